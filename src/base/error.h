@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace zelmina {
+
+// A failure that the user is told about. The message is Russian and names the file, row or expression.
+// The command that the user started catches it, shows it and leaves the work as it was.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The user stopped a long operation.
+class Cancelled : public Error {
+public:
+    Cancelled() : Error("Операция прервана пользователем.") {}
+};
+
+// The error of a command that this version of the program lacks.
+inline Error not_available(const QString& what) {
+    return Error(QString("%1: недоступно в этой версии программы.").arg(what));
+}
+
+}  // namespace zelmina
