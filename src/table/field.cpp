@@ -1,0 +1,104 @@
+#include "table/field.h"
+
+#include <limits>
+
+#include "base/error.h"
+
+namespace zelmina {
+namespace {
+
+bool holds(const Field& field, const Decimal& number) {
+    constexpr std::int64_t largest_currency = std::numeric_limits<std::int64_t>::max();
+    switch (field.type) {
+        case FieldType::integer: return abs(number) <= std::numeric_limits<std::int32_t>::max();
+        case FieldType::currency: return abs(number) <= Decimal::scaled(largest_currency, 4);
+        case FieldType::binary_double: return true;
+        default: return number.fits(field.width, field.decimals);
+    }
+}
+
+Decimal stored_number(const Field& field, const Decimal& given) {
+    // The decimals of a binary field only say how it is shown.
+    if (field.type == FieldType::binary_double) return given;
+    const Decimal number = given.rounded(field.type == FieldType::currency ? 4 : field.decimals);
+    if (!holds(field, number)) {
+        throw Error(QString("Число %1 не помещается в колонку %2.").arg(number.to_string(), field.name.name()));
+    }
+    return number;
+}
+
+}  // namespace
+
+Value::Kind Field::kind() const {
+    switch (type) {
+        case FieldType::text:
+        case FieldType::memo: return Value::Kind::text;
+        case FieldType::logical: return Value::Kind::logical;
+        case FieldType::date: return Value::Kind::date;
+        case FieldType::date_time: return Value::Kind::date_time;
+        default: return Value::Kind::number;
+    }
+}
+
+Value Field::empty_value() const {
+    switch (kind()) {
+        case Value::Kind::text: return QString();
+        case Value::Kind::logical: return false;
+        case Value::Kind::date: return QDate();
+        case Value::Kind::date_time: return QDateTime();
+        default: return Decimal();
+    }
+}
+
+Value Field::stored(Value value) const {
+    if (value.is_null()) return value;
+    if (value.kind() != kind()) {
+        throw Error(QString("Значение «%1» не подходит по типу колонке %2.").arg(value.to_string(), name.name()));
+    }
+    if (const Decimal* number = value.get_if<Decimal>()) return stored_number(*this, *number);
+    if (const QString* text = value.get_if<QString>()) {
+        const qsizetype kept = type == FieldType::memo ? text->size() : std::min<qsizetype>(text->size(), width);
+        if (kept < text->size() || text->endsWith(u' ')) return rtrim(QStringView(*text).first(kept));
+    }
+    return value;
+}
+
+Field Field::renamed(const ColumnName& new_name) const {
+    Field field = *this;
+    field.name = new_name;
+    return field;
+}
+
+Field text_field(const ColumnName& name, int width) {
+    return {name, FieldType::text, width};
+}
+
+Field memo_field(const ColumnName& name) {
+    return {name, FieldType::memo, 4};
+}
+
+Field number_field(const ColumnName& name, int width, int decimals) {
+    return {name, FieldType::number, width, decimals};
+}
+
+Field amount_field(const ColumnName& name) {
+    return number_field(name, 19, 2);
+}
+
+Field integer_field(const ColumnName& name) {
+    return {name, FieldType::integer, 4};
+}
+
+Field logical_field(const ColumnName& name) {
+    return {name, FieldType::logical, 1};
+}
+
+Field date_field(const ColumnName& name) {
+    return {name, FieldType::date, 8};
+}
+
+Field date_time_field(const ColumnName& name) {
+    return {name, FieldType::date_time, 8};
+}
+
+}  // namespace zelmina

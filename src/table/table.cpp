@@ -1,0 +1,290 @@
+#include "table/table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+
+#include "base/error.h"
+
+namespace zelmina {
+
+// The fields, and an open hash table from a column's key to its position.
+struct Table::Layout {
+    struct Slot {
+        std::uint64_t key = 0;
+        int position = -1;
+    };
+
+    explicit Layout(Fields given) : fields(std::move(given)), places(std::bit_ceil(fields.size() * 4 + 1)) {
+        for (std::size_t position = 0; position < fields.size(); ++position) {
+            const ColumnName& name = fields[position].name;
+            Slot& slot = places[place_of(name)];
+            if (slot.position >= 0) throw Error(QString("Колонка %1 повторяется.").arg(name.name()));
+            slot = {name.key(), int(position)};
+        }
+    }
+
+    std::size_t place_of(const ColumnName& name) const {
+        const std::size_t mask = places.size() - 1;
+        std::size_t at = (name.key() ^ name.key() >> 32) & mask;
+        while (places[at].position >= 0 && places[at].key != name.key()) at = (at + 1) & mask;
+        return at;
+    }
+
+    Fields fields;
+    std::vector<Slot> places;
+};
+
+Table::Table() : Table(Fields{}) {}
+
+Table::Table(Fields fields, QString name) : name_(std::move(name)) {
+    for (std::size_t i = 0; i < fields.size(); ++i) columns_.push_back(std::make_shared<Cells>());
+    set_fields(std::move(fields));
+}
+
+Table Table::from_columns(Fields fields, std::vector<std::vector<Value>> columns, QString name) {
+    assert(fields.size() == columns.size());
+    Table table(std::move(fields), std::move(name));
+    table.size_ = columns.empty() ? 0 : columns.front().size();
+    for (std::size_t position = 0; position < columns.size(); ++position) {
+        assert(columns[position].size() == table.size_);
+        *table.columns_[position] = std::move(columns[position]);
+    }
+    return table;
+}
+
+void Table::set_fields(Fields fields) {
+    layout_ = std::make_shared<const Layout>(std::move(fields));
+}
+
+const Fields& Table::fields() const {
+    return layout_->fields;
+}
+
+Columns Table::columns() const {
+    Columns names;
+    for (const Field& field : fields()) names.push_back(field.name);
+    return names;
+}
+
+std::optional<std::size_t> Table::find_column(const ColumnName& column) const {
+    const int position = layout_->places[layout_->place_of(column)].position;
+    return position < 0 ? std::nullopt : std::optional<std::size_t>(position);
+}
+
+std::size_t Table::position_of(const ColumnName& column) const {
+    if (const auto position = find_column(column)) return *position;
+    throw Error(QString("В таблице %1 нет колонки %2.").arg(name_, column.name()).simplified());
+}
+
+void Table::add_column(const Field& field) {
+    if (has(field.name)) return;
+    Fields widened = fields();
+    widened.push_back(field);
+    columns_.push_back(std::make_shared<Cells>(size_, field.empty_value()));
+    set_fields(std::move(widened));
+}
+
+void Table::add_columns(const Fields& fields) {
+    for (const Field& field : fields) add_column(field);
+}
+
+void Table::alter_column(const ColumnName& column, const Field& field) {
+    const std::size_t position = position_of(column);
+    auto converted = std::make_shared<Cells>();
+    converted->reserve(size_);
+    for (const Value& value : cells(position)) converted->push_back(stored(field, value));
+
+    Fields altered = fields();
+    altered[position] = field;
+    set_fields(std::move(altered));
+    columns_[position] = std::move(converted);
+}
+
+Table Table::select(const Columns& columns) const {
+    Table result = *this;
+    Fields chosen;
+    result.columns_.clear();
+    for (const ColumnName& column : columns) {
+        chosen.push_back(field(column));
+        result.columns_.push_back(columns_[position_of(column)]);
+    }
+    result.set_fields(std::move(chosen));
+    return result;
+}
+
+Table Table::without(const Columns& columns) const {
+    Columns kept = this->columns();
+    std::erase_if(kept, [&](const ColumnName& column) { return contains(columns, column); });
+    return select(kept);
+}
+
+Table Table::structure() const {
+    return take({});
+}
+
+Table::Cells& Table::writable(std::size_t position) {
+    std::shared_ptr<Cells>& column = columns_[position];
+    if (column.use_count() > 1) column = std::make_shared<Cells>(*column);
+    return *column;
+}
+
+Value Table::stored(const Field& field, Value value) const {
+    try {
+        return field.stored(std::move(value));
+    } catch (const Error& error) {
+        if (name_.isEmpty()) throw;
+        throw Error(QString("Таблица %1. %2").arg(name_, error.message()));
+    }
+}
+
+void Table::store(std::size_t index, std::size_t position, Value value) {
+    writable(position).at(index) = stored(fields()[position], std::move(value));
+}
+
+void Table::resize(std::size_t size) {
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        writable(position).resize(size, fields()[position].empty_value());
+    }
+    size_ = size;
+}
+
+Row Table::append() {
+    resize(size_ + 1);
+    return {*this, size_ - 1};
+}
+
+Row Table::append(ConstRow source) {
+    const Row row = append();
+    try {
+        row.assign(source);
+    } catch (...) {
+        resize(size_ - 1);
+        throw;
+    }
+    return row;
+}
+
+Row Table::append(std::initializer_list<std::pair<ColumnName, Value>> cells) {
+    const Row row = append();
+    try {
+        for (const auto& [column, value] : cells) row.set(column, value);
+    } catch (...) {
+        resize(size_ - 1);
+        throw;
+    }
+    return row;
+}
+
+void Table::append(const Table& source) {
+    const std::size_t start = size_;
+    const std::size_t added = source.size();
+    resize(start + added);
+    try {
+        for (std::size_t position = 0; position < columns_.size(); ++position) {
+            const Field& field = fields()[position];
+            const auto found = source.find_column(field.name);
+            if (!found) continue;
+            const bool alike = source.fields()[*found] == field;
+            Cells& to = writable(position);
+            const Cells& from = source.cells(*found);
+            for (std::size_t i = 0; i < added; ++i) to[start + i] = alike ? from[i] : stored(field, from[i]);
+        }
+    } catch (...) {
+        resize(start);
+        throw;
+    }
+}
+
+Row Table::insert(std::size_t index) {
+    assert(index <= size_);
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        Cells& column = writable(position);
+        column.insert(column.begin() + index, fields()[position].empty_value());
+    }
+    ++size_;
+    return {*this, index};
+}
+
+std::size_t Table::erase_if(const RowTest& test) {
+    const std::size_t before = size_;
+    *this = filter(std::not_fn(std::cref(test)));
+    return before - size_;
+}
+
+std::size_t Table::update(const RowTest& test, const RowChange& change) {
+    std::size_t changed = 0;
+    for (Row row : *this) {
+        if (!test(row)) continue;
+        change(row);
+        ++changed;
+    }
+    return changed;
+}
+
+void Table::erase(std::size_t index) {
+    erase_if([index](ConstRow row) { return row.index() == index; });
+}
+
+void Table::clear() {
+    *this = structure();
+}
+
+void Table::fill(const ColumnName& column, const Value& value) {
+    columns_[position_of(column)] = std::make_shared<Cells>(size_, stored(field(column), value));
+}
+
+std::optional<ConstRow> Table::find(const RowTest& test) const& {
+    for (ConstRow row : *this) {
+        if (!test || test(row)) return row;
+    }
+    return std::nullopt;
+}
+
+std::optional<Row> Table::find(const RowTest& test) & {
+    const auto found = std::as_const(*this).find(test);
+    return found ? std::optional((*this)[found->index()]) : std::nullopt;
+}
+
+std::size_t Table::count(const RowTest& test) const {
+    std::size_t passed = 0;
+    for (ConstRow row : *this) passed += test(row);
+    return passed;
+}
+
+Decimal Table::sum(const ColumnName& column, const RowTest& test) const {
+    const Cells& amounts = cells(position_of(column));
+    Decimal total;
+    for (ConstRow row : *this) {
+        if (!test || test(row)) total += amounts[row.index()].as<Decimal>();
+    }
+    return total;
+}
+
+Table Table::filter(const RowTest& test) const {
+    std::vector<std::size_t> passed;
+    for (ConstRow row : *this) {
+        if (!test || test(row)) passed.push_back(row.index());
+    }
+    return passed.size() == size_ ? *this : take(passed);
+}
+
+Table Table::take(std::span<const std::size_t> indexes) const {
+    Table result = *this;
+    result.size_ = indexes.size();
+    for (std::shared_ptr<Cells>& column : result.columns_) {
+        auto taken = std::make_shared<Cells>();
+        taken->reserve(indexes.size());
+        for (const std::size_t index : indexes) taken->push_back(column->at(index));
+        column = std::move(taken);
+    }
+    return result;
+}
+
+bool operator==(const Table& left, const Table& right) {
+    const auto same_cells = [](const auto& a, const auto& b) { return a == b || *a == *b; };
+    return left.size_ == right.size_ && left.fields() == right.fields() &&
+           std::ranges::equal(left.columns_, right.columns_, same_cells);
+}
+
+}  // namespace zelmina

@@ -1,0 +1,104 @@
+#include "table/table.h"
+
+#include "support/tables.h"
+#include "table/amounts.h"
+#include "table/cross_tab.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+Table report(const Lines& lines) {
+    return table_of({integer_field(col::org_id), text_field(col::kod, 4), text_field(col::k_name, 10),
+                     number_field(col::plan, 6, 2)},
+                    lines);
+}
+
+TEST(Table, StoresByTheColumnsWidthAndDecimals) {
+    Table rows = report({"1"});
+    const Row row = rows[0];
+    row[col::kod] = " 1  234";
+    row[col::plan] = -10.005_dec;
+    row[col::org_id] += 1;
+    row[col::k_name] = row[col::kod];
+    EXPECT_THAT(lines_of(rows), ElementsAre("2| 1| 1|-10.01"));
+
+    EXPECT_THAT(error_of([&] { row[col::plan] = 999.995_dec; }), HasSubstr("plan"));
+    EXPECT_THAT(error_of([&] { row[col::plan] = -100; }), HasSubstr("-100"));
+    EXPECT_THAT(error_of([&] { row.set(col::plan, "text"); }), HasSubstr("plan"));
+    EXPECT_THAT(error_of([&] { row[col::fact] = 1; }), HasSubstr("fact"));
+    EXPECT_EQ(row[AmountColumn(u"PLAN")], -10.01_dec);
+}
+
+TEST(Table, CopiesAreIndependent) {
+    const Table first = report({"1|A||1"});
+    Table second = first;
+    second[0][col::plan] = 2;
+    second.append(second);
+    second.add_column(logical_field(col::calc_mark));
+    EXPECT_THAT(lines_of(first), ElementsAre("1|A||1"));
+    EXPECT_THAT(lines_of(second), ElementsAre("1|A||2|F", "1|A||2|F"));
+}
+
+TEST(Table, AppendsByNameAndWholly) {
+    Table rows = report({"1|A||1"});
+    const Fields wider{amount_field(col::plan), amount_field(col::fact), text_field(col::kod, 20)};
+    rows.append(table_of(wider, {"2|3|ABCDEF"}));
+    EXPECT_THROW(rows.append(table_of(wider, {"4|0|C", "5000|0|D"})), Error);
+    EXPECT_THROW(rows.append({{col::kod, "E"}, {col::plan, 5000}}), Error);
+    EXPECT_THAT(lines_of(rows), ElementsAre("1|A||1", "0|ABCD||2"));
+}
+
+TEST(Table, NullAddsNothingAndPassesNoTest) {
+    const Table rows = report({"1|NULL||NULL", "1|||5"});
+    EXPECT_EQ(rows.sum(col::plan), 5);
+    EXPECT_EQ(rows.count(equals(col::kod, "")), 1u);
+    EXPECT_EQ(rows[0].get(col::plan), std::nullopt);
+    EXPECT_FALSE(Lookup(rows, {col::kod}).contains({Value()}));
+}
+
+TEST(Table, SortsStablyAndGroupsInKeyOrder) {
+    const Table rows = report({"2|я|a|1", "1|Б|b|2", "2|я|c|0.1", "1|я|d|4", "1|Б|e|NULL"});
+    EXPECT_THAT(lines_of(rows.sorted_by({col::kod}), {col::k_name}), ElementsAre("b", "e", "a", "c", "d"));
+    EXPECT_THAT(lines_of(rows.distinct({col::kod}), {col::k_name}), ElementsAre("a", "b"));
+    EXPECT_THAT(lines_of(rows.sum_by({col::org_id, col::kod})), ElementsAre("1|Б|e|2", "1|я|d|4", "2|я|c|1.1"));
+    EXPECT_THAT(lines_of(rows.sum_by([](ConstRow row) {
+                    return Key{-row[col::org_id], true};
+                })),
+                ElementsAre("2|я|c|1.1", "1|Б|e|6"));
+    EXPECT_THAT(lines_of(rows.sum_by({})), ElementsAre("1|Б|e|7.1"));
+    EXPECT_THROW((void)report({"1|||999", "1|||1"}).sum_by({col::org_id}), Error);
+}
+
+TEST(Table, JoinsARowForEachMatch) {
+    const Table rows = report({"1|A1|old|1", "2|B1|old|2"});
+    const Lookup names(table_of({text_field(col::kod, 3), text_field(col::k_name, 20), integer_field(col::str_num)},
+                                {"A|a rather long name|10", "A|second|20"}),
+                       {col::kod});
+    const auto letter = [](ConstRow row) { return slice(row[col::kod], 1, 1) + "  "; };
+    EXPECT_THAT(lines_of(join(rows, letter, names, {col::k_name})),
+                ElementsAre("1|A1|a rather long name|1", "1|A1|second|1"));
+    EXPECT_THAT(lines_of(join(rows, letter, names, {col::str_num}, Join::left), {col::org_id, col::str_num}),
+                ElementsAre("1|10", "1|20", "2|NULL"));
+    EXPECT_EQ((*names.find({"A"}))[col::str_num], 10);
+}
+
+TEST(Table, CrossTabulates) {
+    const Table cross =
+        cross_tab(report({"7|B|b|1", "-3|A|a|2", "7|A|a|3", "7|A|z|4"}), {col::kod}, col::org_id, col::plan);
+    EXPECT_EQ(cross.columns(), (Columns{col::kod, col::k_name, ColumnName(u"N__3"), ColumnName(u"N_7")}));
+    EXPECT_THAT(lines_of(cross), ElementsAre("A|z|2|7", "B|b|0|1"));
+}
+
+TEST(Amounts, LeaveServiceColumnsAlone) {
+    Table rows = table_of({integer_field(col::str_num), integer_field(ColumnName(u"itog10")), amount_field(col::c[4]),
+                           amount_field(col::c[12])},
+                          {"10|20|5|-5"});
+    EXPECT_EQ(amount_columns(rows), (Columns{ColumnName(u"c4"), ColumnName(u"c12")}));
+    EXPECT_TRUE(has_amounts(rows[0], amount_columns(rows)));
+    scale_amounts(rows, 0.001_dec);
+    EXPECT_THAT(lines_of(rows), ElementsAre("10|20|0.01|-0.01"));
+}
+
+}  // namespace
+}  // namespace zelmina
