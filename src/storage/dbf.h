@@ -1,0 +1,18 @@
+#pragma once
+
+// Single .dbf files outside a year folder: turnover files, plan tables, the tables of a package.
+// Paths ignore case. A missing, truncated, foreign or damaged file throws an Error that names it.
+
+#include "base/code_page.h"
+#include "storage/selection.h"
+
+namespace zelmina {
+
+// Rows come in physical order.
+Table read_dbf(const QString& path, const Selection& selection = {});
+Fields read_dbf_fields(const QString& path);
+
+// Writes beside the file and renames, so a failure leaves the old file.
+void write_dbf(const QString& path, const Table& rows, CodePage page = CodePage::windows_1251);
+
+}  // namespace zelmina

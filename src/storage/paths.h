@@ -1,0 +1,24 @@
+#pragma once
+
+// Names in stored paths ignore case, and `\` is a separator.
+
+#include <QString>
+
+namespace zelmina {
+
+// The path as this file system spells it. Where it stops existing, the rest stays as given.
+QString resolve_path(const QString& path);
+QString resolve_path(const QString& folder, const QString& relative);
+
+bool file_exists(const QString& path);
+bool folder_exists(const QString& path);
+
+// Creates the folder and those above it, and returns its resolved path.
+QString make_folder(const QString& path);
+
+QByteArray read_file(const QString& path);
+// These two write beside the target and rename. A copy keeps the time of its source.
+void write_file(const QString& path, const QByteArray& content);
+void copy_file(const QString& from, const QString& to);
+
+}  // namespace zelmina

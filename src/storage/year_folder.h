@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QStringList>
+#include <chrono>
+
+#include "storage/selection.h"
+
+namespace zelmina {
+
+class FileSystem;
+class Transaction;
+
+// The tables of one year, shared by several stations. Tables are named without ".dbf", in any case.
+//
+// Every change is a transaction: all of it or none, across tables, whichever station dies when; a reader never
+// sees half of one. Rows come in physical order. A missing or damaged table, a full disk and a lock that does
+// not come throw an Error that names the file; none of them reads as "no rows".
+//
+//     folder.transact([&](Transaction& change) {
+//         change.replace(u"kdoh_127", {.organisations = {{org_id}}, .month = month}, rows);
+//         change.append(u"protocol", entry);
+//     });
+class YearFolder {
+public:
+    struct Options {
+        bool read_only = false;  // last year's folder
+        std::chrono::milliseconds lock_wait = std::chrono::seconds(20);
+        FileSystem* files = nullptr;  // the real one unless a test gives its own
+    };
+
+    // Joins the stations that use the folder, and undoes what a dead one left half done.
+    // Throws when another station has the folder to itself.
+    explicit YearFolder(const QString& path);
+    YearFolder(const QString& path, const Options& options);
+    ~YearFolder();
+
+    const QString& path() const;
+
+    bool has(QStringView table) const;
+    // The .dbf tables of the folder, in lower case and in order.
+    QStringList tables() const;
+
+    // The table's columns, without rows.
+    Table structure(QStringView table) const;
+    // Inside transact(), sees what the transaction has changed so far.
+    Table read(QStringView table, const Selection& selection = {}) const;
+
+    // Runs `work` while no other station writes, and makes its changes lasting; when it throws, none is made.
+    // A call from inside `work` joins the running transaction. The user is never asked anything from here.
+    void transact(const std::function<void(Transaction&)>& work);
+
+    // Keeps other stations out for as long as the result lives. Empty when one of them has the folder open.
+    struct ExclusiveUse;
+    std::shared_ptr<ExclusiveUse> try_exclusive_use();
+
+private:
+    friend class Transaction;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Rows are written by column name. Columns that the rows lack are left empty, and auto-increment columns are
+// numbered by the table when the row does not give them.
+class Transaction {
+public:
+    Table read(QStringView table, const Selection& selection = {}) const;
+
+    // Deletes the selected records and writes `rows` in place, reusing deleted records before the table grows.
+    // The rows keep their order among themselves.
+    void replace(QStringView table, const Selection& selection, const Table& rows);
+
+    // After the last record. Returns the rows as stored, with their auto-increment numbers.
+    Table append(QStringView table, const Table& rows);
+
+    // Both return the number of selected records. With Selection::with_deleted and with_record_numbers,
+    // `change` may also set or clear `record_deleted`.
+    std::size_t update(QStringView table, const Selection& selection, const RowChange& change);
+    std::size_t erase(QStringView table, const Selection& selection);
+
+    // Makes the table anew, or for the first time, with the fields and rows of `content`.
+    void create(QStringView table, const Table& content);
+    // Drops the deleted records for good.
+    void pack(QStringView table);
+    void drop(QStringView table);
+
+private:
+    friend class YearFolder;
+    explicit Transaction(YearFolder::State& state) : state_(state) {}
+
+    YearFolder::State& state_;
+};
+
+}  // namespace zelmina
