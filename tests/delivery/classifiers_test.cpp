@@ -1,0 +1,76 @@
+#include "delivery/starter_tables.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+bool is_detail(ConstRow row) {
+    return !row[col::calc_mark];
+}
+
+// Puts 1 on every detail code and runs the passes of the totals; gives the sum that reaches each line.
+std::map<int, int> codes_under_each_line(const Table& classifier) {
+    std::map<int, int> sums;
+    for (ConstRow row : classifier) {
+        if (is_detail(row)) sums[row[col::str_num]] = 1;
+    }
+    for (const IntColumn& link : col::itog) {
+        std::map<int, int> made;
+        for (ConstRow row : classifier) {
+            if (row[link] != 0 && sums.contains(row[col::str_num])) made[row[link]] += sums[row[col::str_num]];
+        }
+        for (const auto& [line, sum] : made) {
+            EXPECT_TRUE(sums.emplace(line, sum).second) << "line " << line << " is made twice";
+            EXPECT_EQ(classifier.first(col::calc_mark, equals(col::str_num, line)), true) << line;
+        }
+    }
+    return sums;
+}
+
+TEST(StarterClassifiers, EveryIncomeReachesTheTotalOnce) {
+    const Table dohod = starter_table(u"dohod");
+    const std::map<int, int> sums = codes_under_each_line(dohod);
+    EXPECT_EQ(sums.size(), dohod.size());
+    EXPECT_EQ(sums.at(1000100), dohod.count(is_detail));
+    EXPECT_EQ(dohod.first(col::kod, equals(col::str_num, 1000100)), u"00085000000000000000"_s);
+}
+
+TEST(StarterClassifiers, EverySourceReachesOneOfLines520To700Once) {
+    const Table ist_fin = starter_table(u"ist_fin");
+    const std::map<int, int> sums = codes_under_each_line(ist_fin);
+    EXPECT_EQ(sums.at(5200020) + sums.at(5200900) + sums.at(5201100), ist_fin.count(is_detail));
+    EXPECT_EQ(sums.at(5201120), 4);  // increase of balances, for four kinds of local budget
+    EXPECT_EQ(sums.at(5201750), 4);
+}
+
+TEST(StarterClassifiers, DetailCodesAreUnique) {
+    const std::pair<QStringView, Columns> keys[] = {{u"dohod", {col::kod}},           {u"ist_fin", {col::kod}},
+                                                    {u"rasdel", {col::rasd}},         {u"vid_ras", {col::vid}},
+                                                    {u"eco_cl", {col::eco_st}},       {u"pbchet", {col::chet}},
+                                                    {u"pril6", {col::rasd, col::vid}}};
+    for (const auto& [name, key] : keys) {
+        const Table details = starter_table(name).filter(is_detail);
+        EXPECT_EQ(details.distinct(key).size(), details.size()) << name.toString().toStdString();
+    }
+}
+
+TEST(StarterClassifiers, CorrespondenceTablesNameOnlyDetailCodes) {
+    const struct {
+        QStringView table;
+        TextColumn column;
+        QStringView classifier;
+    } references[] = {{u"pril5", col::vid, u"vid_ras"},
+                      {u"pril5", col::eco_st, u"eco_cl"},
+                      {u"pril6", col::vid, u"vid_ras"},
+                      {u"pril6", col::rasd, u"rasdel"},
+                      {u"pril69", col::chet, u"pbchet"}};
+    for (const auto& [table, column, classifier] : references) {
+        const std::vector<QString> known = starter_table(classifier).filter(is_detail).values(column);
+        for (const QString& code : starter_table(table).distinct({column}).values(column)) {
+            EXPECT_TRUE(code.isEmpty() || std::ranges::count(known, code)) << code.toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

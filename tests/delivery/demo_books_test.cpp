@@ -1,0 +1,128 @@
+#include "delivery/demo/turnover_file.h"
+#include "delivery/starter_tables.h"
+#include "support/tables.h"
+
+namespace zelmina::demo {
+namespace {
+
+constexpr TextColumn nd{u"nd"}, nk{u"nk"};
+constexpr AmountColumn gsum{u"gsum"};
+
+const TwoYears& years() {
+    static const TwoYears books = municipality_books(2026);
+    return books;
+}
+
+// Debit less credit of the accounts that begin so, read from the rows as a filler reads them.
+Decimal balance(const Table& rows, const QString& accounts) {
+    const auto on = [&](const TextColumn& side) {
+        return rows.sum(gsum, [&](ConstRow row) { return row[side].size() == 9 && row[side].startsWith(accounts); });
+    };
+    return on(nd) - on(nk);
+}
+
+Table opening_of(const Table& rows) {
+    return rows.filter([](ConstRow row) { return row[nd].isEmpty() || row[nk].isEmpty(); });
+}
+
+TEST(Ledger, ClosesTheYearIntoOpeningBalances) {
+    const Analytics phone{{BudgetCode::Kind::expense, u"901"_s, u"01049900000110244"_s, u"221"_s}, {u"Связь"_s}};
+    Ledger ledger(2025);
+    ledger.post(QDate(2025, 1, 1), u"150115221"_s, u"150113221"_s, 900'00, phone, {});
+    ledger.post(QDate(2025, 5, 1), u"140120221"_s, u"130221730"_s, 700'50, phone, {});
+    ledger.post(QDate(2025, 6, 1), u"130221830"_s, u"130405221"_s, 500'00, phone, {});
+
+    EXPECT_THAT(lines_of(turnover_rows({library, ledger}, 5), {nd, nk, gsum}),
+                ElementsAre("150115221|150113221|900", "140120221|130221730|700.5"));
+    EXPECT_THAT(lines_of(turnover_rows({library, ledger.next_year()}, 1).sorted_by({nd}),
+                         {nd, nk, gsum, TextColumn(u"cst1"), TextColumn(u"n_org_k")}),
+                ElementsAre("|130221000|200.5|9900000110|Связь", "140130000||200.5||"));
+}
+
+TEST(DemoBooks, BalanceAndContinueLastYear) {
+    for (std::size_t n = 0; n < years().this_year.size(); ++n) {
+        const Table last_december = turnover_rows(years().last_year[n], 12);
+        const Table opening = opening_of(turnover_rows(years().this_year[n], 1));
+        EXPECT_EQ(balance(opening, u"1"_s), 0) << n;
+        EXPECT_EQ(balance(opening, u"3"_s), 0) << n;
+        for (const QString& group : {u"1101"_s, u"1104"_s, u"1105"_s, u"1202"_s, u"1205"_s, u"1301"_s, u"1302"_s}) {
+            EXPECT_EQ(balance(opening, group), balance(last_december, group)) << n << ' ' << group.toStdString();
+        }
+    }
+}
+
+TEST(DemoBooks, PayWithinObligationsAndLimitsEveryMonth) {
+    for (const Books& books : years().this_year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (const Table& line :
+                 turnover_rows(books, month).group_by({col::cst, TextColumn(u"cstv"), TextColumn(u"st")})) {
+                if (line.front()[col::cst].isEmpty()) continue;
+                SCOPED_TRACE(testing::PrintToString(line.select({nd, nk, gsum})));
+                EXPECT_LE(balance(line, u"150113"_s), 0);  // limits are left,
+                EXPECT_LE(balance(line, u"150211"_s), 0);  // and so are obligations not yet due
+                EXPECT_LE(balance(line, u"150212"_s), balance(line, u"130405"_s));
+            }
+        }
+    }
+}
+
+TEST(DemoBooks, OrganisationsAgreeWithEachOtherAndWithTheBudget) {
+    Table all = turnover_rows(years().this_year[0], 12);
+    for (std::size_t n = 1; n < organisations.size(); ++n) all.append(turnover_rows(years().this_year[n], 12));
+    const Table treasury = turnover_rows(years().this_year.back(), 12);
+
+    EXPECT_EQ(balance(all, u"130404"_s), 0);
+    EXPECT_EQ(balance(all, u"150114"_s), -balance(all, u"150115"_s));
+    EXPECT_EQ(balance(all, u"150312"_s), -300'000);    // the reserve fund
+    EXPECT_EQ(balance(all, u"130113"_s), -1'200'000);  // twice 1 500 000 borrowed and 900 000 repaid
+    EXPECT_EQ(balance(treasury, u"140220"_s), -balance(all, u"130405"_s));
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_GT(balance(turnover_rows(years().this_year.back(), month), u"120211"_s), 0) << month;
+    }
+}
+
+QSet<QString> detail_keys(QStringView name, const std::function<QString(ConstRow)>& key) {
+    QSet<QString> keys;
+    for (ConstRow row : starter_table(name)) {
+        if (!row[col::calc_mark]) keys << key(row);
+    }
+    return keys;
+}
+
+TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
+    const auto whole_code = [](ConstRow row) { return row[col::kod].mid(3); };
+    const auto codes = detail_keys(u"dohod", whole_code) + detail_keys(u"ist_fin", whole_code);
+    const auto accounts = detail_keys(u"pbchet", [](ConstRow row) { return row[col::chet].mid(1); });
+    const auto by_kosgu =
+        detail_keys(u"pril5", [](ConstRow row) { return row[TextColumn(u"vid710")] + row[col::eco_st]; });
+    const auto by_subsection = detail_keys(u"pril6", [](ConstRow row) { return row[col::rasd] + row[col::vid]; });
+
+    QSet<QString> refused;
+    const auto require = [&](const QSet<QString>& known, const QString& key) {
+        if (!known.contains(key)) refused << key;
+    };
+    for (const Books& books : years().this_year) {
+        for (const Posting& posting : books.ledger.postings()) {
+            for (const auto& [account, analytics] : {posting.debit, posting.credit}) {
+                const BudgetCode& code = analytics.code;
+                if (account.size() == 9)
+                    require(accounts, account[1] == u'5' ? account.mid(1, 5) + u"000"_s : account.mid(1));
+                if (code.kind == BudgetCode::Kind::expense) {
+                    require(by_kosgu, code.expense_kind() + code.kosgu);
+                    require(by_subsection, code.subsection() + code.expense_kind());
+                } else if (code.kind != BudgetCode::Kind::none) {
+                    require(codes, code.code);
+                }
+            }
+        }
+    }
+    EXPECT_THAT(refused.values(), IsEmpty());
+}
+
+TEST(DemoBooks, BusyBooksHoldAsManyPostingsAsAsked) {
+    const Table rows = turnover_rows(busy_books(2026, 5000), 12, Detail::documents);
+    EXPECT_THAT(rows.size(), testing::AllOf(testing::Ge(5000u), testing::Lt(5010u)));
+}
+
+}  // namespace
+}  // namespace zelmina::demo

@@ -1,0 +1,194 @@
+#include "delivery/demo/books.h"
+
+#include "delivery/demo/estimates.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+namespace {
+
+constexpr Purpose reserve_fund{u"0111", u"9900020010", u"Резервный фонд администрации района"};
+constexpr Purpose debt_service{u"1301", u"9900020020", u"Процентные платежи по муниципальному долгу"};
+
+Ledger& ledger_of(Municipality& municipality, const Organisation& organisation) {
+    return std::ranges::find(municipality, organisation.id, [](const Books& books) { return books.organisation.id; })
+        ->ledger;
+}
+
+// Takes on an obligation and its monetary obligation, and pays it.
+void pay_at_once(Ledger& books, QDate date, const QString& debt, Kopecks amount, const Analytics& analytics,
+                 const QString& text) {
+    const QString& kosgu = analytics.code.kosgu;
+    const QString authority = analytics.code.kind == BudgetCode::Kind::source ? u"150313"_s : u"150113"_s;
+    books.post(date, authority + kosgu, u"150211"_s + kosgu, amount, analytics, text);
+    books.post(date, u"150211"_s + kosgu, u"150212"_s + kosgu, amount, analytics, text);
+    books.post(date, debt, u"130405"_s + kosgu, amount, analytics, text);
+}
+
+void borrow(Ledger& books) {
+    const int year = books.year();
+    const Counterparty bank{u"АО «Озерный банк»"_s, u"9801000224"_s};
+    const Analytics loan{source_code(u"01020000050000710"), bank};
+    const Analytics repayment{source_code(u"01020000050000810"), bank};
+    const Analytics interest{debt_service.code(u"730", u"231"), bank};
+
+    forecast(books, loan, roubles(2'000'000));
+    books.post(QDate(year, 3, 16), u"121002710"_s, u"130113710"_s, roubles(1'500'000), loan, u"Кредит"_s);
+    authorise(books, repayment, roubles(1'000'000));
+    pay_at_once(books, QDate(year, 9, 15), u"130113810"_s, roubles(900'000), repayment, u"Погашение кредита"_s);
+
+    authorise(books, interest, roubles(180'000));
+    for (int month = 3; month <= 12; month += 3) {
+        const QDate date(year, month, 28);
+        const QString text = u"Проценты по кредиту"_s;
+        books.post(date, u"140120231"_s, u"130113710"_s, 41'250'75, interest, text);
+        pay_at_once(books, date, u"130113810"_s, 41'250'75, interest, text);
+    }
+}
+
+void hold_deposits(Ledger& books) {
+    const Analytics contractor{{}, {u"ООО «Ремстрой»"_s, u"9801000143"_s}};
+    books.post(QDate(books.year(), 2, 12), u"320111510"_s, u"330401730"_s, roubles(85'000), contractor,
+               u"Обеспечение контракта"_s);
+    books.post(QDate(books.year(), 10, 20), u"330401830"_s, u"320111610"_s, roubles(60'000), contractor,
+               u"Возврат обеспечения контракта"_s);
+}
+
+void hand_over_computers(Ledger& giver, Ledger& taker) {
+    const QDate date(giver.year(), 3, 18);
+    const QString text = u"Передача компьютеров школе"_s;
+    const Kopecks cost = roubles(180'000);
+    const Kopecks wear = roubles(60'000);
+    const Analytics given{governing.code(u"244", u"310"), as_counterparty(school)};
+    const Analytics taken{schooling.code(u"244", u"310"), as_counterparty(administration)};
+    giver.post(date, u"130404310"_s, u"110134410"_s, cost, given, text);
+    giver.post(date, u"110434411"_s, u"130404310"_s, wear, given, text);
+    taker.post(date, u"110134310"_s, u"130404310"_s, cost, taken, text);
+    taker.post(date, u"130404310"_s, u"110434411"_s, wear, taken, text);
+    taker.post(date.addMonths(1), u"121"_s, {}, roubles(18'400), {}, u"Выдача инвентаря в эксплуатацию"_s);
+}
+
+bool receives_authority(const Posting& posting) {
+    const QString& account = posting.debit.account;
+    return (account.startsWith(u"1501") || account.startsWith(u"1503")) && account[5] == u'5';
+}
+
+// The chief administrator receives the authority of the whole chapter and distributes it, so in its books
+// this takes the place of what a recipient enters.
+void distribute_authority(Municipality& municipality) {
+    Ledger& own = ledger_of(municipality, administration);
+    Ledger chief(own.year());
+    const auto distribute = [&](const Posting& received, char16_t target) {
+        const auto account = [&](char16_t digit) {
+            return QString(received.debit.account).replace(5, 1, QChar(digit));
+        };
+        const Analytics& line = received.debit.analytics;
+        chief.post(received.date, account(u'1'), account(u'2'), received.amount, line, received.text);
+        chief.post(received.date, account(u'2'), account(target), received.amount, line, received.text);
+    };
+    for (const Books& books : municipality) {
+        const bool is_own = &books.ledger == &own;
+        for (const Posting& posting : books.ledger.postings()) {
+            if (receives_authority(posting)) {
+                distribute(posting, is_own ? u'3' : u'4');
+            } else if (is_own) {
+                chief.post(posting);
+            }
+        }
+    }
+    for (const QString& account : {u"15031"_s, u"15011"_s}) {
+        chief.post(QDate(chief.year(), 1, 1), account + u"1297"_s, account + u"2297"_s, roubles(300'000),
+                   {reserve_fund.code(u"870", u"297")}, u"Резервный фонд"_s);
+    }
+    own = std::move(chief);
+}
+
+Side budget_account(QStringView kosgu) {
+    return {u"120211"_s.append(kosgu), {source_code(u"01050201050000"_s.append(kosgu))}};
+}
+
+// Enters into the budget's books the cash that an organisation received and paid, and its forecast of incomes.
+void execute_budget(Ledger& treasury, const Ledger& organisation) {
+    for (const auto& [date, debit, credit, amount, text] : organisation.postings()) {
+        if (debit.account.startsWith(u"121002")) {
+            treasury.post(
+                {date, budget_account(u"510"), {u"140210"_s + debit.account.right(3), debit.analytics}, amount, text});
+        } else if (credit.account.startsWith(u"130405")) {
+            treasury.post({date,
+                           {u"140220"_s + credit.account.right(3), credit.analytics},
+                           budget_account(u"610"),
+                           amount,
+                           text});
+        } else if (debit.account.startsWith(u"150710") && debit.analytics.code.kind == BudgetCode::Kind::income) {
+            treasury.post({date, debit, credit, amount, text});
+        }
+    }
+}
+
+// Taxes reach the budget from an administrator that is not one of the municipality's organisations.
+void collect_taxes(Ledger& treasury) {
+    BudgetCode code = income_code(u"10102010010000110", u"111");
+    code.administrator = u"182"_s;
+    Ledger tax_office(treasury.year());
+    keep_books(tax_office, {{}, {}, {{u"Налог на доходы физических лиц"_s, {code}, u"120511"_s, 4'050'000}}});
+    execute_budget(treasury, tax_office);
+}
+
+Municipality found_municipality(int year) {
+    Municipality municipality;
+    for (const Organisation& organisation : organisations) {
+        municipality.push_back({organisation, first_books(activity_of(organisation), year)});
+    }
+    Ledger past(year - 1);
+    past.post({QDate(past.year(), 12, 31), budget_account(u"510"), {u"140230000"_s}, roubles(5'400'000), {}});
+    municipality.push_back({budget, past.next_year()});
+    return municipality;
+}
+
+void live_a_year(Municipality& municipality) {
+    for (const Organisation& organisation : organisations) {
+        keep_books(ledger_of(municipality, organisation), activity_of(organisation));
+    }
+    Ledger& chief = ledger_of(municipality, administration);
+    borrow(chief);
+    hold_deposits(chief);
+    hand_over_computers(chief, ledger_of(municipality, school));
+    distribute_authority(municipality);
+
+    Ledger& treasury = ledger_of(municipality, budget);
+    collect_taxes(treasury);
+    for (const Organisation& organisation : organisations)
+        execute_budget(treasury, ledger_of(municipality, organisation));
+}
+
+}  // namespace
+
+TwoYears municipality_books(int year) {
+    TwoYears years{found_municipality(year - 1), {}};
+    live_a_year(years.last_year);
+    for (const Books& books : years.last_year)
+        years.this_year.push_back({books.organisation, books.ledger.next_year()});
+    live_a_year(years.this_year);
+    return years;
+}
+
+Books busy_books(int year, int postings) {
+    constexpr int articles = 100;
+    constexpr int suppliers = 500;
+    Municipality municipality = municipality_books(year).this_year;
+    Ledger ledger = std::move(ledger_of(municipality, school));
+    for (int purchase = 0; std::ssize(ledger.postings()) < postings; ++purchase) {
+        const QString article = u"01103%1"_s.arg(20000 + purchase % articles * 10);
+        const QString name = u"Мероприятие %1"_s.arg(purchase % articles + 1);
+        const Analytics analytics{Purpose{schooling.subsection, article, name}.code(u"244", u"226"),
+                                  {u"Поставщик %1"_s.arg(purchase / articles % suppliers + 1)}};
+        const QDate date = QDate(year, 1, 1).addDays(purchase % 365);
+        const Kopecks amount = roubles(100) + Kopecks{purchase} * 7919 % roubles(5000);
+        if (purchase < articles) authorise(ledger, analytics, roubles(5100) * (postings / articles + 1));
+        ledger.post(date, u"140120226"_s, u"130226730"_s, amount, analytics, name);
+        pay_at_once(ledger, date, u"130226830"_s, amount, analytics, name);
+    }
+    return {school, std::move(ledger)};
+}
+
+}  // namespace zelmina::demo

@@ -1,0 +1,88 @@
+#include "delivery/demo/ledger.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+namespace {
+
+bool is_off_balance(const QString& account) {
+    return account.size() == 3;
+}
+
+bool belongs_to(const QString& account, std::initializer_list<QStringView> groups) {
+    return !is_off_balance(account) && std::ranges::any_of(groups, [&](QStringView group) {
+        return QStringView(account).mid(1).startsWith(group);
+    });
+}
+
+// The account and analytics under which a side's balance is kept.
+Side holder_of(const Side& side) {
+    Side holder{is_off_balance(side.account) ? side.account : side.account.left(6) + u"000"_s, side.analytics};
+    if (!belongs_to(side.account, {u"204", u"205", u"206", u"301", u"302", u"303", u"30401"})) {
+        holder.analytics.party = {};
+    }
+    // A loan is repaid, and cash is paid out, under a code of its own; the balance stays under the code of the inflow.
+    if (BudgetCode& code = holder.analytics.code; code.kind == BudgetCode::Kind::source) {
+        if (belongs_to(side.account, {u"301"})) code.code.replace(14, 3, u"710"_s);
+        if (belongs_to(side.account, {u"202"})) code.code.replace(14, 3, u"510"_s);
+    }
+    return holder;
+}
+
+QString key_of(const Side& holder) {
+    return holder.account + u'|' + holder.analytics.code.code + u'|' + holder.analytics.party.name;
+}
+
+}  // namespace
+
+void Ledger::post(Posting posting) {
+    if (posting.amount == 0) return;
+    add(posting.debit, posting.amount);
+    add(posting.credit, -posting.amount);
+    postings_.push_back(std::move(posting));
+}
+
+void Ledger::post(QDate date, const QString& debit, const QString& credit, Kopecks amount, const Analytics& analytics,
+                  const QString& text) {
+    post({date, {debit, analytics}, {credit, analytics}, amount, text});
+}
+
+void Ledger::add(const Side& side, Kopecks amount) {
+    if (side.account.isEmpty()) return;
+    const Side holder = holder_of(side);
+    balances_.try_emplace(key_of(holder), Balance{holder}).first->second.amount += amount;
+}
+
+Kopecks Ledger::balance(const QString& account, const Analytics& analytics) const {
+    const auto found = balances_.find(key_of(holder_of({account, analytics})));
+    return found == balances_.end() ? 0 : found->second.amount;
+}
+
+Ledger Ledger::next_year() const {
+    Ledger next(year_ + 1);
+    const auto open = [&](const Side& side, Kopecks amount) {
+        next.post({QDate(next.year_, 1, 1), amount > 0 ? side : Side{}, amount > 0 ? Side{} : side, std::abs(amount),
+                   u"Остаток на начало года"_s});
+    };
+
+    Kopecks past_result = 0;
+    Kopecks past_cash_result = 0;
+    for (const auto& [key, balance] : balances_) {
+        const QString& account = balance.side.account;
+        if (belongs_to(account, {u"21002", u"30404", u"30405", u"40110", u"40120", u"40130"})) {
+            past_result += balance.amount;
+        } else if (belongs_to(account, {u"402"})) {
+            past_cash_result += balance.amount;
+        } else if (!belongs_to(account, {u"5"})) {
+            open(balance.side, balance.amount);
+        }
+    }
+    open({u"140130000"_s}, past_result);
+    open({u"140230000"_s}, past_cash_result);
+    return next;
+}
+
+}  // namespace zelmina::demo

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace zelmina::demo {
+
+using Kopecks = qint64;
+
+constexpr Kopecks roubles(qint64 amount) {
+    return amount * 100;
+}
+
+// A code of the budget classification, as it stands in front of an account.
+struct BudgetCode {
+    enum class Kind { none, income, expense, source };
+
+    Kind kind = Kind::none;
+    QString administrator{};
+    QString code{};          // 17 characters; for an expense: subsection, target article, expense kind
+    QString kosgu{};         // the economic article of the operation
+    QString article_name{};  // name of an expense's target article
+
+    QString subsection() const { return code.left(4); }
+    QString article() const { return code.mid(4, 10); }
+    QString expense_kind() const { return code.right(3); }
+};
+
+struct Counterparty {
+    QString name{};
+    QString inn{};
+    QString chapter{};  // only of a participant of the budget process, as is the territory
+    QString oktmo{};
+};
+
+// Marks money that comes from the federal budget for a stated purpose.
+struct Earmark {
+    QString purpose{};       // federal purpose code
+    QString granted_code{};  // chapter, subsection and target article under which it was granted
+    QString income_code{};   // the 20-character code under which it was received
+};
+
+// What a posting says about an account besides its number.
+struct Analytics {
+    BudgetCode code{};
+    Counterparty party{};
+    Earmark earmark{};
+};
+
+struct Side {
+    QString account{};  // nine characters, three if off the balance, none for the absent side
+    Analytics analytics{};
+};
+
+// An entry with both sides, or with one: an opening balance or an off-balance record.
+struct Posting {
+    QDate date;
+    Side debit;
+    Side credit;
+    Kopecks amount = 0;
+    QString text;
+};
+
+// One organisation's books for one year.
+class Ledger {
+public:
+    explicit Ledger(int year) : year_(year) {}
+
+    int year() const { return year_; }
+
+    // In the order of entry, which is not that of the dates.
+    const std::vector<Posting>& postings() const { return postings_; }
+
+    // A zero amount is not entered.
+    void post(Posting posting);
+
+    // Enters a posting whose sides have the same analytics.
+    void post(QDate date, const QString& debit, const QString& credit, Kopecks amount, const Analytics& analytics,
+              const QString& text);
+
+    // Debit less credit of an account, given by its first six characters, under one code and, on accounts of
+    // settlements, with one counterparty.
+    Kopecks balance(const QString& account, const Analytics& analytics) const;
+
+    // The next year's books. Incomes, expenses and the settlements of the year are closed into the result of past
+    // years, authorisations lapse, and what remains becomes opening balances on accounts that end in "000".
+    Ledger next_year() const;
+
+private:
+    struct Balance {
+        Side side;
+        Kopecks amount = 0;
+    };
+
+    void add(const Side& side, Kopecks amount);
+
+    int year_;
+    std::vector<Posting> postings_;
+    std::map<QString, Balance> balances_;
+};
+
+}  // namespace zelmina::demo

@@ -1,0 +1,139 @@
+#include "delivery/demo/turnover_file.h"
+
+namespace zelmina::demo {
+namespace {
+
+// The columns that describe one side of a posting.
+struct SideColumns {
+    TextColumn account, administrator, income, subsection, article, expense_kind, kosgu, source;
+    TextColumn party, party_inn, received_grant, spent_grant, grant_income;
+};
+
+SideColumns side_columns(const QString& account, const QString& suffix, const QString& letter) {
+    const auto coded = [&](const char16_t* name) { return TextColumn(QString::fromUtf16(name) + suffix); };
+    return {TextColumn(account),
+            coded(u"adm"),
+            coded(u"rasdd"),
+            coded(u"rasdr"),
+            coded(u"cst"),
+            coded(u"cstv"),
+            coded(u"st"),
+            coded(u"ist"),
+            TextColumn(u"n_org_"_s + letter),
+            TextColumn(u"inn_"_s + letter),
+            coded(u"dkd"),
+            coded(u"dkdr"),
+            coded(u"rasddr")};
+}
+
+const SideColumns debit_columns = side_columns(u"nd"_s, {}, u"d"_s);
+const SideColumns credit_columns = side_columns(u"nk"_s, u"1"_s, u"k"_s);
+
+constexpr TextColumn korg{u"korg"};        // the organisation's short name
+constexpr TextColumn org{u"org"};          // and its full name
+constexpr TextColumn krn{u"krn"};          // budget code
+constexpr TextColumn mes{u"mes"};          // reporting month
+constexpr TextColumn prik{u"prik"};        // the instruction under which the posting is reported
+constexpr AmountColumn gsum{u"gsum"};      // amount
+constexpr DateColumn dv{u"dv"};            // date
+constexpr TextColumn im{u"im"};            // text of the posting
+constexpr TextColumn n_org{u"n_org"};      // counterparty
+constexpr TextColumn okato{u"okato"};      // its territory
+constexpr TextColumn st_name{u"st_name"};  // name of the target article
+constexpr TextColumn dopkod{u"dopkod"};    // federal purpose code
+constexpr TextColumn bchet{u"bchet"};      // personal account
+
+Fields side_fields(const SideColumns& side) {
+    return {text_field(side.account, 12),     text_field(side.administrator, 3),   text_field(side.income, 20),
+            text_field(side.subsection, 5),   text_field(side.article, 11),        text_field(side.expense_kind, 9),
+            text_field(side.kosgu, 4),        text_field(side.source, 20),         text_field(side.party, 254),
+            text_field(side.party_inn, 17),   text_field(side.received_grant, 30), text_field(side.spent_grant, 30),
+            text_field(side.grant_income, 22)};
+}
+
+Table empty_turnover_file() {
+    Table rows{text_field(col::inn, 17), text_field(korg, 40), text_field(org, 250),      text_field(krn, 10),
+               text_field(mes, 2),       text_field(prik, 4),  number_field(gsum, 16, 2), date_field(dv)};
+    rows.add_columns(side_fields(debit_columns));
+    rows.add_columns(side_fields(credit_columns));
+    rows.add_columns({text_field(n_org, 254), text_field(col::ved, 4), text_field(okato, 20), text_field(dopkod, 8),
+                      text_field(bchet, 23), text_field(st_name, 254), text_field(im, 254)});
+    return rows;
+}
+
+void write_code(Row row, const SideColumns& columns, const Analytics& analytics) {
+    const auto& [code, party, earmark] = analytics;
+    row[columns.administrator] = code.administrator;
+    switch (code.kind) {
+        case BudgetCode::Kind::income:
+            row[columns.income] = code.code;
+            row[columns.received_grant] = earmark.granted_code;
+            break;
+        case BudgetCode::Kind::expense:
+            row[columns.subsection] = code.subsection();
+            row[columns.article] = code.article();
+            row[columns.expense_kind] = code.expense_kind();
+            row[columns.kosgu] = code.kosgu;
+            row[columns.spent_grant] = earmark.granted_code;
+            row[columns.grant_income] = earmark.income_code;
+            row[st_name] = code.article_name;
+            break;
+        case BudgetCode::Kind::source: row[columns.source] = code.code; break;
+        case BudgetCode::Kind::none: break;
+    }
+    if (!earmark.purpose.isEmpty()) row[dopkod] = earmark.purpose;
+}
+
+void write_side(Row row, const SideColumns& columns, const Side& side) {
+    row[columns.account] = side.account;
+    write_code(row, columns, side.analytics);
+
+    const Counterparty& party = side.analytics.party;
+    if (party.name.isEmpty()) return;
+    row[columns.party] = party.name;
+    row[columns.party_inn] = party.inn;
+    row[n_org] = party.name;
+    row[col::ved] = party.chapter;
+    row[okato] = party.oktmo;
+}
+
+// Funds in temporary disposal, whose accounts begin with 3, lie on a personal account of their own.
+QString personal_account(const Organisation& organisation, const Posting& posting) {
+    const bool deposit = posting.debit.account.startsWith(u'3') || posting.credit.account.startsWith(u'3');
+    return deposit ? overlay(organisation.personal_account, 1, u"05") : organisation.personal_account.toString();
+}
+
+Table summed(const Table& documents) {
+    const Columns described = documents.without({gsum, dv}).columns();
+    return documents.sum_by(described, {gsum}).sorted_by({dv});
+}
+
+}  // namespace
+
+Table turnover_rows(const Books& books, int month, Detail detail) {
+    Table rows = empty_turnover_file();
+    for (const Posting& posting : books.ledger.postings()) {
+        if (posting.date.month() > month) continue;
+        const Row row = rows.append();
+        write_side(row, debit_columns, posting.debit);
+        write_side(row, credit_columns, posting.credit);
+        row[gsum] = Decimal::scaled(posting.amount, 2);
+        row[dv] = posting.date;
+        row[im] = posting.text;
+        row[bchet] = personal_account(books.organisation, posting);
+    }
+    rows.fill(col::inn, books.organisation.inn.toString());
+    rows.fill(korg, books.organisation.name.toString());
+    rows.fill(org, books.organisation.full_name.toString());
+    rows.fill(mes, u"%1"_s.arg(month, 2, 10, QChar(u'0')));
+    rows.fill(prik, u"191");
+
+    rows = rows.sorted_by({dv});
+    return detail == Detail::turnovers ? summed(rows) : rows;
+}
+
+QString turnover_file_name(const Organisation& organisation) {
+    return (organisation.inn == budget_code ? organisation.inn : organisation.inn.mid(2, 8)).toString() + u".dbf"_s;
+}
+
+}  // namespace zelmina::demo

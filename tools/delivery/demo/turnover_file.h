@@ -1,0 +1,22 @@
+#pragma once
+
+// The file in which an accounting program hands its postings over.
+
+#include "delivery/demo/books.h"
+#include "table/table.h"
+
+namespace zelmina::demo {
+
+enum class Detail {
+    turnovers,  // postings that differ only in date and amount make one row, with the last date
+    documents,  // a row for each posting
+};
+
+// The rows for one reporting month, all with that month in `mes`. Reports run from the start of the year, so these
+// are the opening balances and every posting from 1 January to the month's end.
+Table turnover_rows(const Books& books, int month, Detail detail = Detail::turnovers);
+
+// Characters 3 to 10 of the INN, or the budget's code, and ".dbf".
+QString turnover_file_name(const Organisation& organisation);
+
+}  // namespace zelmina::demo
