@@ -1,0 +1,130 @@
+#include "dictionaries/catalog.h"
+
+#include "dictionaries/columns.h"
+
+namespace zelmina {
+namespace {
+
+template <class T, class Member, class Given>
+T with(T copy, Member T::*member, Given&& value) {
+    copy.*member = std::forward<Given>(value);
+    return copy;
+}
+
+template <class T>
+std::vector<T> joined(std::vector<T> left, const std::vector<T>& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+}  // namespace
+
+PickList PickList::without_totals() const {
+    return with(*this, &PickList::offers_totals, false);
+}
+
+CatalogColumn CatalogColumn::fixed() const {
+    return with(*this, &CatalogColumn::is_fixed, true);
+}
+
+CatalogColumn CatalogColumn::read_only() const {
+    return with(*this, &CatalogColumn::is_read_only, true);
+}
+
+CatalogColumn CatalogColumn::locked_by_report() const {
+    return with(*this, &CatalogColumn::is_locked_by_report, true);
+}
+
+CatalogColumn CatalogColumn::mask(QStringView mask) const {
+    return with(*this, &CatalogColumn::input_mask, mask.toString());
+}
+
+CatalogColumn CatalogColumn::one_of(std::vector<Choice> values) const {
+    return with(*this, &CatalogColumn::choices, std::move(values));
+}
+
+CatalogColumn CatalogColumn::picked_from(PickList list) const {
+    return with(*this, &CatalogColumn::pick_list, std::move(list));
+}
+
+CatalogColumn CatalogColumn::from_year(int year) const {
+    return with(*this, &CatalogColumn::first_year, year);
+}
+
+CatalogColumn CatalogColumn::until_year(int year) const {
+    return with(*this, &CatalogColumn::last_year, year);
+}
+
+CatalogColumn CatalogColumn::kept_per(Columns key, RowTest from) const {
+    return with(*this, &CatalogColumn::keep, KeepRule{std::move(key), std::move(from)});
+}
+
+CatalogColumn CatalogColumn::except_in_december() const {
+    return with(*this, &CatalogColumn::keep, with(keep.value(), &KeepRule::except_in_december, true));
+}
+
+CatalogColumns operator+(CatalogColumns left, const CatalogColumns& right) {
+    return joined(std::move(left), right);
+}
+
+Option Option::kept_per(Columns key, RowTest from) const {
+    return with(*this, &Option::keep, KeepRule{std::move(key), std::move(from)});
+}
+
+Option Option::with_hint(QStringView text) const {
+    return with(*this, &Option::hint, text.toString());
+}
+
+Option Option::disabled() const {
+    return with(*this, &Option::is_disabled, true);
+}
+
+Option Option::runs(Effect change) const {
+    return with(*this, &Option::effect, change);
+}
+
+Option Option::sorts_by(KeyOf key) const {
+    return with(*this, &Option::order, std::move(key));
+}
+
+Option Option::shows_ticked(FlagColumn mark) const {
+    return with(*this, &Option::filled, [mark](const Table&, const ColumnName&) { return Columns{mark}; });
+}
+
+Option Option::shows_filled(Filled columns) const {
+    return with(with(*this, &Option::filled, std::move(columns)), &Option::needs_current_column, true);
+}
+
+Options operator+(Options left, const Options& right) {
+    return joined(std::move(left), right);
+}
+
+const CatalogColumn* Catalog::find_column(const ColumnName& name) const {
+    const auto found = std::ranges::find(columns, name, &CatalogColumn::name);
+    return found == columns.end() ? nullptr : &*found;
+}
+
+Columns Catalog::settings() const {
+    Columns names{voc::itt};
+    for (const Option& option : options) {
+        if (!option.column.empty() && !option.section) names.push_back(option.column);
+    }
+    return names;
+}
+
+const Catalog* find_catalog(QStringView table) {
+    for (const Catalog& catalog : all_catalogs()) {
+        if (table.compare(catalog.table, Qt::CaseInsensitive) == 0) return &catalog;
+    }
+    return nullptr;
+}
+
+Catalog raw_catalog(const QString& table, const Fields& fields) {
+    Catalog catalog{.table = table, .key = {}, .order = {}, .totals_switch = false};
+    for (const Field& field : fields) {
+        catalog.columns.push_back({field, field.name.name(), 140, false, field.name == col::id});
+    }
+    return catalog;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,85 @@
+#include "dictionaries/stored_rows.h"
+
+#include <numeric>
+
+namespace zelmina {
+namespace {
+
+void number_rows(Table& added, const Table& stored) {
+    if (!stored.has(col::id)) return;
+    if (stored.field(col::id).auto_increment) {
+        added = added.without({col::id});
+        return;
+    }
+    int last = 0;
+    for (ConstRow row : stored) last = std::max(last, row[col::id]);
+    for (Row row : added) row[col::id] = ++last;
+}
+
+// The numbers of the records whose cells differ.
+std::set<int> changed_records(const Table& before, const Table& after) {
+    std::set<int> changed;
+    for (std::size_t position = 0; position < before.fields().size(); ++position) {
+        const std::vector<Value>& was = before.cells(position);
+        const std::vector<Value>& now = after.cells(position);
+        if (&was == &now) continue;
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            if (was[i] != now[i]) changed.insert(before[i][record_number]);
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+Table rewrite(Transaction& change, const QString& table, const std::function<void(Table&)>& work) {
+    const Table before = change.read(table, every_record);
+    Table after = before;
+    work(after);
+
+    if (const std::set<int> changed = changed_records(before, after); !changed.empty()) {
+        Selection selection = every_record;
+        selection.where = [&](ConstRow row) { return changed.contains(row[record_number]); };
+        change.update(table, selection, [&](Row row) { row.assign(after[row[record_number] - 1]); });
+    }
+
+    std::vector<std::size_t> appended(after.size() - before.size());
+    std::iota(appended.begin(), appended.end(), before.size());
+    Table added = after.take(appended).filter(is_live).without({record_number, record_deleted});
+    if (added.empty()) return added;
+    number_rows(added, before);
+    return change.append(table, added);
+}
+
+void set_column(Transaction& change, QStringView table, const ColumnName& column, const Value& value,
+                const RowTest& test) {
+    const auto differs = [&](ConstRow row) { return row.value(column) != value && (!test || test(row)); };
+    change.update(table, {.where = differs}, [&](Row row) { row.set(column, value); });
+}
+
+bool is_live(ConstRow row) {
+    return row.get(record_deleted) != true;
+}
+
+bool is_total(ConstRow row) {
+    return row.get(col::calc_mark) == true;
+}
+
+Key trimmed_key(ConstRow row, const Columns& columns) {
+    Key key = row.key(columns);
+    for (Value& part : key) {
+        if (const QString* text = part.get_if<QString>()) part = text->trimmed();
+    }
+    return key;
+}
+
+bool has_all(const Table& table, const Columns& columns) {
+    return std::ranges::all_of(columns, [&](const ColumnName& column) { return table.has(column); });
+}
+
+Columns present(Columns columns, const Table& table) {
+    std::erase_if(columns, [&](const ColumnName& column) { return !table.has(column); });
+    return columns;
+}
+
+}  // namespace zelmina

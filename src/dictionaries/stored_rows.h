@@ -1,0 +1,30 @@
+#pragma once
+
+// What the editor's operations share: they read a table whole, change it in memory and store the difference.
+
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+// Deleted records too, with `record_number` and `record_deleted`.
+inline const Selection every_record{.with_deleted = true, .with_record_numbers = true};
+
+// Reads every record, lets `work` change cells and deletion marks and append rows, and writes what differs.
+// Returns the appended rows as stored; where the table does not number `id` itself, they continue its ids.
+Table rewrite(Transaction& change, const QString& table, const std::function<void(Table&)>& work);
+
+// Gives a column one value in the live rows that pass the test, writing only those that held another.
+void set_column(Transaction& change, QStringView table, const ColumnName& column, const Value& value,
+                const RowTest& test = {});
+
+bool is_live(ConstRow row);
+bool is_total(ConstRow row);
+
+// The key with blanks around its texts removed.
+Key trimmed_key(ConstRow row, const Columns& columns);
+
+bool has_all(const Table& table, const Columns& columns);
+// Those of the columns that the table has.
+Columns present(Columns columns, const Table& table);
+
+}  // namespace zelmina
