@@ -35,6 +35,10 @@ CatalogColumn CatalogColumn::locked_by_report() const {
     return with(*this, &CatalogColumn::is_locked_by_report, true);
 }
 
+CatalogColumn CatalogColumn::in_edit_mode_only() const {
+    return with(*this, &CatalogColumn::needs_edit_mode, true);
+}
+
 CatalogColumn CatalogColumn::mask(QStringView mask) const {
     return with(*this, &CatalogColumn::input_mask, mask.toString());
 }

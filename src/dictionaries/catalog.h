@@ -46,6 +46,7 @@ struct CatalogColumn {
     bool is_fixed = false;
     bool is_read_only = false;
     bool is_locked_by_report = false;
+    bool needs_edit_mode = false;
     QString input_mask = {};
     std::vector<Choice> choices = {};
     std::optional<PickList> pick_list = {};
@@ -55,9 +56,10 @@ struct CatalogColumn {
 
     const ColumnName& name() const { return field.name; }
 
-    CatalogColumn fixed() const;             // frozen by the pin, when all before it are
-    CatalogColumn read_only() const;         // in the grid; a record may still be given a value here
-    CatalogColumn locked_by_report() const;  // read-only while a report is open
+    CatalogColumn fixed() const;              // frozen by the pin, when all before it are
+    CatalogColumn read_only() const;          // in the grid; a record may still be given a value here
+    CatalogColumn locked_by_report() const;   // read-only while a report is open
+    CatalogColumn in_edit_mode_only() const;  // a check box that a stray click while browsing must not switch
     CatalogColumn mask(QStringView mask) const;
     CatalogColumn one_of(std::vector<Choice> values) const;
     CatalogColumn picked_from(PickList list) const;

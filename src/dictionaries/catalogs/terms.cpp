@@ -15,6 +15,13 @@ const std::vector<Catalog>& all_catalogs() {
                  form_composition,
                  small_classifiers,
                  execution_schemes,
+                 balance_schemes,
+                 result_schemes,
+                 settlement_schemes,
+                 reference_table_schemes,
+                 debt_schemes,
+                 asset_schemes,
+                 note_schemes,
              }) {
             std::ranges::move(subject(), std::back_inserter(joined));
         }
@@ -63,7 +70,7 @@ CatalogColumn hidden_check(QStringView name) {
 
 CatalogColumns totals_targets(int count, int width) {
     CatalogColumns columns;
-    for (int n = 1; n <= count; ++n) columns.push_back(number(col::itog[n - 1].view(), u"Итог%1"_s.arg(n), width));
+    for (int n = 1; n <= count; ++n) columns.push_back(number(u"itog%1"_s.arg(n), u"Итог%1"_s.arg(n), width));
     return columns;
 }
 

@@ -23,6 +23,13 @@ Catalogs accounts();
 Catalogs form_composition();
 Catalogs small_classifiers();
 Catalogs execution_schemes();
+Catalogs balance_schemes();
+Catalogs result_schemes();
+Catalogs settlement_schemes();
+Catalogs reference_table_schemes();
+Catalogs debt_schemes();
+Catalogs asset_schemes();
+Catalogs note_schemes();
 
 // Columns, with their width in pixels.
 CatalogColumn text(QStringView name, QStringView caption, int width);
