@@ -7,6 +7,7 @@
 namespace zelmina {
 
 class Clock;
+struct Function;
 
 // What an expression may name besides the columns of its row: "prizmy", "mainobject.kppp". Case is ignored.
 class Names {
@@ -26,16 +27,22 @@ private:
 
 // An xBase expression that a user keeps in a table, parsed once. It can touch no file and run nothing.
 // A syntax error, an unknown name or a type mismatch throws an Error that quotes the text and the position.
+// Texts compare whole, less their trailing blanks; logic is three-valued and stops as soon as the result is known.
 //
 //     const Expression condition(u"subs(kod,1,3)==allt(mainobject.kppp)"_s);
 //     rows.filter([&](ConstRow row) { return condition.holds(row, names); });
 class Expression {
 public:
     explicit Expression(const QString& source);
+    // With further functions of the caller's own (expr/functions.h), which are copied.
+    Expression(const QString& source, std::span<const Function> extra);
 
     const QString& source() const;
+    // The names that may be columns, each once: what must be read from a file for this expression.
+    Columns columns() const;
 
-    // Text columns appear padded with blanks to their width; a column hides a name.
+    // Text columns appear padded with blanks to their width; a column hides a name, but not "m.name".
+    // "org.inn" is a column of the row only when the row's table is named "org".
     Value evaluate(ConstRow row, const Names& names = {}) const;
     Value evaluate(const Names& names = {}) const;
 
