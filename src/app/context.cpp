@@ -1,0 +1,78 @@
+#include "app/context.h"
+
+#include "app/folder_paths.h"
+#include "app/form_list.h"
+#include "expr/expression.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+bool Rights::may_calculate(QStringView inn) const {
+    return vkl_ras && !vkl_read && (is_blank(smeta_inn) || occurs(inn.trimmed(), smeta_inn));
+}
+
+Context::Context(std::shared_ptr<YearFolder> folder, Settings loaded, Workplace place)
+    : settings(std::move(loaded)), workplace(std::move(place)), folder_(std::move(folder)) {
+    rebuild_forms();
+}
+
+const YearFolder* Context::last_year() const {
+    const QString path = stored_folder(WorkDir(), settings.qmembase.puthpg_bas);
+    if (path.isEmpty() || !folder_exists(path)) return nullptr;
+    if (path != last_year_path_) {
+        last_year_ = std::make_shared<YearFolder>(path, YearFolder::Options{.read_only = true});
+        last_year_path_ = path;
+    }
+    return last_year_.get();
+}
+
+void Context::rebuild_forms() {
+    forms_ = std::make_shared<FormList>(formlist12(*folder_, settings.qmembase));
+}
+
+void Context::update_formlist() {
+    auto forms = std::make_shared<FormList>(*forms_);
+    forms->apply_statuses(OrgType(), budget_kind());
+    forms_ = std::move(forms);
+}
+
+const QString& Context::BasePath() const {
+    return folder_->path();
+}
+
+QString Context::reports_folder() const {
+    return resolve_path(workplace.zets == 0 ? WorkDir() : TmpDir(), "Reports");
+}
+
+QString Context::consolidating_inn() const {
+    if (one_of(OrgType(), 4, 5)) return KodB();
+    if (one_of(OrgType(), 2, 3)) return kppp();
+    return {};
+}
+
+bool Context::is_consolidating(QStringView inn) const {
+    return !is_blank(inn) && inn.trimmed() == consolidating_inn();
+}
+
+Names Context::names() const {
+    Names names{{"mainobject.BasePath", folder_text(BasePath())},
+                {"mainobject.WorkDir", folder_text(WorkDir())},
+                {"mainobject.TmpDir", folder_text(TmpDir())},
+                {"mainobject.ReportMonth", ReportMonth()},
+                {"mainobject.WorkRoutine", settings.qmembase.regim_bas},
+                {"mainobject.inn", inn()},
+                {"mainobject.KodB", KodB()},
+                {"mainobject.lic_ch", lic_ch()},
+                {"mainobject.okpo", okpo()},
+                {"mainobject.okat", okat()},
+                {"mainobject.kppp", kppp()},
+                {"mainobject.OrgName", OrgName()},
+                {"mainobject.OrgType", OrgType()},
+                {"memgod", QString::number(year())}};
+    add_names(names, settings);
+    names.clock = workplace.clock;
+    return names;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+
+#include "app/settings.h"
+#include "base/clock.h"
+#include "base/dialogs.h"
+#include "base/station.h"
+
+namespace zelmina {
+
+class FormList;
+
+// Where this copy of the program runs, and who is at it. The dialogs and the clock must outlive it.
+struct Workplace {
+    Dialogs* dialogs = nullptr;
+    const Clock* clock = nullptr;
+    Station station = {};
+    QString WorkDir = {};  // the working folder: archives, print templates
+    QString TmpDir = {};   // this copy's own folder
+    QString dfoxusf = {};  // `res`, where the accounting program puts its turnover files
+    int zets = 0;          // not 0: every user has a folder of their own, for printed workbooks too
+};
+
+// What the register allows the client. A folder without a register allows everything.
+struct Rights {
+    bool vkl_read = false;  // only views
+    bool vkl_ras = true;    // may calculate at start,
+    QString smeta_inn;      // for these INNs; empty for all
+
+    bool may_calculate(QStringView inn) const;
+};
+
+// What every routine is handed: the open year folder, its settings and forms, and the workplace.
+// A copy is cheap and works on the same folder, so a caller may hand down one with other settings.
+class Context {
+public:
+    // Builds the form list.
+    Context(std::shared_ptr<YearFolder> folder, Settings settings, Workplace workplace);
+
+    Settings settings;
+    Workplace workplace;
+    Rights rights;
+
+    YearFolder& folder() const { return *folder_; }
+    // Last year's folder, read-only; null when the settings name none or it is not there.
+    const YearFolder* last_year() const;
+
+    // Its rows last until the list is next changed.
+    const FormList& forms() const { return *forms_; }
+    // After the settings, the composition of forms or the kinds of support have changed.
+    void rebuild_forms();
+    // Decides anew which forms are shown and exported, by the statuses that the list now holds.
+    void update_formlist();
+
+    Dialogs& dialogs() const { return *workplace.dialogs; }
+    const Clock& clock() const { return *workplace.clock; }
+    const Station& station() const { return workplace.station; }
+
+    const QString& BasePath() const;
+    const QString& WorkDir() const { return workplace.WorkDir; }
+    const QString& TmpDir() const { return workplace.TmpDir; }
+    // Where printed workbooks go; it may not exist yet.
+    QString reports_folder() const;
+
+    int ReportMonth() const { return settings.qmembase.month_bas; }
+    int year() const { return settings.qmembase.god_bas; }
+    // 1 recipient, 2 administrator, 3 chief administrator, 4 body that executes a budget, 5 consolidation of budgets.
+    int OrgType() const { return settings.qmembase.orgtyp_bas; }
+    int budget_kind() const { return settings.qmembase.vidbud_bas; }
+    QString inn() const { return settings.qmembud.inn_bud.trimmed(); }
+    QString KodB() const { return settings.qmembud.kodb_bud.trimmed(); }  // budget code
+    QString kppp() const { return settings.qmembud.ved_bud.trimmed(); }   // code of the chief administrator
+    QString lic_ch() const { return settings.qmembud.lich_bud.trimmed(); }
+    QString okpo() const { return settings.qmembud.okpo_bud.trimmed(); }
+    QString okat() const { return settings.qmembud.okato_bud.trimmed(); }
+    QString OrgName() const { return settings.qmembud.name_bud.trimmed(); }
+
+    // The first day after a month of the report year: the date as of which its reports are made.
+    QDate report_date(int month) const { return QDate(year(), month, 1).addMonths(1); }
+
+    // The INN of the organisation whose forms are the sums of the others': KodB for types 4 and 5, kppp for
+    // types 2 and 3, empty for a recipient.
+    QString consolidating_inn() const;
+    bool is_consolidating(QStringView inn) const;
+
+    // For expressions: "mainobject.kppp", "qmembase.god_bas" ..., and the clock.
+    Names names() const;
+
+private:
+    std::shared_ptr<YearFolder> folder_;
+    std::shared_ptr<const FormList> forms_;
+    mutable std::shared_ptr<const YearFolder> last_year_;
+    mutable QString last_year_path_;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,102 @@
+#include "app/form_list.h"
+
+#include "base/error.h"
+
+namespace zelmina {
+namespace {
+
+constexpr IntColumn rasdeln_column{u"rasdeln"};
+constexpr std::array text_selectors{std::pair{TextColumn{u"f_chet"}, &RowSelector::f_chet},
+                                    std::pair{TextColumn{u"dk"}, &RowSelector::dk},
+                                    std::pair{TextColumn{u"tip"}, &RowSelector::tip}};
+
+bool same_name(QStringView stored, QStringView wanted) {
+    return !stored.isEmpty() && stored.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The parts of 0503169 and 0503769 are made and exported by everybody.
+bool is_always_included(const FormRow& form) {
+    return one_of(form.parent_n, u"0503169", u"0503769");
+}
+
+}  // namespace
+
+bool RowSelector::matches(ConstRow row) const {
+    for (const auto& [column, wanted] : text_selectors) {
+        if (!(this->*wanted).isEmpty() && row[column].trimmed() != this->*wanted) return false;
+    }
+    return rasdeln == 0 || row[rasdeln_column] == rasdeln;
+}
+
+void RowSelector::mark(Row row) const {
+    for (const auto& [column, wanted] : text_selectors) {
+        if (!(this->*wanted).isEmpty()) row[column] = this->*wanted;
+    }
+    if (rasdeln != 0) row[rasdeln_column] = rasdeln;
+}
+
+QString FormRow::form_stat() const {
+    return org_type.section(u'*', 0, 0).remove(u' ');
+}
+
+QString FormRow::exp_stat() const {
+    return org_type.mid(org_type.indexOf(u'*') + 1).remove(u' ');
+}
+
+bool has_status(const QString& statuses, int organisation_type, int budget_kind) {
+    const QStringList listed = statuses.split(u',');
+    return listed.contains(QString::number(organisation_type)) ||
+           listed.contains(QString("%1(%2)").arg(organisation_type).arg(budget_kind));
+}
+
+std::vector<const FormRow*> FormList::children(QStringView parent_n) const {
+    std::vector<const FormRow*> found;
+    for (const FormRow& form : rows_) {
+        if (form.parent_n == parent_n) found.push_back(&form);
+    }
+    std::ranges::stable_sort(found, {}, &FormRow::ord);
+    return found;
+}
+
+const FormRow* FormList::first(const std::function<bool(const FormRow&)>& test) const {
+    const auto found = std::ranges::find_if(rows_, test);
+    return found == rows_.end() ? nullptr : &*found;
+}
+
+const FormRow* FormList::find(QStringView form_num, QStringView parent_n) const {
+    return first([&](const FormRow& form) {
+        return same_name(form.form_num, form_num) && (parent_n.isEmpty() || same_name(form.parent_n, parent_n));
+    });
+}
+
+const FormRow& FormList::at(QStringView form_num, QStringView parent_n) const {
+    if (const FormRow* form = find(form_num, parent_n)) return *form;
+    throw Error(QString("В списке форм нет формы %1.").arg(form_num));
+}
+
+const FormRow* FormList::find_report(QStringView base_table) const {
+    return first([&](const FormRow& form) { return form.is_report() && same_name(form.param_str, base_table); });
+}
+
+const FormRow* FormList::find_exchanged(QStringView ei_alias) const {
+    return first([&](const FormRow& form) { return same_name(form.ei_alias, ei_alias); });
+}
+
+const FormRow* FormList::find_editor(QStringView table) const {
+    return first(
+        [&](const FormRow& form) { return form.class_name == NodeClass::f_voc && same_name(form.param_str, table); });
+}
+
+void FormList::apply_statuses(int organisation_type, int budget_kind) {
+    for (FormRow& form : rows_) {
+        form.exp_inc = false;
+        if (is_always_included(form)) {
+            form.form_inc = form.exp_inc = true;
+        } else if (!form.org_type.isEmpty() && !form.is_account()) {
+            form.form_inc = has_status(form.form_stat(), organisation_type, budget_kind);
+            form.exp_inc = has_status(form.exp_stat(), organisation_type, budget_kind) && form.parent_n != u"voc";
+        }
+    }
+}
+
+}  // namespace zelmina

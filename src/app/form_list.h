@@ -1,0 +1,111 @@
+#pragma once
+
+// Every node of the tree of forms: dictionaries, schemes, groups, reports and their parts.
+
+#include <vector>
+
+#include "table/row.h"
+
+namespace zelmina {
+
+class YearFolder;
+struct Membase;
+
+// Which rows of a shared base table are one form's. What is empty or 0 is not tested.
+struct RowSelector {
+    QString f_chet = {};  // the account of 0503125 or 0503725
+    QString dk = {};      // "д" debtors, "к" creditors
+    QString tip = {};     // the budget kind of 0503373: "04", "05" ...
+    int rasdeln = 0;      // the section
+
+    bool empty() const { return *this == RowSelector{}; }
+    bool matches(ConstRow row) const;
+    // Makes a row this form's.
+    void mark(Row row) const;
+
+    friend bool operator==(const RowSelector&, const RowSelector&) = default;
+};
+
+// What a node opens.
+enum class NodeClass {
+    none,              // a root or a group
+    f_voc,             // the editor of a dictionary or scheme
+    base_frame,        // a report
+    CreateExcel,       // an explanatory-note workbook
+    f_oper_data_cont,  // the panel of operational data
+    fset,              // the settings
+};
+
+// Table names are in lower case.
+struct FormRow {
+    QString form_num;  // the key; for an account of 0503125 or 0503725, the account
+    QString form_name;
+    QString parent_n;
+    int form_type = 0;  // 0 editor, 1 monthly, 2 quarterly, 3 institutions', 5 panel, 6 settings, 7 workbook
+    int ord = 0;        // siblings are shown in this order
+    NodeClass class_name = NodeClass::none;
+    QString param_str;      // the base table, the edited table or the workbook's template
+    QString f_caption;      // of the editor's window
+    QString repcust;        // the report class
+    QString sxema;          // the scheme table
+    QString voc;            // the dictionary table,
+    QString form_voc;       // and the key of its editor, which picks the report's codes
+    QString plusminus;      // a letter for each switch, see has()
+    QString ei_alias;       // the name in exchange packages
+    QString form_kod;       // the OKUD code of a group or a whole form
+    QString kodform;        // the OKUD code under which a report is stamped
+    QString org_type;       // the statuses that make it and, after "*", those that export it: "1,2,4(1)*1,2"
+    QString inoe;           // the digits of the kinds of support that it applies to: ",2,3,4"; empty for all
+    bool form_inc = true;   // shown
+    bool exp_inc = false;   // offered for export
+    RowSelector selector;   // its rows of the base table
+    RowSelector custparam;  // the same for export and import, where the parts of a table travel apart
+
+    // '+' rows may be added, '-' deleted; 'z' is calculated in a batch; '0' opens with zero lines hidden;
+    // 's' its consolidation starts empty.
+    bool has(char letter) const { return plusminus.contains(QChar::fromLatin1(letter), Qt::CaseInsensitive); }
+    bool is_report() const { return class_name == NodeClass::base_frame; }
+    bool is_account() const { return form_num == form_name; }
+    // How the session register and the log name it.
+    QString label() const { return is_account() ? parent_n + "   " + form_name : form_name.trimmed(); }
+
+    // The two halves of org_type.
+    QString form_stat() const;
+    QString exp_stat() const;
+};
+
+// Whether a list such as "1,2,4(1)" names the organisation type, alone or with this budget kind.
+bool has_status(const QString& statuses, int organisation_type, int budget_kind);
+
+// Keys, tables and aliases are found in any case. Each find gives the first match, or null.
+class FormList {
+public:
+    explicit FormList(std::vector<FormRow> rows) : rows_(std::move(rows)) {}
+
+    // In the catalogue's order.
+    const std::vector<FormRow>& rows() const { return rows_; }
+    // In the tree's order, shown or not; the roots for an empty key.
+    std::vector<const FormRow*> children(QStringView parent_n) const;
+
+    // An account may stand under both 0503125 and 0503725: the parent tells which is meant.
+    const FormRow* find(QStringView form_num, QStringView parent_n = {}) const;
+    // The same, but throws when there is none.
+    const FormRow& at(QStringView form_num, QStringView parent_n = {}) const;
+    const FormRow* find_report(QStringView base_table) const;
+    const FormRow* find_exchanged(QStringView ei_alias) const;
+    const FormRow* find_editor(QStringView table) const;
+
+    // Sets form_inc and exp_inc from the statuses.
+    void apply_statuses(int organisation_type, int budget_kind);
+
+private:
+    const FormRow* first(const std::function<bool(const FormRow&)>& test) const;
+
+    std::vector<FormRow> rows_;
+};
+
+// Builds the list from the catalogue, the accounts of 0503125 and 0503725, the kinds of support and the composition
+// table `klassot`; any of these tables may be missing. Accounts that have data are marked as shown in their schemes.
+FormList formlist12(YearFolder& folder, const Membase& settings);
+
+}  // namespace zelmina

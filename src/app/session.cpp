@@ -1,0 +1,248 @@
+#include "app/session.h"
+
+#include "app/lookups.h"
+#include "app/password.h"
+#include "app/record.h"
+
+namespace zelmina {
+namespace {
+
+constexpr QStringView registr = u"registr", current = u"current", protocol = u"protocol";
+constexpr TextColumn fio{u"fio"}, stanc{u"stanc"}, tim{u"tim"}, zelm{u"zelm"}, regim{u"regim"};
+constexpr TextColumn timbeg{u"timbeg"}, timend{u"timend"};
+constexpr DateColumn dat{u"dat"};
+constexpr FlagColumn prosmotr{u"prosmotr"};
+
+const Members<Client> client_members{
+    {u"fio", &Client::fio},           {u"klient", &Client::klient},     {u"vkl_ras", &Client::vkl_ras},
+    {u"vkl_corr", &Client::vkl_corr}, {u"vkl_read", &Client::vkl_read}, {u"vkl_adm", &Client::vkl_adm},
+    {u"inn", &Client::inn},           {u"parol", &Client::parol},       {u"dat", &Client::dat},
+    {u"vkl_reor", &Client::vkl_reor}, {u"vkl_copy", &Client::vkl_copy}};
+
+const Members<OpenSession> session_members{
+    {u"stanc", &OpenSession::stanc},      {u"klient", &OpenSession::klient}, {u"dat", &OpenSession::dat},
+    {u"zelm", &OpenSession::zelm},        {u"inn", &OpenSession::inn},       {u"plat_mark", &OpenSession::plat_mark},
+    {u"prosmotr", &OpenSession::prosmotr}};
+
+// A text longer than its column is stored cut, and must still be found.
+bool holds(ConstRow row, const TextColumn& column, const QString& text) {
+    return row[column].trimmed() == text.left(row.table().field(column).width).trimmed();
+}
+
+RowTest of_session(const Station& station) {
+    return
+        [station](ConstRow row) { return holds(row, col::klient, station.user) && holds(row, stanc, station.machine); };
+}
+
+RowTest of_other_sessions(const Station& station) {
+    return [own = of_session(station)](ConstRow row) { return !own(row) && row[dat].isValid(); };
+}
+
+void clear_form(Row row) {
+    for (const TextColumn& column : {zelm, regim, timbeg, timend, col::inn, col::plat_mark}) row[column] = QString();
+    row[prosmotr] = false;
+}
+
+bool edits_report(ConstRow row) {
+    return !is_blank(row[col::inn]) && !row[prosmotr];
+}
+
+Client registered_client(const Context& context, Transaction& change) {
+    const QString& user = context.station().user;
+    Table rows = change.read(registr, {.where = [&](ConstRow row) { return holds(row, col::klient, user); }});
+    if (rows.empty()) {
+        Client client;
+        client.klient = user;
+        client.dat = context.clock().today();
+        client.vkl_reor = client.vkl_copy = true;
+        client.parol = stored_password(installation_setting(context.WorkDir(), "initial_password"));
+        write_record(rows.append(), client, client_members);
+        change.append(registr, rows);
+    }
+    return read_record(rows.front(), client_members);
+}
+
+// The row of an earlier session is used again, so the table does not grow with every start.
+void take_session_row(const Context& context, Transaction& change, const Client& client) {
+    const auto reset = [&](Row row) {
+        clear_form(row);
+        row[fio] = client.fio;
+        row[stanc] = context.station().machine;
+        row[col::klient] = context.station().user;
+        row[dat] = context.clock().today();
+        row[tim] = time_text(context.clock().now().time());
+    };
+    Selection own{.where = of_session(context.station()), .with_deleted = true, .with_record_numbers = true};
+    Table rows = change.read(current, own);
+    if (rows.empty()) {
+        reset(rows.append());
+        change.append(current, rows.without({record_number, record_deleted}));
+        return;
+    }
+    const int first = rows.front()[record_number];
+    change.update(current, own, [&](Row row) {
+        row[record_deleted] = row[record_number] != first;
+        if (row[record_number] == first) reset(row);
+    });
+    // An administrator empties the date of a session that is no longer running.
+    change.erase(current, {.where = [](ConstRow row) { return !row[dat].isValid(); }});
+}
+
+// Earlier months go once the log has an entry of this month.
+void purge_log(Transaction& change, QDate today) {
+    const Table dates = change.read(protocol, {.columns = {dat}}).distinct({dat}).sorted_by({dat});
+    if (dates.size() < 2 || dates.back()[dat].month() != today.month()) return;
+    change.erase(protocol, {.where = [&](ConstRow row) {
+                     return row[dat].month() < today.month() || row[dat].year() < today.year();
+                 }});
+}
+
+QString action_word(ReportAction action, int month) {
+    const QString month_text = QString(" (%1)").arg(month);
+    switch (action) {
+        case ReportAction::imported: return "импорт";
+        case ReportAction::calculated_at_start: return "расчет" + month_text;
+        case ReportAction::recalculated: return "пересчет" + month_text;
+        case ReportAction::deleted: return "удаление" + month_text;
+        case ReportAction::saved: break;
+    }
+    return "запись" + month_text;
+}
+
+}  // namespace
+
+std::optional<Session::Opened> Session::open() const {
+    YearFolder& folder = context_.folder();
+    if (!folder.has(registr) || !folder.has(current) || column_count(folder, u"ras_cl") < 10) return std::nullopt;
+
+    Opened opened;
+    folder.transact([&](Transaction& change) {
+        opened.client = registered_client(context_, change);
+        take_session_row(context_, change, opened.client);
+        opened.alone =
+            !change.read(current).any([&](ConstRow row) { return !holds(row, col::klient, context_.station().user); });
+        if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
+    });
+    return opened;
+}
+
+void Session::close() const {
+    if (!context_.folder().has(current)) return;
+    context_.folder().transact(
+        [&](Transaction& change) { change.erase(current, {.where = of_session(context_.station())}); });
+}
+
+bool Session::open_form(const FormClaim& claim) const {
+    bool view_only = context_.rights.vkl_read;
+    const QDateTime now = context_.clock().now();
+    // Looking and claiming are one transaction, so two stations cannot both get the form.
+    context_.folder().transact([&](Transaction&) {
+        const bool taken = !claim.inn.isEmpty() &&
+                           std::ranges::any_of(others_at_work(claim.label, claim.inn), [&](const OpenSession& other) {
+                               return other.plat_mark.trimmed() == claim.plat_mark;
+                           });
+        change_own_row([&](Row row) {
+            view_only = view_only || claim.all_kinds || taken;
+            row[zelm] = claim.label;
+            row[col::inn] = claim.inn;
+            row[col::plat_mark] = claim.plat_mark;
+            row[prosmotr] = view_only || claim.inn.isEmpty();
+            row[timbeg] = time_text(now.time());
+            row[dat] = now.date();
+        });
+    });
+    return view_only;
+}
+
+void Session::release_form() const {
+    change_own_row(clear_form);
+}
+
+void Session::log(ReportAction action, int month) const {
+    log_action(action_word(action, month), {});
+}
+
+void Session::open_dictionary(const QString& name) const {
+    change_own_row([&](Row row) {
+        row[dat] = context_.clock().today();
+        if (edits_report(row)) return;
+        row[zelm] = name.trimmed();
+        row[timbeg] = time_text(context_.clock().now().time());
+    });
+}
+
+void Session::release_dictionary() const {
+    change_own_row([](Row row) {
+        if (edits_report(row)) return;
+        for (const TextColumn& column : {zelm, regim, timbeg, timend}) row[column] = QString();
+    });
+}
+
+void Session::log_dictionary(const QString& name, const QString& word) const {
+    log_action(word, name.trimmed());
+}
+
+void Session::log_service(const QString& text, const QDateTime& started) const {
+    append_to_log([&](Row entry) {
+        entry[zelm] = text;
+        entry[timbeg] = time_text(started.time());
+        entry[timend] = time_text(context_.clock().now().time());
+    });
+}
+
+std::vector<OpenSession> Session::others() const {
+    return read_records(read_if_present(context_.folder(), current, {.where = of_other_sessions(context_.station())}),
+                        session_members);
+}
+
+std::vector<OpenSession> Session::others_at_work(const QString& label, const QString& inn) const {
+    const RowTest is_other = of_other_sessions(context_.station());
+    const auto at_work = [&](ConstRow row) {
+        return is_other(row) && row[dat] == context_.clock().today() && !row[prosmotr] &&
+               (label.isEmpty() || holds(row, zelm, label)) && (inn.isEmpty() || holds(row, col::inn, inn));
+    };
+    return read_records(read_if_present(context_.folder(), current, {.where = at_work}), session_members);
+}
+
+bool Session::confirm_despite_others(const QString& label, const QString& inn) const {
+    QString list;
+    for (const OpenSession& other : others_at_work(label, inn)) list += u' ' + other.who();
+    return list.isEmpty() ||
+           context_.dialogs().confirm({"ЗЕЛМИНА открыта на локальных станциях \n" + list, "Продолжить?", Answer::no});
+}
+
+bool Session::has_log() const {
+    return context_.folder().has(current) && context_.folder().has(protocol);
+}
+
+void Session::change_own_row(const RowChange& change) const {
+    if (!has_log()) return;
+    context_.folder().transact(
+        [&](Transaction& tables) { tables.update(current, {.where = of_session(context_.station())}, change); });
+}
+
+void Session::append_to_log(const RowChange& change) const {
+    if (!has_log()) return;
+    context_.folder().transact([&](Transaction& tables) {
+        Table own = tables.read(current, {.where = of_session(context_.station())});
+        if (own.empty()) return;
+        Table entry = own.structure();
+        change(entry.append(own.front()));
+        entry.fill(dat, context_.clock().today());
+        tables.append(protocol, entry);
+    });
+}
+
+void Session::log_action(const QString& word, const QString& label) const {
+    context_.folder().transact([&](Transaction&) {
+        change_own_row([&](Row row) {
+            row[regim] = word;
+            row[timend] = time_text(context_.clock().now().time());
+        });
+        append_to_log([&](Row entry) {
+            if (!label.isEmpty()) entry[zelm] = label;
+        });
+    });
+}
+
+}  // namespace zelmina
