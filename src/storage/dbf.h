@@ -8,11 +8,12 @@
 
 namespace zelmina {
 
-// Rows come in physical order.
-Table read_dbf(const QString& path, const Selection& selection = {});
+// Rows come in physical order. `when_unmarked` is for a file that does not say its code page.
+Table read_dbf(const QString& path, const Selection& selection = {}, CodePage when_unmarked = CodePage::windows_1251);
 Fields read_dbf_fields(const QString& path);
 
-// Writes beside the file and renames, so a failure leaves the old file.
+// Writes beside the file and renames, so a failure leaves the old file. Such a file has room for ten letters of
+// a column's name: longer ones are cut. Memos go to an .fpt file of the same name.
 void write_dbf(const QString& path, const Table& rows, CodePage page = CodePage::windows_1251);
 
 }  // namespace zelmina

@@ -3,11 +3,13 @@
 #include <QStringList>
 #include <chrono>
 
+#include "storage/catalogue.h"
 #include "storage/selection.h"
 
 namespace zelmina {
 
 class FileSystem;
+class FolderState;
 class Transaction;
 
 // The tables of one year, shared by several stations. Tables are named without ".dbf", in any case.
@@ -26,6 +28,7 @@ public:
         bool read_only = false;  // last year's folder
         std::chrono::milliseconds lock_wait = std::chrono::seconds(20);
         FileSystem* files = nullptr;  // the real one unless a test gives its own
+        bool durable = true;          // false does not wait for the disk: for folders that are thrown away
     };
 
     // Joins the stations that use the folder, and undoes what a dead one left half done.
@@ -45,8 +48,16 @@ public:
     // Inside transact(), sees what the transaction has changed so far.
     Table read(QStringView table, const Selection& selection = {}) const;
 
+    // The tables that the container lists; none when the folder has no container.
+    Catalogue catalogue() const;
+
+    // Runs `work` while no other station commits, so that all it reads, or copies as files, is of one moment.
+    // It cannot start a transaction.
+    void at_one_moment(const std::function<void()>& work) const;
+
     // Runs `work` while no other station writes, and makes its changes lasting; when it throws, none is made.
-    // A call from inside `work` joins the running transaction. The user is never asked anything from here.
+    // A call from inside `work` joins the running transaction; when it throws, only its own changes are undone.
+    // The user is never asked anything from here.
     void transact(const std::function<void(Transaction&)>& work);
 
     // Keeps other stations out for as long as the result lives. Empty when one of them has the folder open.
@@ -54,13 +65,11 @@ public:
     std::shared_ptr<ExclusiveUse> try_exclusive_use();
 
 private:
-    friend class Transaction;
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<FolderState> state_;
 };
 
 // Rows are written by column name. Columns that the rows lack are left empty, and auto-increment columns are
-// numbered by the table when the row does not give them.
+// numbered by the table when the row does not give them (or gives 0). A call that throws has changed no row.
 class Transaction {
 public:
     Table read(QStringView table, const Selection& selection = {}) const;
@@ -78,16 +87,29 @@ public:
     std::size_t erase(QStringView table, const Selection& selection);
 
     // Makes the table anew, or for the first time, with the fields and rows of `content`.
+    // The container lists it if it did before, or if a column's name is longer than ten letters.
     void create(QStringView table, const Table& content);
+    // The same, and the container lists it with these tags.
+    void create(QStringView table, const Table& content, const IndexTags& tags);
     // Drops the deleted records for good.
     void pack(QStringView table);
     void drop(QStringView table);
 
 private:
     friend class YearFolder;
-    explicit Transaction(YearFolder::State& state) : state_(state) {}
+    explicit Transaction(FolderState& state) : state_(state) {}
 
-    YearFolder::State& state_;
+    FolderState& state_;
 };
+
+struct NewTable {
+    QString name;
+    Table content;
+    IndexTags tags = {};
+};
+
+// Makes the folder, its container and these tables. The same tables give the same bytes on any day.
+void create_year_folder(const QString& path, const std::vector<NewTable>& tables,
+                        const YearFolder::Options& options = {});
 
 }  // namespace zelmina

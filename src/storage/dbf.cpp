@@ -1,0 +1,63 @@
+#include "storage/dbf.h"
+
+#include <QFileInfo>
+
+#include "storage/new_file.h"
+#include "storage/paths.h"
+#include "storage/row_reader.h"
+
+namespace zelmina {
+namespace {
+
+StagedFile open_stored(const QString& path) {
+    return {path, real_files().open(path, FileSystem::Access::read)};
+}
+
+QString memo_path(const QString& table_path) {
+    const QFileInfo table(table_path);
+    const QString suffix = table.suffix().toLower() == u"dbc" ? ".dct" : ".fpt";
+    return resolve_path(table.path(),
+                        table.completeBaseName() + (table.suffix().isUpper() ? suffix.toUpper() : suffix));
+}
+
+void fill(NewFile& target, const StagedFile& content) {
+    for (const auto& [offset, bytes] : content.patch()->runs) target.file().write(offset, bytes);
+}
+
+}  // namespace
+
+Table read_dbf(const QString& path, const Selection& selection, CodePage when_unmarked) {
+    StagedFile file = open_stored(resolve_path(path));
+    std::optional<StagedFile> memos;
+    const auto open_memos = [&]() -> StagedFile& { return memos.emplace(open_stored(memo_path(file.path()))); };
+    return read_rows(DbfFile(file, open_memos, when_unmarked), selection).rows;
+}
+
+Fields read_dbf_fields(const QString& path) {
+    return DbfHeader::read(open_stored(resolve_path(path))).plain_fields();
+}
+
+void write_dbf(const QString& path, const Table& rows, CodePage page) {
+    StagedFile file(resolve_path(path)), memos(memo_path(file.path()));
+    DbfFile::create(
+        file, [&]() -> StagedFile& { return memos; }, rows, page, Membership::free_table);
+
+    NewFile new_table(file.path());
+    fill(new_table, file);
+    if (!memos.exists()) return new_table.replace_target();
+
+    // Two files cannot be renamed at once: both are complete before either moves, and the memos can go back.
+    new_table.file().sync();
+    const auto old_memos = file_exists(memos.path()) ? std::optional(read_file(memos.path())) : std::nullopt;
+    NewFile new_memos(memos.path());
+    fill(new_memos, memos);
+    new_memos.replace_target();
+    try {
+        new_table.replace_target();
+    } catch (const Error&) {
+        old_memos ? write_file(memos.path(), *old_memos) : real_files().remove(memos.path());
+        throw;
+    }
+}
+
+}  // namespace zelmina

@@ -1,0 +1,198 @@
+#include "storage/folder_state.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+QString key_of(QStringView table) {
+    return table.trimmed().toString().toLower();
+}
+
+}  // namespace
+
+FolderState::FolderState(const QString& path, const YearFolder::Options& options)
+    : path_(resolve_path(path)),
+      options_(options),
+      file_system_(options.files ? *options.files : real_files()),
+      journal_(file_system_, path_, options.durable) {
+    if (!QFileInfo(path_).isDir()) throw Error(QString("Не найдена папка базы данных %1.").arg(path_));
+    read([] {});
+}
+
+void FolderState::join() {
+    if (locks_ && locks_->is_current(file_system_)) return;
+    indexes_.clear();
+    catalogue_ = {};
+    locks_.reset();
+    locks_ = LockFile::join(file_system_, path_, options_.read_only, options_.lock_wait);
+}
+
+void FolderState::read(const std::function<void()>& work) {
+    const std::lock_guard thread_lock(one_thread_);
+    if (turn_) return work();
+    join();
+    read_in_turn(work);
+    // Without a lock file nobody could be kept waiting; if the first writer has come meanwhile, read again.
+    if (!locks_ && file_system_.stamp(LockFile::path_in(path_))) read(work);
+}
+
+void FolderState::read_in_turn(const std::function<void()>& work) {
+    LockFile::Held reading = locks_ ? locks_->lock_for_reading() : nullptr;
+    bool interrupted = journal_.is_left_behind();
+    for (; interrupted && !options_.read_only; interrupted = journal_.is_left_behind()) {
+        reading.reset();
+        recover();
+        reading = locks_->lock_for_reading();
+    }
+    turn_.emplace(StagedFolder(file_system_, path_));
+    const auto end_turn = qScopeGuard([&] { turn_.reset(); });
+    if (interrupted) {
+        // A station that may not mend the files sees them as they will be when mended.
+        indexes_.clear();
+        catalogue_ = {};
+        files().set_patches(journal_.read());
+    }
+    work();
+}
+
+// A journal that is there while no station commits was left by one that died.
+void FolderState::recover() {
+    const auto committing = locks_->lock_for_commit();
+    if (!journal_.is_left_behind()) return;
+    const Patches undo = journal_.read();
+    for (const auto& [name, patch] : undo) locks_->note_change(name);
+    journal_.roll_back(undo);
+}
+
+void FolderState::transact(const std::function<void()>& work) {
+    const std::lock_guard thread_lock(one_thread_);
+    if (turn_ && turn_->writing) return undoable(work);
+    if (turn_ || options_.read_only) throw Error(QString("База данных %1 открыта только для чтения.").arg(path_));
+
+    join();
+    const auto writing = locks_->lock_for_transaction();
+    if (journal_.is_left_behind()) recover();
+    turn_.emplace(StagedFolder(file_system_, path_), true);
+    const auto end_turn = qScopeGuard([&] { turn_.reset(); });
+    undoable([&] {
+        work();
+        commit();
+    });
+}
+
+void FolderState::undoable(const std::function<void()>& work) {
+    const Patches patches = files().patches();
+    const CatalogueChanges catalogue_changes = turn_->catalogue_changes;
+    try {
+        work();
+    } catch (...) {
+        for (const auto& [name, patch] : files().patches()) indexes_.erase(path_ + u'/' + name);
+        files().set_patches(patches);
+        turn_->catalogue_changes = catalogue_changes;
+        throw;
+    }
+}
+
+void FolderState::commit() {
+    if (!turn_->catalogue_changes.empty()) change_container(files(), turn_->catalogue_changes);
+    const Patches patches = files().patches();
+    if (patches.empty()) return;
+
+    const auto committing = locks_->lock_for_commit();
+    for (const auto& [name, patch] : patches) locks_->note_change(name);
+    journal_.commit(patches);
+
+    // The indexes have followed the changes, so they are true of the new files.
+    for (const auto& [name, patch] : patches) {
+        const auto index = indexes_.find(path_ + u'/' + name);
+        if (index == indexes_.end()) continue;
+        try {
+            index->second.version = version_of(index->first, file_system_.stamp(index->first).value_or(FileStamp{}));
+        } catch (const Error&) {
+            indexes_.erase(index);  // the changes are made all the same, and must not be reported as failed
+        }
+    }
+}
+
+LockFile::Held FolderState::try_lock_out_others() {
+    const std::lock_guard thread_lock(one_thread_);
+    if (options_.read_only) throw Error(QString("База данных %1 открыта только для чтения.").arg(path_));
+    if (!turn_) join();
+    return locks_->try_lock_out_others();
+}
+
+StagedFile& FolderState::file_of(QStringView table, const char* suffix) {
+    if (table.contains(u'/') || table.contains(u'\\') || table.contains(u'\0')) {
+        throw Error(QString("Недопустимое имя таблицы «%1».").arg(table));
+    }
+    return files().file(key_of(table) + suffix);
+}
+
+DbfFile FolderState::open(QStringView table) {
+    DbfFile opened(file_of(table, ".dbf"), [&]() -> StagedFile& { return file_of(table, ".fpt"); });
+    const auto may_be_cut = [](const Field& field) { return field.name.view().size() >= DbfHeader::max_name_length; };
+    if (std::ranges::any_of(opened.header().fields, may_be_cut)) {
+        if (const auto listed = entry(table)) opened.take_long_names(listed->fields);
+    }
+    return opened;
+}
+
+FolderState::Version FolderState::version_of(const QString& path, const FileStamp& stamp) const {
+    return {locks_ ? locks_->version(path.sliced(path_.size() + 1)) : 0, stamp};
+}
+
+RecordIndex* FolderState::known_index(const DbfFile& table) {
+    const StagedFile& file = table.file();
+    const auto index = indexes_.find(file.path());
+    if (index == indexes_.end()) return nullptr;
+    if (index->second.version == version_of(file.path(), file.stamp())) return index->second.value.get();
+    indexes_.erase(index);
+    return nullptr;
+}
+
+RecordIndex& FolderState::index(const DbfFile& table) {
+    if (RecordIndex* known = known_index(table)) return *known;
+    const StagedFile& file = table.file();
+    Remembered<RecordIndex> made{version_of(file.path(), file.stamp()), std::make_unique<RecordIndex>(table)};
+    return *(indexes_[file.path()] = std::move(made)).value;
+}
+
+const RecordIndex* FolderState::index_for(const DbfFile& table, const Selection& selection) {
+    return names_owners(selection) && !selection.with_deleted ? &index(table) : nullptr;
+}
+
+const Catalogue& FolderState::stored_catalogue() {
+    const StagedFile& file = files().file(container_name);
+    const Version version = version_of(file.path(), file.stamp());
+    if (!catalogue_.value || catalogue_.version != version) {
+        catalogue_ = {version, std::make_unique<Catalogue>(read_container(files()))};
+    }
+    return *catalogue_.value;
+}
+
+Catalogue FolderState::catalogue() {
+    Catalogue catalogue = stored_catalogue();
+    for (const auto& [table, entry] : turn_->catalogue_changes) {
+        catalogue.erase(table);
+        if (entry) catalogue[table] = *entry;
+    }
+    return catalogue;
+}
+
+std::optional<CatalogueEntry> FolderState::entry(QStringView table) {
+    const auto changed = turn_->catalogue_changes.find(key_of(table));
+    if (changed != turn_->catalogue_changes.end()) return changed->second;
+    const Catalogue& stored = stored_catalogue();
+    const auto found = stored.find(key_of(table));
+    return found == stored.end() ? std::nullopt : std::optional(found->second);
+}
+
+void FolderState::set_entry(QStringView table, std::optional<CatalogueEntry> changed) {
+    if (changed != entry(table)) turn_->catalogue_changes[key_of(table)] = std::move(changed);
+}
+
+}  // namespace zelmina

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "storage/staged_file.h"
+
+namespace zelmina {
+
+// Changes several files of a folder all at once. The old bytes go to a journal file first, and removing that file
+// is the moment at which the change counts. While it is there, the files may hold anything between the two states.
+// The caller keeps other stations away meanwhile.
+class Journal {
+public:
+    Journal(FileSystem& files, QString folder, bool durable);
+
+    // When it throws, the old state is back, or the journal is left to bring it back.
+    void commit(const Patches& changes);
+
+    bool is_left_behind() const;
+    // What brings the old state back.
+    Patches read() const;
+    void roll_back(const Patches& undo);
+
+private:
+    QString path_of(const QString& name) const { return folder_ + u'/' + name; }
+    Patch inverse(const QString& name, const Patch& change) const;
+    void write(const Patches& undo);
+    void apply(const Patches& patches);
+    void remove();
+
+    FileSystem& files_;
+    QString folder_;
+    QString path_;
+    bool durable_;
+};
+
+}  // namespace zelmina
