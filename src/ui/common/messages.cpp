@@ -1,0 +1,114 @@
+#include "ui/common/messages.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "base/error.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int longest_message = 1500;
+constexpr int most_message_lines = 24;
+
+QMessageBox::Icon box_icon(Icon icon) {
+    switch (icon) {
+        case Icon::information: return QMessageBox::Information;
+        case Icon::question: return QMessageBox::Question;
+        case Icon::warning: return QMessageBox::Warning;
+        case Icon::error: return QMessageBox::Critical;
+        case Icon::none: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class MessageBox : public QMessageBox {
+public:
+    MessageBox(QWidget* parent, const Message& message) : QMessageBox(parent) {
+        setWindowTitle(message.title.isEmpty() ? QString("Зелмина") : message.title);
+        setIcon(box_icon(message.icon));
+        setTextFormat(Qt::PlainText);
+        // A long list would push the buttons off the screen.
+        const QString beginning = message.text.left(longest_message).section(u'\n', 0, most_message_lines);
+        setText(beginning == message.text ? beginning : beginning + "…");
+        if (beginning != message.text) setDetailedText(message.text);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~MessageBox() override { QApplication::restoreOverrideCursor(); }
+
+    void add(StandardButton button, const QString& text) { addButton(button)->setText(text); }
+};
+
+class Notice : public QLabel {
+public:
+    Notice(QWidget* window, const QString& text) : QLabel(text, window) {
+        setObjectName("notice");
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setStyleSheet("background: #2f3b4a; color: white; border-radius: 6px; padding: 10px 20px");
+        setWordWrap(sizeHint().width() > window->width());
+        adjustSize();
+        move((window->width() - width()) / 2, window->height() - height() - 56);
+        show();
+        qApp->installEventFilter(this);
+        QTimer::singleShot(std::chrono::seconds(6), this, &QObject::deleteLater);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) hide();
+        return false;
+    }
+};
+
+}  // namespace
+
+void show_message(QWidget* parent, const Message& message) {
+    MessageBox box(parent, message);
+    box.add(QMessageBox::Ok, "ОК");
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+Answer ask_question(QWidget* parent, const Question& question) {
+    MessageBox box(parent, {question.text, question.title, question.icon});
+    box.add(QMessageBox::Yes, "Да");
+    box.add(QMessageBox::No, "Нет");
+    if (question.can_cancel) box.add(QMessageBox::Cancel, "Отмена");
+    constexpr std::array buttons{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    box.setDefaultButton(buttons[int(question.preselected)]);
+    box.setEscapeButton(question.can_cancel ? QMessageBox::Cancel : QMessageBox::No);
+    const int pressed = box.exec();
+    if (pressed == QMessageBox::Yes) return Answer::yes;
+    return pressed == QMessageBox::No || !question.can_cancel ? Answer::no : Answer::cancel;
+}
+
+void show_notice(QWidget* parent, const QString& text) {
+    if (!parent) return;
+    delete parent->window()->findChild<QLabel*>("notice", Qt::FindDirectChildrenOnly);
+    new Notice(parent->window(), text);
+}
+
+bool run_command(QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const Cancelled& stop) {
+        show_notice(parent, stop.message());
+    } catch (const Error& error) {
+        show_message(parent, {error.message(), "Прерывание", Icon::warning});
+    } catch (const std::exception& fault) {
+        show_message(parent, {QString("Внутренняя ошибка программы: %1").arg(fault.what()), "Прерывание", Icon::error});
+    }
+    return false;
+}
+
+QString wrapped_tip(const QString& text) {
+    return text.isEmpty() ? text : "<p>" + text.toHtmlEscaped() + "</p>";
+}
+
+}  // namespace zelmina

@@ -1,0 +1,57 @@
+#include "ui/grid/column_widths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int padding = 12;
+constexpr int widest_fitted = 480;
+constexpr int widest_word = 110;
+constexpr std::size_t sampled_rows = 200;
+
+int sampled_width(const GridModel& model, int column, const QFontMetrics& metrics) {
+    int width = 0;
+    for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
+        width = std::max(width, metrics.horizontalAdvance(model.text(model.rows()[row], column)));
+    }
+    return std::min(width, widest_fitted);
+}
+
+int longest_word(const QString& caption, const QFontMetrics& metrics) {
+    return std::min(metrics.boundingRect(0, 0, 1, 0, Qt::TextWordWrap, caption).width(), widest_word);
+}
+
+int widest_number(const GridModel& model, int column, const QFontMetrics& metrics) {
+    const Table& rows = model.rows();
+    if (rows.empty() || model.columns()[column].computed) return sampled_width(model, column, metrics);
+    const std::vector<Value>& cells = rows.cells(rows.position_of(model.columns()[column].column));
+    const auto [least, most] = std::ranges::minmax_element(cells, {}, &Value::as<Decimal>);
+    return std::max(metrics.horizontalAdvance(model.text(rows[least - cells.begin()], column)),
+                    metrics.horizontalAdvance(model.text(rows[most - cells.begin()], column)));
+}
+
+}  // namespace
+
+std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {
+    std::vector<int> widths;
+    for (const GridColumn& column : model.columns()) {
+        const int asked = column.width > 0 ? column.width : sampled_width(model, int(widths.size()), metrics) + padding;
+        widths.push_back(std::max({asked, longest_word(column.caption, metrics) + padding, 2 * padding}));
+    }
+    return widened(std::move(widths), model, metrics);
+}
+
+std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics) {
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const GridColumn& described = model.columns()[column];
+        int needed = 0;
+        if (model.kind(column) == Value::Kind::number) {
+            needed = widest_number(model, column, metrics);
+        } else if (described.mask.contains(u'9') || described.mask_of || model.kind(column) == Value::Kind::date) {
+            needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
+        }
+        widths[column] = std::max(widths[column], needed + padding);
+    }
+    return widths;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFontMetrics>
+
+#include "ui/grid/grid_model.h"
+
+namespace zelmina {
+
+// The widths that the columns ask for, or that fit their first rows.
+std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics);
+
+// The same or wider, so that no number or code is cut.
+std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics);
+
+}  // namespace zelmina

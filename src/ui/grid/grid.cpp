@@ -1,0 +1,239 @@
+#include "ui/grid/grid.h"
+
+#include <QBoxLayout>
+
+#include "ui/common/messages.h"
+#include "ui/grid/column_widths.h"
+#include "ui/grid/grid_delegate.h"
+#include "ui/grid/grid_view.h"
+
+namespace zelmina {
+
+Grid::Grid(QWidget* parent) : QWidget(parent), model_(new GridModel(this)), view_(new GridView(*model_, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_);
+    layout->addWidget(view_->column_bar());
+    setFocusProxy(view_);
+    create_actions();
+    connect_view();
+}
+
+// The owner is gone by now, so an edit that is still open must not be reported to it.
+Grid::~Grid() {
+    on_edit = nullptr;
+    blockSignals(true);
+    delete find_window_;
+    delete view_;
+}
+
+void Grid::connect_view() {
+    auto* delegate = new GridDelegate(*model_, view_);
+    view_->setItemDelegate(delegate);
+    delegate->entered = [this](const GridEdit& edit) { apply(edit); };
+    delegate->left_by = [this](int key) {
+        one_of(key, Qt::Key_Up, Qt::Key_Down) ? view_->step(key == Qt::Key_Up ? -1 : 1) : view_->advance();
+    };
+    view_->toggled = [this](const QModelIndex& cell) {
+        const ConstRow row = model_->row_at(cell.row());
+        const ColumnName column = model_->columns()[cell.column()].column;
+        run_command(this, [&] { apply({row.index(), column, !row.value(column).as<bool>()}); });
+    };
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, &Grid::current_changed);
+    connect(view_, &GridView::doubleClicked, this, [this](const QModelIndex& cell) {
+        const GridColumn column = model_->columns()[cell.column()];
+        run_command(this, [&] {
+            if (on_double_click && on_double_click(model_->row_at(cell.row()).index(), column)) return;
+            if (cell.flags() & Qt::ItemIsEditable) view_->edit(cell);
+        });
+    });
+
+    QHeaderView* header = view_->horizontalHeader();
+    disconnect(header, SIGNAL(sectionPressed(int)), view_, nullptr);
+    disconnect(header, SIGNAL(sectionEntered(int)), view_, nullptr);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { move_cursor(view_->currentIndex().row(), column); });
+    connect(header, &QHeaderView::sectionDoubleClicked, this, [this](int column) {
+        if (column < 0 || (on_header_double_click && on_header_double_click(model_->columns()[column]))) return;
+        cycle_sort(column);
+    });
+}
+
+QTableView* Grid::view() const {
+    return view_;
+}
+
+int Grid::column_width(int column) const {
+    return view_->widths()[column];
+}
+
+void Grid::set_content(Table rows, GridColumns columns) {
+    close_find_window();
+    view_->set_widths({});
+    model_->set_content(std::move(rows), std::move(columns));
+    view_->set_widths(starting_widths(*model_, fontMetrics()));
+    view_->column_bar()->setValue(0);
+    view_->scrollToTop();
+    move_cursor(0, 0);
+    Q_EMIT filters_changed();
+}
+
+void Grid::set_rows(Table rows) {
+    keeping_cursor([&] { model_->set_rows(std::move(rows)); });
+    view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+}
+
+void Grid::update_rows(Table rows) {
+    if (rows.size() != model_->rows().size()) return set_rows(std::move(rows));
+    model_->update_rows(std::move(rows));
+    view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+}
+
+void Grid::set_base_filter(RowTest filter) {
+    finish_editing();
+    keeping_cursor([&] { model_->set_base_filter(std::move(filter)); });
+}
+
+void Grid::set_default_order(std::optional<KeyOf> order) {
+    keeping_cursor([&] { model_->set_default_order(std::move(order)); });
+}
+
+void Grid::set_filters(std::vector<ColumnFilter> filters) {
+    keeping_cursor([&] { model_->set_filters(std::move(filters)); });
+    Q_EMIT filters_changed();
+}
+
+void Grid::clear_sort() {
+    keeping_cursor([&] { model_->set_sort({}); });
+}
+
+void Grid::cycle_sort(int column) {
+    finish_editing();
+    std::optional<GridModel::Sort> sort = model_->sort_state();
+    if (!sort || sort->column != column) {
+        sort = {column, Qt::AscendingOrder};
+    } else if (sort->order == Qt::AscendingOrder) {
+        sort->order = Qt::DescendingOrder;
+    } else {
+        sort.reset();
+    }
+    keeping_cursor([&] { model_->set_sort(sort); });
+}
+
+void Grid::set_units(GridUnits units) {
+    if (units == model_->units()) return;
+    finish_editing();
+    keeping_cursor([&] { model_->set_units(units); });
+    view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+}
+
+void Grid::set_read_only(bool read_only) {
+    if (read_only) finish_editing();
+    model_->set_read_only(read_only);
+}
+
+void Grid::set_frozen(bool frozen) {
+    view_->set_frozen(frozen);
+}
+
+void Grid::set_header_icon(const ColumnName& column, const QIcon& icon) {
+    model_->set_header_icon(column_number(column), icon);
+}
+
+void Grid::follow(Grid& other) {
+    view_->horizontalHeader()->hide();
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFixedHeight(view_->verticalHeader()->defaultSectionSize() + 2 * view_->frameWidth());
+    view_->column_bar()->setFixedHeight(0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (const auto& [from, to] : {std::pair(view_, other.view_), std::pair(other.view_, view_)}) {
+        connect(from->column_bar(), &QScrollBar::valueChanged, to->column_bar(), &QScrollBar::setValue);
+    }
+    const auto take_widths = [own = QPointer(view_), leader = QPointer(other.view_)] {
+        if (own && leader && own->widths().size() == leader->widths().size()) own->set_widths(leader->widths());
+    };
+    view_->widths_changed = other.view_->widths_changed = take_widths;
+    take_widths();
+}
+
+std::optional<std::size_t> Grid::current_row() const {
+    const QModelIndex cell = view_->currentIndex();
+    return cell.isValid() ? std::optional(model_->shown_rows()[cell.row()]) : std::nullopt;
+}
+
+const GridColumn* Grid::current_column() const {
+    const QModelIndex cell = view_->currentIndex();
+    return cell.isValid() ? &model_->columns()[cell.column()] : nullptr;
+}
+
+int Grid::column_number(const ColumnName& column) const {
+    const auto found = std::ranges::find(model_->columns(), column, &GridColumn::column);
+    return found == model_->columns().end() ? -1 : int(found - model_->columns().begin());
+}
+
+void Grid::set_current(std::size_t row, const ColumnName& column) {
+    move_cursor(model_->line_of(row).value_or(0),
+                column.empty() ? view_->currentIndex().column() : column_number(column));
+}
+
+void Grid::move_cursor(int line, int column) {
+    view_->setCurrentIndex(model_->index(std::max(line, 0), std::max(column, 0)));
+    if (!view_->currentIndex().isValid()) Q_EMIT current_changed();
+}
+
+void Grid::keeping_cursor(const std::function<void()>& change) {
+    const std::optional<std::size_t> row = current_row();
+    const int column = view_->currentIndex().column();
+    const int top = view_->verticalScrollBar()->value();
+    change();
+    if (view_->currentIndex().isValid()) return;
+    view_->doItemsLayout();
+    view_->verticalScrollBar()->setValue(top);
+    const bool was_last = row && *row >= rows().size();
+    move_cursor(was_last ? model_->rowCount() - 1 : model_->line_of(row.value_or(rows().size())).value_or(0), column);
+}
+
+void Grid::finish_editing() {
+    view_->finish_editing();
+}
+
+void Grid::apply(GridEdit edit) {
+    const Table before = rows();
+    Table after = before;
+    after[edit.row].set(edit.column, edit.value);
+    edit.value = after[edit.row].value(edit.column);
+    if (edit.value == before[edit.row].value(edit.column)) return;
+    update_rows(std::move(after));
+    try {
+        if (on_edit) on_edit(edit);
+    } catch (...) {
+        update_rows(before);
+        throw;
+    }
+}
+
+bool Grid::find_first(const Search& search) {
+    model_->set_search(search);
+    if (find_from(0)) return true;
+    move_cursor(0, view_->currentIndex().column());
+    return false;
+}
+
+bool Grid::find_next() {
+    return find_from(found_line_ + 1);
+}
+
+bool Grid::find_from(int line) {
+    for (; line < model_->rowCount(); ++line) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            if (!model_->is_found(model_->index(line, column))) continue;
+            found_line_ = line;
+            move_cursor(line, column);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,177 @@
+#include "ui/grid/grid_delegate.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QToolTip>
+
+#include "base/error.h"
+#include "ui/common/messages.h"
+#include "ui/grid/cell_text.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int text_margin = 4;
+
+// Edits a text, a number or a date.
+class CellEditor : public QLineEdit {
+public:
+    CellEditor(QWidget* parent, const Field& field, const QString& mask, const Value& value)
+        : QLineEdit(parent), field_(field), mask_(mask) {
+        if (field.is_numeric()) {
+            take_number(value.as<Decimal>());
+        } else if (field.is_text()) {
+            take_text(value.as<QString>());
+        } else {
+            mask_ = field.kind() == Value::Kind::date ? u"99/99/9999"_s : u"99/99/9999 99:99:99"_s;
+            take_text(unmasked_text(value.to_string(), mask_));
+        }
+        settled_ = displayText();
+    }
+
+    // Nothing while the text is as it was opened or last taken, so that passing through a cell changes nothing.
+    std::optional<Value> take_value() {
+        if (std::exchange(settled_, displayText()) == displayText()) return std::nullopt;
+        if (field_.is_text()) return unmasked_text(displayText(), mask_);
+        if (!field_.is_numeric()) return typed_moment(unmasked_text(displayText(), mask_));
+        if (const auto number = typed_number(text())) return *number;
+        throw Error(QString("«%1» не является числом.").arg(text()));
+    }
+
+private:
+    void take_number(const Decimal& number) {
+        const NumberShape shape = number_shape(field_, mask_);
+        const QString fraction = shape.decimals > 0 ? uR"(([.,]\d{0,%1})?)"_s.arg(shape.decimals) : QString();
+        const QRegularExpression pattern(uR"(\s*-?(\d\s?){0,%1}%2\s*)"_s.arg(shape.whole_digits).arg(fraction),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+        setText(number.to_string(field_.decimals));
+        setValidator(new QRegularExpressionValidator(pattern, this));
+        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    void take_text(const QString& text) {
+        setInputMask(line_edit_mask(mask_, text));
+        if (inputMask().isEmpty() && field_.type == FieldType::text) setMaxLength(field_.width);
+        setText(inputMask().isEmpty() ? text : masked_text(text, mask_));
+    }
+
+    Value typed_moment(const QString& digits) const {
+        if (digits.isEmpty()) return field_.empty_value();
+        const QDate date = QDate::fromString(digits.left(8), u"ddMMyyyy");
+        const QTime time = QTime::fromString(digits.mid(8).leftJustified(6, u'0'), u"HHmmss");
+        if (!date.isValid() || !time.isValid()) throw Error(QString("Неверная дата: %1.").arg(displayText()));
+        return field_.kind() == Value::Kind::date ? Value(date) : Value(QDateTime(date, time));
+    }
+
+    Field field_;
+    QString mask_;
+    QString settled_;
+};
+
+QComboBox* choice_list(QWidget* parent, const std::vector<GridChoice>& choices, const Value& value) {
+    auto* list = new QComboBox(parent);
+    for (const GridChoice& choice : choices) list->addItem((choice.value.to_string() + u"  " + choice.text).trimmed());
+    const auto current = std::ranges::find(choices, value, &GridChoice::value);
+    list->setCurrentIndex(current == choices.end() ? -1 : int(current - choices.begin()));
+    list->setStyleSheet("combobox-popup: 0");
+    list->setMaxVisibleItems(20);
+    list->view()->setMinimumWidth(std::min(list->view()->sizeHintForColumn(0) + 24, 600));
+    return list;
+}
+
+void paint_check_box(QPainter* painter, const QStyleOptionViewItem& option, bool checked) {
+    QStyleOptionButton box;
+    box.palette = option.palette;
+    box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+    const int side = QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    box.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {side, side}, option.rect);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
+}
+
+}  // namespace
+
+// The cursor is a frame and its line a tint, so that the colours of the cells still show.
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& cell) const {
+    QStyleOptionViewItem option = given;
+    initStyleOption(&option, cell);
+    const QModelIndex current = static_cast<const QAbstractItemView*>(option.widget)->currentIndex();
+    const QColor accent = option.palette.color(QPalette::Active, QPalette::Highlight);
+    painter->save();
+    painter->fillRect(option.rect, option.backgroundBrush);
+    if (current.row() == cell.row()) {
+        painter->fillRect(option.rect, QColor(accent.red(), accent.green(), accent.blue(), 36));
+    }
+    if (option.features & QStyleOptionViewItem::HasCheckIndicator) {
+        paint_check_box(painter, option, option.checkState == Qt::Checked);
+    } else {
+        const QRect room = option.rect.adjusted(text_margin, 0, -text_margin, 0);
+        const QString line = option.text.replace(QChar::LineSeparator, u' ');
+        painter->setFont(option.font);
+        painter->setPen(option.palette.text().color());
+        painter->drawText(room, int(option.displayAlignment) | Qt::TextSingleLine,
+                          option.fontMetrics.elidedText(line, Qt::ElideRight, room.width()));
+    }
+    if (current == cell) {
+        const QColor frame = option.widget->hasFocus() ? accent : option.palette.dark().color();
+        painter->setPen(QPen(frame, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& cell) const {
+    const GridColumn& column = model_.columns()[cell.column()];
+    const ConstRow row = model_.row_at(cell.row());
+    const Value& value = row.value(column.column);
+    if (column.choices.empty()) {
+        return new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
+    }
+    QComboBox* list = choice_list(parent, column.choices, value);
+    connect(list, &QComboBox::activated, this, [this, list] { Q_EMIT const_cast<GridDelegate*>(this)->commitData(list); });
+    return list;
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& cell) const {
+    const GridColumn& column = model_.columns()[cell.column()];
+    const std::size_t row = model_.row_at(cell.row()).index();
+    run_command(editor->window(), [&] {
+        if (const auto* list = qobject_cast<QComboBox*>(editor)) {
+            const int chosen = list->currentIndex();
+            if (chosen >= 0) entered({row, column.column, column.choices[chosen].value, chosen});
+        } else if (const auto value = static_cast<CellEditor*>(editor)->take_value()) {
+            entered({row, column.column, *value});
+        }
+    });
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {
+    editor->setGeometry(option.rect.adjusted(-1, -1, 1, 1));
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& cell) {
+    const QString text = cell.data().toString();
+    const bool is_cut = option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * text_margin;
+    QToolTip::showText(event->globalPos(), is_cut ? wrapped_tip(text) : QString(), view);
+    return true;
+}
+
+bool GridDelegate::eventFilter(QObject* watched, QEvent* event) {
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    const bool leaves_line = qobject_cast<QLineEdit*>(watched) && one_of(key, Qt::Key_Up, Qt::Key_Down);
+    if (!leaves_line && !one_of(key, Qt::Key_Return, Qt::Key_Enter)) {
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    auto* editor = static_cast<QWidget*>(watched);
+    Q_EMIT commitData(editor);
+    if (!editor->isHidden()) Q_EMIT closeEditor(editor);
+    left_by(key);
+    return true;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include "ui/grid/grid_model.h"
+
+namespace zelmina {
+
+// Paints the cells of a grid and makes their editors.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(const GridModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    std::function<void(const GridEdit&)> entered;
+    // The key that ended an edit and moves the cursor on.
+    std::function<void(int key)> left_by;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& cell) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& cell) const override;
+    // An editor is filled once, when it is made: repainting the grid must not undo what is being typed.
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& cell) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& cell) override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    const GridModel& model_;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace zelmina {
+
+// Centred captions wrapped to their columns; the header is as high as the longest needs.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget* parent);
+
+    // Columns scrolled out of sight count too, so that the height holds while the grid scrolls.
+    void fit_height(const std::vector<int>& widths);
+    QSize sizeHint() const override { return {length(), height_}; }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int column) const override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QString caption(int column) const;
+
+    int height_ = 0;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,185 @@
+#include "ui/grid/grid_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+namespace zelmina {
+namespace {
+
+constexpr int least_room_to_scroll = 160;
+
+}  // namespace
+
+GridView::GridView(GridModel& model, QWidget* parent)
+    : QTableView(parent),
+      model_(model),
+      header_(new GridHeader(this)),
+      column_bar_(new QScrollBar(Qt::Horizontal, parent)) {
+    setHorizontalHeader(header_);
+    setModel(&model);
+    setSelectionMode(NoSelection);
+    setEditTriggers(AnyKeyPressed | EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 7);
+    column_bar_->hide();
+
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { horizontalScrollBar()->setRange(0, 0); });
+    connect(column_bar_, &QScrollBar::valueChanged, this, &GridView::place_columns);
+    connect(&model, &GridModel::modelReset, this, &GridView::place_columns);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (placing_ || width == 0 || column >= int(widths_.size())) return;
+        std::vector<int> widths = widths_;
+        widths[column] = width;
+        set_widths(std::move(widths));
+    });
+}
+
+void GridView::set_widths(std::vector<int> widths) {
+    const bool changed = std::exchange(widths_, widths) != widths;
+    header_->fit_height(widths_);
+    place_columns();
+    if (changed && widths_changed) widths_changed();
+}
+
+void GridView::set_frozen(bool frozen) {
+    frozen_ = frozen;
+    place_columns();
+}
+
+// As many of the leading frozen columns as leave room for the others.
+int GridView::frozen_count() const {
+    int count = 0;
+    for (int room = viewport()->width(); frozen_ && count < int(widths_.size()); ++count) {
+        room -= widths_[count];
+        if (!model_.columns()[count].frozen || room < least_room_to_scroll) break;
+    }
+    return count;
+}
+
+int GridView::scroll_needed(int column) const {
+    const int frozen = frozen_count();
+    if (column < frozen) return 0;
+    int room = viewport()->width() - std::accumulate(widths_.begin(), widths_.begin() + frozen, widths_[column]);
+    int first = column;
+    while (first > frozen && (room -= widths_[first - 1]) >= 0) --first;
+    return first - frozen;
+}
+
+void GridView::place_columns() {
+    const int count = model_.columnCount();
+    if (placing_ || count != int(widths_.size())) return;
+    const QScopedValueRollback placing(placing_, true);
+    const int frozen = frozen_count();
+    column_bar_->setRange(0, scroll_needed(count - 1));
+    column_bar_->setPageStep(std::max(1, count - frozen - column_bar_->maximum()));
+    column_bar_->setVisible(column_bar_->maximum() > 0);
+    for (int column = 0; column < count; ++column) {
+        setColumnHidden(column, column >= frozen && column < frozen + column_bar_->value());
+        if (!isColumnHidden(column)) setColumnWidth(column, widths_[column]);
+    }
+}
+
+void GridView::scrollTo(const QModelIndex& cell, ScrollHint hint) {
+    if (!cell.isValid() || cell.column() >= int(widths_.size()) || !isVisible()) return;
+    if (const int past_frozen = cell.column() - frozen_count(); past_frozen >= 0) {
+        column_bar_->setValue(std::clamp(column_bar_->value(), scroll_needed(cell.column()), past_frozen));
+    }
+    QTableView::scrollTo(cell, hint);
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return model_.index(0, 0);
+    const int last_line = model_.rowCount() - 1;
+    const int last_column = model_.columnCount() - 1;
+    const int page = std::max(1, viewport()->height() / verticalHeader()->defaultSectionSize() - 1);
+    const bool to_edge = modifiers & Qt::ControlModifier;
+    const auto at = [&](int line, int column) {
+        return model_.index(std::clamp(line, 0, last_line), std::clamp(column, 0, last_column));
+    };
+    const int line = current.row();
+    const int column = current.column();
+    switch (action) {
+        case MoveUp: return at(line - 1, column);
+        case MoveDown: return at(line + 1, column);
+        case MoveLeft: return at(line, column - 1);
+        case MoveRight: return at(line, column + 1);
+        case MovePageUp: return at(line - page, column);
+        case MovePageDown: return at(line + page, column);
+        case MoveHome: return to_edge ? at(0, column) : at(line, 0);
+        case MoveEnd: return to_edge ? at(last_line, column) : at(line, last_column);
+        case MoveNext: return column < last_column || line == last_line ? at(line, column + 1) : at(line + 1, 0);
+        case MovePrevious: return column > 0 || line == 0 ? at(line, column - 1) : at(line - 1, last_column);
+    }
+    return current;
+}
+
+void GridView::advance() {
+    const QModelIndex from = currentIndex();
+    if (!from.isValid()) return;
+    for (int line = from.row(), column = from.column() + 1; line < model_.rowCount(); ++line, column = 0) {
+        for (; column < model_.columnCount(); ++column) {
+            if (model_.is_editable(model_.index(line, column))) return setCurrentIndex(model_.index(line, column));
+        }
+    }
+    if (!model_.is_editable(from)) step(1);
+}
+
+void GridView::step(int lines) {
+    const QModelIndex to = currentIndex().siblingAtRow(currentIndex().row() + lines);
+    if (to.isValid()) setCurrentIndex(to);
+}
+
+void GridView::finish_editing() {
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!editor) return;
+    commitData(editor);
+    if (!editor->isHidden()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    header_->viewport()->update();
+}
+
+bool GridView::toggle(const QModelIndex& cell) {
+    if (!model_.is_editable(cell) || model_.kind(cell.column()) != Value::Kind::logical) return false;
+    toggled(cell);
+    return true;
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+    if (one_of(event->key(), Qt::Key_Return, Qt::Key_Enter)) return advance();
+    if (event->key() == Qt::Key_Space && toggle(currentIndex())) return;
+    if (one_of(event->key(), Qt::Key_Delete, Qt::Key_Backspace) && edit(currentIndex(), AnyKeyPressed, event)) return;
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    // Making a half-seen cell current scrolls the grid, so the cell is taken first.
+    const QPersistentModelIndex cell = indexAt(event->pos());
+    QTableView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) toggle(cell);
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !indexAt(event->pos()).isValid()) return;
+    Q_EMIT doubleClicked(indexAt(event->pos()));
+}
+
+void GridView::wheelEvent(QWheelEvent* event) {
+    if (std::abs(event->angleDelta().x()) <= std::abs(event->angleDelta().y())) return QTableView::wheelEvent(event);
+    QApplication::sendEvent(column_bar_, event);
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    place_columns();
+}
+
+}  // namespace zelmina

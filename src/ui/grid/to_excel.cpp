@@ -1,0 +1,39 @@
+#include "ui/grid/to_excel.h"
+
+#include "base/error.h"
+
+namespace zelmina {
+namespace {
+
+Field sheet_field(const GridModel& model, int column) {
+    const ColumnName name(u"c%1"_s.arg(column + 1));
+    const GridColumn& described = model.columns()[column];
+    if (model.kind(column) != Value::Kind::number) return memo_field(name);
+    if (described.in_units && model.units().thousands) return number_field(name, 20, model.units().decimals);
+    return described.computed ? amount_field(name) : model.rows().field(described.column).renamed(name);
+}
+
+}  // namespace
+
+GridSheet sheet_of(const GridModel& model, const QString& title) {
+    GridSheet sheet{title};
+    for (int column = 0; column < model.columnCount(); ++column) {
+        sheet.captions << model.columns()[column].caption;
+        sheet.cells.add_column(sheet_field(model, column));
+    }
+    for (int line = 0; line < model.rowCount(); ++line) {
+        const ConstRow shown = model.row_at(line);
+        const Row row = sheet.cells.append();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const bool is_number = sheet.cells.fields()[column].is_numeric();
+            row.set(column, is_number ? model.value(shown, column) : Value(model.text(shown, column)));
+        }
+    }
+    return sheet;
+}
+
+void to_excel(const GridSheet&, QWidget*) {
+    throw not_available("Вывод в Excel");
+}
+
+}  // namespace zelmina

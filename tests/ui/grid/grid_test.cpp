@@ -1,0 +1,154 @@
+#include "ui/grid/grid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "ui/grid/to_excel.h"
+#include "ui/support/user.h"
+
+namespace zelmina {
+namespace {
+
+constexpr FlagColumn chosen{u"chosen"};
+
+bool is_detail(ConstRow row) {
+    return !row[col::calc_mark];
+}
+
+class GridTest : public testing::Test {
+protected:
+    GridTest() {
+        const auto last_code = [](ConstRow row) { return row[col::kod] == u"3450"; };
+        grid.set_content(
+            table_of({text_field(col::kod, 4), amount_field(col::plan), amount_field(col::fact),
+                      logical_field(col::calc_mark), logical_field(chosen)},
+                     {"Итог|1515.5|5|T|NULL", "1245|1500.5|0|F|F", "2R01|15|5|F|T", "3450|0|7|F|F"}),
+            {{.column = col::kod, .caption = "Код", .mask = "9 999", .frozen = true},
+             {.column = col::plan, .caption = "План", .in_units = true, .editable = is_detail},
+             {.column = col::saldo, .caption = "Нет в таблице"},
+             {.column = col::fact, .caption = "Факт", .in_units = true, .editable = is_detail, .blocked = last_code}});
+        grid.on_edit = [this](const GridEdit& edit) {
+            if (edit.value == Value(13)) throw Error("Нельзя");
+            edits.push_back(u"%1 %2 %3"_s.arg(edit.row).arg(edit.column.name(), edit.value.to_string()).toStdString());
+        };
+        show_window(grid);
+    }
+
+    Lines codes() const { return shown_lines(grid, {col::kod}); }
+
+    Modals modals;
+    Grid grid;
+    Lines edits;
+};
+
+TEST_F(GridTest, TypingAndEnterWalkTheEditableCellsAndReportSourceRows) {
+    grid.set_current(0, col::plan);
+    grid.tools().sort->trigger();
+    ASSERT_THAT(codes(), ElementsAre("3 450", "2 R01", "1 245", "Итог"));
+
+    grid.set_current(3, col::plan);
+    type(grid, "1 234,567\n");  // the third decimal is not taken; the blocked cell is passed
+    type(grid, "-.5\n\n");
+    type(grid, "13\n");  // refused by the owner
+    type(grid, "9");
+    grid.finish_editing();
+    grid.set_current(0, col::plan);
+    type(grid, "1\n");  // a total line
+
+    EXPECT_THAT(edits, ElementsAre("3 plan 1234.56", "2 plan -0.5", "1 fact 9"));
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Нельзя"));
+    EXPECT_THAT(shown_lines(grid),
+                ElementsAre("3 450|1 234.56|-", "2 R01|-0.50|5.00", "1 245|1 500.50|9.00", "Итог|1 515.50|5.00"));
+}
+
+TEST_F(GridTest, CodesBoxesAndChoicesAreEditedAsTheyAreStored) {
+    grid.set_content(grid.rows(), {{.column = col::kod, .mask = "9 999", .editable = always},
+                                   {.column = chosen, .editable = always},
+                                   {.column = col::fact, .editable = always, .choices = {{5, "пять"}, {8, "восемь"}}}});
+    grid.set_current(1, col::kod);
+    type(grid, "7x89\n \n8\n");
+    press_key(grid, Qt::Key_F2);  // a code with a letter survives its editor
+    type(grid, "\n");
+    grid.set_current(0, chosen);
+    type(grid, " ");  // null cannot be ticked
+
+    EXPECT_THAT(edits, ElementsAre("1 kod 789", "1 chosen .T.", "1 fact 8"));
+}
+
+TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
+    const Table before = grid.rows();
+    grid.set_units({.thousands = true, .decimals = 2});
+    grid.set_base_filter([](ConstRow row) { return row[col::plan] != 0; });
+    grid.set_current(1, col::plan);
+    type(grid, "5");
+    modals.will_drive("План", [](QWidget& window) {
+        EXPECT_EQ(window.findChild<QLineEdit*>()->text(), "1.52");  // 1.50 + 0.02, without the total line
+        window.close();
+    });
+    grid.tools().sum->trigger();
+
+    EXPECT_THAT(lines_of(sheet_of(grid.model(), {}).cells), ElementsAre("Итог|1.52|0.01", "1 245|1.5|0", "2 R01|0.02|0.01"));
+    EXPECT_EQ(grid.rows(), before);
+}
+
+TEST_F(GridTest, FilterDialog) {
+    struct Case {
+        ColumnName column;
+        QString sign, text;
+        int position;
+        QString button;
+        Lines left;
+    };
+    // Each case starts from the filters that the one before it left.
+    for (const Case& each : std::vector<Case>{
+             {col::kod, "Найти", "45", 3, "Отменить", {"Итог", "1 245", "2 R01", "3 450"}},
+             {col::kod, "Найти", "45", 3, "!", {"1 245"}},
+             {col::kod, "Найти", "", 0, "!", {"Итог", "1 245", "2 R01", "3 450"}},
+             {col::kod, "Исключить", "2 R", 0, "!", {"Итог", "1 245", "3 450"}},
+             {col::plan, "#", "", 0, "!", {"Итог", "1 245"}},
+             {col::plan, ">", "1500,5", 0, "!", {"Итог"}},
+             {col::kod, "Пусто", "", 0, "!", {}},
+             {col::kod, "Отменить", "", 0, "!", {"Итог", "1 245", "2 R01", "3 450"}},
+         }) {
+        modals.will_drive("Всего записей", [&](QWidget& window) {
+            window.findChild<QComboBox*>()->setCurrentText(each.sign);
+            window.findChild<QSpinBox*>()->setValue(each.position);
+            type(window, each.text);
+            press(window, each.button);
+        });
+        grid.set_current(1, each.column);
+        grid.tools().filter->trigger();
+        EXPECT_EQ(codes(), each.left) << each.sign.toStdString() << each.text.toStdString();
+    }
+}
+
+TEST_F(GridTest, FindWalksTheMatchingLines) {
+    const auto rows_found = [&](const Search& search) {
+        std::vector<std::size_t> rows;
+        for (bool found = grid.find_first(search); found; found = grid.find_next()) rows.push_back(*grid.current_row());
+        return rows;
+    };
+    EXPECT_THAT(rows_found({"15", false}), ElementsAre(0, 1, 2));
+    EXPECT_THAT(rows_found({"15", true}), ElementsAre(2));
+    EXPECT_THAT(rows_found({"4 5", false, 0}), ElementsAre(1, 3));
+    EXPECT_THAT(rows_found({"7", false}), IsEmpty());  // blocked
+    EXPECT_THAT(rows_found({"", false}), IsEmpty());
+}
+
+TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
+    grid.set_content(grid.rows(), {{.column = col::kod, .width = 100, .frozen = true},
+                                   {.column = col::plan, .width = 300},
+                                   {.column = col::fact, .width = 300}});
+    grid.resize(500, 200);
+    grid.set_frozen(true);
+    const auto column_at = [&](int x) { return grid.view()->columnAt(x); };
+    press_key(grid, Qt::Key_End);
+    EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 2));
+    press_key(grid, Qt::Key_Left);
+    EXPECT_THAT((std::array{column_at(50), column_at(150)}), ElementsAre(0, 1));
+}
+
+}  // namespace
+}  // namespace zelmina
