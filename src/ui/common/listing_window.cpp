@@ -33,8 +33,8 @@ void show_listing(QWidget* parent, const Listing& listing) {
     auto* grid = new Grid;
     grid->set_content(listing.rows, listed_columns(listing));
     auto* tools = new QToolBar;
-    tools->addActions({grid->tools().sort, grid->tools().filter, grid->tools().find, grid->tools().sum,
-                       grid->tools().to_excel});
+    tools->addActions(
+        {grid->tools().sort, grid->tools().filter, grid->tools().find, grid->tools().sum, grid->tools().to_excel});
     auto* close = new QPushButton("Закрыть");
     QObject::connect(close, &QPushButton::clicked, &window, &QDialog::accept);
 

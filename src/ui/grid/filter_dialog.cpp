@@ -36,6 +36,7 @@ FilterDialog::FilterDialog(Grid& grid, int column)
         const QString typed = unmasked_text(text_->displayText(), std::exchange(typed_with, mask()));
         text_->setInputMask(line_edit_mask(mask(), typed));
         text_->setText(masked_text(typed, mask()));
+        text_->selectAll();
         if (!typed.isEmpty()) apply();
     });
 }
@@ -43,8 +44,10 @@ FilterDialog::FilterDialog(Grid& grid, int column)
 void FilterDialog::fill_signs() {
     using Signs = std::array<std::pair<const char*, Sign>, 4>;
     constexpr Signs for_numbers{{{">", Sign::greater}, {"<", Sign::less}, {"=", Sign::equal}, {"#", Sign::unequal}}};
-    constexpr Signs for_others{
-        {{"Найти", Sign::contains}, {"Исключить", Sign::excludes}, {"Пусто", Sign::empty}, {"Не пусто", Sign::not_empty}}};
+    constexpr Signs for_others{{{"Найти", Sign::contains},
+                                {"Исключить", Sign::excludes},
+                                {"Пусто", Sign::empty},
+                                {"Не пусто", Sign::not_empty}}};
     for (const auto& [text, sign] : kind_ == Value::Kind::number ? for_numbers : for_others) {
         sign_->addItem(text, int(sign));
     }

@@ -27,17 +27,17 @@ inline bool always(ConstRow) {
 struct GridColumn {
     ColumnName column;
     QString caption;
-    int width = 0;      // in pixels; 0 fits the content. Numbers and codes widen their column rather than be cut.
-    QString mask = {};  // see cell_text.h
-    bool frozen = false;    // the leading run of such columns stays in place while the grid is frozen
-    bool in_units = false;  // an amount that follows Grid::set_units()
+    int width = 0;            // in pixels; 0 fits the content. Numbers and codes widen their column rather than be cut.
+    QString mask = {};        // see cell_text.h
+    bool frozen = false;      // the leading run of such columns stays in place while the grid is frozen
+    bool in_units = false;    // an amount that follows Grid::set_units()
     bool underlined = false;  // tells that a double click offers a choice
     QColor header_colour = {};
 
     RowTest editable = {};  // none: read-only; `always` for every row
     RowTest blocked = {};   // the cell has no meaning in this row and shows a dash
     std::function<QString(ConstRow)> mask_of = {};
-    std::function<QColor(ConstRow)> colour = {};  // the background; an invalid colour is the usual one
+    std::function<QColor(ConstRow)> colour = {};   // the background; an invalid colour is the usual one
     std::function<Value(ConstRow)> computed = {};  // shown, read-only, in place of a column of the table
     std::vector<GridChoice> choices = {};          // the cell is edited with a drop-down list
 };

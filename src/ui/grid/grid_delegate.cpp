@@ -75,7 +75,7 @@ private:
 
 QComboBox* choice_list(QWidget* parent, const std::vector<GridChoice>& choices, const Value& value) {
     auto* list = new QComboBox(parent);
-    for (const GridChoice& choice : choices) list->addItem((choice.value.to_string() + u"  " + choice.text).trimmed());
+    for (const GridChoice& choice : choices) list->addItem((choice.value.to_string() + "  " + choice.text).trimmed());
     const auto current = std::ranges::find(choices, value, &GridChoice::value);
     list->setCurrentIndex(current == choices.end() ? -1 : int(current - choices.begin()));
     list->setStyleSheet("combobox-popup: 0");
@@ -132,7 +132,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         return new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
     }
     QComboBox* list = choice_list(parent, column.choices, value);
-    connect(list, &QComboBox::activated, this, [this, list] { Q_EMIT const_cast<GridDelegate*>(this)->commitData(list); });
+    connect(list, &QComboBox::activated, this,
+            [this, list] { Q_EMIT const_cast<GridDelegate*>(this)->commitData(list); });
     return list;
 }
 

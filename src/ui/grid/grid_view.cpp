@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace zelmina {
@@ -135,10 +136,13 @@ void GridView::step(int lines) {
 }
 
 void GridView::finish_editing() {
-    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
-    if (!editor) return;
+    const auto editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto open = std::ranges::find(editors, false, &QWidget::isHidden);
+    if (open == editors.end()) return;
+    // Committing may reset the model, which closes the editor.
+    const QPointer<QWidget> editor = *open;
     commitData(editor);
-    if (!editor->isHidden()) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (editor && !editor->isHidden()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -169,7 +173,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
 
 void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !indexAt(event->pos()).isValid()) return;
-    Q_EMIT doubleClicked(indexAt(event->pos()));
+    Q_EMIT doubleClicked(currentIndex());
 }
 
 void GridView::wheelEvent(QWheelEvent* event) {

@@ -89,7 +89,8 @@ TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     });
     grid.tools().sum->trigger();
 
-    EXPECT_THAT(lines_of(sheet_of(grid.model(), {}).cells), ElementsAre("Итог|1.52|0.01", "1 245|1.5|0", "2 R01|0.02|0.01"));
+    EXPECT_THAT(lines_of(sheet_of(grid.model(), {}).cells),
+                ElementsAre("Итог|1.52|0.01", "1 245|1.5|0", "2 R01|0.02|0.01"));
     EXPECT_EQ(grid.rows(), before);
 }
 
