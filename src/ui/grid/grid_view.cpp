@@ -145,6 +145,13 @@ void GridView::finish_editing() {
     if (editor && !editor->isHidden()) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+// After a message about the edit the window is not active yet, and Qt would not hand the keyboard back to the grid.
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool had_keyboard = window()->focusWidget() == editor;
+    QTableView::closeEditor(editor, hint);
+    if (had_keyboard && state() != EditingState) setFocus();
+}
+
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     viewport()->update();
