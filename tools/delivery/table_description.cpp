@@ -36,7 +36,7 @@ Field parse_field(const QString& line) {
     return *field;
 }
 
-TableDescription::Index parse_index(const QString& line) {
+IndexTag parse_index(const QString& line) {
     static const QRegularExpression form(uR"(^(\w+)\s+(.+?)(?:\s+# .*)?$)"_s);
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch()) throw Error(u"не удалось разобрать описание индекса"_s);

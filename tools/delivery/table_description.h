@@ -2,18 +2,14 @@
 
 // The text in which data/tables/ describes a table; data/README.md gives its format.
 
+#include "storage/catalogue.h"
 #include "table/table.h"
 
 namespace zelmina {
 
 struct TableDescription {
-    struct Index {
-        QString tag;
-        QString expression;
-    };
-
     Table content;  // named, with its fields and starter rows
-    std::vector<Index> indexes;
+    IndexTags indexes;
 };
 
 // Throws an Error that names the table and the line. Nothing is cut or rounded to fit: that is an error too.

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+# usage: ./run.sh         in demo/, a made-up municipality that is made on the first run
+#        ./run.sh DIR     in the working folder DIR, which is made with an empty year folder if there is none
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+if [ $# -gt 0 ]; then
+    edition=new folder=$(realpath -m -- "$1")
+else
+    edition=demo folder=$root/demo
+fi
+
+cd "$root"
+tools/install-packages.sh
+cmake --preset release
+year=$(sed -n 's/^ZELMINA_YEAR:STRING=//p' build/CMakeCache.txt)
+program=zelm${year:2}
+cmake --build --preset release --target "$program" zelm-dist
+
+[ -n "$(ls -A "$folder" 2>/dev/null)" ] || build/bin/zelm-dist "$edition" "$folder"
+
+# The program looks for turnover files beside itself, so it runs from a copy in the working folder.
+cmp -s "build/bin/$program" "$folder/$program" || install -p "build/bin/$program" "$folder/$program"
+cd "$folder"
+exec "./$program"

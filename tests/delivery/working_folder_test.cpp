@@ -1,0 +1,112 @@
+#include <QDirIterator>
+
+#include "delivery/starter_tables.h"
+#include "platform/zip.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "support/folders.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+const QString yy = QString::number(ZELMINA_YEAR % 100);
+
+std::map<QString, QByteArray> files_of(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (QDirIterator file(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); file.hasNext();) {
+        const QString path = file.next();
+        files[QDir(folder).relativeFilePath(path)] = read_file(path);
+    }
+    return files;
+}
+
+class WorkingFolder : public testing::Test {
+protected:
+    WorkingFolder() { write_file(program, "program"); }
+
+    QString in_folder(const QString& relative) const { return folder + u'/' + relative; }
+
+    QTemporaryDir root;
+    QString program = root.filePath(u"zelm"_s + yy);
+    QString folder = root.filePath(u"Отчеты"_s);
+};
+
+TEST(StarterYear, HoldsEveryTableAsDescribed) {
+    const StarterFolder starter;
+    const YearFolder folder(starter.year_path());
+    for (const StarterTable& table : starter_tables()) {
+        if (table.content.name() == u"membase") continue;
+        const Table stored = folder.read(table.content.name());
+        EXPECT_TRUE(stored == table.content) << table.content.name().toStdString();
+    }
+    EXPECT_EQ(folder.read(u"membase").first(IntColumn(u"god_bas")), ZELMINA_YEAR);
+}
+
+TEST(DemoYear, EachCopyIsPrivateAndNamesItsOwnLastYear) {
+    const DemoFolder first;
+    YearFolder(first.year_path()).transact([](Transaction& change) { change.erase(u"org", {}); });
+
+    const DemoFolder second;
+    const YearFolder folder(second.year_path());
+    EXPECT_THAT(lines_of(folder.read(u"org"), {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}),
+                ElementsAre("1|9801000016|БД|", "2|9801000023|БД|", "3|9801000030|БД|", "4|9801000048|БД|",
+                            "5|901|БД|0", "6|9801000016|ВР|"));
+    const QString last_year = folder.read(u"membase").first(TextColumn(u"puthpg_bas")).value();
+    EXPECT_EQ(QDir(resolve_path(last_year)), QDir(second.last_year_path()));
+    EXPECT_EQ(YearFolder(last_year).read(u"membase").first(IntColumn(u"god_bas")), ZELMINA_YEAR - 1);
+
+    const TextColumn mes(u"mes");
+    EXPECT_EQ(read_dbf(second.postings_path() + u"/01000023.dbf"_s, {.columns = {mes}}).distinct({mes}).size(), 12u);
+}
+
+TEST_F(WorkingFolder, HasItsArchivesApplied) {
+    make_working_folder(folder, Edition::starter, program);
+
+    EXPECT_TRUE(QFileInfo(in_folder(u"zelm"_s + yy)).isExecutable());
+    for (const auto& [archive, applied_in] : {std::pair{u"ze"_s + yy + u"00.zip"_s, year_folder_in(folder)},
+                                              {u"sxem%1.zip"_s.arg(yy), year_folder_in(folder)},
+                                              {u"templ_%1.zip"_s.arg(yy), in_folder(u"templ_"_s + yy)}}) {
+        ASSERT_TRUE(file_exists(in_folder(archive))) << archive.toStdString();
+        EXPECT_EQ(QFileInfo(QDir(applied_in), archive).lastModified(), QFileInfo(in_folder(archive)).lastModified());
+    }
+}
+
+TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
+    make_working_folder(folder, Edition::demo, program);
+
+    const QString stem = u"ze"_s + yy + u"00"_s;
+    unzip(in_folder(stem + u".zip"_s), root.path());
+    const YearFolder reference(root.filePath(stem));
+    EXPECT_EQ(reference.catalogue().size(), starter_tables().size());
+    for (const QString& table : reference.tables()) EXPECT_TRUE(reference.read(table).empty()) << table.toStdString();
+
+    QStringList schemes;
+    for (const ZipEntry& entry : zip_list(in_folder(u"sxem%1.zip"_s.arg(yy)))) schemes << entry.name;
+    EXPECT_THAT(schemes, testing::IsSupersetOf({u"prim2.dbf"_s, u"templ30.dbf"_s, u"ndnk.dbf"_s}));
+    for (const QString& own : {u"org.dbf"_s, u"dohod.dbf"_s, u"membase.dbf"_s, u"zebase.dbc"_s}) {
+        EXPECT_FALSE(schemes.contains(own)) << own.toStdString();
+    }
+}
+
+TEST_F(WorkingFolder, IsTheSameEveryTime) {
+    make_working_folder(folder, Edition::demo, program);
+    const auto first = files_of(folder);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    make_working_folder(folder, Edition::demo, program);
+    EXPECT_TRUE(files_of(folder) == first);
+}
+
+TEST_F(WorkingFolder, IsNeverMadeOverDataOrLeftHalfMade) {
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program + u"-missing"_s); }),
+                HasSubstr("-missing"));
+    EXPECT_THAT(files_of(folder), IsEmpty());
+
+    write_file(make_folder(folder) + u"/.notes"_s, "mine");
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program); }), HasSubstr("не пуста"));
+    EXPECT_EQ(files_of(folder).size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelmina

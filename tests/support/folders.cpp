@@ -1,0 +1,40 @@
+#include "support/folders.h"
+
+#include <filesystem>
+
+#include "base/error.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+std::filesystem::path path_of(const QTemporaryDir& folder) {
+    if (!folder.isValid()) throw Error(folder.errorString());
+    return QDir(folder.path()).filesystemPath();
+}
+
+// Written once for each test program, and only copied after that.
+template <Edition edition>
+const QTemporaryDir& prototype() {
+    static const struct Prototype {
+        Prototype() { write_data(QString::fromStdString(path_of(folder)), edition); }
+        QTemporaryDir folder;
+    } prototype;
+    return prototype.folder;
+}
+
+}  // namespace
+
+TestFolder::TestFolder(Edition edition) {
+    const QTemporaryDir& source = edition == Edition::demo ? prototype<Edition::demo>() : prototype<Edition::starter>();
+    std::filesystem::copy(path_of(source), path_of(folder_), std::filesystem::copy_options::recursive);
+    write_installation_record(path());
+}
+
+DemoFolder::DemoFolder() : TestFolder(Edition::demo) {
+    YearFolder(year_path(), {.durable = false}).transact([&](Transaction& change) {
+        change.update(u"membase", {}, [&](Row row) { row[TextColumn(u"puthpg_bas")] = stored_path(last_year_path()); });
+    });
+}
+
+}  // namespace zelmina

@@ -1,0 +1,93 @@
+#include "delivery/archives.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "delivery/starter_tables.h"
+#include "delivery/working_folder.h"
+#include "delivery/year_content.h"
+#include "platform/zip.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+// The content of an archive, by entry name.
+using Files = std::map<QString, QByteArray>;
+
+const QString yy = QString::number(ZELMINA_YEAR % 100);
+
+Files files_of(const YearContent& content, const QString& prefix = {}) {
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) throw Error(u"Не удалось создать временную папку: "_s + scratch.errorString());
+    content.write(scratch.path());
+
+    Files files;
+    for (const QFileInfo& file :
+         QDir(scratch.path()).entryInfoList({u"*.dbf"_s, u"*.fpt"_s, u"zebase.*"_s}, QDir::Files)) {
+        files[prefix + file.fileName()] = read_file(file.filePath());
+    }
+    return files;
+}
+
+// The structure correction adds the user's rows to these tables, so they hold none of their own.
+Files structures(const QString& folder) {
+    YearContent content(ZELMINA_YEAR);
+    content.drop_rows();
+    return files_of(content, folder + u'/');
+}
+
+// The scheme update replaces these tables whole. One that has no starter rows is left out: all it could do is
+// wipe what the user entered. prim2 is the exception, since it marks the archive as applied.
+bool comes_with_schemes(const StarterTable& table) {
+    const QString& name = table.content.name();
+    if (name == u"prim2") return true;
+    return !table.content.empty() && (one_of(table.group, u"schemes", u"control") || name == u"ndnk");
+}
+
+Files schemes() {
+    QSet<QString> wanted;
+    for (const StarterTable& table : starter_tables()) {
+        if (comes_with_schemes(table)) wanted << table.content.name();
+    }
+    Files files = files_of(YearContent(ZELMINA_YEAR));
+    std::erase_if(files, [&](const auto& file) { return !wanted.contains(QFileInfo(file.first).baseName()); });
+    return files;
+}
+
+// Named as they stand in the template folder.
+Files print_templates() {
+    return {};
+}
+
+QString write_archive(const QString& folder, const QString& stem, const Files& files) {
+    const QString path = QDir(folder).filePath(stem + u".zip"_s);
+    const QDateTime edition(QDate(ZELMINA_YEAR, 1, 1), QTime(0, 0));
+    ziparc archive(path, ziparc::replace);
+    for (const auto& [name, content] : files) archive.add({name, edition}, content);
+    archive.zipclose();
+    return path;
+}
+
+// The copy keeps the archive's time, and that is what the program compares.
+void mark_applied(const QString& archive, const QString& folder) {
+    copy_file(archive, QDir(folder).filePath(QFileInfo(archive).fileName()));
+}
+
+}  // namespace
+
+void install_archives(const QString& working_folder) {
+    const QString year_folder = year_folder_in(working_folder);
+    const QString structure_stem = u"ze"_s + yy + u"00"_s;
+    mark_applied(write_archive(working_folder, structure_stem, structures(structure_stem)), year_folder);
+    mark_applied(write_archive(working_folder, u"sxem"_s + yy, schemes()), year_folder);
+
+    const QString template_folder = make_folder(QDir(working_folder).filePath(u"templ_"_s + yy));
+    const QString templates = write_archive(working_folder, u"templ_"_s + yy, print_templates());
+    unzip(templates, template_folder);
+    mark_applied(templates, template_folder);
+
+    write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1), files_of(YearContent(ZELMINA_YEAR + 1)));
+}
+
+}  // namespace zelmina

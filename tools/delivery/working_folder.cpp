@@ -1,0 +1,83 @@
+#include "delivery/working_folder.h"
+
+#include <QDir>
+
+#include "base/error.h"
+#include "delivery/archives.h"
+#include "delivery/demo/demo_folder.h"
+#include "delivery/year_content.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+void install_program(const QString& working_folder, const QString& program) {
+    const QString copy = QDir(working_folder).filePath(QFileInfo(program).fileName());
+    copy_file(program, copy);
+    if (!QFile::setPermissions(copy, QFile::permissions(copy) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)) {
+        throw Error(u"Не удалось разрешить запуск файла %1"_s.arg(copy));
+    }
+}
+
+QFileInfoList entries_of(const QString& folder) {
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void empty_out(const QString& folder) {
+    for (const QFileInfo& entry : entries_of(folder)) {
+        entry.isDir() ? QDir(entry.filePath()).removeRecursively() : QFile::remove(entry.filePath());
+    }
+}
+
+}  // namespace
+
+QString year_folder_in(const QString& working_folder, int year) {
+    return QDir(working_folder).filePath(u"ze%1"_s.arg(year));
+}
+
+QString postings_folder_in(const QString& working_folder) {
+    return QDir(working_folder).filePath(u"res"_s);
+}
+
+QString stored_path(const QString& folder) {
+    return QDir(folder).absolutePath() + u'\\';
+}
+
+void write_data(const QString& working_folder, Edition edition) {
+    make_folder(postings_folder_in(working_folder));
+    if (edition == Edition::demo) {
+        demo::write_demo(working_folder, ZELMINA_YEAR);
+    } else {
+        YearContent(ZELMINA_YEAR).write(year_folder_in(working_folder));
+    }
+}
+
+void write_installation_record(const QString& working_folder) {
+    constexpr TextColumn zept{u"zept"}, zead{u"zead"}, zeprog{u"zeprog"};
+    constexpr IntColumn zeuv{u"zeuv"}, zets{u"zets"};
+    Table record{text_field(zept, 254), integer_field(zeuv), integer_field(zets), text_field(zead, 254),
+                 text_field(zeprog, 15)};
+    record.append({{zept, stored_path(year_folder_in(working_folder))},
+                   {zeuv, 1},
+                   {zeprog, u"zelm%1.exe"_s.arg(ZELMINA_YEAR % 100)}});
+    write_dbf(QDir(working_folder).filePath(u"zemem.dbf"_s), record);
+}
+
+void make_working_folder(const QString& path, Edition edition, const QString& program) {
+    const QString folder = make_folder(QDir(path).absolutePath());
+    // A folder that cannot be listed only looks empty.
+    if (!QDir(folder).isReadable()) throw Error(u"Нет доступа к папке %1"_s.arg(folder));
+    if (!entries_of(folder).isEmpty()) throw Error(u"Папка %1 не пуста. Укажите новую или пустую папку."_s.arg(folder));
+    try {
+        write_data(folder, edition);
+        write_installation_record(folder);
+        install_archives(folder);
+        install_program(folder, program);
+    } catch (...) {
+        empty_out(folder);
+        throw;
+    }
+}
+
+}  // namespace zelmina

@@ -1,0 +1,39 @@
+#include "delivery/year_content.h"
+
+#include "base/error.h"
+#include "delivery/starter_tables.h"
+
+namespace zelmina {
+namespace {
+
+constexpr IntColumn god_bas{u"god_bas"};         // the year
+constexpr TextColumn puthpg_bas{u"puthpg_bas"};  // last year's folder
+
+}  // namespace
+
+YearContent::YearContent(int year) {
+    for (const StarterTable& table : starter_tables())
+        tables_.push_back({table.content.name(), table.content, table.indexes});
+    (*this)[u"membase"].fill(god_bas, year);
+}
+
+Table& YearContent::operator[](QStringView table) {
+    const auto found = std::ranges::find(tables_, table.toString(), &NewTable::name);
+    if (found == tables_.end()) throw Error(u"Нет описания таблицы %1"_s.arg(table));
+    return found->content;
+}
+
+void YearContent::set_last_year(const QString& path) {
+    (*this)[u"membase"].fill(puthpg_bas, path);
+}
+
+void YearContent::drop_rows() {
+    for (NewTable& table : tables_) table.content.clear();
+}
+
+void YearContent::write(const QString& path) const {
+    // Nothing is lost with a folder that was being made, so the disk is not waited for.
+    create_year_folder(path, tables_, {.durable = false});
+}
+
+}  // namespace zelmina

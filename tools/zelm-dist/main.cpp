@@ -1,0 +1,31 @@
+// zelm-dist makes a working folder for the program.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "delivery/working_folder.h"
+
+using namespace zelmina;
+
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3 || !one_of(arguments[1], u"new", u"demo") || arguments[2].isEmpty()) {
+        QTextStream(stderr) << u"zelm-dist new ПАПКА    рабочая папка с пустой базой данных\n"
+                               "zelm-dist demo ПАПКА   то же с вымышленным районом и его проводками\n"_s;
+        return 2;
+    }
+
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100));
+    try {
+        make_working_folder(arguments[2], arguments[1] == u"demo" ? Edition::demo : Edition::starter, program);
+    } catch (const Error& error) {
+        QTextStream(stderr) << error.message() << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << u"Создана рабочая папка %1\n"_s.arg(QDir(arguments[2]).absolutePath());
+    return 0;
+}
