@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include "base/error.h"
+
 namespace zelmina {
 namespace {
 
@@ -57,6 +59,23 @@ void set_column(Transaction& change, QStringView table, const ColumnName& column
     change.update(table, {.where = differs}, [&](Row row) { row.set(column, value); });
 }
 
+Row stored_row(Table& stored, ConstRow shown) {
+    const std::size_t index = shown[record_number] - 1;
+    const auto is_same = [&](ConstRow row) {
+        return row.get(col::id) == shown.get(col::id) && is_live(row) == is_live(shown);
+    };
+    if (index >= stored.size() || !is_same(stored[index])) {
+        throw Error(u"Запись %1 таблицы %2 удалена или заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
+    }
+    return stored[index];
+}
+
+Table stored_settings(const Catalog& catalog, const Table& stored) {
+    Table settings = stored.structure().select(present(catalog.settings(), stored));
+    if (const auto first = stored.find(is_live)) settings.append(*first);
+    return settings;
+}
+
 bool is_live(ConstRow row) {
     return row.get(record_deleted) != true;
 }
@@ -71,6 +90,16 @@ Key trimmed_key(ConstRow row, const Columns& columns) {
         if (const QString* text = part.get_if<QString>()) part = text->trimmed();
     }
     return key;
+}
+
+QString key_text(ConstRow row, const Columns& columns) {
+    QString text;
+    for (const ColumnName& column : columns) text += row.value(column).to_string();
+    return text.remove(u' ');
+}
+
+QString code_proper(ConstRow row) {
+    return slice(row[col::kod], 4, 17);
 }
 
 bool has_all(const Table& table, const Columns& columns) {

@@ -2,6 +2,7 @@
 
 // What the editor's operations share: they read a table whole, change it in memory and store the difference.
 
+#include "dictionaries/catalog.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -17,11 +18,21 @@ Table rewrite(Transaction& change, const QString& table, const std::function<voi
 void set_column(Transaction& change, QStringView table, const ColumnName& column, const Value& value,
                 const RowTest& test = {});
 
+// Among every record of a table, the one that `shown` was read from. Throws when another station has removed it.
+Row stored_row(Table& stored, ConstRow shown);
+
+// The settings that the table's rows hold, as a table of one row; of none when it has no live row.
+Table stored_settings(const Catalog& catalog, const Table& stored);
+
 bool is_live(ConstRow row);
 bool is_total(ConstRow row);
 
 // The key with blanks around its texts removed.
 Key trimmed_key(ConstRow row, const Columns& columns);
+// The key as one text without blanks.
+QString key_text(ConstRow row, const Columns& columns);
+// `kod` without its administrator.
+QString code_proper(ConstRow row);
 
 bool has_all(const Table& table, const Columns& columns);
 // Those of the columns that the table has.
