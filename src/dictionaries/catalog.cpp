@@ -43,7 +43,7 @@ CatalogColumn CatalogColumn::mask(QStringView mask) const {
     return with(*this, &CatalogColumn::input_mask, mask.toString());
 }
 
-CatalogColumn CatalogColumn::one_of(std::vector<Choice> values) const {
+CatalogColumn CatalogColumn::one_of(std::vector<ColumnChoice> values) const {
     return with(*this, &CatalogColumn::choices, std::move(values));
 }
 
@@ -71,35 +71,35 @@ CatalogColumns operator+(CatalogColumns left, const CatalogColumns& right) {
     return joined(std::move(left), right);
 }
 
-Option Option::kept_per(Columns key, RowTest from) const {
-    return with(*this, &Option::keep, KeepRule{std::move(key), std::move(from)});
+CatalogOption CatalogOption::kept_per(Columns key, RowTest from) const {
+    return with(*this, &CatalogOption::keep, KeepRule{std::move(key), std::move(from)});
 }
 
-Option Option::with_hint(QStringView text) const {
-    return with(*this, &Option::hint, text.toString());
+CatalogOption CatalogOption::with_hint(QStringView text) const {
+    return with(*this, &CatalogOption::hint, text.toString());
 }
 
-Option Option::disabled() const {
-    return with(*this, &Option::is_disabled, true);
+CatalogOption CatalogOption::disabled() const {
+    return with(*this, &CatalogOption::is_disabled, true);
 }
 
-Option Option::runs(Effect change) const {
-    return with(*this, &Option::effect, change);
+CatalogOption CatalogOption::runs(Effect change) const {
+    return with(*this, &CatalogOption::effect, change);
 }
 
-Option Option::sorts_by(KeyOf key) const {
-    return with(*this, &Option::order, std::move(key));
+CatalogOption CatalogOption::sorts_by(KeyOf key) const {
+    return with(*this, &CatalogOption::order, std::move(key));
 }
 
-Option Option::shows_ticked(FlagColumn mark) const {
-    return with(*this, &Option::filled, [mark](const Table&, const ColumnName&) { return Columns{mark}; });
+CatalogOption CatalogOption::shows_ticked(FlagColumn mark) const {
+    return with(*this, &CatalogOption::filled, [mark](const Table&, const ColumnName&) { return Columns{mark}; });
 }
 
-Option Option::shows_filled(Filled columns) const {
-    return with(with(*this, &Option::filled, std::move(columns)), &Option::needs_current_column, true);
+CatalogOption CatalogOption::shows_filled(Filled columns) const {
+    return with(with(*this, &CatalogOption::filled, std::move(columns)), &CatalogOption::needs_current_column, true);
 }
 
-Options operator+(Options left, const Options& right) {
+CatalogOptions operator+(CatalogOptions left, const CatalogOptions& right) {
     return joined(std::move(left), right);
 }
 
@@ -110,7 +110,7 @@ const CatalogColumn* Catalog::find_column(const ColumnName& name) const {
 
 Columns Catalog::settings() const {
     Columns names{voc::itt};
-    for (const Option& option : options) {
+    for (const CatalogOption& option : options) {
         if (!option.column.empty() && !option.section) names.push_back(option.column);
     }
     return names;

@@ -19,7 +19,7 @@ struct KeepRule {
     bool except_in_december = false;
 };
 
-struct Choice {
+struct ColumnChoice {
     QString code;
     QString text;
 };
@@ -48,7 +48,7 @@ struct CatalogColumn {
     bool is_locked_by_report = false;
     bool needs_edit_mode = false;
     QString input_mask = {};
-    std::vector<Choice> choices = {};
+    std::vector<ColumnChoice> choices = {};
     std::optional<PickList> pick_list = {};
     std::optional<KeepRule> keep = {};
     int first_year = 0;
@@ -61,7 +61,7 @@ struct CatalogColumn {
     CatalogColumn locked_by_report() const;   // read-only while a report is open
     CatalogColumn in_edit_mode_only() const;  // a check box that a stray click while browsing must not switch
     CatalogColumn mask(QStringView mask) const;
-    CatalogColumn one_of(std::vector<Choice> values) const;
+    CatalogColumn one_of(std::vector<ColumnChoice> values) const;
     CatalogColumn picked_from(PickList list) const;
     CatalogColumn from_year(int year) const;
     CatalogColumn until_year(int year) const;
@@ -77,7 +77,7 @@ CatalogColumns operator+(CatalogColumns left, const CatalogColumns& right);
 
 // A check box above the grid. With a column, it is a setting that every row (or every row of a section) holds and
 // that is stored as soon as it is switched; without one it only changes the view or runs its effect.
-struct Option {
+struct CatalogOption {
     using Effect = void (*)(Transaction&, bool on);
     // The columns of which one must be filled for a row to be shown.
     using Filled = std::function<Columns(const Table& rows, const ColumnName& current_column)>;
@@ -94,21 +94,21 @@ struct Option {
     Filled filled = {};
     bool needs_current_column = false;
 
-    Option kept() const { return kept_per({}); }
-    Option kept_per(Columns key, RowTest from = {}) const;
-    Option with_hint(QStringView text) const;
-    Option disabled() const;  // shown cleared
+    CatalogOption kept() const { return kept_per({}); }
+    CatalogOption kept_per(Columns key, RowTest from = {}) const;
+    CatalogOption with_hint(QStringView text) const;
+    CatalogOption disabled() const;  // shown cleared
     // Runs in the transaction that stores the option, and again whenever a stored option is opened.
-    Option runs(Effect change) const;
-    Option sorts_by(KeyOf key) const;
+    CatalogOption runs(Effect change) const;
+    CatalogOption sorts_by(KeyOf key) const;
     // While on, hides the rows that are not ticked there. One such option is on at a time.
-    Option shows_ticked(FlagColumn mark) const;
-    Option shows_filled(Filled columns) const;
+    CatalogOption shows_ticked(FlagColumn mark) const;
+    CatalogOption shows_filled(Filled columns) const;
 };
 
-using Options = std::vector<Option>;
+using CatalogOptions = std::vector<CatalogOption>;
 
-Options operator+(Options left, const Options& right);
+CatalogOptions operator+(CatalogOptions left, const CatalogOptions& right);
 
 // Whether a new record starts as a copy of the current one.
 enum class Copying {
@@ -121,7 +121,7 @@ enum class Copying {
 // What "delete all data" takes away.
 enum class Purge { nothing, whole_table, reports_of_organisation };
 
-struct Tools {
+struct EditorTools {
     bool create = false;
     bool edit = false;
     bool remove = false;
@@ -130,14 +130,14 @@ struct Tools {
 };
 
 // Where a row may be referred to, which forbids deleting it.
-struct Reference {
+struct RowReference {
     QString table;  // empty: every table of saved reports that has the columns
     Columns theirs;
     Columns ours;
 };
 
 // What the editor offers to take from last year's folder.
-struct Transfer {
+struct YearTransfer {
     enum class Kind {
         add_rows,  // those whose key is not here yet
         replace_rows,
@@ -175,13 +175,13 @@ struct Catalog {
     Columns key = {col::str_num};  // no two live rows share it
     Columns order = {col::str_num};
     CatalogColumns columns = {};
-    Options options = {};       // from the top down
-    QString remark = {};        // shown below the options
-    bool totals_switch = true;  // the user may hide the total rows
-    Tools tools = {};
+    CatalogOptions options = {};  // from the top down
+    QString remark = {};          // shown below the options
+    bool totals_switch = true;    // the user may hide the total rows
+    EditorTools tools = {};
     UpdateRule update = {};
-    std::vector<Reference> references = {};
-    std::optional<Transfer> transfer = {};
+    std::vector<RowReference> references = {};
+    std::optional<YearTransfer> transfer = {};
 
     Columns optional_key_parts = {};
     // `kod` is a code of the classifier, which the user copies for each administrator and sub-kind.

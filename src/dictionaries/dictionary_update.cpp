@@ -1,7 +1,7 @@
 #include "dictionaries/dictionary_update.h"
 
 #include "dictionaries/columns.h"
-#include "dictionaries/references.h"
+#include "dictionaries/deletion_rule.h"
 #include "dictionaries/stored_rows.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -70,8 +70,8 @@ private:
         const Row row = rows_[found->second];
         if (!catalog_.update.deletes_freely) {
             if (catalog_.references.empty()) return;
-            if (!references_) references_.emplace(folder_, catalog_);
-            if (references_->user_of(row)) {
+            if (!deletion_rule_) deletion_rule_.emplace(folder_, catalog_);
+            if (deletion_rule_->user_of(row)) {
                 result_.still_used.push_back(key_text(row, catalog_.key));
                 return;
             }
@@ -85,7 +85,7 @@ private:
     Table& rows_;
     Table settings_;
     std::unordered_map<Key, std::size_t, KeyHash> positions_;
-    std::optional<References> references_;
+    std::optional<DeletionRule> deletion_rule_;
     UpdateResult result_;
 };
 

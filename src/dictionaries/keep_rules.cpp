@@ -16,7 +16,7 @@ std::vector<KeptColumn> kept_columns(const Catalog& catalog) {
     for (const CatalogColumn& column : catalog.columns) {
         if (column.keep) kept.push_back({column.name(), *column.keep});
     }
-    for (const Option& option : catalog.options) {
+    for (const CatalogOption& option : catalog.options) {
         if (option.keep) kept.push_back({option.column, *option.keep});
     }
     return kept;

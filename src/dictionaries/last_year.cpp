@@ -4,7 +4,6 @@
 
 #include "dictionaries/columns.h"
 #include "dictionaries/stored_rows.h"
-#include "storage/paths.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -89,29 +88,26 @@ Table with_clean_names(Table organisations) {
 
 }  // namespace
 
-bool is_transfer_offered(const Catalog& catalog, const YearFolder& folder, const QString& last_year_path, int year,
+bool is_transfer_offered(const Catalog& catalog, const YearFolder& folder, const YearFolder* last_year, int year,
                          int month) {
     if (!catalog.transfer) return false;
-    const Transfer& transfer = *catalog.transfer;
+    const YearTransfer& transfer = *catalog.transfer;
     if ((transfer.only_in_january && month != 1) || year == transfer.not_in_year) return false;
-    if (transfer.only_when_source_exists &&
-        (last_year_path.isEmpty() || !file_exists(resolve_path(last_year_path, catalog.table + ".dbf")))) {
-        return false;
-    }
+    if (transfer.only_when_source_exists && !(last_year && last_year->has(catalog.table))) return false;
     return !transfer.while_records_at_most ||
            folder.read(catalog.table, {.columns = catalog.key, .with_deleted = true}).size() <=
                *transfer.while_records_at_most;
 }
 
 bool transfer_rows(const Catalog& catalog, YearFolder& folder, const YearFolder& last_year) {
-    const Transfer& transfer = catalog.transfer.value();
+    const YearTransfer& transfer = catalog.transfer.value();
     const Table rows = last_year.read(catalog.table, {.where = transfer.rows});
     if (rows.empty()) return false;
     folder.transact([&](Transaction& change) {
         switch (transfer.kind) {
-            case Transfer::Kind::add_rows: add_missing(change, catalog, rows, folder, last_year); break;
-            case Transfer::Kind::replace_rows: replace_rows(change, catalog, rows); break;
-            case Transfer::Kind::fill_blanks: fill_blanks(change, catalog, rows); break;
+            case YearTransfer::Kind::add_rows: add_missing(change, catalog, rows, folder, last_year); break;
+            case YearTransfer::Kind::replace_rows: replace_rows(change, catalog, rows); break;
+            case YearTransfer::Kind::fill_blanks: fill_blanks(change, catalog, rows); break;
         }
     });
     return true;

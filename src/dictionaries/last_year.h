@@ -7,10 +7,10 @@
 
 namespace zelmina {
 
-bool is_transfer_offered(const Catalog& catalog, const YearFolder& folder, const QString& last_year_path, int year,
+bool is_transfer_offered(const Catalog& catalog, const YearFolder& folder, const YearFolder* last_year, int year,
                          int month);
 
-// Does what the catalog's Transfer says. False when last year's table has no rows to take, and nothing was changed.
+// Does what the catalog's YearTransfer says. False when last year's table has no rows to take, and nothing was changed.
 bool transfer_rows(const Catalog& catalog, YearFolder& folder, const YearFolder& last_year);
 
 struct DirectoryTransfer {

@@ -61,11 +61,8 @@ void set_column(Transaction& change, QStringView table, const ColumnName& column
 
 Row stored_row(Table& stored, ConstRow shown) {
     const std::size_t index = shown[record_number] - 1;
-    const auto is_same = [&](ConstRow row) {
-        return row.get(col::id) == shown.get(col::id) && is_live(row) == is_live(shown);
-    };
-    if (index >= stored.size() || !is_same(stored[index])) {
-        throw Error(u"Запись %1 таблицы %2 удалена или заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
+    if (index >= stored.size() || stored[index].get(col::id) != shown.get(col::id)) {
+        throw Error(u"Запись %1 таблицы %2 заменена на другой станции."_s.arg(index + 1).arg(stored.name()));
     }
     return stored[index];
 }

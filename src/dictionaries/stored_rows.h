@@ -18,7 +18,7 @@ Table rewrite(Transaction& change, const QString& table, const std::function<voi
 void set_column(Transaction& change, QStringView table, const ColumnName& column, const Value& value,
                 const RowTest& test = {});
 
-// Among every record of a table, the one that `shown` was read from. Throws when another station has removed it.
+// Among every record of a table, the one that `shown` was read from. Throws when another station has replaced it.
 Row stored_row(Table& stored, ConstRow shown);
 
 // The settings that the table's rows hold, as a table of one row; of none when it has no live row.

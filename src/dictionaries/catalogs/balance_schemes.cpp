@@ -18,11 +18,11 @@ CatalogColumns off_balance_line() {
     };
 }
 
-Option quarter_balances_option() {
+CatalogOption quarter_balances_option() {
     return option(u"voc_ost", u"Вкл. остатки из кварт. отчета").kept();
 }
 
-Option print_all_option() {
+CatalogOption print_all_option() {
     return option(u"voc_prn", u"Включить в печать все счета").kept();
 }
 

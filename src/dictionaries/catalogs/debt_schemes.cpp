@@ -116,7 +116,7 @@ Catalog templ_175() {
         .table = "templ75",
         .columns = obligation_columns(),
         .options = chapter_boxes(IncomeBox::disabled) +
-                   Options{
+                   CatalogOptions{
                        option(u"voc_44", u"Отключить пересчет гр.4 в разделе 4").kept(),
                        option(u"voc_1", u"Расчет раздела 2 из раздела 1").kept(),
                        administrator_option(),

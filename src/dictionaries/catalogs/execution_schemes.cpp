@@ -39,8 +39,8 @@ CatalogColumns posting_rules_of_738() {
     };
 }
 
-Options subtotal_boxes_of_117() {
-    Options boxes = subtotal_boxes();
+CatalogOptions subtotal_boxes_of_117() {
+    CatalogOptions boxes = subtotal_boxes();
     boxes.front() = boxes.front().with_hint(u"Расчёт свода по ф.317");
     return boxes;
 }
@@ -61,7 +61,7 @@ Catalog templ_117() {
         }),
         .options =
             subtotal_boxes_of_117() +
-            Options{
+            CatalogOptions{
                 option(u"voc_sort", u"Coртировка по целевым статьям"),
                 option(u"voc_prn1", u"Выводить на печать неисполн.назначения").kept_per({str_voc}, equals(str_voc, 1)),
                 option(u"voc_prn", u"Выводить на печать % исполнения").kept(),
@@ -93,7 +93,7 @@ Catalog templ_124() {
             hidden_check(u"voc_itog").kept_per({col::rasdel}, equals(col::rasdel, 2)),
         }),
         .options = subtotal_boxes() +
-                   Options{
+                   CatalogOptions{
                        administrator_option(),
                        income_subkind_option(),
                        option(u"voc_plan", u"Включить расчет плана").kept(),
@@ -122,7 +122,7 @@ Catalog templ_127() {
             hidden_check(u"voc_adm1").kept_per({col::rasdel}),
         }),
         .options = subtotal_boxes() + chapter_boxes() +
-                   Options{
+                   CatalogOptions{
                        option(u"voc_all", u"Расчет плана по доходам в полном объеме")
                            .kept()
                            .runs(write_income_plan_conditions),
@@ -154,7 +154,7 @@ Catalog templ_128() {
             hidden_check(u"voc_adm1").kept_per({col::rasdel}),
         }),
         .options = subtotal_boxes(IncomeBox::disabled) + chapter_boxes(IncomeBox::disabled) +
-                   Options{
+                   CatalogOptions{
                        option(u"voc_169", u"Гр.9 из гр.9 ф.0503169").kept(),
                        option(u"voc_gr57", u"Гр.7=гр.5 по ВР 111,121,131,141").kept(),
                        option(u"voc_pol4", u"Гр.4 не обнулять при экспорте и печати"),

@@ -9,10 +9,10 @@ namespace {
 constexpr FlagColumn voc_fed{u"voc_fed"};  // an article of the federal budget
 
 constexpr UpdateRule all_or_new{.modes = UpdateRule::Modes::all_or_new};
-constexpr Tools copying_any_time{.create = true, .edit = true, .remove = true, .copying = Copying::any_time};
+constexpr EditorTools copying_any_time{.create = true, .edit = true, .remove = true, .copying = Copying::any_time};
 
 // A part is in use while an expense code or an organisation has it.
-std::vector<Reference> users_of(const PickList& part) {
+std::vector<RowReference> users_of(const PickList& part) {
     return {
         {"ras_cl", {part.code}, {part.code}}, {"dop_cl", {part.code}, {part.code}}, {"org", {part.link}, {col::id}}};
 }
@@ -53,15 +53,15 @@ Catalog voc_rasd() {
     };
 }
 
-Option mark_all_federal(Option::Effect mark) {
+CatalogOption mark_all_federal(CatalogOption::Effect mark) {
     return action(u"Проставить все федеральные статьи").runs(mark);
 }
 
-Option names_for_166() {
+CatalogOption names_for_166() {
     return option(u"voc_166", u"Взять наименование для ф,0503166");
 }
 
-Option show_federal() {
+CatalogOption show_federal() {
     return action(u"Показать федеральные статьи").shows_ticked(voc_fed);
 }
 
@@ -97,10 +97,10 @@ Catalog voc_cst() {
         .tools = all_record_tools,
         .update = {.modes = UpdateRule::Modes::by_origin},
         .references = users_of(cst_list),
-        .transfer = Transfer{.rows = is_full_article,
-                             .while_records_at_most = 1,
-                             .only_in_january = true,
-                             .only_when_source_exists = true},
+        .transfer = YearTransfer{.rows = is_full_article,
+                                 .while_records_at_most = 1,
+                                 .only_in_january = true,
+                                 .only_when_source_exists = true},
     };
 }
 

@@ -91,10 +91,10 @@ Catalog voc_ras_cl() {
             },
         .tools = all_record_tools,
         .references = {{.theirs = code, .ours = code}},
-        .transfer = Transfer{.rows = [](ConstRow row) { return row[col::cst].trimmed().size() == 10; },
-                             .while_records_at_most = 0,
-                             .only_in_january = true,
-                             .not_in_year = 2016},  // target articles changed their form that year
+        .transfer = YearTransfer{.rows = [](ConstRow row) { return row[col::cst].trimmed().size() == 10; },
+                                 .while_records_at_most = 0,
+                                 .only_in_january = true,
+                                 .not_in_year = 2016},  // target articles changed their form that year
         .arrange = with_headings,
     };
 }

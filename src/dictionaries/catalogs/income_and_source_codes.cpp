@@ -1,14 +1,12 @@
 // The two classifiers of 20-character codes that begin with the administrator.
 
+#include "app/codes.h"
 #include "dictionaries/catalogs/terms.h"
 
 namespace zelmina::catalogs {
 namespace {
 
-constexpr QStringView dohod_mask = u"999 9 99 99999 99 9999 999";
-constexpr QStringView ist_mask = u"999 99 99 99 99 99 9999 999";
-
-Catalog classifier(const QString& table, const CatalogColumns& columns, Tools tools) {
+Catalog classifier(const QString& table, const CatalogColumns& columns, EditorTools tools) {
     // A copied code must add into the same totals as its source.
     const CatalogColumns unseen{update_mode().kept(), hidden_number(u"itog6"), hidden_number(u"itog7"),
                                 hidden_number(u"itog8"), hidden_number(u"itog9")};

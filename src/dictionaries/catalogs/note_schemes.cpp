@@ -33,7 +33,7 @@ CatalogColumns dividend_line() {
     });
 }
 
-Options dividend_options() {
+CatalogOptions dividend_options() {
     return {
         option(u"voc_adm1", u"Замена АДБ из ППП Сервиса").kept(),
         administrator_option(),
@@ -42,14 +42,14 @@ Options dividend_options() {
 }
 
 // In 0503164 section 3 is the result line, and the sources of financing are section 4.
-Options chapter_boxes_of_164() {
-    Options boxes = chapter_boxes();
+CatalogOptions chapter_boxes_of_164() {
+    CatalogOptions boxes = chapter_boxes();
     boxes.back().section = 4;
     return boxes;
 }
 
-Option export_box_of_177() {
-    Option box = option(u"voc_null1", u"Обнулить классификацию по неделимым строкам");
+CatalogOption export_box_of_177() {
+    CatalogOption box = option(u"voc_null1", u"Обнулить классификацию по неделимым строкам");
     box.group = "Для экспорта в Кейсистемс";
     return box.kept_per({col::str_num}, equals(col::str_num, 999));
 }
@@ -136,7 +136,7 @@ Catalog templ_164() {
             hidden_check(u"voc_adm1").kept_per({col::rasdel}),
         }),
         .options = chapter_boxes_of_164() +
-                   Options{
+                   CatalogOptions{
                        option(u"voc_las", u"Расчет плана по расходам из ассигнований").kept(),
                        option(u"voc_124", u"Расчет плана по доходам из 124").kept(),
                        option(u"voc_kons", u"Расчет из конс.отчета (127/117)").kept(),
@@ -210,8 +210,8 @@ Catalog templ_177() {
             text(u"eco_st", u"КОСГУ", 50).kept_per({col::str_num}, equals(col::str_num, 999)),
             totals_targets(3),
         }),
-        .options = Options{export_box_of_177()} +
-                   Options{
+        .options = CatalogOptions{export_box_of_177()} +
+                   CatalogOptions{
                        option(u"voc_kbk", u"Без кодов БК").kept(),
                        administrator_option(),
                        option(u"voc_adm1", u"Замена ППП из Сервиса").kept(),

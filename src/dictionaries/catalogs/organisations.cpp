@@ -54,7 +54,7 @@ Catalog voc_org() {
         .tools = {true, true, true, Copying::optional, Purge::reports_of_organisation},
         .update = {.from_last_year = true},
         .references = {{.theirs = {col::org_id}, .ours = {col::id}}},
-        .transfer = Transfer{.while_records_at_most = 0},
+        .transfer = YearTransfer{.while_records_at_most = 0},
     };
 }
 
@@ -102,7 +102,7 @@ Catalog voc_org_rek() {
         text(u"mail2", u"E-mail главного бухгалтера", 80),
         text(u"mail3", u"E-mail руководителя фин.-эконом. службы", 80),
     };
-    Transfer blanks{.kind = Transfer::Kind::fill_blanks};
+    YearTransfer blanks{.kind = YearTransfer::Kind::fill_blanks};
     for (const CatalogColumn& column : codes + signatories) blanks.columns.push_back(column.name());
 
     const CatalogColumns subject{

@@ -65,7 +65,8 @@ Catalog templ_387() {
             },
         .totals_switch = false,
         .transfer =
-            Transfer{.kind = Transfer::Kind::replace_rows, .only_in_january = true, .only_when_source_exists = true},
+            YearTransfer{
+                .kind = YearTransfer::Kind::replace_rows, .only_in_january = true, .only_when_source_exists = true},
     };
 }
 

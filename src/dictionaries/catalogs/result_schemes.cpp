@@ -48,7 +48,7 @@ Catalog templ_110() {
             hidden_check(u"voc_adm1").kept_per({col::rasdel}),
         }),
         .options = chapter_boxes() +
-                   Options{
+                   CatalogOptions{
                        option(u"voc_140", u"Добавить в экспорт для Кейсистемс ф.0503110(к 0503140)").kept(),
                        option(u"voc_obor", u"Сворачивать обороты").kept(),
                        option(u"voc_adm", u"Включить АДБ (ИФДБ), ГРБС").kept(),

@@ -68,11 +68,11 @@ CatalogColumns posting_factors() {
     return {number(u"dd", u"Дебет", 50), number(u"kk", u"Кредит", 50)};
 }
 
-Option administrator_option() {
+CatalogOption administrator_option() {
     return option(u"voc_adm", u"Включить АДБ(ИФДБ),ГРБС").kept();
 }
 
-Option income_subkind_option() {
+CatalogOption income_subkind_option() {
     return option(u"voc_kodp", u"Включить подвид доходов").kept();
 }
 

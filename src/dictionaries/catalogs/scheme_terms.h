@@ -44,7 +44,7 @@ CatalogColumn section_name(int width);             // k_name
 CatalogColumns posting_factors();
 
 // Whether codes keep their administrator, and income codes their sub-kind. Both outlive a scheme update.
-Option administrator_option();
-Option income_subkind_option();
+CatalogOption administrator_option();
+CatalogOption income_subkind_option();
 
 }  // namespace zelmina::catalogs

@@ -33,8 +33,8 @@ const std::vector<Catalog>& all_catalogs() {
 namespace catalogs {
 namespace {
 
-Options section_boxes(const QString& group, QStringView column, const QStringList& captions, IncomeBox income) {
-    Options boxes;
+CatalogOptions section_boxes(const QString& group, QStringView column, const QStringList& captions, IncomeBox income) {
+    CatalogOptions boxes;
     for (const QString& caption : captions) {
         boxes.push_back({caption, FlagColumn(column), group, int(boxes.size()) + 1});
     }
@@ -90,19 +90,19 @@ CatalogColumn update_mode() {
     return hidden_number(voc::itt.view());
 }
 
-Option option(QStringView name, QStringView caption) {
+CatalogOption option(QStringView name, QStringView caption) {
     return {caption.toString(), FlagColumn(name)};
 }
 
-Option action(QStringView caption) {
+CatalogOption action(QStringView caption) {
     return {caption.toString()};
 }
 
-Options subtotal_boxes(IncomeBox income) {
+CatalogOptions subtotal_boxes(IncomeBox income) {
     return section_boxes("Промежуточные итоги", u"voc_itog", {"Доходы", "Расходы", "ИФДБ"}, income);
 }
 
-Options chapter_boxes(IncomeBox income) {
+CatalogOptions chapter_boxes(IncomeBox income) {
     return section_boxes("Замена ППП из Сервиса", u"voc_adm1", {"АДМ Доходов", "ГРБС Расходов", "АДМ ИФДБ"}, income);
 }
 

@@ -49,14 +49,15 @@ CatalogColumn update_mark(int width);
 CatalogColumn update_mode();
 
 // A stored setting, and a box that stores nothing.
-Option option(QStringView name, QStringView caption);
-Option action(QStringView caption);
+CatalogOption option(QStringView name, QStringView caption);
+CatalogOption action(QStringView caption);
 
 // The frames "Промежуточные итоги" and "Замена ППП из Сервиса", with a box for each of the sections 1 to 3.
 enum class IncomeBox { offered, disabled };
-Options subtotal_boxes(IncomeBox income = IncomeBox::offered);
-Options chapter_boxes(IncomeBox income = IncomeBox::offered);
+CatalogOptions subtotal_boxes(IncomeBox income = IncomeBox::offered);
+CatalogOptions chapter_boxes(IncomeBox income = IncomeBox::offered);
 
-inline constexpr Tools all_record_tools{.create = true, .edit = true, .remove = true, .copying = Copying::optional};
+inline constexpr EditorTools all_record_tools{
+    .create = true, .edit = true, .remove = true, .copying = Copying::optional};
 
 }  // namespace zelmina::catalogs

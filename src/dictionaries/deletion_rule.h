@@ -11,9 +11,9 @@ QStringList report_tables(const YearFolder& folder);
 
 // The deletion rule of a dictionary: a row stays for as long as something refers to it.
 // It answers for the folder as it was when the rule was made.
-class References {
+class DeletionRule {
 public:
-    References(const YearFolder& folder, const Catalog& catalog);
+    DeletionRule(const YearFolder& folder, const Catalog& catalog);
 
     // The first table that refers to the row.
     std::optional<QString> user_of(ConstRow row) const;

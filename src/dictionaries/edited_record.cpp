@@ -1,7 +1,8 @@
-#include "dictionaries/record.h"
+#include "dictionaries/edited_record.h"
 
 #include "base/error.h"
 #include "dictionaries/stored_rows.h"
+#include "dictionaries/working_copy.h"
 
 namespace zelmina {
 namespace {
@@ -38,14 +39,14 @@ int free_line_number(const Table& live_rows, int from) {
 
 }  // namespace
 
-Record Record::blank(const Catalog& catalog, const Table& structure) {
+EditedRecord EditedRecord::blank(const Catalog& catalog, const Table& structure) {
     Table row = structure.structure();
     row.append();
-    return Record(catalog, std::move(row));
+    return EditedRecord(catalog, std::move(row));
 }
 
-Record Record::copy_of(const Catalog& catalog, ConstRow source) {
-    Record record = blank(catalog, source.table());
+EditedRecord EditedRecord::copy_of(const Catalog& catalog, ConstRow source) {
+    EditedRecord record = blank(catalog, source.table());
     for (const CatalogColumn& column : catalog.columns) {
         record.row_[0].assign(source, {column.name()});
         if (column.pick_list) record.row_[0].assign(source, {column.pick_list->link});
@@ -53,18 +54,18 @@ Record Record::copy_of(const Catalog& catalog, ConstRow source) {
     return record;
 }
 
-Record Record::existing(const Catalog& catalog, ConstRow row) {
-    Record record(catalog, table_of(row));
-    record.original_ = record.row_;
+EditedRecord EditedRecord::existing(const Catalog& catalog, ConstRow stored, ConstRow shown) {
+    EditedRecord record(catalog, table_of(shown));
+    record.original_ = table_of(stored);
     return record;
 }
 
-bool Record::is_editable(const CatalogColumn& column) const {
+bool EditedRecord::is_editable(const CatalogColumn& column) const {
     if (column.name() == col::kod_ot || column.name().view().contains(col::str_num.view())) return false;
     return is_new() || !column.pick_list || !column.pick_list->only_when_creating;
 }
 
-void Record::set(const YearFolder& folder, const ColumnName& column, const Value& value) {
+void EditedRecord::set(const YearFolder& folder, const ColumnName& column, const Value& value) {
     const Row record = row_[0];
     const CatalogColumn* described = catalog_->find_column(column);
     if (described && described->pick_list) {
@@ -76,7 +77,7 @@ void Record::set(const YearFolder& folder, const ColumnName& column, const Value
     }
 }
 
-void Record::take_from_list(const YearFolder& folder, const CatalogColumn& column, const QString& code) {
+void EditedRecord::take_from_list(const YearFolder& folder, const CatalogColumn& column, const QString& code) {
     const PickList& list = *column.pick_list;
     const Table offered = offered_rows(folder, list);
     const auto chosen = offered.find([&](ConstRow row) { return row[list.code].trimmed() == code; });
@@ -88,13 +89,13 @@ void Record::take_from_list(const YearFolder& folder, const CatalogColumn& colum
     if (chosen && record.has(list.name_to)) record[list.name_to] = (*chosen)[list.name];
 }
 
-int Record::store(Transaction& change) const {
+int EditedRecord::store(Transaction& change) const {
     Table completed = row_;
     if (catalog_->complete_record) catalog_->complete_record(completed[0]);
     return is_new() ? add(change, completed[0]) : overwrite(change, completed[0]);
 }
 
-void Record::check_key(ConstRow record, const Table& stored) const {
+void EditedRecord::check_key(ConstRow record, const Table& stored) const {
     for (const ColumnName& part : catalog_->key) {
         if (record.value(part).is_empty() && !contains(catalog_->optional_key_parts, part)) {
             throw Error("Реквизиты записи не определены.");
@@ -108,14 +109,15 @@ void Record::check_key(ConstRow record, const Table& stored) const {
     }
 }
 
-int Record::add(Transaction& change, Row record) const {
+int EditedRecord::add(Transaction& change, Row record) const {
     std::optional<int> revived;
     const Table added = rewrite(change, catalog_->table, [&](Table& stored) {
         if (catalog_->find_column(col::str_num) && stored.field(col::str_num).is_numeric()) {
             record[col::str_num] = free_line_number(stored.filter(is_live), record[col::str_num]);
         }
         check_key(record, stored);
-        if (const Table settings = stored_settings(*catalog_, stored); !settings.empty()) record.assign(settings.front());
+        if (const Table settings = stored_settings(*catalog_, stored); !settings.empty())
+            record.assign(settings.front());
 
         const Key key = trimmed_key(record, catalog_->key);
         const auto twin = stored.find([&](ConstRow row) { return trimmed_key(row, catalog_->key) == key; });
@@ -126,16 +128,19 @@ int Record::add(Transaction& change, Row record) const {
             written.push_back(column.name());
             if (column.pick_list) written.push_back(column.pick_list->link);
         }
+        std::erase_if(written, is_pick_mark);
         (twin ? *twin : stored.append()).assign(record, written);
     });
     return revived ? *revived : added.front()[col::id];
 }
 
-int Record::overwrite(Transaction& change, ConstRow record) const {
+int EditedRecord::overwrite(Transaction& change, ConstRow record) const {
     Columns changed = record.table().columns();
-    std::erase_if(changed, [&](const ColumnName& column) { return record.value(column) == original_->front().value(column); });
+    std::erase_if(changed,
+                  [&](const ColumnName& column) { return record.value(column) == original_->front().value(column); });
     rewrite(change, catalog_->table, [&](Table& stored) {
         const Row row = stored_row(stored, record);
+        if (!is_live(row)) throw Error("Удаленную запись корректировать нельзя.");
         check_key(record, stored);
         row.assign(record, changed);
     });

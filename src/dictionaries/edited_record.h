@@ -5,12 +5,13 @@
 namespace zelmina {
 
 // One record of a dictionary while the user creates or edits it.
-class Record {
+class EditedRecord {
 public:
-    // The blank record of a table with these columns, a new record like `source`, and a stored one to be changed.
-    static Record blank(const Catalog& catalog, const Table& structure);
-    static Record copy_of(const Catalog& catalog, ConstRow source);
-    static Record existing(const Catalog& catalog, ConstRow row);
+    // The blank record of a table with these columns, a new record like `source`, and a stored one to be changed,
+    // which starts with the cells that the user has changed in the grid.
+    static EditedRecord blank(const Catalog& catalog, const Table& structure);
+    static EditedRecord copy_of(const Catalog& catalog, ConstRow source);
+    static EditedRecord existing(const Catalog& catalog, ConstRow stored, ConstRow shown);
 
     bool is_new() const { return !original_; }
     // A table of this one row.
@@ -27,7 +28,7 @@ public:
     int store(Transaction& change) const;
 
 private:
-    Record(const Catalog& catalog, Table row) : catalog_(&catalog), row_(std::move(row)) {}
+    EditedRecord(const Catalog& catalog, Table row) : catalog_(&catalog), row_(std::move(row)) {}
 
     void take_from_list(const YearFolder& folder, const CatalogColumn& column, const QString& code);
     void check_key(ConstRow record, const Table& stored) const;

@@ -1,4 +1,4 @@
-#include "dictionaries/references.h"
+#include "dictionaries/deletion_rule.h"
 
 #include "dictionaries/stored_rows.h"
 
@@ -6,13 +6,15 @@ namespace zelmina {
 
 QStringList report_tables(const YearFolder& folder) {
     QStringList tables = folder.tables();
-    tables.removeIf([&](const QString& table) { return !has_all(folder.structure(table), {col::org_id, col::month_n}); });
+    tables.removeIf([&](const QString& table) {
+        return !has_all(folder.structure(table), {col::org_id, col::month_n});
+    });
     return tables;
 }
 
-References::References(const YearFolder& folder, const Catalog& catalog)
+DeletionRule::DeletionRule(const YearFolder& folder, const Catalog& catalog)
     : any_administrator_(catalog.administrator_variants) {
-    for (const Reference& reference : catalog.references) {
+    for (const RowReference& reference : catalog.references) {
         for (const QString& table : reference.table.isEmpty() ? report_tables(folder) : QStringList{reference.table}) {
             if (!folder.has(table) || !has_all(folder.structure(table), reference.theirs)) continue;
             Use use{table, reference.ours};
@@ -23,14 +25,14 @@ References::References(const YearFolder& folder, const Catalog& catalog)
     }
 }
 
-std::optional<QString> References::user_of(ConstRow row) const {
+std::optional<QString> DeletionRule::user_of(ConstRow row) const {
     for (const Use& use : uses_) {
         if (use.keys.contains(key_of(row, use.ours))) return use.table;
     }
     return std::nullopt;
 }
 
-Key References::key_of(ConstRow row, const Columns& columns) const {
+Key DeletionRule::key_of(ConstRow row, const Columns& columns) const {
     return any_administrator_ ? Key{code_proper(row)} : trimmed_key(row, columns);
 }
 

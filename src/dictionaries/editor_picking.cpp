@@ -1,0 +1,71 @@
+// The editor as the code picker of a report.
+
+#include "dictionaries/catalogs/terms.h"
+#include "dictionaries/editor.h"
+#include "dictionaries/stored_rows.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+
+CatalogColumns DictionaryEditor::picker_columns(CatalogColumns columns) const {
+    using Kosgu = PickRequest::KosguMark;
+    if (!catalog_.find_column(voc::rep_mark)) columns.insert(columns.begin(), catalogs::pick_mark());
+    std::erase_if(columns, [&](const CatalogColumn& column) {
+        const ColumnName& name = column.name();
+        if (is_pick_mark(name))
+            return pick_->replaced_code || (name == voc::rep_kosgu && pick_->kosgu_mark == Kosgu::none);
+        return (pick_->rows && !pick_->rows->has(name)) || (!pick_->shown.empty() && !contains(pick_->shown, name));
+    });
+    for (CatalogColumn& column : columns) {
+        if (column.name() != voc::rep_kosgu) continue;
+        column.caption = pick_->kosgu_mark == Kosgu::account ? "КОСГУ в счет" : "КОСГУ в корр. счет";
+    }
+    return columns;
+}
+
+void DictionaryEditor::mark_report_codes() {
+    if (pick_->replaced_code || !has_all(pick_->report, catalog_.key)) return;
+    const auto by_key = [&](ConstRow row) { return trimmed_key(row, catalog_.key); };
+    const Lookup used(pick_->report.filter(std::not_fn(is_total)), by_key);
+    for (ConstRow row : rows()) {
+        if (used.contains(by_key(row))) copy_.set(row.index(), voc::rep_mark, true);
+    }
+}
+
+std::optional<std::size_t> DictionaryEditor::row_of_replaced_code() const {
+    const QString code = pick_->replaced_code.value_or(QString()).remove(u' ');
+    if (code.isEmpty()) return std::nullopt;
+    const RowTest is_shown = shown_rows();
+    auto found = rows().find([&](ConstRow row) { return key_text(row, catalog_.key) == code && is_shown(row); });
+    if (!found && catalog_.administrator_variants) {
+        found = rows().find([&](ConstRow row) { return occurs(code.mid(3), row[col::kod]) && is_shown(row); });
+    }
+    return found ? std::optional(found->index()) : std::nullopt;
+}
+
+bool DictionaryEditor::choose(std::size_t index) {
+    const ConstRow row = rows()[index];
+    if (!pick_ || !pick_->replaced_code || is_total(row) || !is_live(row)) return false;
+    const QString replaced = QString(*pick_->replaced_code).remove(u' ');
+    if (!replaced.isEmpty() && key_text(row, catalog_.key) == replaced && !catalog_.same_code_replaces) return false;
+    chosen_ = index;
+    return true;
+}
+
+std::optional<Table> DictionaryEditor::picked() const {
+    if (!pick_) return std::nullopt;
+    const auto is_picked = [&](ConstRow row) {
+        if (!is_live(row) || (pick_->filter && !pick_->filter(row))) return false;
+        if (!pick_->replaced_code) return row[voc::rep_mark] || row[voc::rep_kosgu];
+        return chosen_ && !is_total(row) && row.key(catalog_.key) == rows()[*chosen_].key(catalog_.key);
+    };
+    // Callers take the first row, so of several with the chosen code the clicked one leads.
+    Table chosen = rows().structure();
+    if (chosen_) chosen.append(rows()[*chosen_]);
+    chosen.append(
+        rows().filter([&](ConstRow row) { return row.index() != chosen_ && is_picked(row); }).sorted_by(order()));
+    if (chosen.empty()) return std::nullopt;
+    return chosen.without({record_number, record_deleted});
+}
+
+}  // namespace zelmina
