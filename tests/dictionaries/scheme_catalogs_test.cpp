@@ -1,0 +1,145 @@
+#include "app/context.h"
+#include "app/form_list.h"
+#include "delivery/starter_tables.h"
+#include "dictionaries/editor.h"
+#include "dictionaries/keep_rules.h"
+#include "storage/year_folder.h"
+#include "support/folders.h"
+#include "support/scripted_dialogs.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+Columns columns_named(const char* names) {
+    Columns columns;
+    for (const QString& name : QString(names).split(u' ')) columns.push_back(ColumnName(name));
+    return columns;
+}
+
+class StarterCatalogs : public testing::Test {
+protected:
+    const StarterFolder starter;
+    std::shared_ptr<YearFolder> folder =
+        std::make_shared<YearFolder>(starter.year_path(), YearFolder::Options{.durable = false});
+    ScriptedDialogs dialogs;
+    SystemClock clock;
+    Context context{folder, load_settings(*folder), {.dialogs = &dialogs, .clock = &clock}};
+};
+
+TEST_F(StarterCatalogs, EveryOneOpensWithAllItsRows) {
+    for (const FormRow& node : context.forms().rows()) {
+        if (node.class_name != NodeClass::f_voc) continue;
+        EXPECT_TRUE(find_catalog(node.param_str)) << node.param_str.toStdString();
+    }
+    for (const Catalog& catalog : all_catalogs()) {
+        SCOPED_TRACE(catalog.table.toStdString());
+        DictionaryEditor editor(context, EditorRequest{catalog.table});
+        editor.open();
+
+        const Table shown = editor.rows().filter(editor.shown_rows()).sorted_by(editor.order());
+        EXPECT_GE(shown.size(), folder->read(catalog.table).size());
+        for (const CatalogColumn& column : editor.columns()) {
+            EXPECT_TRUE(shown.has(column.name())) << column.name().name().toStdString();
+        }
+        editor.close();
+        editor.release();
+    }
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(StarterCatalogs, SectionBoxesOf164ReachTheSourcesInSectionFour) {
+    const Columns columns = columns_named("rasdel voc_adm1");
+    folder->transact([&](Transaction& change) {
+        change.append(u"templ64", rows_of(starter_table(u"templ64"), columns, {"2|F", "3|F", "4|F"}));
+    });
+    DictionaryEditor editor(context, EditorRequest{"templ64"});
+    const auto& options = editor.catalog().options;
+
+    editor.set_option(std::ranges::find(options, u"АДМ ИФДБ"_s, &CatalogOption::caption) - options.begin(), true);
+
+    const Table switched = folder->read(u"templ64").filter(equals(FlagColumn(u"voc_adm1"), true));
+    EXPECT_THAT(lines_of(switched, columns), testing::AllOf(testing::Contains("4|T"), testing::Each("4|T")));
+}
+
+// The editor tolerates a field that a table lacks, so a misspelt name would only show as an empty column, a dead
+// check box or a setting lost at the next scheme update.
+TEST(SchemeCatalogs, NameOnlyFieldsThatTheDeliveredSchemesHave) {
+    for (const Catalog& catalog : all_catalogs()) {
+        if (!catalog.table.startsWith(u"temp")) continue;
+        SCOPED_TRACE(catalog.table.toStdString());
+        const Table scheme = starter_table(catalog.table);
+
+        Columns named = catalog.key + catalog.order;
+        for (const CatalogColumn& column : catalog.columns) {
+            ASSERT_TRUE(scheme.has(column.name())) << column.name().name().toStdString();
+            EXPECT_EQ(scheme.field(column.name()).kind(), column.field.kind()) << column.name().name().toStdString();
+            if (column.keep) named = named + column.keep->key;
+        }
+        for (const CatalogOption& option : catalog.options) {
+            named.push_back(option.column);
+            if (option.keep) named = named + option.keep->key;
+        }
+        for (const ColumnName& name : named) EXPECT_TRUE(scheme.has(name)) << name.name().toStdString();
+    }
+}
+
+TEST(SchemeCatalogs, KeepTheUsersSettingsOverASchemeUpdate) {
+    struct Case {
+        const char* what;
+        const char* table;
+        int month;
+        const char* columns;
+        Lines old_rows, delivered, expected;
+    };
+    const Case cases[] = {
+        {"by account, whatever its new line number; the mapping is the new one",
+         "templ25",
+         11,
+         "str_num chet show_flag ras_korr z_127",
+         {"1|130404000|T|130405000|old"},
+         {"1|120551000|F||new", "2|130404000|F||new"},
+         {"1|120551000|F||new", "2|130404000|T|130405000|new"}},
+        {"the annual report starts without the monthly limit on accounts",
+         "templ25",
+         12,
+         "str_num chet show_flag ras_korr",
+         {"1|130404000|T|130405000"},
+         {"1|130404000|F|"},
+         {"1|130404000|T|"}},
+        {"thresholds by part, an option from the first line",
+         "templ75",
+         3,
+         "str_num rasdeln limit voc_128",
+         {"2|2|700|F", "1|1|500|T"},
+         {"1|1|0|F", "2|2|0|F", "3|2|0|F", "4|3|9|F"},
+         {"1|1|500|T", "2|2|700|T", "3|2|700|T", "4|3|9|T"}},
+        {"subtotals of the expenses only",
+         "templ28",
+         3,
+         "str_num rasdel voc_itog voc_plan",
+         {"1|2|T|T", "2|3|T|T"},
+         {"1|2|F|F", "2|3|F|F"},
+         {"1|2|T|F", "2|3|F|F"}},
+        {"code lists by the printed line code",
+         "templ487",
+         3,
+         "str_num ctr cst ist",
+         {"10|00100|9900100000|old"},
+         {"10|00050||new", "20|00100||new"},
+         {"10|00050||new", "20|00100|9900100000|new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Table structure = starter_table(QString(c.table));
+        const Columns columns = columns_named(c.columns);
+
+        const Table updated = carry_over(*find_catalog(QString(c.table)), rows_of(structure, columns, c.old_rows),
+                                         rows_of(structure, columns, c.delivered), c.month);
+
+        EXPECT_EQ(lines_of(updated, columns), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
