@@ -37,6 +37,7 @@ DictionaryEditor::DictionaryEditor(Context& context, const EditorRequest& reques
     const FormRow* form = context.forms().find_editor(catalog_.table);
     name_ = form ? form->form_name : catalog_.table;
     caption_ = form ? form->f_caption.trimmed() : catalog_.table;
+    if (request.raw) caption_ = u"%1/%2.dbf"_s.arg(context.BasePath(), catalog_.table);
     copies = catalog_.tools.copying == Copying::always;
     load();
     columns_ = grid_columns();
@@ -87,8 +88,7 @@ void DictionaryEditor::release() const {
 }
 
 QString DictionaryEditor::caption() const {
-    const bool replacing = pick_ && pick_->replaced_code;
-    return (replacing ? "Выполните ДвЩелМыши по выбранному для замены коду.     " : "") + caption_ +
+    return (is_replacing() ? "Выполните ДвЩелМыши по выбранному для замены коду.     " : "") + caption_ +
            (caption_.endsWith(u'.') ? "" : ".") + (edit_mode_ ? " (режим редактирования)" : "");
 }
 
@@ -130,7 +130,7 @@ bool DictionaryEditor::has_edit_mode() const {
 }
 
 bool DictionaryEditor::is_editable(const CatalogColumn& column) const {
-    if (is_pick_mark(column.name())) return pick_.has_value();
+    if (is_pick_mark(column.name())) return is_ticking();
     if (!may_write() || column.is_read_only || !is_stored(column.name())) return false;
     if (column.is_locked_by_report && request_.report_open) return false;
     return edit_mode_ || (column.field.type == FieldType::logical && !column.needs_edit_mode);

@@ -105,6 +105,8 @@ public:
 
     // Picking.
 
+    bool is_replacing() const { return pick_ && pick_->replaced_code; }
+    bool is_ticking() const { return pick_ && !pick_->replaced_code; }
     // A narrow list that can only be sorted and filtered.
     bool is_plain_list() const { return pick_ && (!pick_->with_editing || pick_->rows); }
     // A double click. True when it chose the replacing code, and the window is to close.

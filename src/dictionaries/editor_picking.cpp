@@ -45,7 +45,7 @@ std::optional<std::size_t> DictionaryEditor::row_of_replaced_code() const {
 
 bool DictionaryEditor::choose(std::size_t index) {
     const ConstRow row = rows()[index];
-    if (!pick_ || !pick_->replaced_code || is_total(row) || !is_live(row)) return false;
+    if (!is_replacing() || is_total(row) || !is_live(row)) return false;
     const QString replaced = QString(*pick_->replaced_code).remove(u' ');
     if (!replaced.isEmpty() && key_text(row, catalog_.key) == replaced && !catalog_.same_code_replaces) return false;
     chosen_ = index;

@@ -99,6 +99,11 @@ void Grid::set_default_order(std::optional<KeyOf> order) {
     keeping_cursor([&] { model_->set_default_order(std::move(order)); });
 }
 
+void Grid::set_view(Table rows, RowTest filter, std::optional<KeyOf> order) {
+    keeping_cursor([&] { model_->set_view(std::move(rows), std::move(filter), std::move(order)); });
+    view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+}
+
 void Grid::set_filters(std::vector<ColumnFilter> filters) {
     keeping_cursor([&] { model_->set_filters(std::move(filters)); });
     Q_EMIT filters_changed();
@@ -139,6 +144,10 @@ void Grid::set_frozen(bool frozen) {
 
 void Grid::set_header_icon(const ColumnName& column, const QIcon& icon) {
     model_->set_header_icon(column_number(column), icon);
+}
+
+void Grid::set_header_colour(const ColumnName& column, const QColor& colour) {
+    model_->set_header_colour(column_number(column), colour);
 }
 
 void Grid::follow(Grid& other) {

@@ -55,6 +55,8 @@ public:
     // The owner's own filter and order, under the user's. They outlast set_content().
     void set_base_filter(RowTest filter);
     void set_default_order(std::optional<KeyOf> order);
+    // set_rows() and these two at once, for the price of one.
+    void set_view(Table rows, RowTest filter, std::optional<KeyOf> order);
     void set_filters(std::vector<ColumnFilter> filters);
     void clear_sort();
     void set_units(GridUnits units);
@@ -62,6 +64,7 @@ public:
     void set_frozen(bool frozen);
     void set_row_style(std::function<RowStyle(ConstRow)> style) { model_->set_row_style(std::move(style)); }
     void set_header_icon(const ColumnName& column, const QIcon& icon);
+    void set_header_colour(const ColumnName& column, const QColor& colour);
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);
 

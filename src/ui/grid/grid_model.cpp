@@ -61,6 +61,12 @@ void GridModel::set_default_order(std::optional<KeyOf> order) {
     rearrange();
 }
 
+void GridModel::set_view(Table rows, RowTest filter, std::optional<KeyOf> order) {
+    base_filter_ = std::move(filter);
+    default_order_ = std::move(order);
+    set_rows(std::move(rows));
+}
+
 void GridModel::set_filters(std::vector<ColumnFilter> filters) {
     filters_ = std::move(filters);
     rearrange();
@@ -95,6 +101,11 @@ void GridModel::set_row_style(std::function<RowStyle(ConstRow)> style) {
 void GridModel::set_header_icon(int column, const QIcon& icon) {
     header_icons_[column] = icon;
     repaint();
+}
+
+void GridModel::set_header_colour(int column, const QColor& colour) {
+    if (column < 0 || std::exchange(columns_[column].header_colour, colour) == colour) return;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 std::vector<std::size_t> GridModel::arranged() const {

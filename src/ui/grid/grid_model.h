@@ -25,6 +25,7 @@ public:
     void set_rows(Table rows);
     void set_base_filter(RowTest filter);
     void set_default_order(std::optional<KeyOf> order);
+    void set_view(Table rows, RowTest filter, std::optional<KeyOf> order);
     void set_filters(std::vector<ColumnFilter> filters);
     void set_sort(std::optional<Sort> sort);
     void set_units(GridUnits units);
@@ -33,6 +34,7 @@ public:
     void set_search(std::optional<Search> search);
     void set_row_style(std::function<RowStyle(ConstRow)> style);
     void set_header_icon(int column, const QIcon& icon);
+    void set_header_colour(int column, const QColor& colour);
     void set_read_only(bool read_only) { read_only_ = read_only; }
 
     const Table& rows() const { return rows_; }

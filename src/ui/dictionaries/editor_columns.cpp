@@ -1,0 +1,77 @@
+#include "ui/dictionaries/editor_columns.h"
+
+#include "app/context.h"
+#include "dictionaries/stored_rows.h"
+
+namespace zelmina {
+namespace {
+
+constexpr QColor tick_colour{156, 223, 237};
+constexpr QColor choice_colour{255, 255, 196};
+
+GridColumn shown_column(const CatalogColumn& column) {
+    GridColumn shown{column.name(), column.caption, column.width, column.input_mask, column.is_fixed};
+    for (const ColumnChoice& choice : column.choices) shown.choices.push_back({choice.code, choice.text});
+    return shown;
+}
+
+std::vector<GridChoice> codes_of(const YearFolder& folder, const PickList& list) {
+    std::vector<GridChoice> choices{{QString()}};
+    if (!folder.has(list.table)) return choices;
+    const Table offered = offered_rows(folder, list);
+    for (ConstRow row : offered) choices.push_back({row[list.code], row[list.name]});
+    return choices;
+}
+
+bool is_name(const ColumnName& column) {
+    return column.view().contains(u"name") || column.view() == u"im";
+}
+
+}  // namespace
+
+GridColumns browsing_columns(const DictionaryEditor& editor) {
+    // Where nothing is ever typed, grey is left to the headings.
+    const bool all_read_only = std::ranges::all_of(editor.columns(), [](const CatalogColumn& column) {
+        return column.is_read_only || is_pick_mark(column.name());
+    });
+    GridColumns columns;
+    for (const CatalogColumn& column : editor.columns()) {
+        GridColumn shown = shown_column(column);
+        shown.frozen = shown.frozen || columns.empty();
+        shown.editable = [&editor, &column](ConstRow row) { return is_live(row) && editor.is_editable(column); };
+        shown.colour = [grey = column.is_read_only && !all_read_only,
+                        tick = is_pick_mark(column.name())](ConstRow row) {
+            if (grey || is_total(row)) return colour::computed;
+            return tick ? tick_colour : QColor();
+        };
+        columns.push_back(std::move(shown));
+    }
+    return columns;
+}
+
+GridColumns record_columns(const DictionaryEditor& editor) {
+    GridColumns columns;
+    for (const CatalogColumn& column : editor.columns()) {
+        GridColumn shown = shown_column(column);
+        QColor background = colour::computed;
+        if (editor.record()->is_editable(column) && (column.pick_list || editor.is_stored(column.name()))) {
+            if (column.pick_list) shown.choices = codes_of(editor.context().folder(), *column.pick_list);
+            shown.editable = always;
+            background = !shown.choices.empty() || column.field.type == FieldType::logical ? choice_colour : QColor();
+        }
+        shown.colour = [background](ConstRow) { return background; };
+        columns.push_back(std::move(shown));
+    }
+    return columns;
+}
+
+QString full_name_at(const DictionaryEditor& editor, ConstRow row, const ColumnName& current) {
+    if (!is_name(current)) return {};
+    QStringList names;
+    for (const CatalogColumn& column : editor.columns()) {
+        if (is_name(column.name())) names << row.value(column.name()).to_string().trimmed();
+    }
+    return names.join(u' ').trimmed();
+}
+
+}  // namespace zelmina
