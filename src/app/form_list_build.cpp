@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/settings.h"
+#include "base/error.h"
 
 namespace zelmina {
 namespace {
@@ -22,12 +23,17 @@ bool somebody_makes(const FormRow& pattern, const Organisations& organisations, 
     });
 }
 
-void show_accounts_with_data(YearFolder& folder, const FormRow& pattern) {
-    const Table saved = folder.read(pattern.param_str, {.columns = {f_chet}});
-    if (!saved.has(f_chet)) return;
+// A damaged base table must not keep the program from starting; it is reported when the form is opened.
+QSet<QString> accounts_with_data(const YearFolder& folder, const QString& base_table) try {
     QSet<QString> accounts;
-    for (ConstRow row : saved) accounts.insert(row[f_chet].trimmed());
+    for (ConstRow row : folder.read(base_table, {.columns = {f_chet}})) accounts.insert(row[f_chet].trimmed());
+    return accounts;
+} catch (const Error&) {
+    return {};
+}
 
+void show_accounts_with_data(YearFolder& folder, const FormRow& pattern) {
+    const QSet<QString> accounts = accounts_with_data(folder, pattern.param_str);
     const Selection hidden{.where = [&](ConstRow line) {
         return line.get(show_flag) != true && accounts.contains(line[col::chet].trimmed());
     }};

@@ -2,10 +2,11 @@
 
 #include <QSettings>
 
+#include "app/lookups.h"
 #include "app/record.h"
+#include "base/error.h"
 #include "expr/expression.h"
 #include "storage/paths.h"
-#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -35,17 +36,10 @@ const Members<Membux> membux{
     {u"podp3_bux", &Membux::podp3_bux}, {u"podp4_bux", &Membux::podp4_bux}, {u"podp5_bux", &Membux::podp5_bux}};
 
 template <class Record>
-Record load(const YearFolder& folder, QStringView table, const Members<Record>& members) {
-    if (!folder.has(table)) return {};
-    const Table rows = folder.read(table);
-    return rows.empty() ? Record{} : read_record(rows.front(), members);
-}
-
-template <class Record>
 void save(YearFolder& folder, QStringView table, const Record& record, const Members<Record>& members) {
     constexpr int added_text_width = 254;
     folder.transact([&](Transaction& change) {
-        Table rows = folder.has(table) ? change.read(table) : Table();
+        Table rows = read_if_present(folder, table);
         const Fields stored_fields = rows.fields();
         for (const auto& member : members) {
             const ColumnName column(member.column);
@@ -92,8 +86,18 @@ QString Membud::buhcb_title() const {
     return title_or(buhcb_, "Главный бухгалтер централизованной бухгалтерии");
 }
 
-Settings load_settings(const YearFolder& folder) {
-    return {load(folder, u"membase", membase), load(folder, u"membud", membud), load(folder, u"membux", membux)};
+Settings load_settings(const YearFolder& folder, const std::function<void(const QString&)>& on_damage) {
+    const auto load = [&]<class Record>(QStringView table, const Members<Record>& members) {
+        try {
+            const Table rows = read_if_present(folder, table);
+            return rows.empty() ? Record{} : read_record(rows.front(), members);
+        } catch (const Error& error) {
+            if (!on_damage) throw;
+            on_damage(error.message());
+            return Record{};
+        }
+    };
+    return {load(u"membase", membase), load(u"membud", membud), load(u"membux", membux)};
 }
 
 void save_settings(YearFolder& folder, const Settings& settings) {

@@ -2,12 +2,12 @@
 
 // The three one-row settings tables of a year folder. data/tables/settings says what each column means.
 
-#include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace zelmina {
 
 class Names;
-class Table;
 class YearFolder;
 
 // Working parameters.
@@ -64,8 +64,9 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// A missing table or column leaves the defaults above.
-Settings load_settings(const YearFolder& folder);
+// A missing table or column leaves the defaults above. A damaged table throws; or, when `on_damage` is given, it is
+// told the problem and that table's defaults are left.
+Settings load_settings(const YearFolder& folder, const std::function<void(const QString&)>& on_damage = {});
 
 // Rewrites the three rows in one transaction. Tables and columns that the folder lacks are added.
 void save_settings(YearFolder& folder, const Settings& settings);

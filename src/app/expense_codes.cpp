@@ -1,0 +1,89 @@
+#include "app/expense_codes.h"
+
+#include "app/context.h"
+#include "storage/year_folder.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn st_name{u"st_name"}, soo_erro{u"soo_erro"};
+
+constexpr ExpenseClassifier classifiers[] = {{u"ved_cl", col::ved, TextColumn{u"ved_name"}, IntColumn{u"ved_id"}},
+                                             {u"rasdel", col::rasd, TextColumn{u"r_name"}, IntColumn{u"rasd_id"}},
+                                             {u"statya", col::cst, st_name, IntColumn{u"cst_id"}},
+                                             {u"vid_ras", col::vid, TextColumn{u"v_name"}, IntColumn{u"vid_id"}},
+                                             {u"eco_cl", col::eco_st, col::eco_name, IntColumn{u"eco_id"}}};
+
+constexpr struct {
+    const char* caption;
+    const char* hint;
+} complaints[] = {{" Нет ведомств -", "См. код ГРБС"},
+                  {" Нет РПр -", "См. код Р,Пр"},
+                  {" Нет целевых статей -", "См. код ЦСР"},
+                  {" Нет видов расходов -", "См. код ВР"},
+                  {" Нет статей расходов -", "См. КОСГУ"}};
+
+KeyOf trimmed(const TextColumn& column) {
+    return [column](ConstRow row) { return row[column].trimmed(); };
+}
+
+QStringList missing_codes(const Table& combinations, const TextColumn& part, const Lookup& known) {
+    QStringList missing;
+    for (ConstRow row : combinations) {
+        const QString code = row[part].trimmed();
+        if (!known.contains({code}) && !missing.contains(code) && !occurs(code, missing.join(u','))) missing << code;
+    }
+    return missing;
+}
+
+}  // namespace
+
+std::span<const ExpenseClassifier> expense_classifiers(int year) {
+    return {classifiers, year < 2016 ? 5u : 4u};
+}
+
+void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns& code, const QString& title,
+                 Table* marked) {
+    const Columns order{code[1], code[0], code[2], code[3], code[4]};
+    const Table combinations =
+        rows.select(order).filter([&](ConstRow row) { return !is_blank(row[code[1]]); }).distinct(order).sorted_by(order);
+
+    QString lines;
+    const auto parts = expense_classifiers(context.year());
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const ExpenseClassifier& classifier = parts[part];
+        const Lookup known(context.folder().read(classifier.table, {.columns = {classifier.code}}), trimmed(classifier.code));
+        const QStringList missing = missing_codes(combinations, code[part], known);
+        if (missing.isEmpty()) continue;
+
+        const QString listed = missing.join(u',');
+        lines += complaints[part].caption + listed + u'\n';
+        if (!marked) continue;
+        marked->update(
+            [&](ConstRow row) {
+                return occurs(row[debit_code[part]].trimmed(), listed) || occurs(row[credit_code[part]].trimmed(), listed);
+            },
+            [&](Row row) { row[soo_erro] = complaints[part].hint; });
+    }
+    if (!lines.isEmpty()) context.dialogs().inform({(title.isEmpty() ? title : title + u'\n') + lines, "Внимание!"});
+}
+
+void dob_cst(YearFolder& folder, const Table& rows) {
+    // Named rows first, so that a code gets a name if any of its rows has one.
+    const Lookup given(rows.select({col::cst, st_name})
+                           .sorted_by([](ConstRow row) { return is_blank(row[st_name]); })
+                           .distinct(trimmed(col::cst))
+                           .sorted_by({col::cst}),
+                       trimmed(col::cst));
+    folder.transact([&](Transaction& change) {
+        const Lookup known(change.read(u"statya", {.columns = {col::cst}}), trimmed(col::cst));
+        const auto given_row = [&](ConstRow article) { return given.find({article[col::cst].trimmed()}); };
+        change.update(u"statya", {.where = [&](ConstRow article) { return is_blank(article[st_name]) && given_row(article); }},
+                      [&](Row article) { article[st_name] = (*given_row(article))[st_name]; });
+        change.append(u"statya",
+                      given.table().filter([&](ConstRow row) { return !known.contains({row[col::cst].trimmed()}); }));
+    });
+}
+
+}  // namespace zelmina

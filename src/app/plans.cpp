@@ -1,0 +1,208 @@
+#include "app/plans.h"
+
+#include <map>
+
+#include "app/codes.h"
+#include "app/context.h"
+#include "app/expense_codes.h"
+#include "app/folder_paths.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+// The accounting program's columns.
+constexpr TextColumn rk{u"rk"}, cstv{u"cstv"}, pvid{u"pvid"}, st{u"st"};
+constexpr TextColumn imrk{u"imrk"}, imrasd{u"imrasd"}, imcst{u"imcst"}, imcst2{u"imcst2"}, imcstv{u"imcstv"}, imst{u"imst"};
+constexpr TextColumn ist{u"ist"}, krn{u"krn"}, nbank{u"nbank"}, nomb{u"nomb"}, pbank{u"pbank"};
+constexpr AmountColumn sumst{u"sumst"}, edizm{u"edizm"};
+constexpr std::array quarters{AmountColumn{u"sum1"}, AmountColumn{u"sum2"}, AmountColumn{u"sum3"}, AmountColumn{u"sum4"}};
+constexpr DateColumn dat{u"dat"}, dv{u"dv"};
+
+constexpr TextColumn st_name1{u"st_name1"};
+constexpr std::array part_names{imrk, imrasd, imcst, imcstv, imst};  // as expense_classifiers()
+constexpr auto no_plan = "План не выбран!";
+
+QString plan_folder(const Context& context) {
+    return stored_folder(context.WorkDir(), context.settings.qmembase.vemo8_bas);
+}
+
+QString whole_field(ConstRow row, const TextColumn& column) {
+    return padded(row[column], row.table().field(column).width);
+}
+
+Table empty_expense_plan() {
+    Table plan{text_field(col::inn, 12),       number_field(col::org_id, 4),   number_field(col::month_n, 2),
+               number_field(col::kod_id, 10),  text_field(col::ved, 4),        text_field(col::rasd, 5),
+               text_field(col::cst, kolscst + 1), text_field(col::vid, 9),     text_field(col::eco_st, 4),
+               text_field(col::eco_name, 254), logical_field(col::calc_mark),  amount_field(col::plan),
+               amount_field(col::c[4]),        amount_field(col::fact),        integer_field(col::str_num),
+               amount_field(col::c[5]),        amount_field(col::c[6]),        amount_field(col::c[7])};
+    for (const TextColumn& name : {imrk, imrasd, imcst, imcst2, imcstv, imst}) plan.add_column(text_field(name, 254));
+    return plan;
+}
+
+// The plan by code, with the date of its calculation in a further column.
+Table sum_expense_plan(const Table& entries, const ExpensePlan& request) {
+    Table plan = empty_expense_plan();
+    plan.add_column(date_field(dat));
+    for (ConstRow entry : entries) {
+        if (is_blank(entry[rk]) || is_blank(entry[col::rasd]) || is_blank(entry[col::cst]) || is_blank(entry[cstv])) continue;
+        const Row row = plan.append();
+        // A code of zeros must not take the name of one that it replaces.
+        row.assign(entry, {col::rasd, imrasd, imst, dat});
+        if (request.administrator) row.assign(entry, {imrk});
+        if (request.target_article) row.assign(entry, {imcst, imcst2, imcstv});
+        row[col::ved] = request.administrator ? entry[rk] : "000";
+        row[col::cst] = request.target_article ? entry[col::cst] : QString(kolscst, u'0');
+        row[col::vid] = (request.target_article ? whole_field(entry, cstv) : "000 ") + (request.subkind ? entry[pvid] : "");
+        row[col::eco_st] = entry[st].left(3);
+        row[col::plan] = entry[sumst];
+        row[col::c[4]] = entry[sumst];
+    }
+    return plan.sum_by({col::ved, col::rasd, col::cst, col::vid, col::eco_st});
+}
+
+bool accepts_date(const Context& context, const QString& file, QDate calculated, int month) {
+    if (calculated.month() == month) return true;
+    return context.dialogs().confirm({QString("Отчётная дата %1.\nРасчёт плана в файле %2 выполнен на %3.\n\nПродолжить расчёт?")
+                                          .arg(date_text(context.report_date(month)), file, date_text(calculated)),
+                                      "Внимание!", Answer::no});
+}
+
+Lookup by_code(const Table& rows, const ExpenseClassifier& part) {
+    return {rows, [column = part.code](ConstRow row) { return row[column].trimmed(); }};
+}
+
+void take_names(Row row, ConstRow planned, const ExpenseClassifier& part, const TextColumn& name) {
+    if (!is_blank(planned[name])) row[part.name] = planned[name];
+    if (name == imcst && !is_blank(planned[imcst2])) row[st_name1] = planned[imcst2];
+}
+
+void add_missing_codes(Transaction& change, const Table& plan, const ExpenseClassifier& part, const TextColumn& name) {
+    const Lookup known = by_code(change.read(part.table), part);
+    Table added{known.table().field(part.code), known.table().field(part.name), text_field(st_name1, 254)};
+    for (const Table& rows : plan.group_by({part.code})) {
+        const QString code = rows.back()[part.code].trimmed();
+        if (!known.contains({code})) take_names(added.append({{part.code, code}}), rows.back(), part, name);
+    }
+    change.append(part.table, added);
+}
+
+void update_names(Transaction& change, const Table& plan, const ExpenseClassifier& part, const TextColumn& name) {
+    const Lookup planned = by_code(plan, part);
+    const auto source = [&](ConstRow row) { return planned.find({row[part.code].trimmed()}); };
+    change.update(part.table, {.where = [&](ConstRow row) { return source(row).has_value(); }},
+                  [&](Row row) { take_names(row, *source(row), part, name); });
+}
+
+void add_combinations(Transaction& change, const Table& plan, std::span<const ExpenseClassifier> parts) {
+    const Table stored = change.read(u"ras_cl");
+    Table combinations = stored.structure();
+    while (combinations.size() < plan.size()) combinations.append();
+    Columns codes, ids;
+    for (const ExpenseClassifier& part : parts) {
+        const Lookup known = by_code(change.read(part.table), part);
+        for (Row row : combinations) {
+            const QString code = plan[row.index()][part.code].trimmed();
+            row[part.code] = code;
+            if (const auto found = known.find({code})) row[part.ras_cl_id] = (*found)[col::id];
+        }
+        codes.push_back(part.code);
+        ids.push_back(part.ras_cl_id);
+    }
+    const Lookup present(stored, ids);
+    combinations.erase_if([&](ConstRow row) { return present.contains(row.key(ids)); });
+    change.append(u"ras_cl", combinations.distinct(ids).select(codes + ids));
+}
+
+void extend_classifiers(const Context& context, const Table& plan) {
+    const auto parts = expense_classifiers(context.year());
+    context.folder().transact([&](Transaction& change) {
+        // A plan on a group of the last part is no code of its own.
+        const Lookup last = by_code(change.read(parts.back().table), parts.back());
+        const Table details = plan.filter([&](ConstRow row) {
+            const auto found = last.find({row[parts.back().code].trimmed()});
+            return !found || !(*found)[col::calc_mark];
+        });
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            add_missing_codes(change, details, parts[i], part_names[i]);
+            // Sections and KOSGU keep the names of the official classification.
+            if (!one_of(parts[i].code, col::rasd, col::eco_st)) update_names(change, plan, parts[i], part_names[i]);
+        }
+        add_combinations(change, details, parts);
+    });
+}
+
+// The bank accounts whose entries are no part of the plan, as one text.
+QString excluded_accounts(const QString& folder) {
+    const QString file = resolve_path(folder, "bchet.dbf");
+    if (!file_exists(file)) return {};
+    QString accounts;
+    for (ConstRow row : read_dbf(file)) {
+        if (row[pbank] == u"-") accounts += u',' + whole_field(row, col::chet) + whole_field(row, nomb);
+    }
+    return accounts;
+}
+
+std::map<Value, Decimal> sum_income_plan(const QString& folder, const IncomePlan& request) {
+    const bool incomes = request.kind == CodeKind::income;
+    const QString excluded = excluded_accounts(folder);
+    std::map<Value, Decimal> sums;
+    for (ConstRow entry : read_dbf(resolve_path(folder, incomes ? "pland.dbf" : "planI.dbf"))) {
+        if (entry[krn].trimmed() != request.krn.trimmed() || entry[dv].month() > request.month) continue;
+        if (occurs(whole_field(entry, col::chet) + whole_field(entry, nbank), excluded)) continue;
+        const QString code = entry[incomes ? col::rasd : ist];
+        Decimal& sum = sums[request.administrator ? code : without_administrator(code)];
+        for (const AmountColumn& quarter : quarters) sum += entry[quarter] * entry[edizm];
+    }
+    return sums;
+}
+
+void negate_outflows(const YearFolder& folder, Table& plan) {
+    const Lookup outflows(folder.read(u"tspgs", {.where = [](ConstRow row) { return row[col::itog[0]] < 0; }}), {st});
+    for (Row row : plan) {
+        if (outflows.contains({slice(row[col::kod], 18, 3)})) row[col::plan] = -row[col::plan];
+    }
+}
+
+}  // namespace
+
+Table plan_bo(const Context& context, const ExpensePlan& request) {
+    const QString folder = plan_folder(context);
+    if (folder.isEmpty()) return empty_expense_plan();
+    const QString file = resolve_path(folder, "zeplan.dbf");
+    if (!file_exists(file)) {
+        context.dialogs().inform({"Не выполнен расчёт файла " + file + "  ", no_plan});
+        return empty_expense_plan();
+    }
+
+    const Table plan = sum_expense_plan(read_dbf(file), request);
+    if (plan.empty() || !accepts_date(context, file, plan.front()[dat], request.month)) return empty_expense_plan();
+    extend_classifiers(context, plan);
+    return plan.without({dat});
+}
+
+Table plandI(const Context& context, const IncomePlan& request) {
+    Table plan{integer_field(col::month_n), integer_field(col::org_id),   integer_field(col::kod_id),
+               text_field(col::kod, 20),    integer_field(col::str_num),  amount_field(col::plan),
+               amount_field(col::fact),     text_field(col::k_name, 254), logical_field(col::calc_mark)};
+    const QString folder = plan_folder(context);
+    if (folder.isEmpty()) return plan;
+    if (!file_exists(resolve_path(folder, "pland.dbf"))) {
+        context.dialogs().inform({"В СЕРВИСЕ ошибочный путь к базе данных  " + folder_text(folder), no_plan});
+        return plan;
+    }
+
+    for (const auto& [code, sum] : sum_income_plan(folder, request)) {
+        if (sum == 0) continue;
+        plan.append({{col::month_n, request.month}, {col::org_id, request.org_id}, {col::kod, code}, {col::plan, sum}});
+    }
+    if (request.kind == CodeKind::sources) negate_outflows(context.folder(), plan);
+    return plan;
+}
+
+}  // namespace zelmina

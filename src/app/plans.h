@@ -1,0 +1,34 @@
+#pragma once
+
+// The plans that the accounting program keeps in its own folder, `vemo8_bas` of the settings. Its files are only read.
+// Both readers give no rows when no folder is set, and when the file is missing, which they tell the user.
+
+#include "app/code_rules.h"
+
+namespace zelmina {
+
+struct ExpensePlan {
+    int month;
+    bool administrator = true;   // false: "000" for all
+    bool target_article = true;  // false: zeros for it and for the kind of expense
+    bool subkind = false;        // the kind of expense is followed by its sub-kind
+};
+
+// план бюджетных обязательств: a row for each `ved`, `rasd`, `cst`, `vid` and `eco_st`, in their order, with the sum
+// in `plan` and `c4`. Asks before using a plan made for another month. The classifiers and `ras_cl` get the codes
+// that they lack, and the plan's names.
+Table plan_bo(const Context& context, const ExpensePlan& request);
+
+struct IncomePlan {
+    CodeKind kind;
+    int month;
+    int org_id;
+    QString krn;                // whose plan: KodB for the budget's, else the organisation's `krn`
+    bool administrator = true;  // false: "000" for all
+};
+
+// план доходов и источников: a row for each `kod` that has a plan, in their order, with the entries up to the month
+// in `plan`. Outflows of sources are negative.
+Table plandI(const Context& context, const IncomePlan& request);
+
+}  // namespace zelmina

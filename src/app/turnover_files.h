@@ -1,0 +1,29 @@
+#pragma once
+
+// Where the accounting program's turnover files are.
+
+#include <QString>
+
+namespace zelmina {
+
+class Context;
+
+// The INN (or a code that stands for one), trimmed. Throws unless it is only letters and digits.
+QString checked_inn(const QString& inn);
+
+// The file of an organisation is named by characters 3 to 10 of its INN, the budget's own by its code. Both check.
+QString turnover_file(const QString& folder, const QString& inn);
+QString budget_turnover_file(const QString& folder, const QString& KodB);
+
+struct TurnoverFolder {
+    QString dfoxusf;       // the folder to read from
+    bool is_copy = false;  // it is the folder of the year's copies
+    bool fits = true;      // false: the INN's file is missing, or no file is of the report month
+};
+
+// From January to March the accounting program already exports the new year while the last months are still being
+// reported. So then a file of the report month is copied into `res/<year>`, and once the file in `res` has moved on
+// to another month the copy is chosen.
+TurnoverFolder main_fil(const Context& context, const QString& inn);
+
+}  // namespace zelmina

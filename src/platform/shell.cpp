@@ -1,0 +1,84 @@
+#include "platform/shell.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "base/text.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr auto opener = "xdg-open";
+constexpr auto client_settings = "fclnt/fclnt.ini";
+constexpr auto date_format = "yyyyMMdd";
+
+ShellResult start(const QString& program, const QStringList& parameters, const QString& folder) {
+    return QProcess::startDetached(program, parameters, folder) ? ShellResult::started : ShellResult::cannot_start;
+}
+
+// Files of a shared drive often all count as executable, so a program is told by having no extension too.
+bool is_program(const QFileInfo& file) {
+    return file.isFile() && file.isExecutable() && one_of(file.suffix().toLower(), u"", u"sh", u"bat");
+}
+
+QRegularExpressionMatch find_update_date(const QByteArray& content) {
+    static const QRegularExpression line(
+        "^lastupdate[^=\r\n]*=([^\r\n]{0,8})",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    return line.match(QString::fromLatin1(content));
+}
+
+}  // namespace
+
+QString program_path(const QString& folder, const QString& stored_name) {
+    const QString name = stored_name.trimmed().replace(u'\\', u'/');
+    return resolve_path(QDir(folder).absoluteFilePath(name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name));
+}
+
+ShellResult shellexe(const QString& file, const ShellOptions& options) {
+    if (is_blank(file)) return ShellResult::nothing_given;
+    if (!one_of(options.operation.trimmed().toLower(), u"", u"open")) return ShellResult::cannot_start;
+    const QString folder = is_blank(options.folder) ? QDir::currentPath() : resolve_path(options.folder.trimmed());
+    const QFileInfo target(program_path(folder, file));
+    if (!target.exists()) return ShellResult::not_found;
+    if (is_program(target)) return start(target.filePath(), options.parameters, folder);
+    return start(opener, {target.filePath()}, folder);
+}
+
+ShellResult GoURL(const QString& address) {
+    if (is_blank(address)) return ShellResult::nothing_given;
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!one_of(url.scheme(), u"http", u"https", u"mailto")) return ShellResult::cannot_start;
+    return start(opener, {url.toString(QUrl::FullyEncoded)}, QDir::tempPath());
+}
+
+void deldir(const QString& folder) {
+    if (is_blank(folder)) return;
+    const QString path = resolve_path(folder);
+    if (QFileInfo(path).isSymLink()) {
+        QFile::remove(path);
+    } else {
+        QDir(path).removeRecursively();
+    }
+}
+
+QDate GetVDate(const QString& work_dir) {
+    QFile file(resolve_path(work_dir, client_settings));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QDate::fromString(find_update_date(file.readAll()).captured(1), date_format);
+}
+
+void versdate(const QString& work_dir, QDate date) {
+    QFile file(resolve_path(work_dir, client_settings));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
+    QByteArray content = file.readAll();
+    const QRegularExpressionMatch old = find_update_date(content);
+    if (!old.hasMatch() || !date.isValid()) return;
+    content.replace(old.capturedStart(1), old.capturedLength(1), date.toString(date_format).toLatin1());
+    if (file.seek(0)) file.write(content);
+}
+
+}  // namespace zelmina

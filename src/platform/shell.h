@@ -1,0 +1,35 @@
+#pragma once
+
+// Handing files, programs and addresses to the desktop.
+
+#include <QDate>
+#include <QStringList>
+
+namespace zelmina {
+
+// The path of a file in a folder. A program is stored as "zelm26.exe", and is called "zelm26" here.
+QString program_path(const QString& folder, const QString& stored_name);
+
+enum class ShellResult { started, nothing_given, not_found, cannot_start };
+
+struct ShellOptions {
+    QString folder = {};          // the current folder of what is started; a relative file is found in it too
+    QString operation = {};       // "Open" when blank; this desktop knows no other
+    QStringList parameters = {};  // for a program, as they are: no command interpreter sees them
+};
+
+// Starts a program, or opens a document in the user's program for it, and does not wait.
+ShellResult shellexe(const QString& file, const ShellOptions& options = {});
+
+// Opens an http, https or mailto address in the user's browser.
+ShellResult GoURL(const QString& address);
+
+// Deletes a folder with all in it, as far as it can. Does nothing for an empty path.
+void deldir(const QString& folder);
+
+// The date on the line "lastupdate" of the mail client's `fclnt/fclnt.ini` in the working folder; no date when the
+// file or the line is missing. Writing changes nothing else, and nothing at all when they are missing.
+QDate GetVDate(const QString& work_dir);
+void versdate(const QString& work_dir, QDate date);
+
+}  // namespace zelmina

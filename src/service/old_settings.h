@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDate>
+
+#include "app/settings.h"
+
+namespace zelmina {
+
+// The settings of a year folder of an early version, which kept them in files of named values: `ZeMem.mem` in the
+// working folder, `BaseMem.mem` and `m33prik.mem` in the year folder. A missing file leaves the defaults; a damaged
+// one throws. Nothing is written.
+Settings memprg(const QString& work_dir, const QString& year_folder, QDate today);
+
+}  // namespace zelmina
