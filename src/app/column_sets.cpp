@@ -8,7 +8,8 @@ namespace zelmina {
 Columns key_columns(const Table& table, const Columns& except) {
     Columns columns;
     for (const Field& field : table.fields()) {
-        if ((!field.is_numeric() || int_field(field.name)) && !contains(except, field.name)) columns.push_back(field.name);
+        if ((!field.is_numeric() || int_field(field.name)) && !contains(except, field.name))
+            columns.push_back(field.name);
     }
     return columns;
 }
@@ -50,7 +51,8 @@ void MarkCalcStr(YearFolder& folder, QStringView scheme, int levels, const QStri
         const Table lines = change.read(scheme);
         QSet<int> totals;
         for (int level = 1; level <= levels; ++level) {
-            for (const int link : lines.values(IntColumn(prefix + QString::number(level)))) totals.insert(std::abs(link));
+            for (const int link : lines.values(IntColumn(prefix + QString::number(level))))
+                totals.insert(std::abs(link));
         }
         totals.remove(0);
         change.update(scheme, {}, [&](Row line) { line[col::calc_mark] = totals.contains(line[col::str_num]); });

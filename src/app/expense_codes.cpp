@@ -46,14 +46,17 @@ std::span<const ExpenseClassifier> expense_classifiers(int year) {
 void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns& code, const QString& title,
                  Table* marked) {
     const Columns order{code[1], code[0], code[2], code[3], code[4]};
-    const Table combinations =
-        rows.select(order).filter([&](ConstRow row) { return !is_blank(row[code[1]]); }).distinct(order).sorted_by(order);
+    const Table combinations = rows.select(order)
+                                   .filter([&](ConstRow row) { return !is_blank(row[code[1]]); })
+                                   .distinct(order)
+                                   .sorted_by(order);
 
     QString lines;
     const auto parts = expense_classifiers(context.year());
     for (std::size_t part = 0; part < parts.size(); ++part) {
         const ExpenseClassifier& classifier = parts[part];
-        const Lookup known(context.folder().read(classifier.table, {.columns = {classifier.code}}), trimmed(classifier.code));
+        const Lookup known(context.folder().read(classifier.table, {.columns = {classifier.code}}),
+                           trimmed(classifier.code));
         const QStringList missing = missing_codes(combinations, code[part], known);
         if (missing.isEmpty()) continue;
 
@@ -62,7 +65,8 @@ void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns
         if (!marked) continue;
         marked->update(
             [&](ConstRow row) {
-                return occurs(row[debit_code[part]].trimmed(), listed) || occurs(row[credit_code[part]].trimmed(), listed);
+                return occurs(row[debit_code[part]].trimmed(), listed) ||
+                       occurs(row[credit_code[part]].trimmed(), listed);
             },
             [&](Row row) { row[soo_erro] = complaints[part].hint; });
     }
@@ -79,7 +83,8 @@ void dob_cst(YearFolder& folder, const Table& rows) {
     folder.transact([&](Transaction& change) {
         const Lookup known(change.read(u"statya", {.columns = {col::cst}}), trimmed(col::cst));
         const auto given_row = [&](ConstRow article) { return given.find({article[col::cst].trimmed()}); };
-        change.update(u"statya", {.where = [&](ConstRow article) { return is_blank(article[st_name]) && given_row(article); }},
+        change.update(u"statya",
+                      {.where = [&](ConstRow article) { return is_blank(article[st_name]) && given_row(article); }},
                       [&](Row article) { article[st_name] = (*given_row(article))[st_name]; });
         change.append(u"statya",
                       given.table().filter([&](ConstRow row) { return !known.contains({row[col::cst].trimmed()}); }));

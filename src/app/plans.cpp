@@ -16,10 +16,12 @@ namespace {
 
 // The accounting program's columns.
 constexpr TextColumn rk{u"rk"}, cstv{u"cstv"}, pvid{u"pvid"}, st{u"st"};
-constexpr TextColumn imrk{u"imrk"}, imrasd{u"imrasd"}, imcst{u"imcst"}, imcst2{u"imcst2"}, imcstv{u"imcstv"}, imst{u"imst"};
+constexpr TextColumn imrk{u"imrk"}, imrasd{u"imrasd"}, imcst{u"imcst"}, imcst2{u"imcst2"}, imcstv{u"imcstv"},
+    imst{u"imst"};
 constexpr TextColumn ist{u"ist"}, krn{u"krn"}, nbank{u"nbank"}, nomb{u"nomb"}, pbank{u"pbank"};
 constexpr AmountColumn sumst{u"sumst"}, edizm{u"edizm"};
-constexpr std::array quarters{AmountColumn{u"sum1"}, AmountColumn{u"sum2"}, AmountColumn{u"sum3"}, AmountColumn{u"sum4"}};
+constexpr std::array quarters{AmountColumn{u"sum1"}, AmountColumn{u"sum2"}, AmountColumn{u"sum3"},
+                              AmountColumn{u"sum4"}};
 constexpr DateColumn dat{u"dat"}, dv{u"dv"};
 
 constexpr TextColumn st_name1{u"st_name1"};
@@ -35,12 +37,12 @@ QString whole_field(ConstRow row, const TextColumn& column) {
 }
 
 Table empty_expense_plan() {
-    Table plan{text_field(col::inn, 12),       number_field(col::org_id, 4),   number_field(col::month_n, 2),
-               number_field(col::kod_id, 10),  text_field(col::ved, 4),        text_field(col::rasd, 5),
-               text_field(col::cst, kolscst + 1), text_field(col::vid, 9),     text_field(col::eco_st, 4),
-               text_field(col::eco_name, 254), logical_field(col::calc_mark),  amount_field(col::plan),
-               amount_field(col::c[4]),        amount_field(col::fact),        integer_field(col::str_num),
-               amount_field(col::c[5]),        amount_field(col::c[6]),        amount_field(col::c[7])};
+    Table plan{text_field(col::inn, 12),          number_field(col::org_id, 4),  number_field(col::month_n, 2),
+               number_field(col::kod_id, 10),     text_field(col::ved, 4),       text_field(col::rasd, 5),
+               text_field(col::cst, kolscst + 1), text_field(col::vid, 9),       text_field(col::eco_st, 4),
+               text_field(col::eco_name, 254),    logical_field(col::calc_mark), amount_field(col::plan),
+               amount_field(col::c[4]),           amount_field(col::fact),       integer_field(col::str_num),
+               amount_field(col::c[5]),           amount_field(col::c[6]),       amount_field(col::c[7])};
     for (const TextColumn& name : {imrk, imrasd, imcst, imcst2, imcstv, imst}) plan.add_column(text_field(name, 254));
     return plan;
 }
@@ -50,7 +52,8 @@ Table sum_expense_plan(const Table& entries, const ExpensePlan& request) {
     Table plan = empty_expense_plan();
     plan.add_column(date_field(dat));
     for (ConstRow entry : entries) {
-        if (is_blank(entry[rk]) || is_blank(entry[col::rasd]) || is_blank(entry[col::cst]) || is_blank(entry[cstv])) continue;
+        if (is_blank(entry[rk]) || is_blank(entry[col::rasd]) || is_blank(entry[col::cst]) || is_blank(entry[cstv]))
+            continue;
         const Row row = plan.append();
         // A code of zeros must not take the name of one that it replaces.
         row.assign(entry, {col::rasd, imrasd, imst, dat});
@@ -58,7 +61,8 @@ Table sum_expense_plan(const Table& entries, const ExpensePlan& request) {
         if (request.target_article) row.assign(entry, {imcst, imcst2, imcstv});
         row[col::ved] = request.administrator ? entry[rk] : "000";
         row[col::cst] = request.target_article ? entry[col::cst] : QString(kolscst, u'0');
-        row[col::vid] = (request.target_article ? whole_field(entry, cstv) : "000 ") + (request.subkind ? entry[pvid] : "");
+        row[col::vid] =
+            (request.target_article ? whole_field(entry, cstv) : "000 ") + (request.subkind ? entry[pvid] : "");
         row[col::eco_st] = entry[st].left(3);
         row[col::plan] = entry[sumst];
         row[col::c[4]] = entry[sumst];
@@ -68,9 +72,10 @@ Table sum_expense_plan(const Table& entries, const ExpensePlan& request) {
 
 bool accepts_date(const Context& context, const QString& file, QDate calculated, int month) {
     if (calculated.month() == month) return true;
-    return context.dialogs().confirm({QString("Отчётная дата %1.\nРасчёт плана в файле %2 выполнен на %3.\n\nПродолжить расчёт?")
-                                          .arg(date_text(context.report_date(month)), file, date_text(calculated)),
-                                      "Внимание!", Answer::no});
+    return context.dialogs().confirm(
+        {QString("Отчётная дата %1.\nРасчёт плана в файле %2 выполнен на %3.\n\nПродолжить расчёт?")
+             .arg(date_text(context.report_date(month)), file, date_text(calculated)),
+         "Внимание!", Answer::no});
 }
 
 Lookup by_code(const Table& rows, const ExpenseClassifier& part) {

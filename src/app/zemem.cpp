@@ -11,8 +11,11 @@ namespace {
 
 constexpr int path_width = 254;
 
-const Members<Zemem> members{{u"zept", &Zemem::zept}, {u"zeuv", &Zemem::zeuv}, {u"zets", &Zemem::zets},
-                             {u"zead", &Zemem::zead}, {u"zeprog", &Zemem::zeprog}};
+const Members<Zemem> members{{u"zept", &Zemem::zept},
+                             {u"zeuv", &Zemem::zeuv},
+                             {u"zets", &Zemem::zets},
+                             {u"zead", &Zemem::zead},
+                             {u"zeprog", &Zemem::zeprog}};
 
 QString path_in(const QString& work_dir) {
     return resolve_path(work_dir, "zemem.dbf");

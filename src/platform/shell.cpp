@@ -35,7 +35,8 @@ QRegularExpressionMatch find_update_date(const QByteArray& content) {
 
 QString program_path(const QString& folder, const QString& stored_name) {
     const QString name = stored_name.trimmed().replace(u'\\', u'/');
-    return resolve_path(QDir(folder).absoluteFilePath(name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name));
+    return resolve_path(
+        QDir(folder).absoluteFilePath(name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name));
 }
 
 ShellResult shellexe(const QString& file, const ShellOptions& options) {

@@ -27,7 +27,8 @@ bool is_turnover_file(const QFileInfo& table) {
 void erase_scratch_tables(const QString& folder) {
     for (const QFileInfo& table : files_in(folder, {"*.dbf"})) {
         const QString name = table.completeBaseName().toUpper();
-        if (is_turnover_file(table) || name == u"FOXUSER" || name.startsWith("EXP_") || name.startsWith("IMP_")) continue;
+        if (is_turnover_file(table) || name == u"FOXUSER" || name.startsWith("EXP_") || name.startsWith("IMP_"))
+            continue;
         for (const char* extension : {".dbf", ".fpt", ".cdx"}) QFile::remove(sibling(table, extension));
     }
 }

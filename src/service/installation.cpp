@@ -19,9 +19,7 @@ QString newest_program(const QString& work_dir, int year) {
 }
 
 // A working folder that cannot be written does not stop the start.
-void remember(const QString& work_dir, const Zemem& zemem) try {
-    save_zemem(work_dir, zemem);
-} catch (const Error&) {
+void remember(const QString& work_dir, const Zemem& zemem) try { save_zemem(work_dir, zemem); } catch (const Error&) {
 }
 
 void remember_year_folder(const QString& work_dir, Zemem& zemem, const QString& folder) {
@@ -75,7 +73,8 @@ std::optional<FileClaim> claim_temporary_folder(const Workplace& place, int resg
 
 std::optional<QString> find_year_folder(const Workplace& place, const Arguments& arguments, Zemem& zemem) {
     QString folder = stored_folder(place.WorkDir, zemem.zept);
-    if (const QString named = stored_folder(place.WorkDir, arguments.year_folder); !named.isEmpty() && folder_exists(named)) {
+    if (const QString named = stored_folder(place.WorkDir, arguments.year_folder);
+        !named.isEmpty() && folder_exists(named)) {
         folder = named;
         if (zemem.zets == 0) remember_year_folder(place.WorkDir, zemem, folder);
     }

@@ -12,7 +12,6 @@
 #include "service/installation.h"
 #include "service/maintenance.h"
 #include "service/takeover.h"
-#include "storage/dbf.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -60,8 +59,9 @@ void apply_arguments(const Arguments& arguments, YearFolder& folder, Settings& s
 Settings read_settings(YearFolder& folder, const Arguments& arguments, Dialogs& dialogs) {
     if_possible([&] { add_accounting_office_columns(folder); });
     // The program must start even so, or the table could not be restored from a backup.
-    Settings settings = load_settings(
-        folder, [&](const QString& problem) { dialogs.inform({problem, "Настройки не прочитаны", Icon::warning}); });
+    Settings settings = load_settings(folder, [&](const QString& problem) {
+        dialogs.inform({problem, "Настройки не прочитаны", Icon::warning});
+    });
     apply_arguments(arguments, folder, settings);
     return settings;
 }
@@ -69,7 +69,8 @@ Settings read_settings(YearFolder& folder, const Arguments& arguments, Dialogs& 
 // Older folders leave the admitted digits of a kind empty, meaning its own digit.
 void complete_kinds_of_support(YearFolder& folder) {
     constexpr TextColumn vbd{u"vbd"}, vbdi{u"vbdi"};
-    const Selection incomplete{.where = [&](ConstRow kind) { return kind.get(vbdi) == QString() && !is_blank(kind[vbd]); }};
+    const Selection incomplete{
+        .where = [&](ConstRow kind) { return kind.get(vbdi) == QString() && !is_blank(kind[vbd]); }};
     if (read_if_present(folder, u"org_vbd", incomplete).empty()) return;
     folder.transact(
         [&](Transaction& change) { change.update(u"org_vbd", incomplete, [&](Row kind) { kind[vbdi] = kind[vbd]; }); });
@@ -103,7 +104,7 @@ std::unique_ptr<Run> open_database(const std::shared_ptr<YearFolder>& folder, co
     if (column_count(*folder, u"ras_cl") > 10) {
         for (const QString& reminder : archives.reminders) place.dialogs->inform({reminder, "Внимание!"});
     }
-    read_dbf_fields(container_in(folder->path()));
+    folder->catalogue();  // a damaged container throws
 
     auto run = std::make_unique<Run>(Context(folder, settings, place), std::move(claim));
     run->resgod = resgod;
@@ -121,8 +122,11 @@ std::unique_ptr<Run> start(const Launch& launch) {
     Zemem zemem = prepare_zemem(launch.work_dir, launch.clock->today());
     const int resgod = program_year(launch.program, zemem);
 
-    Workplace place{.dialogs = launch.dialogs, .clock = launch.clock, .station = launch.station,
-                    .WorkDir = launch.work_dir, .dfoxusf = resolve_path(QFileInfo(launch.program).absolutePath(), "res"),
+    Workplace place{.dialogs = launch.dialogs,
+                    .clock = launch.clock,
+                    .station = launch.station,
+                    .WorkDir = launch.work_dir,
+                    .dfoxusf = resolve_path(QFileInfo(launch.program).absolutePath(), "res"),
                     .zets = zemem.zets};
     std::optional<FileClaim> claim = claim_temporary_folder(place, resgod);
     if (!claim) return nullptr;

@@ -31,7 +31,7 @@ struct TestContext {
 
     // One more station on the same year folder, with its session open. It shares the dialogs and the clock.
     Context station(const QString& machine, const QString& user) {
-        const auto year = std::make_shared<YearFolder>(files.year_path());
+        const auto year = std::make_shared<YearFolder>(files.year_path(), YearFolder::Options{.durable = false});
         Context opened(year, load_settings(*year),
                        {.dialogs = &dialogs,
                         .clock = &clock,
