@@ -103,6 +103,14 @@ QString personal_account(const Organisation& organisation, const Posting& postin
     return deposit ? overlay(organisation.personal_account, 1, u"05") : organisation.personal_account.toString();
 }
 
+std::vector<std::reference_wrapper<const Posting>> postings_through(const Ledger& ledger, int month) {
+    std::vector<std::reference_wrapper<const Posting>> postings;
+    std::ranges::copy_if(ledger.postings(), std::back_inserter(postings),
+                         [&](const Posting& posting) { return posting.date.month() <= month; });
+    std::ranges::stable_sort(postings, {}, &Posting::date);
+    return postings;
+}
+
 Table summed(const Table& documents) {
     const Columns described = documents.without({gsum, dv}).columns();
     return documents.sum_by(described, {gsum}).sorted_by({dv});
@@ -112,8 +120,7 @@ Table summed(const Table& documents) {
 
 Table turnover_rows(const Books& books, int month, Detail detail) {
     Table rows = empty_turnover_file();
-    for (const Posting& posting : books.ledger.postings()) {
-        if (posting.date.month() > month) continue;
+    for (const Posting& posting : postings_through(books.ledger, month)) {
         const Row row = rows.append();
         write_side(row, debit_columns, posting.debit);
         write_side(row, credit_columns, posting.credit);
@@ -127,9 +134,8 @@ Table turnover_rows(const Books& books, int month, Detail detail) {
     rows.fill(org, books.organisation.full_name.toString());
     rows.fill(mes, u"%1"_s.arg(month, 2, 10, QChar(u'0')));
     rows.fill(prik, u"191");
-
-    rows = rows.sorted_by({dv});
-    return detail == Detail::turnovers ? summed(rows) : rows;
+    if (detail == Detail::turnovers) return summed(rows);
+    return rows;
 }
 
 QString turnover_file_name(const Organisation& organisation) {
