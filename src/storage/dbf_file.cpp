@@ -126,7 +126,7 @@ void DbfFile::note_number(const DbfField& field, const Value& given) {
     if (given.as<Decimal>() >= next) next = min(after, Decimal(last_number)).to_int();
 }
 
-Value DbfFile::next_number(DbfField& field) const {
+Value DbfFile::next_number(const DbfField& field) const {
     if (field.next_number == last_number) throw file_->damaged("исчерпаны номера колонки " + field.name.name());
     return field.next_number;
 }
@@ -138,7 +138,7 @@ QByteArray DbfFile::encode(const Table& rows) {
     QByteArray records = blank.repeated(rows.size());
     const auto record = [&, first = records.data()](std::size_t row) { return first + row * header_.record_size; };
 
-    for (DbfField& field : header_.fields) {
+    for (const DbfField& field : header_.fields) {
         const auto position = rows.find_column(field.name);
         for (std::size_t row = 0; position && row < rows.size(); ++row) {
             set_cell(field, rows.cells(*position)[row], record(row));

@@ -23,18 +23,39 @@ FolderState::FolderState(const QString& path, const YearFolder::Options& options
     read([] {});
 }
 
-void FolderState::join() {
+void FolderState::join_to_read() {
     if (locks_ && locks_->is_current(file_system_)) return;
+    if (!options_.read_only) {
+        try {
+            return join_to_write();
+        } catch (const Error&) {
+            // A user without the right to write still reads, and is told the reason on trying to write.
+        }
+    }
+    use_locks(LockFile::join(file_system_, path_, LockFile::Role::reader, options_.lock_wait));
+}
+
+void FolderState::join_to_write() {
+    if (options_.read_only) throw Error(QString("База данных %1 открыта только для чтения.").arg(path_));
+    if (may_write() && locks_->is_current(file_system_)) return;
+    use_locks(LockFile::join(file_system_, path_, LockFile::Role::writer, options_.lock_wait));
+}
+
+// Changes made under another lock file, or under none, were not announced in this one.
+void FolderState::use_locks(std::shared_ptr<LockFile> locks) {
+    if (locks != locks_) forget_all();
+    locks_ = std::move(locks);
+}
+
+void FolderState::forget_all() {
     indexes_.clear();
     catalogue_ = {};
-    locks_.reset();
-    locks_ = LockFile::join(file_system_, path_, options_.read_only, options_.lock_wait);
 }
 
 void FolderState::read(const std::function<void()>& work) {
     const std::lock_guard thread_lock(one_thread_);
     if (turn_) return work();
-    join();
+    join_to_read();
     read_in_turn(work);
     // Without a lock file nobody could be kept waiting; if the first writer has come meanwhile, read again.
     if (!locks_ && file_system_.stamp(LockFile::path_in(path_))) read(work);
@@ -43,7 +64,7 @@ void FolderState::read(const std::function<void()>& work) {
 void FolderState::read_in_turn(const std::function<void()>& work) {
     LockFile::Held reading = locks_ ? locks_->lock_for_reading() : nullptr;
     bool interrupted = journal_.is_left_behind();
-    for (; interrupted && !options_.read_only; interrupted = journal_.is_left_behind()) {
+    for (; interrupted && may_write(); interrupted = journal_.is_left_behind()) {
         reading.reset();
         recover();
         reading = locks_->lock_for_reading();
@@ -52,8 +73,7 @@ void FolderState::read_in_turn(const std::function<void()>& work) {
     const auto end_turn = qScopeGuard([&] { turn_.reset(); });
     if (interrupted) {
         // A station that may not mend the files sees them as they will be when mended.
-        indexes_.clear();
-        catalogue_ = {};
+        forget_all();
         files().set_patches(journal_.read());
     }
     work();
@@ -71,9 +91,9 @@ void FolderState::recover() {
 void FolderState::transact(const std::function<void()>& work) {
     const std::lock_guard thread_lock(one_thread_);
     if (turn_ && turn_->writing) return undoable(work);
-    if (turn_ || options_.read_only) throw Error(QString("База данных %1 открыта только для чтения.").arg(path_));
+    if (turn_) throw Error(QString("Базу данных %1 нельзя изменять во время её чтения.").arg(path_));
 
-    join();
+    join_to_write();
     const auto writing = locks_->lock_for_transaction();
     if (journal_.is_left_behind()) recover();
     turn_.emplace(StagedFolder(file_system_, path_), true);
@@ -91,6 +111,7 @@ void FolderState::undoable(const std::function<void()>& work) {
         work();
     } catch (...) {
         for (const auto& [name, patch] : files().patches()) indexes_.erase(path_ + u'/' + name);
+        catalogue_ = {};
         files().set_patches(patches);
         turn_->catalogue_changes = catalogue_changes;
         throw;
@@ -120,16 +141,23 @@ void FolderState::commit() {
 
 LockFile::Held FolderState::try_lock_out_others() {
     const std::lock_guard thread_lock(one_thread_);
-    if (options_.read_only) throw Error(QString("База данных %1 открыта только для чтения.").arg(path_));
-    if (!turn_) join();
+    if (!turn_ || !may_write()) join_to_write();
     return locks_->try_lock_out_others();
 }
 
 StagedFile& FolderState::file_of(QStringView table, const char* suffix) {
-    if (table.contains(u'/') || table.contains(u'\\') || table.contains(u'\0')) {
-        throw Error(QString("Недопустимое имя таблицы «%1».").arg(table));
+    if (is_blank(table) || table.contains(u'/') || table.contains(u'\\') || table.contains(u'\0')) {
+        throw Error(QString("Недопустимое имя файла базы данных «%1».").arg(table));
     }
     return files().file(key_of(table) + suffix);
+}
+
+StagedFile& FolderState::whole_file(const QString& name) {
+    StagedFile& file = file_of(name, "");
+    forget_index(file);
+    if (key_of(name).startsWith(u"zebase.")) catalogue_ = {};
+    if (key_of(name) == container_name) turn_->catalogue_changes.clear();
+    return file;
 }
 
 DbfFile FolderState::open(QStringView table) {

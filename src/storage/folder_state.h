@@ -28,6 +28,8 @@ public:
     // The file with the given suffix; throws for a name that is a path.
     StagedFile& file_of(QStringView table, const char* suffix);
     DbfFile open(QStringView table);
+    // A file that is about to be replaced or removed: what is known of its content is dropped.
+    StagedFile& whole_file(const QString& name);
 
     // Scans the table unless the index that the station has is still true.
     RecordIndex& index(const DbfFile& table);
@@ -62,7 +64,11 @@ private:
         std::unique_ptr<T> value;
     };
 
-    void join();
+    void join_to_read();
+    void join_to_write();
+    void use_locks(std::shared_ptr<LockFile> locks);
+    bool may_write() const { return locks_ && locks_->role() == LockFile::Role::writer; }
+    void forget_all();
     void read_in_turn(const std::function<void()>& work);
     void recover();
     void undoable(const std::function<void()>& work);

@@ -61,7 +61,7 @@ qint64 nanoseconds_now() {
 }  // namespace
 
 Journal::Journal(FileSystem& files, QString folder, bool durable)
-    : files_(files), folder_(std::move(folder)), path_(path_of("zelmina.jnl")), durable_(durable) {}
+    : files_(files), folder_(std::move(folder)), path_(path_of(file_name.toString())), durable_(durable) {}
 
 void Journal::commit(const Patches& changes) {
     Patches undo;

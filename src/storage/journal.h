@@ -9,6 +9,8 @@ namespace zelmina {
 // The caller keeps other stations away meanwhile.
 class Journal {
 public:
+    static constexpr QStringView file_name = u"zelmina.jnl";
+
     Journal(FileSystem& files, QString folder, bool durable);
 
     // When it throws, the old state is back, or the journal is left to bring it back.

@@ -22,13 +22,14 @@ qint64 version_offset(const QString& file_name) {
 
 }  // namespace
 
-std::shared_ptr<LockFile> LockFile::join(FileSystem& files, const QString& folder, bool read_only,
+std::shared_ptr<LockFile> LockFile::join(FileSystem& files, const QString& folder, Role role,
                                          std::chrono::milliseconds wait) {
     using Access = FileSystem::Access;
     const std::shared_ptr<LockFile> locks(new LockFile);
     locks->path_ = path_in(folder);
     locks->wait_ = wait;
-    if (!read_only) {
+    locks->role_ = role;
+    if (role == Role::writer) {
         locks->file_ = files.open(locks->path_, Access::create_shared);
     } else if (files.stamp(locks->path_)) {
         locks->file_ = files.open(locks->path_, Access::read);

@@ -13,12 +13,16 @@ public:
     // The lock lasts as long as this does.
     using Held = std::shared_ptr<void>;
 
-    static QString path_in(const QString& folder) { return folder + "/zelmina.lck"; }
+    static constexpr QStringView file_name = u"zelmina.lck";
+    static QString path_in(const QString& folder) { return folder + u'/' + file_name.toString(); }
 
-    // Joins the stations. Nothing when there is no lock file and this station may not make it.
-    static std::shared_ptr<LockFile> join(FileSystem& files, const QString& folder, bool read_only,
+    enum class Role { reader, writer };
+
+    // Joins the stations. A reader writes nothing, so it gets nothing when there is no lock file yet.
+    static std::shared_ptr<LockFile> join(FileSystem& files, const QString& folder, Role role,
                                           std::chrono::milliseconds wait);
 
+    Role role() const { return role_; }
     // False when the folder has got another lock file, as from a backup.
     bool is_current(FileSystem& files) const;
 
@@ -43,6 +47,7 @@ private:
     QString path_;
     std::unique_ptr<File> file_;
     FileStamp stamp_;
+    Role role_ = Role::reader;
     std::chrono::milliseconds wait_{};
     std::weak_ptr<void> others_locked_out_;
 };

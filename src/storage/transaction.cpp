@@ -53,7 +53,7 @@ QStringList field_names(const Table& content) {
 }
 
 void create_table(FolderState& state, QStringView table, const Table& content, const std::optional<IndexTags>& tags) {
-    state.entry(table);  // a damaged container stops the change here
+    state.entry(table);  // a damaged container stops the change before any file is touched
     StagedFile& file = state.file_of(table, ".dbf");
     StagedFile& memos = state.file_of(table, ".fpt");
     bool has_memos = false;
@@ -150,6 +150,14 @@ void Transaction::drop(QStringView table) {
     state_.set_entry(table, std::nullopt);
     state_.forget_index(*files[0]);
     for (StagedFile* file : files) file->remove();
+}
+
+void Transaction::put_file(const QString& name, const QByteArray& content) {
+    if (!is_working_file(name)) state_.whole_file(name).assign(content);
+}
+
+void Transaction::remove_file(const QString& name) {
+    if (!is_working_file(name)) state_.whole_file(name).remove();
 }
 
 }  // namespace zelmina

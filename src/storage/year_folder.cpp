@@ -69,6 +69,11 @@ std::shared_ptr<YearFolder::ExclusiveUse> YearFolder::try_exclusive_use() {
     return lock ? std::make_shared<ExclusiveUse>(ExclusiveUse{std::move(lock)}) : nullptr;
 }
 
+bool is_working_file(QStringView name) {
+    return name.startsWith(LockFile::file_name, Qt::CaseInsensitive) ||
+           name.startsWith(Journal::file_name, Qt::CaseInsensitive);
+}
+
 void create_year_folder(const QString& path, const std::vector<NewTable>& tables, const YearFolder::Options& options) {
     const QString folder = make_folder(path);
     const bool was_in_use = file_exists(LockFile::path_in(folder));

@@ -82,11 +82,12 @@ public:
     Table append(QStringView table, const Table& rows);
 
     // Both return the number of selected records. With Selection::with_deleted and with_record_numbers,
-    // `change` may also set or clear `record_deleted`.
+    // `change` may also set or clear `record_deleted`. It sees the selection's columns, and must not move records.
     std::size_t update(QStringView table, const Selection& selection, const RowChange& change);
     std::size_t erase(QStringView table, const Selection& selection);
 
-    // Makes the table anew, or for the first time, with the fields and rows of `content`.
+    // Makes the table anew, or for the first time, with the fields and rows of `content`; auto-increment
+    // columns go on from their largest number.
     // The container lists it if it did before, or if a column's name is longer than ten letters.
     void create(QStringView table, const Table& content);
     // The same, and the container lists it with these tags.
@@ -95,12 +96,20 @@ public:
     void pack(QStringView table);
     void drop(QStringView table);
 
+    // Whole files of the folder, for restoring a backup or installing a new container. Nothing is checked, and the
+    // files that they replace may be damaged. Working files are passed over.
+    void put_file(const QString& name, const QByteArray& content);
+    void remove_file(const QString& name);
+
 private:
     friend class YearFolder;
     explicit Transaction(FolderState& state) : state_(state) {}
 
     FolderState& state_;
 };
+
+// Whether this is the name of the lock file or the journal. They belong to the stations at work, not to the data.
+bool is_working_file(QStringView name);
 
 struct NewTable {
     QString name;

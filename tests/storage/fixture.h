@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
 
 #include "storage/paths.h"
@@ -19,6 +22,24 @@ inline Table report(const Lines& lines = {}) {
 
 inline Selection month_of(int organisation, int month) {
     return {.organisations = {{organisation}}, .month = month};
+}
+
+// Runs `work` as another process, which fails when `work` throws.
+inline pid_t start_process(const std::function<void()>& work) {
+    const pid_t process = fork();
+    if (process != 0) return process;
+    try {
+        work();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        _exit(1);
+    }
+    _exit(0);
+}
+
+inline bool succeeds(pid_t process) {
+    int status = 0;
+    return waitpid(process, &status, 0) == process && status == 0;
 }
 
 // A folder with the table `income`.

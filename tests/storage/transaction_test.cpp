@@ -105,5 +105,24 @@ TEST_F(Transactions, TheContainerKeepsLongNamesAndTags) {
     EXPECT_FALSE(file_exists(file("income.fpt")));
 }
 
+TEST_F(Transactions, WholeFilesAreRestoredOverDamagedOnes) {
+    std::map<QString, QByteArray> backup;
+    for (const QString& name : QDir(path).entryList(QDir::Files)) backup[name.toUpper()] = read_file(path + u'/' + name);
+    const auto alone = folder.try_exclusive_use();
+    replace(folder, month_of(1, 3), {"2|3|x|0|", "2|3|y|0|"});
+    write_file(file("zebase.dbc"), "damaged");
+    EXPECT_THAT(error_of([&] { folder.catalogue(); }), HasSubstr("zebase.dbc"));
+
+    folder.transact([&](Transaction& change) {
+        for (const auto& [name, content] : backup) change.put_file(name, content);
+        change.remove_file("zelmina.lck");
+        EXPECT_EQ(codes(folder, month_of(1, 3)), "ac");
+        EXPECT_THROW(change.put_file("../outside.dbf", ""), Error);
+    });
+    EXPECT_EQ(codes(folder), "abcd");
+    EXPECT_TRUE(folder.catalogue().contains("income"));
+    EXPECT_THROW(YearFolder{path}, Error);
+}
+
 }  // namespace
 }  // namespace zelmina
