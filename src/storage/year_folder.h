@@ -52,7 +52,7 @@ public:
     Catalogue catalogue() const;
 
     // Runs `work` while no other station commits, so that all it reads, or copies as files, is of one moment.
-    // It cannot start a transaction.
+    // It cannot start a transaction, and runs again if a read-only folder gets its first writer meanwhile.
     void at_one_moment(const std::function<void()>& work) const;
 
     // Runs `work` while no other station writes, and makes its changes lasting; when it throws, none is made.

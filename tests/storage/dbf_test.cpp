@@ -14,9 +14,9 @@ Field field(const char16_t* name, char type, int width, int decimals = 0, bool n
 
 // The nullable field comes first: only then does python3-dbf look for its flag in the right bit.
 Table every_type() {
-    Table rows = table_of({field(u"maybe", 'L', 1, 0, true), field(u"c", 'C', 8), field(u"n", 'N', 19, 2), field(u"f", 'F', 4, 2), field(u"i", 'I', 4),
-                           field(u"y", 'Y', 8, 4), field(u"b", 'B', 8, 2), field(u"l", 'L', 1), field(u"d", 'D', 8),
-                           field(u"m", 'M', 4)},
+    Table rows = table_of({field(u"maybe", 'L', 1, 0, true), field(u"c", 'C', 8), field(u"n", 'N', 19, 2),
+                           field(u"f", 'F', 4, 2), field(u"i", 'I', 4), field(u"y", 'Y', 8, 4), field(u"b", 'B', 8, 2),
+                           field(u"l", 'L', 1), field(u"d", 'D', 8), field(u"m", 'M', 4)},
                           {"NULL| Ёж №1|-999999999999999.99|-0.25|-7|12.3456|0.1|T|2026-12-31|Пояснение"});
     rows.append();
     rows.add_column(field(u"t", 'T', 8));
@@ -157,7 +157,8 @@ TEST_F(DbfFiles, DamageIsAnErrorThatNamesTheFile) {
 
 TEST_F(DbfFiles, MutatedFilesGiveRowsOrErrorsAndNothingWorse) {
     Table rows = every_type();
-    rows.add_columns({{col::id, FieldType::integer, 4, 0, false, true}, integer_field(col::org_id),
+    rows.add_columns({{col::id, FieldType::integer, 4, 0, false, true},
+                      integer_field(col::org_id),
                       text_field(ColumnName(u"a_very_long_name"), 1)});
     YearFolder folder(path, quick);
     folder.transact([&](Transaction& change) { change.create(u"all", rows); });
@@ -190,7 +191,8 @@ TEST_F(DbfFiles, AFailedWriteLeavesTheOldFilesAndNoDraft) {
     write_file(file("taken.fpt"), "old memos");
     const QStringList names = QDir(path).entryList();
     EXPECT_THAT(error_of([&] { write_dbf(file("taken.dbf"), every_type()); }), HasSubstr("taken.dbf"));
-    EXPECT_THAT(error_of([&] { write_dbf(file("income.dbf"), Table{field(u"c", 'C', 300)}); }), HasSubstr("income.dbf"));
+    EXPECT_THAT(error_of([&] { write_dbf(file("income.dbf"), Table{field(u"c", 'C', 300)}); }),
+                HasSubstr("income.dbf"));
     EXPECT_EQ(read_file(file("taken.fpt")), "old memos");
     EXPECT_EQ(read_dbf(file("income.dbf")).size(), 4);
     EXPECT_EQ(QDir(path).entryList(), names);

@@ -27,7 +27,8 @@ TEST_F(Stations, EightProcessesLoseNoRowAndSeeNoHalfOfATransaction) {
             for (int round = 1; round <= rounds; ++round) {
                 const Table rows = report(month_lines(organisation, size_in(round, organisation)));
                 folder.transact([&](Transaction& change) {
-                    for (const auto table : {u"income", u"twin"}) change.replace(table, month_of(organisation, 9), rows);
+                    for (const auto table : {u"income", u"twin"})
+                        change.replace(table, month_of(organisation, 9), rows);
                 });
                 if (folder.read(u"income", month_of(organisation, 9)) != rows) throw Error("rows are lost");
                 folder.at_one_moment([&] {

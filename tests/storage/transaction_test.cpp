@@ -107,7 +107,8 @@ TEST_F(Transactions, TheContainerKeepsLongNamesAndTags) {
 
 TEST_F(Transactions, WholeFilesAreRestoredOverDamagedOnes) {
     std::map<QString, QByteArray> backup;
-    for (const QString& name : QDir(path).entryList(QDir::Files)) backup[name.toUpper()] = read_file(path + u'/' + name);
+    for (const QString& name : QDir(path).entryList(QDir::Files))
+        backup[name.toUpper()] = read_file(path + u'/' + name);
     const auto alone = folder.try_exclusive_use();
     replace(folder, month_of(1, 3), {"2|3|x|0|", "2|3|y|0|"});
     write_file(file("zebase.dbc"), "damaged");

@@ -64,7 +64,9 @@ private:
         std::unique_ptr<File> real_;
     };
 
-    void announce(const QString& action, const QString& path) { before_change(action + u' ' + QFileInfo(path).fileName()); }
+    void announce(const QString& action, const QString& path) {
+        before_change(action + u' ' + QFileInfo(path).fileName());
+    }
 
     std::optional<FileStamp> stamps(std::optional<FileStamp> stamp) const {
         if (stamp && timeless) stamp->modified = stamp->status_changed = 0;
