@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/folder_paths.h"
 #include "base/error.h"
 #include "storage/year_folder.h"
 
@@ -33,7 +34,7 @@ TestFolder::TestFolder(Edition edition) {
 
 DemoFolder::DemoFolder() : TestFolder(Edition::demo) {
     YearFolder(year_path(), {.durable = false}).transact([&](Transaction& change) {
-        change.update(u"membase", {}, [&](Row row) { row[TextColumn(u"puthpg_bas")] = stored_path(last_year_path()); });
+        change.update(u"membase", {}, [&](Row row) { row[TextColumn(u"puthpg_bas")] = folder_text(last_year_path()); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/folder_paths.h"
 #include "delivery/starter_tables.h"
 #include "delivery/working_folder.h"
 #include "delivery/year_content.h"
@@ -15,7 +16,7 @@ namespace {
 // The content of an archive, by entry name.
 using Files = std::map<QString, QByteArray>;
 
-const QString yy = QString::number(ZELMINA_YEAR % 100);
+const QString yy = two_digits(ZELMINA_YEAR);
 
 Files files_of(const YearContent& content, const QString& prefix = {}) {
     const QTemporaryDir scratch;

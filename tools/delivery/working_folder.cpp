@@ -2,11 +2,12 @@
 
 #include <QDir>
 
+#include "app/folder_paths.h"
+#include "app/zemem.h"
 #include "base/error.h"
 #include "delivery/archives.h"
 #include "delivery/demo/demo_folder.h"
 #include "delivery/year_content.h"
-#include "storage/dbf.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -40,10 +41,6 @@ QString postings_folder_in(const QString& working_folder) {
     return QDir(working_folder).filePath(u"res"_s);
 }
 
-QString stored_path(const QString& folder) {
-    return QDir(folder).absolutePath() + u'\\';
-}
-
 void write_data(const QString& working_folder, Edition edition) {
     make_folder(postings_folder_in(working_folder));
     if (edition == Edition::demo) {
@@ -54,14 +51,8 @@ void write_data(const QString& working_folder, Edition edition) {
 }
 
 void write_installation_record(const QString& working_folder) {
-    constexpr TextColumn zept{u"zept"}, zead{u"zead"}, zeprog{u"zeprog"};
-    constexpr IntColumn zeuv{u"zeuv"}, zets{u"zets"};
-    Table record{text_field(zept, 254), integer_field(zeuv), integer_field(zets), text_field(zead, 254),
-                 text_field(zeprog, 15)};
-    record.append({{zept, stored_path(year_folder_in(working_folder))},
-                   {zeuv, 1},
-                   {zeprog, u"zelm%1.exe"_s.arg(ZELMINA_YEAR % 100)}});
-    write_dbf(QDir(working_folder).filePath(u"zemem.dbf"_s), record);
+    save_zemem(working_folder,
+               {.zept = folder_text(year_folder_in(working_folder)), .zeprog = program_name(ZELMINA_YEAR)});
 }
 
 void make_working_folder(const QString& path, Edition edition, const QString& program) {

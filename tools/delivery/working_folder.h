@@ -28,7 +28,4 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
 void write_data(const QString& working_folder, Edition edition);
 void write_installation_record(const QString& working_folder);
 
-// A folder's path as the settings hold it: absolute, with a closing backslash.
-QString stored_path(const QString& folder);
-
 }  // namespace zelmina

@@ -1,5 +1,6 @@
 #include "delivery/demo/demo_folder.h"
 
+#include "app/folder_paths.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/working_folder.h"
 #include "delivery/year_content.h"
@@ -176,7 +177,7 @@ void write_demo(const QString& working_folder, int year) {
     const QString last_year_path = year_folder_in(working_folder, year - 1);
     content_of(last_year).write(last_year_path);
     YearContent content = content_of(this_year);
-    content.set_last_year(stored_path(last_year_path));
+    content.set_last_year(folder_text(last_year_path));
     content.write(year_folder_in(working_folder, year));
 
     const QString postings = postings_folder_in(working_folder);
