@@ -1,0 +1,45 @@
+#include "calc/budget_codes.h"
+
+namespace zelmina {
+
+QString common_administrator(bool keeps_administrator, bool takes_kppp, const QString& kppp) {
+    if (!keeps_administrator) return u"000"_s;
+    return takes_kppp && kppp.size() == 3 ? kppp : QString();
+}
+
+QString with_administrator(const QString& code, const QString& administrator) {
+    return code.isEmpty() ? code : overlay(code, 1, administrator);
+}
+
+void set_administrator(Table& rows, const TextColumn& code, const QString& administrator) {
+    if (administrator.isEmpty()) return;
+    for (Row row : rows) row[code] = with_administrator(row[code], administrator);
+}
+
+SubKindFold::SubKindFold(const Table& classifier) {
+    for (ConstRow entry : classifier) {
+        if (!entry[col::kod_ot].isEmpty()) reporting_codes_.insert(slice(entry[col::kod_ot], 4, 17));
+    }
+}
+
+QString SubKindFold::operator()(const QString& code) const {
+    return code.isEmpty() || reporting_codes_.contains(slice(code, 4, 17)) ? code : overlay(code, 14, u"0000");
+}
+
+void SubKindFold::apply(Table& rows) const {
+    for (Row row : rows) row[col::kod] = (*this)(row[col::kod]);
+}
+
+QString expense_code(ConstRow row) {
+    return slice(row[col::ved], 1, 3) + slice(row[col::rasd], 1, 4) + slice(row[col::cst], 1, 10) +
+           slice(row[col::vid], 1, 3);
+}
+
+void set_expense_code(Row row, QStringView code) {
+    row[col::ved] = slice(code, 1, 3);
+    row[col::rasd] = slice(code, 4, 4);
+    row[col::cst] = slice(code, 8, 10);
+    row[col::vid] = slice(code, 18, 3);
+}
+
+}  // namespace zelmina

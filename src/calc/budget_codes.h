@@ -1,0 +1,38 @@
+#pragma once
+
+// The shaping of budget classification codes. An income or source code has 20 characters: administrator (1-3),
+// classification (4-13, the budget level at 12-13), sub-kind (14-17) and analytic group (18-20).
+
+#include <QSet>
+
+#include "table/table.h"
+
+namespace zelmina {
+
+// What the administrator part of every code becomes: "000" when administrators are not kept, `kppp` when the chief
+// administrator's code is to stand in their place, and empty when codes stay as they are.
+QString common_administrator(bool keeps_administrator, bool takes_kppp, const QString& kppp);
+
+// Writes it over the first three characters of the codes that are not empty; an empty one changes nothing.
+QString with_administrator(const QString& code, const QString& administrator);
+void set_administrator(Table& rows, const TextColumn& code, const QString& administrator);
+
+// Turns the sub-kind of a code into "0000", unless the classifier reports under that very code.
+class SubKindFold {
+public:
+    explicit SubKindFold(const Table& classifier);
+
+    QString operator()(const QString& code) const;
+    void apply(Table& rows) const;
+
+private:
+    QSet<QString> reporting_codes_;
+};
+
+// Administrator, section, target article and kind as one code of 20 characters, and back.
+QString expense_code(ConstRow row);
+void set_expense_code(Row row, QStringView code);
+
+inline const Columns expense_code_parts{col::ved, col::rasd, col::cst, col::vid};
+
+}  // namespace zelmina

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "table/table.h"
+
+namespace zelmina {
+
+struct FormRow;
+struct Organisation;
+
+// The report that is to be calculated.
+struct CalculationOrder {
+    const FormRow& form;
+    const Organisation& organisation;
+    int month;
+    const Table& rows;  // as they stand, with the columns that the result should have
+};
+
+// What "Расчет" makes of a report's rows.
+struct Calculation {
+    enum class End {
+        unchanged,  // there was nothing to calculate from, or the user declined
+        emptied,    // the sources hold nothing for this report
+        replaced,
+        failed,  // the user has been told why; the report stays as it was
+    };
+
+    End end = End::unchanged;
+    Table rows = {};
+
+    static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
+    static Calculation failure() { return {End::failed}; }
+};
+
+}  // namespace zelmina

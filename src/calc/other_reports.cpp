@@ -1,0 +1,56 @@
+#include "calc/other_reports.h"
+
+#include "app/context.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+bool is_left_out(const Organisation& member, MemberRule::LeftOut rule) {
+    if (rule == MemberRule::LeftOut::any_krn) return !member.krn.isEmpty();
+    return rule == MemberRule::LeftOut::krn_zero && !member.in_consolidation();
+}
+
+}  // namespace
+
+bool consolidates(const Context& context, const Organisation& organisation, Consolidator who) {
+    const bool is_budget = context.OrgType() >= 4;
+    return context.is_consolidating(organisation.inn) &&
+           (who == Consolidator::either || is_budget == (who == Consolidator::budget));
+}
+
+std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule) {
+    std::vector<int> members;
+    for (const Organisation& member : Organisations(context.folder()).all()) {
+        if (member.id == head.id || is_left_out(member, rule.left_out)) continue;
+        if (rule.same_kind && member.plat_mark != head.plat_mark) continue;
+        if (rule.listed_only && !member.listed()) continue;
+        members.push_back(member.id);
+    }
+    return members;
+}
+
+Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
+                      const MemberRule& rule, const RowTest& where) {
+    Table rows = context.folder().read(table, {.organisations = members_of(context, head, rule),
+                                               .month = rule.of_report_month ? context.ReportMonth() : month,
+                                               .where = where});
+    rows.fill(col::org_id, head.id);
+    rows.fill(col::month_n, month);
+    return rows;
+}
+
+std::optional<Table> last_year_rows(const Context& context, QStringView table, const Organisation& organisation,
+                                    int month) {
+    const YearFolder* folder = context.last_year();
+    if (!folder || !folder->has(table)) return std::nullopt;
+    const Organisations directory(*folder);
+    const Organisation* then = directory.find(organisation.inn, organisation.plat_mark);
+    if (!then) return std::nullopt;
+
+    Table rows = folder->read(table, {.organisations = {{then->id}}, .month = month});
+    rows.fill(col::org_id, organisation.id);
+    return rows;
+}
+
+}  // namespace zelmina

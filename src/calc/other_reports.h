@@ -1,0 +1,42 @@
+#pragma once
+
+// The saved reports that a report is made from: those of the other organisations, and its own of last year.
+
+#include "app/organisations.h"
+#include "table/table.h"
+
+namespace zelmina {
+
+class Context;
+
+// Whose report of a form is the sum of the others'.
+enum class Consolidator {
+    either,
+    chief_administrator,  // the INN is `kppp`, and the organisation type 2 or 3
+    budget,               // the INN is `KodB`, and the type 4 or 5
+};
+
+bool consolidates(const Context& context, const Organisation& organisation, Consolidator who = Consolidator::either);
+
+// Whose reports make up that sum. The consolidating organisation's own never does.
+struct MemberRule {
+    enum class LeftOut { krn_zero, any_krn, nobody };
+
+    LeftOut left_out = LeftOut::krn_zero;
+    bool same_kind = false;        // only those with the consolidating organisation's kind of support
+    bool listed_only = false;      // only those of the main window's list
+    bool of_report_month = false;  // the report month, whichever month is shown
+};
+
+std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule = {});
+
+// The members' saved rows, not yet summed, as rows of `head` and of `month`.
+Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
+                      const MemberRule& rule = {}, const RowTest& where = {});
+
+// The organisation's rows in last year's folder, where it is found by INN and kind of support: ids differ from year
+// to year. They come back under this year's id. Nothing when there is no such folder, table or organisation.
+std::optional<Table> last_year_rows(const Context& context, QStringView table, const Organisation& organisation,
+                                    int month = 12);
+
+}  // namespace zelmina
