@@ -1,0 +1,154 @@
+#include "reports/engine/batch.h"
+
+#include <algorithm>
+
+#include "app/lookups.h"
+#include "app/session.h"
+#include "base/error.h"
+#include "calc/totals/link_totals.h"
+#include "reports/engine/registry.h"
+
+namespace zelmina {
+namespace {
+
+std::vector<Organisation> chosen_organisations(const Context& context, const BatchRequest& request) {
+    std::vector<Organisation> chosen = Organisations(context.folder()).all();
+    std::erase_if(chosen, [&](const Organisation& organisation) {
+        return (!request.open_form && !organisation.listed()) ||
+               (!request.ginn.isEmpty() && organisation.inn != request.ginn.trimmed()) ||
+               (!request.gid.empty() && std::ranges::count(request.gid, organisation.id) == 0);
+    });
+    std::ranges::stable_sort(chosen, {}, &Organisation::inn);
+    return chosen;
+}
+
+bool is_hidden_account(const Context& context, const FormRow& form) {
+    const auto is_account = [&](ConstRow line) { return line[col::chet].trimmed() == form.selector.f_chet; };
+    return !form.selector.f_chet.isEmpty() &&
+           voc_temp(context.folder(), form.sxema, FlagColumn(u"show_flag"), is_account) != true;
+}
+
+std::vector<FormRow> candidate_forms(const Context& context, const BatchRequest& request) {
+    if (request.open_form) return {*request.open_form};
+    std::vector<FormRow> forms = context.forms().rows();
+    std::erase_if(forms, [&](const FormRow& form) {
+        const bool is_asked_for =
+            request.gform.isEmpty() || occurs(form.parent_n, request.gform) || occurs(form.form_kod, request.gform);
+        const bool suits_type = form.org_type.isEmpty() || form.org_type.contains(QString::number(context.OrgType()));
+        return !has_report_class(form) || !form.form_inc || !is_asked_for || !suits_type ||
+               is_hidden_account(context, form);
+    });
+    return forms;
+}
+
+bool is_made_for(const FormRow& form, const SupportKind* kind) {
+    return kind && form.inoe.split(u',', Qt::SkipEmptyParts).contains(kind->vbd) &&
+           (form.selector.f_chet.isEmpty() || form.selector.f_chet.startsWith(kind->vbd)) &&
+           (kind->makes(form.parent_n) || kind->makes(form.form_kod));
+}
+
+// The forms of one organisation, as the result lists them.
+class FormEntries {
+public:
+    void add(const FormRow& form, const QString& markers) {
+        const bool opens_accounts = form.parent_n == u"0503125" && !std::exchange(has_accounts_, true);
+        entries_ << (opens_accounts ? "0503125:" : "") + form.form_num.trimmed() + markers;
+        markers_ += markers;
+    }
+
+    void report(const Organisation& organisation, bool names_forms, QStringList& lines) const {
+        if (entries_.isEmpty()) return;
+        lines << organisation.inn + '.' + organisation.plat_mark +
+                     (names_forms ? ": " + entries_.join(", ") : markers_);
+    }
+
+private:
+    QStringList entries_;
+    QString markers_;
+    bool has_accounts_ = false;
+};
+
+class BatchRun {
+public:
+    BatchRun(Context& context, const BatchRequest& request)
+        : context_(context), request_(request), calculates_(request.calcform && !request.open_form) {}
+
+    BatchResult run() {
+        const std::vector<FormRow> forms = candidate_forms(context_, request_);
+        const std::vector<Organisation> organisations = chosen_organisations(context_, request_);
+        const SupportKinds kinds(context_.folder());
+
+        Progress progress(context_.dialogs(), "Пересчет итогов", organisations.size());
+        for (const Organisation& organisation : organisations) {
+            progress.step(organisation.inn + ' ' + organisation.org_name);
+            FormEntries saved, not_saved;
+            for (const FormRow& form : forms) {
+                if (!request_.open_form && !is_made_for(form, kinds.find(organisation.plat_mark))) continue;
+                if (const auto entry = attempt(form, organisation))
+                    (entry->done ? saved : not_saved).add(form, entry->soer);
+            }
+            saved.report(organisation, !request_.open_form, saved_);
+            not_saved.report(organisation, !request_.open_form, not_saved_);
+        }
+        return {.text = text(), .told = told_};
+    }
+
+private:
+    // Nothing when the organisation has no such report.
+    std::optional<Outcome> attempt(const FormRow& form, const Organisation& organisation) {
+        try {
+            return calculates_ || is_saved(form, organisation) ? save_anew(form, organisation) : std::nullopt;
+        } catch (const Cancelled&) {
+            throw;
+        } catch (const Error& error) {
+            return Outcome{.done = false, .soer = " (" + error.message() + ')'};
+        }
+    }
+
+    bool is_saved(const FormRow& form, const Organisation& organisation) const {
+        return read_if_present(context_.folder(), form.param_str,
+                               {.organisations = {{organisation.id}}, .month = request_.month})
+            .any([&](ConstRow row) { return form.selector.matches(row); });
+    }
+
+    std::optional<Outcome> save_anew(const FormRow& form, const Organisation& organisation) {
+        const auto report = make_report(context_, form, {organisation.id, request_.month, request_.caller});
+        told_.add(report->load());
+        if (calculates_ && form.has('z')) {
+            const Outcome calculated = report->calculate();
+            told_.add(calculated);
+            if (!calculated.done) return Outcome{.done = false, .soer = "(ош.расчета)"};
+        }
+        if (report->rows().empty()) return std::nullopt;
+
+        Outcome saved = report->save_click();
+        told_.add(saved);
+        if (report->description().dynamic999 && !report->rows().empty() && is_control_line(report->rows().back())) {
+            saved.soer += "(ош.999)";
+        }
+        return saved;
+    }
+
+    QString text() const {
+        const QString separator = request_.open_form ? ", " : ";\n";
+        const QString heading = calculates_ ? "Расчитаны отчеты для ИНН:\n" : "Пересчитаны итоги для ИНН:\n";
+        const QString done = saved_.isEmpty() ? "Отчеты не созданы" : heading + saved_.join(separator);
+        return not_saved_.isEmpty() ? done : done + "\n\nНе сохранены отчеты для ИНН:\n" + not_saved_.join(separator);
+    }
+
+    Context& context_;
+    const BatchRequest& request_;
+    const bool calculates_;
+    QStringList saved_;
+    QStringList not_saved_;
+    Outcome told_;
+};
+
+}  // namespace
+
+BatchResult glob_itog(Context& context, const BatchRequest& request) {
+    if (!Session(context).confirm_despite_others()) return {.declined = true};
+    return BatchRun(context, request).run();
+}
+
+}  // namespace zelmina

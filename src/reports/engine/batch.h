@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+struct BatchRequest {
+    int month = 0;
+    Caller caller = Caller::batch;
+    std::vector<int> gid = {};  // only these organisations,
+    QString ginn = {};          // and only of this INN
+    bool calcform = false;      // forms that allow it are calculated first; otherwise only saved ones are taken
+
+    // Only this form, of every organisation that has saved it, whether or not its kind of support makes the form.
+    std::optional<FormRow> open_form = {};
+    QString gform = {};  // or only the forms whose group or code occurs in this text
+};
+
+struct BatchResult {
+    bool declined = false;  // the user would not go on while other stations are at work
+    QString text;           // what was saved, and what could not be
+    Outcome told;           // what the reports had to say, each thing once
+};
+
+// глобальный пересчёт итогов: totals and saves many reports, each in its own transaction. One that is refused or
+// fails is listed apart, with the reason, and the run goes on.
+BatchResult glob_itog(Context& context, const BatchRequest& request);
+
+}  // namespace zelmina

@@ -1,0 +1,56 @@
+#include "reports/engine/cell_rules.h"
+
+#include <algorithm>
+
+#include "calc/totals/link_totals.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+
+ReportColumns entry_columns(const FormDescription& description, const Table& rows) {
+    ReportColumns columns = description.columns;
+    std::erase_if(columns, [&](const ReportColumn& column) {
+        return !column.is_shown || column.width == 0 || !rows.has(column.field);
+    });
+    return columns;
+}
+
+int frozen_count(const ReportColumns& columns) {
+    return int(std::ranges::find(columns, false, &ReportColumn::is_frozen) - columns.begin());
+}
+
+Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row) {
+    for (const auto& [when, tint] : column.colours) {
+        if (when(row)) return tint;
+    }
+    if (description.dynamic999 && is_control_line(row)) return Tint::error;
+    const bool is_numbered = row.has(col::str_num) && !row.value(col::str_num).is_empty();
+    return (column.is_read_only ? is_numbered : row[col::calc_mark]) ? Tint::computed : Tint::none;
+}
+
+bool is_blocked(const FormDescription& description, const ReportColumn& column, ConstRow row) {
+    return is_masked(row, description.vkl_maska, column.field);
+}
+
+bool takes_entry(const FormDescription& description, const ReportColumn& column, ConstRow row) {
+    if (column.is_check_box) return true;
+    return !column.is_read_only && !row[col::calc_mark] && !is_blocked(description, column, row);
+}
+
+RowTest shown_rows(const ReportColumns& columns, bool with_zero_rows, bool with_total_rows) {
+    Columns amounts;
+    for (const ReportColumn& column : columns) {
+        if (column.is_amount) amounts.push_back(column.field);
+    }
+    return [=](ConstRow row) {
+        return (with_total_rows || !row[col::calc_mark]) &&
+               (with_zero_rows || amounts.empty() || has_amounts(row, amounts));
+    };
+}
+
+std::size_t opening_row(const FormDescription& description, const Table& rows) {
+    const auto in_error = rows.find([](ConstRow row) { return row[col::id] != 0; });
+    return in_error && description.traits.opens_on_first_error ? in_error->index() : 0;
+}
+
+}  // namespace zelmina

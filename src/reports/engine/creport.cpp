@@ -1,0 +1,211 @@
+// A report's life: loading, totals and calculation.
+
+#include "reports/engine/creport.h"
+
+#include "app/session.h"
+#include "base/error.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+// Changes whenever an amount or the administrator of a total line does.
+Decimal check_value(const Table& rows, const RowTest& counted) {
+    Columns amounts = amount_columns(rows);
+    std::erase_if(amounts, [](const ColumnName& column) { return column.view().contains(u"gsum"); });
+    Decimal value;
+    const Table totals = rows.filter(is_total).filter(counted);
+    for (ConstRow row : totals) {
+        for (const ColumnName& amount : amounts) value += abs(row[AmountColumn(amount)]);
+        for (const TextColumn& code : {col::kod, col::ved}) {
+            if (row.has(code)) value += Decimal::leading(row.value(code).to_string().left(3));
+        }
+    }
+    return value.rounded(2);
+}
+
+}  // namespace
+
+creport::creport(Context& context, FormRow form, Scope scope)
+    : context_(context), form_(std::move(form)), scope_(std::move(scope)) {}
+
+creport::~creport() {
+    if (!registered_) return;
+    try {
+        Session(context_).release_form();
+    } catch (const Error& error) {
+        dialogs().notice(error.message());
+    }
+}
+
+Outcome creport::command(const std::function<void()>& work) {
+    const auto before = std::tuple(rows_, removed_, partner_table_, changed_);
+    outcome_ = {};
+    try {
+        work();
+    } catch (...) {
+        std::tie(rows_, removed_, partner_table_, changed_) = before;
+        throw;
+    }
+    return std::exchange(outcome_, {});
+}
+
+Outcome creport::load() {
+    return load(scope_);
+}
+
+Outcome creport::load(Scope scope) {
+    const auto before = std::tuple(scope_, organisation_, vbd_, description_, view_only_);
+    try {
+        return command([&] {
+            scope_ = std::move(scope);
+            organisation_ = org_id() ? Organisations(folder()).at(org_id()) : Organisation{.plat_mark = scope_.tab};
+            vbd_ = SupportKinds(folder()).vbd(organisation_.plat_mark);
+            update_voc();
+
+            rows_ = working_structure();
+            removed_ = rows_;
+            if (org_id()) rows_ = saved_rows(month());
+            partner_table_.clear();
+            changed_ = false;
+
+            register_as_open();
+            if (org_id()) after_load();
+            if (in_window() && !rows_.empty()) kont_itog();
+        });
+    } catch (...) {
+        // The rows are those of the report that was open, and must never be saved under another one's name.
+        std::tie(scope_, organisation_, vbd_, description_, view_only_) = before;
+        throw;
+    }
+}
+
+void creport::register_as_open() {
+    view_only_ = Session(context_).open_form({.label = form_.label(),
+                                              .inn = organisation_.inn,
+                                              .plat_mark = organisation_.plat_mark,
+                                              .all_kinds = organisation_.plat_mark.isEmpty() && !org_id()});
+    registered_ = true;
+}
+
+// Totals that differ from the saved ones mean that the scheme or the lines have changed since.
+void creport::kont_itog() {
+    const Decimal saved = check_value(rows_, description_.saving.del_save);
+    run_totals();
+    if (check_value(rows_, description_.saving.del_save) != saved) changed_ = true;
+}
+
+Selection creport::own_rows(std::optional<int> month) const {
+    Selection selection{.organisations = org_id() ? std::vector{org_id()} : scope_.members, .month = month};
+    if (!form_.selector.empty() || description_.dop_usl_vib) {
+        selection.where = [this](ConstRow row) {
+            return form_.selector.matches(row) && (!description_.dop_usl_vib || description_.dop_usl_vib(row));
+        };
+    }
+    return selection;
+}
+
+Table creport::saved_rows(std::optional<int> month) const {
+    const Table saved = folder().read(form_.param_str, own_rows(month)).without({col::id});
+    return as_loaded(working_form(saved)).sorted_by(description_.candkey);
+}
+
+Table creport::saved_section(QStringView table, const Totals& totals) const {
+    const bool by_month = totals.mode == Totals::Mode::by_month;
+    const Table own = folder().read(table, {.organisations = own_rows({}).organisations,
+                                            .month = by_month ? std::nullopt : std::optional(month())});
+    if (totals.entry() || by_month) return own;
+
+    Table merged = own;
+    merged.fill(col::org_id, 0);
+    if (totals.cross() && totals.options.ks_check) merged.append(own);
+    return merged;
+}
+
+Table creport::working_form(const Table& rows) const {
+    Table fitted = rows_.structure();
+    fitted.append(rows);
+    return fitted;
+}
+
+Table creport::own_form(const Table& rows) const {
+    Table own = working_form(rows);
+    own.fill(col::org_id, org_id());
+    own.fill(col::month_n, month());
+    for (Row row : own) form_.selector.mark(row);
+    return own;
+}
+
+void creport::set_rows(const Table& rows) {
+    rows_ = own_form(rows);
+    changed_ = true;
+}
+
+void creport::run_totals() {
+    Table rows = rows_;
+    rows.fill(col::id, 0);
+    rows_ = own_form(itog_click(std::move(rows), {}));
+    if (description_.dynamic999) drop_empty_control_lines(rows_);
+    removed_.clear();
+}
+
+Outcome creport::total() {
+    return command([&] {
+        const Table before = rows_;
+        run_totals();
+        if (rows_ != before) changed_ = true;
+    });
+}
+
+Table creport::totalled(const Table& rows, const Totals& totals, Outcome& outcome) {
+    Table result = working_form(rows.without({col::id}));
+    const Outcome told = command([&] {
+        const bool by_0503317 = totals.options.ch317 && description_.traits.codes;
+        result = working_form(by_0503317 ? itog_click317(result, totals.options.with_administrator)
+                                         : itog_click(result, totals));
+    });
+    if (description_.dynamic999) drop_empty_control_lines(result);
+    outcome.add(told);
+    return result;
+}
+
+Outcome creport::calculate(Calculation::End* end) {
+    using End = Calculation::End;
+    Calculation calculation;
+    const Outcome outcome = command([&] {
+        if (in_window() && organisation_.iskl_ras) {
+            outcome_.done = false;
+            return tell({"В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\"", "Прерывание."});
+        }
+        calculation = calculateform();
+        outcome_.done = calculation.end != End::failed;
+        if (!outcome_.done) return;
+
+        if (calculation.end != End::unchanged) set_rows(calculation.rows);
+        if (!rows_.empty()) {
+            run_totals();
+        } else if (in_window()) {
+            tell({"Для расчёта нет данных", "Возврат"});
+        }
+    });
+    if (end) *end = calculation.end;
+    return outcome;
+}
+
+void creport::tell_dropped(const Table& rows) {
+    const Columns amounts = amount_columns(rows);
+    Listing listing{.title = form_.form_name.trimmed() + ": кодов нет в классификаторе, строки исключены из отчета",
+                    .rows = rows.filter([&](ConstRow row) { return has_amounts(row, amounts); })};
+    if (listing.rows.empty()) return;
+    if (!in_window() && org_id()) listing.title += " (ИНН " + organisation_.inn + ")";
+    for (const ReportColumn& column : description_.columns) {
+        if (column.is_shown && rows.has(column.field)) {
+            listing.columns.push_back({column.field, column.caption, column.width});
+        }
+    }
+    tell_rows(listing);
+}
+
+}  // namespace zelmina

@@ -1,0 +1,234 @@
+#pragma once
+
+#include "app/context.h"
+#include "app/form_list.h"
+#include "app/organisations.h"
+#include "calc/calculation.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/form_description.h"
+#include "reports/engine/outcome.h"
+#include "reports/engine/printout.h"
+#include "reports/engine/totals_request.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+// Who works with a report. Only a report in the window has a user looking at it.
+enum class Caller { window, batch, start_up, importing, exporting };
+
+// Whose report, and of which month.
+struct Scope {
+    int org_id = 0;  // 0: nobody's; such a report is only looked at
+    int month = 0;
+    Caller caller = Caller::window;
+    std::vector<int> members = {};  // without an organisation: those that are consolidated
+    QString tab = {};               // without an organisation: the kind of support in view; empty for "все"
+};
+
+// One form of one organisation and month: the rows being worked on, and the commands on them. It knows no window.
+// Only save_click() and delete_click() change the year folder, each in one transaction. A command that throws
+// leaves the rows as they were.
+//
+//     const auto report = make_report(context, form, {.org_id = 7, .month = 3, .caller = Caller::batch});
+//     report->load();
+//     report->calculate();
+//     if (!report->save_click().done) ...
+//
+// A form derives from it, describes itself in describe() and overrides the steps that are its own.
+class creport {
+public:
+    creport(Context& context, FormRow form, Scope scope);
+    virtual ~creport();
+    creport(const creport&) = delete;
+    creport& operator=(const creport&) = delete;
+
+    Context& context() const { return context_; }
+    const FormRow& form() const { return form_; }
+    const Scope& scope() const { return scope_; }
+    int org_id() const { return scope_.org_id; }
+    int month() const { return scope_.month; }
+    // Has no id, INN or name when the report is nobody's.
+    const Organisation& organisation() const { return organisation_; }
+    // The digit of the kind of financial support.
+    const QString& vbd() const { return vbd_; }
+
+    // The rest is known once the report is loaded.
+
+    const FormDescription& description() const { return description_; }
+    const Table& rows() const { return rows_; }
+    // Whether the rows differ from the saved report.
+    bool changed() const { return changed_; }
+    // The station has no right to edit, or another one is editing this report.
+    bool view_only() const { return view_only_; }
+    // Whether the report may be changed and saved: it is somebody's, of the report month, and not only viewed.
+    bool editable() const { return org_id() != 0 && month() == context_.ReportMonth() && !view_only_; }
+    bool has_code_picker() const;
+
+    // The whole scheme, and the lines of this form's section.
+    const Table& scheme() const { return scheme_; }
+    const Table& section_lines() const { return section_lines_; }
+    // A scheme option, as the first line of the section has it; an absent one is off.
+    bool option(const FlagColumn& name) const { return section_lines_.first(name).value_or(false); }
+
+    // Commands.
+
+    // Reads the saved report and registers it as open. In the window its totals are checked, and a report whose
+    // saved totals no longer agree with its lines counts as changed.
+    Outcome load();
+    Outcome load(Scope scope);
+    // Reads the scheme again, after the user has edited it.
+    void update_voc();
+
+    Outcome create();  // "Создать отчет"
+    Outcome total();   // "Пересчитать итоги"
+    // "Расчет": new rows, totalled. `end` tells how the calculation ended.
+    Outcome calculate(Calculation::End* end = nullptr);
+    Outcome save_click();
+    void delete_click();
+
+    void edit(std::size_t row, const ColumnName& column, const Value& value);
+    Outcome add_codes();  // "Выбрать коды из справочника"
+    Outcome replace_code(std::size_t row, const ColumnName& column);  // a double click on a code
+    // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
+    Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
+    // "-". A total line stays.
+    Outcome remove_row(std::size_t row);
+    // The rows removed since the last totals, and the way back for one of them.
+    const Table& removed_rows() const { return removed_; }
+    void restore_row(std::size_t removed);
+    // Puts imported rows of this organisation in place of the report's, through the form's import_rows().
+    Outcome take_imported(const Table& rows, const ImportOptions& options);
+    // Moves the partner form's report here. Its saved rows are deleted by the save that replaces them.
+    Outcome perenos_zelm(const QString& partner_table);
+    // The next save also deletes the partner form's report of this organisation and month.
+    void replace_partner_on_save(const QString& partner_table) { partner_table_ = partner_table; }
+
+    // The saved rows of the scope (of all months, without one) in working form, and what totals make of any rows.
+    // Neither changes the report.
+    Table saved_rows(std::optional<int> month) const;
+    Table totalled(const Table& rows, const Totals& totals, Outcome& outcome);
+
+    // What forms override. The public ones change no rows of the report.
+
+    // `shown` are the rows that the user sees, after the grid's filter.
+    virtual Printout print_proc(const Table& shown) const { return {.tables = {shown}}; }
+
+    // The export table as Keysystems wants it, and the tables that the tax service's files are written from.
+    virtual Table export_key(Table rows, KeysystemsExport&) { return rows; }
+    virtual ExportTables export_fns(Table) { return {}; }
+
+    // A package's table of an older layout, and a table read from Криста XML, in the layout of the export table.
+    virtual Table import_old_layout(Table rows) const { return rows; }
+    virtual Table import_krista(Table rows) const { return rows; }
+    // Corrects what was read before the user sees it. It writes no dictionary.
+    virtual void import_preview(ImportPreview&, const ImportOptions&) {}
+
+    // What identifies a line of a cross table.
+    virtual KeyOf cross_key(const Totals& totals) const;
+    // Lets a form insist on choices of the tool bar.
+    virtual void adjust(ConsolidationOptions&) const {}
+    // Whether a double click opens this amount of a total line for entry.
+    virtual bool mdblclick(ConstRow, const ColumnName&) const { return false; }
+
+protected:
+    // The scheme section that the form shows; 0 for the whole scheme.
+    virtual int rasdel() const { return 0; }
+    virtual FormDescription describe() const = 0;
+
+    // The rows with their total lines and error codes made anew; they come in with no error codes.
+    virtual Table itog_click(Table rows, const Totals&) { return rows; }
+    // The same by the scheme of 0503317, for a form whose traits name its codes.
+    virtual Table itog_click317(Table rows, bool keeps_administrator);
+    virtual Calculation calculateform() { return {}; }
+    // Offers the lines of the latest earlier month, else the code picker.
+    virtual void new_templ();
+    // Adds codes, or replaces the code of a row.
+    struct CodeCell {
+        std::size_t row;
+        ColumnName column;
+    };
+    virtual void open_voc(const std::optional<CodeCell>& cell) { pick_codes({}, cell); }
+    // Adds an empty row after the current one.
+    virtual void newstr(std::optional<std::size_t> current, const Columns& copied);
+    virtual bool can_remove(ConstRow row) const { return !row[col::calc_mark]; }
+    // Fills the working fields of rows that were just read.
+    virtual Table as_loaded(Table rows) const { return rows; }
+    // What else happens when a report is opened; the rows are loaded and not yet totalled.
+    virtual void after_load() {}
+    // The rows of this organisation, just before they become the report.
+    virtual Table import_rows(Table rows, const ImportOptions&) { return rows; }
+
+    // What forms build on.
+
+    YearFolder& folder() const { return context_.folder(); }
+    Dialogs& dialogs() const { return context_.dialogs(); }
+    bool in_window() const { return scope_.caller == Caller::window; }
+
+    // Takes the columns that the working rows have, and marks the report changed.
+    void set_rows(const Table& rows);
+    // Totals the report's own rows; by itself that is no change.
+    void run_totals();
+    // Rows from anywhere, with exactly the columns of the working rows.
+    Table working_form(const Table& rows) const;
+    // The same, as this organisation's rows of this month.
+    Table own_form(const Table& rows) const;
+    // The saved rows of another section of the report, under the organisations that these totals work with.
+    Table saved_section(QStringView table, const Totals& totals = {}) const;
+
+    // The latest month before this one for which the organisation has saved this report.
+    std::optional<int> earlier_month() const;
+    // That month's rows as CarryOver says.
+    Table carried_from(int month);
+    // Asks whether to start from the latest earlier month's lines, and does.
+    bool offer_earlier_month();
+
+    CalculationOrder calculation_order() const { return {form_, organisation_, month(), rows_}; }
+
+    // Opens the picker, passes over the codes that the report has, asks, and adds the rest or replaces the cell's.
+    struct Picking {
+        PickRequest request = {};  // by default the form's own picker
+        RowChange prepare = {};    // makes a chosen code a row of this form
+        std::function<void(Row row, ConstRow chosen)> adjust_replacement = {};
+    };
+    void pick_codes(Picking picking, const std::optional<CodeCell>& cell);
+
+    // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
+    Columns from_voc_sxem(const Table& source, ReportColumn::Source kind) const;
+
+    void tell(const Message& message) { outcome_.add(message); }
+    void tell_rows(const Listing& listing) { outcome_.add(listing); }
+    // Lists those of the rows that have amounts: they are leaving the report for want of a code in the classifier.
+    void tell_dropped(const Table& rows);
+    void mark(const QString& soer) { outcome_.soer = soer; }
+    void focus(std::size_t row) { outcome_.focus = row; }
+
+private:
+    Outcome command(const std::function<void()>& work);
+    Selection own_rows(std::optional<int> month) const;
+    Table working_structure() const;
+    void colfromvoc(Table& structure) const;
+    void register_as_open();
+    void kont_itog();
+    void check_right_to_write() const;
+    bool passes_save_check();
+    Table rows_to_save() const;
+    QString save_stamp() const;
+
+    Context& context_;
+    FormRow form_;
+    Scope scope_;
+    Organisation organisation_;
+    QString vbd_;
+    FormDescription description_;
+    Table scheme_;
+    Table section_lines_;
+    Table rows_;
+    Table removed_;
+    QString partner_table_;
+    Outcome outcome_;
+    bool changed_ = false;
+    bool view_only_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace zelmina

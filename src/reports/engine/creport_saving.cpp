@@ -1,0 +1,107 @@
+// The commands that change the year folder.
+
+#include "app/session.h"
+#include "app/status_stamps.h"
+#include "base/error.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+namespace {
+
+ReportAction action_of(Caller caller) {
+    switch (caller) {
+        case Caller::window: return ReportAction::saved;
+        case Caller::start_up: return ReportAction::calculated_at_start;
+        case Caller::importing: return ReportAction::imported;
+        default: return ReportAction::recalculated;
+    }
+}
+
+}  // namespace
+
+// A batch or an import has asked the user about the other stations already.
+void creport::check_right_to_write() const {
+    if (context_.rights.vkl_read || (in_window() && view_only_)) {
+        throw Error("Отчет открыт в режиме просмотра и не может быть изменен.");
+    }
+}
+
+QString creport::save_stamp() const {
+    const QDateTime now = context_.clock().now();
+    return context_.station().id() + "  " + date_text(now.date()) + "  " + time_text(now.time());
+}
+
+bool creport::passes_save_check() {
+    const SavePolicy& policy = description_.saving;
+    if (policy.del_save_kont) rows_.erase_if(policy.del_save_kont);
+    if (policy.checks_totals) run_totals();
+
+    const auto blocking = policy.kont_save ? std::as_const(rows_).find(policy.kont_save) : std::nullopt;
+    if (!blocking) return true;
+    if (!in_window()) {
+        mark(policy.soer);
+        return policy.saves_in_batch;
+    }
+    if (!policy.refusal.text.isEmpty()) tell(policy.refusal);
+    focus(blocking->index());
+    return false;
+}
+
+Table creport::rows_to_save() const {
+    Table rows = rows_.filter(description_.saving.del_save).without({col::id, col::klient});
+    rows.add_column(text_field(col::klient, 254));
+    rows.fill(col::klient, save_stamp());
+    return rows;
+}
+
+Outcome creport::save_click() {
+    return command([&] {
+        if (!org_id()) return;
+        check_right_to_write();
+        outcome_.done = passes_save_check();
+        if (!outcome_.done) return;
+        run_totals();
+
+        const Table rows = rows_to_save();
+        folder().transact([&](Transaction& change) {
+            change.replace(form_.param_str, own_rows(month()), rows);
+            if (!partner_table_.isEmpty()) {
+                change.erase(partner_table_, {.organisations = {{org_id()}}, .month = month()});
+            }
+            Session(context_).log(action_of(scope_.caller), month());
+            // An import stamps what it has saved itself.
+            if (scope_.caller != Caller::importing) f_data_mdk(context_, Stamp::saved, form_, rows);
+        });
+        partner_table_.clear();
+        changed_ = false;
+    });
+}
+
+void creport::delete_click() {
+    if (!org_id()) return;
+    check_right_to_write();
+    const QString stamp = "Удален " + save_stamp();
+    folder().transact([&](Transaction& change) {
+        change.update(form_.param_str, own_rows(month()), [&](Row row) {
+            if (row.has(col::klient)) row[col::klient] = stamp;
+        });
+        change.erase(form_.param_str, own_rows(month()));
+        Session(context_).log(ReportAction::deleted, month());
+    });
+    rows_.clear();
+    removed_.clear();
+    partner_table_.clear();
+    changed_ = false;
+}
+
+Outcome creport::perenos_zelm(const QString& partner_table) {
+    return command([&] {
+        Table rows = rows_;
+        rows.append(saved_section(partner_table).without({col::id, col::klient}));
+        set_rows(rows);
+        run_totals();
+        replace_partner_on_save(partner_table);
+    });
+}
+
+}  // namespace zelmina

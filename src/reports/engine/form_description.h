@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/code_rules.h"
+#include "base/dialogs.h"
+#include "reports/engine/report_column.h"
+
+namespace zelmina {
+
+struct SavePolicy {
+    RowTest del_save_kont = {};   // rows that are dropped from the report before anything is checked
+    RowTest kont_save = {};       // while a row passes this test the save is refused,
+    Message refusal = {};         // with this message in the window
+    QString soer = {};            // and this marker in a batch
+    bool checks_totals = false;   // kont_save looks at fresh totals
+    bool saves_in_batch = false;  // without a window the report is only marked, and saved all the same
+    RowTest del_save = {};        // the rows that are saved; none: all
+};
+
+// What a new report keeps of an earlier month's.
+struct CarryOver {
+    bool keeps_amounts = true;
+    Columns plan =
+        {};  // kept although the other amounts are not, when the scheme's `voc_plan` is on and the user agrees
+};
+
+// What the tool bar offers, and the consolidation does, for this form only.
+struct FormTraits {
+    std::optional<CodeKind> codes = {};   // what `kod` holds, when "0503317" can total it
+    bool expense_levels = false;          // the grouping panel
+    bool settlements = false;             // the options of 0503125
+    bool groups_by_reasons = false;       // "Группировка с гр.8, 9"
+    bool totals_by_month = false;         // the layout by month totals each month anew, not as it was saved
+    bool cross_takes_saved_only = false;  // del_save limits a cross table even when reports are totalled anew
+    bool filtered_total = false;          // the total line of a cross table follows the user's filter
+    bool opens_on_first_error = true;
+};
+
+// What the engine has to know of a form. It is asked for at every load, after the scheme is read.
+struct FormDescription {
+    ReportColumns columns;
+    Fields working_fields = {};  // what the rows have beyond the base table's columns
+
+    Columns uni_key = {};                           // one line across organisations and months
+    Columns candkey = {col::org_id, col::str_num};  // the order of the rows
+    Columns vkl_maska = {};                         // the columns that a row's `maska` can block
+    bool dynamic999 = true;                         // a line numbered with nines is a control line
+    RowTest dop_usl_vib = {};  // the form's rows in a shared base table, beyond the form list's selector
+
+    SavePolicy saving = {};
+    CarryOver carry_over = {};
+    FormTraits traits = {};
+};
+
+}  // namespace zelmina

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/dialogs.h"
+#include "table/requests.h"
+
+namespace zelmina {
+
+// What a command on a report has to tell whoever gave it.
+struct Outcome {
+    bool done = true;  // false: the save was refused, the calculation failed, the user declined
+    QString soer;      // a marker for the list of a batch run: "(Нет кода)"
+    std::vector<Message> messages;
+    std::vector<Listing> listings;
+    std::optional<std::size_t> focus;  // the row that the user should look at
+
+    // These leave out what is there already, since totals may run more than once in a command.
+    void add(const Message& message);
+    void add(const Listing& listing);
+    void add(const Outcome& other);  // its messages and listings
+
+    void show(Dialogs& dialogs) const;
+};
+
+}  // namespace zelmina

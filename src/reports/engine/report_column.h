@@ -1,0 +1,102 @@
+#pragma once
+
+#include "table/table.h"
+
+namespace zelmina {
+
+// The background of a cell.
+enum class Tint {
+    none,
+    computed,   // RGB(234,234,223): totals and cells that are not entered
+    error,      // RGB(247,139,136): control lines and cells in error
+    warning,    // RGB(255,255,139)
+    inactive,   // RGB(212,208,200): the cell does not apply
+    confirmed,  // RGB(0,255,64)
+    option,     // RGB(198,255,255): a choice that an import offers
+};
+
+// One column of a form, as the grids, the consolidation, the print and the exchange see it.
+// Made by the functions below and refined by chaining:
+//
+//     key_column(col::kod, u"3.Код дохода по БК", 150).mask(dohod_mask).picker().red_if(wrong_budget_level)
+struct ReportColumn {
+    // What the column is to a consolidation.
+    enum class Role {
+        none,
+        key,     // shown in every layout
+        summed,  // can be laid out by organisation or by month
+        linear,  // shown in the linear layout only
+    };
+    // Where the totals take the column's value from.
+    enum class Source { row, scheme, dictionary };
+
+    struct Colour {
+        RowTest when;
+        Tint tint;
+    };
+
+    ColumnName field;
+    QString caption;
+    int width = 100;  // in pixels
+    Role f_kons = Role::none;
+    Source source = Source::row;
+    bool is_amount = false;
+    bool is_shown = true;
+    bool is_exchanged = true;
+    bool is_frozen = false;
+    bool is_read_only = false;
+    bool is_check_box = false;
+    bool has_picker = false;     // a double click chooses the code
+    bool can_be_copied = false;  // a new row may take the value of the current one
+    QString input_mask;
+    std::function<QString(ConstRow)> row_mask;  // in place of input_mask, where it depends on the row
+    std::vector<Colour> colours;                // the first that holds decides
+    QDate dbeg, dend;                           // between these days the column must exist
+
+    ReportColumn&& role(Role value) && { return std::move(*this).with(f_kons, value); }
+    ReportColumn&& from_scheme() && { return std::move(*this).with(source, Source::scheme); }
+    ReportColumn&& from_dictionary() && { return std::move(*this).with(source, Source::dictionary); }
+    ReportColumn&& shown(bool value) && { return std::move(*this).with(is_shown, value); }
+    ReportColumn&& not_exchanged() && { return std::move(*this).with(is_exchanged, false); }
+    ReportColumn&& frozen(bool value = true) && { return std::move(*this).with(is_frozen, value); }
+    ReportColumn&& read_only() && { return std::move(*this).with(is_read_only, true); }
+    ReportColumn&& editable() && { return std::move(*this).with(is_read_only, false); }
+    ReportColumn&& check_box() && { return std::move(*this).with(is_check_box, true); }
+    ReportColumn&& picker() && { return std::move(*this).with(has_picker, true); }
+    ReportColumn&& copied() && { return std::move(*this).with(can_be_copied, true); }
+    ReportColumn&& mask(QStringView value) && { return std::move(*this).with(input_mask, value.toString()); }
+    ReportColumn&& mask_by(std::function<QString(ConstRow)> value) && { return std::move(*this).with(row_mask, value); }
+    ReportColumn&& tint_if(Tint tint, RowTest when) &&;
+    ReportColumn&& red_if(RowTest when) && { return std::move(*this).tint_if(Tint::error, std::move(when)); }
+    ReportColumn&& yellow_if(RowTest when) && { return std::move(*this).tint_if(Tint::warning, std::move(when)); }
+
+private:
+    template <class T>
+    ReportColumn&& with(T& attribute, T value) && {
+        attribute = std::move(value);
+        return std::move(*this);
+    }
+};
+
+using ReportColumns = std::vector<ReportColumn>;
+
+// A name or a code: frozen, read-only, and shown in every consolidation.
+ReportColumn key_column(const ColumnName& field, QStringView caption, int width);
+// Entered, and summed in a consolidation.
+ReportColumn amount_column(const ColumnName& field, QStringView caption, int width = 100);
+// Entered text, date or number that a consolidation leaves out.
+ReportColumn plain_column(const ColumnName& field, QStringView caption, int width);
+// Exchanged but never shown.
+ReportColumn hidden_column(const ColumnName& field);
+
+// A digit of a row's error code `id`. As a row test it says whether the row has it.
+struct ErrorDigit {
+    int digit;
+
+    bool operator()(ConstRow row) const;
+};
+
+// Appends the digit to the error code of the rows that fail.
+void mark_rows(Table& rows, ErrorDigit error, const RowTest& fails);
+
+}  // namespace zelmina
