@@ -1,0 +1,37 @@
+#include "reports/budget/execution/coded_report.h"
+
+#include "app/lookups.h"
+#include "calc/budget_codes.h"
+#include "calc/totals/list_totals.h"
+
+namespace zelmina {
+
+void CodedReport::open_voc(const std::optional<CodeCell>& cell) {
+    const auto as_the_scheme_shapes_it = [this](Row row, ConstRow chosen) {
+        const QString without_sub_kind = overlay(chosen[col::kod], 14, u"0000");
+        if (!option(scheme_col::voc_kodp) && without_sub_kind == chosen.get(col::kod_ot))
+            row[col::kod] = without_sub_kind;
+        row[col::kod] = with_administrator(row[col::kod], administrator());
+    };
+    pick_codes({.adjust_replacement = as_the_scheme_shapes_it}, cell);
+}
+
+Table CodedReport::classifier() const {
+    return folder().read(classifier_name(description().traits.codes.value(), context().year(), month()));
+}
+
+Table CodedReport::on_classifier(const Table& rows, const Table& classifier) {
+    Recoded recoded = obnov_voc_kod(rows, classifier);
+    recoded.dropped.append(recoded.rows.filter(is_total));
+    tell_dropped(recoded.dropped);
+    return recoded.rows.filter(is_detail);
+}
+
+QString CodedReport::own_budget_level() {
+    const int level = context().OrgType() == 5 ? organisation().sv_id : context().budget_kind() + 1;
+    const QString zna = voc_temp(folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level)).value_or(QString());
+    if (is_blank(zna)) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
+    return zna.trimmed();
+}
+
+}  // namespace zelmina

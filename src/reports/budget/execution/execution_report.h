@@ -1,0 +1,44 @@
+#pragma once
+
+#include "calc/scheme_options.h"
+#include "reports/budget/execution/unexecuted.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+// A section of a budget execution report. Incomes, expenses and sources of financing are saved apart but share one
+// scheme, in which they are sections 1, 2 and 3.
+class ExecutionReport : public creport {
+public:
+    using creport::creport;
+
+protected:
+    // What the scheme makes of the administrator part of codes; see common_administrator().
+    QString administrator(bool keeps_administrator) const;
+    QString administrator() const { return administrator(option(scheme_col::voc_adm)); }
+
+    // The form's rule, unless the scheme asks for the plain difference.
+    Remainder remainder(Remainder rule) const { return option(scheme_col::voc_otkl) ? Remainder::difference : rule; }
+
+    // The `maska` of the scheme's line with this printed code.
+    QString mask_of_line(int printed_code) const;
+
+    // This organisation's settlements in cash from its 0503125, on the accounts of this section. The form shows
+    // them beside its own figures, in `gsum1`.
+    Table cash_settlements() const;
+};
+
+// A control amount from 0503125 that the line's execution does not bear out.
+bool differs_from_settlements(ConstRow line);
+
+// `fact` is the sum of the three ways of execution.
+void total_execution(Row line);
+
+namespace settlement_col {
+inline constexpr TextColumn f_chet{u"f_chet"};  // the account of the 0503125 form
+inline constexpr TextColumn korrch{u"korrch"};  // корреспондирующий счёт
+inline constexpr AmountColumn debit = col::c[6];
+inline constexpr AmountColumn credit = col::c[7];
+}  // namespace settlement_col
+
+}  // namespace zelmina

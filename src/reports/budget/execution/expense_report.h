@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reports/budget/execution/execution_report.h"
+
+namespace zelmina {
+
+// The expenses of a budget execution report: a row for each administrator, section, target article and kind.
+class ExpenseReport : public ExecutionReport {
+public:
+    using ExecutionReport::ExecutionReport;
+
+protected:
+    static constexpr ErrorDigit kind_not_of_section{1};
+
+    int rasdel() const override { return 2; }
+    void open_voc(const std::optional<CodeCell>& cell) override;
+
+    // What all such forms have in common: the name and code columns before `amounts`, the keys and the save policy.
+    FormDescription expense_form(const ReportColumns& amounts) const;
+
+    // The number of the total line; code rows have the next one.
+    int total_line() const;
+
+    // `vid_ras`. Asks for an update when it has no total kinds.
+    Table expense_kinds();
+
+    // The code rows. The user is told of those without an administrator or of a total kind; they leave the report.
+    Table code_rows(const Table& rows, const Table& kinds);
+
+    // Blanks the parts of codes whose levels a consolidation has switched off. False when it blanked any.
+    static bool keep_chosen_levels(Table& details, const Totals& totals);
+
+    // The rows merged by code and named by their kinds, after each organisation's total of expenses.
+    Table with_total_line(const Table& details, const Table& kinds, const Totals& totals) const;
+    Table with_subtotals(Table lines, const Totals& totals);
+
+    // Lines without a section are printed with the first three digits of their number.
+    static void set_printed_codes(Table& lines);
+
+    // Marks the rows whose section does not admit their kind. False, after a message, when that cannot be checked.
+    bool check_sections_and_kinds(Table& lines, bool has_whole_codes);
+
+    // The rows with their code as one text in `kod`, and with the classifiers' full names when they have subtotals.
+    Table printed(const Table& shown) const;
+
+    // The export table with the lines, codes and kind totals that Keysystems expects.
+    Table for_keysystems(Table rows, const KeysystemsFlags& flags) const;
+};
+
+bool has_short_article(ConstRow row);
+
+namespace expense_col {
+inline constexpr TextColumn v_name{u"v_name"};  // the name of an expense kind
+}
+
+}  // namespace zelmina

@@ -1,0 +1,79 @@
+#include "reports/budget/execution/source_report.h"
+
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/totals/list_totals.h"
+#include "calc/totals/roll_up.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+constexpr int first_balance_line = 800;
+
+bool has_code(ConstRow row) {
+    return !row[col::kod].isEmpty();
+}
+
+}  // namespace
+
+Table SourceReport::entered_lines(const Table& rows, const Table& classifier) const {
+    const Lookup entered_in_scheme(section_lines().filter(is_detail), {col::str_num});
+    const Lookup total_codes(classifier.filter(is_total), {col::str_num});
+    Table lines = rows.filter([&](ConstRow row) {
+        const Key line{row[col::str_num]};
+        return is_detail(row) || (entered_in_scheme.contains(line) && !total_codes.contains(line));
+    });
+    lines.fill(col::calc_mark, false);
+    if (lines.has(col::maska)) lines.fill(col::maska, "");
+    return lines;
+}
+
+Table SourceReport::with_known_codes(const Table& entered, const Table& classifier) {
+    Table lines = on_classifier(entered.filter(has_code), classifier);
+    lines.append(entered.filter(std::not_fn(has_code)));
+    return lines;
+}
+
+Table SourceReport::scheme_captions() const {
+    Table captions = section_lines().without({col::id}).sorted_by({col::str_num});
+    captions.add_column(text_field(col::schem_str, 10));
+    for (Row line : captions) line[col::schem_str] = str_templ(line[str_voc]);
+    return captions;
+}
+
+void SourceReport::add_missing_lines(Table& lines, const Table& captions) const {
+    const Lookup present(lines, {col::org_id, col::str_num});
+    for (ConstRow caption : captions) {
+        if (present.contains({org_id(), caption[col::str_num]})) continue;
+        lines.append({{col::org_id, org_id()}, {col::month_n, month()}})
+            .assign(caption, {col::str_num, col::k_name, col::schem_str, col::calc_mark, col::maska});
+    }
+}
+
+Table SourceReport::rolled_up(Table lines, const Table& classifier) const {
+    lines = roll_up(lines, Lookup(classifier, {col::str_num}));
+    if (!option(voc_kodp)) SubKindFold(classifier).apply(lines);
+
+    const Table captions = scheme_captions();
+    const Lookup scheme_lines(captions, {col::str_num});
+    add_missing_lines(
+        lines, captions.filter([](ConstRow line) { return is_detail(line) && line[str_voc] >= first_balance_line; }));
+    take_links(lines, scheme_lines);
+    for (Row row : lines) {
+        if (const auto line = scheme_lines.find({row[col::str_num]})) row.assign(*line, {col::schem_str, col::maska});
+    }
+    lines = roll_up(lines, scheme_lines,
+                    {.from_line = {col::kod, col::k_name, col::schem_str, col::maska}, .replaces = true});
+    add_missing_lines(lines, captions);
+    return lines.sum_by({col::org_id, col::str_num});
+}
+
+void SourceReport::mark_wrong_budget_levels(Table& lines) {
+    const QString level = own_budget_level();
+    mark_rows(lines, wrong_budget_level,
+              [&](ConstRow row) { return is_detail(row) && has_code(row) && slice(row[col::kod], 12, 2) != level; });
+}
+
+}  // namespace zelmina

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reports/budget/execution/coded_report.h"
+
+namespace zelmina {
+
+// The sources of financing of a budget execution report: source codes, totalled first along their classifier and
+// then by the lines of the scheme, and the scheme's own lines for the change of balances.
+class SourceReport : public CodedReport {
+public:
+    using CodedReport::CodedReport;
+
+protected:
+    static constexpr IntColumn str428{u"str428"};  // the classifier's printed line code
+
+    int rasdel() const override { return 3; }
+
+    // The rows that are entered or calculated, as against those that totals make.
+    Table entered_lines(const Table& rows, const Table& classifier) const;
+
+    // Puts those with a code on their lines of the classifier.
+    Table with_known_codes(const Table& entered, const Table& classifier);
+
+    // A row for each code, each total of the classifier above them and each line of the scheme.
+    Table rolled_up(Table lines, const Table& classifier) const;
+
+    void mark_wrong_budget_levels(Table& lines);
+
+private:
+    // The scheme's lines under the column names of the report.
+    Table scheme_captions() const;
+    void add_missing_lines(Table& lines, const Table& captions) const;
+};
+
+}  // namespace zelmina
