@@ -63,6 +63,8 @@ Drawing drawing(Glyph glyph) {
         case Glyph::clear: return {ink, "M 3 15 L 14 4 L 21 11 L 12 20 L 8 20 Z", "M 8 10 L 15 17 M 12 20 L 21 20"};
         case Glyph::help:
             return {blue, "O 12 12 9", "M 9 9.5 Q 9 7 12 7 Q 15 7 15 9.5 Q 15 11 12 12 L 12 13.5 O 12 17 .3"};
+        case Glyph::total: return {amber, "R 4 3 16 18", "M 12 7 L 12 13 O 12 17 .3"};
+        case Glyph::undo: return {blue, "", "M 9 4 L 4 9 L 9 14 M 4 9 L 14 9 Q 20 9 20 14 Q 20 19 14 19 L 10 19"};
         case Glyph::close: return {red, "", "M 6 6 L 18 18 M 18 6 L 6 18"};
         case Glyph::folder: return {amber, folder, ""};
         case Glyph::form: return {blue, page, "M 9 12 L 15 12 M 9 16 L 15 16"};

@@ -35,6 +35,8 @@ enum class Glyph {
     clear,
     help,
     close,
+    total,
+    undo,
     folder,
     form,
     dictionary,

@@ -1,0 +1,56 @@
+#include "ui/main/calculator.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "expr/expression.h"
+#include "ui/common/messages.h"
+
+namespace zelmina {
+
+Calculator::Calculator(QWidget* parent) : QDialog(parent, Qt::Tool), display_(new QLineEdit) {
+    setWindowTitle("Калькулятор");
+    display_->setAlignment(Qt::AlignRight);
+    display_->setStyleSheet("font-size: 13pt");
+    const QRegularExpression arithmetic(R"([-+*/().,\d\s]*)", QRegularExpression::UseUnicodePropertiesOption);
+    display_->setValidator(new QRegularExpressionValidator(arithmetic, this));
+    connect(display_, &QLineEdit::returnPressed, this, &Calculator::work_out);
+
+    constexpr int keys_in_row = 5;
+    auto* layout = new QGridLayout(this);
+    layout->setSpacing(4);
+    layout->addWidget(display_, 0, 0, 1, keys_in_row);
+    const QString keys = "789/C456*(123-)0.←+=";
+    for (int i = 0; i < keys.size(); ++i) {
+        auto* key = new QPushButton(keys[i]);
+        key->setFixedSize(52, 32);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setAutoDefault(false);
+        connect(key, &QPushButton::clicked, this, [this, key] { press(key->text()); });
+        layout->addWidget(key, 1 + i / keys_in_row, i % keys_in_row);
+    }
+}
+
+void Calculator::take(const Decimal& value) {
+    const QString typed = display_->text().trimmed();
+    const bool wants_operand = !typed.isEmpty() && QStringView(u"+-*/(").contains(typed.back());
+    display_->setText((wants_operand ? typed : QString()) + value.to_string());
+    activateWindow();
+}
+
+void Calculator::press(const QString& key) {
+    if (key == u"=") return work_out();
+    if (key == u"C") return display_->clear();
+    if (key == u"←") return display_->backspace();
+    display_->insert(key);
+}
+
+void Calculator::work_out() {
+    const QString sum = display_->text().simplified().remove(u' ').replace(u',', u'.');
+    if (sum.isEmpty()) return;
+    run_command(this, [&] { display_->setText(Expression(sum).evaluate({}).to_string()); });
+}
+
+}  // namespace zelmina

@@ -1,0 +1,92 @@
+#include "ui/main/captions.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "ui/main/consolidation_bar.h"
+#include "ui/main/main_tool_bar.h"
+#include "ui/main/main_window.h"
+#include "ui/main/report_frame.h"
+
+namespace zelmina {
+namespace {
+
+QString short_name(const QString& form_name) {
+    const QString name = form_name.simplified();
+    if (name.contains(u"0503") && name.contains(u'(')) return name.section(u'(', 0, 0);
+    return name.section(u' ', 0, 1) + "...";
+}
+
+QString version_text() {
+    const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+    return "Версия от " + date_text(built.date()) + "  " + time_text(built.time());
+}
+
+QString date_of(const creport& report) {
+    return u"%1 %2 г."_s.arg(report_date_text(report.month())).arg(report.context().report_date(report.month()).year());
+}
+
+// The one organisation whose figures are shown, also when it is consolidated alone.
+std::optional<Organisation> sole_organisation(const creport& report) {
+    if (report.org_id()) return report.organisation();
+    if (report.scope().members.size() != 1) return std::nullopt;
+    const Organisations directory(report.context().folder());
+    const Organisation* member = directory.find(report.scope().members.front());
+    return member ? std::optional(*member) : std::nullopt;
+}
+
+}  // namespace
+
+QString window_caption(const MainWindow& window) {
+    const WindowState state = window.state();
+    QString prefix;
+    if (state.view_only) prefix = state.all_kinds ? "Вкладка \"Все\" в режиме просмотра. " : "Режим просмотра. ";
+    const Organisation chosen = window.organisation() ? *window.organisation() : Organisation();
+    const QStringList parts =
+        window.report() ? QStringList{short_name(window.report()->form().form_name), chosen.org_name, chosen.inn}
+                        : QStringList{"ЗЕЛМИНА. " + version_text(), chosen.inn, chosen.org_name};
+    return (prefix + parts.join(u' ')).trimmed().left(254);
+}
+
+QString report_subtitle(const MainWindow& window) {
+    const creport* report = window.report();
+    if (!report) return {};
+    if (window.state().consolidating) {
+        return u"Свод %1, организаций: %2"_s.arg(date_of(*report)).arg(report->scope().members.size());
+    }
+    if (!report->org_id()) return "Выберите организацию в списке или нажмите «Свод»";
+    const QString note = report->changed() && window.state().editing() ? " — не сохранен"
+                         : report->rows().empty()                      ? " — отчета нет"
+                                                                       : "";
+    return report->organisation().org_name + ", " + date_of(*report) + note;
+}
+
+QString status_hint(const MainWindow& window) {
+    if (window.report()) {
+        return window.state().shows_figures() ? "" : "  Возможен пересчет итогов по отчету для всех организаций ";
+    }
+    const std::optional<FormRow>& form = window.chosen_form();
+    if (form && form->form_num.startsWith(u"05")) {
+        if (form->parent_n.isEmpty()) return "  Для организации возможен импорт отчетов для всех форм ";
+        return "  Для организации возможен импорт всех отчетов для формы " + form->form_num;
+    }
+    return window.organisation() ? "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам "
+                                 : "";
+}
+
+QString quick_report_title(const MainWindow& window) {
+    const creport& report = *window.report();
+    const FormRow& form = report.form();
+    QString title = form.is_account() ? "ф." + form.parent_n + u'.' + form.form_num
+                                      : QString(form.form_name.trimmed() + u'.').replace("..", ".");
+    const ConsolidationBar& options = window.frame().consolidation_bar();
+    if (window.state().consolidating && options.is_cross()) title += u' ' + options.column_caption();
+    title += u' ' + date_of(report);
+    if (const auto organisation = sole_organisation(report)) {
+        title += u' ' + organisation->org_name;
+        if (!organisation->plat_mark.isEmpty()) title += " /" + organisation->plat_mark;
+    }
+    return title;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the main window says about where the user is.
+
+#include <QString>
+
+namespace zelmina {
+
+class MainWindow;
+
+QString window_caption(const MainWindow& window);
+// Under the report's name: whose it is and of which date.
+QString report_subtitle(const MainWindow& window);
+// What can be done, while there is no report to look at.
+QString status_hint(const MainWindow& window);
+QString quick_report_title(const MainWindow& window);
+
+}  // namespace zelmina

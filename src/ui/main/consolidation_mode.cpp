@@ -1,0 +1,70 @@
+// "Свод": entering it, calculating it and leaving it.
+
+#include "storage/year_folder.h"
+#include "ui/main/consolidation_bar.h"
+#include "ui/main/main_window.h"
+#include "ui/main/organisation_panel.h"
+#include "ui/main/report_frame.h"
+
+namespace zelmina {
+
+std::set<int> MainWindow::organisations_with_report() const {
+    const FormRow& form = report()->form();
+    const RowTest& own = report()->description().dop_usl_vib;
+    Selection saved{.month = month_,
+                    .where = [&](ConstRow row) { return form.selector.matches(row) && (!own || own(row)); }};
+    if (form.selector.empty() && !own) saved.columns = {col::org_id};
+    const std::vector<int> ids = context().folder().read(form.param_str, saved).values(col::org_id);
+    return {ids.begin(), ids.end()};
+}
+
+// Nothing, with the reason told, when no organisation has saved the report.
+std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& selected) const {
+    const std::set<int> saved = organisations_with_report();
+    const auto count = std::ranges::count_if(
+        panel_->listed(), [&](const Organisation& each) { return each.in_consolidation() && saved.contains(each.id); });
+    if (count == 0) {
+        context().dialogs().inform({"Для расчета нет данных", "Прерывание"});
+        return std::nullopt;
+    }
+    Scope scope = entry_scope(0, month_);
+    for (const Organisation& member : select_orgs(context(), panel_->listed(), {selected, scope.tab, count == 1})) {
+        scope.members.push_back(member.id);
+    }
+    return scope;
+}
+
+void MainWindow::enter_consolidation() {
+    if (consolidating_ || !offer_saving()) return;
+    frame_->consolidation_bar().set_linear();
+    start_consolidation({});
+    if (consolidating_) panel_->clear_filter();
+}
+
+void MainWindow::start_consolidation(const std::set<int>& selected) {
+    const std::optional<Scope> scope = consolidation_scope(selected);
+    if (!scope) return;
+    if (selected.empty()) panel_->set_organisation(0);
+    frame_->consolidation_bar().set_report(*report());
+    consolidating_ = true;
+    if (!frame_->consolidate(*scope, Layout::keys)) leave_consolidation();
+}
+
+void MainWindow::leave_consolidation() {
+    if (!consolidating_) return;
+    const std::vector<int>& members = report()->scope().members;
+    const int org_id = members.size() == 1 ? members.front() : 0;
+    frame_->load(entry_scope(org_id, month_));
+    consolidating_ = false;
+    panel_->set_organisation(org_id);
+}
+
+void MainWindow::consolidate(std::optional<Layout> layout) {
+    const std::optional<Scope> scope = consolidation_scope(panel_->selected());
+    if (!scope) return leave_consolidation();
+    const Layout chosen = frame_->consolidation_bar().is_cross() ? Layout::by_organisation : Layout::linear;
+    const Progress busy(context().dialogs(), "Расчет свода");
+    frame_->consolidate(*scope, layout.value_or(chosen));
+}
+
+}  // namespace zelmina

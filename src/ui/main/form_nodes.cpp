@@ -1,0 +1,65 @@
+#include "ui/main/form_nodes.h"
+
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+constexpr FlagColumn show_flag{u"show_flag"};
+constexpr int levels = 3;
+
+class TreeBuilder {
+public:
+    TreeBuilder(const Context& context, const SupportKind* kind) : context_(context), kind_(kind) {
+        read_shown_accounts("0503125", u"templ25");
+        read_shown_accounts("0503725", u"templ725");
+    }
+
+    std::vector<FormNode> nodes_under(const QString& parent, int level) const {
+        std::vector<FormNode> nodes;
+        for (const FormRow* form : context_.forms().children(parent)) {
+            const auto is_twin = [&](const FormNode& node) {
+                return node.form.form_num == form->form_num && node.form.form_name == form->form_name;
+            };
+            if (!applies(*form) || (level > 1 && !is_made(*form)) || std::ranges::any_of(nodes, is_twin)) continue;
+            FormNode node{*form, level < levels ? nodes_under(form->form_num, level + 1) : std::vector<FormNode>()};
+            const bool is_empty_group = level == 1 && one_of(form->form_type, 1, 2) && node.children.empty();
+            if (!is_empty_group) nodes.push_back(std::move(node));
+        }
+        return nodes;
+    }
+
+private:
+    void read_shown_accounts(const QString& form, QStringView scheme) {
+        if (!context_.folder().has(scheme)) return;
+        QSet<QString>& shown = shown_accounts_[form];
+        for (ConstRow row : context_.folder().read(scheme, {.columns = {col::chet, show_flag}})) {
+            if (row.get(show_flag) == true) shown.insert(row[col::chet].trimmed());
+        }
+    }
+
+    bool applies(const FormRow& form) const {
+        if (!form.org_type.isEmpty() && !form.org_type.contains(QString::number(context_.OrgType()))) return false;
+        if (kind_ && !form.inoe.isEmpty() && !occurs(kind_->vbd, form.inoe)) return false;
+        if (!one_of(form.parent_n, u"0503125", u"0503725")) return true;
+        if (kind_ && !form.form_num.startsWith(kind_->vbd)) return false;
+        return !shown_accounts_.contains(form.parent_n) || shown_accounts_[form.parent_n].contains(form.form_num);
+    }
+
+    bool is_made(const FormRow& form) const {
+        const bool has_lists = kind_ && !is_blank(kind_->ot_form + kind_->ot_form1);
+        return form.form_inc && (!has_lists || form.form_kod.isEmpty() || kind_->makes(form.form_kod));
+    }
+
+    const Context& context_;
+    const SupportKind* kind_;
+    QHash<QString, QSet<QString>> shown_accounts_;
+};
+
+}  // namespace
+
+std::vector<FormNode> build_tree(const Context& context, const SupportKind* kind) {
+    return TreeBuilder(context, kind).nodes_under({}, 1);
+}
+
+}  // namespace zelmina

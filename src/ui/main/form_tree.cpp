@@ -1,0 +1,88 @@
+#include "ui/main/form_tree.h"
+
+#include <QKeyEvent>
+
+#include "base/text.h"
+#include "ui/common/icons.h"
+#include "ui/common/messages.h"
+
+namespace zelmina {
+namespace {
+
+Glyph glyph_of(const FormNode& node) {
+    if (!node.children.empty()) return Glyph::folder;
+    switch (node.form.class_name) {
+        case NodeClass::f_voc: return Glyph::dictionary;
+        case NodeClass::base_frame: return Glyph::form;
+        case NodeClass::CreateExcel: return Glyph::excel;
+        case NodeClass::f_oper_data_cont: return Glyph::sum;
+        case NodeClass::fset: return Glyph::settings;
+        case NodeClass::none: break;
+    }
+    return Glyph::folder;
+}
+
+}  // namespace
+
+FormTree::FormTree(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setIndentation(14);
+    connect(this, &QTreeWidget::itemClicked, this, &FormTree::choose);
+    connect(this, &QTreeWidget::itemCollapsed, this, &FormTree::folded);
+}
+
+void FormTree::set_nodes(const std::vector<FormNode>& nodes) {
+    QSet<QString> unfolded;
+    for (const auto& [item, form] : forms_) {
+        if (item->isExpanded()) unfolded.insert(form.form_num);
+    }
+    forms_.clear();
+    clear();
+    add_nodes(nodes, invisibleRootItem(), unfolded);
+}
+
+void FormTree::add_nodes(const std::vector<FormNode>& nodes, QTreeWidgetItem* parent, const QSet<QString>& unfolded) {
+    for (const FormNode& node : nodes) {
+        const QString name = node.form.form_name.trimmed();
+        auto* item = new QTreeWidgetItem(parent, {name});
+        item->setIcon(0, icon(glyph_of(node)));
+        item->setToolTip(0, wrapped_tip(name));
+        forms_[item] = node.form;
+        add_nodes(node.children, item, unfolded);
+        if (unfolded.contains(node.form.form_num)) item->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem* FormTree::item_of(const FormRow& form) const {
+    for (const auto& [item, shown] : forms_) {
+        if (shown.form_num == form.form_num && shown.parent_n == form.parent_n) return item;
+    }
+    return nullptr;
+}
+
+void FormTree::select(const FormRow* form) {
+    QTreeWidgetItem* item = form ? item_of(*form) : nullptr;
+    if (!item) return clearSelection();
+    for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) above->setExpanded(true);
+    setCurrentItem(item);
+}
+
+void FormTree::choose(QTreeWidgetItem* item) {
+    // A copy, since what the choice starts may build the tree anew.
+    const FormRow form = forms_.at(item);
+    const bool is_group = item->childCount() > 0;
+    if (is_group) {
+        const QSignalBlocker quiet(this);
+        item->setExpanded(!item->isExpanded());
+    }
+    Q_EMIT chosen(form, is_group);
+}
+
+void FormTree::keyPressEvent(QKeyEvent* event) {
+    if (currentItem() && one_of(event->key(), Qt::Key_Return, Qt::Key_Enter)) return choose(currentItem());
+    QTreeWidget::keyPressEvent(event);
+}
+
+}  // namespace zelmina

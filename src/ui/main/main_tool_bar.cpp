@@ -1,0 +1,93 @@
+#include "ui/main/main_tool_bar.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+
+#include "ui/common/icons.h"
+
+namespace zelmina {
+
+QString report_date_text(int month) {
+    constexpr std::array names{"февраля", "марта",    "апреля",  "мая",    "июня",    "июля",
+                               "августа", "сентября", "октября", "ноября", "декабря", "января"};
+    return QString("на 1 ") + names[std::clamp(month, 1, 12) - 1];
+}
+
+MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox) {
+    month->setObjectName("month_comb");
+    month->setMaxVisibleItems(12);
+    for (int number = 1; number <= 12; ++number) month->addItem(report_date_text(number));
+    addWidget(month);
+    addSeparator();
+    auto* modes = new QActionGroup(this);
+    entry = modes->addAction(add_toggle({}, "Ввод", "Режим редактирования отчета", true));
+    consolidation = modes->addAction(add_toggle({}, "Свод", "Режим расчета сводов"));
+    addSeparator();
+    add_report_buttons();
+    add_stretch();
+    add_service_buttons();
+}
+
+void MainToolBar::add_report_buttons() {
+    create = add_button(icon(Glyph::create), "Создать отчет");
+    pick_codes = add_button(icon(Glyph::open), "Выбрать коды из справочника");
+    calculate = add_button(icon(Glyph::refresh), "Расчет");
+    total = add_button(icon(Glyph::total), "Итоги", "Пересчитать итоги");
+    save = add_button(icon(Glyph::save), "Сохранить", "Сохранить отчет");
+    save->setShortcut(QKeySequence::Save);
+    for (QAction* frequent : {calculate, total, save}) show_caption(frequent);
+    remove = add_button(icon(Glyph::remove), "Удалить отчет");
+    addSeparator();
+    print = add_button(icon(Glyph::print), "Печатать отчет");
+    print->setShortcut(QKeySequence::Print);
+    scheme = add_button(icon(Glyph::scheme), "Вызвать схему");
+    add_row = add_button(icon(Glyph::plus), "+", "Добавить запись");
+    remove_row = add_button(icon(Glyph::minus), "-", "Удалить запись");
+    copy_marks = add_toggle(icon(Glyph::copy), "Копировать в новую строку");
+    removed_rows = add_toggle(icon(Glyph::undo), "Включить удаленные записи\nВосстановить повторным нажатием ");
+}
+
+void MainToolBar::add_service_buttons() {
+    import_reports = add_button({}, "Импорт");
+    export_reports = add_button({}, "Экспорт");
+    control = add_button({}, "МДК", "Междокументный контроль");
+    addSeparator();
+    calculator = add_toggle(icon(Glyph::calculator), "Калькулятор\nДвЩелМыши - \nвыбор значения ");
+    journal = add_button(icon(Glyph::journal), "Протокол работы с БД");
+    manual = add_button(icon(Glyph::manual), "Полная инструкция к программе в формате Word");
+    help = add_button(icon(Glyph::help), "Справочная информация (Alt-F1)");
+    help->setShortcuts({Qt::ALT | Qt::Key_F1, Qt::Key_F1});
+    leave = add_button(icon(Glyph::close), "Закрыть");
+}
+
+void MainToolBar::follow(const WindowState& state, int month_shown) {
+    month->setCurrentIndex(month_shown - 1);
+    QPalette colours = palette();
+    if (!state.report_month) colours.setColor(QPalette::Button, {221, 255, 255});
+    month->setPalette(colours);
+
+    (state.consolidating ? consolidation : entry)->setChecked(true);
+    for (const auto& [action, enabled] : {
+             std::pair(entry, state.report_open),
+             {consolidation, state.report_open && state.can_consolidate},
+             {create, state.can_create()},
+             {pick_codes, state.can_pick_codes()},
+             {calculate, state.can_calculate()},
+             {total, state.can_total()},
+             {save, state.can_save()},
+             {remove, state.can_delete()},
+             {print, state.can_print()},
+             {scheme, state.report_open && state.has_scheme},
+             {import_reports, state.can_import()},
+             {export_reports, state.can_export()},
+             {control, state.can_control()},
+         }) {
+        action->setEnabled(enabled);
+    }
+    add_row->setVisible(state.can_add_row());
+    copy_marks->setVisible(state.can_add_row());
+    remove_row->setVisible(state.can_remove_row());
+    removed_rows->setVisible(state.editing() && state.has_removed_rows);
+}
+
+}  // namespace zelmina

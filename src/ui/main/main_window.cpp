@@ -1,0 +1,279 @@
+// The window itself: its parts, its buttons, and its start and end.
+
+#include "ui/main/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include "ui/common/messages.h"
+#include "ui/main/calculator.h"
+#include "ui/main/captions.h"
+#include "ui/main/commands/commands.h"
+#include "ui/main/consolidation_bar.h"
+#include "ui/main/form_tree.h"
+#include "ui/main/main_tool_bar.h"
+#include "ui/main/organisation_panel.h"
+#include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
+
+namespace zelmina {
+namespace {
+
+QString memory_file(const Context& context) {
+    return QDir(context.TmpDir()).filePath("workMem.mem");
+}
+
+QString splitter_key(const Context& context) {
+    return "workmem_" + QDir(context.BasePath()).dirName().toUpper() + "_X_splitter1";
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Run& run)
+    : run_(run),
+      month_(std::clamp(run.context.ReportMonth(), 1, 12)),
+      tools_(new MainToolBar),
+      panel_(new OrganisationPanel(run.context)),
+      tree_(new FormTree),
+      frame_(new ReportFrame),
+      hint_(new QLabel("Выберите организацию и форму отчета")),
+      host_(new QStackedWidget),
+      left_(new QSplitter(Qt::Vertical)),
+      mode_label_(new QLabel("Режим просмотра")) {
+    lay_out();
+    restore_memory();
+    connect_panels();
+    connect_tool_bar();
+    tree_->set_nodes(build_tree(context(), kind()));
+    refresh();
+}
+
+// Its parts must not call back into a window that is half gone.
+MainWindow::~MainWindow() {
+    for (QObject* part : findChildren<QObject*>()) part->disconnect(this);
+    delete control_window_;
+    delete shown_panel_;
+}
+
+void MainWindow::lay_out() {
+    addToolBar(tools_);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
+    host_->addWidget(hint_);
+    host_->addWidget(frame_);
+    left_->addWidget(panel_);
+    left_->addWidget(tree_);
+    left_->setSizes({240, 440});
+    left_->setStretchFactor(1, 1);
+
+    auto* halves = new QSplitter;
+    halves->addWidget(left_);
+    halves->addWidget(host_);
+    halves->setSizes({320, 1030});
+    halves->setStretchFactor(1, 1);
+    halves->setContentsMargins(6, 4, 6, 0);
+    for (QSplitter* splitter : {left_, halves}) {
+        splitter->setChildrenCollapsible(false);
+        splitter->setHandleWidth(6);
+    }
+    setCentralWidget(halves);
+
+    mode_label_->setStyleSheet("background: rgb(0, 255, 64); border-radius: 3px; padding: 1px 8px");
+    statusBar()->addPermanentWidget(mode_label_);
+    statusBar()->setSizeGripEnabled(false);
+    resize(1366, 728);
+}
+
+void MainWindow::connect_panels() {
+    using Panel = OrganisationPanel;
+    connect(panel_, &Panel::tab_wanted, this, [this](int tab) { command([&] { choose_tab(tab); }); });
+    connect(panel_, &Panel::organisation_wanted, this, [this](int id) { command([&] { choose_organisation(id); }); });
+    connect(panel_, &Panel::marking_wanted, this, [this](bool on) { command([&] { mark_organisations(on); }); });
+    connect(panel_, &Panel::clearing_wanted, this, [this] { command([this] { clear_organisations(); }); });
+    connect(tree_, &FormTree::chosen, this,
+            [this](const FormRow& form, bool is_group) { command([&] { choose_node(form, is_group); }); });
+    connect(tree_, &FormTree::folded, this, [this](const QTreeWidgetItem* group) { command([&] { fold(group); }); });
+
+    ConsolidationBar* options = &frame_->consolidation_bar();
+    connect(options, &ConsolidationBar::recalculation_wanted, this, [this] { command([this] { consolidate(); }); });
+    connect(options, &ConsolidationBar::months_wanted, this,
+            [this] { command([this] { consolidate(Layout::by_month); }); });
+    connect(frame_, &ReportFrame::changed, this, &MainWindow::refresh);
+    connect(&frame_->grid(), &Grid::current_changed, this, [this] { statusBar()->showMessage(frame_->status_text()); });
+    frame_->grid().excel_title = [this] { return quick_report_title(*this); };
+    frame_->on_amount_clicked = [this](const Decimal& amount) {
+        const bool is_shown = calculator_ && calculator_->isVisible();
+        if (is_shown) calculator_->take(amount);
+        return is_shown;
+    };
+}
+
+void MainWindow::connect_tool_bar() {
+    const auto on = [this](QAction* action, std::function<void()> work) {
+        connect(action, &QAction::triggered, this, [this, work] { command(work); });
+    };
+    const auto filling = [this](Outcome (creport::*fill)()) {
+        return [this, fill] {
+            frame_->show_all_rows();
+            frame_->run(fill);
+        };
+    };
+    const MainToolBar& bar = *tools_;
+    connect(bar.month, &QComboBox::activated, this, [this](int item) { command([&] { choose_month(item + 1); }); });
+    on(bar.entry, [this] { leave_consolidation(); });
+    on(bar.consolidation, [this] { enter_consolidation(); });
+    on(bar.create, filling(&creport::create));
+    on(bar.pick_codes, filling(&creport::add_codes));
+    on(bar.calculate, [this] { calculate_report(); });
+    on(bar.total, [this] { total_report(); });
+    on(bar.save, [this] { save_report(); });
+    on(bar.remove, [this] { delete_report(); });
+    on(bar.add_row, [this] { frame_->add_row(); });
+    on(bar.remove_row, [this] { frame_->remove_row(); });
+    on(bar.copy_marks, [this] { frame_->mark_copied_columns(!frame_->marks_copied_columns()); });
+    on(bar.removed_rows, [this] { frame_->show_removed_rows(!frame_->shows_removed_rows()); });
+    on(bar.scheme, [this] { edit_table(report()->form().sxema); });
+    on(bar.print, [this] { print_report(*this); });
+    on(bar.import_reports, [this] { import_reports(*this); });
+    on(bar.export_reports, [this] { export_reports(*this); });
+    on(bar.control, [this] { open_control(*this); });
+    on(bar.journal, [this] { open_journal(*this); });
+    on(bar.manual, [this] { open_manual(*this); });
+    on(bar.help, [this] { show_help(*this); });
+    on(bar.leave, [this] { close_step(); });
+    connect(bar.calculator, &QAction::triggered, this, &MainWindow::show_calculator);
+    tools_->on_right_click(bar.calculate, [this] { command([this] { show_tables(); }); });
+    tools_->on_right_click(bar.leave, [this] { quit(); });
+    new QShortcut(Qt::ALT | Qt::Key_Q, this, [this] { close(); });
+    new QShortcut(Qt::Key_F4, this,
+                  [this] { show_notice(this, QString::number(organisation() ? organisation()->id : 0)); });
+}
+
+void MainWindow::restore_memory() {
+    const QSettings memory(memory_file(context()), QSettings::IniFormat);
+    if (!run_.calculation_requested) panel_->set_tab(memory.value("workmemorgv", 1).toInt() - 1);
+    frame_->view_bar().pin->setChecked(memory.value("workmemfix").toInt() != 0);
+    left_->restoreState(memory.value(splitter_key(context())).toByteArray());
+}
+
+void MainWindow::save_memory() const {
+    QSettings memory(memory_file(context()), QSettings::IniFormat);
+    memory.setValue("workmemorgv", panel_->tab() + 1);
+    memory.setValue("workmemfix", int(frame_->view_bar().pin->isChecked()));
+    memory.setValue(splitter_key(context()), left_->saveState());
+}
+
+void MainWindow::start() {
+    if (run_.calculation_requested) command([this] { calculate_at_start(*this); });
+    const QString updated = std::exchange(run_.soobnov, {});
+    if (!updated.isEmpty()) context().dialogs().inform({updated, "Обновите в <НСИ> классификаторы:"});
+}
+
+const Organisation* MainWindow::organisation() const {
+    return panel_->organisation();
+}
+
+const SupportKind* MainWindow::kind() const {
+    return panel_->kind();
+}
+
+std::vector<Organisation> MainWindow::chosen_organisations() const {
+    return select_orgs(context(), panel_->listed(), {.selected = panel_->selected()});
+}
+
+creport* MainWindow::report() const {
+    return frame_->report();
+}
+
+WindowState MainWindow::state() const {
+    WindowState state{.consolidating = consolidating_,
+                      .organisation_chosen = report() ? report()->org_id() != 0 : organisation() != nullptr,
+                      .all_kinds = kind() == nullptr,
+                      .report_month = month_ == context().ReportMonth(),
+                      .view_only = context().rights.vkl_read || (report() && !kind()),
+                      .workbook_chosen = chosen_form_ && chosen_form_->class_name == NodeClass::CreateExcel,
+                      .control_open = control_window_ != nullptr,
+                      .panel_shown = shown_panel_ != nullptr};
+    frame_->describe(state);
+    return state;
+}
+
+void MainWindow::command(const std::function<void()>& work) {
+    frame_->grid().finish_editing();
+    run_command(this, work);
+    // The lists show what holds, not what was clicked.
+    panel_->set_tab(panel_->tab());
+    if (report() && !consolidating_) panel_->set_organisation(report()->org_id());
+    if (report()) chosen_form_ = report()->form();
+    if (report() || !chosen_form_) tree_->select(report() ? &report()->form() : nullptr);
+    refresh();
+    Q_EMIT refreshed();
+}
+
+void MainWindow::refresh() {
+    const WindowState now = state();
+    tools_->follow(now, month_);
+    tools_->copy_marks->setChecked(frame_->marks_copied_columns());
+    tools_->removed_rows->setChecked(frame_->shows_removed_rows());
+    frame_->follow(now, report_subtitle(*this));
+    panel_->set_multiple(now.consolidating || now.control_open);
+    panel_->hold_organisation(now.report_open);
+    host_->setCurrentWidget(shown_panel_      ? shown_panel_.data()
+                            : now.report_open ? static_cast<QWidget*>(frame_)
+                                              : hint_);
+    mode_label_->setVisible(now.view_only);
+    setWindowTitle(window_caption(*this));
+    statusBar()->showMessage(now.shows_figures() ? frame_->status_text() : status_hint(*this));
+}
+
+void MainWindow::show_panel(QWidget* panel) {
+    delete shown_panel_;
+    shown_panel_ = panel;
+    host_->addWidget(panel);
+    refresh();
+}
+
+void MainWindow::attach_control_window(QWidget* window) {
+    control_window_ = window;
+    connect(window, &QObject::destroyed, this, &MainWindow::refresh, Qt::QueuedConnection);
+    refresh();
+}
+
+void MainWindow::show_calculator(bool on) {
+    if (!calculator_) {
+        calculator_ = new Calculator(this);
+        connect(calculator_, &QDialog::finished, this, [this] { tools_->calculator->setChecked(false); });
+    }
+    calculator_->setVisible(on);
+}
+
+void MainWindow::quit() {
+    quitting_ = true;
+    close();
+    quitting_ = false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const auto close_windows = [this] {
+        bool closed = false;
+        command([&] {
+            const bool agreed =
+                quitting_ || context().dialogs().confirm({.text = "Завершить работу?", .preselected = Answer::no});
+            closed = agreed && close_report();
+        });
+        return closed;
+    };
+    event->setAccepted(realquit(run_, QuitCause::user, close_windows));
+    if (!event->isAccepted()) return;
+    delete control_window_;
+    save_memory();
+}
+
+}  // namespace zelmina

@@ -1,0 +1,187 @@
+// Choosing the form, the tab, the organisation and the month.
+
+#include "base/error.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "ui/dictionaries/open_editor.h"
+#include "ui/main/commands/commands.h"
+#include "ui/main/form_tree.h"
+#include "ui/main/main_window.h"
+#include "ui/main/organisation_panel.h"
+#include "ui/main/report_frame.h"
+
+namespace zelmina {
+namespace {
+
+bool is_of_reports(const FormRow& form) {
+    return one_of(form.form_type, 1, 2, 3);
+}
+
+bool is_same(const FormRow& left, const FormRow& right) {
+    return left.form_num == right.form_num && left.parent_n == right.parent_n;
+}
+
+// The consolidated forms are themselves the sums of budgets.
+bool opens_for_entry_only(const FormRow& form) {
+    return !form.form_num.contains(u"387") && (form.form_num.contains(u"05033") || form.form_num.contains(u"0503110k"));
+}
+
+int first_own_line(const creport& report) {
+    const Table lines = report.rows().filter([](ConstRow row) { return row.get(col::str_num).value_or(0) != 0; });
+    return lines.empty() ? 0 : std::ranges::min(lines.values(col::str_num));
+}
+
+}  // namespace
+
+Scope MainWindow::entry_scope(int org_id, int month) const {
+    return {.org_id = org_id, .month = month, .tab = kind() ? kind()->plat_mark : QString()};
+}
+
+bool MainWindow::offer_saving(const QString& question) {
+    if (!state().must_offer_saving()) return true;
+    const Answer answer = context().dialogs().ask({.text = question, .can_cancel = true});
+    return answer == Answer::no || (answer == Answer::yes && save_report());
+}
+
+bool MainWindow::close_report() {
+    if (!report()) return true;
+    if (!offer_saving()) return false;
+    const Scope scope = report()->scope();
+    frame_->close_report();
+    if (std::exchange(consolidating_, false))
+        panel_->set_organisation(scope.members.size() == 1 ? scope.members[0] : 0);
+    panel_->set_marked({});
+    return true;
+}
+
+void MainWindow::choose_node(const FormRow& form, bool is_group) {
+    if (!run_.archives.korrektirovka_struktur && form.class_name != NodeClass::fset) {
+        context().dialogs().inform(
+            {"Выберите меню <СЕРВИС>, <Установки и функции>.\nВыполните <Корректировку структуры БД>.", "Внимание!"});
+    }
+    if (report() && is_same(form, report()->form())) return;
+    if (!makes_way_for(form, is_group)) return;
+    chosen_form_ = form;
+    if (!is_group) open_node(form);
+}
+
+// Closes what cannot stay beside the node. An open report stays under an editor and a workbook.
+bool MainWindow::makes_way_for(const FormRow& form, bool is_group) {
+    delete shown_panel_;
+    const bool is_report_root = is_of_reports(form) && form.parent_n.isEmpty();
+    if (!is_report_root) delete control_window_;
+    if (is_group) return !is_of_reports(form) || close_report();
+    return !one_of(form.class_name, NodeClass::fset, NodeClass::f_oper_data_cont) || close_report();
+}
+
+void MainWindow::open_node(const FormRow& form) {
+    switch (form.class_name) {
+        case NodeClass::base_frame: return open_report(form);
+        case NodeClass::f_voc: return edit_table(form.param_str);
+        case NodeClass::CreateExcel: return open_workbook(*this, form, false);
+        case NodeClass::f_oper_data_cont: return show_operational_data(*this);
+        case NodeClass::fset: {
+            clear_organisations();
+            const int report_month = context().ReportMonth();
+            open_settings(*this);
+            if (context().ReportMonth() != report_month) month_ = context().ReportMonth();
+            return reload();
+        }
+        case NodeClass::none: return;
+    }
+}
+
+void MainWindow::open_report(const FormRow& form) {
+    const bool goes_on_consolidating = consolidating_ && !opens_for_entry_only(form);
+    const std::set<int> selected = panel_->selected();
+    if (goes_on_consolidating) {
+        frame_->close_report();
+        consolidating_ = false;
+    } else if (!close_report()) {
+        return;
+    }
+    chosen_form_.reset();
+    if (!context().folder().has(form.param_str)) {
+        throw Error("Форма " + resolve_path(context().BasePath(), form.param_str + ".dbf") +
+                    " недоступна.\nВозможно, Вы не выполнили в меню СЕРВИС\nкорректировку структуры базы данных.");
+    }
+    frame_->open(make_report(context(), form, entry_scope(organisation() ? organisation()->id : 0, month_)));
+    if (goes_on_consolidating && state().can_consolidate) start_consolidation(selected);
+}
+
+void MainWindow::edit_table(const QString& table) {
+    const int line = report() ? first_own_line(*report()) : 0;
+    open_editor(context(), {.table = table, .month = month_, .report_open = report() != nullptr, .report_line = line},
+                this);
+    reload();
+    if (!report()) return;
+    if (report()->org_id() && !organisation()) return frame_->load(entry_scope(0, month_));
+    frame_->reread_scheme();
+}
+
+void MainWindow::reload() {
+    panel_->reload();
+    tree_->set_nodes(build_tree(context(), kind()));
+}
+
+void MainWindow::fold(const QTreeWidgetItem* group) {
+    for (const QTreeWidgetItem* item = report() ? tree_->item_of(report()->form()) : nullptr; item;
+         item = item->parent()) {
+        if (item == group && close_report()) chosen_form_.reset();
+    }
+}
+
+// The report stays open for the organisation of the same INN under the other kind of support.
+void MainWindow::choose_tab(int tab) {
+    if (!offer_saving()) return;
+    const QString inn = organisation() ? organisation()->inn : QString();
+    const std::optional<FormRow> form = report() ? std::optional(report()->form()) : std::nullopt;
+    if (report()) frame_->close_report();
+    consolidating_ = false;
+    chosen_form_.reset();
+    panel_->set_marked({});
+    panel_->set_tab(tab);
+    panel_->set_organisation(kind() && !inn.isEmpty() ? panel_->shown_with_inn(inn) : 0);
+    tree_->set_nodes(build_tree(context(), kind()));
+    if (form && kind() && !inn.isEmpty() && tree_->item_of(*form)) open_report(*form);
+}
+
+void MainWindow::choose_organisation(int id) {
+    if (consolidating_ || !offer_saving()) return;
+    panel_->set_organisation(id);
+    if (report()) frame_->load(entry_scope(id, month_));
+}
+
+void MainWindow::clear_organisations() {
+    if (!offer_saving()) return;
+    panel_->set_organisation(0);
+    panel_->set_marked({});
+    panel_->clear_filter();
+    if (report() && !consolidating_) frame_->load(entry_scope(0, month_));
+}
+
+void MainWindow::mark_organisations(bool on) {
+    panel_->set_marked({});
+    if (!on) return;
+    if (!report()) return context().dialogs().inform({"Для выделения организаций выберите отчет", "Возврат"});
+    panel_->set_marked(organisations_with_report());
+}
+
+// A consolidation stays as it is until it is calculated again.
+void MainWindow::choose_month(int month) {
+    if (month == month_ || !offer_saving("Сохранить изменения ?")) return;
+    if (report() && !consolidating_) frame_->load(entry_scope(report()->org_id(), month));
+    month_ = month;
+    panel_->set_marked({});
+}
+
+// One press leaves the consolidation, the next closes the report, the next offers to quit.
+void MainWindow::close_step() {
+    if (consolidating_) return leave_consolidation();
+    if (!report() && !shown_panel_) return void(close());
+    delete shown_panel_;
+    if (close_report()) chosen_form_.reset();
+}
+
+}  // namespace zelmina

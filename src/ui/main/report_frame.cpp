@@ -1,0 +1,307 @@
+#include "ui/main/report_frame.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "reports/engine/cell_rules.h"
+#include "ui/common/icons.h"
+#include "ui/common/messages.h"
+#include "ui/main/consolidation_bar.h"
+#include "ui/main/filtered_total.h"
+#include "ui/main/report_columns.h"
+#include "ui/main/view_bar.h"
+
+namespace zelmina {
+namespace {
+
+bool is_name_column(const ColumnName& column) {
+    return column.view().contains(u"name") || column.view() == u"im";
+}
+
+QLabel* heading(const QString& style) {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+}  // namespace
+
+ReportFrame::ReportFrame(QWidget* parent)
+    : QWidget(parent),
+      title_(heading("font-size: 14px; font-weight: bold")),
+      subtitle_(heading("color: #55606e")),
+      grid_(new Grid),
+      view_bar_(new ViewBar(*grid_)),
+      consolidation_bar_(new ConsolidationBar) {
+    lay_out();
+    grid_->on_edit = [this](const GridEdit& edit) {
+        report_->edit(edit.row, edit.column, edit.value);
+        grid_->update_rows(entry_rows());
+        Q_EMIT changed();
+    };
+    grid_->on_double_click = [this](std::size_t row, const GridColumn& column) { return double_click(row, column); };
+    grid_->on_header_double_click = [this](const GridColumn& column) { return switch_copy_mark(column); };
+    grid_->set_row_style([this](ConstRow row) {
+        if (is_removed(row.index())) return RowStyle{.text = Qt::darkRed, .struck_out = true};
+        return RowStyle();
+    });
+    connect(grid_, &Grid::filters_changed, this, &ReportFrame::follow_filters);
+    connect(view_bar_->zero_rows, &QAction::triggered, this, &ReportFrame::switch_zero_rows);
+    connect(view_bar_->total_rows, &QAction::triggered, this, &ReportFrame::filter_rows);
+    connect(consolidation_bar_, &ConsolidationBar::layout_changed, this, &ReportFrame::changed);
+}
+
+// The grid's columns look at the report, so the grid goes first.
+ReportFrame::~ReportFrame() {
+    delete view_bar_;
+    delete grid_;
+}
+
+void ReportFrame::lay_out() {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(title_, 0, 0);
+    layout->addWidget(subtitle_, 1, 0);
+    layout->addWidget(view_bar_, 0, 1, 2, 1);
+    layout->addWidget(consolidation_bar_, 2, 0, 1, 2);
+    layout->addWidget(grid_, 3, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(3, 1);
+}
+
+void ReportFrame::open(std::unique_ptr<creport> report) {
+    const Outcome outcome = report->load();
+    report_ = std::move(report);
+    const FormRow& form = report_->form();
+    title_->setText(form.label());
+    title_->setToolTip(wrapped_tip(form.label()));
+    if (form.has('0')) view_bar_->zero_rows->setChecked(false);
+    consolidation_bar_->set_report(*report_);
+    show_entry(outcome);
+}
+
+void ReportFrame::close_report() {
+    if (report_->form().has('0')) view_bar_->zero_rows->setChecked(true);
+    consolidated_.reset();
+    columns_.clear();
+    copied_.clear();
+    with_removed_ = false;
+    grid_->set_content({}, {});
+    report_.reset();
+}
+
+void ReportFrame::load(const Scope& scope) {
+    show_entry(report_->load(scope));
+}
+
+void ReportFrame::reread_scheme() {
+    report_->update_voc();
+    if (!consolidated_) show_entry_columns();
+}
+
+void ReportFrame::show_entry(const Outcome& outcome) {
+    consolidated_.reset();
+    with_removed_ = false;
+    unlocked_.reset();
+    show_entry_columns();
+    grid_->set_current(outcome.focus.value_or(opening_row(report_->description(), report_->rows())));
+    Q_EMIT changed();
+    outcome.show(report_->context().dialogs());
+}
+
+void ReportFrame::show_entry_columns() {
+    const FormDescription& form = report_->description();
+    columns_ = entry_columns(form, report_->rows());
+    GridColumns columns;
+    for (const ReportColumn& column : columns_) {
+        GridColumn& shown = columns.emplace_back(grid_column(form, column));
+        shown.blocked = [&form, column](ConstRow row) { return is_blocked(form, column, row); };
+        shown.editable = [this, &form, column](ConstRow row) {
+            if (is_removed(row.index())) return false;
+            return takes_entry(form, column, row) || unlocked_ == std::pair(row.index(), column.field);
+        };
+    }
+    copied_.clear();
+    grid_->set_base_filter({});
+    grid_->set_content(entry_rows(), std::move(columns));
+    filter_rows();
+}
+
+Table ReportFrame::entry_rows() const {
+    Table rows = report_->rows();
+    if (with_removed_) rows.append(report_->removed_rows());
+    return rows;
+}
+
+void ReportFrame::show_entry_rows() {
+    unlocked_.reset();
+    grid_->set_rows(entry_rows());
+}
+
+bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
+    view_bar_->reset_units();
+    // Once the report has left its organisation, that one's rows must not stay on the screen.
+    consolidated_ ? void(report_->load(scope)) : load(scope);
+    Consolidation result =
+        zelmina::consolidate(*report_, {layout, consolidation_bar_->column(), consolidation_bar_->options()});
+    if (result.outcome.done) {
+        columns_ = std::move(result.columns);
+        consolidated_ = result.rows;
+        is_cross_ = one_of(layout, Layout::by_organisation, Layout::by_month);
+        GridColumns columns;
+        for (const ReportColumn& column : columns_) columns.push_back(grid_column(report_->description(), column));
+        grid_->set_base_filter({});
+        grid_->set_content(result.rows, std::move(columns));
+        layout == Layout::keys ? filter_rows() : show_all_rows();
+    }
+    result.outcome.show(report_->context().dialogs());
+    return result.outcome.done;
+}
+
+Outcome ReportFrame::run(const std::function<Outcome(creport&)>& command) {
+    view_bar_->reset_units();
+    const Outcome outcome = command(*report_);
+    with_removed_ = false;
+    show_entry_rows();
+    if (outcome.focus) {
+        if (!grid_->model().line_of(*outcome.focus)) show_all_rows();
+        grid_->set_current(*outcome.focus);
+    }
+    grid_->setFocus();
+    outcome.show(report_->context().dialogs());
+    return outcome;
+}
+
+void ReportFrame::show_all_rows() {
+    view_bar_->zero_rows->setChecked(true);
+    view_bar_->total_rows->setChecked(true);
+    grid_->set_filters({});
+    filter_rows();
+}
+
+void ReportFrame::filter_rows() {
+    grid_->set_base_filter(
+        zelmina::shown_rows(columns_, view_bar_->zero_rows->isChecked(), view_bar_->total_rows->isChecked()));
+}
+
+// A form that opens without its zero lines gets them back from its totals.
+void ReportFrame::switch_zero_rows() {
+    filter_rows();
+    if (!editing_ || !report_->form().has('0') || report_->rows().empty()) return;
+    run_command(this, [this] { run(&creport::total); });
+    Q_EMIT changed();
+}
+
+bool ReportFrame::is_removed(std::size_t row) const {
+    return with_removed_ && row >= report_->rows().size();
+}
+
+std::optional<std::size_t> ReportFrame::current_row() const {
+    const std::optional<std::size_t> row = grid_->current_row();
+    return row && !is_removed(*row) ? row : std::nullopt;
+}
+
+void ReportFrame::add_row() {
+    Columns copied;
+    for (const auto& [name, on] : copied_) {
+        if (on) copied.emplace_back(name);
+    }
+    show_all_rows();
+    run([&](creport& report) { return report.add_row(current_row(), copied); });
+}
+
+void ReportFrame::remove_row() {
+    if (const auto row = current_row()) run([&](creport& report) { return report.remove_row(*row); });
+}
+
+void ReportFrame::mark_copied_columns(bool on) {
+    copied_.clear();
+    for (const ReportColumn& column : columns_) {
+        const bool marked = on && !column.is_amount;
+        if (marked) copied_[column.field.name()] = true;
+        grid_->set_header_icon(column.field, marked ? icon(Glyph::plus) : QIcon());
+    }
+}
+
+bool ReportFrame::switch_copy_mark(const GridColumn& column) {
+    const auto mark = copied_.find(column.column.name());
+    if (consolidated_ || mark == copied_.end() || column.column == col::str_num) return false;
+    mark->second = !mark->second;
+    grid_->set_header_icon(column.column, icon(mark->second ? Glyph::plus : Glyph::minus));
+    return true;
+}
+
+void ReportFrame::show_removed_rows(bool on) {
+    const std::optional<std::size_t> row = grid_->current_row();
+    if (!on && row && is_removed(*row)) report_->restore_row(*row - report_->rows().size());
+    with_removed_ = on;
+    show_entry_rows();
+    if (!on) return;
+    show_all_rows();
+    grid_->set_current(grid_->rows().size() - 1);
+}
+
+bool ReportFrame::double_click(std::size_t row, const GridColumn& column) {
+    const Value cell = grid_->rows()[row].value(column.column);
+    const Decimal* amount = cell.get_if<Decimal>();
+    if (amount && on_amount_clicked && on_amount_clicked(*amount)) return true;
+    if (!editing_ || is_removed(row)) return false;
+    if (amount && report_->mdblclick(report_->rows()[row], column.column)) unlocked_.emplace(row, column.column);
+    if (amount || !column.underlined) return false;
+    run([&](creport& report) { return report.replace_code(row, column.column); });
+    Q_EMIT changed();
+    return true;
+}
+
+void ReportFrame::follow_filters() {
+    if (!consolidated_ || !is_cross_ || !report_->description().traits.filtered_total) return;
+    const GridModel& model = grid_->model();
+    grid_->update_rows(model.filters().empty() ? *consolidated_ : with_filtered_total(*consolidated_, shown_rows()));
+}
+
+Table ReportFrame::shown_rows() const {
+    return grid_->rows().take(grid_->model().shown_rows());
+}
+
+QString ReportFrame::status_text() const {
+    const std::optional<std::size_t> row = grid_->current_row();
+    if (!row) return {};
+    if (!is_name_column(grid_->current_column()->column)) {
+        return u"Запись: %1 / %2"_s.arg(*row + 1).arg(grid_->rows().size());
+    }
+    QStringList parts;
+    for (const GridColumn& column : grid_->model().columns()) {
+        if (is_name_column(column.column)) parts << grid_->rows()[*row].value(column.column).to_string();
+    }
+    return parts.join(u' ').simplified();
+}
+
+void ReportFrame::describe(WindowState& state) const {
+    state.report_open = report_ != nullptr;
+    if (!report_) return;
+    state.view_only = state.view_only || report_->view_only();
+    state.cross_layout = consolidation_bar_->is_cross() || (consolidated_ && is_cross_);
+    state.has_rows = !report_->rows().empty();
+    state.changed = report_->changed();
+    state.has_removed_rows = !report_->removed_rows().empty();
+    state.has_picker = report_->has_code_picker();
+    state.has_scheme = !report_->form().sxema.isEmpty();
+    state.has_frozen_columns = frozen_count(columns_) > 0;
+    state.can_consolidate = can_consolidate(report_->description());
+    state.adds_rows = report_->form().has('+');
+    state.removes_rows = report_->form().has('-');
+}
+
+void ReportFrame::follow(const WindowState& state, const QString& subtitle) {
+    editing_ = state.editing();
+    grid_->set_read_only(!editing_);
+    view_bar_->follow(state);
+    consolidation_bar_->setVisible(state.consolidating);
+    subtitle_->setText(subtitle);
+}
+
+}  // namespace zelmina
