@@ -21,7 +21,7 @@ struct ShellOptions {
 // Starts a program, or opens a document in the user's program for it, and does not wait.
 ShellResult shellexe(const QString& file, const ShellOptions& options = {});
 
-// Opens an http, https or mailto address in the user's browser.
+// Opens an http, https or mailto address in the user's browser. The maker's site is the installation setting `site`.
 ShellResult GoURL(const QString& address);
 
 // Deletes a folder with all in it, as far as it can. Does nothing for an empty path.

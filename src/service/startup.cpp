@@ -77,7 +77,7 @@ void complete_kinds_of_support(YearFolder& folder) {
 }
 
 bool wants_calculation(const Context& context, const Arguments& arguments) {
-    // A folder "MO2026" holds the reports of municipalities, which come in packages and are never calculated.
+    // A folder named like "MO2026" only gathers reports that are made elsewhere.
     const bool consolidation_only = context.BasePath().toUpper().contains("MO" + QString::number(context.year()));
     if (arguments.inn.isEmpty() || !arguments.month || context.settings.qmembase.zapot_bas != 1 || consolidation_only) {
         return false;
@@ -89,10 +89,17 @@ bool wants_calculation(const Context& context, const Arguments& arguments) {
 }
 
 void offer_correction(YearFolder& folder, const Workplace& place, int resgod, const Error& error) {
+    bool container_damaged = true;
+    if_possible([&] {
+        folder.catalogue();
+        container_damaged = false;
+    });
     const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
                          "\n\nВыполнить корректировку структуры?";
     if (place.dialogs->confirm({.text = text, .title = "Ошибка 1551", .preselected = Answer::no, .icon = Icon::none})) {
         correct_structure(folder, place, resgod);
+    } else if (container_damaged) {
+        place.dialogs->inform({"База данных разрушена\nКопии в папке " + folder_text(folder.path() + "/Copy")});
     }
 }
 

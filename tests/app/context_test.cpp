@@ -1,0 +1,104 @@
+#include "support/context.h"
+
+#include "app/lookups.h"
+#include "app/organisations.h"
+#include "app/turnover_files.h"
+#include "expr/expression.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+struct ContextTest : testing::Test, StarterContext {};
+
+TEST_F(ContextTest, SettingsOfAnOlderStructureLoadAndKeepEveryEditWhenSaved) {
+    folder().transact([](Transaction& change) {
+        change.create(u"membase", table_of({integer_field(IntColumn{u"month_bas"})}, {"7"}));
+        change.create(u"membud", table_of({text_field(TextColumn{u"ved_bud"}, 3)}, {"901"}));
+        change.drop(u"membux");
+    });
+    Settings settings = load_settings(folder());
+    EXPECT_EQ(settings.qmembase.month_bas, 7);
+    EXPECT_EQ(settings.qmembase.isklpg_bas, 1);
+    EXPECT_EQ(settings.qmembud.buh_title(), "Главный бухгалтер");
+
+    settings.qmembase.vidbud_bas = 2;
+    settings.qmembud.buh_ = "Бухгалтер";
+    settings.qmembux.ogrn_bux = "1027700000001";
+    save_settings(folder(), settings);
+    EXPECT_TRUE(load_settings(folder()) == settings);
+
+    context.settings = settings;
+    EXPECT_TRUE(Expression("mainobject.kppp=='901' and qmembase.vidbud_bas+mainobject.reportmonth=9")
+                    .evaluate(context.names())
+                    .as<bool>());
+}
+
+TEST_F(ContextTest, TheConsolidatingOrganisationFollowsTheType) {
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.ved_bud = "901";
+    for (const auto& [type, inn] : {std::pair{1, ""}, {2, "901"}, {3, "901"}, {4, "9801"}, {5, "9801"}}) {
+        context.settings.qmembase.orgtyp_bas = type;
+        EXPECT_EQ(context.consolidating_inn(), inn);
+        EXPECT_FALSE(context.is_consolidating(u""));
+    }
+}
+
+TEST(Context, TheDemoHasADirectoryAndALastYear) {
+    DemoContext demo;
+    const Organisations directory(demo.folder());
+    EXPECT_EQ(directory.find(demo::administration.inn, u"ВР ")->id, demo::deposits_id);
+    EXPECT_FALSE(directory.at(demo::consolidated_id).in_consolidation());
+    EXPECT_THAT(error_of([&] { directory.at(99); }), HasSubstr("99"));
+    EXPECT_EQ(load_settings(*demo.context.last_year()).qmembase.god_bas, demo.context.year() - 1);
+
+    demo.context.settings.qmembase.puthpg_bas = "ze1999\\";
+    EXPECT_EQ(demo.context.last_year(), nullptr);
+}
+
+TEST_F(ContextTest, ALookupTellsNoRowFromNoTableFromADamagedOne) {
+    constexpr TextColumn vbd{u"vbd"};
+    EXPECT_EQ(voc_temp(folder(), u"org_vbd", vbd, equals(col::plat_mark, "ГМЗ")), "4");
+    EXPECT_EQ(voc_temp(folder(), u"org_vbd", vbd, equals(col::plat_mark, "нет")), "");
+    EXPECT_EQ(voc_temp(folder(), u"org_vbd", col::plan), std::nullopt);
+    EXPECT_EQ(voc_temp(folder(), u"absent", vbd), std::nullopt);
+
+    write_file(resolve_path(files.year_path(), "org_vbd.dbf"), "damaged");
+    EXPECT_THAT(error_of([&] { voc_temp(folder(), u"org_vbd", vbd); }), HasSubstr("org_vbd"));
+
+    QFile::remove(resolve_path(files.year_path(), "org_vbd.dbf"));
+    EXPECT_EQ(SupportKinds(folder()).plat_mark(7), "ОМС");
+}
+
+TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
+    const QString res = make_folder(files.postings_path()), inn = "7712345678";
+    const auto export_month = [&](const char* name, const char* month) {
+        write_dbf(res + u'/' + name, table_of({text_field(TextColumn{u"mes"}, 2)}, {month}));
+    };
+    const auto choice = [&](QDate today) {
+        clock = FixedClock(today.startOfDay());
+        const TurnoverFolder chosen = main_fil(context, inn);
+        return chosen.dfoxusf.mid(res.size()) + (chosen.fits ? "" : "unfit");
+    };
+    context.settings.qmembase.god_bas = 2025;
+    context.settings.qmembase.month_bas = 12;
+    context.settings.qmembud.kodb_bud = "9801";
+
+    EXPECT_EQ(choice({2026, 2, 1}), "unfit");
+    export_month("12345678.dbf", "01");
+    EXPECT_EQ(choice({2026, 2, 1}), "unfit");
+
+    export_month("12345678.dbf", "12");
+    export_month("9801.dbf", "12");
+    EXPECT_EQ(choice({2026, 1, 20}), "");
+    export_month("9801.dbf", "01");
+    EXPECT_EQ(choice({2026, 3, 31}), "/2025");
+    EXPECT_TRUE(file_exists(turnover_file(res + "/2025", inn)));
+    EXPECT_EQ(choice({2026, 4, 1}), "");
+    EXPECT_EQ(choice({2027, 2, 1}), "");
+
+    EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
+}
+
+}  // namespace
+}  // namespace zelmina

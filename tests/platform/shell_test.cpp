@@ -1,0 +1,41 @@
+#include "platform/shell.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include "storage/paths.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+TEST(Shell, AProgramIsFoundByItsStoredNameAndGetsItsParametersUntouched) {
+    const QTemporaryDir folder;
+    write_file(folder.filePath("parser"), "#!/bin/sh\nprintf '%s|' \"$@\" > draft && mv draft got\n");
+    QFile::setPermissions(folder.filePath("parser"), QFile::ReadOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(shellexe(" PARSER.EXE ", {folder.path(), " ", {"fns", "a b; $(id)"}}), ShellResult::started);
+    const QDeadlineTimer patience(30'000);
+    while (!file_exists(folder.filePath("got")) && !patience.hasExpired()) QThread::msleep(5);
+    EXPECT_EQ(read_file(folder.filePath("got")), "fns|a b; $(id)|");
+
+    EXPECT_EQ(shellexe(" "), ShellResult::nothing_given);
+    EXPECT_EQ(shellexe("absent.exe", {folder.path()}), ShellResult::not_found);
+    EXPECT_EQ(GoURL("file:///bin/sh"), ShellResult::cannot_start);
+}
+
+TEST(Shell, TheUpdateDateIsOverwrittenInPlace) {
+    const QTemporaryDir folder;
+    const QString file = make_folder(folder.filePath("FClnt")) + "/fclnt.ini";
+    versdate(folder.path(), {2026, 1, 2});
+    EXPECT_FALSE(file_exists(file));
+    EXPECT_FALSE(GetVDate(folder.path()).isValid());
+
+    write_file(file, "name=\xc8\xec\xff\r\nLastUpdate=20180321\r\nlastupdate=20000101\r\n");
+    EXPECT_EQ(GetVDate(folder.path()), QDate(2018, 3, 21));
+    versdate(folder.path(), {2026, 1, 2});
+    EXPECT_EQ(read_file(file), "name=\xc8\xec\xff\r\nLastUpdate=20260102\r\nlastupdate=20000101\r\n");
+}
+
+}  // namespace
+}  // namespace zelmina
