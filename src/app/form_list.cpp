@@ -5,7 +5,8 @@
 namespace zelmina {
 namespace {
 
-constexpr IntColumn rasdeln_column{u"rasdeln"};
+constexpr std::array number_selectors{std::pair{IntColumn{u"rasdeln"}, &RowSelector::rasdeln},
+                                      std::pair{IntColumn{u"rasds"}, &RowSelector::rasds}};
 constexpr std::array text_selectors{std::pair{TextColumn{u"f_chet"}, &RowSelector::f_chet},
                                     std::pair{TextColumn{u"dk"}, &RowSelector::dk},
                                     std::pair{TextColumn{u"tip"}, &RowSelector::tip}};
@@ -25,14 +26,19 @@ bool RowSelector::matches(ConstRow row) const {
     for (const auto& [column, wanted] : text_selectors) {
         if (!(this->*wanted).isEmpty() && row[column].trimmed() != this->*wanted) return false;
     }
-    return rasdeln == 0 || row[rasdeln_column] == rasdeln;
+    for (const auto& [column, wanted] : number_selectors) {
+        if (this->*wanted != 0 && row[column] != this->*wanted) return false;
+    }
+    return true;
 }
 
 void RowSelector::mark(Row row) const {
     for (const auto& [column, wanted] : text_selectors) {
         if (!(this->*wanted).isEmpty()) row[column] = this->*wanted;
     }
-    if (rasdeln != 0) row[rasdeln_column] = rasdeln;
+    for (const auto& [column, wanted] : number_selectors) {
+        if (this->*wanted != 0) row[column] = this->*wanted;
+    }
 }
 
 QString FormRow::form_stat() const {

@@ -17,6 +17,7 @@ struct RowSelector {
     QString dk = {};      // "д" debtors, "к" creditors
     QString tip = {};     // the budget kind of 0503373: "04", "05" ...
     int rasdeln = 0;      // the section
+    int rasds = 0;        // the section of 0503110
 
     bool empty() const { return *this == RowSelector{}; }
     bool matches(ConstRow row) const;

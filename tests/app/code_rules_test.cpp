@@ -17,17 +17,16 @@ Table amounts(const Lines& lines) {
 struct CodeRulesTest : testing::Test, StarterContext {};
 
 TEST(Codes, AreWrittenAsFormsPrintThem) {
-    const std::pair<QString, const char*> cases[] = {
-        {str_templ(5), "005"},
-        {str_templ(-5), ""},
-        {str_templ(u" 05"), "005"},
-        {str_templ(u"итого"), ""},
-        {str_templ(u"123456789012"), "1234567890"},
-        {kod_templ(u"10102010010000110"), "1 01 02010 01 0000 110"},
-        {ist_templ(u"01050201050000510"), "01 05 02 01 05 0000 510"},
-        {chet_templ(u"130211730"), "1 302 11 730"},
-        {without_subkind(u"18210102010011000110"), "00010102010010000110"},
-        {deltrim("  а     б "), " а б "}};
+    const std::pair<QString, const char*> cases[] = {{str_templ(5), "005"},
+                                                     {str_templ(-5), ""},
+                                                     {str_templ(u" 05"), "005"},
+                                                     {str_templ(u"итого"), ""},
+                                                     {str_templ(u"123456789012"), "1234567890"},
+                                                     {kod_templ(u"10102010010000110"), "1 01 02010 01 0000 110"},
+                                                     {ist_templ(u"01050201050000510"), "01 05 02 01 05 0000 510"},
+                                                     {chet_templ(u"130211730"), "1 302 11 730"},
+                                                     {without_subkind(u"18210102010011000110"), "00010102010010000110"},
+                                                     {deltrim("  а     б "), " а б "}};
     for (const auto& [written, expected] : cases) EXPECT_EQ(written, expected);
 }
 
@@ -51,8 +50,8 @@ TEST_F(CodeRulesTest, CodesAreBroughtToTheirReportingCodes) {
     put(u"dohod", columns,
         {"00010102010010000110|00010102010010000110|10|F", "00010102011010000110|00010102010010000110|11|F",
          "00010100000000000000|00010100000000000000|1|T"});
-    const Table rows = amounts({"18210102010010000110|1", "18210102010011000110|2", "18210102011010000110|4",
-                                "18210100000000000000|8"});
+    const Table rows = amounts(
+        {"18210102010010000110|1", "18210102010011000110|2", "18210102011010000110|4", "18210100000000000000|8"});
 
     EXPECT_THAT(lines_of(nsi_kod(context, rows, {CodeKind::income, 3}), {col::kkod_ot, col::kstr_num}),
                 ElementsAre("00010102010010000110|10", "00010102010010000110|11", "|0", "|0"));
@@ -92,7 +91,8 @@ TEST_F(CodeRulesTest, MissingPartsOfExpenseCodesAreListedAndTheirPostingsMarked)
 TEST_F(CodeRulesTest, TargetArticlesAreAddedAndNamedButNeverRenamed) {
     constexpr TextColumn st_name{u"st_name"};
     put(u"statya", {col::cst, st_name}, {"1|Своё", "2|"});
-    dob_cst(folder(), table_of({text_field(col::cst, 10), text_field(st_name, 20)}, {"3|", "1|Чужое", "2|Два", "3|Три"}));
+    dob_cst(folder(),
+            table_of({text_field(col::cst, 10), text_field(st_name, 20)}, {"3|", "1|Чужое", "2|Два", "3|Три"}));
     EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst, st_name}), ElementsAre("1|Своё", "2|Два", "3|Три"));
 }
 

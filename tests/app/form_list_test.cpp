@@ -32,8 +32,8 @@ struct FormListTest : testing::Test, StarterContext {
 
 TEST_F(FormListTest, TheCatalogueIsATreeWhoseTablesExist) {
     const FormList& forms = context.forms();
-    EXPECT_THAT(keys_under(u""),
-                ElementsAre("voc", "schem", "schema", "сschem", "0503m", "0503kv", "0503kons", "0503a", "FData", "FSet"));
+    EXPECT_THAT(keys_under(u""), ElementsAre("voc", "schem", "schema", "сschem", "0503m", "0503kv", "0503kons", "0503a",
+                                             "FData", "FSet"));
     EXPECT_EQ(keys_under(u"0503kv").front(), "0503324");
     EXPECT_EQ(keys_under(u"0503a").front(), "0503295");
     EXPECT_EQ(forms.at(u"0503324").ord, 132);
@@ -46,6 +46,12 @@ TEST_F(FormListTest, TheCatalogueIsATreeWhoseTablesExist) {
         EXPECT_TRUE(form.sxema.isEmpty() || folder().has(form.sxema));
         EXPECT_EQ(form.voc.isEmpty(), form.form_voc.isEmpty());
         EXPECT_EQ(form.is_report(), !form.kodform.isEmpty());
+
+        // Saving one form must never replace the rows of another.
+        for (const FormRow& other : forms.rows()) {
+            if (!form.is_report() || &other == &form || other.param_str != form.param_str) continue;
+            EXPECT_TRUE(!form.selector.empty() && form.selector != other.selector) << other.form_num.toStdString();
+        }
     }
 }
 
@@ -61,7 +67,8 @@ TEST_F(FormListTest, AFormIsFoundByItsTablesAndKnowsItsCodeAndRows) {
     Table rows = table_of({text_field(dk, 2), integer_field(rasdeln)}, {" к|1", "д|1", "к|2", "|0"});
     const RowSelector& creditors = forms.at(u"0503769.1_к").selector;
     creditors.mark(rows[3]);
-    EXPECT_THAT(lines_of(rows.filter([&](ConstRow row) { return creditors.matches(row); })), ElementsAre(" к|1", "к|1"));
+    EXPECT_THAT(lines_of(rows.filter([&](ConstRow row) { return creditors.matches(row); })),
+                ElementsAre(" к|1", "к|1"));
 }
 
 TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
@@ -69,13 +76,12 @@ TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
         int type, kind;
         QStringView form;
         bool shown, exported;
-    } cases[] = {{2, 1, u"pril9", true, true},        {2, 2, u"pril9", false, false},
-                 {4, 1, u"pril9", false, false},      {4, 1, u"0503317_d", true, true},
-                 {4, 2, u"0503317_d", false, false},  {4, 2, u"0503124_d", true, true},
-                 {1, 0, u"0503124_d", false, true},   {5, 0, u"FVoc_317", true, false},
-                 {4, 1, u"FVoc_3", false, false},     {1, 0, u"FVoc_Org", true, false},
-                 {5, 0, u"0503169.1_д", true, true},  {5, 0, u"0503169", true, false},
-                 {1, 0, u"0503369.1_д", false, false}};
+    } cases[] = {
+        {2, 1, u"pril9", true, true},        {2, 2, u"pril9", false, false},     {4, 1, u"pril9", false, false},
+        {4, 1, u"0503317_d", true, true},    {4, 2, u"0503317_d", false, false}, {4, 2, u"0503124_d", true, true},
+        {1, 0, u"0503124_d", false, true},   {5, 0, u"FVoc_317", true, false},   {4, 1, u"FVoc_3", false, false},
+        {1, 0, u"FVoc_Org", true, false},    {5, 0, u"0503169.1_д", true, true}, {5, 0, u"0503169", true, false},
+        {1, 0, u"0503369.1_д", false, false}};
     for (const auto& [type, kind, form, shown, exported] : cases) {
         settings.orgtyp_bas = type;
         settings.vidbud_bas = kind;

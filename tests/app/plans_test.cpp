@@ -48,7 +48,8 @@ TEST_F(PlansTest, TheExpensePlanIsSummedByCodeAndExtendsTheClassifiersOnce) {
     EXPECT_THAT(lines_of(folder().read(u"ved_cl"), {col::ved, TextColumn{u"ved_name"}}),
                 ElementsAre("901|Администрация", "902|Отдел"));
     EXPECT_THAT(lines_of(folder().read(u"statya"), {TextColumn{u"st_name"}}), ElementsAre("Школы"));
-    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), {col::ved, col::vid, col::eco_st}), ElementsAre("901|244|", "902|244|"));
+    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), {col::ved, col::vid, col::eco_st}),
+                ElementsAre("901|244|", "902|244|"));
     EXPECT_EQ(read_file(plans + "/zeplan.dbf"), before);
 }
 
@@ -77,19 +78,21 @@ TEST_F(PlansTest, AMissingOrStalePlanGivesNoRows) {
 
 TEST_F(PlansTest, IncomesAndSourcesAreSummedUpToTheMonthWithoutExcludedAccounts) {
     const auto entries = [](const char16_t* code) {
-        return table_of({text(code, 20), number(u"sum1"), number(u"sum2"), number(u"sum3"), number(u"sum4"),
-                         number(u"edizm"), text(u"chet", 5), text(u"nbank", 2), text(u"krn", 4), date_field(DateColumn{u"dv"})},
-                        {"90101020000050000810|1|2|3|4.5|1000|40204|1|12|2026-03-31",
-                         "90201020000050000810|0.25|0|0|0|1|40204|1|12|2026-01-01",
-                         "90101020000050000710|7|0|0|0|1|40204|1|12|2026-01-01",
-                         "90101020000050000710|20|0|0|0|1|40204|1|12|2026-04-01",
-                         "90101020000050000710|40|0|0|0|1|40204|2|12|2026-01-01",
-                         "90101020000050000710|80|0|0|0|1|40204|1|13|2026-01-01",
-                         "90101030000050000710|5|-5|0|0|1|40204|1|12|2026-01-01"});
+        return table_of(
+            {text(code, 20), number(u"sum1"), number(u"sum2"), number(u"sum3"), number(u"sum4"), number(u"edizm"),
+             text(u"chet", 5), text(u"nbank", 2), text(u"krn", 4), date_field(DateColumn{u"dv"})},
+            {"90101020000050000810|1|2|3|4.5|1000|40204|1|12|2026-03-31",
+             "90201020000050000810|0.25|0|0|0|1|40204|1|12|2026-01-01",
+             "90101020000050000710|7|0|0|0|1|40204|1|12|2026-01-01",
+             "90101020000050000710|20|0|0|0|1|40204|1|12|2026-04-01",
+             "90101020000050000710|40|0|0|0|1|40204|2|12|2026-01-01",
+             "90101020000050000710|80|0|0|0|1|40204|1|13|2026-01-01",
+             "90101030000050000710|5|-5|0|0|1|40204|1|12|2026-01-01"});
     };
     write_dbf(plans + "/pland.dbf", entries(u"rasd"));
     write_dbf(plans + "/plani.dbf", entries(u"ist"));
-    write_dbf(plans + "/bchet.dbf", table_of({text(u"chet", 5), text(u"nomb", 2), text(u"pbank", 1)}, {"40204|1|", "40204|2|-"}));
+    write_dbf(plans + "/bchet.dbf",
+              table_of({text(u"chet", 5), text(u"nomb", 2), text(u"pbank", 1)}, {"40204|1|", "40204|2|-"}));
 
     EXPECT_THAT(lines_of(plandI(context, {CodeKind::income, 3, 8, "12"}), {col::org_id, col::kod, col::plan}),
                 ElementsAre("8|90101020000050000710|7", "8|90101020000050000810|10500", "8|90201020000050000810|0.25"));

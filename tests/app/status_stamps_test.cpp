@@ -29,8 +29,9 @@ TEST_F(StampsTest, AStampKeepsTheOthersOfItsMonthAndDropsOtherMonths) {
     clock.advance(3600);
     stamp(Stamp::saved, u"0503127_r", of_organisations({"1", "2"}));
 
-    EXPECT_THAT(stamps({col::plat_mark, form_num, stamp_column(Stamp::saved), stamp_column(Stamp::controlled)}),
-                ElementsAre("БД|0503127_r|2026-04-10T10:00:00|2026-04-10T09:00:00", "ВР|0503127_r|2026-04-10T10:00:00|"));
+    EXPECT_THAT(
+        stamps({col::plat_mark, form_num, stamp_column(Stamp::saved), stamp_column(Stamp::controlled)}),
+        ElementsAre("БД|0503127_r|2026-04-10T10:00:00|2026-04-10T09:00:00", "ВР|0503127_r|2026-04-10T10:00:00|"));
 
     context.settings.qmembase.month_bas = 5;
     stamp(Stamp::saved, u"0503121", of_organisations({"1"}));
@@ -57,7 +58,8 @@ TEST_F(StampsTest, ExportedRowsAreFoundByInnAndAnAdministratorsOwnCountAsItsCons
     context.settings.qmembud.inn_bud = "7701";
     context.settings.qmembud.ved_bud = "901";
     context.settings.qmembud.kodb_bud = "9801";
-    const Table rows = table_of({text_field(col::inn, 12), text_field(col::plat_mark, 3)}, {"7701|БД", "005|БД", "005|ВР"});
+    const Table rows =
+        table_of({text_field(col::inn, 12), text_field(col::plat_mark, 3)}, {"7701|БД", "005|БД", "005|ВР"});
 
     stamp(Stamp::packed, u"0503121", rows, {.exported_first = Organisations(folder()).at(4)});
     EXPECT_THAT(stamps({col::inn, org_name}), ElementsAre("901|Свод", "9801005|Село"));

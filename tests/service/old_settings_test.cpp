@@ -28,8 +28,8 @@ TEST(OldSettings, LaterFilesReplaceEarlierOnesAndTheFolderNamesTheYear) {
     const double three = 3;
     write_file(work.filePath("zemem.mem"),
                text("MEMGOD", u"2014") + text("MEMINN", u"7701") + text("MEMNAME", u"Общее") + '\x1a');
-    write_file(folder + "/BASEMEM.MEM",
-               text("MEMBASENAME", u"Школа") + variable("MEMBASETYPE", 'N', {reinterpret_cast<const char*>(&three), 8}));
+    write_file(folder + "/BASEMEM.MEM", text("MEMBASENAME", u"Школа") +
+                                            variable("MEMBASETYPE", 'N', {reinterpret_cast<const char*>(&three), 8}));
     write_file(folder + "/m33prik.mem", text("M33TEXT1", u"1027700000001"));
 
     Settings expected;

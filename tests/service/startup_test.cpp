@@ -107,7 +107,8 @@ TEST_F(StartupTest, ArgumentsSetTheMonthForEveryStationAndTheInnForThisOne) {
     }
     EXPECT_EQ(stored_settings().qmembud.inn_bud, own_inn);
 
-    change_year([](Transaction& change) { change.update(u"org", {}, [](Row row) { row[FlagColumn{u"iskl_ras"}] = true; }); });
+    change_year(
+        [](Transaction& change) { change.update(u"org", {}, [](Row row) { row[FlagColumn{u"iskl_ras"}] = true; }); });
     EXPECT_FALSE(start({school, "6"})->calculation_requested);
     EXPECT_FALSE(start({"77/../../x", "7"}));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Не выполнять расчет"), HasSubstr("Недопустимый ИНН")));
@@ -156,7 +157,8 @@ TEST_F(StartupTest, AnOlderFolderIsCompletedAndTheClientGetsItsRights) {
     change_year([&](Transaction& change) {
         change.create(u"membud", table_of({text_field(TextColumn{u"ved_bud"}, 3)}, {"777"}));
         change.update(u"org_vbd", {}, [&](Row kind) { kind[vbdi] = kind[col::plat_mark] == u"БД" ? "1,3" : ""; });
-        change.append(u"registr", table_of({text_field(col::klient, 9), logical_field(FlagColumn{u"vkl_read"})}, {"Анна К|T"}));
+        change.append(u"registr",
+                      table_of({text_field(col::klient, 9), logical_field(FlagColumn{u"vkl_read"})}, {"Анна К|T"}));
     });
     const auto run = start();
     const YearFolder& folder = run->context.folder();
@@ -202,11 +204,16 @@ TEST_F(StartupTest, NewerProgramsAreInstalledAndNewerDictionariesAnnounced) {
 
     constexpr DateColumn ddata{u"ddata"};
     const QString updates = make_folder(path(in_year("NewVoc")));
-    change_year([&](Transaction& change) { change.update(u"dohod", {}, [&](Row row) { row[ddata] = QDate(2020, 1, 1); }); });
-    for (const auto& [name, date] : {std::pair{"DOHODV", "2020-01-01"}, {"orgv", "2015-01-02"}, {"edizmv", ""}, {"lostv", "2030-01-01"}}) {
+    change_year(
+        [&](Transaction& change) { change.update(u"dohod", {}, [&](Row row) { row[ddata] = QDate(2020, 1, 1); }); });
+    for (const auto& [name, date] :
+         {std::pair{"DOHODV", "2020-01-01"}, {"orgv", "2015-01-02"}, {"edizmv", ""}, {"lostv", "2030-01-01"}}) {
         write_dbf(updates + u'/' + name + ".dbf", table_of({date_field(ddata)}, {date}));
     }
-    change_year([](Transaction& change) { change.erase(u"edizm", {}); change.pack(u"edizm"); });
+    change_year([](Transaction& change) {
+        change.erase(u"edizm", {});
+        change.pack(u"edizm");
+    });
 
     EXPECT_EQ(start()->soobnov, "Классификатор единиц измерения\n\nОрганизации\n\n");
     EXPECT_TRUE(QFileInfo(path(next)).isExecutable());
@@ -217,13 +224,22 @@ TEST_F(StartupTest, OnlyScratchFilesAreCleanedUp) {
     constexpr int day = 24 * 60;
     clock = FixedClock(QDateTime(QDate::currentDate(), {12, 0}));
     const QString own = "res/" + yy + u'/';
-    const std::tuple<QString, int, bool> cases[] = {
-        {"res/11111111.dbf", 32 * day, false}, {"res/22222222.dbf", 31 * day, true}, {"res/q01.FPT", 0, false},
-        {"res/Q01.DBF", 0, false},             {"res/exp_1.dbf", 99 * day, true},    {own + "33333333.dbf", 99 * day, true},
-        {own + "imp_1.dbf", 0, true},          {own + "imp_1.cdx", 0, true},         {own + "lone.cdx", 0, false},
-        {own + "book.XLS", 0, false},          {own + "workMem.mem", 0, true},       {own + "Exp/a/b.dbf", 0, false},
-        {own + "Reports/f.xls", 0, true},      {"my.xlt", 0, true},                  {in_year("left.tmp"), day, false},
-        {in_year("in_use.tmp"), 0, true}};
+    const std::tuple<QString, int, bool> cases[] = {{"res/11111111.dbf", 32 * day, false},
+                                                    {"res/22222222.dbf", 31 * day, true},
+                                                    {"res/q01.FPT", 0, false},
+                                                    {"res/Q01.DBF", 0, false},
+                                                    {"res/exp_1.dbf", 99 * day, true},
+                                                    {own + "33333333.dbf", 99 * day, true},
+                                                    {own + "imp_1.dbf", 0, true},
+                                                    {own + "imp_1.cdx", 0, true},
+                                                    {own + "lone.cdx", 0, false},
+                                                    {own + "book.XLS", 0, false},
+                                                    {own + "workMem.mem", 0, true},
+                                                    {own + "Exp/a/b.dbf", 0, false},
+                                                    {own + "Reports/f.xls", 0, true},
+                                                    {"my.xlt", 0, true},
+                                                    {in_year("left.tmp"), day, false},
+                                                    {in_year("in_use.tmp"), 0, true}};
     for (const auto& [name, age, stays] : cases) touch(name, age);
     start();
     for (const auto& [name, age, stays] : cases) EXPECT_EQ(file_exists(path(name)), stays) << name.toStdString();
