@@ -2,6 +2,7 @@
 
 #include "app/code_rules.h"
 #include "base/dialogs.h"
+#include "reports/engine/printout.h"
 #include "reports/engine/report_column.h"
 
 namespace zelmina {
@@ -49,6 +50,7 @@ struct FormDescription {
     SavePolicy saving = {};
     CarryOver carry_over = {};
     FormTraits traits = {};
+    std::vector<PrintTemplate> prints = {{}};  // every template that the form may print through
 };
 
 }  // namespace zelmina

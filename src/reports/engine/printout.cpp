@@ -4,6 +4,18 @@
 
 namespace zelmina {
 
+PrintColumn print_name(const ColumnName& field, QStringView caption, int width) {
+    return {field, caption.toString(), PrintColumn::Kind::name, width};
+}
+
+PrintColumn print_code(const ColumnName& field, QStringView caption, int width) {
+    return {field, caption.toString(), PrintColumn::Kind::code, width};
+}
+
+PrintColumn print_amount(const ColumnName& field, QStringView caption) {
+    return {field, caption.toString(), PrintColumn::Kind::amount};
+}
+
 QString long_name(ConstRow row, const Columns& parts) {
     QStringList texts;
     for (const ColumnName& part : parts) texts << row.get(TextColumn(part)).value_or(QString()).trimmed();

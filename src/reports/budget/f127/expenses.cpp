@@ -46,7 +46,7 @@ class f_127r : public ExpenseReport {
 public:
     using ExpenseReport::ExpenseReport;
 
-    Printout print_proc(const Table& shown) const override { return {"f_127_r", {as_published(printed(shown))}}; }
+    Printout print_proc(const Table& shown) const override { return {.tables = {as_published(printed(shown))}}; }
     Table export_key(Table rows, KeysystemsExport& run) override {
         return as_published(for_keysystems(std::move(rows), run.flags));
     }
@@ -86,6 +86,14 @@ FormDescription f_127r::describe() const {
     form.vkl_maska = masked;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
     form.traits.totals_by_month = true;
+    form.prints = {print_127("f_127_r", "2. Расходы бюджета",
+                             {{col::eco_name},
+                              {col::schem_str},
+                              print_code(col::kod, u"Код расхода по бюджетной классификации", 27),
+                              {col::plan},
+                              {limit}},
+                             {{p_saldo, "Неисполненные назначения|по ассигнованиям"},
+                              {l_saldo, "Неисполненные назначения|по лимитам бюджетных обязательств"}})};
     return form;
 }
 

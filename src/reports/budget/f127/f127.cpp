@@ -24,4 +24,19 @@ ReportColumn settlement_control_column() {
         .not_exchanged();
 }
 
+PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
+                        const std::vector<PrintColumn>& after) {
+    columns.insert(columns.end(), {{col::k_fact, "Исполнено|через финансовые органы"},
+                                   {col::b_fact, "Исполнено|через банковские счета"},
+                                   {col::n_fact, "Исполнено|некассовые операции"},
+                                   {col::fact, "Исполнено|итого"}});
+    columns.insert(columns.end(), after.begin(), after.end());
+    return {.templ_name = templ_name,
+            .title =
+                "ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА главного распорядителя, распорядителя, получателя бюджетных средств, "
+                "главного администратора, администратора источников финансирования дефицита бюджета, "
+                "главного администратора, администратора доходов бюджета <TEXT27>",
+            .sheets = {{heading, columns}}};
+}
+
 }  // namespace zelmina

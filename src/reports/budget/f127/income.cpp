@@ -39,7 +39,7 @@ class f_127d : public IncomeReport {
 public:
     using IncomeReport::IncomeReport;
 
-    Printout print_proc(const Table& shown) const override { return {"f_127_d", {printed(shown)}}; }
+    Printout print_proc(const Table& shown) const override { return {.tables = {printed(shown)}}; }
     Table export_key(Table rows, KeysystemsExport& run) override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
@@ -79,6 +79,8 @@ FormDescription f_127d::describe() const {
         .saving = {.del_save = [](ConstRow row) { return is_detail(row) || !row[col::schem_str].isEmpty(); }},
         .carry_over = {.keeps_amounts = false, .plan = {col::plan}},
         .traits = {.codes = CodeKind::income},
+        .prints = {print_127("f_127_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}},
+                             {{col::saldo}})},
     };
 }
 

@@ -33,7 +33,7 @@ class f_127i : public SourceReport {
 public:
     using SourceReport::SourceReport;
 
-    Printout print_proc(const Table& shown) const override { return {"f_127_i", {as_published(shown)}}; }
+    Printout print_proc(const Table& shown) const override { return {.tables = {as_published(shown)}}; }
     Table export_key(Table rows, KeysystemsExport& run) override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
@@ -81,6 +81,8 @@ FormDescription f_127i::describe() const {
         .vkl_maska = masked,
         .carry_over = {.keeps_amounts = false, .plan = {col::plan}},
         .traits = {.codes = CodeKind::sources},
+        .prints = {print_127("f_127_i", "3. Источники финансирования дефицита бюджета",
+                             {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}}, {{col::saldo}})},
     };
 }
 
