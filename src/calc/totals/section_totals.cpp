@@ -3,7 +3,9 @@
 #include <map>
 #include <set>
 
+#include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/roll_up.h"
 
 namespace zelmina {
@@ -27,7 +29,7 @@ Table as_incomes(Table expenses) {
 Table pool_entered_lines(const Table& scheme, const std::vector<Table>& sections) {
     const Lookup lines(scheme, {col::rasdel, col::str_num});
     Table pool = sections.front().structure();
-    pool.add_columns({integer_field(col::rasdel), text_field(col::maska, 20)});
+    pool.add_columns({integer_field(col::rasdel), text_field(col::maska, 20), text_field(col::schem_str, 10)});
     for (int rasdel = 1; rasdel <= int(sections.size()); ++rasdel) {
         Table rows = sections[rasdel - 1].filter([&](ConstRow row) {
             const auto line = lines.find({rasdel, row[col::str_num]});
@@ -61,8 +63,11 @@ std::set<int> shared_targets(const Table& scheme, int last_section) {
 
 Table itog_click123(const Table& scheme, const std::vector<Table>& sections, const ColumnName& mask_column) {
     Table captions = scheme;
-    captions.add_column(text_field(col::maska, 20));
-    for (Row line : captions) line.set(col::maska, mask_column.empty() ? Value("") : line.value(mask_column));
+    captions.add_columns({text_field(col::maska, 20), text_field(col::schem_str, 10)});
+    for (Row line : captions) {
+        line.set(col::maska, mask_column.empty() ? Value("") : line.value(mask_column));
+        line[col::schem_str] = str_templ(line.get(scheme_col::str_voc).value_or(0));
+    }
     const Lookup lines(captions, {col::str_num});
 
     Table pool = pool_entered_lines(scheme, sections);
@@ -70,7 +75,7 @@ Table itog_click123(const Table& scheme, const std::vector<Table>& sections, con
     pool = roll_up(pool, lines,
                    {.passes = passes,
                     .within = {col::org_id, col::month_n},
-                    .from_line = {col::kod, col::k_name, col::rasdel, col::maska}});
+                    .from_line = {col::kod, col::k_name, col::rasdel, col::maska, col::schem_str}});
 
     const int last_section = int(sections.size());
     const std::set<int> targets = shared_targets(scheme, last_section);

@@ -92,7 +92,7 @@ void creport::register_as_open() {
 
 // Totals that differ from the saved ones mean that the scheme or the lines have changed since.
 void creport::kont_itog() {
-    const Decimal saved = check_value(rows_, description_.saving.del_save);
+    const Decimal saved = check_value(rows_, {});
     run_totals();
     if (check_value(rows_, description_.saving.del_save) != saved) changed_ = true;
 }
