@@ -1,0 +1,117 @@
+#include "calc/other_reports.h"
+#include "calc/totals/expense_subtotals.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
+#include "calc/totals/roll_up.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+constexpr AmountColumn c4 = col::c[4];
+
+Table scheme_of(const Lines& lines) {
+    return table_of({integer_field(col::str_num), logical_field(col::calc_mark), text_field(col::znak, 2),
+                     integer_field(col::itog[0]), integer_field(col::itog[1]), text_field(col::k_name, 10)},
+                    lines);
+}
+
+Table entered(const Lines& lines) {
+    return table_of({integer_field(col::org_id), integer_field(col::str_num), amount_field(c4),
+                     logical_field(col::calc_mark), text_field(col::k_name, 10)},
+                    lines);
+}
+
+TEST(LinkTotals, RunInPassesOverEachOrganisationsLines) {
+    // 30 = 10 - 20 and 50 = 30 + 40; line 60 is linked to 30 in the same pass, so it sees the old figure.
+    const Table scheme = scheme_of({"10|F||30", "20|F||-30", "30|T||60|50", "40|F|||50", "50|T", "60|T"});
+    Table lines = lay_on_scheme(entered({"1|10|70", "1|10|30", "1|20|25", "1|30|7", "1|77|9", "2|40|5"}), scheme, 1);
+    total_by_links(lines);
+    EXPECT_THAT(lines_of(lines, {col::org_id, col::str_num, c4}),
+                ElementsAre("1|10|100", "1|20|25", "1|30|75", "1|40|0", "1|50|75", "1|60|7",  //
+                            "2|10|0", "2|20|0", "2|30|0", "2|40|5", "2|50|5", "2|60|0"));
+}
+
+TEST(LinkTotals, ATargetTakesTheSumByItsSign) {
+    const std::tuple<std::string, std::string, const char*> cases[] = {
+        {"T|", "500", "300"},   {"F|=", "500", "300"},  {"F|", "500", "500"},    {"T|#", "500", "500"},
+        {"F|>=", "500", "500"}, {"F|>=", "200", "300"}, {"F|>=", "-300", "300"},
+    };
+    const AmountColumn kont4{u"kont4"};
+    for (const auto& [sign, own, expected] : cases) {
+        Table lines = lay_on_scheme(entered({"1|10|" + own, "1|11|300"}), scheme_of({"10|" + sign, "11|F||10"}), 1);
+        total_by_links(lines, {.control_sums = {{c4, kont4}}});
+        EXPECT_EQ(lines_of(lines, {c4, kont4}).front(), expected + std::string("|300")) << sign << ' ' << own;
+    }
+}
+
+TEST(RollUp, AppendsTotalsThatFeedOnlyLaterPasses) {
+    const Lookup lines(scheme_of({"1|F||10|", "2|F||-10|", "3|F|||10", "10|T||99|20|part", "20|T||||all"}),
+                       {col::str_num});
+    Table rows = entered({"1|1|8", "1|2|3", "1|3|100", "2|1|4"});
+    take_links(rows, lines);
+    const Columns shown{col::org_id, col::str_num, c4, col::k_name};
+    EXPECT_THAT(lines_of(roll_up(rows, lines).filter(is_total), shown),
+                ElementsAre("1|10|5|part", "2|10|4|part", "1|10|100|part", "1|20|5|all", "2|20|4|all"));
+}
+
+class ExpenseSubtotalsTest : public testing::Test, public StarterContext {
+protected:
+    const Columns shown{col::rasd, col::cst, col::vid, col::fact};
+    const Table rows =
+        rows_of(folder().structure(u"kras_127"), shown + Columns{col::ved, col::calc_mark},
+                {"0104|0110100001|121|100|901", "0104|0110100001|129|30|901", "0113|0110200002|540|7|901",
+                 "0104|0110100001|120|130|901|T", "0104|0110100001|999|1|901"});
+};
+
+TEST_F(ExpenseSubtotalsTest, StandAboveTheirDetails) {
+    const auto [totalled, dropped] = itog_click2_16(folder(), rows, {});
+    EXPECT_THAT(lines_of(totalled, shown),
+                ElementsAre("|||137", "0104|||130", "0104|0110100001||130", "0104|0110100001|100|130",
+                            "0104|0110100001|120|130", "0104|0110100001|121|100", "0104|0110100001|129|30", "0113|||7",
+                            "0113|0110200002||7", "0113|0110200002|500|7", "0113|0110200002|540|7"));
+    EXPECT_THAT(lines_of(dropped, {col::vid}), ElementsAre("999"));
+}
+
+TEST_F(ExpenseSubtotalsTest, FollowTheConditionsOfAConsolidation) {
+    const ExpenseLevels levels{
+        .conditions = true, .chi1 = true, .chc0 = false, .chc03 = true, .ch02 = false, .check4 = false};
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), rows, {levels, true}).rows, shown),
+                ElementsAre("|||137", "||100|130", "||500|7", "0100|||137", "0104|||130", "0104|0110000000||130",
+                            "0104|0110100001|100|130", "0113|||7", "0113|0110000000||7", "0113|0110200002|500|7"));
+
+    // Saved subtotals are not details, whichever classifier picks the rows.
+    const ExpenseLevels sections_only{.chr0 = false, .ch01 = false, .ch02 = false, .ch0 = false};
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), rows, {sections_only, true}).rows, shown),
+                ElementsAre("|||138", "0104|||131", "0113|||7"));
+
+    const ExpenseLevels by_article{.ch01 = false, .ch02 = false};
+    EXPECT_THAT(lines_of(itog_clickcst(folder(), rows, {by_article}).rows.filter(is_total), shown),
+                ElementsAre("|||137", "|0110100001||130", "|0110100001|121|100", "|0110100001|129|30", "|0110200002||7",
+                            "|0110200002|540|7"));
+}
+
+TEST(OtherReports, MembersAndLastYearGoByTheDirectory) {
+    DemoContext demo;
+    demo.put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+             {"10|901|БД", "11|1|БД", "12|2|БД|0", "13|3|БД|7", "14|4|ВР"});
+    const Organisation head = Organisations(demo.folder()).at(10);
+    EXPECT_THAT(members_of(demo.context, head), ElementsAre(11, 13, 14));
+    EXPECT_THAT(members_of(demo.context, head, {MemberRule::LeftOut::any_krn, /*same_kind=*/true}), ElementsAre(11));
+
+    // Last year the same organisation had another id, and its id of today was somebody else's.
+    YearFolder then(demo.files.last_year_path(), {.durable = false});
+    then.transact([&](Transaction& change) {
+        change.replace(u"org", {},
+                       rows_of(then.structure(u"org"), {col::id, col::inn, col::plat_mark}, {"10|5|БД", "77|901|БД"}));
+        change.replace(u"kdoh_127", {},
+                       rows_of(then.structure(u"kdoh_127"), {col::org_id, col::month_n, col::plan},
+                               {"10|12|1", "77|11|2", "77|12|3"}));
+    });
+    EXPECT_THAT(lines_of(last_year_rows(demo.context, u"kdoh_127", head).value(), {col::org_id, col::plan}),
+                ElementsAre("10|3"));
+    EXPECT_FALSE(last_year_rows(demo.context, u"kdoh_127", Organisations(demo.folder()).at(11)));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,194 @@
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
+#include "calc/totals/list_totals.h"
+#include "reports/engine/cell_rules.h"
+#include "reports/support/reports_test.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+const std::string tax = "18210102010010000110", services = "90111301995050000130";
+const AmountColumn limit{u"limit"}, p_saldo{u"p_saldo"}, l_saldo{u"l_saldo"};
+const Columns coded{col::kod, col::plan, col::k_fact, col::b_fact};
+const Columns expense = expense_code_parts + Columns{col::plan, limit, col::k_fact};
+
+class Form127 : public ReportsTest {
+protected:
+    void set_option(const FlagColumn& option, bool on, const RowTest& lines = {}) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"templ27", {.where = lines}, [&](Row line) { line[option] = on; });
+        });
+    }
+
+    // Incomes of 300 and expenses of 170, totalled and saved.
+    void save_incomes_and_expenses() {
+        store(u"kdoh_127", school, coded, {services + "|500|300"});
+        store(u"kras_127", school, expense + Columns{col::str_num}, {"901|0104|0110100001|121|400|380|170|2000001"});
+        for (const char* section : {"0503127_d", "0503127_r"}) ASSERT_TRUE(open(section)->save_click().done);
+    }
+
+    static Table exported(const creport& report) {
+        Table rows = report.rows().without({col::org_id, col::gsum1, col::maska});
+        rows.add_column(text_field(col::inn, 12));
+        rows.fill(col::inn, "7700000001");
+        return rows;
+    }
+};
+
+TEST_F(Form127, IncomesAreTotalledAndUnknownCodesAreNamed) {
+    store(u"kdoh_127", school, coded,
+          {services + "|100|120|30.01", tax + "|1000|400", "18219999999990000110|0|5", "18210100000000000000|0|6"});
+    const auto report = open("0503127_d");
+
+    // The remainder of the total is the sum of the rows' remainders, and an exceeded plan leaves none.
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::kod, col::plan, col::fact, col::saldo, col::id}),
+        ElementsAre("00085000000000000000|1100|550.01|600|0", tax + "|1000|400|600|0", services + "|100|150.01|0|9"));
+    EXPECT_EQ(cell_tint(report->description(), report->description().columns[3], report->rows()[2]), Tint::warning);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, {col::k_fact}), ElementsAre("5", "6"));
+    EXPECT_TRUE(report->changed());
+}
+
+TEST_F(Form127, IncomeCodesAreShapedByTheScheme) {
+    for (const auto& option : {voc_adm, voc_kodp}) set_option(option, false);
+    for (const auto& option : {voc_itog, voc_otkl}) set_option(option, true);
+    store(u"kdoh_127", school, coded, {"18210102010011000110|10|4", "10010102010012100110|0|9"});
+    const auto report = open("0503127_d");
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::kod, col::fact, col::saldo, col::calc_mark}),
+        ElementsAre("00085000000000000000|13|-3|T", "00010000000000000000|13|-3|T", "00010100000000000000|13|-3|T",
+                    "00010102000010000110|13|-3|T", "00010102010010000110|13|-3|F"));
+
+    // Intermediate totals are not saved, and making them again is no change.
+    report->save_click();
+    EXPECT_EQ(stored(u"kdoh_127").size(), 2u);
+    EXPECT_FALSE(open("0503127_d")->changed());
+}
+
+TEST_F(Form127, ExpensesShowTheResultOfExecutionAndMarkTheirFaults) {
+    set_option(voc_itog, false);
+    store(u"kdoh_127", school, coded, {services + "|500|300"});
+    open("0503127_d")->save_click();
+    const Columns shown{col::schem_str, col::vid, col::plan, col::fact, p_saldo, l_saldo, col::id};
+    EXPECT_THAT(lines_of(open("0503127_r")->rows(), shown), ElementsAre("200||0|0|0|0|0", "450||0|300|0|0|0"));
+
+    store(
+        u"kras_127", school, expense,
+        {"901|0104|0110100001|244|100|90|95", "901|0104|0110100001|611|0|0|-5", "901|0104|0110100001|121|400|380|420"});
+    EXPECT_THAT(lines_of(open("0503127_r")->rows(), shown),
+                ElementsAre("200||500|510|10|5|0", "|121|400|420|0|0|0", "|244|100|95|5|0|0", "|611|0|-5|5|5|17",
+                            "450||0|-210|0|0|0"));
+}
+
+TEST_F(Form127, TotallingTwiceChangesNothing) {
+    save_incomes_and_expenses();
+    store(u"kist_127", school, coded, {"90101020000050000710|50|20"});
+    for (const char* section : {"0503127_d", "0503127_r", "0503127_i"}) {
+        const auto report = open(section);
+        report->save_click();
+        const Table saved = report->rows();
+        report->total();
+        EXPECT_EQ(report->rows(), saved) << section;
+        EXPECT_FALSE(open(section)->changed()) << section;
+    }
+}
+
+TEST_F(Form127, SourcesCarryAControlLineUntilTheyCoverTheResult) {
+    save_incomes_and_expenses();
+    const auto report = open("0503127_i");
+    const auto figures = [&] {
+        return lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {col::fact}); }),
+                        {col::schem_str, col::fact});
+    };
+    const auto enter = [&](int line, int amount) {
+        report->edit(report->rows().find(equals(col::str_num, line))->index(), col::k_fact, amount);
+    };
+    EXPECT_TRUE(report->changed());
+    EXPECT_THAT(figures(), ElementsAre("999|130"));
+
+    enter(vvsis811, -300);
+    enter(vvsis812, 170);
+    report->total();
+    EXPECT_THAT(figures(), ElementsAre("500|-130", "800|-130", "810|-130", "811|-300", "812|170"));
+    EXPECT_EQ(report->rows().back()[col::schem_str], "822");
+}
+
+TEST_F(Form127, SourceCodesRollUpThroughTheirClassifierAndMasksHold) {
+    store(u"kist_127", school, coded + Columns{col::str_num},
+          {"90101020000050000710|50|20", "90101020000050000810|-10|-5", "90101050201050000610|7|0|3"});
+    const Table rows = open("0503127_i")->rows();
+    const auto line = [&](int number) {
+        return lines_of(rows.filter(equals(col::str_num, number)), {col::plan, col::fact, col::saldo, col::calc_mark});
+    };
+    EXPECT_THAT(line(vvsis520), ElementsAre("40|15|25|T"));
+    EXPECT_THAT(line(vvsis720(2026)), ElementsAre("7|3|0|T"));
+    EXPECT_THAT(line(vvsis812), ElementsAre("0|0|0|F"));
+    EXPECT_THAT(line(vvsist45), ElementsAre("47|18|29|T"));
+}
+
+TEST_F(Form127, CashSettlementsOf0503125StandBesideTheExecution) {
+    put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark, ColumnName(u"v_chet")},
+        {"140120251|2|10", "|0|530|T|subs(korrch,2,5)='30405'"});
+    store(u"m_125", school, {ColumnName(u"f_chet"), col::kod, ColumnName(u"korrch"), col::c[6]},
+          {"140120251|90101040110100001540|130405251|60", "140120251|90101040110100001540|130251730|1000",
+           "140120251|90101040110100001777|130405251|2"});
+    store(u"kras_127", school, expense, {"901|0104|0110100001|540|100|100|61"});
+    const auto report = open("0503127_r");
+
+    const ConstRow transfers = report->rows().find(equals(col::vid, "540")).value();
+    EXPECT_EQ(transfers[col::gsum1], 60);
+    EXPECT_EQ(cell_tint(report->description(), report->description().columns[12], transfers), Tint::error);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("140120251 обнаружены несуществующие виды расходов: 777")));
+}
+
+TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
+    save_incomes_and_expenses();
+    set_option(voc_pol4, false);
+    KeysystemsExport run{{.vvv_adm = false, .vvv_kodp = false, .vvv_itog = true}};
+    const auto expenses = open("0503127_r");
+    Table rows = exported(*expenses).filter(expenses->description().saving.del_save);
+    EXPECT_THAT(lines_of(expenses->export_key(rows, run),
+                         Columns{col::str_num} + expense_code_parts + Columns{col::plan, col::fact}),
+                ElementsAre("200|000|0104|0110100001|000|0|170", "200|000|0104|0110100001|100|0|170",
+                            "200|000|0104|0110100001|120|0|170", "200|000|0104|0110100001|121|0|170",
+                            "200|000|9600|0000000000|000|0|170", "450|000|7900|0000000000|000|0|130"));
+
+    run.flags.vvv_itog = false;
+    const auto incomes = open("0503127_d");
+    EXPECT_THAT(lines_of(incomes->export_key(exported(*incomes), run), {col::inn, col::kod, col::saldo}),
+                ElementsAre("7700000001|00085000000000000000|200", "7700000001|00011301995050000130|200"));
+
+    const auto sources = open("0503127_i");
+    rows = sources->export_key(exported(*sources), run);
+    EXPECT_EQ(rows.count(equals(col::schem_str, "500")), 1u);
+    EXPECT_FALSE(rows.any(equals(col::schem_str, "999")));
+    EXPECT_EQ(rows.first(col::kod, equals(col::schem_str, "811")), QString(20, u'0'));
+}
+
+TEST_F(Form127, ImportedSourcesComeBackAsTheyLeft) {
+    store(u"kist_127", school, coded + Columns{col::str_num}, {"90101020000050000710|50|20", "||7||8120000"});
+    const Table sent = open("0503127_i")->rows();
+    const auto report = open("0503127_i", library, Caller::importing);
+    ImportPreview preview{sent};
+    report->import_preview(preview, {});
+    report->take_imported(preview.rows, {});
+    report->total();
+    EXPECT_EQ(lines_of(report->rows().without({col::org_id})), lines_of(sent.without({col::org_id})));
+}
+
+TEST_F(Form127, KristaBringsThePlanAndTheSavedExecutionStays) {
+    store(u"kdoh_127", school, coded, {services + "|1|300"});
+    const auto report = open("0503127_d", school, Caller::importing);
+    report->take_imported(rows_of(report->rows(), coded, {services + "|900", "90119999999990000130|5"}),
+                          {.source = ImportSource::krista});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), coded), ElementsAre(services + "|900|300|0"));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,103 @@
+#include "calc/budget_codes.h"
+#include "calc/totals/list_totals.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+const std::string tax = "18210102010010000110", services = "90111301995050000130";
+const Columns income{col::kod, col::str_num, col::calc_mark, col::k_fact, col::fact};
+const Columns expense = expense_code_parts + Columns{col::k_fact};
+
+class Consolidating : public ReportsTest {
+protected:
+    // The library's total was saved wrong.
+    Consolidating() {
+        store(u"kdoh_127", school, income, {"00085000000000000000|1000100|T|100|100", tax + "|1000500|F|100|100"});
+        store(u"kdoh_127", library, income,
+              {"00085000000000000000|1000100|T|60|60", "10010102010010000110|1000500|F|50|50"});
+        store(u"kdoh_127", outsider, income, {tax + "|1000500|F|7|7"});
+    }
+
+    static Lines captions(const Consolidation& cross) {
+        Lines texts;
+        for (const ReportColumn& column : cross.columns) {
+            if (column.is_amount) texts.push_back(column.caption.toStdString());
+        }
+        return texts;
+    }
+
+    static Lines figures(const Consolidation& cross, Columns columns = {col::str_num}) {
+        for (const ReportColumn& column : cross.columns) {
+            if (column.is_amount) columns.push_back(column.field);
+        }
+        return lines_of(cross.rows, columns);
+    }
+};
+
+TEST_F(Consolidating, MergesTheChosenReportsAsTheToolBarSays) {
+    EXPECT_THAT(lines_of(consolidated("0503127_d").rows, {col::kod, col::fact}),
+                ElementsAre("00085000000000000000|150", "00010102010010000110|150"));
+    EXPECT_THAT(lines_of(consolidated("0503127_d", {.options = {.with_administrator = true}}).rows, {col::fact}),
+                ElementsAre("150", "50", "100"));
+}
+
+TEST_F(Consolidating, TotalsByTheSchemeOf0503317) {
+    put(u"templ317", {col::rasdel, col::str_num, col::kod, col::calc_mark, col::itog[0]},
+        {"1|1|00085000000000000000|T", "1|5|00010102010010000110|F|1"});
+    store(u"kdoh_127", school, income, {tax + "|1000500|F|100|100", services + "|1010200|F|9|9"});
+    const Consolidation svod = consolidated("0503127_d", {.options = {.ch317 = true}});
+    EXPECT_THAT(lines_of(svod.rows, {col::str_num, col::fact}), ElementsAre("1|150", "5|150"));
+    ASSERT_EQ(svod.outcome.listings.size(), 1u);
+    EXPECT_THAT(lines_of(svod.outcome.listings[0].rows, {col::fact}), ElementsAre("9"));
+}
+
+TEST_F(Consolidating, ShowsWhereASavedTotalDeviates) {
+    const Consolidation cross = consolidated("0503127_d", {Layout::by_organisation, col::fact, {.ks_check = false}});
+    EXPECT_THAT(captions(cross), ElementsAre("Всего", "Отклонения", "Итого в отчетах", "7700000001 БД\nШкола Заря",
+                                             "7700000002 БД\nБиблиотека"));
+    EXPECT_THAT(figures(cross), ElementsAre("1000100|150|-10|160|100|60", "1000500|150|0|150|100|50"));
+}
+
+TEST_F(Consolidating, GivesEachOrganisationAColumnOfItsOwnInTheUsersOrder) {
+    const Columns sorting{col::inn, ColumnName(u"sorti")};
+    put(u"org_rek", sorting, {"7700000001|5", "7700000002|5"});
+    EXPECT_THAT(figures(consolidated("0503127_d", {Layout::by_organisation, col::fact})).front(), "1000100|150|100|50");
+
+    put(u"org_rek", sorting, {"7700000001|0", "7700000002|5"});
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school)}, [](Row row) { row[IntColumn(u"sv_id")] = 4; });
+    });
+    const Consolidation cross = consolidated("0503127_d", {Layout::by_organisation, col::fact});
+    EXPECT_EQ(captions(cross)[1], "Итого по сельским поселениям");
+    EXPECT_THAT(figures(cross).front(), "1000100|150|100|50|100");
+    EXPECT_FALSE(consolidated("0503127_d", {Layout::by_organisation, col::plan}).outcome.done);
+}
+
+TEST_F(Consolidating, KeepsTheResultOfExecutionApartByOrganisationAndByMonth) {
+    store(u"kras_127", school, expense, {"901|0104|0110100001|121|30"});
+    store(u"kras_127", library, expense, {"901|0104|0110100001|121|5"});
+    store(u"kras_127", library, expense, {"901|0113|0110200002|540|2"}, 1);
+    const auto main_lines = [](Consolidation cross) {
+        cross.rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::rasd].isEmpty(); });
+        return figures(cross, {col::schem_str, col::vid});
+    };
+
+    EXPECT_THAT(main_lines(consolidated("0503127_r", {Layout::by_organisation, col::fact})),
+                ElementsAre("200||35|30|5", "|121|35|30|5", "450||125|70|55"));
+    const Consolidation by_month = consolidated("0503127_r", {Layout::by_month, col::fact});
+    EXPECT_THAT(captions(by_month), ElementsAre("01 январь", "03 март"));
+    EXPECT_THAT(main_lines(by_month), ElementsAre("200||2|35", "|121|0|35", "|540|2|0", "450||-2|125"));
+}
+
+TEST_F(Consolidating, BlankedLevelsDoNotCountSavedSubtotalsAgain) {
+    store(u"kras_127", school, expense, {"901|0104|0110100001|121|30", "901|0104|0110200002|244|4"});
+    open("0503127_r")->save_click();
+    const ExpenseLevels sections{.chc0 = false, .ch01 = false, .ch02 = false, .ch0 = false};
+    const Table rows = consolidated("0503127_r", {.options = {.levels = sections}}).rows;
+    EXPECT_EQ(rows.front()[col::fact], 34);
+    EXPECT_EQ(rows.sum(col::fact, is_detail), 34);
+}
+
+}  // namespace
+}  // namespace zelmina

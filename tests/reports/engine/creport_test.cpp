@@ -1,0 +1,171 @@
+#include "calc/budget_codes.h"
+#include "calc/totals/list_totals.h"
+#include "reports/engine/batch.h"
+#include "reports/engine/export_by_description.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+const std::string tax = "18210102010010000110", services = "90111301995050000130";
+const Columns income{col::kod, col::plan, col::k_fact};
+const Columns expense = expense_code_parts + Columns{col::k_fact};
+const TextColumn regim{u"regim"};
+
+class Engine : public ReportsTest {
+protected:
+    Table classifier_rows(const QString& code) {
+        return folder().read(u"dohod", {.where = equals(col::kod, "000" + code.mid(3))});
+    }
+};
+
+TEST_F(Engine, SavingReplacesOnlyThisReportAndLogsAndStampsIt) {
+    store(u"kdoh_127", school, income, {tax + "|1|1"}, 2);
+    store(u"kdoh_127", library, income, {tax + "|2|2"});
+    store(u"kdoh_127", school, income, {tax + "|3|3"});
+    const auto report = open("0503127_d");
+    report->edit(1, col::k_fact, 2.5_dec);
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::k_fact}), ElementsAre("3"));
+
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_FALSE(report->changed());
+    EXPECT_THAT(lines_of(folder().read(u"kdoh_127"), {col::org_id, col::month_n, col::k_fact, col::saldo}),
+                ElementsAre("1|2|1|0", "2|3|2|0", "1|3|2.5|0.5", "1|3|2.5|0.5"));
+    EXPECT_EQ(stored(u"kdoh_127").front()[col::klient], "PC1 # anna  10/04/2026  09:30:00");
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {regim, col::inn}), ElementsAre("запись (3)|7700000001"));
+    EXPECT_EQ(folder().read(u"data_mdk").size(), 1u);
+
+    report->delete_click();
+    EXPECT_EQ(folder().read(u"kdoh_127").size(), 2u);
+    EXPECT_THAT(lines_of(folder().read(u"kdoh_127", {.with_deleted = true}), {col::klient}).back(),
+                HasSubstr("Удален PC1"));
+}
+
+TEST_F(Engine, ASaveThatFailsAtItsLastStepKeepsTheSavedReport) {
+    store(u"kdoh_127", school, income, {tax + "|3|3"});
+    const auto report = open("0503127_d");
+    report->edit(1, col::k_fact, 4);
+    write_file(resolve_path(files.year_path(), "data_mdk.dbf"), "damaged");
+
+    EXPECT_THROW(report->save_click(), Error);
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::k_fact}), ElementsAre("3"));
+    EXPECT_TRUE(folder().read(u"protocol").empty());
+    EXPECT_TRUE(report->changed());
+}
+
+TEST_F(Engine, ARefusedSaveSaysWhyInTheWindowAndIsListedApartInABatch) {
+    store(u"kras_127", school, expense, {"901|0104|011010000|121|5"});
+    store(u"kras_127", library, expense, {"901|0104|0110100001|121|6"});
+    store(u"kdoh_127", library, income, {tax + "|3|3"});
+    const Outcome refused = open("0503127_r")->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+
+    EXPECT_EQ(glob_itog(context, {.month = march}).text,
+              "Пересчитаны итоги для ИНН:\n7700000002.БД: 0503127_d, 0503127_r\n\n"
+              "Не сохранены отчеты для ИНН:\n7700000001.БД: 0503127_r(Нет кода)");
+    EXPECT_EQ(stored(u"kras_127").size(), 1u);
+    EXPECT_EQ(stored(u"kras_127", library).first(col::fact, equals(col::str_num, 4500000)), -3);
+
+    store(u"kist_127", library, {col::str_num, col::k_fact}, {"8120000|6"});
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503127_i")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000002.БД(ош.999)");
+    EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
+}
+
+TEST_F(Engine, ASecondStationOnlyViewsWhatTheFirstEdits) {
+    auto first = open("0503127_d");
+    Context other = station("PC2", "boris");
+    const auto second = make_report(other, other.forms().at(u"0503127_d"), {school, march});
+    second->load();
+    EXPECT_TRUE(second->view_only());
+    EXPECT_THROW(second->save_click(), Error);
+    EXPECT_THROW(second->delete_click(), Error);
+
+    first.reset();
+    second->load();
+    EXPECT_FALSE(second->view_only());
+}
+
+TEST_F(Engine, ALoadThatFailsLeavesTheOpenReportItsOwner) {
+    store(u"kdoh_127", school, income, {tax + "|3|3"});
+    const auto report = open("0503127_d");
+    write_file(resolve_path(files.year_path(), "kdoh_127.dbf"), "damaged");
+    EXPECT_THROW(report->load({library, march}), Error);
+    EXPECT_EQ(report->org_id(), school);
+    EXPECT_EQ(report->rows().size(), 2u);
+}
+
+TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
+    store(u"kdoh_127", school, income, {tax + "|70|30"}, 1);
+    for (const auto& [keep_plan, expected] : {std::pair{Answer::yes, "3|70|0"}, {Answer::no, "3|0|0"}}) {
+        const auto report = open("0503127_d");
+        dialogs.will_answer("из отчета на 01/02/2026г.?", Answer::yes);
+        dialogs.will_answer("Выполнить перенос плана?", keep_plan);
+        report->create();
+        EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::month_n, col::plan, col::fact}),
+                    ElementsAre(expected));
+    }
+}
+
+TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
+    store(u"kdoh_127", school, income, {"00010102010010000110|70|30"});
+    const auto report = open("0503127_d");
+    const auto details = [&] { return lines_of(report->rows().filter(is_detail), income); };
+
+    dialogs.will_pick(classifier_rows(tax.c_str()));
+    EXPECT_EQ(report->replace_code(1, col::kod).messages.at(0).text, "Код существует в отчете.");
+
+    dialogs.will_pick(classifier_rows(services.c_str()));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, col::kod);
+    dialogs.will_pick(classifier_rows(tax.c_str()));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    EXPECT_THAT(details(), ElementsAre("00010102010010000110|0|0", "00011301995050000130|70|30"));
+
+    EXPECT_FALSE(report->remove_row(0).done);
+    report->remove_row(2);
+    EXPECT_THAT(details(), ElementsAre("00010102010010000110|0|0"));
+    report->restore_row(0);
+    EXPECT_THAT(details().back(), HasSubstr("|70|30"));
+}
+
+TEST_F(Engine, APartnersReportIsDeletedOnlyByTheSaveThatReplacesIt) {
+    store(u"kist_127", school, income, {tax + "|3|3"});
+    const auto report = open("0503127_d");
+    report->perenos_zelm("kist_127");
+    EXPECT_EQ(stored(u"kist_127").size(), 1u);
+    report->save_click();
+    EXPECT_TRUE(stored(u"kist_127").empty());
+    EXPECT_EQ(stored(u"kdoh_127").sum(col::fact, is_detail), 3);
+}
+
+TEST_F(Engine, ExportsByADescription) {
+    const Table bindings = table_of({text_field(ColumnName(u"imf1"), 20), text_field(ColumnName(u"imf2"), 20),
+                                     text_field(ColumnName(u"shablon"), 20), text_field(ColumnName(u"shablonuf"), 20),
+                                     text_field(ColumnName(u"usl"), 20)},
+                                    {"ef127_d|doh|cnd_127"});
+    folder().transact([&](Transaction& change) { change.create(u"fil_kris", bindings); });
+    const auto describe = [&](const QByteArray& table) {
+        write_file(files.year_path() + "/CND_127.XML",
+                   "<table tablename=\"" + table +
+                       ".dbf\">\n<f tablefieldname=\"adm\" type=\"Integer\">\n"
+                       "<f tablefieldname=\"plan\" type=\"Double\">\n<f tablefieldname=\"none\" type=\"Double\">\n"
+                       "<table tablename=\"next.dbf\">\n<f tablefieldname=\"kod\" type=\"String20\">");
+    };
+    const Table rows =
+        table_of({text_field(ColumnName(u"lic_ch"), 10), text_field(col::kod, 20), amount_field(col::plan)},
+                 {"7|" + tax + "|1.5", "7|04811201010010000120|2"});
+    const auto report = open("0503127_d");
+
+    describe("DOH");
+    EXPECT_THAT(lines_of(export_by_description(*report, "f127_d", rows).value()),
+                ElementsAre("7|48|2|0", "7|182|1.5|0"));
+    describe("other");
+    EXPECT_FALSE(export_by_description(*report, "f127_d", rows));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,41 @@
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+
+ReportsTest::ReportsTest() {
+    context.settings.qmembase.month_bas = march;
+    context.settings.qmembase.orgtyp_bas = 3;
+    context.settings.qmembase.vidbud_bas = 3;
+    context.settings.qmembud.ved_bud = "901";
+    context.settings.qmembud.inn_bud = "7700000009";
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа \"Заря\"", "2|7700000002|БД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0"});
+    context.rebuild_forms();
+}
+
+std::unique_ptr<creport> ReportsTest::open(const QString& form_num, int org_id, Caller caller) {
+    auto report = make_report(context, context.forms().at(form_num), {org_id, context.ReportMonth(), caller});
+    report->load().show(dialogs);
+    return report;
+}
+
+void ReportsTest::store(QStringView table, int org_id, const Columns& columns, const Lines& lines, int month) {
+    Table rows = rows_of(folder().structure(table), columns, lines);
+    rows.fill(col::org_id, org_id);
+    rows.fill(col::month_n, month);
+    folder().transact(
+        [&](Transaction& change) { change.replace(table, {.organisations = {{org_id}}, .month = month}, rows); });
+}
+
+Table ReportsTest::stored(QStringView table, int org_id, int month) const {
+    return folder().read(table, {.organisations = {{org_id}}, .month = month});
+}
+
+Consolidation ReportsTest::consolidated(const QString& form_num, const ConsolidationRequest& request) {
+    const auto report = make_report(context, context.forms().at(form_num),
+                                    {.month = context.ReportMonth(), .members = {school, library}, .tab = "БД"});
+    report->load();
+    return consolidate(*report, request);
+}
+
+}  // namespace zelmina

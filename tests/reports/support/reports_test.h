@@ -1,0 +1,29 @@
+#pragma once
+
+#include "reports/engine/consolidation.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+
+// A chief administrator's starter folder in March: chapter 901, with two recipients, a third that is left out of
+// consolidations, and the consolidating organisation.
+class ReportsTest : public testing::Test, public StarterContext {
+protected:
+    static constexpr int school = 1, library = 2, outsider = 3, chief = 4;
+    static constexpr int march = 3;
+
+    ReportsTest();
+
+    // Loaded; what the load has to say is shown to `dialogs`.
+    std::unique_ptr<creport> open(const QString& form_num, int org_id = school, Caller caller = Caller::window);
+
+    // Stores rows as an organisation's saved report, as they are.
+    void store(QStringView table, int org_id, const Columns& columns, const Lines& lines, int month = march);
+    Table stored(QStringView table, int org_id = school, int month = march) const;
+
+    // The consolidation of the two recipients.
+    Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});
+};
+
+}  // namespace zelmina
