@@ -123,12 +123,4 @@ const Catalog* find_catalog(QStringView table) {
     return nullptr;
 }
 
-Catalog raw_catalog(const QString& table, const Fields& fields) {
-    Catalog catalog{.table = table, .key = {}, .order = {}, .totals_switch = false};
-    for (const Field& field : fields) {
-        catalog.columns.push_back({field, field.name.name(), 140, false, field.name == col::id});
-    }
-    return catalog;
-}
-
 }  // namespace zelmina

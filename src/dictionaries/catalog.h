@@ -213,7 +213,4 @@ const std::vector<Catalog>& all_catalogs();
 // In any case; null for a table without a catalog.
 const Catalog* find_catalog(QStringView table);
 
-// A catalog that shows every field of a table under its own name.
-Catalog raw_catalog(const QString& table, const Fields& fields);
-
 }  // namespace zelmina

@@ -10,13 +10,10 @@
 namespace zelmina {
 namespace {
 
-Catalog catalog_for(const YearFolder& folder, const EditorRequest& request) {
-    const Catalog* catalog = find_catalog(request.table);
+const Catalog& catalog_for(const QString& table) {
+    const Catalog* catalog = find_catalog(table);
     if (!catalog) throw Error("Схема не описана");
-    if (!request.raw) return *catalog;
-    Catalog raw = raw_catalog(catalog->table, folder.structure(catalog->table).fields());
-    raw.shapes_form_list = catalog->shapes_form_list;
-    return raw;
+    return *catalog;
 }
 
 }  // namespace
@@ -32,12 +29,11 @@ DictionaryEditor::DictionaryEditor(Context& context, const EditorRequest& reques
     : context_(context),
       request_(request),
       pick_(std::move(pick)),
-      catalog_(catalog_for(context.folder(), request)),
+      catalog_(catalog_for(request.table)),
       copy_(context.folder(), catalog_) {
     const FormRow* form = context.forms().find_editor(catalog_.table);
     name_ = form ? form->form_name : catalog_.table;
     caption_ = form ? form->f_caption.trimmed() : catalog_.table;
-    if (request.raw) caption_ = u"%1/%2.dbf"_s.arg(context.BasePath(), catalog_.table);
     copies = catalog_.tools.copying == Copying::always;
     load();
     columns_ = grid_columns();

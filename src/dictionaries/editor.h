@@ -15,7 +15,6 @@ struct EditorRequest {
     std::optional<int> month = {};  // shown in the main window; by default that of the settings
     bool report_open = false;
     int report_line = 0;  // the lowest `str_num` of the open report's own lines
-    bool raw = false;     // every stored field under its own name, in place of the catalog
 };
 
 // The editor of any dictionary or scheme, and the picker of its codes, without their window.
@@ -45,7 +44,8 @@ public:
     const Table& rows() const { return copy_.rows(); }
     std::optional<std::size_t> starting_row() const;
     bool is_stored(const ColumnName& column) const { return copy_.is_stored(column); }
-    void reload() { copy_.reload(); }
+    // After the stored table was changed by other means.
+    void refresh();
 
     // What is shown.
 
@@ -129,7 +129,6 @@ private:
     void store_option(Transaction& change, const CatalogOption& option, bool on) const;
     void write(const std::function<void(Transaction&)>& work, const QString& regim = {});
     void require_writing() const;
-    void refresh();
     void set_deleted(Transaction& change, ConstRow row, bool deleted) const;
     bool confirm_deletion() const;
     bool delete_reports(ConstRow organisation);
@@ -141,7 +140,7 @@ private:
     std::optional<PickRequest> pick_;
     QString name_;  // in the tree and the session register
     QString caption_;
-    Catalog catalog_;
+    const Catalog& catalog_;
     WorkingCopy copy_;
     CatalogColumns columns_;
     std::set<std::size_t> actions_on_;

@@ -11,8 +11,8 @@
 #include "dictionaries/columns.h"
 #include "dictionaries/dictionary_update.h"
 #include "dictionaries/stored_rows.h"
-#include "ui/common/listing_window.h"
 #include "ui/common/messages.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/dictionaries/editor_columns.h"
 #include "ui/dictionaries/editor_window.h"
 #include "ui/dictionaries/option_panel.h"
@@ -202,10 +202,16 @@ void EditorWindow::toggle_edit_mode() {
 // The working copy and then the stored table, field by field.
 void EditorWindow::show_raw_views() {
     const QString table = editor_.catalog().table;
-    show_listing(this, {u"Рабочая копия таблицы %1"_s.arg(table), editor_.rows()});
-    DictionaryEditor stored(editor_.context(), EditorRequest{.table = table, .raw = true});
-    EditorWindow(stored, this).exec();
-    editor_.reload();
+    const auto change_cell = [this](const GridEdit& edit) {
+        if (!editor_.is_stored(edit.column) || edit.column == col::id || editor_.rows()[edit.row][record_number] == 0) {
+            throw Error("Функция недоступна");
+        }
+        editor_.set_cell(edit.row, edit.column, edit.value);
+    };
+    const bool editable = editor_.may_write();
+    show_raw_rows(this, "Рабочая копия " + table, editor_.rows(), editable ? std::function(change_cell) : nullptr);
+    show_raw_table(this, editor_.context().folder(), table, editable);
+    editor_.refresh();
 }
 
 // Support staff close the message with Ctrl and Shift held down.

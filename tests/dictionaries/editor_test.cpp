@@ -1,0 +1,310 @@
+#include <QFile>
+
+#include "app/form_list.h"
+#include "fixture.h"
+
+namespace zelmina {
+namespace {
+
+using Editor = DictionaryTest;
+
+std::size_t option_of(const DictionaryEditor& editor, const QString& caption) {
+    const CatalogOptions& options = editor.catalog().options;
+    return std::ranges::find(options, caption, &CatalogOption::caption) - options.begin();
+}
+
+TEST_F(Editor, SaysWhyATableCannotBeOpened) {
+    folder().transact([](Transaction& change) { change.drop(u"edizm"); });
+    const QString cut_short = resolve_path(folder().path(), "rasdel.dbf");
+    ASSERT_TRUE(QFile::resize(cut_short, QFileInfo(cut_short).size() / 2));
+
+    EXPECT_EQ(error_of([&] { editor_of("protocol"); }), "Схема не описана");
+    EXPECT_EQ(error_of([&] { editor_of("edizm"); }),
+              "Классификатор единиц измерения\nНет данных.Выполните корректировку структуры.");
+    EXPECT_THAT(error_of([&] { editor_of("rasdel"); }), HasSubstr("rasdel.dbf"));
+}
+
+TEST_F(Editor, SavesOnlyTheCellsThatWereChangedAndAgreedTo) {
+    fill(u"org", "inn plat_mark org_name okato lic_ch", {"2|БД|Школа|20|л2", "1|БД|Сад|10|л1"});
+    DictionaryEditor editor = editor_of("org");
+
+    editor.begin_edit_mode();
+    editor.set_cell(1, voc::org_name, "Отказ");
+    dialogs.will_answer("Сохранить изменения?", Answer::no);
+    editor.finish_edit_mode();
+    EXPECT_THAT(shown(editor, "org_name"), ElementsAre("Сад", "Школа"));
+
+    editor.begin_edit_mode();
+    editor.set_cell(0, voc::org_name, "Лицей");
+    station("PC2", "boris").folder().transact(
+        [](Transaction& change) { set_column(change, u"org", TextColumn(u"okato"), "99"); });
+    editor.set_option(0, true);  // reads the table again
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.close();
+
+    EXPECT_THAT(stored(u"org", "org_name okato lic_ch voc_sort"), ElementsAre("Лицей|99|л2|T", "Сад|99|л1|T"));
+    EXPECT_THAT(shown(editor, "org_name"), ElementsAre("Лицей", "Сад"));
+    EXPECT_THAT(stored(u"protocol", "zelm regim"), ElementsAre("Организации|режим редактирования"));
+    editor.close();  // nothing is left to ask about
+}
+
+TEST_F(Editor, DoesNotWriteOverARecordThatAnotherStationReplaced) {
+    fill(u"klas161", "kod k_name", {"01|Первая", "02|Вторая"});
+    DictionaryEditor editor = editor_of("klas161");
+    editor.set_cell(0, col::k_name, "Моя");
+    editor.set_cell(1, col::k_name, "Тоже моя");
+    fill(u"klas161", "id kod k_name", {"7|07|Чужая", "2|02|Вторая"});
+
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    EXPECT_THAT(error_of([&] { editor.close(); }), HasSubstr("на другой станции"));
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.close();
+
+    EXPECT_THAT(stored(u"klas161", "k_name"), ElementsAre("Чужая", "Тоже моя"));
+}
+
+TEST_F(Editor, RebuildsTheFormListFromTheSavedComposition) {
+    DictionaryEditor editor = editor_of("klassot");
+    const std::size_t row = editor.rows().find(equals(TextColumn(u"form_num"), "0503121"))->index();
+    editor.set_cell(row, TextColumn(u"exp_stat"), "2,5");
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    editor.close();
+
+    EXPECT_EQ(context.forms().at(u"0503121").exp_stat(), "2,5");
+}
+
+TEST_F(Editor, ChangesNothingForAClientWhoOnlyViews) {
+    fill(u"ndnk", "bch dk u123", {"120211510|д|своё"});
+    context.rights.vkl_read = true;
+    DictionaryEditor editor = editor_of("ndnk");
+    editor.open();
+
+    EXPECT_FALSE(editor.has_edit_mode());
+    EXPECT_EQ(error_of([&] { editor.set_option(0, true); }), "Функция недоступна");
+    EXPECT_THAT(stored(u"ndnk", "u123 voc_adm1"), ElementsAre("своё|F"));
+}
+
+TEST_F(Editor, CreatesAndEditsOrganisations) {
+    fill(u"org_sv", "id inn", {"8|3"});
+    fill(u"org", "inn plat_mark org_name lic_ch voc_sort", {"1|БД|Сад|л1|T", "*2|БД|Школа|л2|F"});
+    DictionaryEditor editor = editor_of("org");
+    const auto apply = [&](const QString& inn, const QString& kind) {
+        editor.set_record_cell(col::inn, inn);
+        editor.set_record_cell(col::plat_mark, kind);
+        return error_of([&] { editor.apply_record(); });
+    };
+
+    editor.create_record(0);
+    EXPECT_EQ(apply("3", ""), "Реквизиты записи не определены.");
+    EXPECT_EQ(apply("1", "БД"), "В классификаторе есть запись с данным кодом.");
+    editor.set_record_cell(TextColumn(u"sv_inn"), "3");
+    EXPECT_EQ(apply("1", "ПДД"), "no error");
+    EXPECT_EQ(apply("2", "БД"), "no error");
+
+    editor.edit_record(0);
+    EXPECT_FALSE(editor.record()->is_editable(*editor.catalog().find_column(col::plat_mark)));
+    EXPECT_EQ(apply("2", "БД"), "В классификаторе есть запись с данным кодом.");
+    EXPECT_EQ(apply("4", "БД"), "no error");
+
+    EXPECT_FALSE(editor.record());
+    EXPECT_THAT(lines_of(editor.rows(), named("id inn plat_mark org_name lic_ch sv_id sv_inn voc_sort")),
+                ElementsAre("1|4|БД|Сад|л1|0||T", "2|2|БД||л2|0||T", "3|1|ПДД|||8|3|T"));
+}
+
+TEST_F(Editor, CopiesAnIncomeCodeOntoAFreeLineBetweenTheSameTotals) {
+    struct Case {
+        const char* what;
+        Lines others;  // besides the copied row, whose line is 50
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"upwards", {"a|51|F|0", "*b|52|F|0", "t|100|T|0"}, "18210102010011000110|52|F|7"},
+        {"downwards when the total follows", {"t|47|T|0", "a|49|F|0", "u|51|T|0"}, "18210102010011000110|48|F|7"},
+        {"no room", {"t|49|T|0", "a|51|F|0", "u|52|T|0"}, "Нет свободного номера строки."},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        c.others.insert(c.others.begin(), "00010102010010000110|50|F|7");
+        fill(u"dohod", "kod str_num calc_mark itog6", c.others);
+        DictionaryEditor editor = editor_of("dohod");
+        EXPECT_EQ(error_of([&] { editor.edit_record(0); }), "Исходную запись корректировать нельзя.");
+        editor.create_record(0);
+        editor.set_record_cell(col::kod, "18299999999991000999");
+        editor.set_record_cell(col::kod, "777");
+
+        const std::string error = error_of([&] { editor.apply_record(); });
+        EXPECT_EQ(error == "no error" ? stored(u"dohod", "kod str_num calc_mark itog6").back() : error, c.expected);
+    }
+}
+
+TEST_F(Editor, DeletesWhatNothingRefersToAndRestoresWhatHasNoTwin) {
+    fill(u"org_sv", "inn", {"занят", "свободен", "*свободен"});
+    fill(u"org", "inn sv_id", {"1|1", "*2|2"});
+    DictionaryEditor editor = editor_of("org_sv");
+    const auto remove = [&](std::size_t row, Answer answer) {
+        dialogs.will_answer("Выполнить удаление текущей строки?", answer);
+        return error_of([&] { editor.delete_or_restore(row); });
+    };
+
+    EXPECT_THAT(remove(0, Answer::yes), HasSubstr("используется в таблице org"));
+    remove(1, Answer::no);
+    EXPECT_EQ(error_of([&] { editor.delete_or_restore(2); }), "Код есть в классификаторе");
+    remove(1, Answer::yes);
+    editor.delete_or_restore(2);
+
+    EXPECT_THAT(stored(u"org_sv", "id"), ElementsAre("1", "3"));
+    editor.shows_deleted = true;
+    EXPECT_THAT(shown(editor, "id _deleted"), ElementsAre("1|F", "2|T", "3|F"));
+}
+
+TEST_F(Editor, DeletesAnOrganisationOnlyTogetherWithItsReports) {
+    fill(u"org", "inn plat_mark org_name", {"1|БД|Сад", "2|БД|Школа"});
+    const Table saved = table_of({integer_field(col::org_id), integer_field(col::month_n)}, {"1|3", "2|3", "1|4"});
+    folder().transact([&](Transaction& change) {
+        change.create(u"kras_127", saved);
+        change.create(u"m_mbt", saved);
+    });
+    DictionaryEditor editor = editor_of("org");
+
+    dialogs.will_answer("удаление текущей строки", Answer::yes);
+    EXPECT_THAT(error_of([&] { editor.delete_or_restore(0); }), HasSubstr("kras_127"));
+    dialogs.will_answer("всех отчётов для организации Сад/БД", Answer::no);
+    editor.delete_all_data(0);
+    EXPECT_EQ(stored(u"kras_127", "org_id").size(), 3);
+
+    dialogs.will_answer("всех отчётов для организации Сад/БД", Answer::yes);
+    dialogs.will_answer("удаление текущей строки", Answer::yes);
+    editor.delete_all_data(0);
+    for (const auto table : {u"kras_127", u"m_mbt"}) EXPECT_THAT(stored(table, "org_id"), ElementsAre("2"));
+    EXPECT_THAT(stored(u"org", "id"), ElementsAre("2"));
+}
+
+TEST_F(Editor, KeepsOneRowOfRequisitesForEachInn) {
+    fill(u"org", "inn plat_mark full_name", {"1|БД|Сад", "1|ПДД|Сад", "2|БД|Школа", "*3|БД|Клуб"});
+    fill(u"org_rek", "inn full_name kpp", {"2|Своё имя|22", "3|Клуб|33"});
+
+    EXPECT_THAT(shown(editor_of("org_rek"), "inn full_name kpp"), ElementsAre("1|Сад|", "2|Своё имя|22"));
+}
+
+TEST_F(Editor, ShowsExpenseCodesUnderHeadings) {
+    fill(u"rasdel", "rasd r_name", {"0104|Администрации"});
+    fill(u"statya", "cst st_name", {"0100000010|000"});
+    fill(u"vid_ras", "vid v_name", {"121|Оплата труда"});
+    fill(u"eco_cl", "eco_st eco_name calc_mark", {"200|Расходы|T", "210|Труд|T", "220|Услуги|T", "211|Зарплата|F"});
+    fill(u"ras_cl", "ved rasd cst vid eco_st eco_name",
+         {"901|0104|0100000010|121|211|", "901|0104|0100000010|121|212|", "901|0113|0100000020|244||Своё"});
+    DictionaryEditor editor = editor_of("ras_cl");
+
+    EXPECT_THAT(shown(editor, "rasd cst vid eco_st eco_name calc_mark"),
+                ElementsAre("0104||||Администрации|T", "0104|0100000010||||T", "0104|0100000010|121|211|Оплата труда|F",
+                            "0104|0100000010|121|200|Расходы|T", "0104|0100000010|121|210|Труд|T",
+                            "0104|0100000010|121||Оплата труда|T", "0113|0100000020|244||Своё|F"));
+    editor.shows_totals = false;
+    EXPECT_THAT(shown(editor, "vid"), ElementsAre("121", "244"));
+}
+
+TEST_F(Editor, OptionsWriteTheirSectionAndThePostingConditions) {
+    fill(u"templ27", "rasdel", {"1", "2", "2", "3"});
+    fill(u"ndnk", "bch dk f1271b u1271b", {"150411000|д|4|", "150411000|к|-4|своё"});
+    DictionaryEditor scheme = editor_of("templ27");
+
+    scheme.open();
+    EXPECT_THAT(stored(u"ndnk", "u1271b"), ElementsAre("subs(kod,1,3)==allt(mainobject.kppp)", "своё"));
+    scheme.set_option(option_of(scheme, "Расчет плана по доходам в полном объеме"), true);
+    scheme.set_option(option_of(scheme, "Расходы"), true);
+
+    EXPECT_THAT(stored(u"ndnk", "u1271b"), ElementsAre("", "своё"));
+    EXPECT_THAT(stored(u"templ27", "voc_itog voc_all"), ElementsAre("F|T", "T|T", "T|T", "F|T"));
+    EXPECT_TRUE(scheme.is_option_on(option_of(scheme, "Расходы")));
+    EXPECT_FALSE(scheme.is_option_on(option_of(scheme, "Доходы")));
+}
+
+TEST_F(Editor, FundsInTransitRewriteOnlyTheirOwnAccounts) {
+    fill(u"ndnk", "bch dk", {"120211510|д", "120211510|к", "120212610|к", "120211610|к", "120111510|д"});
+    DictionaryEditor editor = editor_of("ndnk");
+    const auto conditions = [&](bool counted) {
+        editor.set_option(option_of(editor, "Учитывать средства в пути в ИФДБ"), counted);
+        QString initials;  // "(" begins the condition against transit, "A" the one against closing
+        for (ConstRow row : editor.rows()) {
+            initials += padded(row[TextColumn(u"u123")], 1) + padded(row[TextColumn(u"u1243")], 1) + "|";
+        }
+        return initials;
+    };
+
+    EXPECT_EQ(conditions(false), "((|  |((|  |  |");
+    EXPECT_EQ(conditions(true), "AA|AA|(A|AA|  |");
+    EXPECT_EQ(conditions(false), "((|AA|((|AA|  |");
+}
+
+TEST_F(Editor, FilterOptionsExcludeEachOtherAndFollowTheCursor) {
+    fill(u"pbchet", "chet show_flag show_flag2", {"1|T|F", "2|F|T", "2|T|T", "3|F|F"});
+    DictionaryEditor chart = editor_of("pbchet");
+    chart.set_option(1, true);
+    chart.set_option(0, true);
+    EXPECT_THAT(shown(chart, "chet"), ElementsAre("1"));
+    EXPECT_FALSE(chart.is_option_on(1));
+    chart.set_option(0, false);
+    EXPECT_THAT(shown(chart, "chet"), ElementsAre("1", "2", "3"));
+
+    fill(u"ndnk", "bch f121 f1271b f127bn3", {"1|1|0|0", "2|0|4|0", "3|0|0|-6"});
+    DictionaryEditor rules = editor_of("ndnk");
+    rules.set_option(option_of(rules, "Показать только заполненные строки"), true, ColumnName(u"f1272b"));
+    EXPECT_THAT(shown(rules, "bch"), ElementsAre("2", "3"));
+    EXPECT_EQ(rules.highlighted_columns().size(), 7);
+}
+
+class Picker : public DictionaryTest {
+protected:
+    Picker() {
+        fill(u"dohod", "kod str_num calc_mark",
+             {"00010000000000000000|1|T", "00010102010010000110|3|F", "00011105013050000120|2|F", "*удален|4|F"});
+    }
+
+    static Lines picked(const DictionaryEditor& picker) { return lines_of(picker.picked().value(), named("str_num")); }
+};
+
+TEST_F(Picker, ReturnsTheTickedRowsAndStoresNothing) {
+    const Table report = folder().read(u"dohod", {.where = [](ConstRow row) { return row[col::str_num] != 2; }});
+    DictionaryEditor picker(context, PickRequest{.form_voc = "FVoc_Dohod",
+                                                 .report = report,
+                                                 .shown = {col::kod},
+                                                 .kosgu_mark = PickRequest::KosguMark::account});
+    QStringList captions;
+    for (const CatalogColumn& column : picker.columns()) captions << column.caption;
+    EXPECT_THAT(captions, ElementsAre("Код дохода", "Вкл. в отчет", "КОСГУ в счет"));
+    EXPECT_THAT(picked(picker), ElementsAre("3"));
+
+    picker.set_cell(2, voc::rep_kosgu, true);
+    EXPECT_FALSE(picker.choose(2));
+    picker.close();
+    EXPECT_THAT(picked(picker), ElementsAre("2", "3"));
+
+    EXPECT_FALSE(DictionaryEditor(context, PickRequest{"FVoc_Dohod"}).picked());
+}
+
+TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
+    DictionaryEditor picker(context, PickRequest{.form_voc = "FVoc_Dohod", .replaced_code = "00010102010010000110"});
+    EXPECT_EQ(picker.starting_row(), 1);
+    EXPECT_FALSE(picker.choose(0));
+    EXPECT_FALSE(picker.choose(1));
+    EXPECT_FALSE(picker.picked());
+    EXPECT_TRUE(picker.choose(2));
+    EXPECT_THAT(picked(picker), ElementsAre("2"));
+
+    const PickRequest of_other_administrator{.form_voc = "FVoc_Dohod", .replaced_code = "90111105013050000120"};
+    EXPECT_EQ(DictionaryEditor(context, of_other_administrator).starting_row(), 2);
+}
+
+TEST_F(Picker, OffersPreparedRowsThroughTheFilter) {
+    const Table rows = table_of({text_field(col::kod, 20), integer_field(col::str_num)}, {"в|9", "б|8", "а|7"});
+    DictionaryEditor picker(context, PickRequest{.form_voc = "FVoc_Dohod",
+                                                 .report = rows,
+                                                 .filter = std::not_fn(equals(col::str_num, 8)),
+                                                 .rows = rows});
+
+    EXPECT_THAT(shown(picker, "kod"), ElementsAre("а", "в"));
+    EXPECT_THAT(picked(picker), ElementsAre("7", "9"));
+}
+
+}  // namespace
+}  // namespace zelmina

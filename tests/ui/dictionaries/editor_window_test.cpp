@@ -1,0 +1,77 @@
+#include "ui/dictionaries/editor_window.h"
+
+#include <QAbstractButton>
+
+#include "../support/user.h"
+#include "dictionaries/columns.h"
+#include "support/context.h"
+#include "ui/dictionaries/open_editor.h"
+#include "ui/grid/grid.h"
+
+namespace zelmina {
+namespace {
+
+class EditorWindows : public testing::Test, public StarterContext {
+protected:
+    EditorWindows() { put(u"vid_ras", {col::id, col::vid, voc::v_name}, {"1|244|Закупки", "2|111|Оплата труда"}); }
+
+    static Grid& grid_of(QWidget& window) { return *window.findChild<Grid*>("rows"); }
+    Lines stored() const { return lines_of(folder().read(u"vid_ras"), {col::vid, voc::v_name}); }
+
+    Modals modals;
+};
+
+TEST_F(EditorWindows, CreateARecordAndEditCellsFromTheKeyboard) {
+    DictionaryEditor editor(context, EditorRequest{"vid_ras"});
+    EditorWindow window(editor, nullptr);
+    show_window(window);
+    Grid& grid = grid_of(window);
+
+    press(window, "Создать запись");
+    EXPECT_FALSE(button(window, "Удалить(восстановить)").isEnabled());
+    type(window, "244\nИные");
+    press(window, "Применить");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: В классификаторе есть запись с данным кодом."));
+    window.findChild<Grid*>("record")->set_current(0, col::vid);
+    type(window, "200");
+    press(window, "Применить");
+    press_key(window, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    press(window, "Завершить");
+    EXPECT_THAT(shown_lines(grid, {col::vid, voc::v_name}), ElementsAre("111|Оплата труда", "200|Иные", "244|Закупки"));
+    EXPECT_EQ(grid.current_row(), 2);
+
+    press(window, "Режим редактирования");
+    grid.set_current(0, voc::v_name);
+    type(window, "Товары");  // still being typed when the window is closed
+    dialogs.will_answer("Сохранить изменения?", Answer::yes);
+    press(window, "Закрыть");
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_THAT(stored(), ElementsAre("244|Товары", "111|Оплата труда", "200|Иные"));
+}
+
+TEST_F(EditorWindows, PickByTicksOrByADoubleClick) {
+    const auto pick = [&](const PickRequest& request, const std::function<void(QWidget&)>& user) {
+        modals.will_drive("Классификатор видов расходов", user);
+        const auto rows = pick_codes(context, request, nullptr);
+        return rows ? lines_of(*rows, {col::vid}) : Lines{"nothing"};
+    };
+    const auto tick_first = [](QWidget& window) {
+        grid_of(window).set_current(1, voc::rep_mark);
+        press_key(window, Qt::Key_Space);
+        press_key(window, Qt::Key_Escape);
+    };
+    const auto click_both = [](QWidget& window) {
+        double_click(grid_of(window), 0, 1);
+        EXPECT_TRUE(window.isVisible());
+        double_click(grid_of(window), 1, 1);
+    };
+
+    EXPECT_THAT(pick({"FVoc_Vid"}, tick_first), ElementsAre("111"));
+    EXPECT_THAT(pick({.form_voc = "FVoc_Vid", .replaced_code = "111"}, click_both), ElementsAre("244"));
+    EXPECT_THAT(pick({.form_voc = "FVoc_Vid", .replaced_code = ""}, &QWidget::close), ElementsAre("nothing"));
+}
+
+}  // namespace
+}  // namespace zelmina
