@@ -71,6 +71,10 @@ CatalogColumns operator+(CatalogColumns left, const CatalogColumns& right) {
     return joined(std::move(left), right);
 }
 
+bool is_name_column(const ColumnName& column) {
+    return column.view().contains(u"name") || column.view() == u"im";
+}
+
 CatalogOption CatalogOption::kept_per(Columns key, RowTest from) const {
     return with(*this, &CatalogOption::keep, KeepRule{std::move(key), std::move(from)});
 }

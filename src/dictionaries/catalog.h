@@ -75,6 +75,9 @@ using CatalogColumns = std::vector<CatalogColumn>;
 
 CatalogColumns operator+(CatalogColumns left, const CatalogColumns& right);
 
+// Whether a column holds a name or its continuation.
+bool is_name_column(const ColumnName& column);
+
 // A check box above the grid. With a column, it is a setting that every row (or every row of a section) holds and
 // that is stored as soon as it is switched; without one it only changes the view or runs its effect.
 struct CatalogOption {

@@ -20,6 +20,9 @@ CatalogColumns DictionaryEditor::picker_columns(CatalogColumns columns) const {
         if (column.name() != voc::rep_kosgu) continue;
         column.caption = pick_->kosgu_mark == Kosgu::account ? "КОСГУ в счет" : "КОСГУ в корр. счет";
     }
+    // A long name would push the ticks out of a narrow window.
+    const auto first_name = std::ranges::find_if(columns, is_name_column, &CatalogColumn::name);
+    std::ranges::stable_partition(first_name, columns.end(), is_pick_mark, &CatalogColumn::name);
     return columns;
 }
 

@@ -10,7 +10,9 @@ constexpr QColor tick_colour{156, 223, 237};
 constexpr QColor choice_colour{255, 255, 196};
 
 GridColumn shown_column(const CatalogColumn& column) {
-    GridColumn shown{column.name(), column.caption, column.width, column.input_mask, column.is_fixed};
+    // Catalogs give widths for small print; the grid widens only numbers by itself.
+    const int width = column.field.is_text() ? column.width * 6 / 5 : column.width;
+    GridColumn shown{column.name(), column.caption, width, column.input_mask, column.is_fixed};
     for (const ColumnChoice& choice : column.choices) shown.choices.push_back({choice.code, choice.text});
     return shown;
 }
@@ -21,10 +23,6 @@ std::vector<GridChoice> codes_of(const YearFolder& folder, const PickList& list)
     const Table offered = offered_rows(folder, list);
     for (ConstRow row : offered) choices.push_back({row[list.code], row[list.name]});
     return choices;
-}
-
-bool is_name(const ColumnName& column) {
-    return column.view().contains(u"name") || column.view() == u"im";
 }
 
 }  // namespace
@@ -66,10 +64,10 @@ GridColumns record_columns(const DictionaryEditor& editor) {
 }
 
 QString full_name_at(const DictionaryEditor& editor, ConstRow row, const ColumnName& current) {
-    if (!is_name(current)) return {};
+    if (!is_name_column(current)) return {};
     QStringList names;
     for (const CatalogColumn& column : editor.columns()) {
-        if (is_name(column.name())) names << row.value(column.name()).to_string().trimmed();
+        if (is_name_column(column.name())) names << row.value(column.name()).to_string().trimmed();
     }
     return names.join(u' ').trimmed();
 }

@@ -18,6 +18,8 @@
 namespace zelmina {
 namespace {
 
+constexpr int narrowest_name = 240;
+
 constexpr QColor record_text{92, 0, 185};
 constexpr QColor deleted_text{140, 140, 140};
 constexpr QColor editable_header{128, 255, 255};
@@ -76,7 +78,7 @@ void EditorWindow::create_grids() {
 
 QLayout* EditorWindow::create_top() {
     auto* commands = new QVBoxLayout;
-    commands->addWidget(create_tool_bar());
+    commands->addWidget(create_tool_bar(), 0, Qt::AlignLeft);
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addLayout(commands);
@@ -158,6 +160,26 @@ void EditorWindow::show_status() {
                                  .arg(row ? grid_->view()->currentIndex().row() + 1 : 0)
                                  .arg(grid_->model().rowCount());
     status_->setText(name.isEmpty() ? position : name);
+}
+
+// The main name takes the room that the other columns leave, and is cut only by the edge of the window.
+void EditorWindow::fit_name_column() {
+    const GridColumns& columns = grid_->model().columns();
+    const auto named = [](const GridColumn& column) { return is_name_column(column.column) ? column.width : 0; };
+    const auto name = std::ranges::max_element(columns, {}, named);
+    if (name == columns.end() || named(*name) == 0) return;
+
+    const int position = int(name - columns.begin());
+    int room = width() - layout()->contentsMargins().left() * 2 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    for (int before = 0; before < position; ++before) room -= grid_->column_width(before);
+    const int in_sight = std::min(name->width, std::max(room, narrowest_name));
+    for (int after = position + 1; after < std::ssize(columns); ++after) room -= grid_->column_width(after);
+    grid_->view()->setColumnWidth(position, std::max(room, in_sight));
+}
+
+void EditorWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fit_name_column();
 }
 
 void EditorWindow::choose_current() {

@@ -25,6 +25,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // editor_window.cpp
@@ -37,6 +38,7 @@ private:
     void show_rows();
     void show_headers();
     void show_status();
+    void fit_name_column();
     void choose_current();
 
     // editor_tools.cpp

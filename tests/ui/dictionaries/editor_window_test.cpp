@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "../support/user.h"
+#include "ui/support/user.h"
 #include "dictionaries/columns.h"
 #include "support/context.h"
 #include "ui/dictionaries/open_editor.h"
@@ -39,7 +39,7 @@ TEST_F(EditorWindows, CreateARecordAndEditCellsFromTheKeyboard) {
     EXPECT_TRUE(window.isVisible());
     press(window, "Завершить");
     EXPECT_THAT(shown_lines(grid, {col::vid, voc::v_name}), ElementsAre("111|Оплата труда", "200|Иные", "244|Закупки"));
-    EXPECT_EQ(grid.current_row(), 2);
+    EXPECT_EQ(grid.rows()[*grid.current_row()][col::vid], "200");
 
     press(window, "Режим редактирования");
     grid.set_current(0, voc::v_name);
