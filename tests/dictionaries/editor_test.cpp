@@ -36,8 +36,9 @@ TEST_F(Editor, SavesOnlyTheCellsThatWereChangedAndAgreedTo) {
 
     editor.begin_edit_mode();
     editor.set_cell(0, voc::org_name, "Лицей");
-    station("PC2", "boris").folder().transact(
-        [](Transaction& change) { set_column(change, u"org", TextColumn(u"okato"), "99"); });
+    station("PC2", "boris").folder().transact([](Transaction& change) {
+        set_column(change, u"org", TextColumn(u"okato"), "99");
+    });
     editor.set_option(0, true);  // reads the table again
     dialogs.will_answer("Сохранить изменения?", Answer::yes);
     editor.close();
@@ -297,10 +298,10 @@ TEST_F(Picker, ReplacesACodeByAnotherThatIsNoTotal) {
 
 TEST_F(Picker, OffersPreparedRowsThroughTheFilter) {
     const Table rows = table_of({text_field(col::kod, 20), integer_field(col::str_num)}, {"в|9", "б|8", "а|7"});
-    DictionaryEditor picker(context, PickRequest{.form_voc = "FVoc_Dohod",
-                                                 .report = rows,
-                                                 .filter = std::not_fn(equals(col::str_num, 8)),
-                                                 .rows = rows});
+    DictionaryEditor picker(
+        context,
+        PickRequest{
+            .form_voc = "FVoc_Dohod", .report = rows, .filter = std::not_fn(equals(col::str_num, 8)), .rows = rows});
 
     EXPECT_THAT(shown(picker, "kod"), ElementsAre("а", "в"));
     EXPECT_THAT(picked(picker), ElementsAre("7", "9"));

@@ -20,8 +20,9 @@ TEST_F(DictionaryUpdate, AddsOverwritesRevivesAndWithdraws) {
     fill(u"vid_ras", "vid v_name str_123 itt",
          {"*111|Двойник|1|10", "111|Старое|2|10", "*112|Удален|3|10", "113|Лишний|4|10", "244|Занят|5|10"});
     fill(u"ras_cl", "vid", {"244"});
-    deliver("vid_ras", "vid v_name ddata itt",
-            {"853|Новый|2026-01-01|0", "111|Новое|2026-02-03|0", " 112|Вернули||0", "*113|||0", "*244|||0", "*999|||0"});
+    deliver(
+        "vid_ras", "vid v_name ddata itt",
+        {"853|Новый|2026-01-01|0", "111|Новое|2026-02-03|0", " 112|Вернули||0", "*113|||0", "*244|||0", "*999|||0"});
 
     editor_of("vid_ras").update();
 
@@ -49,9 +50,12 @@ TEST_F(DictionaryUpdate, WithdrawsWithoutARuleOnlyWhereTheCatalogAllows) {
 TEST_F(DictionaryUpdate, TakesWhatTheModeAdmits) {
     deliver("statya", "cst st_name obnov", {"1|фед|", "2|обл|М Ф № 5", "3|фед|", "4|обл|МФ№5"});
     const std::pair<int, Lines> cases[] = {
-        {10, {"1|фед", "2|обл", "3|фед", "4|обл"}}, {20, {"1|", "2|", "3|фед", "4|обл"}},
-        {12, {"1|фед", "2|", "3|фед"}},             {22, {"1|", "2|", "3|фед"}},
-        {14, {"1|", "2|обл", "4|обл"}},             {24, {"1|", "2|", "4|обл"}},
+        {10, {"1|фед", "2|обл", "3|фед", "4|обл"}},
+        {20, {"1|", "2|", "3|фед", "4|обл"}},
+        {12, {"1|фед", "2|", "3|фед"}},
+        {22, {"1|", "2|", "3|фед"}},
+        {14, {"1|", "2|обл", "4|обл"}},
+        {24, {"1|", "2|", "4|обл"}},
     };
     for (const auto& [itt, expected] : cases) {
         fill(u"statya", "cst", {"1", "2"});

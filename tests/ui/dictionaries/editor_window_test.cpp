@@ -2,11 +2,11 @@
 
 #include <QAbstractButton>
 
-#include "ui/support/user.h"
 #include "dictionaries/columns.h"
 #include "support/context.h"
 #include "ui/dictionaries/open_editor.h"
 #include "ui/grid/grid.h"
+#include "ui/support/user.h"
 
 namespace zelmina {
 namespace {
