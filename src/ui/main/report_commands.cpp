@@ -1,9 +1,9 @@
 // The buttons that work on the open report, or on saved ones.
 
 #include "reports/engine/batch.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/main/commands/commands.h"
 #include "ui/main/main_window.h"
-#include "ui/main/raw_table_window.h"
 #include "ui/main/report_frame.h"
 
 namespace zelmina {

@@ -1,4 +1,4 @@
-#include "ui/main/raw_table_window.h"
+#include "ui/common/raw_table_window.h"
 
 #include <QBoxLayout>
 #include <QDialog>
