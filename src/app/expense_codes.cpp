@@ -73,6 +73,37 @@ void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns
     if (!lines.isEmpty()) context.dialogs().inform({(title.isEmpty() ? title : title + u'\n') + lines, "Внимание!"});
 }
 
+void add_to_ras_cl(Transaction& change, const Table& rows, int year) {
+    const auto parts = expense_classifiers(year);
+    const KeyOf whole_code = [parts](ConstRow row) {
+        Key code;
+        for (const ExpenseClassifier& part : parts) code.push_back(row[part.code].trimmed());
+        return code;
+    };
+    const Lookup present(change.read(u"ras_cl"), whole_code);
+    Table added = present.table().structure();
+    for (ConstRow row : rows.distinct(whole_code)) {
+        if (present.contains(whole_code(row))) continue;
+        const Row code = added.append();
+        for (const ExpenseClassifier& part : parts) code[part.code] = row[part.code].trimmed();
+    }
+
+    for (const ExpenseClassifier& part : parts) {
+        const bool is_last = &part == &parts.back();
+        const Lookup known(change.read(part.table), trimmed(part.code));
+        added.erase_if([&](ConstRow code) {
+            const auto entry = known.find({code[part.code]});
+            return !entry || (is_last && (*entry)[col::calc_mark]);
+        });
+        for (Row code : added) {
+            const ConstRow entry = *known.find({code[part.code]});
+            code[part.ras_cl_id] = entry[col::id];
+            if (is_last) code[col::eco_name] = entry[part.name];
+        }
+    }
+    change.append(u"ras_cl", added);
+}
+
 void dob_cst(YearFolder& folder, const Table& rows) {
     // Named rows first, so that a code gets a name if any of its rows has one.
     const Lookup given(rows.select({col::cst, st_name})

@@ -7,6 +7,7 @@
 namespace zelmina {
 
 class Context;
+class Transaction;
 class YearFolder;
 
 // The columns that hold the administrator, section, target article, kind of expense and KOSGU.
@@ -32,6 +33,10 @@ std::span<const ExpenseClassifier> expense_classifiers(int year);
 // `soo_erro`. The calculation goes on whatever is found.
 void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns& code, const QString& title = {},
                  Table* marked = nullptr);
+
+// Adds to `ras_cl` the rows' codes that it lacks, named after their last part. A code is passed over when a
+// classifier lacks one of its parts, or has the last one as a total.
+void add_to_ras_cl(Transaction& change, const Table& rows, int year);
 
 // добавить целевые статьи: adds to `statya` the `cst` that it lacks, and gives its nameless ones the rows' `st_name`.
 void dob_cst(YearFolder& folder, const Table& rows);

@@ -104,26 +104,6 @@ void update_names(Transaction& change, const Table& plan, const ExpenseClassifie
                   [&](Row row) { take_names(row, *source(row), part, name); });
 }
 
-void add_combinations(Transaction& change, const Table& plan, std::span<const ExpenseClassifier> parts) {
-    const Table stored = change.read(u"ras_cl");
-    Table combinations = stored.structure();
-    while (combinations.size() < plan.size()) combinations.append();
-    Columns codes, ids;
-    for (const ExpenseClassifier& part : parts) {
-        const Lookup known = by_code(change.read(part.table), part);
-        for (Row row : combinations) {
-            const QString code = plan[row.index()][part.code].trimmed();
-            row[part.code] = code;
-            if (const auto found = known.find({code})) row[part.ras_cl_id] = (*found)[col::id];
-        }
-        codes.push_back(part.code);
-        ids.push_back(part.ras_cl_id);
-    }
-    const Lookup present(stored, ids);
-    combinations.erase_if([&](ConstRow row) { return present.contains(row.key(ids)); });
-    change.append(u"ras_cl", combinations.distinct(ids).select(codes + ids));
-}
-
 void extend_classifiers(const Context& context, const Table& plan) {
     const auto parts = expense_classifiers(context.year());
     context.folder().transact([&](Transaction& change) {
@@ -138,7 +118,7 @@ void extend_classifiers(const Context& context, const Table& plan) {
             // Sections and KOSGU keep the names of the official classification.
             if (!one_of(parts[i].code, col::rasd, col::eco_st)) update_names(change, plan, parts[i], part_names[i]);
         }
-        add_combinations(change, details, parts);
+        add_to_ras_cl(change, details, context.year());
     });
 }
 
@@ -153,11 +133,15 @@ QString excluded_accounts(const QString& folder) {
     return accounts;
 }
 
+QString income_plan_file(const QString& folder, CodeKind kind) {
+    return resolve_path(folder, kind == CodeKind::income ? "pland.dbf" : "planI.dbf");
+}
+
 std::map<Value, Decimal> sum_income_plan(const QString& folder, const IncomePlan& request) {
     const bool incomes = request.kind == CodeKind::income;
     const QString excluded = excluded_accounts(folder);
     std::map<Value, Decimal> sums;
-    for (ConstRow entry : read_dbf(resolve_path(folder, incomes ? "pland.dbf" : "planI.dbf"))) {
+    for (ConstRow entry : read_dbf(income_plan_file(folder, request.kind))) {
         if (entry[krn].trimmed() != request.krn.trimmed() || entry[dv].month() > request.month) continue;
         if (occurs(whole_field(entry, col::chet) + whole_field(entry, nbank), excluded)) continue;
         const QString code = entry[incomes ? col::rasd : ist];
@@ -197,7 +181,7 @@ Table plandI(const Context& context, const IncomePlan& request) {
                amount_field(col::fact),     text_field(col::k_name, 254), logical_field(col::calc_mark)};
     const QString folder = plan_folder(context);
     if (folder.isEmpty()) return plan;
-    if (!file_exists(resolve_path(folder, "pland.dbf"))) {
+    if (!file_exists(income_plan_file(folder, request.kind))) {
         context.dialogs().inform({"В СЕРВИСЕ ошибочный путь к базе данных  " + folder_text(folder), no_plan});
         return plan;
     }

@@ -35,6 +35,13 @@ QString expense_code(ConstRow row) {
            slice(row[col::vid], 1, 3);
 }
 
+void drop_article_and_kind(Table& rows) {
+    for (Row row : rows) {
+        if (!row[col::cst].isEmpty()) row[col::cst] = "0000000000";
+        if (!row[col::vid].isEmpty()) row[col::vid] = "000";
+    }
+}
+
 void set_expense_code(Row row, QStringView code) {
     row[col::ved] = slice(code, 1, 3);
     row[col::rasd] = slice(code, 4, 4);

@@ -33,6 +33,9 @@ private:
 QString expense_code(ConstRow row);
 void set_expense_code(Row row, QStringView code);
 
+// Turns the target articles and kinds that are not empty into zeros.
+void drop_article_and_kind(Table& rows);
+
 inline const Columns expense_code_parts{col::ved, col::rasd, col::cst, col::vid};
 
 }  // namespace zelmina

@@ -26,6 +26,7 @@ struct Calculation {
 
     End end = End::unchanged;
     Table rows = {};
+    Table dropped = {};  // what was left out for want of a code in the classifier
 
     static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
     static Calculation failure() { return {End::failed}; }

@@ -183,6 +183,7 @@ Outcome creport::calculate(Calculation::End* end) {
         outcome_.done = calculation.end != End::failed;
         if (!outcome_.done) return;
 
+        tell_dropped(calculation.dropped);
         if (calculation.end != End::unchanged) set_rows(calculation.rows);
         if (!rows_.empty()) {
             run_totals();
