@@ -148,7 +148,7 @@ private:
     bool edit_mode_ = false;
     bool unlocked_ = false;
     std::optional<EditedRecord> record_;
-    std::optional<std::size_t> chosen_;
+    std::optional<Table> chosen_;
 };
 
 }  // namespace zelmina

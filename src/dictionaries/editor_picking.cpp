@@ -48,25 +48,26 @@ std::optional<std::size_t> DictionaryEditor::row_of_replaced_code() const {
 
 bool DictionaryEditor::choose(std::size_t index) {
     const ConstRow row = rows()[index];
-    if (!is_replacing() || is_total(row) || !is_live(row)) return false;
+    if (!is_replacing() || edit_mode_ || record_ || is_total(row) || !is_live(row)) return false;
     const QString replaced = QString(*pick_->replaced_code).remove(u' ');
     if (!replaced.isEmpty() && key_text(row, catalog_.key) == replaced && !catalog_.same_code_replaces) return false;
-    chosen_ = index;
+
+    // Callers take the first row, so of several with this code the clicked one leads.
+    const RowTest is_shown = shown_rows();
+    const Key key = row.key(catalog_.key);
+    chosen_ = rows().take(std::array{index});
+    chosen_->append(rows().filter([&](ConstRow twin) {
+        return twin.index() != index && twin.key(catalog_.key) == key && is_live(twin) && !is_total(twin) &&
+               is_shown(twin);
+    }));
     return true;
 }
 
 std::optional<Table> DictionaryEditor::picked() const {
-    if (!pick_) return std::nullopt;
-    const auto is_picked = [&](ConstRow row) {
-        if (!is_live(row) || (pick_->filter && !pick_->filter(row))) return false;
-        if (!pick_->replaced_code) return row[voc::rep_mark] || row[voc::rep_kosgu];
-        return chosen_ && !is_total(row) && row.key(catalog_.key) == rows()[*chosen_].key(catalog_.key);
+    const auto is_ticked = [&](ConstRow row) {
+        return (row[voc::rep_mark] || row[voc::rep_kosgu]) && is_live(row) && (!pick_->filter || pick_->filter(row));
     };
-    // Callers take the first row, so of several with the chosen code the clicked one leads.
-    Table chosen = rows().structure();
-    if (chosen_) chosen.append(rows()[*chosen_]);
-    chosen.append(
-        rows().filter([&](ConstRow row) { return row.index() != chosen_ && is_picked(row); }).sorted_by(order()));
+    const Table chosen = is_ticking() ? rows().filter(is_ticked).sorted_by(order()) : chosen_.value_or(Table());
     if (chosen.empty()) return std::nullopt;
     return chosen.without({record_number, record_deleted});
 }

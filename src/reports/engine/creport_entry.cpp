@@ -77,10 +77,15 @@ Outcome creport::replace_code(std::size_t row, const ColumnName& column) {
 
 void creport::pick_codes(Picking picking, const std::optional<CodeCell>& cell) {
     PickRequest& request = picking.request;
+    // The form's own dictionary opens whole, with the report's codes ticked. Any other choice is a plain list.
+    const bool whole = request.form_voc.isEmpty() && !request.rows && !request.filter;
     if (request.form_voc.isEmpty()) request.form_voc = form_.form_voc;
     if (request.form_voc.isEmpty()) return;
-    // An empty report is offered the codes that the other organisations use.
-    request.report = rows_.empty() ? folder().read(form_.param_str, {.month = month()}) : rows_;
+    if (whole) {
+        request.with_editing = true;
+        // An empty report is offered the codes that the other organisations use.
+        request.report = rows_.empty() ? folder().read(form_.param_str, {.month = month()}) : rows_;
+    }
     if (cell) request.replaced_code = code_of(rows_[cell->row], description_.uni_key);
     const std::optional<Table> picked = dialogs().pick_codes(request);
     if (!picked) return;

@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QPushButton>
-#include <QToolBar>
 
 #include "app/context.h"
 #include "base/error.h"
@@ -13,6 +12,7 @@
 #include "dictionaries/stored_rows.h"
 #include "ui/common/messages.h"
 #include "ui/common/raw_table_window.h"
+#include "ui/common/tool_bar.h"
 #include "ui/dictionaries/editor_columns.h"
 #include "ui/dictionaries/editor_window.h"
 #include "ui/dictionaries/option_panel.h"
@@ -21,15 +21,13 @@
 namespace zelmina {
 
 QAction* EditorWindow::add_tool(Glyph glyph, const QString& text, std::function<void()> command) {
-    QAction* tool = tool_bar_->addAction(icon(glyph), text);
+    QAction* tool = tool_bar_->add_button(icon(glyph), text);
     connect(tool, &QAction::triggered, this, [this, command] { run(command); });
     return tool;
 }
 
 void EditorWindow::on_right_click(QAction* tool, std::function<void()> command) {
-    QWidget* button = tool_bar_->widgetForAction(tool);
-    button->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(button, &QWidget::customContextMenuRequested, this, [this, command] { run(command); });
+    tool_bar_->on_right_click(tool, [this, command] { run(command); });
 }
 
 QPushButton* EditorWindow::push_button(const QString& text, std::function<void()> command) {
@@ -39,8 +37,8 @@ QPushButton* EditorWindow::push_button(const QString& text, std::function<void()
     return button;
 }
 
-QToolBar* EditorWindow::create_tool_bar() {
-    tool_bar_ = new QToolBar;
+QWidget* EditorWindow::create_tool_bar() {
+    tool_bar_ = new ToolBar;
     tool_bar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     const Grid::Actions& of_grid = grid_->tools();
     of_grid.filter->setText("Выбрать по фильтру");

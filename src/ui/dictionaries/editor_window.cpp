@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QToolBar>
 
 #include "dictionaries/stored_rows.h"
 #include "ui/common/messages.h"

@@ -8,12 +8,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QToolBar;
 
 namespace zelmina {
 
 class Grid;
 class OptionPanel;
+class ToolBar;
 
 // The window of every dictionary, scheme and code picker. It holds no rule: each command goes to the editor, and
 // refresh() then shows what the editor says.
@@ -42,7 +42,7 @@ private:
     void choose_current();
 
     // editor_tools.cpp
-    QToolBar* create_tool_bar();
+    QWidget* create_tool_bar();
     QLayout* create_buttons();
     QWidget* create_options();
     QAction* add_tool(Glyph glyph, const QString& text, std::function<void()> command);
@@ -61,7 +61,7 @@ private:
     Grid* grid_ = nullptr;
     Grid* record_grid_ = nullptr;
     QLabel* status_ = nullptr;
-    QToolBar* tool_bar_ = nullptr;
+    ToolBar* tool_bar_ = nullptr;
     QAction* pin_ = nullptr;
 
     // These are absent from a plain list of codes.
