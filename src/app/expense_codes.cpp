@@ -43,6 +43,14 @@ std::span<const ExpenseClassifier> expense_classifiers(int year) {
     return {classifiers, year < 2016 ? 5u : 4u};
 }
 
+KeyOf whole_expense_code(int year) {
+    return [parts = expense_classifiers(year)](ConstRow row) {
+        Key code;
+        for (const ExpenseClassifier& part : parts) code.push_back(row[part.code].trimmed());
+        return code;
+    };
+}
+
 void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns& code, const QString& title,
                  Table* marked) {
     const Columns order{code[1], code[0], code[2], code[3], code[4]};
@@ -75,11 +83,7 @@ void PROV_KODRAS(const Context& context, const Table& rows, const ExpenseColumns
 
 void add_to_ras_cl(Transaction& change, const Table& rows, int year) {
     const auto parts = expense_classifiers(year);
-    const KeyOf whole_code = [parts](ConstRow row) {
-        Key code;
-        for (const ExpenseClassifier& part : parts) code.push_back(row[part.code].trimmed());
-        return code;
-    };
+    const KeyOf whole_code = whole_expense_code(year);
     const Lookup present(change.read(u"ras_cl"), whole_code);
     Table added = present.table().structure();
     for (ConstRow row : rows.distinct(whole_code)) {

@@ -28,6 +28,9 @@ struct ExpenseClassifier {
 // In the order of the parts. KOSGU is one of them only up to 2015.
 std::span<const ExpenseClassifier> expense_classifiers(int year);
 
+// Those parts of a row, trimmed.
+KeyOf whole_expense_code(int year);
+
 // проверка кодов расходов: tells the user, in one message, which parts of the rows' codes the classifiers lack; rows
 // without a section are not looked at. The rows of `marked` that have such a part on either side get a hint in
 // `soo_erro`. The calculation goes on whatever is found.

@@ -175,6 +175,24 @@ Table plan_bo(const Context& context, const ExpensePlan& request) {
     return plan.without({dat});
 }
 
+std::optional<Table> expense_plan_of(const Context& context, const QString& administrator) {
+    const QString folder = plan_folder(context);
+    if (folder.isEmpty() || administrator.isEmpty()) return std::nullopt;
+    const QString file = resolve_path(folder, "zeplan.dbf");
+    if (!file_exists(file)) return std::nullopt;
+
+    Table plan = empty_expense_plan().select({col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan});
+    for (ConstRow entry : read_dbf(file)) {
+        if (entry[rk].trimmed() != administrator) continue;
+        plan.append({{col::ved, administrator},
+                     {col::vid, entry[cstv]},
+                     {col::eco_st, entry[st]},
+                     {col::plan, entry[sumst]}})
+            .assign(entry, {col::rasd, col::cst});
+    }
+    return plan;
+}
+
 Table plandI(const Context& context, const IncomePlan& request) {
     Table plan{integer_field(col::month_n), integer_field(col::org_id),   integer_field(col::kod_id),
                text_field(col::kod, 20),    integer_field(col::str_num),  amount_field(col::plan),

@@ -19,6 +19,10 @@ struct ExpensePlan {
 // that they lack, and the plan's names.
 Table plan_bo(const Context& context, const ExpensePlan& request);
 
+// One administrator's entries of that plan as they stand, with the code and `plan`. Nothing is asked, told or changed;
+// without the file there is no result.
+std::optional<Table> expense_plan_of(const Context& context, const QString& administrator);
+
 struct IncomePlan {
     CodeKind kind;
     int month;

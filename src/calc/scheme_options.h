@@ -15,6 +15,7 @@ inline constexpr FlagColumn voc_kodp{u"voc_kodp"};  // codes keep their sub-kind
 inline constexpr FlagColumn voc_itog{u"voc_itog"};  // intermediate totals
 inline constexpr FlagColumn voc_otkl{u"voc_otkl"};  // execution above the plan shows as a negative remainder
 inline constexpr FlagColumn voc_plan{u"voc_plan"};  // the plan is calculated, and carried into a new report
+inline constexpr FlagColumn voc_plbo{u"voc_plbo"};  // the plan is the accounting program's
 inline constexpr FlagColumn voc_pol4{u"voc_pol4"};  // the plan is printed and exported
 
 }  // namespace zelmina::scheme_col

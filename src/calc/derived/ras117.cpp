@@ -16,7 +16,6 @@ namespace {
 
 using namespace scheme_col;
 
-constexpr FlagColumn voc_plbo{u"voc_plbo"};    // the plan is the accounting program's
 constexpr FlagColumn voc_pldoh{u"voc_pldoh"};  // 0503127 gives the execution through bank accounts only
 constexpr FlagColumn voc_124{u"voc_124"};      // expenses take their execution from 0503124,
 constexpr FlagColumn voc_124p{u"voc_124p"};    // and their plan; no section then takes the plan of 0503127b

@@ -34,4 +34,15 @@ QString CodedReport::own_budget_level() {
     return zna.trimmed();
 }
 
+Table CodedReport::for_keysystems(Table rows, const KeysystemsFlags& flags) {
+    if (flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), flags.vvv_adm != false));
+    set_administrator(rows, col::kod, flags.administrator(context().kppp()));
+    if (flags.vvv_kodp != false) return rows;
+
+    SubKindFold(classifier().filter(is_detail)).apply(rows);
+    rows = rows.sum_by({col::str_num, col::kod});
+    if (rows.has(col::saldo)) set_remainders(rows, remainder(Remainder::where_planned));
+    return rows;
+}
+
 }  // namespace zelmina

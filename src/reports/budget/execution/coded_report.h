@@ -24,6 +24,9 @@ protected:
 
     // The level of the organisation's own budget, as characters 12 and 13 of its codes should have it.
     QString own_budget_level();
+
+    // The export table with the totals, administrators and sub-kinds that the flags ask for.
+    Table for_keysystems(Table rows, const KeysystemsFlags& flags);
 };
 
 }  // namespace zelmina

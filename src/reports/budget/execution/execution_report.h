@@ -26,7 +26,22 @@ protected:
     // This organisation's settlements in cash from its 0503125, on the accounts of this section. The form shows
     // them beside its own figures, in `gsum1`.
     Table cash_settlements() const;
+
+    // Imported rows whose `carried` columns give way to those of the latest earlier report, when there is one.
+    // That report brings them only when the scheme's `voc_plan` is on.
+    Table with_carried(Table imported, const Columns& carried) const;
+
+    // Imported rows and, once each, the saved rows that have any of the `wanted` amounts, less the `cleared` ones.
+    Table with_saved(Table imported, const Columns& wanted, const Columns& cleared = {}) const;
 };
+
+// What the rows of a section have beyond their base table.
+Fields execution_working_fields();
+
+ReportColumn settlement_control_column();
+
+// `saldo` is what is left of `plan` after `fact`.
+void set_remainders(Table& lines, Remainder rule);
 
 // A control amount from 0503125 that the line's execution does not bear out.
 bool differs_from_settlements(ConstRow line);

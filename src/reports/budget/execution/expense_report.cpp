@@ -12,6 +12,7 @@ namespace {
 
 using namespace scheme_col;
 using namespace expense_col;
+using namespace settlement_col;
 
 const Columns row_order = Columns{col::org_id, col::month_n} + expense_code_parts;
 
@@ -100,6 +101,20 @@ Table ExpenseReport::code_rows(const Table& rows, const Table& kinds) {
     return entered.filter(is_usable);
 }
 
+Table ExpenseReport::paid_transfers() const {
+    return cash_settlements().filter([](ConstRow row) { return slice(row[korrch], 2, 8) == u"30405251"; });
+}
+
+void ExpenseReport::add_settlement_control(Table& details, const Table& transfers) const {
+    details.fill(col::gsum1, 0);
+    for (ConstRow transfer : transfers) {
+        const Row control =
+            details.append({{col::str_num, total_line() + 1}, {col::gsum1, transfer[debit] - transfer[credit]}});
+        control.assign(transfer, {col::org_id, col::month_n});
+        set_expense_code(control, transfer[col::kod]);
+    }
+}
+
 bool ExpenseReport::keep_chosen_levels(Table& details, const Totals& totals) {
     if (totals.entry() || totals.mode == Totals::Mode::by_month) return true;
     const ExpenseLevels& on = totals.options.levels;
@@ -127,12 +142,13 @@ Table ExpenseReport::with_total_line(const Table& details, const Table& kinds, c
     return lines.sorted_by(row_order);
 }
 
-Table ExpenseReport::with_subtotals(Table lines, const Totals& totals) {
+Table ExpenseReport::with_subtotals(Table lines, const Totals& totals, Hierarchy hierarchy) {
     // The total of expenses must not keep the amounts of rows that the classifiers turn away.
     const Columns amounts = amount_columns(lines);
     lines.update(is_total, [&](Row total) { clear_amounts(total, amounts); });
-    const ExpenseSubtotals result = itog_click2_16(
-        folder(), lines, {totals.options.levels, /*consolidation=*/!totals.entry(), totals.options.ks_check});
+    const auto build = hierarchy == Hierarchy::by_section ? itog_click2_16 : itog_clickcst;
+    const ExpenseSubtotals result =
+        build(folder(), lines, {totals.options.levels, /*consolidation=*/!totals.entry(), totals.options.ks_check});
     tell_dropped(result.dropped);
     return result.rows;
 }

@@ -27,12 +27,17 @@ protected:
     // The code rows. The user is told of those without an administrator or of a total kind; they leave the report.
     Table code_rows(const Table& rows, const Table& kinds);
 
+    // The transfers to other budgets that 0503125 shows as paid, and a row with `gsum1` for each of them.
+    Table paid_transfers() const;
+    void add_settlement_control(Table& details, const Table& transfers) const;
+
     // Blanks the parts of codes whose levels a consolidation has switched off. False when it blanked any.
     static bool keep_chosen_levels(Table& details, const Totals& totals);
 
     // The rows merged by code and named by their kinds, after each organisation's total of expenses.
     Table with_total_line(const Table& details, const Table& kinds, const Totals& totals) const;
-    Table with_subtotals(Table lines, const Totals& totals);
+    enum class Hierarchy { by_section, by_article };
+    Table with_subtotals(Table lines, const Totals& totals, Hierarchy hierarchy = Hierarchy::by_section);
 
     // Lines without a section are printed with the first three digits of their number.
     static void set_printed_codes(Table& lines);

@@ -4,11 +4,13 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/code_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/budget/execution/import_choices.h"
 #include "table/lookup.h"
 
 namespace zelmina {
 
 using namespace scheme_col;
+using namespace settlement_col;
 
 KeyOf IncomeReport::cross_key(const Totals& totals) const {
     // Reports that are totalled anew have their codes shaped alike, so two administrators can keep a row each.
@@ -63,6 +65,85 @@ Table IncomeReport::printed(const Table& shown) const {
         row[col::schem_str] = str_templ(row[col::schem_str]);
     }
     return rows;
+}
+
+Table IncomeReport::itog_click317(Table rows, bool keeps_administrator) {
+    Table lines = CodedReport::itog_click317(std::move(rows), keeps_administrator);
+    if (lines.has(col::saldo)) set_remainders(lines, remainder(Remainder::up_to_plan));
+    return lines;
+}
+
+void IncomeReport::add_settlement_control(Table& details) const {
+    details.fill(col::gsum1, 0);
+    for (ConstRow settlement : cash_settlements()) {
+        const int compared = settlement[f_chet].contains(u"20551") ? 2 : 3;
+        if (slice(settlement[korrch], 7, compared) != slice(settlement[col::kod], 18, compared)) continue;
+        const Row control = details.append({{col::gsum1, settlement[credit] - settlement[debit]}});
+        control.assign(settlement, {col::org_id, col::month_n, col::kod});
+    }
+}
+
+FormDescription IncomeReport::income_form(const ReportColumns& amounts) {
+    ReportColumns columns{
+        key_column(col::k_name, u"1.Наименование показателя", 254),
+        key_column(col::schem_str, u"2.Код строки", 30).from_scheme(),
+        key_column(col::kod, u"3.Код дохода по БК", 150).mask(dohod_mask).picker().red_if(wrong_budget_level),
+    };
+    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    return {
+        .columns = columns,
+        .working_fields = execution_working_fields(),
+        .uni_key = {col::kod},
+        .candkey = {col::org_id, col::str_num, col::kod},
+        .dynamic999 = false,
+        .saving = {.del_save = [](ConstRow row) { return is_detail(row) || !row[col::schem_str].isEmpty(); }},
+        .carry_over = {.keeps_amounts = false, .plan = {col::plan}},
+        .traits = {.codes = CodeKind::income},
+    };
+}
+
+void IncomeReport::mark_wrong_budget_levels(Table& lines) {
+    const QString admitted = own_budget_level() + "01*02";
+    mark_rows(lines, wrong_budget_level,
+              [&](ConstRow row) { return is_detail(row) && !occurs(slice(row[col::kod], 12, 2), admitted); });
+}
+
+RowTest IncomeReport::has_unknown_code() const {
+    return [known = Lookup(classifier(), {col::kod})](ConstRow row) {
+        const QString code = row[col::kod].trimmed();
+        return !code.isEmpty() && !known.contains({without_subkind(code)}) && !known.contains({code});
+    };
+}
+
+void IncomeReport::offer_unknown_codes(ImportPreview& preview) const {
+    const RowTest is_unknown = has_unknown_code();
+    if (!preview.rows.any(is_unknown)) return;
+    offer_codes(preview, {.code = col::kod, .caption = "Вкл. код", .read_only = true},
+                [&](ConstRow row) { return is_unknown(row) && row[col::kod].trimmed().size() == 20; });
+}
+
+void IncomeReport::accept_codes(const Table& imported) const {
+    const Table accepted = imported.filter([](ConstRow row) { return is_accepted(row, col::kod); });
+    if (accepted.empty()) return;
+    folder().transact([&](Transaction& change) {
+        change.append(classifier_name(CodeKind::income, context().year(), month()),
+                      accepted.filter(has_unknown_code()).distinct({col::kod}).without({col::id}));
+    });
+}
+
+Table IncomeReport::of_detail_codes(const Table& imported) const {
+    const Lookup known(classifier().filter(is_detail), income_kind);
+    return imported.filter([&](ConstRow row) { return known.contains(income_kind(row)); });
+}
+
+ReportColumn income_column(const AmountColumn& amount, QStringView caption) {
+    return amount_column(amount, caption).red_if([amount](ConstRow row) {
+        return slice(row[col::kod], 4, 3) == u"208" && row[amount] > 0;
+    });
+}
+
+Key income_kind(ConstRow row) {
+    return {without_subkind(row[col::kod])};
 }
 
 }  // namespace zelmina

@@ -13,6 +13,16 @@ public:
 
 protected:
     int rasdel() const override { return 1; }
+    Table itog_click317(Table rows, bool keeps_administrator) override;
+
+    // What all such forms have in common: the name and code columns before `amounts`, the keys and what is saved.
+    static FormDescription income_form(const ReportColumns& amounts);
+
+    // Adds a row with `gsum1` for each settlement of 0503125 that is an income.
+    void add_settlement_control(Table& details) const;
+
+    // Besides its own, a budget has federal and regional incomes.
+    void mark_wrong_budget_levels(Table& lines);
 
     // Folds administrators and sub-kinds as the scheme says, or the tool bar in a consolidation, and puts the rows
     // on their lines of the classifier.
@@ -27,8 +37,22 @@ protected:
     // The rows under the classifier's full names, with the line codes as they are printed.
     Table printed(const Table& shown) const;
 
+    // An import offers the codes that the classifier lacks, and adds to it those that the user has ticked.
+    void offer_unknown_codes(ImportPreview& preview) const;
+    void accept_codes(const Table& imported) const;
+
+    // The rows whose codes the classifier has, and not as totals.
+    Table of_detail_codes(const Table& imported) const;
+
 private:
+    RowTest has_unknown_code() const;
     bool keeps_administrator(const Totals& totals) const;
 };
+
+// Red where group 208, the amounts taken back from the budget, is positive.
+ReportColumn income_column(const AmountColumn& amount, QStringView caption);
+
+// The code without its administrator and sub-kind.
+Key income_kind(ConstRow row);
 
 }  // namespace zelmina

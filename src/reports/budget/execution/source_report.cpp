@@ -9,6 +9,7 @@ namespace zelmina {
 namespace {
 
 using namespace scheme_col;
+using namespace settlement_col;
 
 constexpr int first_balance_line = 800;
 
@@ -74,6 +75,59 @@ void SourceReport::mark_wrong_budget_levels(Table& lines) {
     const QString level = own_budget_level();
     mark_rows(lines, wrong_budget_level,
               [&](ConstRow row) { return is_detail(row) && has_code(row) && slice(row[col::kod], 12, 2) != level; });
+}
+
+Table SourceReport::as_loaded(Table rows) const {
+    const Lookup scheme_lines(scheme(), {col::str_num});
+    const Lookup ist_fin(classifier(), {col::str_num});
+    for (Row row : rows) {
+        if (const auto line = scheme_lines.find({row[col::str_num]})) {
+            row[col::schem_str] = str_templ((*line)[str_voc]);
+        } else if (const auto entry = ist_fin.find({row[col::str_num]})) {
+            if (is_total(row) || row[col::kod].isEmpty()) row[col::schem_str] = str_templ((*entry)[str428]);
+        }
+    }
+    return rows;
+}
+
+void SourceReport::add_settlement_control(Table& entered) const {
+    entered.fill(col::gsum1, 0);
+    for (ConstRow settlement : cash_settlements()) {
+        if (slice(settlement[korrch], 7, 3) != slice(settlement[col::kod], 18, 3)) continue;
+        const Row control = entered.append({{col::gsum1, abs(settlement[debit] - settlement[credit])}});
+        control.assign(settlement, {col::org_id, col::month_n, col::kod});
+    }
+}
+
+void SourceReport::complete_from_classifier(Table& lines, const Table& ist_fin) const {
+    const Lookup entries(ist_fin, {col::str_num});
+    for (Row line : lines) {
+        const auto entry = entries.find({line[col::str_num]});
+        if (entry && line[col::kod].isEmpty()) line[col::kod] = (*entry)[col::kod];
+        if (entry && !line[col::kod].isEmpty()) line[col::calc_mark] = is_total(*entry);
+    }
+}
+
+void SourceReport::lay_out_lines(QStringView other_section) {
+    const bool is_due = saved_section(u"kras_127").any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
+    if (rows().empty() && is_due && in_window() && editable()) {
+        new_templ();
+        set_rows(rows());
+    } else if (!saved_section(other_section).empty() && (rows().empty() || !in_window())) {
+        run_totals();
+    }
+}
+
+int SourceReport::printed_code(ConstRow row) {
+    return Decimal::leading(row[col::schem_str]).to_int();
+}
+
+void SourceReport::take_printed_code(Row row) {
+    if (printed_code(row) == 0) row[col::schem_str] = "";
+    if (row[col::str_num] >= 1 && row[col::str_num] <= 1000) {
+        row[col::schem_str] = str_templ(row[col::str_num]);
+        row[col::str_num] = 0;
+    }
 }
 
 }  // namespace zelmina

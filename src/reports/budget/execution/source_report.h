@@ -14,6 +14,18 @@ protected:
     static constexpr IntColumn str428{u"str428"};  // the classifier's printed line code
 
     int rasdel() const override { return 3; }
+    Table as_loaded(Table rows) const override;
+
+    // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so an empty report
+    // is created at once; and the lines that span the sections follow what is saved in `other_section`.
+    void lay_out_lines(QStringView other_section);
+
+    static int printed_code(ConstRow row);
+    // Other programs put the printed code where this one keeps its own line number.
+    static void take_printed_code(Row imported);
+
+    // Adds a row with `gsum1` for each settlement of 0503125 that is a source.
+    void add_settlement_control(Table& entered) const;
 
     // The rows that are entered or calculated, as against those that totals make.
     Table entered_lines(const Table& rows, const Table& classifier) const;
@@ -23,6 +35,9 @@ protected:
 
     // A row for each code, each total of the classifier above them and each line of the scheme.
     Table rolled_up(Table lines, const Table& classifier) const;
+
+    // Gives the lines of the scheme their codes, and every row with a code the classifier's total mark.
+    void complete_from_classifier(Table& lines, const Table& ist_fin) const;
 
     void mark_wrong_budget_levels(Table& lines);
 

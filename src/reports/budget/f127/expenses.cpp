@@ -1,11 +1,14 @@
 // 0503127, expenses.
 
 #include "app/codes.h"
+#include "app/plans.h"
 #include "calc/budget_codes.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
+#include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
+#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -42,6 +45,15 @@ ReportColumn execution_column(const AmountColumn& amount, QStringView caption) {
     return amount_column(amount, caption).red_if(is_negative(amount));
 }
 
+// Their rows have neither this program's line numbers nor its total marks.
+bool is_from_accounting_program(const ImportOptions& options) {
+    return !one_of(options.source, ImportSource::package, ImportSource::tax_service);
+}
+
+void cut_articles(Table& imported) {
+    for (Row row : imported) row[col::cst] = row[col::cst].left(kolscst);
+}
+
 class f_127r : public ExpenseReport {
 public:
     using ExpenseReport::ExpenseReport;
@@ -50,16 +62,22 @@ public:
     Table export_key(Table rows, KeysystemsExport& run) override {
         return as_published(for_keysystems(std::move(rows), run.flags));
     }
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
     FormDescription describe() const override;
     void after_load() override;
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
-    void add_settlement_control(Table& details, const Table& kinds);
+    Table transfers_of_known_kinds(const Table& kinds);
     void check(Table& lines, bool has_whole_codes);
     Table as_published(Table rows) const;
+
+    ExpenseImport importer() const { return ExpenseImport(context(), {.crosses_are_blanks = true}); }
+    void mark_total_kinds(Table& imported) const;
+    void take_accounting_plan(Table& imported) const;
 };
 
 const ReportClass<f_127r> registered("f_127r");
@@ -82,7 +100,7 @@ FormDescription f_127r::describe() const {
             .read_only()
             .yellow_if(is_negative(l_saldo)),
     });
-    form.working_fields = working_fields_127();
+    form.working_fields = execution_working_fields();
     form.vkl_maska = masked;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
     form.traits.totals_by_month = true;
@@ -113,7 +131,7 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     const bool by_month = totals.mode == Totals::Mode::by_month;
     const Table kinds = expense_kinds();
     Table lines = code_rows(rows, kinds);
-    if (totals.entry()) add_settlement_control(lines, kinds);
+    if (totals.entry()) add_settlement_control(lines, transfers_of_known_kinds(kinds));
     set_administrator(lines, col::ved, administrator());
     const bool has_whole_codes = keep_chosen_levels(lines, totals);
 
@@ -133,29 +151,23 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-void f_127r::add_settlement_control(Table& details, const Table& kinds) {
+Table f_127r::transfers_of_known_kinds(const Table& kinds) {
     const Lookup known(kinds, {col::vid});
     QStringList accounts, unknown_kinds;
-    details.fill(col::gsum1, 0);
-    for (ConstRow settlement : cash_settlements()) {
-        if (slice(settlement[korrch], 2, 8) != u"30405251") continue;
-        const QString kind = slice(settlement[col::kod], 18, 3);
-        if (!known.contains({kind})) {
-            accounts << settlement[f_chet];
-            unknown_kinds << kind;
-            continue;
-        }
-        const Row control =
-            details.append({{col::str_num, total_line() + 1}, {col::gsum1, settlement[debit] - settlement[credit]}});
-        control.assign(settlement, {col::org_id, col::month_n});
-        set_expense_code(control, settlement[col::kod]);
+    Table transfers = paid_transfers();
+    transfers.erase_if([&](ConstRow transfer) {
+        const QString kind = slice(transfer[col::kod], 18, 3);
+        if (known.contains({kind})) return false;
+        if (!accounts.contains(transfer[f_chet])) accounts << transfer[f_chet];
+        if (!unknown_kinds.contains(kind)) unknown_kinds << kind;
+        return true;
+    });
+    if (!unknown_kinds.isEmpty()) {
+        tell({"В ф.0503125 по счетам " + accounts.join(u'*') +
+                  " обнаружены несуществующие виды расходов: " + unknown_kinds.join(u'*'),
+              "Внимание!", Icon::warning});
     }
-    if (unknown_kinds.isEmpty()) return;
-    accounts.removeDuplicates();
-    unknown_kinds.removeDuplicates();
-    tell({"В ф.0503125 по счетам " + accounts.join(u'*') +
-              " обнаружены несуществующие виды расходов: " + unknown_kinds.join(u'*'),
-          "Внимание!", Icon::warning});
+    return transfers;
 }
 
 void f_127r::check(Table& lines, bool has_whole_codes) {
@@ -174,6 +186,65 @@ Table f_127r::as_published(Table rows) const {
         for (Row row : rows) clear_amounts(row, {col::plan, p_saldo});
     }
     return rows;
+}
+
+void f_127r::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    cut_articles(preview.rows);
+    if (is_from_accounting_program(options)) {
+        mark_total_kinds(preview.rows);
+        preview.rows.fill(col::str_num, vvsras + 1);
+        if (scheme().first(voc_plbo).value_or(false)) {
+            take_accounting_plan(preview.rows);
+        } else {
+            for (const int column : {4, 5}) offer_carry(preview, column, month());
+        }
+    }
+    importer().offer_unknown_parts(preview);
+}
+
+void f_127r::mark_total_kinds(Table& imported) const {
+    const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
+    for (Row row : imported) {
+        const QString code = row[col::vid].trimmed();
+        if (const auto kind = kinds.find({code})) row[col::calc_mark] = is_total(*kind);
+        if (code == u"000") row[col::calc_mark] = true;
+    }
+}
+
+// The plan goes to the first organisation of the import.
+void f_127r::take_accounting_plan(Table& imported) const {
+    const std::optional<Table> plan = expense_plan_of(context(), context().kppp());
+    if (!plan || imported.empty()) return;
+    const Lookup kosgu(folder().read(u"eco_cl"), {col::eco_st});
+    imported.fill(col::plan, 0);
+    for (ConstRow entry : *plan) {
+        const Row row = imported.append(entry);
+        row.assign(imported.front(), {col::month_n, col::inn, ColumnName(u"org_name"), col::plat_mark, col::str_num});
+        if (const auto article = kosgu.find({entry[col::eco_st]})) row.assign(*article, {col::eco_name});
+    }
+    imported = imported.sum_by(Columns{col::inn, col::plat_mark} + expense_code_parts + Columns{col::eco_st});
+}
+
+Table f_127r::import_rows(Table rows, const ImportOptions& options) {
+    cut_articles(rows);
+    if (is_from_accounting_program(options)) {
+        Columns carried;
+        if (wants_carry(rows, 4)) carried.push_back(col::plan);
+        if (wants_carry(rows, 5)) carried.push_back(limit);
+        rows = with_carried(std::move(rows), carried);
+        const QString administrator = context().kppp().isEmpty() ? u"000"_s : context().kppp();
+        rows.update(equals(col::ved, ""), [&](Row row) { row[col::ved] = administrator; });
+    }
+    rows.fill(col::eco_st, "");
+    importer().blank_malformed_parts(rows);
+    rows.erase_if(is_total);
+    ExpenseImport::number_lines(rows);
+
+    importer().accept_parts(rows);
+    const Recoded admitted = importer().admit_codes(rows, option(voc_adm));
+    tell_dropped(admitted.dropped);
+    if (options.source != ImportSource::krista) return admitted.rows;
+    return with_saved(importer().of_detail_kinds(admitted.rows), {col::plan, col::fact});
 }
 
 }  // namespace

@@ -13,17 +13,6 @@ Calculation calculate_127(Context& context, const CalculationOrder& order, int r
     return zapot(context, order);
 }
 
-Fields working_fields_127() {
-    return {amount_field(col::gsum1), text_field(col::schem_str, 10), text_field(col::maska, 20)};
-}
-
-ReportColumn settlement_control_column() {
-    return amount_column(col::gsum1, u"Контроль по ф.0503125")
-        .read_only()
-        .role(ReportColumn::Role::none)
-        .not_exchanged();
-}
-
 PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
                         const std::vector<PrintColumn>& after) {
     columns.insert(columns.end(), {{col::k_fact, "Исполнено|через финансовые органы"},

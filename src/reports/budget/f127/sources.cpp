@@ -16,7 +16,6 @@ namespace zelmina {
 namespace {
 
 using namespace scheme_col;
-using namespace settlement_col;
 
 constexpr int total_of_sources = 500;
 constexpr int increase_of_balances = 710;
@@ -24,10 +23,6 @@ constexpr int decrease_of_balances = 720;
 constexpr int control_line = 999;
 
 const Columns masked{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
-
-int printed_code(ConstRow row) {
-    return Decimal::leading(row[col::schem_str]).to_int();
-}
 
 class f_127i : public SourceReport {
 public:
@@ -39,15 +34,12 @@ public:
 
 private:
     FormDescription describe() const override;
-    Table as_loaded(Table rows) const override;
-    void after_load() override;
+    void after_load() override { lay_out_lines(u"kras_127"); }
     Calculation calculateform() override { return calculate_127(context(), calculation_order(), rasdel()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
-    void add_settlement_control(Table& entered) const;
     void apply_masks(Table& lines) const;
-    void complete_from_classifier(Table& lines, const Table& ist_fin) const;
     void check(Table& lines);
 
     Table in_layout_of_0503317(const Table& rows, const KeysystemsFlags& flags);
@@ -76,7 +68,7 @@ FormDescription f_127i::describe() const {
                 settlement_control_column(),
                 amount_column(col::saldo, u"9.Неисполненные назначения").read_only(),
             },
-        .working_fields = working_fields_127(),
+        .working_fields = execution_working_fields(),
         .uni_key = {col::kod},
         .vkl_maska = masked,
         .carry_over = {.keeps_amounts = false, .plan = {col::plan}},
@@ -84,31 +76,6 @@ FormDescription f_127i::describe() const {
         .prints = {print_127("f_127_i", "3. Источники финансирования дефицита бюджета",
                              {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}}, {{col::saldo}})},
     };
-}
-
-Table f_127i::as_loaded(Table rows) const {
-    const Lookup scheme_lines(scheme(), {col::str_num});
-    const Lookup ist_fin(classifier(), {col::str_num});
-    for (Row row : rows) {
-        if (const auto line = scheme_lines.find({row[col::str_num]})) {
-            row[col::schem_str] = str_templ((*line)[str_voc]);
-        } else if (const auto entry = ist_fin.find({row[col::str_num]})) {
-            if (is_total(row) || row[col::kod].isEmpty()) row[col::schem_str] = str_templ((*entry)[str428]);
-        }
-    }
-    return rows;
-}
-
-// Whoever has incomes or expenses has a change of balances to show here.
-void f_127i::after_load() {
-    const Table expenses = saved_section(u"kras_127");
-    const bool is_due = expenses.any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
-    if (rows().empty() && is_due && in_window() && editable()) {
-        new_templ();
-        set_rows(rows());
-    } else if (!expenses.empty() && (rows().empty() || !in_window())) {
-        run_totals();
-    }
 }
 
 Table f_127i::itog_click(Table rows, const Totals& totals) {
@@ -134,15 +101,6 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-void f_127i::add_settlement_control(Table& entered) const {
-    entered.fill(col::gsum1, 0);
-    for (ConstRow settlement : cash_settlements()) {
-        if (slice(settlement[korrch], 7, 3) != slice(settlement[col::kod], 18, 3)) continue;
-        const Row control = entered.append({{col::gsum1, abs(settlement[debit] - settlement[credit])}});
-        control.assign(settlement, {col::org_id, col::month_n, col::kod});
-    }
-}
-
 // A row without a mask of its own has that of the line under which it is printed.
 void f_127i::apply_masks(Table& lines) const {
     for (Row line : lines) {
@@ -155,15 +113,6 @@ void f_127i::apply_masks(Table& lines) const {
     for (Row line : lines) {
         if (!is_masked(line, masked, col::fact)) total_execution(line);
         if (!option(voc_otkl) && line[col::plan] == 0) line[col::saldo] = 0;
-    }
-}
-
-void f_127i::complete_from_classifier(Table& lines, const Table& ist_fin) const {
-    const Lookup entries(ist_fin, {col::str_num});
-    for (Row line : lines) {
-        const auto entry = entries.find({line[col::str_num]});
-        if (entry && line[col::kod].isEmpty()) line[col::kod] = (*entry)[col::kod];
-        if (entry && !line[col::kod].isEmpty()) line[col::calc_mark] = is_total(*entry);
     }
 }
 
@@ -245,12 +194,7 @@ void f_127i::import_preview(ImportPreview& preview, const ImportOptions& options
             if (found) row.assign(*found, {col::calc_mark, col::str_num, col::k_name});
             if (found && !is_line && is_detail(row)) row[col::schem_str] = "";
         }
-        if (printed_code(row) == 0) row[col::schem_str] = "";
-        // Other programs put the printed code where this one keeps its own line number.
-        if (row[col::str_num] >= 1 && row[col::str_num] <= 1000) {
-            row[col::schem_str] = str_templ(row[col::str_num]);
-            row[col::str_num] = 0;
-        }
+        take_printed_code(row);
     }
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// The check boxes that a form adds to the preview of an import. They come back in the rows that are imported.
+
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina {
+
+// `vkl_gr4`, `vkl_gr5`: take that printed column from the latest earlier report, and not from the import.
+void offer_carry(ImportPreview& preview, int printed_column, int month);
+bool wants_carry(const Table& rows, int printed_column);
+
+// `vkl_kod`, `vkl_cst` ...: add the row's code to its classifier. Only the rows that are `offered` have a box.
+struct CodeOffer {
+    TextColumn code;
+    QString caption;
+    bool read_only = false;
+};
+void offer_codes(ImportPreview& preview, const CodeOffer& offer, const RowTest& offered);
+bool has_code_offer(const Table& rows, const TextColumn& code);
+bool is_accepted(ConstRow row, const TextColumn& code);
+
+// Криста keeps some codes as numbers: the cell with its leading zeros, and an income or source code as a whole.
+QString krista_part(ConstRow row, const ColumnName& column, int length);
+QString krista_code(ConstRow row);
+
+inline constexpr ColumnName krista_administrator{u"adm"};
+
+}  // namespace zelmina
