@@ -21,7 +21,8 @@ class Nobody : public Dialogs {
 Context open_new(const QString& path, Edition edition, Dialogs& dialogs, const Clock& clock) {
     write_data(path, edition);
     const auto year = std::make_shared<YearFolder>(year_folder_in(path), YearFolder::Options{.durable = false});
-    Context context(year, load_settings(*year), {&dialogs, &clock, {"PC", "user"}, path, path, postings_folder_in(path)});
+    Context context(year, load_settings(*year),
+                    {&dialogs, &clock, {"PC", "user"}, path, path, postings_folder_in(path)});
     Session(context).open();
     return context;
 }

@@ -21,7 +21,8 @@ void add_reports(Context& context, int organisations) {
         directory.append({{col::id, id}, {col::inn, QString::number(7'700'000'000 + id)}, {col::plat_mark, "БД"}});
         for (int n = 0; n < 1200; ++n) {
             const Decimal amount = Decimal::scaled(id * 1000 + n, 2);
-            const Row row = rows.append({{col::org_id, id}, {col::month_n, n / 100 + 1}, {col::plan, amount}, {col::k_fact, amount}});
+            const Row row = rows.append(
+                {{col::org_id, id}, {col::month_n, n / 100 + 1}, {col::plan, amount}, {col::k_fact, amount}});
             row.assign(codes[n % 100 % codes.size()], {col::kod, col::k_name, col::str_num});
         }
     }
@@ -38,7 +39,8 @@ void recalculate_500_against_250_organisations(benchmark::State& state) {
     add_reports(small.context(), 250);
     const auto recalculation = [&](Context& context) {
         return [&] {
-            const BatchResult result = glob_itog(context, {.month = month, .open_form = context.forms().at(u"0503127_d")});
+            const BatchResult result =
+                glob_itog(context, {.month = month, .open_form = context.forms().at(u"0503127_d")});
             if (result.text.contains(u"Не сохранены")) state.SkipWithError("a report was not saved");
         };
     };
@@ -61,8 +63,10 @@ void consolidate_500_organisations(benchmark::State& state) {
         report->load();
         if (consolidate(*report, {}).rows.empty()) state.SkipWithError("nothing was consolidated");
     };
-    const QString query = "select kod, k_name, sum(plan), sum(k_fact), sum(b_fact), sum(n_fact), sum(fact), sum(saldo) from m group by kod;";
-    report_ratio(state, ours, [&] { run_sqlite(import_csv(csv, "m") + query); }, 1);
+    const QString query =
+        "select kod, k_name, sum(plan), sum(k_fact), sum(b_fact), sum(n_fact), sum(fact), sum(saldo) from m group by kod;";
+    report_ratio(
+        state, ours, [&] { run_sqlite(import_csv(csv, "m") + query); }, 1);
 }
 ZELMINA_BENCHMARK(consolidate_500_organisations);
 

@@ -39,6 +39,12 @@ std::vector<SupportKind> default_kinds() {
     return kinds;
 }
 
+Selection with_ids(const std::vector<int>& ids) {
+    return {
+        .where = [wanted = QSet<int>(ids.begin(), ids.end())](ConstRow row) { return wanted.contains(row[col::id]); },
+        .tested = {col::id}};
+}
+
 template <class Item>
 const Item* first_of(const std::vector<Item>& items, const auto& test) {
     const auto found = std::ranges::find_if(items, test);
@@ -47,8 +53,13 @@ const Item* first_of(const std::vector<Item>& items, const auto& test) {
 
 }  // namespace
 
-Organisations::Organisations(const YearFolder& folder)
-    : all_(read_records(read_if_present(folder, u"org"), organisation_members)) {
+Organisations::Organisations(const YearFolder& folder) : Organisations(folder, read_if_present(folder, u"org")) {}
+
+Organisations::Organisations(const YearFolder& folder, const std::vector<int>& ids)
+    : Organisations(folder, read_if_present(folder, u"org", with_ids(ids))) {}
+
+Organisations::Organisations(const YearFolder& folder, const Table& rows)
+    : all_(read_records(rows, organisation_members)) {
     const Table levels = read_if_present(folder, u"org_sv");
     for (Organisation& organisation : all_) {
         organisation.inn = organisation.inn.trimmed();

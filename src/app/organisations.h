@@ -5,6 +5,7 @@
 
 namespace zelmina {
 
+class Table;
 class YearFolder;
 
 // A row of `org`: one INN with one kind of financial support. The INN, the kind and `krn` are trimmed.
@@ -28,6 +29,8 @@ struct Organisation {
 class Organisations {
 public:
     explicit Organisations(const YearFolder& folder);
+    // Only these, for work that is repeated for each of hundreds of organisations.
+    Organisations(const YearFolder& folder, const std::vector<int>& ids);
 
     const std::vector<Organisation>& all() const& { return all_; }
     std::vector<Organisation> all() && { return std::move(all_); }
@@ -42,6 +45,8 @@ public:
     std::vector<Organisation> with_inn(QStringView inn) const;
 
 private:
+    Organisations(const YearFolder& folder, const Table& rows);
+
     std::vector<Organisation> all_;
 };
 

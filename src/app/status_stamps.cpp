@@ -60,7 +60,8 @@ Table stamp_rows(const Context& context, const FormRow& form, const Table& rows,
 
     const auto& first = options.exported_first;
     const bool as_administrator = first && one_of(context.OrgType(), 2, 3) && context.is_consolidating(first->inn);
-    const Organisations directory(context.folder());
+    const Organisations directory =
+        by_inn ? Organisations(context.folder()) : Organisations(context.folder(), rows.values(col::org_id));
     const Parts parts = parts_of(form);
     const Table samples =
         rows.distinct((by_inn ? Columns{col::inn, col::plat_mark} : Columns{col::org_id}) + parts.columns);
@@ -96,10 +97,12 @@ bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const T
 
     context.folder().transact([&](Transaction& change) {
         if (!context.folder().has(data_mdk)) change.create(data_mdk, empty_stamps());
-        change.erase(data_mdk, {.where = [&](ConstRow row) { return row[col::month_n] != context.ReportMonth(); }});
+        change.erase(data_mdk,
+                     {.columns = {col::month_n}, .where = std::not_fn(equals(col::month_n, context.ReportMonth()))});
 
         const Lookup fresh(stamps, key);
-        change.update(data_mdk, {.where = [&](ConstRow row) { return fresh.contains(row.key(key)); }}, [&](Row row) {
+        const auto is_stamped_again = [&](ConstRow row) { return fresh.contains(row.key(key)); };
+        change.update(data_mdk, {.where = is_stamped_again, .tested = key}, [&](Row row) {
             const Key stamped = row.key(key);
             row.assign(*fresh.find(stamped), {form_name, org_name, stamp_column(kind)});
             stamps.erase_if([&](ConstRow stamp) { return stamp.key(key) == stamped; });

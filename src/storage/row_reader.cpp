@@ -147,9 +147,21 @@ private:
     std::optional<Records> indexed_;
 };
 
+SelectedRows collect(const DbfFile& table, const Selection& selection, const Records& records) {
+    RowCollector collector(table, selection, records.size());
+    table.visit(records, [&](Record record, const char* bytes) { collector.add(record, bytes); });
+    return collector.finish();
+}
+
 }  // namespace
 
 SelectedRows read_rows(const DbfFile& table, const Selection& selection, const RecordIndex* index) {
+    if (selection.where && !selection.tested.empty()) {
+        Selection narrow = selection, unconditional = selection;
+        narrow.columns = std::exchange(narrow.tested, {});
+        unconditional.where = {};
+        return collect(table, unconditional, read_rows(table, narrow, index).records);
+    }
     const Candidates candidates(table, selection, index);
     RowCollector collector(table, selection, candidates.at_most());
     candidates.visit([&](Record record, const char* bytes) { collector.add(record, bytes); });
@@ -164,10 +176,7 @@ Records select_records(const DbfFile& table, const Selection& selection, const R
 }
 
 Table read_records(const DbfFile& table, const Records& records) {
-    const Selection whole;
-    RowCollector collector(table, whole, records.size());
-    table.visit(records, [&](Record record, const char* bytes) { collector.add(record, bytes); });
-    return collector.finish().rows;
+    return collect(table, {}, records).rows;
 }
 
 }  // namespace zelmina

@@ -21,6 +21,8 @@ struct Selection {
 
     // Sees the chosen columns. The row lasts only for the call.
     RowTest where = {};
+    // When given, `where` sees these instead, and the chosen columns are decoded only for the rows that pass.
+    Columns tested = {};
 
     bool with_deleted = false;
     bool with_record_numbers = false;

@@ -150,8 +150,10 @@ void Table::resize(std::size_t size) {
 }
 
 Row Table::append() {
-    resize(size_ + 1);
-    return {*this, size_ - 1};
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        writable(position).push_back(fields()[position].empty_value());
+    }
+    return {*this, size_++};
 }
 
 Row Table::append(ConstRow source) {
@@ -176,24 +178,32 @@ Row Table::append(std::initializer_list<std::pair<ColumnName, Value>> cells) {
     return row;
 }
 
+// The source's cells as this field stores them; they are shared, not copied, when they need no change.
+std::shared_ptr<Table::Cells> Table::cells_from(const Table& source, const Field& field) const {
+    const auto found = source.find_column(field.name);
+    if (!found) return std::make_shared<Cells>(source.size(), field.empty_value());
+    if (source.fields()[*found] == field) return source.columns_[*found];
+
+    auto converted = std::make_shared<Cells>();
+    converted->reserve(source.size());
+    for (const Value& value : source.cells(*found)) converted->push_back(stored(field, value));
+    return converted;
+}
+
 void Table::append(const Table& source) {
-    const std::size_t start = size_;
-    const std::size_t added = source.size();
-    resize(start + added);
-    try {
+    if (source.empty()) return;
+    std::vector<std::shared_ptr<Cells>> added;
+    for (const Field& field : fields()) added.push_back(cells_from(source, field));
+
+    if (empty()) {
+        columns_ = std::move(added);
+    } else {
         for (std::size_t position = 0; position < columns_.size(); ++position) {
-            const Field& field = fields()[position];
-            const auto found = source.find_column(field.name);
-            if (!found) continue;
-            const bool alike = source.fields()[*found] == field;
-            Cells& to = writable(position);
-            const Cells& from = source.cells(*found);
-            for (std::size_t i = 0; i < added; ++i) to[start + i] = alike ? from[i] : stored(field, from[i]);
+            Cells& column = writable(position);
+            column.insert(column.end(), added[position]->begin(), added[position]->end());
         }
-    } catch (...) {
-        resize(start);
-        throw;
     }
+    size_ += source.size();
 }
 
 Row Table::insert(std::size_t index) {

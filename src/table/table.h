@@ -141,6 +141,7 @@ private:
 
     void set_fields(Fields fields);
     Cells& writable(std::size_t position);
+    std::shared_ptr<Cells> cells_from(const Table& source, const Field& field) const;
     Value stored(const Field& field, Value value) const;
     void store(std::size_t index, std::size_t position, Value value);
     void resize(std::size_t size);

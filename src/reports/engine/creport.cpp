@@ -61,7 +61,8 @@ Outcome creport::load(Scope scope) {
     try {
         return command([&] {
             scope_ = std::move(scope);
-            organisation_ = org_id() ? Organisations(folder()).at(org_id()) : Organisation{.plat_mark = scope_.tab};
+            organisation_ = org_id() ? Organisations(folder(), std::vector{org_id()}).at(org_id())
+                                     : Organisation{.plat_mark = scope_.tab};
             vbd_ = SupportKinds(folder()).vbd(organisation_.plat_mark);
             update_voc();
 

@@ -42,6 +42,12 @@ TEST_F(Consolidating, MergesTheChosenReportsAsTheToolBarSays) {
                 ElementsAre("150", "50", "100"));
 }
 
+TEST_F(Consolidating, OneReportsExcessDoesNotEatAnothersRemainder) {
+    store(u"kdoh_127", school, {col::kod, col::plan, col::k_fact}, {tax + "|100|150"});
+    store(u"kdoh_127", library, {col::kod, col::plan, col::k_fact}, {tax + "|100|70"});
+    EXPECT_THAT(lines_of(consolidated("0503127_d").rows, {col::fact, col::saldo}), ElementsAre("220|30", "220|30"));
+}
+
 TEST_F(Consolidating, TotalsByTheSchemeOf0503317) {
     put(u"templ317", {col::rasdel, col::str_num, col::kod, col::calc_mark, col::itog[0]},
         {"1|1|00085000000000000000|T", "1|5|00010102010010000110|F|1"});

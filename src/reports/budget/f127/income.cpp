@@ -62,9 +62,9 @@ Table f_127d::itog_click(Table rows, const Totals& totals) {
         lines.erase_if([](ConstRow row) { return !has_amounts(row, {col::plan, col::fact}); });
     }
 
-    lines = shaped(lines, dohod, totals).sum_by({col::org_id, col::kod});
     for (Row line : lines) total_execution(line);
     set_remainders(lines, remainder(Remainder::up_to_plan));
+    lines = shaped(lines.sum_by({col::org_id, col::kod}), dohod, totals);
     if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
 
     lines = with_total_line(lines, dohod, totals);
