@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "delivery/archives.h"
 #include "delivery/demo/demo_folder.h"
+#include "delivery/manual.h"
 #include "delivery/year_content.h"
 #include "storage/paths.h"
 
@@ -64,6 +65,7 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
         write_data(folder, edition);
         write_installation_record(folder);
         install_archives(folder);
+        install_manual(folder);
         install_program(folder, program);
     } catch (...) {
         empty_out(folder);

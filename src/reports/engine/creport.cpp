@@ -87,7 +87,7 @@ void creport::register_as_open() {
     view_only_ = Session(context_).open_form({.label = form_.label(),
                                               .inn = organisation_.inn,
                                               .plat_mark = organisation_.plat_mark,
-                                              .all_kinds = organisation_.plat_mark.isEmpty() && !org_id()});
+                                              .all_kinds = scope_.all_kinds});
     registered_ = true;
 }
 

@@ -23,6 +23,7 @@ struct Scope {
     Caller caller = Caller::window;
     std::vector<int> members = {};  // without an organisation: those that are consolidated
     QString tab = {};               // without an organisation: the kind of support in view; empty for "все"
+    bool all_kinds = false;         // it is opened on the tab "все", where nothing is edited
 };
 
 // One form of one organisation and month: the rows being worked on, and the commands on them. It knows no window.

@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolBar>
 
+#include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
 
 namespace zelmina {
@@ -32,7 +32,7 @@ void show_listing(QWidget* parent, const Listing& listing) {
     heading->setWordWrap(true);
     auto* grid = new Grid;
     grid->set_content(listing.rows, listed_columns(listing));
-    auto* tools = new QToolBar;
+    auto* tools = new ToolBar;
     tools->addActions(
         {grid->tools().sort, grid->tools().filter, grid->tools().find, grid->tools().sum, grid->tools().to_excel});
     auto* close = new QPushButton("Закрыть");

@@ -35,6 +35,7 @@ void Grid::connect_view() {
     delegate->left_by = [this](int key) {
         one_of(key, Qt::Key_Up, Qt::Key_Down) ? view_->step(key == Qt::Key_Up ? -1 : 1) : view_->advance();
     };
+    view_->dragged = [this](int column, int width) { dragged_widths_[model_->columns()[column].caption] = width; };
     view_->toggled = [this](const QModelIndex& cell) {
         const ConstRow row = model_->row_at(cell.row());
         const ColumnName column = model_->columns()[cell.column()].column;
@@ -72,7 +73,11 @@ void Grid::set_content(Table rows, GridColumns columns) {
     close_find_window();
     view_->set_widths({});
     model_->set_content(std::move(rows), std::move(columns));
-    view_->set_widths(starting_widths(*model_, fontMetrics()));
+    std::vector<int> widths = starting_widths(*model_, fontMetrics());
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+        widths[column] = dragged_widths_.value(model_->columns()[column].caption, widths[column]);
+    }
+    view_->set_widths(widened(std::move(widths), *model_, fontMetrics()));
     view_->column_bar()->setValue(0);
     view_->scrollToTop();
     move_cursor(0, 0);

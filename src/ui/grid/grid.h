@@ -113,6 +113,7 @@ private:
     GridView* view_;
     Actions actions_{};
     QPointer<QWidget> find_window_;
+    QHash<QString, int> dragged_widths_;  // by caption: what the user set outlasts set_content()
     int found_line_ = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "base/error.h"
 #include "ui/common/icons.h"
 #include "ui/grid/cell_text.h"
 
@@ -176,13 +177,15 @@ QString GridModel::text(ConstRow row, int column) const {
     return cell_text(value(row, column), mask(row, column), decimals);
 }
 
-bool GridModel::is_editable(const QModelIndex& cell) const {
+bool GridModel::is_editable(const QModelIndex& cell) const try {
     if (read_only_ || !cell.isValid()) return false;
     const GridColumn& column = columns_[cell.column()];
     const ConstRow row = row_at(cell.row());
     if (column.computed || !column.editable || is_scaled(cell.column()) || is_blocked(row, cell.column())) return false;
     if (kind(cell.column()) == Value::Kind::logical && row.value(column.column).is_null()) return false;
     return column.editable(row);
+} catch (const Error&) {
+    return false;  // a cell whose rule fails takes no entry
 }
 
 bool GridModel::is_found(const QModelIndex& cell) const {
@@ -203,8 +206,18 @@ QVariant GridModel::text_colour(ConstRow row, int column) const {
     return kind(column) == Value::Kind::number && value(row, column).is_empty() ? QVariant(faint) : QVariant();
 }
 
+// An Error must not leave a paint event, where it would end the program with the user's work unsaved.
 QVariant GridModel::data(const QModelIndex& cell, int role) const {
     if (!cell.isValid() || shown_[cell.row()] >= rows_.size()) return {};
+    try {
+        return appearance(cell, role);
+    } catch (const Error& error) {
+        if (role == Qt::BackgroundRole) return colour::error;
+        return role == Qt::DisplayRole ? error.message() : QVariant();
+    }
+}
+
+QVariant GridModel::appearance(const QModelIndex& cell, int role) const {
     const ConstRow row = row_at(cell.row());
     const int column = cell.column();
     const bool is_box = kind(column) == Value::Kind::logical && !is_blocked(row, column);

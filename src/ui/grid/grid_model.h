@@ -68,6 +68,7 @@ private:
     void repaint();
     bool is_scaled(int column) const { return units_.thousands && columns_[column].in_units; }
     bool is_blocked(ConstRow row, int column) const;
+    QVariant appearance(const QModelIndex& cell, int role) const;
     QVariant text_colour(ConstRow row, int column) const;
 
     Table rows_;

@@ -35,6 +35,7 @@ GridView::GridView(GridModel& model, QWidget* parent)
         if (placing_ || width == 0 || column >= int(widths_.size())) return;
         std::vector<int> widths = widths_;
         widths[column] = width;
+        dragged(column, width);
         set_widths(std::move(widths));
     });
 }

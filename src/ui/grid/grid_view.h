@@ -18,6 +18,7 @@ public:
     QScrollBar* column_bar() const { return column_bar_; }
 
     std::function<void(const QModelIndex&)> toggled;
+    std::function<void(int column, int width)> dragged;
     std::function<void()> widths_changed;
 
     const std::vector<int>& widths() const { return widths_; }

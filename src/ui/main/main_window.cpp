@@ -2,6 +2,7 @@
 
 #include "ui/main/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Run& run)
     restore_memory();
     connect_panels();
     connect_tool_bar();
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { command([this] { offer_saving(); }); });
     tree_->set_nodes(build_tree(context(), kind()));
     refresh();
 }
@@ -63,11 +65,19 @@ MainWindow::~MainWindow() {
 
 void MainWindow::lay_out() {
     addToolBar(tools_);
+    tools_->setStyleSheet(tools_->styleSheet() +
+                          "QToolBar { padding: 3px 6px; border-bottom: 1px solid palette(mid) }");
     setContextMenuPolicy(Qt::NoContextMenu);
     hint_->setAlignment(Qt::AlignCenter);
     hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
     host_->addWidget(hint_);
     host_->addWidget(frame_);
+    // A pale selection leaves the pictures of the tree visible.
+    left_->setStyleSheet(
+        "QTreeView::item { padding: 2px 0 }"
+        "QTreeView { selection-background-color: #cfe2f8; selection-color: black; outline: none }"
+        "QTreeView::item:selected { background: #cfe2f8; color: black }"
+        "QTreeView::item:focus { background: #b7d4f6 }");
     left_->addWidget(panel_);
     left_->addWidget(tree_);
     left_->setSizes({240, 440});
@@ -197,7 +207,7 @@ WindowState MainWindow::state() const {
                       .organisation_chosen = report() ? report()->org_id() != 0 : organisation() != nullptr,
                       .all_kinds = kind() == nullptr,
                       .report_month = month_ == context().ReportMonth(),
-                      .view_only = context().rights.vkl_read || (report() && !kind()),
+                      .view_only = context().rights.vkl_read,
                       .workbook_chosen = chosen_form_ && chosen_form_->class_name == NodeClass::CreateExcel,
                       .control_open = control_window_ != nullptr,
                       .panel_shown = shown_panel_ != nullptr};
@@ -208,6 +218,7 @@ WindowState MainWindow::state() const {
 void MainWindow::command(const std::function<void()>& work) {
     frame_->grid().finish_editing();
     run_command(this, work);
+    if (!report()) consolidating_ = false;
     // The lists show what holds, not what was clicked.
     panel_->set_tab(panel_->tab());
     if (report() && !consolidating_) panel_->set_organisation(report()->org_id());
@@ -261,17 +272,17 @@ void MainWindow::quit() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    const auto close_windows = [this] {
+    const QuitCause cause = qApp->isSavingSession() ? QuitCause::system_shutdown : QuitCause::user;
+    const bool asks = cause == QuitCause::user && !quitting_;
+    const auto close_windows = [&] {
         bool closed = false;
         command([&] {
-            const bool agreed =
-                quitting_ || context().dialogs().confirm({.text = "Завершить работу?", .preselected = Answer::no});
-            closed = agreed && close_report();
+            if (asks && !context().dialogs().confirm({.text = "Завершить работу?", .preselected = Answer::no})) return;
+            closed = close_report();
         });
         return closed;
     };
-    event->setAccepted(realquit(run_, QuitCause::user, close_windows));
-    if (!event->isAccepted()) return;
+    if (!realquit(run_, cause, close_windows)) return event->ignore();
     delete control_window_;
     save_memory();
 }

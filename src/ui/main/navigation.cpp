@@ -35,7 +35,7 @@ int first_own_line(const creport& report) {
 }  // namespace
 
 Scope MainWindow::entry_scope(int org_id, int month) const {
-    return {.org_id = org_id, .month = month, .tab = kind() ? kind()->plat_mark : QString()};
+    return {.org_id = org_id, .month = month, .tab = kind() ? kind()->plat_mark : QString(), .all_kinds = !kind()};
 }
 
 bool MainWindow::offer_saving(const QString& question) {
@@ -93,21 +93,19 @@ void MainWindow::open_node(const FormRow& form) {
 }
 
 void MainWindow::open_report(const FormRow& form) {
-    const bool goes_on_consolidating = consolidating_ && !opens_for_entry_only(form);
-    const std::set<int> selected = panel_->selected();
-    if (goes_on_consolidating) {
+    if (consolidating_ && !opens_for_entry_only(form)) {
         frame_->close_report();
-        consolidating_ = false;
     } else if (!close_report()) {
         return;
     }
+    panel_->set_marked({});
     chosen_form_.reset();
     if (!context().folder().has(form.param_str)) {
         throw Error("Форма " + resolve_path(context().BasePath(), form.param_str + ".dbf") +
                     " недоступна.\nВозможно, Вы не выполнили в меню СЕРВИС\nкорректировку структуры базы данных.");
     }
     frame_->open(make_report(context(), form, entry_scope(organisation() ? organisation()->id : 0, month_)));
-    if (goes_on_consolidating && state().can_consolidate) start_consolidation(selected);
+    if (std::exchange(consolidating_, false) && state().can_consolidate) start_consolidation(panel_->selected());
 }
 
 void MainWindow::edit_table(const QString& table) {

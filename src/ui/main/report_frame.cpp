@@ -45,8 +45,7 @@ ReportFrame::ReportFrame(QWidget* parent)
     grid_->on_double_click = [this](std::size_t row, const GridColumn& column) { return double_click(row, column); };
     grid_->on_header_double_click = [this](const GridColumn& column) { return switch_copy_mark(column); };
     grid_->set_row_style([this](ConstRow row) {
-        if (is_removed(row.index())) return RowStyle{.text = Qt::darkRed, .struck_out = true};
-        return RowStyle();
+        return is_removed(row.index()) ? RowStyle{.text = Qt::darkRed, .struck_out = true} : RowStyle();
     });
     connect(grid_, &Grid::filters_changed, this, &ReportFrame::follow_filters);
     connect(view_bar_->zero_rows, &QAction::triggered, this, &ReportFrame::switch_zero_rows);
@@ -144,8 +143,8 @@ void ReportFrame::show_entry_rows() {
 
 bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
     view_bar_->reset_units();
-    // Once the report has left its organisation, that one's rows must not stay on the screen.
-    consolidated_ ? void(report_->load(scope)) : load(scope);
+    // Should the consolidation fail, the former figures must not stay on the screen under the new heading.
+    load(scope);
     Consolidation result =
         zelmina::consolidate(*report_, {layout, consolidation_bar_->column(), consolidation_bar_->options()});
     if (result.outcome.done) {

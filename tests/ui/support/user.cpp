@@ -69,6 +69,8 @@ void show_window(QWidget& window) {
 }
 
 QAbstractButton& button(QWidget& window, const QString& name) {
+    // A tool bar shows its buttons only when it is next laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
     std::ranges::stable_partition(buttons, [&](QWidget* each) { return each->isVisibleTo(&window); });
     for (QAbstractButton* each : buttons) {

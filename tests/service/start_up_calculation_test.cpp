@@ -1,0 +1,50 @@
+#include "service/start_up_calculation.h"
+
+#include "app/turnover_files.h"
+#include "storage/dbf.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+class StartUpCalculation : public testing::Test, protected StarterContext {
+protected:
+    StartUpCalculation() { run.argument_inn = "7700000001"; }
+
+    void put_postings(const Lines& lines) {
+        const Fields fields{text_field(col::inn, 12), text_field(ColumnName(u"nd"), 9),
+                            text_field(ColumnName(u"nk"), 9), text_field(ColumnName(u"korg"), 40)};
+        write_dbf(turnover_file(files.postings_path(), run.argument_inn), table_of(fields, lines));
+    }
+
+    Lines directory() const { return lines_of(folder().read(u"org"), {col::plat_mark, TextColumn(u"org_name")}); }
+
+    zelmina::Run run{context, FileClaim(files.path() + "/claim")};
+};
+
+TEST_F(StartUpCalculation, AddsTheKindsOfSupportThatThePostingsShow) {
+    put_postings({"7700000001|420111510|130221730|Школа", "7700000001|017|430221730|Школа"});
+    dialogs.will_answer("ИНН нет в НСИ", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    EXPECT_THAT(directory(), IsEmpty());
+
+    dialogs.will_answer("ИНН нет в НСИ", Answer::yes);
+    EXPECT_EQ(prepare_start_up_calculation(run).at(0).plat_mark, u"БД"_s);
+
+    put_postings({"7700000001|220111510|130221730|Лицей"});
+    dialogs.will_answer("Расчитать отчеты для ИНН 7700000001", Answer::no);
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    EXPECT_THAT(directory(), ElementsAre("ГМЗ|Школа", "БД|Школа", "ПДД|Лицей"));
+}
+
+TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
+    run.context.rights.smeta_inn = "7700000002";
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    run.context.rights = {};
+    run.archives.obnovlenie_sxem = false;
+    EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
+    EXPECT_THAT(dialogs.messages, ElementsAre("Функция расчета недоступна.", HasSubstr("после обновления схем")));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,73 @@
+#include "support/context.h"
+#include "ui/main/filtered_total.h"
+#include "ui/main/form_nodes.h"
+#include "ui/main/organisation_choice.h"
+
+namespace zelmina {
+namespace {
+
+using Ids = std::vector<int>;
+
+Ids ids_of(const std::vector<Organisation>& organisations) {
+    Ids ids;
+    for (const Organisation& organisation : organisations) ids.push_back(organisation.id);
+    return ids;
+}
+
+TEST(OrganisationChoice, OrderAndMembersOfAConsolidation) {
+    StarterContext t;
+    t.put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"org_name"), TextColumn(u"krn")},
+          {"1|Прочие|БД|А|", "2|72|БД|Г|", "3|71|БД|Д|", "4|9801|БД|Я|", "5|75|БД|Б|0", "6|76|БД|Б|-", "7|72|ПДД|В|"});
+    t.context.settings.qmembase.orgtyp_bas = 4;
+    t.context.settings.qmembud = {.inn_bud = "71", .kodb_bud = "9801"};
+    const std::vector<Organisation> listed = listed_organisations(t.context);
+    EXPECT_EQ(ids_of(listed), (Ids{4, 3, 5, 7, 2, 1}));
+
+    for (const auto& [choice, members] : std::vector<std::pair<OrganisationChoice, Ids>>{
+             {{}, {1, 7, 2, 3}},
+             {{.kind = "БД"}, {1, 2, 3}},
+             {{.kind = "БД", .with_consolidating = true}, {1, 2, 3, 4}},
+             {{.selected = {4, 5, 7}, .kind = "БД"}, {4, 5}},
+         }) {
+        EXPECT_EQ(ids_of(select_orgs(t.context, listed, choice)), members);
+    }
+}
+
+bool shows(const std::vector<FormNode>& nodes, const QString& form_num) {
+    return std::ranges::any_of(
+        nodes, [&](const FormNode& node) { return node.form.form_num == form_num || shows(node.children, form_num); });
+}
+
+TEST(FormNodes, FollowTheKindOfSupportAndTheShownAccounts) {
+    DemoContext t;
+    t.put(u"templ25", {col::chet, FlagColumn(u"show_flag")}, {"130404000|T", "130406000|F", "330406000|T"});
+    t.context.rebuild_forms();
+    const SupportKinds kinds(t.folder());
+    struct Case {
+        QString tab, form;
+        bool shown;
+    };
+    for (const Case& each : std::vector<Case>{{"БД", "0503127_d", true},
+                                              {"ВР", "0503127_d", false},
+                                              {"ВР", "0503m", false},  // a group left without forms
+                                              {"ВР", "FSet", true},
+                                              {"БД", "130404000", true},
+                                              {"БД", "130406000", false},
+                                              {"БД", "330406000", false},
+                                              {"все", "330406000", true}}) {
+        EXPECT_EQ(shows(build_tree(t.context, kinds.find(each.tab)), each.form), each.shown)
+            << each.tab.toStdString() << ' ' << each.form.toStdString();
+    }
+}
+
+TEST(FilteredTotal, SumsOnlyTheDetailLinesThatAreLeft) {
+    const Table cross =
+        table_of({text_field(col::eco_name, 60), logical_field(col::calc_mark), amount_field(ColumnName(u"n_0"))},
+                 {"Расходы бюджета - всего|T|12", "Раздел|T|12", "Связь|F|5", "Аренда|F|7"});
+    const Table filtered = cross.filter([](ConstRow row) { return row[col::eco_name] != u"Аренда"; });
+    EXPECT_THAT(lines_of(with_filtered_total(cross, filtered)),
+                ElementsAre("Всего по выбранным параметрам:|T|5", "Раздел|T|12", "Связь|F|5", "Аренда|F|7"));
+}
+
+}  // namespace
+}  // namespace zelmina

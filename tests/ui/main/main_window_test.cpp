@@ -1,0 +1,240 @@
+#include <QAbstractButton>
+#include <QAction>
+
+#include "app/session.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "ui/main/form_tree.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+using demo::library;
+using demo::school;
+using testing::StartsWith;
+
+constexpr QStringView incomes = u"0503127_d";
+const QString services = "00011301995050000130";
+const QString rent = "00011105035050000120";
+
+// Takes rows by hand and refuses to save a negative plan.
+class StrictForm : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override {
+        return {
+            .columns = {key_column(col::kod, u"Код", 150), amount_column(col::plan, u"План")},
+            .uni_key = {col::kod},
+            .candkey = {col::kod},
+            .saving = {.kont_save = [](ConstRow row) { return row[col::plan] < 0; }, .refusal = {"План меньше нуля"}}};
+    }
+};
+const ReportClass<StrictForm> strict_form("strict_form");
+
+class MainWindowTest : public testing::Test {
+protected:
+    YearFolder& folder() { return anna.run.context.folder(); }
+
+    void put_saved(int org_id, const Lines& lines) {
+        Table rows = rows_of(folder().structure(u"kdoh_127"), {col::kod, col::plan}, lines);
+        rows.fill(col::org_id, org_id);
+        rows.fill(col::month_n, 12);
+        folder().transact([&](Transaction& change) { change.append(u"kdoh_127", rows); });
+    }
+
+    Lines saved() {
+        const Table rows = folder().read(u"kdoh_127", {.where = equals(col::calc_mark, false)});
+        return lines_of(rows.sorted_by({col::org_id, col::kod}), {col::org_id, col::kod, col::plan});
+    }
+
+    void open_strict_form() {
+        FormRow form = anna.run.context.forms().at(incomes);
+        form.repcust = "strict_form";
+        form.plusminus = "+-";
+        anna.click_organisation(school.inn);
+        anna.window.command([&] { anna.window.choose_node(form); });
+    }
+
+    void create_report(const QStringList& switched) {
+        modals.will_drive("доходов", [switched](QWidget& picker) {
+            Grid& grid = *picker.findChildren<Grid*>().last();
+            for (const QString& code : switched) {
+                grid.set_current(grid.rows().find(equals(col::kod, code))->index(), ColumnName(u"rep_mark"));
+                QTest::keyClick(grid.focusProxy(), Qt::Key_Space);
+            }
+            press(picker, "Выбрать");
+        });
+        modals.will_press("Изменить схему отчета?", "Да");
+        anna.press("Создать отчет");
+    }
+
+    void enter(std::size_t row, const QString& keys) {
+        anna.grid().setFocus();
+        anna.grid().set_current(row, col::plan);
+        type(anna.window, keys);
+    }
+
+    const DemoFolder demo;
+    Modals modals;
+    WindowStation anna{demo};
+};
+
+TEST_F(MainWindowTest, AReportIsTypedTotalledSavedReopenedAndConsolidated) {
+    const Columns figures{col::plan, col::fact, col::saldo};
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    create_report({services, rent});
+    enter(1, "1000,50\n400\n100.25\n\n2000\n1500");  // the last cell is still being typed
+    anna.press("Итоги");
+    const Lines totalled{"3 000.50|2 000.25|1 000.25", "1 000.50|500.25|500.25", "2 000.00|1 500.00|500.00"};
+    EXPECT_EQ(shown_lines(anna.grid(), figures), totalled);
+    EXPECT_THAT(saved(), IsEmpty());
+
+    anna.press("тыс.");
+    anna.press("Сохранить");
+    EXPECT_EQ(notice_of(anna.window), "Выполнено сохранение отчета");
+
+    anna.click_organisation(library.inn);
+    create_report({rent});  // the codes that others use come ticked, so this leaves the services
+    enter(1, "300\n50\n");
+    modals.will_press("Сохранить изменения?", "Да");
+    anna.click_organisation(school.inn);
+    EXPECT_EQ(shown_lines(anna.grid(), figures), totalled);
+
+    anna.press("Свод");
+    anna.press("Расчет");
+    EXPECT_THAT(shown_lines(anna.grid(), figures),
+                ElementsAre("3 300.50|2 050.25|1 250.25", "1 000.50|500.25|500.25", "2 300.00|1 550.00|750.00"));
+    anna.press("перекрестный");
+    anna.choose_item("col_comb", 0);
+    anna.press("Расчет");
+    EXPECT_THAT(shown_lines(anna.grid()).front(), testing::EndsWith("|3 300.50|3 000.50|300.00"));
+
+    // The only member becomes the chosen organisation.
+    anna.click_organisation(library.inn);
+    anna.press("линейный");
+    anna.press("Расчет");
+    anna.press("Закрыть");
+    EXPECT_EQ(anna.window.report()->org_id(), library.id);
+    EXPECT_THAT(modals.messages, IsEmpty());
+}
+
+TEST_F(MainWindowTest, ASecondStationOnlyViewsAReportThatIsBeingEdited) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+
+    WindowStation boris(demo, {"PC2", "boris"});
+    boris.click_organisation(school.inn);
+    boris.click_node(incomes);
+    EXPECT_THAT(boris.window.windowTitle().toStdString(), StartsWith("Режим просмотра. "));
+    for (const char* name : {"Сохранить", "Удалить отчет", "Расчет", "Выбрать коды", "Импорт"}) {
+        EXPECT_FALSE(boris.can_press(name)) << name;
+    }
+    boris.grid().setFocus();
+    boris.grid().set_current(1, col::plan);
+    type(boris.window, "5\n");
+    EXPECT_THAT(shown_lines(boris.grid(), {col::plan}), ElementsAre("70.00", "70.00"));
+
+    // Looking from the tab "все" holds nobody up.
+    modals.will_press("Сохранить изменения?", "Нет");
+    anna.click_tab("все");
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    EXPECT_FALSE(anna.can_press("Сохранить"));
+    boris.press("Закрыть");
+    boris.click_node(incomes);
+    EXPECT_TRUE(boris.can_press("Сохранить"));
+}
+
+TEST_F(MainWindowTest, NoWayOutOfAReportLosesChangesThatWereNotSaved) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    enter(0, "-5\n");
+    auto* tree = anna.window.findChild<FormTree*>();
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"organisation", [&] { anna.click_organisation(library.inn); }},
+        {"no organisation", [&] { anna.press("Отмена выбора"); }},
+        {"form", [&] { anna.click_node(u"0503127_r"); }},
+        {"group", [&] { anna.click_node(u"0503127"); }},
+        {"folding", [&] { tree->currentItem()->parent()->setExpanded(false); }},
+        {"settings", [&] { anna.click_node(u"FSet"); }},
+        {"tab", [&] { anna.click_tab("ВР"); }},
+        {"month", [&] { anna.choose_item("month_comb", 2); }},
+        {"consolidation", [&] { anna.press("Свод"); }},
+        {"close", [&] { anna.press("Закрыть"); }},
+        {"forced close", [&] { anna.window.quit(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        for (const char* answer : {"Да", "Отмена"}) {
+            SCOPED_TRACE(std::string(name) + ' ' + answer);
+            modals.will_press("Сохранить изменения", answer);
+            leave();
+            ASSERT_TRUE(anna.window.isVisible() && anna.window.state().must_offer_saving());
+            EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|-5.00"));
+            EXPECT_EQ(anna.window.organisation()->id, school.id);
+            EXPECT_EQ(tree->currentItem(), tree->item_of(anna.window.report()->form()));
+        }
+    }
+    EXPECT_EQ(modals.messages, Lines(ways.size(), "Зелмина: План меньше нуля"));
+
+    modals.will_press("Завершить работу?", "Да");
+    modals.will_press("Сохранить изменения", "Нет");
+    EXPECT_TRUE(anna.window.close());
+    EXPECT_THAT(saved(), ElementsAre("2|A|70"));
+    WindowStation boris(demo, {"PC2", "boris"});
+    EXPECT_THAT(Session(boris.run.context).others(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
+    put_saved(school.id, {"A|30", "B|20", "C|10"});
+    open_strict_form();
+    anna.grid().set_current(0, col::plan);
+    anna.grid().tools().sort->trigger();
+    anna.press("Удалить запись");
+    anna.grid().set_current(0);
+    anna.press("Удалить запись");
+    EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("C|10.00"));
+
+    anna.press("Включить удаленные записи");
+    anna.press("Включить удаленные записи");
+    anna.grid().set_current(1);
+    anna.press("Копировать в новую строку");
+    anna.press("Добавить запись");
+    anna.press("Сохранить");
+    EXPECT_THAT(saved(), ElementsAre("2|B|20", "2|C|10", "2|C|0"));
+
+    anna.choose_item("month_comb", 10);
+    for (const char* name : {"Создать отчет", "Расчет", "Итоги", "Импорт"}) EXPECT_FALSE(anna.can_press(name)) << name;
+    anna.press("Свод");
+    EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Для расчета нет данных"));
+    EXPECT_TRUE(button(anna.window, "Ввод").isChecked());
+
+    anna.choose_item("month_comb", 11);
+    modals.will_press("Удалить отчет?", "Да");
+    anna.press("Удалить отчет");
+    anna.press("Закрыть");
+    EXPECT_THAT(saved(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReports) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    const Table before = folder().read(u"kdoh_127");
+    FormRow form = anna.run.context.forms().at(incomes);
+    form.plusminus = "0";
+    anna.window.command([&] { anna.window.choose_node(form); });
+    anna.press("Свод");
+    anna.press("0.00");
+    anna.press("Отмена выбора");
+    anna.press("Ввод");
+    EXPECT_EQ(folder().read(u"kdoh_127"), before);
+
+    anna.press("Итоги");
+    EXPECT_THAT(modals.messages, ElementsAre("Пересчет итогов: Пересчитаны итоги для ИНН:\n9801000023.БД"));
+}
+
+}  // namespace
+}  // namespace zelmina
