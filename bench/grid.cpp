@@ -12,7 +12,7 @@ void fill(Grid& grid, int size) {
     Table rows{text_field(col::k_name, 60), text_field(col::kod, 20), amount_field(col::plan), amount_field(col::fact)};
     for (int row = 0; row < size; ++row) {
         rows.append({{col::k_name, u"Показатель %1"_s.arg(row)},
-                     {col::kod, u"%1"_s.arg(row, 20, 10, u'0')},
+                     {col::kod, QString::number(row).rightJustified(20, u'0')},
                      {col::plan, Decimal::scaled(row * 7919LL, 2)},
                      {col::fact, row}});
     }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QWidget>
 
 #include "ui/common/icons.h"
 
@@ -28,6 +29,12 @@ void set_up_look() {
     if (russian->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(russian);
     }
+}
+
+void place_in_corner(QWidget& window) {
+    window.adjustSize();
+    window.move(window.parentWidget()->window()->geometry().bottomRight() - window.rect().bottomRight() -
+                QPoint(36, 76));
 }
 
 }  // namespace zelmina

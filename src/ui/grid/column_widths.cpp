@@ -5,6 +5,7 @@ namespace {
 
 constexpr int padding = 12;
 constexpr int widest_fitted = 480;
+constexpr int longest_code = 20;
 constexpr int widest_word = 110;
 constexpr std::size_t sampled_rows = 200;
 
@@ -29,6 +30,15 @@ int widest_number(const GridModel& model, int column, const QFontMetrics& metric
                     metrics.horizontalAdvance(model.text(rows[most - cells.begin()], column)));
 }
 
+// Codes and dates are short, and worthless when cut.
+bool holds_codes(const GridModel& model, int column) {
+    const GridColumn& described = model.columns()[column];
+    if (described.mask.contains(u'9') || described.mask_of) return true;
+    if (described.computed) return false;
+    const Field& field = model.rows().field(described.column);
+    return field.type == FieldType::date || (field.type == FieldType::text && field.width <= longest_code);
+}
+
 }  // namespace
 
 std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {
@@ -46,7 +56,7 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
         int needed = 0;
         if (model.kind(column) == Value::Kind::number) {
             needed = widest_number(model, column, metrics);
-        } else if (described.mask.contains(u'9') || described.mask_of || model.kind(column) == Value::Kind::date) {
+        } else if (holds_codes(model, column)) {
             needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
         }
         widths[column] = std::max(widths[column], needed + padding);

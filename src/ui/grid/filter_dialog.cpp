@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/grid/cell_text.h"
 #include "ui/grid/grid.h"
@@ -75,6 +76,7 @@ void FilterDialog::lay_out() {
     }
     position_->setVisible(kind_ != Value::Kind::number);
     text_->setFocus();
+    place_in_corner(*this);
 }
 
 // From a position on, the fragment is typed with the grouping that the column has there.

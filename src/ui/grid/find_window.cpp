@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "ui/common/icons.h"
+#include "ui/common/look.h"
 #include "ui/grid/grid.h"
 
 namespace zelmina {
@@ -40,6 +41,7 @@ FindWindow::FindWindow(Grid& grid)
     add_button({}, "Отменить ", [this] { grid_.end_search(); })->setIcon(icon(Glyph::clear));
     layout->addWidget(whole_, 1, 0, 1, -1);
     layout->addWidget(one_column_, 2, 0, 1, -1);
+    place_in_corner(*this);
 
     connect(text_, &QLineEdit::textEdited, this, [this] { setWindowTitle(invitation); });
     connect(one_column_, &QCheckBox::toggled, this, &FindWindow::name_column);

@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 
 #include "expr/expression.h"
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 
 namespace zelmina {
@@ -31,6 +32,7 @@ Calculator::Calculator(QWidget* parent) : QDialog(parent, Qt::Tool), display_(ne
         connect(key, &QPushButton::clicked, this, [this, key] { press(key->text()); });
         layout->addWidget(key, 1 + i / keys_in_row, i % keys_in_row);
     }
+    place_in_corner(*this);
 }
 
 void Calculator::take(const Decimal& value) {

@@ -77,7 +77,8 @@ void ConsolidationBar::create_form_options() {
     auto* panel = new QWidgetAction(this);
     panel->setDefaultWidget(holder);
     auto* button = new QToolButton;
-    button->setText("Уровни итогов ");
+    button->setText("Уровни итогов ▾");
+    button->setStyleSheet("QToolButton::menu-indicator { image: none }");
     button->setMenu(new QMenu(button));
     button->menu()->addAction(panel);
     button->setPopupMode(QToolButton::InstantPopup);

@@ -16,6 +16,7 @@ void tick(std::span<QCheckBox* const> boxes, bool on) {
 }  // namespace
 
 ExpenseLevelsPanel::ExpenseLevelsPanel(QWidget* parent) : QWidget(parent), layout_(new QGridLayout(this)) {
+    layout_->setColumnMinimumWidth(1, 40);
     const QString whole_article = "Целевая статья с учетом программы и подпрограммы";
     kept_ = add_row("Показывать", "Строки групп, подгрупп и видов расходов", 1);
     rows_ = {

@@ -46,6 +46,7 @@ MainWindow::MainWindow(Run& run)
       hint_(new QLabel("Выберите организацию и форму отчета")),
       host_(new QStackedWidget),
       left_(new QSplitter(Qt::Vertical)),
+      status_(new QLabel),
       mode_label_(new QLabel("Режим просмотра")) {
     lay_out();
     restore_memory();
@@ -96,6 +97,10 @@ void MainWindow::lay_out() {
     setCentralWidget(halves);
 
     mode_label_->setStyleSheet("background: rgb(0, 255, 64); border-radius: 3px; padding: 1px 8px");
+    status_->setTextFormat(Qt::PlainText);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_->setIndent(4);
+    statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(mode_label_);
     statusBar()->setSizeGripEnabled(false);
     resize(1366, 728);
@@ -116,7 +121,7 @@ void MainWindow::connect_panels() {
     connect(options, &ConsolidationBar::months_wanted, this,
             [this] { command([this] { consolidate(Layout::by_month); }); });
     connect(frame_, &ReportFrame::changed, this, &MainWindow::refresh);
-    connect(&frame_->grid(), &Grid::current_changed, this, [this] { statusBar()->showMessage(frame_->status_text()); });
+    connect(&frame_->grid(), &Grid::current_changed, this, [this] { status_->setText(frame_->status_text()); });
     frame_->grid().excel_title = [this] { return quick_report_title(*this); };
     frame_->on_amount_clicked = [this](const Decimal& amount) {
         const bool is_shown = calculator_ && calculator_->isVisible();
@@ -241,7 +246,7 @@ void MainWindow::refresh() {
                                               : hint_);
     mode_label_->setVisible(now.view_only);
     setWindowTitle(window_caption(*this));
-    statusBar()->showMessage(now.shows_figures() ? frame_->status_text() : status_hint(*this));
+    status_->setText(now.shows_figures() ? frame_->status_text() : status_hint(*this));
 }
 
 void MainWindow::show_panel(QWidget* panel) {

@@ -129,6 +129,7 @@ private:
     QLabel* hint_;
     QStackedWidget* host_;
     QSplitter* left_;
+    QLabel* status_;
     QLabel* mode_label_;
     QPointer<QWidget> shown_panel_;
     QPointer<QWidget> control_window_;

@@ -19,6 +19,15 @@ bool is_name_column(const ColumnName& column) {
     return column.view().contains(u"name") || column.view() == u"im";
 }
 
+// Totals put lines in and take them out; the cursor should stay with its own.
+std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
+    const Table& rows = report.rows();
+    Columns key = report.description().uni_key + Columns{col::str_num};
+    std::erase_if(key, [&](const ColumnName& column) { return !rows.has(column) || !line.has(column); });
+    const auto is_same = [&](ConstRow row) { return row.key(key) == line.key(key); };
+    return rows.count(is_same) == 1 ? std::optional(rows.find(is_same)->index()) : std::nullopt;
+}
+
 QLabel* heading(const QString& style) {
     auto* label = new QLabel;
     label->setTextFormat(Qt::PlainText);
@@ -163,9 +172,12 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
 
 Outcome ReportFrame::run(const std::function<Outcome(creport&)>& command) {
     view_bar_->reset_units();
+    const Table before = report_->rows();
+    const std::optional<std::size_t> row = current_row();
     const Outcome outcome = command(*report_);
     with_removed_ = false;
     show_entry_rows();
+    if (const auto moved = row ? same_line(before[*row], *report_) : std::nullopt) grid_->set_current(*moved);
     if (outcome.focus) {
         if (!grid_->model().line_of(*outcome.focus)) show_all_rows();
         grid_->set_current(*outcome.focus);

@@ -5,6 +5,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "ui/main/form_tree.h"
+#include "ui/main/organisation_panel.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -175,7 +176,7 @@ TEST_F(MainWindowTest, NoWayOutOfAReportLosesChangesThatWereNotSaved) {
             leave();
             ASSERT_TRUE(anna.window.isVisible() && anna.window.state().must_offer_saving());
             EXPECT_THAT(shown_lines(anna.grid()), ElementsAre("A|-5.00"));
-            EXPECT_EQ(anna.window.organisation()->id, school.id);
+            EXPECT_THAT(anna.window.organisation_panel().selected(), ElementsAre(school.id));
             EXPECT_EQ(tree->currentItem(), tree->item_of(anna.window.report()->form()));
         }
     }
