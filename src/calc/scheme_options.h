@@ -7,6 +7,7 @@
 namespace zelmina::scheme_col {
 
 inline constexpr IntColumn str_voc{u"str_voc"};  // printed line code
+inline constexpr TextColumn maska1{u"maska1"};   // the line's `maska` in a report on budget assignments
 
 // Options: the user ticks them in the scheme editor, and they are read from a section's first line.
 inline constexpr FlagColumn voc_adm{u"voc_adm"};    // codes keep their administrator,

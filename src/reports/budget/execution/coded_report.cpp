@@ -7,13 +7,18 @@
 namespace zelmina {
 
 void CodedReport::open_voc(const std::optional<CodeCell>& cell) {
-    const auto as_the_scheme_shapes_it = [this](Row row, ConstRow chosen) {
+    pick_shaped_codes({}, administrator(), cell);
+}
+
+void CodedReport::pick_shaped_codes(const PickRequest& request, const QString& administrator,
+                                    const std::optional<CodeCell>& cell) {
+    const auto as_the_scheme_shapes_it = [&](Row row, ConstRow chosen) {
         const QString without_sub_kind = overlay(chosen[col::kod], 14, u"0000");
         if (!option(scheme_col::voc_kodp) && without_sub_kind == chosen.get(col::kod_ot))
             row[col::kod] = without_sub_kind;
-        row[col::kod] = with_administrator(row[col::kod], administrator());
+        row[col::kod] = with_administrator(row[col::kod], administrator);
     };
-    pick_codes({.adjust_replacement = as_the_scheme_shapes_it}, cell);
+    pick_codes({.request = request, .adjust_replacement = as_the_scheme_shapes_it}, cell);
 }
 
 Table CodedReport::classifier() const {
@@ -34,14 +39,14 @@ QString CodedReport::own_budget_level() {
     return zna.trimmed();
 }
 
-Table CodedReport::for_keysystems(Table rows, const KeysystemsFlags& flags) {
+Table CodedReport::for_keysystems(Table rows, const KeysystemsFlags& flags, bool recomputes_remainders) {
     if (flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), flags.vvv_adm != false));
     set_administrator(rows, col::kod, flags.administrator(context().kppp()));
     if (flags.vvv_kodp != false) return rows;
 
     SubKindFold(classifier().filter(is_detail)).apply(rows);
     rows = rows.sum_by({col::str_num, col::kod});
-    if (rows.has(col::saldo)) set_remainders(rows, remainder(Remainder::where_planned));
+    if (recomputes_remainders && rows.has(col::saldo)) set_remainders(rows, remainder(Remainder::where_planned));
     return rows;
 }
 

@@ -14,6 +14,9 @@ protected:
     static constexpr ErrorDigit above_plan{9};
 
     void open_voc(const std::optional<CodeCell>& cell) override;
+    // The picker; a code that replaces another one is shaped as the scheme says, and gets this administrator.
+    void pick_shaped_codes(const PickRequest& request, const QString& administrator,
+                           const std::optional<CodeCell>& cell);
 
     // `dohod` or `ist_fin`, as of the report's month.
     Table classifier() const;
@@ -26,7 +29,7 @@ protected:
     QString own_budget_level();
 
     // The export table with the totals, administrators and sub-kinds that the flags ask for.
-    Table for_keysystems(Table rows, const KeysystemsFlags& flags);
+    Table for_keysystems(Table rows, const KeysystemsFlags& flags, bool recomputes_remainders = true);
 };
 
 }  // namespace zelmina

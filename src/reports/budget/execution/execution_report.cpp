@@ -15,8 +15,8 @@ QString ExecutionReport::administrator(bool keeps_administrator) const {
     return common_administrator(keeps_administrator, option(voc_adm1), context().kppp());
 }
 
-QString ExecutionReport::mask_of_line(int printed_code) const {
-    return scheme().first(col::maska, equals(str_voc, printed_code)).value_or(QString());
+QString ExecutionReport::mask_of_line(int printed_code, const TextColumn& mask) const {
+    return scheme().first(mask, equals(str_voc, printed_code)).value_or(QString());
 }
 
 Table ExecutionReport::cash_settlements() const {
@@ -76,6 +76,11 @@ ReportColumn settlement_control_column() {
         .read_only()
         .role(ReportColumn::Role::none)
         .not_exchanged();
+}
+
+Printout on_assignments(Printout printout) {
+    printout.texts[27] = "о бюджетныx назначенияx";
+    return printout;
 }
 
 void set_remainders(Table& lines, Remainder rule) {

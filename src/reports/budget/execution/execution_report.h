@@ -20,8 +20,8 @@ protected:
     // The form's rule, unless the scheme asks for the plain difference.
     Remainder remainder(Remainder rule) const { return option(scheme_col::voc_otkl) ? Remainder::difference : rule; }
 
-    // The `maska` of the scheme's line with this printed code.
-    QString mask_of_line(int printed_code) const;
+    // The mask of the scheme's line with this printed code.
+    QString mask_of_line(int printed_code, const TextColumn& mask = col::maska) const;
 
     // This organisation's settlements in cash from its 0503125, on the accounts of this section. The form shows
     // them beside its own figures, in `gsum1`.
@@ -39,6 +39,9 @@ protected:
 Fields execution_working_fields();
 
 ReportColumn settlement_control_column();
+
+// The printout under the heading of a report on budget assignments: 0503127b and 0503128b borrow their templates.
+Printout on_assignments(Printout printout);
 
 // `saldo` is what is left of `plan` after `fact`.
 void set_remainders(Table& lines, Remainder rule);

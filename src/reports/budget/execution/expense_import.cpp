@@ -7,6 +7,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/import_choices.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -171,6 +172,22 @@ Table ExpenseImport::of_detail_kinds(const Table& rows) const {
         if (kind && is_detail(*kind)) details.append(row)[col::eco_name] = (*kind)[last_part.name];
     }
     return details;
+}
+
+Table expenses_from_krista(const Table& read) {
+    Table rows{integer_field(col::str_num), text_field(col::eco_st, 3)};
+    for (const ColumnName& part : expense_code_parts) rows.add_column(text_field(part, kolscst));
+    const Columns amounts = amount_columns(read, rows.columns());
+    rows.add_columns(read.select(amounts).fields());
+    for (ConstRow source : read) {
+        const Row row = rows.append({{col::str_num, vvsras + 1}});
+        row.assign(source, amounts);
+        if (source.value(col::vid).is_empty()) continue;
+        for (std::size_t i = 0; i < expense_code_parts.size(); ++i) {
+            row.set(expense_code_parts[i], krista_part(source, expense_code_parts[i], part_offers[i].length));
+        }
+    }
+    return rows;
 }
 
 }  // namespace zelmina

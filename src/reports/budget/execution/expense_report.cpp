@@ -26,6 +26,8 @@ KeyOf trimmed(const TextColumn& code) {
     return [code](ConstRow row) { return row[code].trimmed(); };
 }
 
+}  // namespace
+
 void name_by_kind(Table& rows, const Table& kinds) {
     const Lookup by_code(kinds, trimmed(col::vid));
     for (Row row : rows) {
@@ -34,25 +36,22 @@ void name_by_kind(Table& rows, const Table& kinds) {
     }
 }
 
-int printed_line(ConstRow row) {
+int printed_expense_line(ConstRow row) {
     return QString::number(row[col::str_num]).left(3).toInt();
 }
-
-}  // namespace
 
 bool has_short_article(ConstRow row) {
     return is_detail(row) && row[col::cst].trimmed().size() < kolscst;
 }
 
-FormDescription ExpenseReport::expense_form(const ReportColumns& amounts) const {
-    const RowTest only_wrong_pair = equals(col::id, kind_not_of_section.digit);
+FormDescription ExpenseReport::expense_form(const ReportColumns& amounts, const RowTest& wrong_pair) const {
     ReportColumns columns{
         key_column(col::eco_name, u"1.Наименование показателя", 254),
         key_column(col::schem_str, u"2.Код строки", 30),
         key_column(col::ved, u"3.ГРБС", 30).picker(),
-        key_column(col::rasd, u"Р,Пр", 30).picker().red_if(only_wrong_pair),
+        key_column(col::rasd, u"Р,Пр", 30).picker().red_if(wrong_pair),
         key_column(col::cst, u"ЦСР", 72).picker().red_if(has_short_article),
-        key_column(col::vid, u"ВР", 60).picker().red_if(only_wrong_pair),
+        key_column(col::vid, u"ВР", 60).picker().red_if(wrong_pair),
     };
     columns.insert(columns.end(), amounts.begin(), amounts.end());
     columns.push_back(hidden_column(col::eco_st));
@@ -79,7 +78,8 @@ void ExpenseReport::open_voc(const std::optional<CodeCell>& cell) {
         row[col::str_num] = total_line() + 1;
         row[col::eco_st] = "";
     };
-    pick_codes({.request = {.rows = codes.select(expense_code_parts + Columns{col::calc_mark, col::eco_name})},
+    pick_codes({.request = {.form_voc = "FVoc_Ras_cl",
+                            .rows = codes.select(expense_code_parts + Columns{col::calc_mark, col::eco_name})},
                 .prepare = as_code_row},
                cell);
 }
@@ -155,7 +155,7 @@ Table ExpenseReport::with_subtotals(Table lines, const Totals& totals, Hierarchy
 
 void ExpenseReport::set_printed_codes(Table& lines) {
     lines.update([](ConstRow row) { return row[col::str_num] != 0 && row[col::rasd].isEmpty(); },
-                 [](Row row) { row[col::schem_str] = QString::number(printed_line(row)); });
+                 [](Row row) { row[col::schem_str] = QString::number(printed_expense_line(row)); });
 }
 
 bool ExpenseReport::check_sections_and_kinds(Table& lines, bool has_whole_codes) {
@@ -186,15 +186,29 @@ bool ExpenseReport::check_sections_and_kinds(Table& lines, bool has_whole_codes)
     return true;
 }
 
+void ExpenseReport::focus_on_short_article(const Table& lines) {
+    if (const auto first = lines.find(has_short_article)) focus(first->index());
+}
+
+void ExpenseReport::focus_on_first_fault(const Table& lines) {
+    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || row[col::id] != 0; })) {
+        focus(first->index());
+    }
+}
+
 Table ExpenseReport::printed(const Table& shown) const {
+    return printed_expenses(folder(), shown, option(voc_itog));
+}
+
+Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_subtotals) {
     Table rows = shown;
     rows.alter_column(col::eco_name, memo_field(col::eco_name));
     rows.add_column(text_field(col::kod, 27));
     for (Row row : rows) {
         row[col::kod] = padded(row[col::ved], 4) + padded(row[col::rasd], 5) + padded(row[col::cst], 11) +
-                        padded(row[col::vid], 4) + padded(row[col::eco_st], option(voc_itog) ? 3 : 0);
+                        padded(row[col::vid], 4) + padded(row[col::eco_st], has_subtotals ? 3 : 0);
     }
-    if (!option(voc_itog)) return rows;
+    if (!has_subtotals) return rows;
 
     // Each classifier names the rows that end with its part of the code.
     const std::tuple<const char16_t*, TextColumn, Columns> classifiers[] = {
@@ -206,7 +220,7 @@ Table ExpenseReport::printed(const Table& shown) const {
     Columns later_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
     for (const auto& [table, part, names] : classifiers) {
         later_parts.erase(later_parts.begin());
-        const Lookup entries(folder().read(table), trimmed(part));
+        const Lookup entries(folder.read(table), trimmed(part));
         for (Row row : rows) {
             if (row[part].isEmpty() || !std::ranges::all_of(row.key(later_parts), &Value::is_empty)) continue;
             if (const auto entry = entries.find({row[part].trimmed()})) row[col::eco_name] = long_name(*entry, names);
@@ -221,29 +235,38 @@ Table ExpenseReport::for_keysystems(Table rows, const KeysystemsFlags& flags) co
     rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::vid].isEmpty(); });
 
     if (flags.vvv_itog == true) {
-        const Table details = rows.filter(is_detail);
-        const auto kind_totals = [&](int digits, const RowTest& over) {
-            const KeptPart kind = prefix(col::vid, digits, QString(3 - digits, u'0'));
-            return subtotals(details, {{col::ved, col::rasd, col::cst, kind}, over, details.columns()});
-        };
-        Table levels = kind_totals(1, {});
-        levels.append(kind_totals(2, [](ConstRow row) { return slice(row[col::vid], 3, 1) != u"0"; }));
-        name_by_kind(levels, folder().read(u"vid_ras"));
-        Table articles = subtotals(details, {{col::ved, col::rasd, col::cst}, {}, details.columns()});
-        articles.fill(col::vid, "000");
-        rows.append(levels);
-        rows.append(articles);
-        rows = rows.sorted_by(Columns{col::schem_str} + expense_code_parts + Columns{col::eco_st});
+        const Columns line = rows.has(col::schem_str) ? Columns{col::schem_str} : Columns{};
+        rows = with_kind_totals(rows).sorted_by(line + expense_code_parts + Columns{col::eco_st});
     }
+    set_keysystems_lines(rows, administrator.isEmpty() ? "000" : administrator);
+    rows.update([](ConstRow row) { return is_total(row) && one_of(row[col::rasd], u"9600", u"7900"); },
+                [](Row row) { row[col::eco_st] = "000"; });
+    return rows;
+}
 
+Table ExpenseReport::with_kind_totals(Table rows) const {
+    const Table details = rows.filter(is_detail);
+    const auto kind_totals = [&](int digits, const RowTest& over) {
+        const KeptPart kind = prefix(col::vid, digits, QString(3 - digits, u'0'));
+        return subtotals(details, {{col::ved, col::rasd, col::cst, kind}, over, details.columns()});
+    };
+    Table levels = kind_totals(1, {});
+    levels.append(kind_totals(2, [](ConstRow row) { return slice(row[col::vid], 3, 1) != u"0"; }));
+    name_by_kind(levels, folder().read(u"vid_ras"));
+    Table articles = subtotals(details, {{col::ved, col::rasd, col::cst}, {}, details.columns()});
+    articles.fill(col::vid, "000");
+    rows.append(levels);
+    rows.append(articles);
+    return rows;
+}
+
+void ExpenseReport::set_keysystems_lines(Table& rows, const QString& administrator) {
     for (Row row : rows) {
-        row[col::str_num] = printed_line(row);
+        row[col::str_num] = printed_expense_line(row);
         if (is_detail(row) || !row[col::rasd].isEmpty() || !one_of(int(row[col::str_num]), 200, 450)) continue;
         const QString section = row[col::str_num] == 200 ? "9600" : "7900";
-        set_expense_code(row, (administrator.isEmpty() ? "000" : administrator) + section + QString(13, u'0'));
-        row[col::eco_st] = "000";
+        set_expense_code(row, padded(administrator, 3) + section + QString(13, u'0'));
     }
-    return rows;
 }
 
 }  // namespace zelmina

@@ -16,7 +16,9 @@ protected:
     void open_voc(const std::optional<CodeCell>& cell) override;
 
     // What all such forms have in common: the name and code columns before `amounts`, the keys and the save policy.
-    FormDescription expense_form(const ReportColumns& amounts) const;
+    // The section and the kind are red in the rows that are `wrong_pair`.
+    FormDescription expense_form(const ReportColumns& amounts,
+                                 const RowTest& wrong_pair = equals(col::id, kind_not_of_section.digit)) const;
 
     // The number of the total line; code rows have the next one.
     int total_line() const;
@@ -25,7 +27,7 @@ protected:
     Table expense_kinds();
 
     // The code rows. The user is told of those without an administrator or of a total kind; they leave the report.
-    Table code_rows(const Table& rows, const Table& kinds);
+    Table code_rows(const Table& rows, const Table& kinds = {});
 
     // The transfers to other budgets that 0503125 shows as paid, and a row with `gsum1` for each of them.
     Table paid_transfers() const;
@@ -44,18 +46,38 @@ protected:
 
     // Marks the rows whose section does not admit their kind. False, after a message, when that cannot be checked.
     bool check_sections_and_kinds(Table& lines, bool has_whole_codes);
+    // The first row with a short target article, or with that or an error code.
+    void focus_on_short_article(const Table& lines);
+    void focus_on_first_fault(const Table& lines);
 
     // The rows with their code as one text in `kod`, and with the classifiers' full names when they have subtotals.
     Table printed(const Table& shown) const;
 
     // The export table with the lines, codes and kind totals that Keysystems expects.
     Table for_keysystems(Table rows, const KeysystemsFlags& flags) const;
+    // Its steps: totals of each target article and of its kind groups and subgroups; printed line numbers, and codes
+    // for the total of expenses and the result of execution.
+    Table with_kind_totals(Table rows) const;
+    static void set_keysystems_lines(Table& rows, const QString& administrator);
 };
 
 bool has_short_article(ConstRow row);
 
+// The first three digits of the row's line number.
+int printed_expense_line(ConstRow row);
+
+// The rows without KOSGU take the name of their kind, where `vid_ras` has it.
+void name_by_kind(Table& rows, const Table& kinds);
+
+// ExpenseReport::printed() for any report.
+Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_subtotals);
+
 namespace expense_col {
 inline constexpr TextColumn v_name{u"v_name"};  // the name of an expense kind
-}
+
+inline constexpr AmountColumn limit{u"limit"};      // limits of budget obligations
+inline constexpr AmountColumn p_saldo{u"p_saldo"};  // what is left of the plan,
+inline constexpr AmountColumn l_saldo{u"l_saldo"};  // and of the limits
+}  // namespace expense_col
 
 }  // namespace zelmina

@@ -40,7 +40,10 @@ Table SourceReport::with_known_codes(const Table& entered, const Table& classifi
 Table SourceReport::scheme_captions() const {
     Table captions = section_lines().without({col::id}).sorted_by({col::str_num});
     captions.add_column(text_field(col::schem_str, 10));
-    for (Row line : captions) line[col::schem_str] = str_templ(line[str_voc]);
+    for (Row line : captions) {
+        line[col::schem_str] = str_templ(line[str_voc]);
+        if (line.has(col::maska)) line[col::maska] = line[mask_column()];
+    }
     return captions;
 }
 
@@ -112,7 +115,7 @@ void SourceReport::lay_out_lines(QStringView other_section) {
     const bool is_due = saved_section(u"kras_127").any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
     if (rows().empty() && is_due && in_window() && editable()) {
         new_templ();
-        set_rows(rows());
+        if (!rows().empty()) set_rows(rows());
     } else if (!saved_section(other_section).empty() && (rows().empty() || !in_window())) {
         run_totals();
     }

@@ -16,6 +16,9 @@ protected:
     int rasdel() const override { return 3; }
     Table as_loaded(Table rows) const override;
 
+    // The column of the scheme that has this form's masks.
+    virtual TextColumn mask_column() const { return col::maska; }
+
     // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so an empty report
     // is created at once; and the lines that span the sections follow what is saved in `other_section`.
     void lay_out_lines(QStringView other_section);

@@ -17,16 +17,11 @@
 namespace zelmina {
 namespace {
 
+using namespace expense_col;
 using namespace scheme_col;
 using namespace settlement_col;
 
-constexpr AmountColumn limit{u"limit"};      // limits of budget obligations
-constexpr AmountColumn p_saldo{u"p_saldo"};  // what is left of the plan,
-constexpr AmountColumn l_saldo{u"l_saldo"};  // and of the limits
-
 constexpr ErrorDigit negative_execution{7};
-
-const Columns masked{col::plan, limit, col::k_fact, col::b_fact, col::n_fact, col::fact, p_saldo, l_saldo};
 
 // The result of execution is not an expense: it may be negative, and has no plan to keep within.
 bool is_expense(ConstRow row) {
@@ -58,9 +53,9 @@ class f_127r : public ExpenseReport {
 public:
     using ExpenseReport::ExpenseReport;
 
-    Printout print_proc(const Table& shown) const override { return {.tables = {as_published(printed(shown))}}; }
+    Printout print_proc(const Table& shown) const override { return {.tables = {as_published(*this, printed(shown))}}; }
     Table export_key(Table rows, KeysystemsExport& run) override {
-        return as_published(for_keysystems(std::move(rows), run.flags));
+        return as_published(*this, for_keysystems(std::move(rows), run.flags));
     }
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
@@ -73,7 +68,6 @@ private:
 
     Table transfers_of_known_kinds(const Table& kinds);
     void check(Table& lines, bool has_whole_codes);
-    Table as_published(Table rows) const;
 
     ExpenseImport importer() const { return ExpenseImport(context(), {.crosses_are_blanks = true}); }
     void mark_total_kinds(Table& imported) const;
@@ -101,17 +95,10 @@ FormDescription f_127r::describe() const {
             .yellow_if(is_negative(l_saldo)),
     });
     form.working_fields = execution_working_fields();
-    form.vkl_maska = masked;
+    form.vkl_maska = masked_expenses_127;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
     form.traits.totals_by_month = true;
-    form.prints = {print_127("f_127_r", "2. Расходы бюджета",
-                             {{col::eco_name},
-                              {col::schem_str},
-                              print_code(col::kod, u"Код расхода по бюджетной классификации", 27),
-                              {col::plan},
-                              {limit}},
-                             {{p_saldo, "Неисполненные назначения|по ассигнованиям"},
-                              {l_saldo, "Неисполненные назначения|по лимитам бюджетных обязательств"}})};
+    form.prints = {expense_print_127()};
     return form;
 }
 
@@ -146,7 +133,7 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
 
     lines = itog_click123(scheme(), {saved_section(u"kdoh_127", totals), lines}, col::maska);
     set_printed_codes(lines);
-    update_maska(lines, masked);
+    update_maska(lines, masked_expenses_127);
     if (!by_month) check(lines, has_whole_codes);
     return lines;
 }
@@ -175,17 +162,7 @@ void f_127r::check(Table& lines, bool has_whole_codes) {
     mark_rows(lines, negative_execution, [](ConstRow row) {
         return is_expense(row) && (row[col::fact] < 0 || row[col::k_fact] < 0 || row[col::b_fact] < 0);
     });
-    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || row[col::id] != 0; })) {
-        focus(first->index());
-    }
-}
-
-// The plan leaves the organisation only when the scheme says so.
-Table f_127r::as_published(Table rows) const {
-    if (!option(voc_pol4)) {
-        for (Row row : rows) clear_amounts(row, {col::plan, p_saldo});
-    }
-    return rows;
+    focus_on_first_fault(lines);
 }
 
 void f_127r::import_preview(ImportPreview& preview, const ImportOptions& options) {

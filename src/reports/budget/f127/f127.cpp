@@ -3,16 +3,15 @@
 #include "calc/derived/rasgr127.h"
 #include "calc/other_reports.h"
 #include "calc/zapot.h"
+#include "reports/budget/execution/expense_report.h"
+#include "table/amounts.h"
 
 namespace zelmina {
+namespace {
 
-Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel) {
-    if (consolidates(context, order.organisation, Consolidator::chief_administrator)) {
-        return rasgr127(context, order, rasdel);
-    }
-    return zapot(context, order);
-}
+using namespace expense_col;
 
+// The columns of the execution stand between the two lists.
 PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
                         const std::vector<PrintColumn>& after) {
     columns.insert(columns.end(), {{col::k_fact, "Исполнено|через финансовые органы"},
@@ -26,6 +25,46 @@ PrintTemplate print_127(const QString& templ_name, const QString& heading, std::
                 "главного администратора, администратора источников финансирования дефицита бюджета, "
                 "главного администратора, администратора доходов бюджета <TEXT27>",
             .sheets = {{heading, columns}}};
+}
+
+}  // namespace
+
+const Columns masked_127{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
+const Columns masked_expenses_127{col::plan, limit, col::k_fact, col::b_fact, col::n_fact, col::fact, p_saldo, l_saldo};
+
+Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel) {
+    if (consolidates(context, order.organisation, Consolidator::chief_administrator)) {
+        return rasgr127(context, order, rasdel);
+    }
+    return zapot(context, order);
+}
+
+PrintTemplate income_print_127() {
+    return print_127("f_127_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}},
+                     {{col::saldo}});
+}
+
+PrintTemplate expense_print_127() {
+    return print_127("f_127_r", "2. Расходы бюджета",
+                     {{col::eco_name},
+                      {col::schem_str},
+                      print_code(col::kod, u"Код расхода по бюджетной классификации", 27),
+                      {col::plan},
+                      {limit}},
+                     {{p_saldo, "Неисполненные назначения|по ассигнованиям"},
+                      {l_saldo, "Неисполненные назначения|по лимитам бюджетных обязательств"}});
+}
+
+PrintTemplate source_print_127() {
+    return print_127("f_127_i", "3. Источники финансирования дефицита бюджета",
+                     {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}}, {{col::saldo}});
+}
+
+Table as_published(const creport& report, Table rows) {
+    if (!report.option(scheme_col::voc_pol4)) {
+        for (Row row : rows) clear_amounts(row, {col::plan, rows.has(p_saldo) ? p_saldo : col::saldo});
+    }
+    return rows;
 }
 
 }  // namespace zelmina

@@ -1,6 +1,6 @@
 #pragma once
 
-// 0503127, the report on budget execution: what its three sections share.
+// 0503127, the report on budget execution: what its three sections share, also with those of 0503127b.
 
 #include "calc/calculation.h"
 #include "reports/engine/printout.h"
@@ -8,12 +8,20 @@
 namespace zelmina {
 
 class Context;
+class creport;
 
 // The chief administrator's report is the sum of the others; any other is filled from postings.
 Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel);
 
-// The template of a section: the columns of the execution stand between the two lists.
-PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
-                        const std::vector<PrintColumn>& after);
+// The columns that the positions of a mask stand for: in incomes and sources, and in expenses.
+extern const Columns masked_127;
+extern const Columns masked_expenses_127;
+
+PrintTemplate income_print_127();
+PrintTemplate expense_print_127();
+PrintTemplate source_print_127();
+
+// The rows as they are printed and exported: the plan leaves the organisation only when the scheme says so.
+Table as_published(const creport& report, Table rows);
 
 }  // namespace zelmina

@@ -15,7 +15,6 @@ namespace {
 
 using namespace scheme_col;
 
-const Columns masked{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
 const Columns execution{col::k_fact, col::b_fact, col::n_fact, col::fact};
 
 class f_127d : public IncomeReport {
@@ -47,9 +46,8 @@ FormDescription f_127d::describe() const {
         settlement_control_column().red_if(differs_from_settlements),
         amount_column(col::saldo, u"9.Неисполненные назначения").read_only(),
     });
-    form.vkl_maska = masked;
-    form.prints = {print_127("f_127_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}},
-                             {{col::saldo}})};
+    form.vkl_maska = masked_127;
+    form.prints = {income_print_127()};
     return form;
 }
 
@@ -68,7 +66,7 @@ Table f_127d::itog_click(Table rows, const Totals& totals) {
     if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
 
     lines = with_total_line(lines, dohod, totals);
-    update_maska(lines, masked);
+    update_maska(lines, masked_127);
     check(lines);
     return lines;
 }
@@ -94,7 +92,7 @@ Table f_127d::export_key(Table rows, KeysystemsExport& run) {
         line[col::maska] = line[col::str_num] == vvsdoh45 ? total_mask : QString();
         if (!option(voc_otkl) && line[col::plan] < line[col::fact]) line[col::saldo] = 0;
     }
-    update_maska(lines, masked);
+    update_maska(lines, masked_127);
     return refilled(rows, lines);
 }
 

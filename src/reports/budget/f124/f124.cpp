@@ -1,0 +1,62 @@
+#include "reports/budget/f124/f124.h"
+
+#include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/execution/import_choices.h"
+
+namespace zelmina {
+
+using namespace cash_col;
+
+ReportColumns disbursement_columns(const RowTest& above_approved) {
+    ReportColumns columns{
+        amount_column(approved, u"4.Утвержденные бюджетные назначения"),
+        amount_column(executed, u"5.Исполнено всего").read_only(),
+        amount_column(on_obligations, u"6.Исполнено бюджетных обязательств"),
+        amount_column(to_bank_accounts, u"7.Перечислено на банковские счета"),
+    };
+    if (above_approved) columns.front().colours.push_back({above_approved, Tint::error});
+    return columns;
+}
+
+void total_disbursements(Table& lines) {
+    for (Row line : lines) line[executed] = line[on_obligations] + line[to_bank_accounts];
+}
+
+FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet) {
+    for (ReportColumn& column : form.columns) {
+        column.f_kons = ReportColumn::Role::none;
+        if (column.field == col::schem_str) column.is_exchanged = false;
+    }
+    form.working_fields = {text_field(col::schem_str, 10), text_field(col::maska, 20)};
+    form.carry_over = {.keeps_amounts = false, .plan = {approved}};
+    form.traits.expense_levels = false;
+    form.prints = {{.templ_name = templ_name,
+                    .title = "ОТЧЕТ О КАССОВОМ ПОСТУПЛЕНИИ И ВЫБЫТИИ БЮДЖЕТНЫХ СРЕДСТВ",
+                    .sheets = {sheet}}};
+    return form;
+}
+
+Calculation calculate_124(Context& context, const CalculationOrder& order, MemberRule::LeftOut left_out,
+                          const Columns& key) {
+    const Organisation& head = order.organisation;
+    if (context.OrgType() != 4 || head.plat_mark != u"БД" || !consolidates(context, head)) return zapot(context, order);
+    return Calculation::of(
+        rows_of_members(context, order.form.param_str, head, order.month, {.left_out = left_out}, is_detail)
+            .sum_by(key));
+}
+
+bool checks_budget_levels_124(const creport& report) {
+    const Context& context = report.context();
+    return context.OrgType() == 4 ||
+           (context.OrgType() == 5 && report.org_id() != 0 && report.organisation().inn != context.KodB());
+}
+
+Table coded_124_from_krista(const Table& read, const Columns& amounts) {
+    Table rows = read.select(Columns{col::str_num} + amounts);
+    rows.add_column(text_field(col::kod, 20));
+    for (Row row : rows) row[col::kod] = krista_code(read[row.index()]);
+    return rows;
+}
+
+}  // namespace zelmina

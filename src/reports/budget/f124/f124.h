@@ -1,0 +1,35 @@
+#pragma once
+
+// 0503124, the financial body's report on the cash receipts and disbursements of a budget: what its sections share.
+
+#include "calc/other_reports.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+namespace cash_col {
+inline constexpr AmountColumn approved = col::c[4];
+inline constexpr AmountColumn executed = col::c[5];
+// Expenses and sources are executed in two ways.
+inline constexpr AmountColumn on_obligations = col::c[6];
+inline constexpr AmountColumn to_bank_accounts = col::c[7];
+}  // namespace cash_col
+
+// Columns 4 to 7 of expenses and sources. Column 4 is red in the rows that are `above_approved`, if given.
+ReportColumns disbursement_columns(const RowTest& above_approved = {});
+void total_disbursements(Table& lines);
+
+// The family's description as this report has it: it has no "Свод", and its line codes are not exchanged.
+FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet);
+
+// The budget's own report is the sum of the other organisations' rows by `key`; any other is filled from postings.
+Calculation calculate_124(Context& context, const CalculationOrder& order, MemberRule::LeftOut left_out,
+                          const Columns& key);
+
+// Whether codes must be of the level of the organisation's budget.
+bool checks_budget_levels_124(const creport& report);
+
+// A table read from Криста, with whole income or source codes.
+Table coded_124_from_krista(const Table& read, const Columns& amounts);
+
+}  // namespace zelmina

@@ -1,0 +1,72 @@
+// 0503124, incomes.
+
+#include "calc/totals/list_totals.h"
+#include "reports/budget/execution/income_report.h"
+#include "reports/budget/f124/f124.h"
+#include "reports/engine/registry.h"
+
+namespace zelmina {
+namespace {
+
+using namespace cash_col;
+using namespace scheme_col;
+
+class f_124d : public IncomeReport {
+public:
+    using IncomeReport::IncomeReport;
+
+    Printout print_proc(const Table& shown) const override { return {.tables = {printed(shown)}}; }
+    Table export_key(Table rows, KeysystemsExport& run) override;
+    Table import_krista(Table rows) const override;
+    void import_preview(ImportPreview& preview, const ImportOptions&) override { offer_unknown_codes(preview); }
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override {
+        return calculate_124(context(), calculation_order(), MemberRule::LeftOut::krn_zero, {col::str_num, col::kod});
+    }
+    Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+};
+
+const ReportClass<f_124d> registered("f_124d");
+
+FormDescription f_124d::describe() const {
+    return as_0503124(income_form({income_column(approved, u"4.Утвержденные бюджетные назначения"),
+                                   income_column(executed, u"5.Исполнено")}),
+                      "f_124_d",
+                      {"1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}}});
+}
+
+Table f_124d::itog_click(Table rows, const Totals& totals) {
+    const Table dohod = classifier();
+    Table lines = shaped(rows.filter(is_detail), dohod, totals);
+    if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
+    lines = with_total_line(lines, dohod, totals);
+    if (checks_budget_levels_124(*this)) mark_wrong_budget_levels(lines);
+    return lines;
+}
+
+// The chief administrator's code is never put into these incomes.
+Table f_124d::export_key(Table rows, KeysystemsExport& run) {
+    KeysystemsFlags flags = run.flags;
+    flags.vvv_adm1 = false;
+    return for_keysystems(std::move(rows), flags);
+}
+
+Table f_124d::import_krista(Table rows) const {
+    rows = coded_124_from_krista(rows, {approved, executed});
+    if (!option(voc_kodp)) {
+        for (Row row : rows) row[col::kod] = overlay(row[col::kod], 14, u"0000");
+    }
+    return rows;
+}
+
+Table f_124d::import_rows(Table rows, const ImportOptions& options) {
+    accept_codes(rows);
+    // Криста brings the plan; the execution that is saved here stays.
+    return options.source == ImportSource::krista ? with_saved(of_detail_codes(rows), {executed}, {approved}) : rows;
+}
+
+}  // namespace
+}  // namespace zelmina

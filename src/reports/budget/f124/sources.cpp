@@ -1,0 +1,101 @@
+// 0503124, sources of financing.
+
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/totals/list_totals.h"
+#include "calc/totals/section_totals.h"
+#include "reports/budget/execution/source_report.h"
+#include "reports/budget/f124/f124.h"
+#include "reports/engine/registry.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace cash_col;
+
+constexpr int change_of_balances = 700;
+
+class f_124i : public SourceReport {
+public:
+    using SourceReport::SourceReport;
+
+    Table export_key(Table rows, KeysystemsExport& run) override;
+    Table import_krista(Table rows) const override {
+        return coded_124_from_krista(rows, {approved, executed, on_obligations, to_bank_accounts});
+    }
+
+private:
+    FormDescription describe() const override;
+    void new_templ() override;
+    Calculation calculateform() override {
+        return calculate_124(context(), calculation_order(), MemberRule::LeftOut::any_krn, {col::str_num, col::kod});
+    }
+    Table itog_click(Table rows, const Totals& totals) override;
+
+    void set_printed_lines(Table& exported, const Table& ist_fin) const;
+};
+
+const ReportClass<f_124i> registered("f_124i");
+
+FormDescription f_124i::describe() const {
+    ReportColumns columns = disbursement_columns();
+    columns.insert(
+        columns.begin(),
+        {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(col::schem_str, u"2.Код строки", 30),
+         key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level)});
+    return as_0503124(
+        {.columns = columns, .uni_key = {col::kod}, .traits = {.codes = CodeKind::sources}}, "f_124_i",
+        {"3. Источники финансирования дефицита бюджета",
+         {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}, {on_obligations}, {to_bank_accounts}}});
+}
+
+// This report starts from its codes, not from the lines of its scheme.
+void f_124i::new_templ() {
+    if (!offer_earlier_month()) open_voc(std::nullopt);
+    if (!rows().empty()) run_totals();
+}
+
+Table f_124i::itog_click(Table rows, const Totals& totals) {
+    const Table ist_fin = classifier();
+    Table lines = rolled_up(with_known_codes(entered_lines(rows, ist_fin), ist_fin), ist_fin);
+    total_disbursements(lines);
+
+    lines = itog_click123(scheme(), {saved_section(u"mdoh_124", totals), saved_section(u"mras_124", totals), lines})
+                .sorted_by({col::org_id, col::str_num});
+    complete_from_classifier(lines, ist_fin);
+    set_administrator(lines, col::kod, administrator());
+    if (checks_budget_levels_124(*this)) mark_wrong_budget_levels(lines);
+    return lines;
+}
+
+Table f_124i::export_key(Table rows, KeysystemsExport& run) {
+    const KeysystemsFlags& flags = run.flags;
+    const Table ist_fin = classifier();
+    if (flags.vvv_adm == false) set_administrator(rows, col::kod, "000");
+    if (flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), flags.vvv_adm != false));
+    rows.update(equals(col::kod, ""), [](Row row) { row[col::kod] = QString(20, u'0'); });
+    set_printed_lines(rows, ist_fin);
+
+    if (flags.vvv_adm1 == true) set_administrator(rows, col::kod, context().kppp());
+    if (flags.vvv_kodp != false) return rows;
+    SubKindFold(ist_fin.filter(is_detail)).apply(rows);
+    return rows.sum_by({col::str_num, col::kod});
+}
+
+void f_124i::set_printed_lines(Table& exported, const Table& ist_fin) const {
+    const KeyOf code_proper = [](ConstRow row) { return slice(row[col::kod], 4, 17); };
+    const Lookup entries(ist_fin, code_proper);
+    for (Row row : exported) {
+        // The internal sources have the same code as the change of balances.
+        if (row[col::kod].contains(u"01000000000000000")) {
+            row[col::str_num] = row[col::str_num] == vvsis520 ? 520 : change_of_balances;
+        } else {
+            const auto entry = entries.find(code_proper(row));
+            row[col::str_num] = entry ? (*entry)[str428] : 0;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "reports/budget/execution/source_report.h"
+
+namespace zelmina {
+
+// Sources of financing in the columns of 0503127, as 0503127b has them too.
+class Sources127 : public SourceReport {
+public:
+    using SourceReport::SourceReport;
+
+protected:
+    static FormDescription sources_form(const RowTest& plan_is_exceeded);
+
+    // The entered lines with their remainders and all totals, also those across the saved incomes and expenses.
+    Table total_lines(Table lines, const Table& ist_fin, const Table& incomes, const Table& expenses);
+
+    // The export table with the lines and codes that Keysystems expects.
+    Table in_keysystems_layout(Table rows, const KeysystemsFlags& flags);
+
+private:
+    void apply_masks(Table& lines) const;
+    Table in_layout_of_0503317(const Table& rows, const KeysystemsFlags& flags);
+    Table without_sub_kinds(Table rows, const Table& ist_fin) const;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,84 @@
+// 0503127b, expenses.
+
+#include "calc/budget_codes.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/section_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/execution/expense_report.h"
+#include "reports/budget/f127/f127.h"
+#include "reports/budget/f127b/f127b.h"
+#include "reports/engine/registry.h"
+
+namespace zelmina {
+namespace {
+
+using namespace expense_col;
+using namespace scheme_col;
+
+constexpr int total_of_expenses = 200;
+
+class f_127br : public ExpenseReport {
+public:
+    using ExpenseReport::ExpenseReport;
+
+    Printout print_proc(const Table& shown) const override {
+        return on_assignments({.tables = {as_published(*this, printed(shown))}});
+    }
+    Table export_key(Table rows, KeysystemsExport& run) override {
+        return as_published(*this, for_keysystems(std::move(rows), run.flags));
+    }
+
+private:
+    FormDescription describe() const override;
+    void after_load() override {
+        if (rows().empty() && !saved_section(u"bdoh_127").empty()) run_totals();
+    }
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+};
+
+const ReportClass<f_127br> registered("f_127br");
+
+FormDescription f_127br::describe() const {
+    FormDescription form = expense_form({
+        amount_column(col::plan, u"4.Утвержденные бюджетные назначения"),
+        amount_column(limit, u"5.Лимиты бюджетных обязательств"),
+        amount_column(col::k_fact, u"6.Исполнено через финансовые органы"),
+        amount_column(col::b_fact, u"7.Исполнено через банковские счета"),
+        amount_column(col::n_fact, u"8.Исполнено через некассовые операции"),
+        amount_column(col::fact, u"9.Итого исполнено").read_only(),
+        amount_column(p_saldo, u"10.Неисполненные назначения по ассигнованиям").read_only(),
+        amount_column(l_saldo, u"11.Неисполненные назначения по лимитам бюджетных обязательств").read_only(),
+    });
+    form.working_fields = execution_working_fields();
+    form.vkl_maska = masked_expenses_127;
+    form.dynamic999 = true;
+    form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
+    form.prints = {expense_print_127()};
+    return form;
+}
+
+Calculation f_127br::calculateform() {
+    std::optional<Table> members = assignments_of_members(*this, {col::plan, limit}, col::ved);
+    if (!members) return zapot(context(), calculation_order());
+    members->fill(col::eco_st, "");
+    return Calculation::of(members->sum_by(expense_code_parts));
+}
+
+// The columns of the execution are only summed.
+Table f_127br::itog_click(Table rows, const Totals& totals) {
+    Table lines = code_rows(rows);
+    set_administrator(lines, col::ved, administrator());
+    lines = with_total_line(lines, folder().read(u"vid_ras"), totals);
+    if (option(voc_itog)) lines = with_subtotals(lines, totals);
+    lines.fill(col::maska, mask_of_line(total_of_expenses, maska1));
+
+    lines = itog_click123(scheme(), {saved_section(u"bdoh_127", totals), lines}, col::maska);
+    set_printed_codes(lines);
+    update_maska(lines, masked_expenses_127);
+    if (check_sections_and_kinds(lines, /*has_whole_codes=*/true)) focus_on_short_article(lines);
+    return lines;
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,55 @@
+// 0503127b, sources of financing.
+
+#include "reports/budget/f127/sources_127.h"
+#include "reports/budget/f127b/f127b.h"
+#include "reports/engine/registry.h"
+
+namespace zelmina {
+namespace {
+
+class f_127bi : public Sources127 {
+public:
+    using Sources127::Sources127;
+
+    Printout print_proc(const Table& shown) const override { return on_assignments({.tables = {shown}}); }
+    Table export_key(Table rows, KeysystemsExport& run) override {
+        return in_keysystems_layout(std::move(rows), run.flags);
+    }
+
+private:
+    FormDescription describe() const override {
+        return sources_form(/*plan_is_exceeded=*/[](ConstRow) { return false; });
+    }
+    TextColumn mask_column() const override { return scheme_col::maska1; }
+    void after_load() override;
+    // Totals would empty a report whose plan is not entered yet.
+    void new_templ() override {
+        if (!offer_earlier_month()) open_voc(std::nullopt);
+    }
+    Calculation calculateform() override { return sum_coded_assignments(*this); }
+    Table itog_click(Table rows, const Totals& totals) override;
+
+    bool created_on_opening_ = false;  // its codes outlast the totals with which a report is opened
+};
+
+const ReportClass<f_127bi> registered("f_127bi");
+
+void f_127bi::after_load() {
+    lay_out_lines(u"kras_127");
+    created_on_opening_ = changed() && !rows().empty();
+}
+
+// A report without any plan is no report.
+Table f_127bi::itog_click(Table rows, const Totals& totals) {
+    const Table ist_fin = classifier();
+    Table lines = total_lines(entered_lines(rows, ist_fin), ist_fin, saved_section(u"bdoh_127", totals),
+                              saved_section(u"bras_127", totals));
+    if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
+
+    const bool has_plan = lines.any([](ConstRow row) { return row[col::plan] != 0; });
+    if (!std::exchange(created_on_opening_, false) && !has_plan) lines.clear();
+    return lines;
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,86 @@
+// 0503128b: appropriations and limits in the layout of 0503128.
+
+#include "app/lookups.h"
+#include "calc/budget_codes.h"
+#include "calc/derived/derived_section.h"
+#include "calc/other_reports.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/f128/f128.h"
+#include "reports/budget/f128/obligation_expenses.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace expense_col;
+using namespace obligation_col;
+using namespace scheme_col;
+
+class f_128b : public ObligationExpenses {
+public:
+    using ObligationExpenses::ObligationExpenses;
+
+    Printout print_proc(const Table& shown) const override {
+        return on_assignments(ObligationExpenses::print_proc(shown));
+    }
+    Table export_key(Table rows, KeysystemsExport& run) override {
+        return in_keysystems_layout(std::move(rows), run.flags, "000");
+    }
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+
+    Table sum_of_members() const;
+    Table derived_from_0503127b() const;
+};
+
+const ReportClass<f_128b> registered("f_128b");
+
+FormDescription f_128b::describe() const {
+    FormDescription form = obligations_form(
+        obligation_columns(u"4.Утверждено на год ассигнований",
+                           {.marks_negative = false, .red = {{limits, obligation_above(limits, {appropriations})}}}));
+    form.vkl_maska = obligation_amounts;
+    form.dynamic999 = true;
+    return form;
+}
+
+Calculation f_128b::calculateform() {
+    if (sums_obligations(*this)) return Calculation::of(sum_of_members());
+    if (has_turnover_file()) return zapot(context(), calculation_order());
+    return option(from_0503127) ? Calculation::of(derived_from_0503127b()) : Calculation{};
+}
+
+Table f_128b::sum_of_members() const {
+    Table members = rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail);
+    clear_amounts(members, {appropriations, limits});
+    return merged_by_code(members, calculated_administrator(*this));
+}
+
+Table f_128b::derived_from_0503127b() const {
+    constexpr FlagColumn voc_lim{u"voc_lim"};
+    const bool limits_are_annual = voc_temp(folder(), u"ndnk", voc_lim).value_or(false);
+    AmountSources amounts;
+    if (option(voc_plan)) amounts.push_back({appropriations, {col::plan}});
+    if (voc_temp(folder(), u"templ27", voc_lim).value_or(false)) {
+        amounts.push_back({limits, {limits_are_annual ? col::plan : limit}});
+    }
+    return merged_by_code(with_amounts(as_obligations(rows(), own_details(*this, u"bras_127"), amounts)),
+                          common_administrator(option(voc_adm), /*takes_kppp=*/false, {}));
+}
+
+Table f_128b::itog_click(Table rows, const Totals& totals) {
+    Table lines = with_totals(code_rows(rows), totals);
+    lines.fill(col::maska, section_lines().first(maska1).value_or(""));
+    update_maska(lines, obligation_amounts);
+    if (check_sections_and_kinds(lines, /*has_whole_codes=*/true)) focus_on_first_fault(lines);
+    return lines;
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,71 @@
+#pragma once
+
+// 0503128, the report on budget obligations: what its three parts share with each other and with 0503128b.
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+namespace obligation_col {
+inline constexpr AmountColumn appropriations = col::c[4];
+inline constexpr AmountColumn limits = col::c[5];
+inline constexpr AmountColumn being_accepted = col::c[6];
+inline constexpr AmountColumn accepted = col::c[7];
+inline constexpr AmountColumn by_tender = col::c[8];  // of the accepted ones
+inline constexpr AmountColumn monetary = col::c[9];
+inline constexpr AmountColumn executed = col::c[10];
+inline constexpr AmountColumn unfulfilled = col::c[11];  // accepted less executed
+inline constexpr AmountColumn unpaid = col::c[12];       // monetary less executed
+
+inline constexpr TextColumn line_code{u"str_voc"};  // the printed code of a line of part 3
+
+inline constexpr FlagColumn from_0503117{u"voc_117"};
+inline constexpr FlagColumn from_0503127{u"voc_127"};
+}  // namespace obligation_col
+
+inline const Columns obligation_amounts(col::c.begin() + 4, col::c.begin() + 13);
+
+// The sections of the scheme.
+enum ObligationPart { expenses_part = 2, sources_part = 3, following_years_part = 9 };
+
+struct ObligationColours {
+    bool marks_negative = true;  // after the rules below: red, or yellow for what is left unfulfilled
+    std::vector<std::pair<AmountColumn, RowTest>> red = {};
+    std::vector<std::pair<AmountColumn, RowTest>> yellow = {};
+};
+
+// Columns 4 to 12.
+ReportColumns obligation_columns(QStringView caption_of_column_4, const ObligationColours& colours);
+
+// Whether `amount` is above any of the ceilings.
+RowTest obligation_above(const AmountColumn& amount, const std::vector<AmountColumn>& ceilings);
+
+// Whether more is executed than is approved: than the appropriations of an organisation that holds them, and than
+// the limits of any other.
+RowTest executed_above_approved(const creport& report);
+
+void set_unfulfilled(Table& lines);
+
+// Whether "Расчет" sums the other organisations' reports.
+bool sums_obligations(const creport& report);
+
+// What a calculation makes of the administrator in codes. The chief administrator's code stands in its place when
+// the scheme of 0503127 says so.
+QString calculated_administrator(const creport& report);
+
+// Another report's rows as rows like `model`, in which each of these amounts is the sum of its columns of that report,
+// and the others are zero.
+using AmountSources = std::vector<std::pair<AmountColumn, Columns>>;
+Table as_obligations(const Table& model, const Table& source, const AmountSources& amounts);
+
+// The same for the approved and the executed amounts of 0503317, which are kept apart by budget level.
+inline const Columns approved_in_0503317{col::c[10], col::c[13], col::c[14], col::c[15]};
+inline const Columns executed_in_0503317{col::c[23], col::c[26], col::c[27], col::c[28]};
+// Whether the budget reports through 0503317 and not through 0503117.
+bool has_subordinate_budgets(const Context& context);
+int line_in_0503317(ConstRow row);
+
+// The organisation's saved rows of the month, but for the totals; none when the year folder lacks the table.
+Table own_details(const creport& report, QStringView table);
+
+}  // namespace zelmina

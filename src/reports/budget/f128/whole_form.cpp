@@ -1,0 +1,158 @@
+#include "reports/budget/f128/whole_form.h"
+
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/totals/expense_subtotals.h"
+#include "calc/totals/list_totals.h"
+#include "reports/budget/execution/expense_report.h"
+#include "reports/budget/f128/f128.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace obligation_col;
+using namespace scheme_col;
+
+constexpr int control_line = 999;
+constexpr int total_of_following_years = 900;
+
+const QString exported_expenses = "f128_r", exported_sources = "f128_i", exported_following_years = "f128_3";
+
+bool publishes_appropriations(const creport& report) {
+    return report.scheme().first(voc_pol4).value_or(false);
+}
+
+Table with_obligation_amounts(Table table) {
+    for (const ColumnName& amount : obligation_amounts) table.add_column(amount_field(amount));
+    return table;
+}
+
+RowTest is_line(int code) {
+    return [code](ConstRow row) { return Decimal::leading(row[line_code]) == code; };
+}
+
+Table control_rows(const ExportTables& tables) {
+    const std::pair<QString, RowTest> counted[] = {{exported_expenses, is_detail},
+                                                   {exported_sources, is_detail},
+                                                   {exported_following_years, is_line(total_of_following_years)}};
+    Table rows = with_obligation_amounts({integer_field(col::month_n), text_field(col::inn, 20),
+                                          text_field(line_code, 3), text_field(ColumnName(u"org_name"), 254),
+                                          text_field(col::plat_mark, 20), logical_field(col::calc_mark),
+                                          memo_field(ColumnName(u"mdk")), integer_field(col::str_num)});
+    for (const auto& [name, test] : counted) {
+        if (tables.contains(name)) rows.append(tables.at(name).filter(test));
+    }
+    rows = rows.sum_by({col::month_n, col::inn});
+    rows.fill(line_code, str_templ(control_line));
+    rows.fill(col::str_num, control_line);
+    rows.fill(col::calc_mark, true);
+    return rows;
+}
+
+}  // namespace
+
+PrintTemplate print_128() {
+    return {.templ_name = "f_128",
+            .title = "ОТЧЕТ О БЮДЖЕТНЫХ ОБЯЗАТЕЛЬСТВАХ <TEXT27>",
+            .okud = "0503128",
+            .sheets = {{.columns = {
+                            print_name(col::k_name, u"Наименование показателя"),
+                            print_code(col::schem_str, u"Код строки", 6),
+                            print_code(col::kod, u"Код по бюджетной классификации", 27),
+                            print_amount(appropriations, u"Утверждено (доведено) на год|бюджетных ассигнований"),
+                            print_amount(limits, u"Утверждено (доведено) на год|лимитов бюджетных обязательств"),
+                            print_amount(being_accepted, u"Обязательства|принимаемые"),
+                            print_amount(accepted, u"Обязательства|принятые бюджетные, всего"),
+                            print_amount(by_tender, u"Обязательства|из них с применением конкурентных способов"),
+                            print_amount(monetary, u"Обязательства|денежные"),
+                            print_amount(executed, u"Исполнено денежных обязательств"),
+                            print_amount(unfulfilled, u"Не исполнено|принятых бюджетных обязательств"),
+                            print_amount(unpaid, u"Не исполнено|принятых денежных обязательств"),
+                        }}}};
+}
+
+Table ObligationsPrint::saved(QStringView table) const {
+    return report_.context().folder().read(table, {.organisations = {{report_.org_id()}}, .month = report_.month()});
+}
+
+bool ObligationsPrint::has_subtotals() const {
+    return report_.scheme().first(voc_itog, equals(col::rasdel, int(expenses_part))).value_or(false);
+}
+
+Table ObligationsPrint::expenses(const Table& rows) const {
+    Table lines = printed_expenses(report_.context().folder(), rows, has_subtotals());
+    lines.rename_column(col::eco_name, col::k_name);
+    return lines;
+}
+
+Table ObligationsPrint::saved_expenses() const {
+    Table rows = saved(u"kras_128").filter([](ConstRow row) { return has_amounts(row, obligation_amounts); });
+    if (has_subtotals()) {
+        // What was saved is printed, even under a kind that the classifier has lost since.
+        const ExpenseSubtotals totalled = itog_click2_16(report_.context().folder(), rows, {});
+        if (totalled.dropped.empty()) rows = totalled.rows;
+    }
+    for (ConstRow line : or_scheme_lines({}, expenses_part).distinct({col::rasdel})) {
+        rows.fill(col::schem_str, line[col::schem_str]);
+        rows.update(equals(col::str_num, line[col::str_num]),
+                    [&](Row total) { total[col::eco_name] = line[col::k_name]; });
+    }
+    return expenses(rows);
+}
+
+Table ObligationsPrint::saved_sources() const {
+    return or_scheme_lines(saved(u"kist_128"), sources_part);
+}
+
+Table ObligationsPrint::following_years(Table rows) const {
+    rows.rename_column(line_code, col::schem_str);
+    return or_scheme_lines(rows, following_years_part);
+}
+
+Table ObligationsPrint::saved_following_years() const {
+    return following_years(saved(u"k_128"));
+}
+
+Table ObligationsPrint::or_scheme_lines(const Table& rows, int part) const {
+    if (!rows.empty()) return rows;
+    Table lines = report_.scheme().filter(equals(col::rasdel, part));
+    lines.add_column(text_field(col::schem_str, 10));
+    for (Row line : lines) line[col::schem_str] = str_templ(line[str_voc]);
+    return lines;
+}
+
+Table ObligationsPrint::whole(const Table& expenses, const Table& sources, const Table& following_years) const {
+    Table lines =
+        with_obligation_amounts({memo_field(col::k_name), text_field(col::schem_str, 10), integer_field(col::str_num),
+                                 text_field(col::kod, 27), logical_field(col::calc_mark)});
+    for (const Table& part : {expenses, sources, following_years}) lines.append(part);
+
+    const Table totals = lines.filter([](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
+    const Row control = lines.append({{col::schem_str, str_templ(control_line)}, {col::calc_mark, true}});
+    if (const auto line = report_.scheme().find(equals(str_voc, control_line))) {
+        control.assign(*line, {col::k_name, col::str_num});
+    }
+    for (ConstRow total : totals) add_amounts(control, total, obligation_amounts);
+
+    if (!publishes_appropriations(report_)) lines.fill(appropriations, 0);
+    return lines;
+}
+
+Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run) {
+    ExportTables& tables = run.other_tables;
+    const QString& own = report.form().ei_alias;
+    tables[own] = std::move(rows);
+
+    if (const Table control = control_rows(tables); !control.empty()) {
+        Table& following_years = tables.try_emplace(exported_following_years, control.structure()).first->second;
+        following_years.erase_if(is_line(control_line));
+        following_years.append(control);
+    }
+    for (const QString& name : {exported_expenses, exported_sources, exported_following_years}) {
+        if (tables.contains(name) && !publishes_appropriations(report)) tables[name].fill(appropriations, 0);
+    }
+    return std::move(tables.extract(own).mapped());
+}
+
+}  // namespace zelmina

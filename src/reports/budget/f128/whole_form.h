@@ -1,0 +1,40 @@
+#pragma once
+
+// The three parts of 0503128 are entered and saved apart, but printed and exported together, with line 999 that
+// adds them up.
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+PrintTemplate print_128();
+
+// The rows of each part as they are printed. A part that is open gives its own; the others are read as saved.
+class ObligationsPrint {
+public:
+    explicit ObligationsPrint(const creport& report) : report_(report) {}
+
+    Table expenses(const Table& rows) const;
+    Table saved_expenses() const;
+    Table saved_sources() const;
+    Table following_years(Table rows) const;
+    Table saved_following_years() const;
+
+    // The rows, or for want of any the part's lines of the scheme.
+    Table or_scheme_lines(const Table& rows, int part) const;
+
+    // The parts one after another, and line 999.
+    Table whole(const Table& expenses, const Table& sources, const Table& following_years) const;
+
+private:
+    Table saved(QStringView table) const;
+    bool has_subtotals() const;
+
+    const creport& report_;
+};
+
+// Makes line 999 anew, in the table of part 3, from this part's `rows` and the other parts of the same export, and
+// clears column 4 of all of them unless the scheme publishes it. Returns this part's table.
+Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run);
+
+}  // namespace zelmina
