@@ -24,13 +24,8 @@ bool is_of_month(const QString& file, int month) {
     return Decimal::leading(read_dbf(file, {.columns = {mes}}).first(mes).value_or("")) == month;
 }
 
-void keep_copy(const QString& file, const QString& copies) {
-    make_folder(copies);
-    for (const char* extension : {".fpt", ".dbf"}) {
-        const QString name = QFileInfo(file).completeBaseName() + extension;
-        const QString source = resolve_path(QFileInfo(file).path(), name);
-        if (file_exists(source)) copy_file(source, resolve_path(copies, name));
-    }
+bool is_copy_of(const QFileInfo& copy, const QFileInfo& source) {
+    return copy.exists() && copy.size() == source.size() && copy.lastModified() == source.lastModified();
 }
 
 }  // namespace
@@ -49,6 +44,15 @@ QString turnover_file(const QString& folder, const QString& inn) {
 
 QString budget_turnover_file(const QString& folder, const QString& KodB) {
     return resolve_path(folder, checked_inn(KodB) + ".dbf");
+}
+
+void keep_copy(const QString& file, const QString& folder) {
+    make_folder(folder);
+    for (const char* extension : {".fpt", ".dbf"}) {
+        const QString name = QFileInfo(file).completeBaseName() + extension;
+        const QString source = resolve_path(QFileInfo(file).path(), name), copy = resolve_path(folder, name);
+        if (file_exists(source) && !is_copy_of(QFileInfo(copy), QFileInfo(source))) copy_file(source, copy);
+    }
 }
 
 TurnoverFolder main_fil(const Context& context, const QString& inn) {

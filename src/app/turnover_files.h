@@ -15,6 +15,9 @@ QString checked_inn(const QString& inn);
 QString turnover_file(const QString& folder, const QString& inn);
 QString budget_turnover_file(const QString& folder, const QString& KodB);
 
+// Copies a turnover file, with its memos, into the folder, unless that very file is there already.
+void keep_copy(const QString& file, const QString& folder);
+
 struct TurnoverFolder {
     QString dfoxusf;       // the folder to read from
     bool is_copy = false;  // it is the folder of the year's copies

@@ -18,5 +18,7 @@ inline constexpr FlagColumn voc_otkl{u"voc_otkl"};  // execution above the plan 
 inline constexpr FlagColumn voc_plan{u"voc_plan"};  // the plan is calculated, and carried into a new report
 inline constexpr FlagColumn voc_plbo{u"voc_plbo"};  // the plan is the accounting program's
 inline constexpr FlagColumn voc_pol4{u"voc_pol4"};  // the plan is printed and exported
+inline constexpr FlagColumn voc_117{u"voc_117"};    // the plan comes from the saved 0503117
+inline constexpr FlagColumn voc_lim{u"voc_lim"};    // limits are calculated; in `ndnk`: they equal the appropriations
 
 }  // namespace zelmina::scheme_col

@@ -1,0 +1,148 @@
+#include "calc/fillers/dispatch.h"
+
+#include "base/error.h"
+#include "calc/fillers/preconditions.h"
+#include "calc/postings/code_checks.h"
+#include "calc/scheme_options.h"
+
+namespace zelmina {
+namespace {
+
+enum class Check { none, incomes, expenses, sources };
+enum class InAllForms { always, in_december, never };
+
+struct Entry {
+    QStringView table;
+    QStringView code = {};  // how an all-forms run names it
+    Filler filler = nullptr;
+    Check check = Check::none;
+    QStringView scheme = {};               // whose `voc_adm` the check follows; none: the same as the entry before
+    bool (*before)(FillerRun&) = nullptr;  // warns or asks; false skips the form
+    InAllForms in_all_forms = InAllForms::always;
+    bool of_financial_body = false;  // only for organisation types over 3
+    bool reads_only_codes = false;   // no counterparties or texts: alone, it reads the file faster
+};
+
+// A form comes after those whose saved rows it reads.
+// clang-format off
+constexpr Entry entries[] = {
+    {.table = u"kdoh_127", .code = u"0503127", .filler = zap127d, .check = Check::incomes,
+     .scheme = u"templ27", .reads_only_codes = true},
+    {.table = u"kras_127", .code = u"0503127", .filler = zap127r, .check = Check::expenses,
+     .scheme = u"templ27", .before = warn_of_total_kinds_127, .reads_only_codes = true},
+    {.table = u"kist_127", .code = u"0503127", .filler = zap127i, .check = Check::sources,
+     .scheme = u"templ27", .reads_only_codes = true},
+    {.table = u"bras_127", .code = u"0503127b", .filler = zap127br, .check = Check::expenses,
+     .scheme = u"templ27"},
+    {.table = u"bras_128", .code = u"0503128b", .filler = nullptr, .check = Check::expenses,
+     .scheme = u"templ28"},
+
+    {.table = u"mdoh_184", .code = u"0503184", .filler = nullptr, .check = Check::incomes,
+     .scheme = u"templ84"},
+    {.table = u"kras_128", .code = u"0503128", .filler = nullptr, .check = Check::expenses,
+     .before = warn_of_total_kinds_128},
+    {.table = u"kist_128", .code = u"0503128", .filler = nullptr, .check = Check::sources},
+    {.table = u"k_128", .code = u"0503128", .filler = nullptr},
+
+    {.table = u"mdoh_124", .code = u"0503124", .filler = nullptr, .check = Check::incomes,
+     .scheme = u"templ24", .of_financial_body = true},
+    {.table = u"mras_124", .code = u"0503124", .filler = nullptr, .check = Check::expenses,
+     .scheme = u"templ24", .before = warn_of_total_kinds_124, .of_financial_body = true},
+    {.table = u"mist_124", .code = u"0503124", .filler = nullptr, .check = Check::sources,
+     .scheme = u"templ24", .of_financial_body = true},
+
+    {.table = u"k_130", .code = u"0503130", .filler = nullptr, .before = may_replace_230},
+    {.table = u"k_230", .filler = nullptr, .before = may_replace_130, .in_all_forms = InAllForms::never},
+    {.table = u"g_130", .code = u"0503130s", .filler = nullptr, .before = has_balance<130>},
+    {.table = u"g_230", .filler = nullptr, .before = has_balance<230>, .in_all_forms = InAllForms::never},
+    {.table = u"k_140", .code = u"0503140", .filler = nullptr},
+    {.table = u"g_140", .code = u"0503140s", .filler = nullptr, .before = has_balance<140>},
+    {.table = u"k_121", .code = u"0503121", .filler = nullptr},
+    {.table = u"k1_324", .code = u"0503324", .filler = nullptr},
+    {.table = u"k2_324", .code = u"0503324", .filler = nullptr},
+    {.table = u"g_268", .code = u"0503168", .filler = nullptr},
+    {.table = u"m_125", .code = u"0503125", .filler = nullptr, .check = Check::incomes,
+     .before = has_account_125},
+
+    {.table = u"kfo_110", .code = u"0503110(140)", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+    {.table = u"kgr_110", .code = u"0503110(130)", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+    {.table = u"g_171", .code = u"0503171", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+    {.table = u"g_178", .code = u"0503178", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+    {.table = u"klik_110", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+};
+// clang-format on
+
+constexpr QStringView listing_order[] = {u"0503121", u"0503124",      u"0503125",  u"0503127b", u"0503127",
+                                         u"0503128", u"0503128b",     u"0503130",  u"0503130s", u"0503110(130)",
+                                         u"0503140", u"0503110(140)", u"0503140s", u"0503168",  u"0503171",
+                                         u"0503178", u"0503184",      u"0503324"};
+
+bool is_asked_for(const FillerRun& run, const Entry& entry) {
+    if (entry.of_financial_body && run.context.OrgType() <= 3) return false;
+    if (!run.all_forms()) return run.fali == entry.table;
+    return entry.filler && (entry.in_all_forms == InAllForms::always ||
+                            (entry.in_all_forms == InAllForms::in_december && run.month == 12));
+}
+
+// Incomes and sources are checked once in a run. Expenses are checked for each form, which needs its own `qfk`.
+class CodeChecks {
+public:
+    void run_for(FillerRun& run, const Entry& entry) {
+        if (!entry.scheme.isEmpty()) vadm_ = run.option(entry.scheme, scheme_col::voc_adm);
+        if (entry.check == Check::incomes && !std::exchange(incomes_done_, true)) provdoh(run, vadm_);
+        if (entry.check == Check::sources && !std::exchange(sources_done_, true)) provist(run, vadm_);
+        if (entry.check == Check::expenses) provras(run, vadm_);
+    }
+
+private:
+    bool vadm_ = false, incomes_done_ = false, sources_done_ = false;
+};
+
+}  // namespace
+
+Calculation write_back(FillerRun& run, QStringView table, const Filling& filling, WriteTarget target) {
+    if (!filling.rows) return {};
+    if (target == WriteTarget::base_tables) {
+        std::vector<int> organisations = organisations_of(*filling.rows);
+        organisations.insert(organisations.end(), filling.organisations.begin(), filling.organisations.end());
+        run.replace(table, {.organisations = {{0}}});
+        run.replace(table, {.organisations = organisations, .month = run.month, .where = filling.replaced},
+                    *filling.rows);
+    }
+    return Calculation::of(*filling.rows);
+}
+
+Dispatched dispatch(FillerRun& run, WriteTarget target) {
+    Dispatched result;
+    CodeChecks checks;
+    QList<QStringView> counted;
+    for (const Entry& entry : entries) {
+        if (!is_asked_for(run, entry)) continue;
+        if (!entry.filler) throw not_available("Расчет этой формы по проводкам");
+        if (entry.before && !entry.before(run)) continue;
+        checks.run_for(run, entry);
+
+        const Filling filling = entry.filler(run);
+        result.calculation = write_back(run, entry.table, filling, target);
+        if (filling.counted) counted << entry.code;
+        if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
+        if (!run.all_forms() && !filling.netdan) {
+            run.context.dialogs().notice("Расчёт формы " + run.fali.toUpper() + " выполнен.");
+        }
+    }
+    for (const QStringView code : listing_order) {
+        if (counted.contains(code)) result.rasform += code.toString() + u',';
+    }
+    return result;
+}
+
+Columns columns_read_for(QStringView fali) {
+    using namespace post;
+    const auto entry = std::ranges::find(entries, fali, &Entry::table);
+    if (entry == std::end(entries) || !entry->reads_only_codes) return {};
+    if (entry->check == Check::expenses) return {st_name};
+    if (entry->check == Check::sources) return source_codes;
+    return income_codes + source_codes + Columns{dkd, dkd1, dkdr, dkdr1};
+}
+
+}  // namespace zelmina

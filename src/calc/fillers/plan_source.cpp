@@ -1,0 +1,113 @@
+#include "calc/fillers/plan_source.h"
+
+#include "app/plans.h"
+#include "calc/budget_codes.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+bool names_administrators(const Table& rows, const TextColumn& code) {
+    return rows.any([&](ConstRow row) { return !row[code].isEmpty() && slice(row[code], 1, 3) != u"000"; });
+}
+
+RowTest has_entered(const AmountColumn& plan) {
+    return [plan](ConstRow row) { return !row[col::calc_mark] && row[plan] != 0; };
+}
+
+}  // namespace
+
+PlanSource::Saved PlanSource::saved(const Table& lines) const {
+    const std::vector<int> organisations = organisations_of(lines);
+    Saved plan{saved_rows(organisations, run_.month)};
+    plan.found = !plan.rows.empty();
+
+    if (!plan.found && form_.carry_over == PlannedForm::CarryOver::always_offered) {
+        plan.found = run_.context.dialogs().confirm({"Выполнить перенос плана из отчета за прошлый месяц"});
+        if (plan.found) plan.rows = saved_rows(organisations, run_.month - 1);
+        if (!form_.vadm) set_administrator(plan.rows, form_.code, "000");
+        return plan;
+    }
+    if (!plan.found) {
+        plan.rows = saved_rows(organisations, run_.month - 1);
+        if (plan.rows.empty()) return plan;
+        plan.found = run_.context.dialogs().confirm(
+            {"Выполнить перенос плана из отчета за предыдущий месяц?", "Внимание!", Answer::no});
+        plan.of_last_month = true;
+        if (plan.refused()) plan.rows.fill(form_.plan, 0);
+    }
+    compare_administrators(plan.rows, lines, plan.refused());
+    return plan;
+}
+
+Table PlanSource::saved_rows(const std::vector<int>& organisations, int month) const {
+    Table rows =
+        run_.saved(form_.table, {.organisations = organisations, .month = month, .where = has_entered(form_.plan)});
+    clear_amounts(rows, form_.kept + Columns{form_.plan});
+    rows.fill(col::month_n, run_.month);
+    return rows;
+}
+
+// The administrators of incomes and sources can be dropped here; those of expenses are only reported.
+void PlanSource::compare_administrators(Table& plan, const Table& lines, bool refused) const {
+    const bool of_expenses = form_.code == col::ved;
+    if (refused && !of_expenses) return;
+    const QString whose = of_expenses ? "РБС" : "Администратора";
+    const QString advice = QString("Настройте схему %1 и выполните расчёт.").arg(form_.form);
+    Dialogs& dialogs = run_.context.dialogs();
+
+    if (names_administrators(plan, form_.code)) {
+        if (form_.vadm) return;
+        const QString found = QString("План записан с учётом %1.\nРасчёт выполняется без учёта %1.\n\n").arg(whose);
+        if (of_expenses) {
+            dialogs.inform({found + advice, "Внимание!"});
+        } else if (dialogs.confirm({found + "Заменить  код Администратора на 000 ?",
+                                    QString("См. схему %1.").arg(form_.form), Answer::no})) {
+            set_administrator(plan, form_.code, "000");
+        }
+    } else if (form_.vadm && names_administrators(lines, form_.code) &&
+               plan.any([&](ConstRow row) { return !row[form_.code].isEmpty(); })) {
+        dialogs.inform({QString("План записан без учёта %1.\nРасчёт выполняется с учётом %1.\n\n").arg(whose) + advice,
+                        "Внимание!"});
+    }
+}
+
+// A run without an INN has no organisation of its own but that of the settings.
+Table PlanSource::as_own(Table rows) const {
+    clear_amounts(rows, {col::plan});
+    if (form_.plan != col::plan) {
+        rows = rows.without({form_.plan});
+        rows.rename_column(col::plan, form_.plan);
+    }
+    rows.fill(col::org_id, run_.finn.isEmpty() ? run_.orgid1() : run_.orgid());
+    return rows;
+}
+
+Table PlanSource::of_accounting_program(CodeKind kind) const {
+    return as_own(plandI(run_.context, {kind, run_.month, run_.orgid(), run_.grkrn, form_.vadm}));
+}
+
+Table PlanSource::of_0503117(QStringView table) const {
+    Table rows = run_.saved(table, {.month = run_.month, .where = [](ConstRow row) { return !row[col::calc_mark]; }});
+    if (!form_.vadm) set_administrator(rows, form_.code, "000");
+    return as_own(rows);
+}
+
+Table PlanSource::of_marked_organisations(QStringView table) const {
+    std::vector<int> marked;
+    for (const Organisation& organisation : run_.organisations.all()) {
+        if (organisation.krn == u"п124") marked.push_back(organisation.id);
+    }
+    return as_own(run_.saved(table, {.organisations = marked, .month = run_.month, .where = has_entered(col::plan)}));
+}
+
+void PlanSource::replace(Table& lines, const Table& plan) const {
+    lines.fill(form_.plan, 0);
+    lines.append(plan);
+}
+
+void PlanSource::replace_if_any(Table& lines, const Table& plan) const {
+    if (!plan.empty()) replace(lines, plan);
+}
+
+}  // namespace zelmina

@@ -1,0 +1,77 @@
+#include "calc/postings/filler_run.h"
+
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+bool selects(const Selection& selection, ConstRow row) {
+    return (!selection.organisations || std::ranges::count(*selection.organisations, row[col::org_id]) > 0) &&
+           (!selection.month || row[col::month_n] == *selection.month) && (!selection.where || selection.where(row));
+}
+
+}  // namespace
+
+FillerRun::FillerRun(const Context& workplace, const FillerRequest& request)
+    : FillerRequest(request), context(workplace), organisations(context.folder()), kinds(context.folder()) {
+    fali = fali.trimmed().toLower();
+    finn = finn.trimmed().toUpper();
+    fplat = fplat.trimmed();
+    grinn = finn.isEmpty() ? context.inn() : finn;
+    grkrn = context.KodB();
+    plat_mark1 = kinds.b_plat_mark();
+}
+
+int FillerRun::org_id(QStringView inn, QStringView plat_mark) const {
+    const Organisation* found = organisations.find(inn.trimmed(), plat_mark.trimmed());
+    return found ? found->id : 0;
+}
+
+Table FillerRun::with_organisations(Table rows, const QString& plat_mark) const {
+    rows.add_columns({integer_field(col::org_id), integer_field(col::month_n)});
+    rows.fill(col::month_n, month);
+    for (Row row : rows) {
+        row[col::org_id] = org_id(row[col::inn], plat_mark.isEmpty() ? QString(row[col::plat_mark]) : plat_mark);
+    }
+    return rows.filter([](ConstRow row) { return row[col::org_id] != 0; });
+}
+
+const Table& FillerRun::table(QStringView name) const {
+    const auto known = tables_.find(name.toString());
+    if (known != tables_.end()) return known->second;
+    return tables_[name.toString()] = context.folder().read(name);
+}
+
+bool FillerRun::option(QStringView name, const FlagColumn& option, int section) const {
+    return table(name).first(option, section == 0 ? RowTest() : equals(col::rasdel, section)).value_or(false);
+}
+
+Table FillerRun::saved(QStringView table, const Selection& selection) const {
+    Table rows = context.folder().read(table, selection);
+    for (const Change& change : changes_) {
+        if (change.table != table) continue;
+        rows.erase_if([&](ConstRow row) { return selects(change.selection, row); });
+        rows.append(change.rows.filter([&](ConstRow row) { return selects(selection, row); }));
+    }
+    return rows;
+}
+
+void FillerRun::replace(QStringView table, const Selection& selection, const Table& rows) {
+    Table stored = context.folder().structure(table);
+    stored.append(rows);
+    changes_.push_back({table.toString(), selection, stored});
+}
+
+void FillerRun::commit() {
+    if (changes_.empty()) return;
+    context.folder().transact([&](Transaction& transaction) {
+        for (const Change& change : changes_) transaction.replace(change.table, change.selection, change.rows);
+    });
+    changes_.clear();
+}
+
+std::vector<int> organisations_of(const Table& rows) {
+    return rows.select({col::org_id}).sum_by({col::org_id}).values(col::org_id);
+}
+
+}  // namespace zelmina

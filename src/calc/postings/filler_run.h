@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+
+#include "app/context.h"
+#include "app/organisations.h"
+#include "calc/postings/postings.h"
+#include "storage/selection.h"
+
+namespace zelmina {
+
+// What is to be calculated from postings.
+struct FillerRequest {
+    QString fali = {};       // the base table of the form, in lower case; empty: all forms
+    QString finn = {};       // the organisation; empty: every INN in the file of the settings' own
+    QString fplat = {};      // its kind of support
+    QString f_name125 = {};  // the account of 0503125; empty: all of them
+    int month = 0;
+};
+
+// One calculation: the month's postings, read once, and what all its fillers know.
+//
+// Its changes of saved reports wait until commit(), which makes them in one transaction. A later filler sees them
+// through saved(), and a run that fails leaves every report as it was.
+class FillerRun : public FillerRequest {
+public:
+    FillerRun(const Context& workplace, const FillerRequest& request);
+
+    const Context& context;
+    Organisations organisations;
+    SupportKinds kinds;
+
+    QString grinn;       // the INN of the run
+    QString grkrn;       // its budget code
+    QString plat_mark1;  // the kind of support of the budget itself: "БД"
+    SupportKind kind;    // the kind `fplat`, with the digits that the month's postings have in `vbdi`
+    QString fot, fil;    // the organisation's turnover file, and the budget's own when it exists
+    bool pruf = false;   // a financial body has merged the budget's own file
+
+    Postings q255;                  // the month as prepared: all INNs and kinds
+    Postings q01;                   // those selected for the run, with their kind of support
+    Postings q02g;                  // the same, for the user: without balance companions, with the checks' marks
+    Postings q324;                  // those for 0503324
+    std::optional<Postings> qf125;  // a financial body's balances by counterparty
+    Table qfk;                      // the expense codes that may be reported, as the last expense check left them
+
+    bool all_forms() const { return fali.isEmpty(); }
+
+    // 0 when the directory has no such row.
+    int org_id(QStringView inn, QStringView plat_mark) const;
+    int orgid() const { return org_id(finn, fplat); }
+    int orgid1() const { return org_id(grinn, plat_mark1); }
+    // Gives rows their `month_n`, and the `org_id` of their `inn` with this kind of support, or with their own
+    // `plat_mark`. Rows of an unknown organisation are dropped.
+    Table with_organisations(Table rows, const QString& plat_mark = {}) const;
+
+    // A scheme or a classifier, read once. Not for those that a calculation adds to: `ved_cl`, `statya`, `ras_cl`.
+    const Table& table(QStringView name) const;
+    // An option of a scheme or of `ndnk`, from its first row or the first of a section. Null and absent are off.
+    bool option(QStringView table, const FlagColumn& option, int section = 0) const;
+
+    // Rows of a base table as they will be after commit(). The selection must take whole rows.
+    Table saved(QStringView table, const Selection& selection) const;
+    void replace(QStringView table, const Selection& selection, const Table& rows = {});
+    void commit();
+
+private:
+    struct Change {
+        QString table;
+        Selection selection;
+        Table rows;
+    };
+
+    mutable std::map<QString, Table> tables_;
+    std::vector<Change> changes_;
+};
+
+// The distinct `org_id` of the rows, ascending.
+std::vector<int> organisations_of(const Table& rows);
+
+}  // namespace zelmina

@@ -1,0 +1,206 @@
+// Reading the month: the organisation's turnover file and the budget's own.
+
+#include "app/codes.h"
+#include "app/turnover_files.h"
+#include "base/error.h"
+#include "calc/postings/preparation.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "table/requests.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+// The organisations of this budget may be calculated from its own file alone.
+constexpr QStringView budget_without_own_files = u"1042";
+
+const Columns always_read = accounts + administrators + expense_codes +
+                            Columns{col::inn, korg, org, krn, gsum, dv, prik, st, st1, n_org, bchet, grbs};
+
+bool refuse(const FillerRun& run, const QString& reason) {
+    run.context.dialogs().inform({reason});
+    return false;
+}
+
+bool find_files(FillerRun& run) {
+    const QString& folder = run.context.workplace.dfoxusf;
+    run.fot = run.grinn.size() == 4 ? budget_turnover_file(folder, run.grinn) : turnover_file(folder, run.grinn);
+    if (!run.grkrn.isEmpty() && file_exists(budget_turnover_file(folder, run.grkrn))) {
+        run.fil = budget_turnover_file(folder, run.grkrn);
+    }
+    if (file_exists(run.fot)) return true;
+
+    // A chapter has no file: its postings are in the budget's.
+    const bool is_chapter_code = run.finn.size() == 3;
+    if (!run.finn.isEmpty() && !is_chapter_code && run.grkrn != budget_without_own_files) {
+        report_missing_file(run.context, run.finn, run.fot);
+        return false;
+    }
+    if (run.fil.isEmpty()) {
+        return refuse(run, run.finn.isEmpty() ? "Не сформирован файл с отчётными данными"
+                                              : "Расчёт для данной организации не предусмотрен.");
+    }
+    if (!is_chapter_code) write_dbf(run.fot, Table(read_dbf_fields(run.fil)));
+    return true;
+}
+
+bool find_kind(FillerRun& run) {
+    if (run.plat_mark1.isEmpty()) return refuse(run, "См. НСИ \"Виды финансового обеспечения\"");
+    const SupportKind* kind = run.finn.isEmpty() ? nullptr : run.kinds.find(run.fplat);
+    if (kind) run.kind = *kind;
+    run.kind.plat_mark = run.fplat;
+    if (kind && kind->vbdi.isEmpty()) {
+        run.context.dialogs().inform(
+            {"В классификаторе видов финансового обеспечения не определен ВФО для расчета", "Внимание"});
+    }
+    return true;
+}
+
+void fill_empty(Postings& postings, const TextColumn& column, const QString& text) {
+    postings.update({column}, [&](Row posting) {
+        if (posting[column].isEmpty()) posting[column] = text;
+    });
+}
+
+Postings read_file_month(const FillerRun& run, const QString& file, const Columns& columns) {
+    Postings postings = Postings::read(file, run.month, columns);
+    for (const TextColumn& column : {adm, adm1, rk}) fill_empty(postings, column, "000");
+    return postings;
+}
+
+// The copy lets a backup of the year folder show what the reports were made from.
+Postings read_own_file(const FillerRun& run, const Columns& columns) {
+    if (!file_exists(run.fot)) return {};
+    Postings postings = read_file_month(run, run.fot, columns);
+    tag_instructions(postings);
+    fill_empty(postings, krn, run.grkrn);
+    try {
+        keep_copy(run.fot, run.context.BasePath());
+    } catch (const Error& error) {
+        run.context.dialogs().notice(error.message());
+    }
+    return postings;
+}
+
+bool is_chapter(const FillerRun& run) {
+    const std::vector<Organisation> rows = run.organisations.with_inn(run.finn);
+    return run.finn.size() == 3 && !rows.empty() && !rows.front().in_consolidation();
+}
+
+void merge_budget_file(FillerRun& run, const Columns& columns) {
+    if (run.fil != run.fot) {
+        Postings budget = read_file_month(run, run.fil, columns);
+        keep_copy(run.fil, run.context.BasePath());
+        budget.update({col::inn}, [&](Row posting) {
+            if (posting[col::inn].trimmed() == run.grkrn) posting[col::inn] = run.grinn;
+        });
+        run.q255.append(budget);
+    }
+    if (is_chapter(run)) {
+        run.q255 = run.q255.filter(administrators,
+                                   [&](ConstRow posting) { return one_of(run.finn, posting[adm], posting[adm1]); });
+        run.q255.fill(col::inn, run.finn);
+    }
+    run.pruf = run.context.OrgType() > 3;
+    run.q255.fill(uf, run.pruf ? "1" : "");
+}
+
+bool has_old_article(ConstRow posting, const PostingSide& side) {
+    return !posting[side.article].isEmpty() && posting[side.article].trimmed().size() != kolscst;
+}
+
+void drop_old_articles(FillerRun& run) {
+    const bool matters = run.q255.any(accounts + Columns{cst, cst1}, [](ConstRow posting) {
+        return std::ranges::any_of(both_sides, [&](const PostingSide& side) {
+            return has_old_article(posting, side) && posting[side.account].trimmed().size() > 3;
+        });
+    });
+    if (!matters) return;
+
+    const RowTest is_old = [](ConstRow posting) {
+        return has_old_article(posting, debit_side) || has_old_article(posting, credit_side);
+    };
+    run.context.dialogs().list(
+        {"В данных бухгалтерского учета обнаружены устаревшие целевые статьи (длина меньше 10 знаков). "
+         "Данные по этим статьям будут исключены из расчета отчетов",
+         run.q255.filter({cst, cst1}, is_old)
+             .rows({nd, nk, gsum, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, dv})});
+    run.q255 = run.q255.filter({cst, cst1}, std::not_fn(is_old));
+}
+
+void complete_expense_codes(Postings& postings) {
+    for (const PostingSide& side : both_sides) {
+        postings.update({side.kind, side.kosgu}, [&](Row posting) {
+            if (posting[side.kosgu].isEmpty() && !posting[side.kind].isEmpty()) posting[side.kosgu] = "000";
+            posting[side.kind] = posting[side.kind].left(3);
+        });
+    }
+}
+
+// Older files name one counterparty for both sides.
+void complete_counterparties(Postings& postings) {
+    if (postings.any({n_org_d, n_org_k}, [](ConstRow posting) { return has_code(posting, &PostingSide::party); }))
+        return;
+    postings.update({n_org, n_org_d, n_org_k}, [](Row posting) {
+        posting[n_org_d] = posting[n_org];
+        posting[n_org_k] = posting[n_org];
+    });
+}
+
+QString kind_digits(const Postings& postings) {
+    QString digits;
+    for (const Table entries = postings.distinct(accounts + Columns{prik}); ConstRow entry : entries) {
+        if (entry[prik].trimmed() != u"191") continue;
+        for (const PostingSide& side : both_sides) {
+            const QString digit = entry[side.account].left(1);
+            if (digit != u"0" && !digits.contains(digit)) digits += digit;
+        }
+    }
+    std::ranges::sort(digits);
+    return digits;
+}
+
+// Whether any posting's tag was changed.
+bool tag(Postings& postings, const QString& instruction, QStringView digits, bool only_untagged) {
+    bool changed = false;
+    postings.update(accounts + Columns{prik}, [&](Row posting) {
+        const bool fits = occurs(posting[nd].left(1), digits) || occurs(posting[nk].left(1), digits);
+        if (!fits || posting[prik].trimmed() == instruction || (only_untagged && !posting[prik].isEmpty())) return;
+        posting[prik] = instruction;
+        changed = true;
+    });
+    return changed;
+}
+
+}  // namespace
+
+void report_missing_file(const Context& context, const QString& inn, const QString& file) {
+    context.dialogs().inform(
+        {"Для ИНН " + inn.trimmed() + "\nне сформирован файл с отчётными данными \n" + file, "Прерывание"});
+}
+
+// Kinds 2 and 3 are kept under both instructions, so they follow the rest of the file.
+void tag_instructions(Postings& postings) {
+    const bool has_budget = tag(postings, "191", u"01", false);
+    const bool has_institution = tag(postings, "33", u"456789", false);
+    if (!has_institution) tag(postings, "191", u"23", true);
+    if (!has_budget) tag(postings, "33", u"23", true);
+}
+
+bool read_month(FillerRun& run, const Columns& columns) {
+    if (!find_files(run) || !find_kind(run)) return false;
+
+    const Columns wanted = columns.empty() ? columns : always_read + columns;
+    run.q255 = read_own_file(run, wanted);
+    if (!run.fil.isEmpty()) merge_budget_file(run, wanted);
+
+    complete_expense_codes(run.q255);
+    drop_old_articles(run);
+    complete_counterparties(run.q255);
+    run.kind.vbdi = kind_digits(run.q255);
+    return true;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,298 @@
+#include "calc/postings/postings.h"
+
+#include <bit>
+#include <numeric>
+
+#include "base/error.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+const Table& structure() {
+    static const Table empty(posting_fields(), "проводок");
+    return empty;
+}
+
+// Numbers things from 0 in the order in which they first come. The caller keeps the things.
+class Numbering {
+public:
+    // `is_same(number)` tells whether the thing that has this number is the one asked about.
+    quint32 number(quint64 hash, auto is_same) {
+        if (hashes_.size() * 2 >= places_.size()) grow();
+        std::size_t at = home_of(hash);
+        for (; places_[at] != vacant; at = (at + 1) & (places_.size() - 1)) {
+            if (hashes_[places_[at]] == hash && is_same(places_[at])) return places_[at];
+        }
+        hashes_.push_back(hash);
+        return places_[at] = hashes_.size() - 1;
+    }
+
+    quint32 number(quint64 key) {
+        return number(key, [](quint32) { return true; });
+    }
+
+    std::size_t size() const { return hashes_.size(); }
+
+private:
+    static constexpr quint32 vacant = ~0U;
+
+    std::size_t home_of(quint64 hash) const { return (hash * 0x9e3779b97f4a7c15 >> 32) & (places_.size() - 1); }
+
+    void grow() {
+        places_.assign(std::max<std::size_t>(64, places_.size() * 4), vacant);
+        for (quint32 number = 0; number < hashes_.size(); ++number) {
+            std::size_t at = home_of(hashes_[number]);
+            while (places_[at] != vacant) at = (at + 1) & (places_.size() - 1);
+            places_[at] = number;
+        }
+    }
+
+    std::vector<quint32> places_;
+    std::vector<quint64> hashes_;
+};
+
+bool is_same_text(const QString& left, const QString& right) {
+    return left.constData() == right.constData() && left.size() == right.size();
+}
+
+}  // namespace
+
+// Makes a column, cell by cell.
+class Postings::Builder {
+public:
+    explicit Builder(const Field& field) : field_(&field) {}
+
+    quint32 number_of(const Value& given) {
+        const QString* text = given.get_if<QString>();
+        if (!text) return number_of_stored(given.is_null() ? field_->empty_value() : field_->stored(given));
+        // Equal texts of a file share their characters, so most are known by their address.
+        Recent& recent = recent_[(quintptr(text->constData()) * 0x9e3779b97f4a7c15 >> 40) % recent_.size()];
+        if (!recent.number || !is_same_text(recent.text, *text))
+            recent = {*text, number_of_stored(field_->stored(given))};
+        return *recent.number;
+    }
+
+    void add(quint32 number) { of_row_.push_back(number); }
+
+    Stored finish() const {
+        if (values_.size() > 1) return {values_, Numbers(of_row_.begin(), of_row_.end())};
+        return {{values_.value(0, field_->empty_value())}, {}};
+    }
+
+private:
+    struct Recent {
+        QString text;
+        std::optional<quint32> number;
+    };
+
+    quint32 number_of_stored(const Value& value) {
+        const quint32 number =
+            numbering_.number(value.hash(), [&](quint32 known) { return values_.at(known) == value; });
+        if (number == values_.size()) values_.push_back(value);
+        return number;
+    }
+
+    const Field* field_;
+    Numbering numbering_;
+    QList<Value> values_;
+    std::vector<quint32> of_row_;
+    std::vector<Recent> recent_{1024};
+};
+
+Postings::Postings() {
+    for (const Field& field : posting_fields()) columns_.push_back({{field.empty_value()}, {}});
+}
+
+Postings::Postings(const Table& rows) : Postings() {
+    size_ = rows.size();
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        const auto given = rows.find_column(posting_fields()[position].name);
+        if (!given) continue;
+        Builder column(posting_fields()[position]);
+        for (const Value& cell : rows.cells(*given)) column.add(column.number_of(cell));
+        columns_[position] = column.finish();
+    }
+}
+
+Postings Postings::read(const QString& path, std::optional<int> month, const Columns& columns) {
+    const Table file(read_dbf_fields(path));
+    Columns taken;
+    std::vector<Builder> builders;
+    for (const Field& field : posting_fields()) {
+        const bool is_wanted = columns.empty() || contains(columns, field.name) || field.name == post::mes;
+        if (!is_wanted || !file.has(field.name) || field.name == post::soo_erro) continue;
+        if (file.field(field.name).kind() != field.kind()) {
+            throw Error(QString("Файл %1 повреждён: неверный тип колонки %2.").arg(path, field.name.name()));
+        }
+        taken.push_back(field.name);
+        builders.emplace_back(field);
+    }
+
+    Postings postings;
+    const QString wanted_month = month ? month_text(*month) : QString();
+    // The rows are taken as they pass, so the file is never in memory whole.
+    const auto take_row = [&](ConstRow row) {
+        if (month && row.get(post::mes) != wanted_month) return false;
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            builders[i].add(builders[i].number_of(row.table().cells(i)[row.index()]));
+        }
+        ++postings.size_;
+        return false;
+    };
+    read_dbf(path, {.columns = taken, .where = take_row});
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        postings.columns_[structure().position_of(taken[i])] = builders[i].finish();
+    }
+    return postings;
+}
+
+// The positions of a row's values are the digits of one number, which is renumbered whenever it would grow too long.
+Postings::Combinations Postings::combinations(const Columns& columns) const {
+    std::vector<quint64> keys(size_);
+    quint64 limit = 1;
+    const auto renumber = [&] {
+        Numbering numbering;
+        for (quint64& key : keys) key = numbering.number(key);
+        limit = numbering.size();
+    };
+    for (const ColumnName& name : columns) {
+        const Stored& column = columns_[structure().position_of(name)];
+        if (column.of_row.isEmpty()) continue;
+        const quint64 radix = column.values.size();
+        if (std::bit_width(limit) + std::bit_width(radix) > 64) renumber();
+        for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + column.of_row[row];
+        limit *= radix;
+    }
+    if (limit > 1) renumber();
+
+    Combinations found{Numbers(keys.begin(), keys.end()), {}};
+    for (std::size_t row = 0; row < size_; ++row) {
+        if (qsizetype(keys[row]) == found.first_rows.size()) found.first_rows.push_back(row);
+    }
+    return found;
+}
+
+Table Postings::take(const Columns& columns, const Numbers& rows) const {
+    Fields fields;
+    std::vector<std::vector<Value>> cells;
+    for (const ColumnName& name : columns) {
+        const Stored& column = columns_[structure().position_of(name)];
+        fields.push_back(structure().field(name));
+        cells.emplace_back().reserve(rows.size());
+        for (const quint32 row : rows) cells.back().push_back(column.values[column.at(row)]);
+    }
+    return Table::from_columns(std::move(fields), std::move(cells), structure().name());
+}
+
+Table Postings::summed_by(const Columns& key) const {
+    const Combinations groups = combinations(key);
+    const Stored& amounts = columns_[structure().position_of(post::gsum)];
+    std::vector<Decimal> sums(groups.first_rows.size());
+    for (std::size_t row = 0; row < size_; ++row)
+        sums[groups.of_row[row]] += amounts.values[amounts.at(row)].as<Decimal>();
+
+    // Sorting by the last column of the key first, and keeping that order, gives key order.
+    Numbers rows = groups.first_rows;
+    for (auto name = key.rbegin(); name != key.rend(); ++name) {
+        const Stored& column = columns_[structure().position_of(*name)];
+        if (column.of_row.isEmpty()) continue;
+        std::vector<quint32> ascending(column.values.size());
+        std::iota(ascending.begin(), ascending.end(), 0);
+        std::ranges::sort(ascending, [&](quint32 a, quint32 b) { return column.values[a] < column.values[b]; });
+        std::vector<quint32> next(column.values.size());
+        for (const quint32 row : std::as_const(rows)) ++next[column.of_row[row]];
+        for (quint32 start = 0; const quint32 value : ascending) start += std::exchange(next[value], start);
+        Numbers sorted(rows.size());
+        for (const quint32 row : std::as_const(rows)) sorted[next[column.of_row[row]]++] = row;
+        rows = sorted;
+    }
+
+    Table summed = take(key + Columns{post::gsum}, rows);
+    for (Row group : summed) group[post::gsum] = sums[groups.of_row[rows.at(group.index())]];
+    return summed;
+}
+
+Table Postings::distinct(const Columns& columns) const {
+    return take(columns, combinations(columns).first_rows);
+}
+
+Table Postings::rows(const Columns& columns) const {
+    Numbers all(size_);
+    std::iota(all.begin(), all.end(), 0);
+    return take(columns.empty() ? structure().columns() : columns, all);
+}
+
+bool Postings::any(const Columns& seen, const RowTest& test) const {
+    return distinct(seen).any(test);
+}
+
+Postings Postings::filter(const Columns& seen, const RowTest& test) const {
+    const Combinations groups = combinations(seen);
+    const Table samples = take(seen, groups.first_rows);
+    std::vector<char> passes;
+    for (ConstRow sample : samples) passes.push_back(test(sample));
+    if (std::ranges::count(passes, false) == 0) return *this;
+
+    std::vector<quint32> kept;
+    for (std::size_t row = 0; row < size_; ++row) {
+        if (passes[groups.of_row[row]]) kept.push_back(row);
+    }
+    if (kept.empty()) return {};
+    Postings passed = *this;
+    passed.size_ = kept.size();
+    for (Stored& column : passed.columns_) {
+        if (column.of_row.isEmpty()) continue;
+        Numbers of_row(kept.size());
+        std::ranges::transform(kept, of_row.begin(), [&](quint32 row) { return column.of_row.at(row); });
+        column.of_row = of_row;
+    }
+    return passed;
+}
+
+void Postings::update(const Columns& seen, const RowChange& change) {
+    update_all(seen, [&](Table& samples) {
+        for (Row sample : samples) change(sample);
+    });
+}
+
+void Postings::update_all(const Columns& seen, const std::function<void(Table&)>& change) {
+    const Combinations groups = combinations(seen);
+    const Table before = take(seen, groups.first_rows);
+    Table after = before;
+    change(after);
+    for (std::size_t position = 0; position < seen.size(); ++position) {
+        const std::vector<Value>& cells = after.cells(position);
+        if (&cells == &before.cells(position) || cells == before.cells(position)) continue;
+        Builder column(structure().field(seen[position]));
+        std::vector<quint32> numbers;
+        for (const Value& cell : cells) numbers.push_back(column.number_of(cell));
+        for (const quint32 group : groups.of_row) column.add(numbers[group]);
+        columns_[structure().position_of(seen[position])] = column.finish();
+    }
+}
+
+void Postings::fill(const ColumnName& column, const Value& value) {
+    columns_[structure().position_of(column)] = {{structure().field(column).stored(value)}, {}};
+}
+
+void Postings::append(const Postings& more) {
+    if (more.empty()) return;
+    if (empty()) {
+        *this = more;
+        return;
+    }
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        Builder joined(posting_fields()[position]);
+        for (const Postings* part : {&std::as_const(*this), &more}) {
+            const Stored& column = part->columns_[position];
+            std::vector<quint32> numbers;
+            for (const Value& value : column.values) numbers.push_back(joined.number_of(value));
+            for (std::size_t row = 0; row < part->size_; ++row) joined.add(numbers[column.at(row)]);
+        }
+        columns_[position] = joined.finish();
+    }
+    size_ += more.size_;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+
+#include "calc/postings/posting_fields.h"
+
+namespace zelmina {
+
+// Postings in their order, with all of posting_fields() and no nulls. A month may hold hundreds of thousands, yet few
+// different accounts and codes. So a column keeps each of its values once, and every operation names the columns that
+// it looks at and runs once for each of their combinations. It is a value, and copies are cheap.
+//
+//     const Table groups = postings.filter(post::accounts, is_turnover).summed_by(post::owner + post::accounts);
+class Postings {
+public:
+    Postings();
+    // Takes columns by name; those that the rows lack are empty.
+    explicit Postings(const Table& rows);
+
+    // The rows of a turnover file for one month, or for all. With `columns`, the others stay empty.
+    static Postings read(const QString& path, std::optional<int> month, const Columns& columns = {});
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    // A row for each combination, in key order, with these columns and the sum in `gsum`.
+    Table summed_by(const Columns& key) const;
+    // Each combination once, in the order in which they first occur.
+    Table distinct(const Columns& columns) const;
+    // A row for each posting; without `columns`, whole.
+    Table rows(const Columns& columns = {}) const;
+
+    // Tests and changes see only the `seen` columns.
+    bool any(const Columns& seen, const RowTest& test) const;
+    [[nodiscard]] Postings filter(const Columns& seen, const RowTest& test) const;
+    void update(const Columns& seen, const RowChange& change);
+    // The same for a routine that takes a table. It must keep the rows and their order.
+    void update_all(const Columns& seen, const std::function<void(Table&)>& change);
+
+    void fill(const ColumnName& column, const Value& value);
+    void append(const Postings& more);
+
+private:
+    using Numbers = QList<quint32>;
+
+    struct Stored {
+        QList<Value> values;  // all different; some may be unused
+        Numbers of_row;       // positions among them; none while there is a single value
+
+        quint32 at(std::size_t row) const { return of_row.isEmpty() ? 0 : of_row[row]; }
+    };
+    struct Combinations {
+        Numbers of_row;
+        Numbers first_rows;
+    };
+    class Builder;
+
+    Combinations combinations(const Columns& columns) const;
+    Table take(const Columns& columns, const Numbers& rows) const;
+
+    std::vector<Stored> columns_;  // in the order of posting_fields()
+    std::size_t size_ = 0;
+};
+
+}  // namespace zelmina

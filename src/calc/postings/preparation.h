@@ -1,0 +1,28 @@
+#pragma once
+
+// From turnover files to the postings of a run.
+
+#include "calc/postings/filler_run.h"
+
+namespace zelmina {
+
+// Tells the user that the organisation's turnover file is not there.
+void report_missing_file(const Context& context, const QString& inn, const QString& file);
+
+// Finds the files and reads the month into `q255`. False when it cannot, and the user has been told why.
+// With `columns`, only these are read besides what the preparation itself needs.
+bool read_month(FillerRun& run, const Columns& columns = {});
+
+// Fills `q01`, `q02g`, `q324` and `qf125` from `q255`.
+void select_postings(FillerRun& run);
+
+// Of these postings, those of the run's INN, kind digits and bank accounts, with the columns of its kind of support.
+Postings of_organisation(const FillerRun& run, const Postings& postings);
+
+// Adds to the directory the organisations that `q01` names and it lacks.
+void register_organisations(FillerRun& run);
+
+// Completes `prik` by the first digits of the accounts.
+void tag_instructions(Postings& postings);
+
+}  // namespace zelmina

@@ -1,0 +1,170 @@
+#include "calc/postings/rule_matcher.h"
+
+#include <unordered_map>
+
+#include "app/context.h"
+#include "base/error.h"
+#include "expr/expression.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+// The conditions of a set of rules, parsed.
+class Conditions {
+public:
+    Conditions(const AccountRules& rules, Names names) : rules_(rules), names_(std::move(names)) {
+        for (const AccountRule& rule : rules.rules) {
+            if (rule.condition.isEmpty()) continue;
+            try {
+                parsed_.emplace(rule.condition, Expression(rule.condition));
+            } catch (const Error& error) {
+                throw failure(rule.bch, rule.dk, error);
+            }
+        }
+    }
+
+    Table passing(const Table& candidates) const {
+        if (parsed_.empty()) return candidates;
+        const TextColumn condition = condition_column(rules_);
+        return candidates.filter([&](ConstRow row) {
+            const auto found = parsed_.find(row[condition]);
+            try {
+                return found == parsed_.end() || found->second.holds(row, names_);
+            } catch (const Error& error) {
+                throw failure(row[bch], row[dk], error);
+            }
+        });
+    }
+
+private:
+    Error failure(const QString& account, const QString& side, const Error& error) const {
+        return Error(QString("Настройка плана счетов, счет %1 (%2), условие u%3.\n%4")
+                         .arg(account, side, rules_.suffix, error.message()));
+    }
+
+    const AccountRules& rules_;
+    Names names_;
+    std::unordered_map<QString, Expression> parsed_;
+};
+
+std::vector<const AccountRule*> rules_for(const QString& account, const PostingSide& side, const AccountRules& rules,
+                                          const AccountTest& fits) {
+    std::vector<const AccountRule*> fitting;
+    for (const AccountRule& rule : rules.rules) {
+        if (rule.dk == side.dk && fits(QStringView(account).mid(1), QStringView(rule.bch).mid(1))) {
+            fitting.push_back(&rule);
+        }
+    }
+    return fitting;
+}
+
+std::vector<RuleMatch> find_matches(const Table& postings, const AccountRules& rules, const Matching& how) {
+    std::vector<RuleMatch> matches;
+    for (const PostingSide& side : both_sides) {
+        std::unordered_map<QString, std::vector<const AccountRule*>> by_account{{QString(), {}}};
+        for (ConstRow posting : postings) {
+            const auto [known, is_new] = by_account.try_emplace(posting[side.account]);
+            if (is_new) known->second = rules_for(known->first, side, rules, how.accounts);
+            for (const AccountRule* rule : known->second) {
+                const RuleMatch match{posting, side, *rule};
+                if (!how.admits || how.admits(match)) matches.push_back(match);
+            }
+        }
+    }
+    return matches;
+}
+
+Table candidate_rows(const Table& postings, const std::vector<RuleMatch>& matches, const TextColumn& condition,
+                     const Matching& how) {
+    std::vector<std::size_t> sources;
+    for (const RuleMatch& match : matches) sources.push_back(match.posting.index());
+    Table rows = postings.take(sources);
+    rows.add_columns(how.fields);
+    rows.add_columns(
+        {text_field(ndnk, 12), text_field(dk, 1), text_field(bch, 12), text_field(prost, 1), memo_field(condition)});
+    for (const ColumnName& column : how.amounts.columns) rows.add_column(amount_field(column));
+
+    const QString debit = debit_side.dk.toString(), credit = credit_side.dk.toString(), balance = "1";
+    for (Row row : rows) {
+        const RuleMatch& match = matches[row.index()];
+        if (!match.side.is_debit()) row.set(nd, match.account());
+        row.set(ndnk, match.other_account());
+        row.set(dk, match.side.is_debit() ? debit : credit);
+        row.set(bch, match.rule.bch);
+        if (match.other_account().isEmpty()) row.set(prost, balance);
+        if (!match.rule.condition.isEmpty()) row.set(condition, match.rule.condition);
+        if (how.amounts.put) how.amounts.put(row, match);
+        if (how.describe) how.describe(row, match);
+    }
+    return rows;
+}
+
+}  // namespace
+
+AccountRules account_rules(const Table& ndnk, QStringView suffix) {
+    AccountRules found{suffix.toString()};
+    const IntColumn value(u'f' + found.suffix);
+    const TextColumn condition = condition_column(found);
+    for (ConstRow row : ndnk) {
+        if (row[value] == 0) continue;
+        found.rules.push_back(
+            {row[dk].trimmed().toLower(), row[bch].trimmed(), row[value], row.get(condition).value_or("").trimmed()});
+    }
+    return found;
+}
+
+TextColumn condition_column(const AccountRules& rules) {
+    return TextColumn(u'u' + rules.suffix);
+}
+
+const PostingSide& RuleMatch::side_with(TextColumn PostingSide::*part) const {
+    return posting[side.*part].isEmpty() ? side.opposite() : side;
+}
+
+QString RuleMatch::code(TextColumn PostingSide::*part, bool keeps_administrator) const {
+    const PostingSide& coded = side_with(part);
+    return (keeps_administrator ? padded(posting[coded.administrator], 3) : u"000"_s) + posting[coded.*part];
+}
+
+RuleAmounts by_number(std::vector<std::pair<int, AmountColumn>> columns, Columns unfilled) {
+    Columns all;
+    for (const auto& [number, column] : columns) all.push_back(column);
+    std::erase_if(columns, [&](const auto& numbered) { return contains(unfilled, numbered.second); });
+    return {all, [columns](Row row, const RuleMatch& match) {
+                for (const auto& [number, column] : columns) {
+                    if (number == std::abs(match.rule.value)) row.set(column, match.amount());
+                }
+            }};
+}
+
+RuleAmounts by_sign(const AmountColumn& debit, const AmountColumn& credit) {
+    return {debit == credit ? Columns{debit} : Columns{debit, credit},
+            [=](Row row, const RuleMatch& match) { row.set(match.side.is_debit() ? debit : credit, match.amount()); }};
+}
+
+RuleAmounts by_factor(const AmountColumn& column) {
+    return {{column},
+            [=](Row row, const RuleMatch& match) { row.set(column, match.posting[gsum] * match.rule.value); }};
+}
+
+AccountTest begins_with_rule(qsizetype length) {
+    return [length](QStringView account, QStringView rule) { return account.startsWith(rule.left(length)); };
+}
+
+AccountTest same_as_rule(int length) {
+    return [length](QStringView account, QStringView rule) { return account.left(length) == rule.left(length); };
+}
+
+Candidates match_rules(const Context& context, const Table& postings, const AccountRules& rules, const Matching& how) {
+    const TextColumn condition = condition_column(rules);
+    const std::vector<RuleMatch> matches = find_matches(postings, rules, how);
+
+    Table rows = candidate_rows(postings, matches, condition, how);
+    if (!how.summed_by.empty()) rows = rows.sum_by(how.summed_by + Columns{condition}, how.amounts.columns);
+    if (how.before_conditions) how.before_conditions(rows);
+    return {how.tests_conditions ? Conditions(rules, context.names()).passing(rows) : rows, matches.size()};
+}
+
+}  // namespace zelmina
