@@ -1,0 +1,173 @@
+// 0503117, expenses.
+
+#include "app/codes.h"
+#include "app/expense_codes.h"
+#include "calc/budget_codes.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
+#include "calc/totals/section_totals.h"
+#include "reports/budget/execution/expense_import.h"
+#include "reports/budget/execution/expense_report.h"
+#include "reports/budget/execution/import_choices.h"
+#include "reports/budget/f117/f117.h"
+#include "reports/engine/registry.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+constexpr FlagColumn voc_sort{u"voc_sort"};  // a consolidation is in the order of target articles
+
+constexpr ErrorDigit negative_execution{2};
+
+// The result of execution is not an expense, and may be negative.
+bool is_negative_expense(ConstRow row) {
+    return row[col::fact] < 0 && row[col::str_num] != vvsras45;
+}
+
+bool exceeds_plan(ConstRow row) {
+    return is_detail(row) && row[col::plan] < row[col::fact];
+}
+
+// The parts that a total line lacks are printed as zeros.
+QString printed_code(ConstRow row, bool by_article) {
+    const auto part = [&](const TextColumn& column, const QString& absent) {
+        return is_blank(row[column]) ? absent : row[column].trimmed();
+    };
+    QStringList parts{part(col::ved, "000"), part(col::cst, QString(kolscst, u'0')), part(col::vid, "000")};
+    parts.insert(by_article ? 3 : 1, part(col::rasd, by_article ? "0000" : "9600"));
+    return parts.join(u' ') + u' ' + row[col::eco_st].trimmed();
+}
+
+class f_117r : public ExpenseReport {
+public:
+    using ExpenseReport::ExpenseReport;
+
+    Printout print_proc(const Table& shown) const override;
+    Table export_key(Table rows, KeysystemsExport& run) override {
+        return for_keysystems(std::move(rows), run.flags)
+            .sorted_by(Columns{col::schem_str} + expense_code_parts + Columns{col::eco_st});
+    }
+    Table import_krista(Table page) const override;
+    void import_preview(ImportPreview& preview, const ImportOptions&) override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override { return calculate_117(context(), calculation_order(), rasdel()); }
+    Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions&) override;
+
+    bool sorts_by_article() const { return scheme().first(voc_sort).value_or(false); }
+    Table with_subtotals_in_order(const Table& lines, const Totals& totals);
+    void check(Table& lines, const Totals& totals);
+
+    ExpenseImport importer() const {
+        return ExpenseImport(context(), {.offers_article_names = true, .offers_any_length = true});
+    }
+};
+
+const ReportClass<f_117r> registered("f_117r");
+
+FormDescription f_117r::describe() const {
+    FormDescription form =
+        expense_form(amount_columns_117(amount_column(col::plan, plan_caption_117).yellow_if(exceeds_plan),
+                                        amount_column(col::fact, fact_caption_117).red_if(is_negative_expense)));
+    form.working_fields = execution_working_fields();
+    form.vkl_maska = amounts_117;
+    form.carry_over = {.keeps_amounts = false, .plan = {col::plan}};
+    form.traits.totals_by_month = true;
+    form.prints = prints_117(
+        "f_117_r", "2. Расходы бюджета",
+        {{col::eco_name}, {col::schem_str}, print_code(col::kod, u"Код расхода по бюджетной классификации", 27)});
+    return form;
+}
+
+Table f_117r::itog_click(Table rows, const Totals& totals) {
+    const bool by_month = totals.mode == Totals::Mode::by_month;
+    const Table kinds = expense_kinds();
+    Table lines = code_rows(rows, kinds);
+    if (totals.entry()) add_settlement_control(lines, paid_transfers());
+    set_administrator(lines, col::ved, administrator());
+    if (!option(voc_cst)) drop_article_and_kind(lines);
+    keep_chosen_levels(lines, totals);
+
+    // One report's plan and execution of a code may come in two rows; a consolidation sums the reports' remainders.
+    if (totals.entry()) lines = lines.sum_by(description().candkey);
+    set_remainders(lines, remainder(by_month ? Remainder::where_planned : Remainder::never_negative));
+    lines.update(equals(col::str_num, 0), [&](Row line) { line[col::str_num] = total_line() + 1; });
+    lines = with_total_line(lines, kinds, totals);
+    if (option(voc_itog) || totals.options.levels.conditions) lines = with_subtotals_in_order(lines, totals);
+
+    lines = itog_click123(scheme(), {saved_section(u"mdoh_117", totals), lines}, col::maska);
+    set_printed_codes(lines);
+    set_total_remainder(lines, vvsras);
+    update_maska(lines, amounts_117);
+    if (!by_month) check(lines, totals);
+    return lines;
+}
+
+Table f_117r::with_subtotals_in_order(const Table& lines, const Totals& totals) {
+    if (totals.mode != Totals::Mode::linear || !sorts_by_article()) return with_subtotals(lines, totals);
+    return with_subtotals(lines, totals, Hierarchy::by_article)
+        .sorted_by({col::org_id, col::ved, col::cst, col::vid, col::rasd});
+}
+
+void f_117r::check(Table& lines, const Totals& totals) {
+    if (!check_sections_and_kinds(lines, totals.entry())) return;
+    mark_rows(lines, negative_execution, is_negative_expense);
+    if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || negative_execution(row); })) {
+        focus(first->index());
+    }
+}
+
+Printout f_117r::print_proc(const Table& shown) const {
+    Table rows = shown;
+    rows.update([](ConstRow row) { return Decimal::leading(row[col::eco_st]) == 0; },
+                [](Row row) { row[col::eco_st] = ""; });
+    rows = printed(rows);
+    const bool by_article = org_id() == 0 && sorts_by_article();
+    for (Row row : rows) row[col::kod] = printed_code(row, by_article);
+    return printout_117(*this, "f_117_r", rows);
+}
+
+Table f_117r::import_krista(Table page) const {
+    const ExpenseClassifier& last_part = expense_classifiers(context().year()).back();
+    const Lookup names(folder().read(last_part.table), {last_part.code});
+    page.erase_if([&](ConstRow row) { return krista_part(row, last_part.code, 3) == u"000"; });
+
+    Table rows = krista_amounts_117(*this, page);
+    for (ConstRow read : page) {
+        const Row row = rows[read.index()];
+        row[col::str_num] = vvsras + 1;
+        row[col::ved] = krista_part(read, krista_administrator, 3);
+        row[col::rasd] = krista_part(read, col::rasd, 4);
+        row[col::cst] = krista_part(read, col::cst, kolscst);
+        row[col::vid] = krista_part(read, col::vid, 3);
+        row[last_part.code] = krista_part(read, last_part.code, 3);
+        if (const auto entry = names.find({row[last_part.code]})) row[col::eco_name] = (*entry)[last_part.name];
+    }
+    return rows;
+}
+
+void f_117r::import_preview(ImportPreview& preview, const ImportOptions&) {
+    offer_carry(preview, 4, month());
+    importer().offer_unknown_parts(preview);
+}
+
+Table f_117r::import_rows(Table rows, const ImportOptions&) {
+    const bool carries_plan = wants_carry(rows, 4);
+    importer().blank_malformed_parts(rows);
+    // Subtotals would be numbered as code rows, and counted twice.
+    rows.erase_if([](ConstRow row) { return is_total(row) && !(row[col::rasd] + row[col::cst] + row[col::vid]).isEmpty(); });
+    ExpenseImport::number_lines(rows);
+
+    importer().accept_parts(rows);
+    const Recoded admitted = importer().admit_codes(rows, option(voc_adm));
+    tell_dropped(admitted.dropped);
+    return carries_plan ? with_carried(admitted.rows, {col::plan}) : admitted.rows;
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,95 @@
+// 0503117, incomes.
+
+#include "app/codes.h"
+#include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
+#include "reports/budget/execution/import_choices.h"
+#include "reports/budget/execution/income_report.h"
+#include "reports/budget/f117/f117.h"
+#include "reports/engine/registry.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+class f_117d : public IncomeReport {
+public:
+    using IncomeReport::IncomeReport;
+
+    Printout print_proc(const Table& shown) const override;
+    Table export_key(Table rows, KeysystemsExport& run) override { return for_keysystems(std::move(rows), run.flags); }
+    Table import_krista(Table page) const override;
+    void import_preview(ImportPreview& preview, const ImportOptions&) override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override { return calculate_117(context(), calculation_order(), rasdel()); }
+    Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+};
+
+const ReportClass<f_117d> registered("f_117d");
+
+FormDescription f_117d::describe() const {
+    FormDescription form = income_form(
+        amount_columns_117(income_column(col::plan, plan_caption_117), income_column(col::fact, fact_caption_117)));
+    form.vkl_maska = amounts_117;
+    form.prints = prints_117("f_117_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}});
+    return form;
+}
+
+Table f_117d::itog_click(Table rows, const Totals& totals) {
+    const Table dohod = classifier();
+    Table lines = rows.filter(is_detail);
+    if (totals.entry()) add_settlement_control(lines);
+
+    lines = shaped(lines, dohod, totals);
+    // One report's plan and execution of a code may come in two rows; a consolidation sums the reports' remainders.
+    if (totals.entry()) lines = lines.sum_by({col::org_id, col::kod});
+    set_remainders(lines, remainder(Remainder::never_negative));
+    if (totals.entry() && option(voc_itog)) lines = itog_dohod(lines, dohod);
+
+    lines = with_total_line(lines, dohod, totals);
+    set_total_remainder(lines, vvsdoh45);
+    update_maska(lines, amounts_117);
+    if (is_of_one_budget(*this, totals)) mark_wrong_budget_levels(lines);
+    return lines;
+}
+
+// Rows are named after their codes, since the lines of 0503317 need not have the classifier's numbers.
+Printout f_117d::print_proc(const Table& shown) const {
+    const Lookup reporting_codes(
+        classifier().filter([](ConstRow entry) { return entry[col::kod] == entry[col::kod_ot]; }), {col::kod});
+    Table rows = shown;
+    for (Row row : rows) {
+        const auto entry = reporting_codes.find({without_administrator(row[col::kod])});
+        if (entry) row.assign(*entry, {col::str_num});
+    }
+    return printout_117(*this, "f_117_d", printed(rows));
+}
+
+Table f_117d::import_krista(Table page) const {
+    Table rows = krista_amounts_117(*this, page);
+    for (ConstRow read : page) {
+        rows[read.index()][col::kod] = krista_code(read);
+        rows[read.index()][col::str_num] = read[col::str_num];
+    }
+    return rows;
+}
+
+void f_117d::import_preview(ImportPreview& preview, const ImportOptions&) {
+    offer_carry(preview, 4, month());
+    offer_unknown_codes(preview);
+}
+
+Table f_117d::import_rows(Table rows, const ImportOptions& options) {
+    accept_codes(rows);
+    if (wants_carry(rows, 4)) rows = with_carried(rows, {col::plan});
+    // Криста brings the plan; the execution that is saved here stays.
+    return options.source == ImportSource::krista ? with_saved(rows, {col::fact}, {col::plan}) : rows;
+}
+
+}  // namespace
+}  // namespace zelmina

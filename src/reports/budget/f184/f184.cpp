@@ -1,0 +1,229 @@
+// 0503184, the certificate of consolidated receipts: an amount for each income or source code.
+
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
+#include "calc/totals/code_totals.h"
+#include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/registry.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+constexpr AmountColumn amount = col::c[4];
+constexpr TextColumn filtt{u"filtt"};    // the analytic groups that the picker offers in a section
+constexpr IntColumn str428{u"str428"};  // a classifier's printed line code
+
+constexpr int incomes = 1, sources = 3;
+constexpr int income_line = 10;
+
+bool is_income(ConstRow row) {
+    return row[col::str_num] == 0 || QString::number(row[col::str_num]).startsWith(u'1');
+}
+
+Key code_tail(ConstRow row) {
+    return {slice(row[col::kod], 4, 17)};
+}
+
+class f_184 : public creport {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+    Table export_key(Table rows, KeysystemsExport&) override;
+    Table import_krista(Table page) const override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals&) override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    Table section_totals(const Table& details) const;
+    Table grand_totals(const Table& sections) const;
+    std::optional<Table> picked_codes(int section, const std::optional<CodeCell>& cell) const;
+    void place_by_code(Table& rows, QStringView classifier, const RowTest& unplaced) const;
+};
+
+const ReportClass<f_184> registered("f_184");
+
+FormDescription f_184::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::k_name, u"1.Наименование поступления", 254),
+                key_column(col::schem_str, u"2.Код строки", 30),
+                key_column(col::kod, u"3.Код по БК", 150).picker(),
+                amount_column(amount, u"4.Сумма"),
+                key_column(col::rasdel, u"Раздел БК", 100).role(ReportColumn::Role::none).mask(u"9"),
+            },
+        .uni_key = {col::str_num, col::kod},
+        .candkey = {col::str_num, col::kod},
+        .dynamic999 = false,
+        .carry_over = {.keeps_amounts = false},
+        .prints = {{.title = "СПРАВКА о суммах консолидируемых поступлений, подлежащих зачислению на счет бюджета",
+                    .sheets = {{.columns = {{col::k_name}, {col::schem_str}, {col::kod}, {amount}}}}}},
+    };
+}
+
+Calculation f_184::calculateform() {
+    if (!org_id() || month() != context().ReportMonth()) return {};
+    if (!consolidates(context(), organisation())) return zapot(context(), calculation_order());
+
+    Table rows = rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail);
+    if (!option(voc_adm)) set_administrator(rows, col::kod, "000");
+    return Calculation::of(rows.without({col::id}).sum_by({col::kod}));
+}
+
+Table f_184::itog_click(Table rows, const Totals&) {
+    Table details = rows.filter(is_detail);
+    for (Row row : details) {
+        row[col::rasdel] = is_income(row) ? incomes : sources;
+        if (is_income(row)) row[col::schem_str] = str_templ(income_line);
+    }
+    Table lines = section_totals(details);
+    lines.append(grand_totals(lines));
+    lines.append(details);
+    return lines.sum_by({col::org_id, col::rasdel, col::str_num, col::kod});
+}
+
+// The section lines, each with the link to its total.
+Table f_184::section_totals(const Table& details) const {
+    Table lines = details.structure();
+    lines.add_column(integer_field(col::itog[0]));
+    for (ConstRow line : scheme()) {
+        if (line[col::itog[0]] == 0) continue;
+        const Table sums = subtotals(details, {.over = equals(col::rasdel, line[col::rasdel])});
+        for (ConstRow sum : sums) {
+            const Row row = lines.append(sum);
+            row.assign(line, {col::kod, col::k_name, col::rasdel, col::str_num, col::itog[0]});
+            row[col::schem_str] = str_templ(line[str_voc]);
+        }
+    }
+    return lines;
+}
+
+Table f_184::grand_totals(const Table& sections) const {
+    const Lookup lines(scheme(), {col::str_num});
+    Table totals = sections.sum_by({col::org_id, col::itog[0]}, {amount});
+    totals.erase_if([&](ConstRow total) { return !lines.contains({total[col::itog[0]]}); });
+    for (Row total : totals) {
+        const ConstRow line = *lines.find({total[col::itog[0]]});
+        total.assign(line, {col::kod, col::k_name, col::rasdel, col::str_num});
+        total[col::schem_str] = QString::number(line[str_voc]).rightJustified(3);
+    }
+    return totals;
+}
+
+// The section of the current row decides between the two classifiers. A code that is there already is added again.
+void f_184::open_voc(const std::optional<CodeCell>& cell) {
+    const std::optional<std::size_t> current = cell ? cell->row : current_row();
+    const int section = current ? rows()[*current][col::rasdel] : incomes;
+    const std::optional<Table> picked = picked_codes(section, cell);
+    if (!picked || picked->empty()) return;
+    if (!dialogs().confirm({.text = cell ? "Заменить код?" : "Изменить схему отчета?", .preselected = Answer::no}))
+        return;
+
+    Table changed = rows();
+    const auto take = [](Row row, ConstRow code) {
+        row.assign(code, {col::kod, col::str_num, col::k_name, col::calc_mark});
+        row[col::schem_str] = str_templ(code[str428]);
+    };
+    if (cell) {
+        take(changed[cell->row], picked->front());
+        focus(cell->row);
+    } else {
+        for (ConstRow code : picked->distinct({col::kod, col::str_num})) take(changed.append({{col::rasdel, section}}), code);
+    }
+    set_rows(changed);
+}
+
+std::optional<Table> f_184::picked_codes(int section, const std::optional<CodeCell>& cell) const {
+    if (!one_of(section, incomes, sources)) return std::nullopt;
+    PickRequest request{.form_voc = section == incomes ? "FVoc_Dohod" : "FVoc_Ist"};
+    if (cell) request.replaced_code = rows()[cell->row][col::kod];
+    const QString groups = scheme().first(filtt, equals(col::rasdel, section)).value_or(QString());
+    if (!is_blank(groups)) {
+        request.filter = [groups](ConstRow code) { return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups); };
+    }
+    return dialogs().pick_codes(request);
+}
+
+Printout f_184::print_proc(const Table& shown) const {
+    const Lookup names(folder().read(u"dohod"), {col::str_num});
+    Table rows = shown.filter(equals(col::rasdel, incomes));
+    rows.alter_column(col::k_name, memo_field(col::k_name));
+    for (Row row : rows) {
+        const auto entry = names.find({row[col::str_num]});
+        row[col::k_name] = entry ? long_name(*entry) : QString();
+    }
+    rows.append(shown.filter(equals(col::rasdel, sources)));
+    return {.tables = {rows}};
+}
+
+// Incomes go with the totals of 0503317, all under one administrator; the other rows go as they are.
+Table f_184::export_key(Table rows, KeysystemsExport&) {
+    const QString administrator = rows.first(col::kod, std::not_fn(equals(col::kod, ""))).value_or(QString()).left(3);
+    Table details = working_form(rows.filter(is_income).filter(is_detail));
+    set_administrator(details, col::kod, administrator);
+    const Recoded totals = total_by_codes(context(), details,
+                                          {.codes = {CodeKind::income, month(), option(voc_kodp)},
+                                           .hierarchy = lines_of_0503317(context(), CodeKind::income, month()),
+                                           .taken = {col::str_num, col::calc_mark}});
+    tell_dropped(totals.dropped);
+
+    Table exported = refilled(rows, totals.rows);
+    set_administrator(exported, col::kod, administrator);
+    exported.fill(col::str_num, income_line);
+    exported.fill(col::rasdel, incomes);
+    exported.fill(col::schem_str, str_templ(income_line));
+    exported.append(rows.filter(std::not_fn(is_income)));
+
+    const Lookup ist_fin(folder().read(u"ist_fin"), code_tail);
+    exported.update(equals(col::rasdel, 0), [&](Row row) {
+        const auto entry = ist_fin.find(code_tail(row));
+        row[col::str_num] = entry ? (*entry)[str428] : 0;
+        row[col::schem_str] = str_templ(row[col::str_num]);
+        row[col::rasdel] = sources;
+    });
+    return exported;
+}
+
+Table f_184::import_krista(Table page) const {
+    Table converted = rows().structure();
+    for (ConstRow read : page) converted.append({{col::kod, krista_code(read)}}).assign(read, {col::str_num, amount});
+    return converted;
+}
+
+Table f_184::import_rows(Table rows, const ImportOptions& options) {
+    const RowTest has_no_line = equals(col::str_num, 0);
+    if (options.source == ImportSource::package) {
+        rows.update(equals(col::str_num, income_line), [](Row row) { row[col::str_num] = 0; });
+        for (const QStringView classifier : {u"dohod", u"ist_fin"}) place_by_code(rows, classifier, has_no_line);
+        tell_dropped(rows.filter(has_no_line).filter(is_detail));
+        rows.erase_if(has_no_line);
+    } else if (options.source == ImportSource::krista) {
+        rows = rows.filter(equals(col::str_num, income_line));
+        rows.fill(col::rasdel, incomes);
+        place_by_code(rows, u"dohod", {});
+        for (Row row : rows) row[col::schem_str] = is_total(row) ? str_templ1(income_line) : QString();
+    }
+    return rows;
+}
+
+void f_184::place_by_code(Table& rows, QStringView classifier, const RowTest& unplaced) const {
+    const Lookup entries(folder().read(classifier), code_tail);
+    rows.update(unplaced, [&](Row row) {
+        if (const auto entry = entries.find(code_tail(row))) row.assign(*entry, {col::str_num, col::k_name, col::calc_mark});
+    });
+}
+
+}  // namespace
+}  // namespace zelmina
