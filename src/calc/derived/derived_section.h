@@ -9,10 +9,6 @@ namespace zelmina {
 
 class Context;
 
-namespace scheme_col {
-inline constexpr FlagColumn voc_cst{u"voc_cst"};  // expense codes keep their target article and kind
-}
-
 // The section that is being calculated: 1 incomes, 2 expenses, 3 sources of financing.
 class DerivedSection {
 public:

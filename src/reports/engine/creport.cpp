@@ -43,6 +43,7 @@ creport::~creport() {
 Outcome creport::command(const std::function<void()>& work) {
     const auto before = std::tuple(rows_, removed_, partner_table_, changed_);
     outcome_ = {};
+    current_row_.reset();
     try {
         work();
     } catch (...) {

@@ -88,7 +88,8 @@ public:
     void delete_click();
 
     void edit(std::size_t row, const ColumnName& column, const Value& value);
-    Outcome add_codes();  // "Выбрать коды из справочника"
+    // "Выбрать коды из справочника", with the row that the user is on.
+    Outcome add_codes(std::optional<std::size_t> current = {});
     Outcome replace_code(std::size_t row, const ColumnName& column);  // a double click on a code
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
@@ -193,6 +194,9 @@ protected:
     };
     void pick_codes(Picking picking, const std::optional<CodeCell>& cell);
 
+    // The row that the user was on when they asked for more codes.
+    std::optional<std::size_t> current_row() const { return current_row_; }
+
     // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
     Columns from_voc_sxem(const Table& source, ReportColumn::Source kind) const;
 
@@ -227,6 +231,7 @@ private:
     Table removed_;
     QString partner_table_;
     Outcome outcome_;
+    std::optional<std::size_t> current_row_;
     bool changed_ = false;
     bool view_only_ = false;
     bool registered_ = false;

@@ -65,8 +65,11 @@ bool creport::has_code_picker() const {
     return has_own_dictionary || !form_.form_voc.isEmpty();
 }
 
-Outcome creport::add_codes() {
-    return command([&] { open_voc(std::nullopt); });
+Outcome creport::add_codes(std::optional<std::size_t> current) {
+    return command([&] {
+        current_row_ = current;
+        open_voc(std::nullopt);
+    });
 }
 
 Outcome creport::replace_code(std::size_t row, const ColumnName& column) {

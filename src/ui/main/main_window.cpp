@@ -134,18 +134,15 @@ void MainWindow::connect_tool_bar() {
     const auto on = [this](QAction* action, std::function<void()> work) {
         connect(action, &QAction::triggered, this, [this, work] { command(work); });
     };
-    const auto filling = [this](Outcome (creport::*fill)()) {
-        return [this, fill] {
-            frame_->show_all_rows();
-            frame_->run(fill);
-        };
-    };
     const MainToolBar& bar = *tools_;
     connect(bar.month, &QComboBox::activated, this, [this](int item) { command([&] { choose_month(item + 1); }); });
     on(bar.entry, [this] { leave_consolidation(); });
     on(bar.consolidation, [this] { enter_consolidation(); });
-    on(bar.create, filling(&creport::create));
-    on(bar.pick_codes, filling(&creport::add_codes));
+    on(bar.create, [this] {
+        frame_->show_all_rows();
+        frame_->run(&creport::create);
+    });
+    on(bar.pick_codes, [this] { frame_->add_codes(); });
     on(bar.calculate, [this] { calculate_report(); });
     on(bar.total, [this] { total_report(); });
     on(bar.save, [this] { save_report(); });

@@ -216,6 +216,12 @@ std::optional<std::size_t> ReportFrame::current_row() const {
     return row && !is_removed(*row) ? row : std::nullopt;
 }
 
+void ReportFrame::add_codes() {
+    const auto current = current_row();
+    show_all_rows();
+    run([&](creport& report) { return report.add_codes(current); });
+}
+
 void ReportFrame::add_row() {
     Columns copied;
     for (const auto& [name, on] : copied_) {

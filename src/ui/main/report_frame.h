@@ -38,6 +38,7 @@ public:
     Outcome run(const std::function<Outcome(creport&)>& command);
     void show_all_rows();
 
+    void add_codes();
     void add_row();
     void remove_row();
     // Marks the columns whose values a new row takes from the current one.

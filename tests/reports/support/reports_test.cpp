@@ -31,6 +31,15 @@ Table ReportsTest::stored(QStringView table, int org_id, int month) const {
     return folder().read(table, {.organisations = {{org_id}}, .month = month});
 }
 
+void ReportsTest::set_scheme_options(QStringView scheme, const QString& on, const QString& off) {
+    folder().transact([&](Transaction& change) {
+        change.update(scheme, {}, [&](Row line) {
+            for (const QString& option : on.split(u' ', Qt::SkipEmptyParts)) line[FlagColumn(option)] = true;
+            for (const QString& option : off.split(u' ', Qt::SkipEmptyParts)) line[FlagColumn(option)] = false;
+        });
+    });
+}
+
 Consolidation ReportsTest::consolidated(const QString& form_num, const ConsolidationRequest& request) {
     const auto report = make_report(context, context.forms().at(form_num),
                                     {.month = context.ReportMonth(), .members = {school, library}, .tab = "БД"});

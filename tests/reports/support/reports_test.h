@@ -22,6 +22,11 @@ protected:
     void store(QStringView table, int org_id, const Columns& columns, const Lines& lines, int month = march);
     Table stored(QStringView table, int org_id = school, int month = march) const;
 
+    // Ticks and clears options in all the lines of a scheme; their names are parted by blanks.
+    void set_scheme_options(QStringView scheme, const QString& on, const QString& off = {});
+
+    static Table details_of(const creport& report) { return report.rows().filter(equals(col::calc_mark, false)); }
+
     // The consolidation of the two recipients.
     Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});
 };

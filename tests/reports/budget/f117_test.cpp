@@ -1,0 +1,235 @@
+#include "calc/budget_codes.h"
+#include "reports/budget/execution/older_layout.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+const std::string tax = "18210102010010000110", services = "90111301995050000130";
+const std::string increase = "90101050201050000510", decrease = "90101050201050000610", loan = "90101020000050000710";
+const std::string salary = "901|0104|0110100001|121", goods = "901|0104|0110100001|244";
+const Columns coded{col::kod, col::plan, col::fact};
+const Columns expense = expense_code_parts + Columns{col::plan, col::fact};
+const Columns amounts{col::plan, col::fact, col::saldo};
+
+// A district's budget, whose own report is that of the organisation `budget`.
+class Form117 : public ReportsTest {
+protected:
+    static constexpr int budget = chief;
+
+    Form117() {
+        context.settings.qmembase.orgtyp_bas = 4;
+        context.settings.qmembase.vidbud_bas = 2;
+        context.settings.qmembud.kodb_bud = "901";
+        context.rebuild_forms();
+    }
+
+    void set_options(const QString& on, const QString& off = {}) { set_scheme_options(u"templ17", on, off); }
+
+    Lines calculated(const QString& form_num, const Columns& columns) {
+        const auto report = open(form_num, budget);
+        report->calculate().show(dialogs);
+        return lines_of(details_of(*report), columns);
+    }
+};
+
+TEST_F(Form117, IncomesKeepTheRemainderOfTheirSumsAndShowOtherBudgetsCodes) {
+    store(u"mdoh_117", budget, coded, {services + "|100|150", tax + "|1000", tax + "|0|400", "90111301995100000130|0|1"});
+    const auto report = open("0503117_d", budget);
+    EXPECT_THAT(lines_of(report->rows(), coded + Columns{col::saldo, col::id}),
+                ElementsAre("00085000000000000000|1100|551|549|0", tax + "|1000|400|600|0", services + "|100|150|0|0",
+                            "90111301995100000130|0|1|0|1"));
+
+    // A body that consolidates budgets has all levels in its own report.
+    context.settings.qmembase.orgtyp_bas = 5;
+    set_options("voc_otkl");
+    EXPECT_THAT(lines_of(open("0503117_d", budget)->rows(), {col::saldo, col::id}),
+                ElementsAre("549|0", "600|0", "-50|0", "-1|0"));
+}
+
+TEST_F(Form117, ExpensesAreCheckedAndGiveTheResultOfExecution) {
+    set_options("", "voc_itog");
+    store(u"mdoh_117", budget, coded, {services + "|500|300"});
+    open("0503117_d", budget)->save_click();
+    store(u"mras_117", budget, expense, {salary + "|400|170", goods + "|0|-20", "901|0104|011010000|244|10|30"});
+    const auto report = open("0503117_r", budget);
+    EXPECT_THAT(lines_of(report->rows(), Columns{col::schem_str, col::vid, col::id} + amounts),
+                ElementsAre("200||0|410|180|230", "|244|0|10|30|0", "|121|0|400|170|230", "|244|2|0|-20|20",
+                            "450||0|90|120|0"));
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.focus, 1u);
+
+    set_options("", "voc_cst voc_adm");
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), expense), ElementsAre("000|0104|0000000000|000|410|180"));
+}
+
+TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
+    put(u"ved_cl", {col::ved}, {"901"});
+    put(u"statya", {col::cst}, {"0110100001", "0220100001"});
+    set_options("voc_sort");
+    store(u"mras_117", school, expense, {"901|0104|0220100001|244|10|1", "901|0702|0110100001|244|20|30"});
+    store(u"mras_117", library, expense, {"901|0702|0110100001|244|40|4"});
+    EXPECT_THAT(lines_of(consolidated("0503117_r").rows.filter(equals(col::calc_mark, false)),
+                         Columns{col::cst, col::rasd} + amounts),
+                ElementsAre("0110100001|0702|60|34|36", "0220100001|0104|10|1|9"));
+}
+
+TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
+    set_options("", "voc_itog");
+    store(u"mdoh_117", budget, coded, {services + "|500|300"});
+    store(u"mras_117", budget, expense, {salary + "|450|170"});
+    for (const char* section : {"0503117_d", "0503117_r"}) open(section, budget)->save_click();
+    store(u"mist_117", budget, coded, {loan + "|50|20", increase + "|-550|-320", decrease + "|450|171"});
+    const auto report = open("0503117_i", budget);
+    const auto scheme_lines = [&] {
+        const auto is_line = [&](ConstRow row) { return report->scheme().any(equals(col::str_num, row[col::str_num])); };
+        return lines_of(report->rows().filter(is_line), Columns{col::schem_str} + amounts);
+    };
+    EXPECT_THAT(scheme_lines(), ElementsAre("500|-50|-129|79", "520|50|20|30", "620|0|0|0", "700|-100|-149|0",
+                                            "710|-550|-320|0", "720|450|171|0", "999|0|1|0"));
+
+    report->edit(report->rows().find(equals(col::kod, decrease.c_str()))->index(), col::fact, 170);
+    report->total();
+    EXPECT_EQ(scheme_lines().back(), "720|450|170|0");
+
+    KeysystemsExport run{.flags = {.vvv_adm = false, .vvv_kodp = false, .vvv_itog = true}};
+    const Table exported = report->export_key(report->rows(), run);
+    const auto line = [&](const char* code) { return lines_of(exported.filter(equals(col::kod, code)), amounts); };
+    EXPECT_THAT(line("00090000000000000000"), ElementsAre("-50|-130|80"));
+    EXPECT_THAT(line("00001050201050000610"), ElementsAre("450|170|0"));
+
+    Table older = report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 5000010, 5200060, 5200900); });
+    older.add_column(text_field(ColumnName(u"lic_ch"), 11));
+    EXPECT_THAT(lines_of(older_layout_117i(context, older)),
+                ElementsAre("|5000010|500|000|90000000000000000|-50|-130|80|1", "|0|520|901|01020000050000710|50|20|30|1"));
+}
+
+TEST_F(Form117, ThePrintFollowsTheScheme) {
+    set_options("", "voc_itog");
+    store(u"mras_117", budget, expense, {salary + "|300|200"});
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"voc_prn1", "voc_prn", "f_117_r"},
+                                                                       {"voc_prn", "voc_prn1", "f_117_rpb"}};
+    for (const auto& [on, off, name] : cases) {
+        set_options(on, off);
+        const auto report = open("0503117_r", budget);
+        const Printout printout = report->print_proc(report->rows());
+        EXPECT_EQ(printout.templ_name, name);
+        EXPECT_THAT(lines_of(printout.tables[0].filter(equals(col::plan, 300)), {col::kod, ColumnName(u"percent")}),
+                    ElementsAre("000 9600 0000000000 000|66,67", "901 0104 0110100001 121|66,67"));
+    }
+}
+
+TEST_F(Form117, OnlyTheBudgetsOwnReportIsCalculated) {
+    EXPECT_FALSE(open("0503117_d", school)->calculate().done);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Расчёт для данной организации недоступен"));
+}
+
+TEST_F(Form117, TheOptionsChooseWhereIncomesAndExpensesComeFrom) {
+    const Columns execution{col::plan, col::k_fact, col::b_fact};
+    put(u"ved_cl", {col::ved}, {"901"});
+    put(u"statya", {col::cst}, {"0110100001"});
+    for (const int member : {school, outsider}) {
+        store(u"mdoh_124", member, {col::kod, col::c[4], col::c[5]}, {services + "|1000|100"});
+        store(u"kdoh_127", member, Columns{col::kod} + execution, {services + "|2000|200|20"});
+        store(u"bdoh_127", member, {col::kod, col::plan}, {services + "|4000"});
+        store(u"mras_124", member, expense_code_parts + Columns{col::c[4], col::c[6], col::c[7]}, {salary + "|1000|100|1"});
+        store(u"kras_127", member, expense_code_parts + execution, {salary + "|2000|200|20"});
+        store(u"bras_127", member, expense_code_parts + Columns{col::plan}, {salary + "|4000"});
+    }
+    const struct {
+        const char *option, *income, *expense;
+    } cases[] = {{"voc_plan", "5000|100", "6000|220"},
+                 {"voc_pldoh", "5000|120", "6000|20"},
+                 {"voc_127d", "6000|100", "6000|220"},
+                 {"voc_124", "5000|100", "6000|101"},
+                 {"voc_124p", "1000|100", "1000|220"},
+                 {"voc_plbo", "0|100", "0|220"}};
+    for (const auto& [option, income, spent] : cases) {
+        SCOPED_TRACE(option);
+        set_options(option);
+        EXPECT_THAT(calculated("0503117_d", {col::plan, col::fact}), ElementsAre(income));
+        EXPECT_THAT(calculated("0503117_r", {col::plan, col::fact}), ElementsAre(spent));
+        set_options("voc_plan", option == "voc_plan"_ba ? "" : option);
+    }
+    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), expense_code_parts), ElementsAre(salary));
+}
+
+TEST_F(Form117, WithoutThePlanOptionLastMonthsPlanIsOffered) {
+    set_options("", "voc_plan");
+    store(u"mdoh_124", school, {col::kod, col::c[4], col::c[5]}, {services + "|1000|100", "90119999999990000130|0|7"});
+    store(u"mdoh_117", budget, coded, {services + "|70|5"}, march - 1);
+    for (const auto& [answer, expected] : {std::pair(Answer::yes, "70|100"), {Answer::no, "0|100"}}) {
+        dialogs.will_answer("перенос плана за предыдущий месяц", answer);
+        EXPECT_THAT(calculated("0503117_d", {col::plan, col::fact}), ElementsAre(expected));
+    }
+    EXPECT_THAT(lines_of(dialogs.listings.at(0).rows, {col::fact}), ElementsAre("7"));
+}
+
+TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
+    set_options("voc_plist");
+    folder().transact([](Transaction& change) {
+        change.update(u"ist_fin", {.where = equals(col::kod, "00001050201050000610")},
+                      [](Row row) { row.set(ColumnName(u"show_flag"), true); });
+    });
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::k_fact}, {loan + "|5200060|50|20", "|8120000|0|170"});
+    store(u"kras_127", school, expense_code_parts + Columns{col::k_fact}, {salary + "|170"});
+    store(u"mist_117", budget, coded, {loan + "|1|1"});
+
+    dialogs.will_answer("только на основании формы 0503127", Answer::no);
+    EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|1|1"));
+    dialogs.will_answer("только на основании формы 0503127", Answer::yes);
+    EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|50|20", "00001050201050000610|0|170"));
+
+    // With 0503124, its decrease of balances is brought to the expenses of 0503127.
+    store(u"mist_124", library, {col::kod, col::c[4], col::c[5]}, {decrease + "|9|200"});
+    store(u"mras_124", library, expense_code_parts + Columns{col::c[6]}, {salary + "|160"});
+    EXPECT_THAT(calculated("0503117_i", coded), ElementsAre(loan + "|50|0", decrease + "|0|210"));
+}
+
+TEST_F(Form117, ABodyThatConsolidatesBudgetsSumsTheirReports) {
+    context.settings.qmembase.orgtyp_bas = 5;
+    set_options("", "voc_adm voc_kodp voc_itog");
+    for (const int member : {school, library, outsider, budget}) {
+        store(u"mdoh_117", member, coded, {"18210102010011000110|10|1", "10010102010012100110|20|2"});
+        store(u"mras_117", member, expense, {salary + "|30|3"});
+        store(u"mist_117", member, coded + Columns{col::str_num}, {loan + "|40|4|5200060"});
+    }
+    EXPECT_THAT(calculated("0503117_d", coded), ElementsAre("00010102010010000110|60|6"));
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre("000|0104|0110100001|121|60|6"));
+    EXPECT_THAT(calculated("0503117_i", coded), ElementsAre("00001020000050000710|80|8"));
+}
+
+TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
+    const std::string unknown = "90119999999050000130";
+    store(u"mdoh_117", budget, coded, {services + "|70|5"}, 1);
+    const auto report = open("0503117_d", budget);
+    const Table page = table_of({integer_field(col::str_num), integer_field(ColumnName(u"adm")), text_field(col::kod, 17),
+                                 amount_field(col::c[0]), amount_field(col::c[1]), amount_field(col::c[2])},
+                                {"10|901|11301995050000130|500|30", "10|901|19999999050000130|9|1"});
+    ImportPreview preview{report->import_krista(page)};
+    report->import_preview(preview, {});
+    ASSERT_EQ(preview.choices.size(), 2u);
+    EXPECT_EQ(preview.choices[0].caption, "Гр.4 за 02 мес.");
+    EXPECT_THAT(lines_of(preview.rows, {preview.choices[1].field}), ElementsAre("NULL", "F"));
+
+    for (const ReportColumn& choice : preview.choices) preview.rows.fill(choice.field, true);
+    for (int time = 0; time < 2; ++time) report->take_imported(preview.rows, {});
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), coded + Columns{col::saldo}),
+                ElementsAre(unknown + "|0|1|0", services + "|70|30|40"));
+    EXPECT_EQ(folder().read(u"dohod").count(equals(col::kod, unknown.c_str())), 1u);
+}
+
+TEST_F(Form117, ImportedSourcesArePlacedByCodeBeforePrintedLine) {
+    const auto report = open("0503117_i", budget);
+    ImportPreview preview{rows_of(report->rows(), Columns{col::str_num} + coded,
+                                  {"520||50|20", "520|" + loan + "|50|20", "0|9010102000005000071|3|3"})};
+    report->import_preview(preview, {});
+    report->take_imported(preview.rows, {});
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::str_num, col::calc_mark}),
+                ElementsAre("00001000000000000000|5200020|T", loan + "|5200060|F", "|0|T"));
+}
+
+}  // namespace
+}  // namespace zelmina

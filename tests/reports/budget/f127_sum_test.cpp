@@ -1,0 +1,56 @@
+#include "calc/budget_codes.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+const Columns coded{col::kod, col::plan, col::k_fact};
+const Columns expense = expense_code_parts + Columns{col::plan, ColumnName(u"limit"), col::k_fact};
+const std::string salary = "|0104|0110100001|121|";
+
+class ChiefAdministrator : public ReportsTest {
+protected:
+    ChiefAdministrator() { set_scheme_options(u"templ27", "", "voc_itog"); }
+
+    Lines calculated(const QString& form_num, const Columns& columns) {
+        const auto report = open(form_num, chief, Caller::batch);
+        report->calculate().show(dialogs);
+        return lines_of(details_of(*report), columns);
+    }
+};
+
+TEST_F(ChiefAdministrator, SumsTheOthersReportsAndItsOwnAssignments) {
+    set_scheme_options(u"templ27", "voc_adm1", "voc_kodp");
+    for (const int member : {school, library, outsider, chief}) {
+        store(u"kdoh_127", member, coded, {"18210102010011000110|10|1"});
+        store(u"bdoh_127", member, {col::kod, col::plan}, {"10010102010010000110|500"});
+        store(u"kras_127", member, expense + Columns{col::calc_mark},
+              {"902" + salary + "30|20|3", "902|0104|0110100001|120|30|20|3|T"});
+        store(u"kist_127", member, coded + Columns{col::str_num}, {"|0|-1|8110000", "|0|3|8120000"});
+    }
+    EXPECT_THAT(calculated("0503127_d", coded), ElementsAre("90110102010010000110|520|2"));
+    EXPECT_THAT(calculated("0503127_r", expense), ElementsAre("901" + salary + "60|40|6"));
+    EXPECT_THAT(calculated("0503127_i", {col::schem_str, col::k_fact}), ElementsAre("811|-2", "812|6", "821|0", "822|0"));
+}
+
+TEST_F(ChiefAdministrator, CarriesItsOwnPlanAndWarnsOfOtherAdministrators) {
+    store(u"kras_127", school, expense, {"901" + salary + "30|20|3"});
+    store(u"kras_127", chief, expense, {"901" + salary + "700|600|50"}, march - 1);
+    const struct {
+        const char* off;
+        std::string row;
+        std::size_t warnings;
+    } cases[] = {{"voc_plan", "901" + salary + "700|20|3", 0},
+                 {"voc_lim", "901" + salary + "700|600|3", 0},
+                 {"voc_adm", "000" + salary + "700|600|3", 1}};
+    for (const auto& [off, row, warnings] : cases) {
+        set_scheme_options(u"templ27", "", off);
+        dialogs.will_answer("перенос плана за предыдущий месяц", Answer::yes);
+        EXPECT_THAT(calculated("0503127_r", expense), ElementsAre(row)) << off;
+        EXPECT_EQ(dialogs.messages.size(), warnings) << off;
+    }
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("План записан с учётом РБС.")));
+}
+
+}  // namespace
+}  // namespace zelmina
