@@ -12,7 +12,7 @@ inline constexpr TextColumn maska1{u"maska1"};   // the line's `maska` in a repo
 // Options: the user ticks them in the scheme editor, and they are read from a section's first line.
 inline constexpr FlagColumn voc_adm{u"voc_adm"};    // codes keep their administrator,
 inline constexpr FlagColumn voc_adm1{u"voc_adm1"};  // or take the chief administrator's code in its place
-inline constexpr FlagColumn voc_cst{u"voc_cst"};  // expense codes keep their target article and kind
+inline constexpr FlagColumn voc_cst{u"voc_cst"};    // expense codes keep their target article and kind
 inline constexpr FlagColumn voc_kodp{u"voc_kodp"};  // codes keep their sub-kind
 inline constexpr FlagColumn voc_itog{u"voc_itog"};  // intermediate totals
 inline constexpr FlagColumn voc_otkl{u"voc_otkl"};  // execution above the plan shows as a negative remainder

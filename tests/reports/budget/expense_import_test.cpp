@@ -30,11 +30,11 @@ protected:
 
 TEST_F(ImportOfExpenses, OnlyWhatIsTickedEntersTheClassifiersAndOnlyOnConfirmation) {
     const auto report = open("0503117_r");
-    ImportPreview preview = previewed(*report, {col::fact, st_name, st_name1, col::calc_mark, col::schem_str},
-                                      {salary + "|1|Аппарат|управления", "901|0104|0220100001|244|2|Связь",
-                                       "901|0104|0330100001|244|4|Отклонено", "901|0199|0220100001|244|8|Связь",
-                                       "901|0104|0220100001|240|2|Связь", "901|0104|||7|||T", "||||9||||450"},
-                                      ImportSource::package);
+    ImportPreview preview = previewed(
+        *report, {col::fact, st_name, st_name1, col::calc_mark, col::schem_str},
+        {salary + "|1|Аппарат|управления", "901|0104|0220100001|244|2|Связь", "901|0104|0330100001|244|4|Отклонено",
+         "901|0199|0220100001|244|8|Связь", "901|0104|0220100001|240|2|Связь", "901|0104|||7|||T", "||||9||||450"},
+        ImportSource::package);
     const FlagColumn vkl_cst{u"vkl_cst"}, vkl_rasd{u"vkl_rasd"};
     EXPECT_THAT(lines_of(preview.rows, {vkl_cst, vkl_rasd}),
                 ElementsAre("F|NULL", "F|NULL", "F|NULL", "F|F", "F|NULL", "NULL|NULL", "NULL|NULL"));
@@ -53,10 +53,10 @@ TEST_F(ImportOfExpenses, Form127CarriesTheChosenColumnAndFillsOnlyEmptyAdministr
     const Columns amounts{col::plan, limit, col::k_fact};
     store(u"kras_127", school, expense_code_parts + amounts, {salary + "|100|90|5"}, 1);
     const auto report = open("0503127_r");
-    ImportPreview preview = previewed(
-        *report, amounts,
-        {"|0104|0110100001|121|200|180|20", "902|0104|0110100001|244|0|0|3", "902|0104|01101xxxxx|244|0|0|1", "901|0104|0110100001|120|9|9|9"},
-        ImportSource::parus);
+    ImportPreview preview = previewed(*report, amounts,
+                                      {"|0104|0110100001|121|200|180|20", "902|0104|0110100001|244|0|0|3",
+                                       "902|0104|01101xxxxx|244|0|0|1", "901|0104|0110100001|120|9|9|9"},
+                                      ImportSource::parus);
     preview.rows.fill(ColumnName(u"vkl_gr5"), true);
     report->take_imported(preview.rows, {ImportSource::parus});
     EXPECT_THAT(lines_of(report->rows().sum_by(expense_code_parts), expense_code_parts + amounts),
@@ -76,7 +76,8 @@ TEST_F(ImportOfExpenses, Form127MayTakeTheAccountingProgramsPlan) {
     set_scheme_options(u"templ27", "voc_plbo");
     context.settings.qmembase.vemo8_bas = files.postings_path();
     Fields fields{amount_field(ColumnName(u"sumst"))};
-    for (const char16_t* part : {u"rk", u"rasd", u"cst", u"cstv", u"st"}) fields.push_back(text_field(ColumnName(part), 10));
+    for (const char16_t* part : {u"rk", u"rasd", u"cst", u"cstv", u"st"})
+        fields.push_back(text_field(ColumnName(part), 10));
     write_dbf(files.postings_path() + "/zeplan.dbf",
               table_of(fields, {"60|" + salary, "1|" + salary, "500|902|0104|0110100001|121"}));
 

@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(Form117, IncomesKeepTheRemainderOfTheirSumsAndShowOtherBudgetsCodes) {
-    store(u"mdoh_117", budget, coded, {services + "|100|150", tax + "|1000", tax + "|0|400", "90111301995100000130|0|1"});
+    store(u"mdoh_117", budget, coded,
+          {services + "|100|150", tax + "|1000", tax + "|0|400", "90111301995100000130|0|1"});
     const auto report = open("0503117_d", budget);
     EXPECT_THAT(lines_of(report->rows(), coded + Columns{col::saldo, col::id}),
                 ElementsAre("00085000000000000000|1100|551|549|0", tax + "|1000|400|600|0", services + "|100|150|0|0",
@@ -61,7 +62,8 @@ TEST_F(Form117, ExpensesAreCheckedAndGiveTheResultOfExecution) {
     EXPECT_EQ(refused.focus, 1u);
 
     set_options("", "voc_cst voc_adm");
-    EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), expense), ElementsAre("000|0104|0000000000|000|410|180"));
+    EXPECT_THAT(lines_of(details_of(*open("0503117_r", budget)), expense),
+                ElementsAre("000|0104|0000000000|000|410|180"));
 }
 
 TEST_F(Form117, AConsolidationOfExpensesMayGoByTargetArticles) {
@@ -83,7 +85,9 @@ TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     store(u"mist_117", budget, coded, {loan + "|50|20", increase + "|-550|-320", decrease + "|450|171"});
     const auto report = open("0503117_i", budget);
     const auto scheme_lines = [&] {
-        const auto is_line = [&](ConstRow row) { return report->scheme().any(equals(col::str_num, row[col::str_num])); };
+        const auto is_line = [&](ConstRow row) {
+            return report->scheme().any(equals(col::str_num, row[col::str_num]));
+        };
         return lines_of(report->rows().filter(is_line), Columns{col::schem_str} + amounts);
     };
     EXPECT_THAT(scheme_lines(), ElementsAre("500|-50|-129|79", "520|50|20|30", "620|0|0|0", "700|-100|-149|0",
@@ -99,10 +103,12 @@ TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     EXPECT_THAT(line("00090000000000000000"), ElementsAre("-50|-130|80"));
     EXPECT_THAT(line("00001050201050000610"), ElementsAre("450|170|0"));
 
-    Table older = report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 5000010, 5200060, 5200900); });
+    Table older =
+        report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 5000010, 5200060, 5200900); });
     older.add_column(text_field(ColumnName(u"lic_ch"), 11));
-    EXPECT_THAT(lines_of(older_layout_117i(context, older)),
-                ElementsAre("|5000010|500|000|90000000000000000|-50|-130|80|1", "|0|520|901|01020000050000710|50|20|30|1"));
+    EXPECT_THAT(
+        lines_of(older_layout_117i(context, older)),
+        ElementsAre("|5000010|500|000|90000000000000000|-50|-130|80|1", "|0|520|901|01020000050000710|50|20|30|1"));
 }
 
 TEST_F(Form117, ThePrintFollowsTheScheme) {
@@ -133,18 +139,16 @@ TEST_F(Form117, TheOptionsChooseWhereIncomesAndExpensesComeFrom) {
         store(u"mdoh_124", member, {col::kod, col::c[4], col::c[5]}, {services + "|1000|100"});
         store(u"kdoh_127", member, Columns{col::kod} + execution, {services + "|2000|200|20"});
         store(u"bdoh_127", member, {col::kod, col::plan}, {services + "|4000"});
-        store(u"mras_124", member, expense_code_parts + Columns{col::c[4], col::c[6], col::c[7]}, {salary + "|1000|100|1"});
+        store(u"mras_124", member, expense_code_parts + Columns{col::c[4], col::c[6], col::c[7]},
+              {salary + "|1000|100|1"});
         store(u"kras_127", member, expense_code_parts + execution, {salary + "|2000|200|20"});
         store(u"bras_127", member, expense_code_parts + Columns{col::plan}, {salary + "|4000"});
     }
     const struct {
         const char *option, *income, *expense;
-    } cases[] = {{"voc_plan", "5000|100", "6000|220"},
-                 {"voc_pldoh", "5000|120", "6000|20"},
-                 {"voc_127d", "6000|100", "6000|220"},
-                 {"voc_124", "5000|100", "6000|101"},
-                 {"voc_124p", "1000|100", "1000|220"},
-                 {"voc_plbo", "0|100", "0|220"}};
+    } cases[] = {{"voc_plan", "5000|100", "6000|220"}, {"voc_pldoh", "5000|120", "6000|20"},
+                 {"voc_127d", "6000|100", "6000|220"}, {"voc_124", "5000|100", "6000|101"},
+                 {"voc_124p", "1000|100", "1000|220"}, {"voc_plbo", "0|100", "0|220"}};
     for (const auto& [option, income, spent] : cases) {
         SCOPED_TRACE(option);
         set_options(option);
@@ -172,7 +176,8 @@ TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
         change.update(u"ist_fin", {.where = equals(col::kod, "00001050201050000610")},
                       [](Row row) { row.set(ColumnName(u"show_flag"), true); });
     });
-    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::k_fact}, {loan + "|5200060|50|20", "|8120000|0|170"});
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::k_fact},
+          {loan + "|5200060|50|20", "|8120000|0|170"});
     store(u"kras_127", school, expense_code_parts + Columns{col::k_fact}, {salary + "|170"});
     store(u"mist_117", budget, coded, {loan + "|1|1"});
 
@@ -204,9 +209,10 @@ TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
     const std::string unknown = "90119999999050000130";
     store(u"mdoh_117", budget, coded, {services + "|70|5"}, 1);
     const auto report = open("0503117_d", budget);
-    const Table page = table_of({integer_field(col::str_num), integer_field(ColumnName(u"adm")), text_field(col::kod, 17),
-                                 amount_field(col::c[0]), amount_field(col::c[1]), amount_field(col::c[2])},
-                                {"10|901|11301995050000130|500|30", "10|901|19999999050000130|9|1"});
+    const Table page =
+        table_of({integer_field(col::str_num), integer_field(ColumnName(u"adm")), text_field(col::kod, 17),
+                  amount_field(col::c[0]), amount_field(col::c[1]), amount_field(col::c[2])},
+                 {"10|901|11301995050000130|500|30", "10|901|19999999050000130|9|1"});
     ImportPreview preview{report->import_krista(page)};
     report->import_preview(preview, {});
     ASSERT_EQ(preview.choices.size(), 2u);
@@ -219,6 +225,21 @@ TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
     EXPECT_THAT(lines_of(details_of(*report), coded + Columns{col::saldo}),
                 ElementsAre(unknown + "|0|1|0", services + "|70|30|40"));
     EXPECT_EQ(folder().read(u"dohod").count(equals(col::kod, unknown.c_str())), 1u);
+}
+
+TEST_F(Form117, ExpensesOfOtherLayoutsHaveTheirCodesInParts) {
+    const auto report = open("0503117_r", budget);
+    Fields fields{integer_field(ColumnName(u"adm")), integer_field(col::rasd), integer_field(col::cst),
+                  integer_field(col::vid)};
+    for (const int column : {0, 1, 2}) fields.push_back(amount_field(col::c[column]));
+    Table rows = report->import_krista(table_of(fields, {"48|104|110100001|121|9|4|5", "48|104|110100001|0|9|4|5"}));
+    EXPECT_THAT(lines_of(rows, expense + Columns{col::eco_name}),
+                ElementsAre("048|0104|0110100001|121|9|4|Фонд оплаты труда государственных (муниципальных) органов"));
+
+    rows.append({{col::str_num, 4500000}, {col::calc_mark, true}, {col::fact, -4}});
+    rows.add_column(text_field(ColumnName(u"lic_ch"), 11));
+    EXPECT_THAT(lines_of(older_layout_117r(context, rows)),
+                ElementsAre("|200|048|0104|0110100001|121||9|4|5|1", "|450|000|7900|0000000000|000|000|0|-4|0|1"));
 }
 
 TEST_F(Form117, ImportedSourcesArePlacedByCodeBeforePrintedLine) {

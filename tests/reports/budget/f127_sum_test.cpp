@@ -30,7 +30,8 @@ TEST_F(ChiefAdministrator, SumsTheOthersReportsAndItsOwnAssignments) {
     }
     EXPECT_THAT(calculated("0503127_d", coded), ElementsAre("90110102010010000110|520|2"));
     EXPECT_THAT(calculated("0503127_r", expense), ElementsAre("901" + salary + "60|40|6"));
-    EXPECT_THAT(calculated("0503127_i", {col::schem_str, col::k_fact}), ElementsAre("811|-2", "812|6", "821|0", "822|0"));
+    EXPECT_THAT(calculated("0503127_i", {col::schem_str, col::k_fact}),
+                ElementsAre("811|-2", "812|6", "821|0", "822|0"));
 }
 
 TEST_F(ChiefAdministrator, CarriesItsOwnPlanAndWarnsOfOtherAdministrators) {

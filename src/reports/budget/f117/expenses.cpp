@@ -160,7 +160,8 @@ Table f_117r::import_rows(Table rows, const ImportOptions&) {
     const bool carries_plan = wants_carry(rows, 4);
     importer().blank_malformed_parts(rows);
     // Subtotals would be numbered as code rows, and counted twice.
-    rows.erase_if([](ConstRow row) { return is_total(row) && !(row[col::rasd] + row[col::cst] + row[col::vid]).isEmpty(); });
+    rows.erase_if(
+        [](ConstRow row) { return is_total(row) && !(row[col::rasd] + row[col::cst] + row[col::vid]).isEmpty(); });
     ExpenseImport::number_lines(rows);
 
     importer().accept_parts(rows);

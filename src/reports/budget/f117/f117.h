@@ -24,7 +24,8 @@ bool is_of_one_budget(const creport& report, const Totals& totals);
 void set_total_remainder(Table& lines, int total_line);
 
 // A section has four templates: with and without the percentage ("p"), and with and without the remainder ("b").
-std::vector<PrintTemplate> prints_117(const QString& stem, const QString& heading, const std::vector<PrintColumn>& keys);
+std::vector<PrintTemplate> prints_117(const QString& stem, const QString& heading,
+                                      const std::vector<PrintColumn>& keys);
 Printout printout_117(const creport& report, const QString& stem, Table rows, bool always_with_remainder = false);
 
 // A row for each row of a Криста page, with its amounts, in the form's columns.

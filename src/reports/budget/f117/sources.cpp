@@ -50,10 +50,10 @@ const ReportClass<f_117i> registered("f_117i");
 FormDescription f_117i::describe() const {
     ReportColumns columns =
         amount_columns_117(amount_column(col::plan, plan_caption_117), amount_column(col::fact, fact_caption_117));
-    columns.insert(columns.begin(),
-                   {key_column(col::k_name, u"1.Наименование показателя", 254),
-                    key_column(col::schem_str, u"2.Код строки", 30),
-                    key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level)});
+    columns.insert(
+        columns.begin(),
+        {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(col::schem_str, u"2.Код строки", 30),
+         key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level)});
     return {
         .columns = columns,
         .working_fields = execution_working_fields(),

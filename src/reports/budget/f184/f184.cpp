@@ -17,7 +17,7 @@ namespace {
 using namespace scheme_col;
 
 constexpr AmountColumn amount = col::c[4];
-constexpr TextColumn filtt{u"filtt"};    // the analytic groups that the picker offers in a section
+constexpr TextColumn filtt{u"filtt"};   // the analytic groups that the picker offers in a section
 constexpr IntColumn str428{u"str428"};  // a classifier's printed line code
 
 constexpr int incomes = 1, sources = 3;
@@ -140,7 +140,8 @@ void f_184::open_voc(const std::optional<CodeCell>& cell) {
         take(changed[cell->row], picked->front());
         focus(cell->row);
     } else {
-        for (ConstRow code : picked->distinct({col::kod, col::str_num})) take(changed.append({{col::rasdel, section}}), code);
+        for (ConstRow code : picked->distinct({col::kod, col::str_num}))
+            take(changed.append({{col::rasdel, section}}), code);
     }
     set_rows(changed);
 }
@@ -151,7 +152,9 @@ std::optional<Table> f_184::picked_codes(int section, const std::optional<CodeCe
     if (cell) request.replaced_code = rows()[cell->row][col::kod];
     const QString groups = scheme().first(filtt, equals(col::rasdel, section)).value_or(QString());
     if (!is_blank(groups)) {
-        request.filter = [groups](ConstRow code) { return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups); };
+        request.filter = [groups](ConstRow code) {
+            return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups);
+        };
     }
     return dialogs().pick_codes(request);
 }
@@ -221,7 +224,8 @@ Table f_184::import_rows(Table rows, const ImportOptions& options) {
 void f_184::place_by_code(Table& rows, QStringView classifier, const RowTest& unplaced) const {
     const Lookup entries(folder().read(classifier), code_tail);
     rows.update(unplaced, [&](Row row) {
-        if (const auto entry = entries.find(code_tail(row))) row.assign(*entry, {col::str_num, col::k_name, col::calc_mark});
+        if (const auto entry = entries.find(code_tail(row)))
+            row.assign(*entry, {col::str_num, col::k_name, col::calc_mark});
     });
 }
 
