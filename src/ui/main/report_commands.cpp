@@ -68,6 +68,7 @@ void MainWindow::show_tables() {
     show_raw_table(this, context().folder(), report()->form().param_str, editable, [this](ConstRow row) {
         return row[col::org_id] == report()->org_id() && row[col::month_n] == month_;
     });
+    if (editable && !report()->changed()) frame_->load(report()->scope());
 }
 
 }  // namespace zelmina

@@ -221,6 +221,40 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     EXPECT_THAT(saved(), IsEmpty());
 }
 
+TEST_F(MainWindowTest, TheSelectionOfAConsolidationOutlastsAChangeOfForm) {
+    put_saved(school.id, {"A|70"});
+    put_saved(library.id, {"A|5"});
+    put_saved(demo::maintenance.id, {"A|900"});
+    open_strict_form();
+    anna.press("Свод");
+    anna.click_organisation(school.inn);
+    anna.click_organisation(library.inn, Qt::ControlModifier);
+    FormRow other = anna.window.report()->form();
+    other.form_num = "0503127_x";
+    anna.window.command([&] { anna.window.choose_node(other); });
+    anna.press("Расчет");
+    EXPECT_EQ(anna.grid().model().sum(1), 75);
+}
+
+TEST_F(MainWindowTest, TheRawTablesAreWrittenOnlyByWhoeverEditsTheReport) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    const auto type_into_stored_table = [&](const QString& keys) {
+        modals.will_drive("0503127", [](QWidget& working_rows) { working_rows.close(); });
+        modals.will_drive("kdoh_127.dbf", [keys](QWidget& stored) {
+            stored.findChild<Grid*>()->set_current(0, col::plan);
+            stored.findChild<Grid*>()->setFocus();
+            type(stored, keys);
+            stored.close();
+        });
+        Q_EMIT button(anna.window, "Расчет").customContextMenuRequested({});
+    };
+    type_into_stored_table("71\n");
+    anna.run.context.rights.vkl_read = true;
+    type_into_stored_table("72\n");
+    EXPECT_THAT(saved(), ElementsAre("2|A|71"));
+}
+
 TEST_F(MainWindowTest, WithoutAnOrganisationOnlyTheTotalsButtonSavesOthersReports) {
     put_saved(school.id, {services.toStdString() + "|70"});
     const Table before = folder().read(u"kdoh_127");
