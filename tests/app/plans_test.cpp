@@ -90,6 +90,8 @@ TEST_F(PlansTest, IncomesAndSourcesAreSummedUpToTheMonthWithoutExcludedAccounts)
              "90101030000050000710|5|-5|0|0|1|40204|1|12|2026-01-01"});
     };
     write_dbf(plans + "/pland.dbf", entries(u"rasd"));
+    EXPECT_TRUE(plandI(context, {CodeKind::sources, 3, 8, "12"}).empty());
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("ошибочный путь")));
     write_dbf(plans + "/plani.dbf", entries(u"ist"));
     write_dbf(plans + "/bchet.dbf",
               table_of({text(u"chet", 5), text(u"nomb", 2), text(u"pbank", 1)}, {"40204|1|", "40204|2|-"}));
