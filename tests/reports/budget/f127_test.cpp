@@ -18,12 +18,6 @@ const Columns expense = expense_code_parts + Columns{col::plan, limit, col::k_fa
 
 class Form127 : public ReportsTest {
 protected:
-    void set_option(const FlagColumn& option, bool on, const RowTest& lines = {}) {
-        folder().transact([&](Transaction& change) {
-            change.update(u"templ27", {.where = lines}, [&](Row line) { line[option] = on; });
-        });
-    }
-
     // Incomes of 300 and expenses of 170, totalled and saved.
     void save_incomes_and_expenses() {
         store(u"kdoh_127", school, coded, {services + "|500|300"});
@@ -55,8 +49,8 @@ TEST_F(Form127, IncomesAreTotalledAndUnknownCodesAreNamed) {
 }
 
 TEST_F(Form127, IncomeCodesAreShapedByTheScheme) {
-    for (const auto& option : {voc_adm, voc_kodp}) set_option(option, false);
-    for (const auto& option : {voc_itog, voc_otkl}) set_option(option, true);
+    for (const auto& option : {voc_adm, voc_kodp}) set_option(u"templ27", option, false);
+    for (const auto& option : {voc_itog, voc_otkl}) set_option(u"templ27", option, true);
     store(u"kdoh_127", school, coded, {"18210102010011000110|10|4", "10010102010012100110|0|9"});
     const auto report = open("0503127_d");
     EXPECT_THAT(
@@ -71,7 +65,7 @@ TEST_F(Form127, IncomeCodesAreShapedByTheScheme) {
 }
 
 TEST_F(Form127, ExpensesShowTheResultOfExecutionAndMarkTheirFaults) {
-    set_option(voc_itog, false);
+    set_option(u"templ27", voc_itog, false);
     store(u"kdoh_127", school, coded, {services + "|500|300"});
     open("0503127_d")->save_click();
     const Columns shown{col::schem_str, col::vid, col::plan, col::fact, p_saldo, l_saldo, col::id};
@@ -148,7 +142,7 @@ TEST_F(Form127, CashSettlementsOf0503125StandBesideTheExecution) {
 
 TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
     save_incomes_and_expenses();
-    set_option(voc_pol4, false);
+    set_option(u"templ27", voc_pol4, false);
     KeysystemsExport run{{.vvv_adm = false, .vvv_kodp = false, .vvv_itog = true}};
     const auto expenses = open("0503127_r");
     Table rows = exported(*expenses).filter(expenses->description().saving.del_save);

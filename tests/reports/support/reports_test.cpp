@@ -1,5 +1,7 @@
 #include "reports/support/reports_test.h"
 
+#include "table/amounts.h"
+
 namespace zelmina {
 
 ReportsTest::ReportsTest() {
@@ -32,12 +34,26 @@ Table ReportsTest::stored(QStringView table, int org_id, int month) const {
 }
 
 void ReportsTest::set_scheme_options(QStringView scheme, const QString& on, const QString& off) {
+    for (const QString& option : on.split(u' ', Qt::SkipEmptyParts)) set_option(scheme, ColumnName(option), true);
+    for (const QString& option : off.split(u' ', Qt::SkipEmptyParts)) set_option(scheme, ColumnName(option), false);
+}
+
+
+void ReportsTest::set_option(QStringView scheme, const ColumnName& column, const Value& value, const RowTest& lines) {
     folder().transact([&](Transaction& change) {
-        change.update(scheme, {}, [&](Row line) {
-            for (const QString& option : on.split(u' ', Qt::SkipEmptyParts)) line[FlagColumn(option)] = true;
-            for (const QString& option : off.split(u' ', Qt::SkipEmptyParts)) line[FlagColumn(option)] = false;
-        });
+        change.update(scheme, {.where = lines}, [&](Row line) { line.set(column, value); });
     });
+}
+
+Table ReportsTest::export_table(const creport& report) {
+    Columns columns{col::month_n, col::calc_mark, col::str_num};
+    for (const ReportColumn& column : report.description().columns) {
+        if (column.is_exchanged) columns.push_back(column.field);
+    }
+    Table rows = report.rows().select(columns);
+    rows.add_column(text_field(col::inn, 12));
+    rows.fill(col::inn, report.organisation().inn);
+    return rows.filter([amounts = amount_columns(rows)](ConstRow row) { return has_amounts(row, amounts); });
 }
 
 Consolidation ReportsTest::consolidated(const QString& form_num, const ConsolidationRequest& request) {

@@ -27,6 +27,12 @@ protected:
 
     static Table details_of(const creport& report) { return report.rows().filter(equals(col::calc_mark, false)); }
 
+    // Changes a column in all lines of a scheme, or in those that pass the test.
+    void set_option(QStringView scheme, const ColumnName& column, const Value& value, const RowTest& lines = {});
+
+    // The table that an export makes of a report: its exchanged columns, in the rows that have amounts.
+    static Table export_table(const creport& report);
+
     // The consolidation of the two recipients.
     Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});
 };

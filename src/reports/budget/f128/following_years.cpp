@@ -70,8 +70,8 @@ Calculation f_1283::calculateform() {
 }
 
 Table f_1283::itog_click(Table rows, const Totals&) {
-    Table captions = section_lines();
-    captions.alter_column(str_voc, text_field(line_code, 10));
+    Table captions = section_lines().without({str_voc});
+    captions.add_column(text_field(line_code, 10));
     for (Row caption : captions) caption[line_code] = str_templ(section_lines()[caption.index()][str_voc]);
 
     Table lines = lay_on_scheme(rows, captions, org_id());

@@ -38,6 +38,7 @@ FormDescription ObligationExpenses::obligations_form(const ReportColumns& amount
 
 Table ObligationExpenses::with_totals(Table details, const Totals& totals) {
     set_administrator(details, col::ved, administrator());
+    details.fill(col::str_num, total_line() + 1);
     Table lines = with_total_line(details, /*kinds=*/{}, totals);
     if (option(voc_itog) || totals.options.levels.conditions) lines = with_subtotals(lines, totals);
     for (Row line : lines) line[col::schem_str] = QString::number(printed_expense_line(line));

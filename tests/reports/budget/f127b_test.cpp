@@ -1,0 +1,74 @@
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
+#include "calc/totals/list_totals.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+
+const std::string services = "11301995050000130", loan = "90101020000050000710", paid_out = "90101050201050000610";
+const AmountColumn limit{u"limit"};
+const Columns coded{col::kod, col::plan, col::k_fact};
+const Columns expense = expense_code_parts + Columns{col::plan, limit, col::k_fact, col::str_num};
+
+using Form127b = ReportsTest;
+
+TEST_F(Form127b, TheChiefAdministratorSumsEverybodysPlanAndNoExecution) {
+    set_option(u"templ27", voc_adm, false);
+    set_option(u"templ27", voc_itog, false);
+    store(u"bdoh_127", school, coded, {"901" + services + "|100|7", "18210102010010000110|0|9"});
+    store(u"bdoh_127", outsider, coded, {"902" + services + "|20.50|7"});
+    store(u"bras_127", school, expense, {"901|0104|0110100001|121|400|380|170|2000001"});
+    store(u"bras_127", outsider, expense, {"902|0104|0110100001|121|40|30|17|2000001"});
+
+    const auto incomes = open("0503127b_d", chief);
+    incomes->calculate();
+    EXPECT_THAT(lines_of(incomes->rows().filter(is_detail), coded), ElementsAre("000" + services + "|120.5|0"));
+    const auto expenses = open("0503127b_r", chief);
+    expenses->calculate();
+    EXPECT_THAT(lines_of(expenses->rows().filter(is_detail), expense),
+                ElementsAre("000|0104|0110100001|121|440|410|0|2000001"));
+
+    Calculation::End end;
+    open("0503127b_d", school)->calculate(&end);
+    EXPECT_EQ(end, Calculation::End::unchanged);
+    EXPECT_THAT(lines_of(consolidated("0503127b_d").rows.filter(is_detail), {col::plan}), ElementsAre("100"));
+}
+
+TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
+    set_option(u"templ27", maska1, "9x", equals(str_voc, 200));
+    set_option(u"templ27", maska1, "x", equals(str_voc, 720));
+    set_option(u"templ27", voc_itog, false);
+    store(u"bras_127", school, expense, {"901|0104|0110100001|121|400|380|170|2000001"});
+    const auto expenses = open("0503127b_r");
+    EXPECT_THAT(lines_of(expenses->rows().filter(is_detail), {col::plan, limit, col::k_fact, col::fact}),
+                ElementsAre("400|0|170|0"));
+    EXPECT_EQ(expenses->print_proc(expenses->rows()).texts.at(27), "о бюджетныx назначенияx");
+
+    store(u"bist_127", school, coded, {loan + "|50", paid_out + "|9|3"});
+    const Table sources = open("0503127b_i")->rows().filter([](ConstRow row) { return row[col::kod].endsWith(u"050000610"); });
+    EXPECT_THAT(lines_of(sources, {col::plan, col::fact}), ElementsAre("0|3"));
+}
+
+TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
+    store(u"bist_127", school, coded, {loan + "|0|70"});
+    EXPECT_TRUE(open("0503127b_i")->rows().empty());
+
+    // Whoever has expenses in 0503127 is offered the source codes at once.
+    store(u"kras_127", library, expense, {"901|0104|0110100001|121|400|380|170|2000001"});
+    dialogs.will_pick(folder().read(u"ist_fin").filter(equals(col::kod, "00001020000050000710")));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    const auto report = open("0503127b_i", library);
+    const auto picked = report->rows().find(equals(col::kod, "00001020000050000710"));
+    ASSERT_TRUE(picked);
+    report->edit(picked->index(), col::plan, 50);
+    report->save_click();
+    EXPECT_THAT(lines_of(stored(u"bist_127", library).filter(equals(col::str_num, vvsist45)), {col::plan}),
+                ElementsAre("50"));
+}
+
+}  // namespace
+}  // namespace zelmina

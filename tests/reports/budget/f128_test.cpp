@@ -1,0 +1,207 @@
+#include "app/codes.h"
+#include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
+#include "calc/totals/list_totals.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace scheme_col;
+using col::c;
+
+const FlagColumn voc_117{u"voc_117"}, voc_127{u"voc_127"}, voc_169{u"voc_169"}, voc_cst{u"voc_cst"};
+const TextColumn line_code{u"str_voc"};
+const std::string article = "901|0104|0110100001|", repaid = "90101020000050000810";
+const Columns entered(c.begin() + 4, c.begin() + 11);
+const Columns expense = expense_code_parts + entered;
+const Columns source = Columns{col::kod, col::str_num} + entered;
+const Columns following{col::str_num, line_code, c[4], c[7]};
+const Columns executed_expense = expense_code_parts + Columns{col::plan, ColumnName(u"limit"), col::fact};
+
+class Form128 : public ReportsTest {
+protected:
+    Form128() { set_option(u"templ28", voc_itog, false); }
+
+    Lines calculated(const QString& form, int org_id, const Columns& columns) {
+        const auto report = open(form, org_id);
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows().filter(is_detail), columns);
+    }
+
+    // The chief administrator's report of another form; these are the columns that matter.
+    void give(QStringView table, Fields fields, const Lines& lines) {
+        const Columns columns = Table(fields).columns();
+        fields.insert(fields.end(), {integer_field(col::org_id), integer_field(col::month_n)});
+        folder().transact([&](Transaction& change) { change.create(table, Table(fields)); });
+        store(table, chief, columns, lines);
+    }
+
+    void save_all_parts() {
+        store(u"kras_128", school, expense, {article + "111|100|90|0|80", article + "119|30|30|0|20"});
+        store(u"kist_128", school, source, {repaid + "|5200110|7|0|0|5"});
+        store(u"k_128", school, following, {"9100000|910|1000|300", "9110000|911|0|200"});
+        for (const char* part : {"0503128_r", "0503128_i", "0503128_3"}) ASSERT_TRUE(open(part)->save_click().done);
+    }
+};
+
+TEST_F(Form128, ExpensesAreMarkedByTheRulesTheyBreak) {
+    // Kind and columns 4 to 10; the error digits.
+    const std::pair<const char*, const char*> cases[] = {
+        {"244|100|100|40|60|60|50|50", "0"}, {"244|100|100|40|60.01", "9"}, {"244|100|100|0|60|61", "7"},
+        {"244|200|100|0|0|0|0|101", "5"},    {"851|100|100|1|5|1", "97"},   {"313|100|0|0|100", "1"},
+        {"313|100|200|0|101", "19"},
+    };
+    for (const auto& [row, digits] : cases) {
+        store(u"kras_128", school, expense, {article + row});
+        EXPECT_THAT(lines_of(open("0503128_r")->rows().filter(is_detail), {col::id}), ElementsAre(digits)) << row;
+    }
+
+    // The chief administrator holds appropriations, and in December nothing is still being accepted.
+    context.settings.qmembase.month_bas = 12;
+    set_option(u"templ28", FlagColumn(u"voc_gr57"), true);
+    store(u"kras_128", chief, expense, {article + "121|200|100|0|0|0|120|101", article + "244|9|9|1"}, 12);
+    EXPECT_THAT(lines_of(open("0503128_r", chief)->rows(), {col::schem_str, c[7], c[11], c[12], col::id}),
+                ElementsAre("200|100|-1|19|9", "200|100|-1|19|0", "200|0|0|0|9"));
+}
+
+TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNames) {
+    // The saved subtotal of a kind must not be counted with its parts, even when kinds are dropped.
+    store(u"kras_128", school, expense + Columns{col::calc_mark},
+          {article + "244|100|90|1|80|2|70|60|F", article + "240|100|90|1|80|2|70|60|T"});
+    store(u"kras_128", library, expense, {article + "121|10|9|0|8|0|7|6"});
+    store(u"kras_128", outsider, expense, {article + "121|5000|5000"});
+    store(u"kras_127", chief, executed_expense, {article + "244|500|400|65"});
+    set_option(u"templ28", voc_cst, false);
+    EXPECT_THAT(calculated("0503128_r", chief, expense), ElementsAre("901|0104|0000000000|000|110|99|1|88|2|77|66"));
+
+    set_option(u"templ28", voc_127, true);
+    EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("500|400|1|88|2|77|65"));
+
+    set_option(u"templ28", voc_169, true);
+    give(u"g_169", {text_field(ColumnName(u"dk"), 1), integer_field(ColumnName(u"rasdell")), text_field(col::kod, 9), text_field(ColumnName(u"kodbk"), 20), amount_field(c[9])},
+          {"к|2|130226000|90101040110100001244|3", "к|2|140160000|90101040110100001244|900",
+           "д|2|120626000|90101040110100001244|40"});
+    EXPECT_THAT(calculated("0503128_r", chief, {c[9], c[12]}), ElementsAre("68|3"));
+}
+
+TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
+    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembud.kodb_bud = "901";
+    set_option(u"templ28", voc_117, true);
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80|2|70|60"});
+    store(u"mras_117", chief, expense_code_parts + Columns{col::plan, col::fact}, {article + "244|500|65"});
+    EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("500|500|1|80|2|70|65"));
+
+    // A consolidated budget has it by levels.
+    context.settings.qmembase.vidbud_bas = 1;
+    Fields fields{text_field(col::kod, 20), integer_field(ColumnName(u"str317"))};
+    for (const int column : {10, 13, 14, 15, 23, 26, 27, 28}) fields.push_back(amount_field(c[column]));
+    give(u"kras_317", fields, {"90101040110100001244|200|1000|200|30|4|500|60|7|0.80", "00079000000000000000|450|9"});
+    EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("1234|1234|1|80|2|70|567.8"));
+}
+
+TEST_F(Form128, WithoutPostingsTheExecutionIsDerivedAndTheSavedObligationsStay) {
+    set_option(u"templ28", voc_127, true);
+    store(u"kras_128", school, expense, {article + "244|1|1|2|80|3|70|1", article + "851|4|4"});
+    store(u"kras_127", school, executed_expense, {article + "244|500|400|65"});
+    EXPECT_THAT(calculated("0503128_r", school, entered), ElementsAre("500|400|2|80|3|70|65"));
+
+    // Only the sources that the form's rules name are payments, and they lose their minus.
+    put(u"ndnk", {ColumnName(u"bch"), ColumnName(u"f1283")}, {"150211810|7"});
+    store(u"kist_128", school, source, {repaid + "|5200110|1|1|2|80|3|70|1"});
+    store(u"kist_127", school, {col::kod, col::str_num, col::plan, col::fact},
+          {repaid + "|5200110|-50|-20", "90101020000050000710|5200060|90|90"});
+    EXPECT_THAT(calculated("0503128_i", school, Columns{col::kod} + entered), ElementsAre(repaid + "|50|0|2|0|3|0|20"));
+
+    store(u"bras_127", school, executed_expense, {article + "244|500|400|65", article + "851|0|0|3"});
+    EXPECT_THAT(calculated("0503128b", school, expense), ElementsAre(article + "244|500|400|0|0|0|0|0"));
+}
+
+TEST_F(Form128, ANewReportOfJuneStartsFromMarch) {
+    store(u"kras_128", school, expense, {article + "244|100|90|1|80", article + "851|0|0|0|5"});
+    context.settings.qmembase.month_bas = 6;
+    const auto report = open("0503128_r");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), expense), ElementsAre(article + "244|100|90|0|0|0|0|0"));
+
+    context.settings.qmembase.month_bas = 5;
+    dialogs.will_pick(std::nullopt);
+    open("0503128b")->create();
+    EXPECT_EQ(dialogs.pick_requests.size(), 1u);
+}
+
+TEST_F(Form128, FollowingYearsAreLaidOnTheScheme) {
+    store(u"k_128", school, following, {"9100000|910|10|100", "9110000|911|0|150", "9200000|920|1|2", "77|077|5|5"});
+    store(u"k_128", library, following, {"9100000|910|0|400", "9100000||0|9000"});
+    EXPECT_THAT(lines_of(open("0503128_3")->rows(), {line_code, c[4], c[7], c[11]}),
+                ElementsAre("900|11|152|152", "910|10|150|150", "911|0|150|150", "920|1|2|2"));
+    EXPECT_THAT(calculated("0503128_3", chief, {line_code, c[7]}), ElementsAre("910|500", "911|150", "920|2"));
+}
+
+TEST_F(Form128, EveryPartPrintsTheWholeForm) {
+    set_option(u"templ28", voc_itog, true);
+    save_all_parts();
+    const Columns shown{col::schem_str, col::kod, c[4], c[7]};
+    const auto printed = [&](const char* part) {
+        const auto report = open(part);
+        return lines_of(report->print_proc(report->rows()).tables.front(), shown);
+    };
+    const Lines whole = printed("0503128_r");
+    EXPECT_EQ(whole.front(), "200||130|100");
+    EXPECT_EQ(whole.back(), "999||1137|405");
+    EXPECT_EQ(printed("0503128_i"), whole);
+    EXPECT_EQ(printed("0503128_3"), whole);
+
+    set_option(u"templ28", voc_pol4, false);
+    EXPECT_EQ(printed("0503128_3").back(), "999||0|405");
+    const auto empty = open("0503128_r", library);
+    EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
+}
+
+TEST_F(Form128, TheExportedControlLineSumsThisExportsParts) {
+    save_all_parts();
+    KeysystemsExport run{{.vvv_adm = true, .vvv_itog = true}};
+    const auto prepare = [&](const char* part) {
+        const auto report = open(part, school, Caller::exporting);
+        Table table = report->export_key(export_table(*report), run);
+        run.other_tables[report->form().ei_alias] = table;
+        return table;
+    };
+    EXPECT_THAT(lines_of(prepare("0503128_r"), {col::ved, col::rasd, col::vid, c[7]}),
+                ElementsAre("901|0104|000|100", "901|0104|100|100", "901|0104|110|100", "901|0104|111|80",
+                            "901|0104|119|20", "901|9600|000|100"));
+    const Columns control{line_code, col::inn, c[7]};
+    EXPECT_THAT(lines_of(run.other_tables.at("f128_3"), control), ElementsAre("999|7700000001|100"));
+
+    run.flags.vvv_itog = false;
+    prepare("0503128_i");
+    EXPECT_THAT(lines_of(prepare("0503128_3"), control),
+                ElementsAre("900|7700000001|300", "910|7700000001|300", "911|7700000001|200", "999|7700000001|405"));
+}
+
+TEST_F(Form128, GroupingBoxesActInAConsolidationOnly) {
+    store(u"kras_128", school, expense, {article + "244|100|90"});
+    store(u"kras_128", library, expense, {article + "244|10|9"});
+    EXPECT_EQ(consolidated("0503128_r").rows.size(), 2u);
+    EXPECT_GT(consolidated("0503128_r", {.options = {.levels = {.conditions = true}}}).rows.size(), 2u);
+    EXPECT_EQ(open("0503128_r")->rows().size(), 2u);
+}
+
+TEST_F(Form128, ImportedRowsFindTheirLines) {
+    const auto expenses = open("0503128_r", school, Caller::importing);
+    expenses->take_imported(rows_of(expenses->rows().structure(), expense_code_parts + Columns{col::schem_str},
+                                    {"|0104|0110100001|244", "901|xxxx|011010000|2x4|200", "901|0104|0110100001|240"}),
+                            {});
+    EXPECT_THAT(lines_of(expenses->rows(), expense_code_parts + Columns{col::str_num, col::calc_mark}),
+                ElementsAre("000|0104|0110100001|244|2000001|F", "901||||2000000|T", article + "240|2000001|T"));
+
+    const auto years = open("0503128_3", school, Caller::importing);
+    const Table read = table_of({integer_field(col::str_num), amount_field(c[7])}, {"920|5", "930|7"});
+    years->take_imported(years->import_krista(read), {ImportSource::krista});
+    years->total();
+    EXPECT_THAT(lines_of(years->rows(), {c[7]}), ElementsAre("5", "0", "0", "5"));
+}
+
+}  // namespace
+}  // namespace zelmina
