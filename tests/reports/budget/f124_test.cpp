@@ -64,7 +64,8 @@ TEST_F(Form124, TheResultOfCashOperationsMustCancelTheSources) {
         store(u"mist_124", school, source, {loan + "|0|" + borrowed + "|10", paid_out + "|0|40"});
         return lines_of(open("0503124_i")->rows().filter([](ConstRow row) {
             return one_of(int(row[col::str_num]), vvsist45, vvsis520, vvsis700(2026), 8250000, vvs999);
-        }), {col::schem_str, c[5]});
+        }),
+                        {col::schem_str, c[5]});
     };
     EXPECT_THAT(scheme_lines("100"), ElementsAre("500|150", "520|110", "700|40", "825|0"));
     EXPECT_THAT(scheme_lines("100.01"), ElementsAre("500|150.01", "520|110.01", "700|40", "825|0", "999|0.01"));
@@ -75,7 +76,8 @@ TEST_F(Form124, KeysystemsGetsPrintedLinesAndKindTotals) {
           {"901|0104|0110100001|244|10|3|0|2000001", "901|0104|0110100001|851|20|4|0|2000001"});
     KeysystemsExport run{{.vvv_adm = true, .vvv_adm1 = true, .vvv_kodp = false, .vvv_itog = true}};
     const auto expenses = open("0503124_r");
-    EXPECT_THAT(lines_of(expenses->export_key(export_table(*expenses), run), {col::str_num, col::ved, col::rasd, col::vid, c[5]}),
+    EXPECT_THAT(lines_of(expenses->export_key(export_table(*expenses), run),
+                         {col::str_num, col::ved, col::rasd, col::vid, c[5]}),
                 ElementsAre("200|000|9600|000|7", "200|901|0104|000|7", "200|901|0104|200|3", "200|901|0104|240|3",
                             "200|901|0104|244|3", "200|901|0104|800|4", "200|901|0104|850|4", "200|901|0104|851|4",
                             "450|000|7900|000|-7"));

@@ -49,7 +49,8 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     EXPECT_EQ(expenses->print_proc(expenses->rows()).texts.at(27), "о бюджетныx назначенияx");
 
     store(u"bist_127", school, coded, {loan + "|50", paid_out + "|9|3"});
-    const Table sources = open("0503127b_i")->rows().filter([](ConstRow row) { return row[col::kod].endsWith(u"050000610"); });
+    const Table sources =
+        open("0503127b_i")->rows().filter([](ConstRow row) { return row[col::kod].endsWith(u"050000610"); });
     EXPECT_THAT(lines_of(sources, {col::plan, col::fact}), ElementsAre("0|3"));
 }
 

@@ -79,9 +79,11 @@ TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNam
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("500|400|1|88|2|77|65"));
 
     set_option(u"templ28", voc_169, true);
-    give(u"g_169", {text_field(ColumnName(u"dk"), 1), integer_field(ColumnName(u"rasdell")), text_field(col::kod, 9), text_field(ColumnName(u"kodbk"), 20), amount_field(c[9])},
-          {"к|2|130226000|90101040110100001244|3", "к|2|140160000|90101040110100001244|900",
-           "д|2|120626000|90101040110100001244|40"});
+    give(u"g_169",
+         {text_field(ColumnName(u"dk"), 1), integer_field(ColumnName(u"rasdell")), text_field(col::kod, 9),
+          text_field(ColumnName(u"kodbk"), 20), amount_field(c[9])},
+         {"к|2|130226000|90101040110100001244|3", "к|2|140160000|90101040110100001244|900",
+          "д|2|120626000|90101040110100001244|40"});
     EXPECT_THAT(calculated("0503128_r", chief, {c[9], c[12]}), ElementsAre("68|3"));
 }
 

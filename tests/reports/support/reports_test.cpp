@@ -38,7 +38,6 @@ void ReportsTest::set_scheme_options(QStringView scheme, const QString& on, cons
     for (const QString& option : off.split(u' ', Qt::SkipEmptyParts)) set_option(scheme, ColumnName(option), false);
 }
 
-
 void ReportsTest::set_option(QStringView scheme, const ColumnName& column, const Value& value, const RowTest& lines) {
     folder().transact([&](Transaction& change) {
         change.update(scheme, {.where = lines}, [&](Row line) { line.set(column, value); });
