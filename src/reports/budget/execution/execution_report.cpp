@@ -1,15 +1,12 @@
 #include "reports/budget/execution/execution_report.h"
 
-#include "app/lookups.h"
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
-#include "expr/expression.h"
 #include "table/amounts.h"
 
 namespace zelmina {
 
 using namespace scheme_col;
-using namespace settlement_col;
 
 QString ExecutionReport::administrator(bool keeps_administrator) const {
     return common_administrator(keeps_administrator, option(voc_adm1), context().kppp());
@@ -20,26 +17,7 @@ QString ExecutionReport::mask_of_line(int printed_code, const TextColumn& mask) 
 }
 
 Table ExecutionReport::cash_settlements() const {
-    constexpr int cash_line = 530;
-    Table rows = read_if_present(folder(), u"m_125", {.organisations = {{org_id()}}, .month = month()});
-    rows.erase_if([](ConstRow row) { return is_total(row) || row[korrch].isEmpty(); });
-    if (rows.empty()) return rows;
-
-    const Table accounts = folder().read(u"templ25");
-    rows = rows.filter([&](ConstRow row) {
-        // Income transfers on 20551 are kept under one account for the whole article.
-        const int compared = rasdel() == 1 && row[f_chet].contains(u"20551") ? 8 : 20;
-        return accounts.any([&](ConstRow account) {
-            return account[col::rasdel] == rasdel() &&
-                   slice(account[col::chet].trimmed(), 1, compared) == slice(row[f_chet].trimmed(), 1, compared);
-        });
-    });
-
-    const QString in_cash = accounts.first(TextColumn(u"v_chet"), equals(col::str_num, cash_line)).value_or(QString());
-    if (is_blank(in_cash)) return rows;
-    const Expression condition(in_cash);
-    const Names names = context().names();
-    return rows.filter([&](ConstRow row) { return condition.holds(row, names); });
+    return zelmina::cash_settlements(context(), org_id(), month(), rasdel());
 }
 
 Table ExecutionReport::with_carried(Table imported, const Columns& carried) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/scheme_options.h"
+#include "calc/settlements.h"
 #include "reports/budget/execution/unexecuted.h"
 #include "reports/engine/creport.h"
 
@@ -51,12 +52,5 @@ bool differs_from_settlements(ConstRow line);
 
 // `fact` is the sum of the three ways of execution.
 void total_execution(Row line);
-
-namespace settlement_col {
-inline constexpr TextColumn f_chet{u"f_chet"};  // the account of the 0503125 form
-inline constexpr TextColumn korrch{u"korrch"};  // корреспондирующий счёт
-inline constexpr AmountColumn debit = col::c[6];
-inline constexpr AmountColumn credit = col::c[7];
-}  // namespace settlement_col
 
 }  // namespace zelmina

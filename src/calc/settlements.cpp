@@ -1,0 +1,133 @@
+#include "calc/settlements.h"
+
+#include "app/context.h"
+#include "app/lookups.h"
+#include "calc/other_reports.h"
+#include "expr/expression.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace settlement_col;
+using Account = SettlementRule::Account;
+using Parties = SettlementRule::Parties;
+
+constexpr FlagColumn voc_kons{u"voc_kons"}, voc_0{u"voc_0"};
+
+Table mapped_accounts(const Table& scheme, const SettlementRule& rule) {
+    const bool is_switched_off = rule.needs_voc_kons && !scheme.first(voc_kons).value_or(false);
+    Table accounts = scheme.filter([&](ConstRow account) {
+        const QString text = account[rule.mapping].trimmed();
+        return !is_switched_off && !is_blank(account[col::chet]) && !text.isEmpty() &&
+               (rule.tail_alone_selects || !text.startsWith(u'*'));
+    });
+    accounts.rename_column(rule.mapping, z_text);
+    accounts.add_column(logical_field(voc_0));  // older schemes lack it
+    return accounts;
+}
+
+QString account_key(const QString& account, Account how) {
+    return how == Account::f_chet ? account.trimmed() : account.trimmed().mid(1, 8);
+}
+
+bool is_party(ConstRow row, Parties parties, const QString& own_okato) {
+    const int element = row[vidb].toInt();
+    if (parties == Parties::any) return true;
+    if (parties == Parties::not_of_higher_budgets) return !one_of(element, 1, 2, 4);
+    return one_of(element, 5, 10, 13) &&
+           (parties == Parties::of_local_budgets || slice(row[okato].trimmed(), 1, 5) == slice(own_okato, 1, 5));
+}
+
+bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rule) {
+    if (row[col::calc_mark] && !rule.with_totals) return false;
+    if (rule.left_out_by && row[*rule.left_out_by]) return false;
+    if (rule.needs_correspondent && is_blank(row[korrch])) return false;
+    if (rule.own_chapter && context.OrgType() <= 3 && row[kod_ppp].trimmed() != context.kppp() &&
+        slice(row[f_chet], 7, 3) != u"000") {
+        return false;
+    }
+    return is_party(row, rule.parties, context.okat());
+}
+
+}  // namespace
+
+ExclusionMapping ExclusionMapping::parse(QStringView text) {
+    text = text.trimmed();
+    const bool is_negative = text.startsWith(u'-');
+    if (is_negative) text = text.mid(1);
+    const qsizetype tail = text.contains(u'*') ? text.indexOf(u'*') : text.size();
+    return {is_negative ? -1 : 1, text.left(tail).trimmed().toString(), text.mid(tail).toString()};
+}
+
+std::vector<ExclusionMapping> ExclusionMapping::items(QStringView text) {
+    std::vector<ExclusionMapping> found;
+    for (const QStringView item : text.split(u',')) {
+        if (!is_blank(item)) found.push_back(parse(item));
+    }
+    return found;
+}
+
+QString ExclusionMapping::target(const QString& own_account) const {
+    return body.isEmpty() || body.contains(u"000") ? own_account : body;
+}
+
+Table map_settlements(const Context& context, const Table& rows, const SettlementRule& rule) {
+    const Table scheme = context.folder().read(u"templ25");
+    const Lookup accounts(mapped_accounts(scheme, rule),
+                          [&](ConstRow account) { return account_key(account[col::chet], rule.account); });
+    const TextColumn own_account = rule.account == Account::chet_of_any_kind ? col::chet : f_chet;
+
+    Table admitted = rows.filter([&](ConstRow row) { return is_admitted(context, row, rule); });
+    if (rule.condition_of_line != 0) {
+        admitted = admitted.filter(settlement_condition(context, scheme, rule.condition_of_line));
+    }
+    return join(admitted, [&](ConstRow row) { return account_key(row[own_account], rule.account); }, accounts,
+                {z_text, sit_gr6, sit_gr7, kod_chet, kod_korrch, kitog, voc_0});
+}
+
+Table mapped_settlements(const Context& context, const Organisation& head, int month, const SettlementRule& rule) {
+    std::vector<int> organisations = members_of(context, head);
+    organisations.push_back(head.id);
+    const Table saved = context.folder().read(u"m_125", {.organisations = organisations, .month = month});
+    return map_settlements(context, saved, rule).filter([&](ConstRow row) {
+        return (row[col::org_id] == head.id) == (rule.follows_voc_0 && row[voc_0]);
+    });
+}
+
+void net_settlements(Table& rows) {
+    const auto net = [](Row row, const AmountColumn& into, const AmountColumn& from) {
+        row[into] -= row[from];
+        row[from] = 0;
+    };
+    for (Row row : rows) {
+        if (!is_blank(row[sit_gr7])) net(row, debit, credit);
+        if (!is_blank(row[sit_gr6])) net(row, credit, debit);
+    }
+}
+
+RowTest settlement_condition(const Context& context, const Table& templ25, int line) {
+    const QString text = templ25.first(v_chet, equals(col::str_num, line)).value_or(QString());
+    if (is_blank(text)) return [](ConstRow) { return true; };
+    return
+        [condition = Expression(text), names = context.names()](ConstRow row) { return condition.holds(row, names); };
+}
+
+Table cash_settlements(const Context& context, int org_id, int month, int rasdel) {
+    Table rows = read_if_present(context.folder(), u"m_125", {.organisations = {{org_id}}, .month = month});
+    rows.erase_if([](ConstRow row) { return row[col::calc_mark] || row[korrch].isEmpty(); });
+    if (rows.empty()) return rows;
+
+    const Table scheme = context.folder().read(u"templ25");
+    rows = rows.filter([&](ConstRow row) {
+        // Income transfers on 20551 are kept under one account for the whole article.
+        const int compared = rasdel == 1 && row[f_chet].contains(u"20551") ? 8 : 20;
+        return scheme.any([&](ConstRow account) {
+            return account[col::rasdel] == rasdel &&
+                   slice(account[col::chet].trimmed(), 1, compared) == slice(row[f_chet].trimmed(), 1, compared);
+        });
+    });
+    return rows.filter(settlement_condition(context, scheme, monetary_line));
+}
+
+}  // namespace zelmina

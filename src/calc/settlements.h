@@ -1,0 +1,106 @@
+#pragma once
+
+// The settlements that organisations report on 0503125, as other forms read them. A consolidated form leaves out
+// those made inside the consolidation; a `z_` column of the scheme `templ25` says which accounts it takes, and how.
+//
+//     Table rows = mapped_settlements(context, head, month, {.mapping = z_121, .left_out_by = i121,
+//                                                            .needs_voc_kons = true, .own_chapter = true});
+//     rows = rows.sum_by({f_chet, col::chet}, {debit, credit});
+//     net_settlements(rows);
+
+#include "table/table.h"
+
+namespace zelmina {
+
+class Context;
+struct Organisation;
+
+namespace settlement_col {
+
+// Of `m_125`.
+inline constexpr TextColumn f_chet{u"f_chet"};  // the account of the 0503125 form
+inline constexpr TextColumn korrch{u"korrch"};  // корреспондирующий счёт
+inline constexpr AmountColumn debit = col::c[6];
+inline constexpr AmountColumn credit = col::c[7];
+// The counterparty: its INN, chapter, ОКТМО and budget element; then the same by the correspondent account.
+inline constexpr TextColumn inn125{u"inn125"}, kod_ppp{u"kod_ppp"}, okato{u"okato"}, vidb{u"vidb"};
+inline constexpr TextColumn inn1251{u"inn1251"}, kod_ppp1{u"kod_ppp1"}, okato1{u"okato1"};
+// The user keeps the row out of the exclusions of that form.
+inline constexpr FlagColumn i110{u"i110"}, i121{u"i121"}, i168{u"i168"}, i169{u"i169"};
+
+// Of `templ25`.
+inline constexpr TextColumn v_chet{u"v_chet"};                         // the condition of an account or a total line
+inline constexpr TextColumn sit_gr6{u"sit_gr6"}, sit_gr7{u"sit_gr7"};  // net into the credit, into the debit
+inline constexpr FlagColumn kod_chet{u"kod_chet"}, kod_korrch{u"kod_korrch"};  // whose КОСГУ the code carries
+inline constexpr FlagColumn kitog{u"kitog"};                                   // consolidated by its total lines
+inline constexpr TextColumn z_110{u"z_110"}, z_110fo{u"z_110fo"}, z_121{u"z_121"}, z_1211{u"z_1211"};
+inline constexpr TextColumn z_125{u"z_125"}, z_1251{u"z_1251"}, z_168{u"z_168"}, z_1681{u"z_1681"}, z_169{u"z_169"};
+
+// What mapped_settlements() adds: the text of the account's mapping column.
+inline constexpr TextColumn z_text{u"z_text"};
+
+}  // namespace settlement_col
+
+// The total lines of `templ25` whose conditions tell the two kinds of settlement apart.
+inline constexpr int monetary_line = 530, non_monetary_line = 540;
+
+// The text of a `z_` column: an optional "-", a body, and an optional tail from the first "*".
+struct ExclusionMapping {
+    int sign = 1;
+    QString body = {};  // without the "-"
+    QString tail = {};  // with the "*"
+
+    static ExclusionMapping parse(QStringView text);
+    // Of a row of mapped_settlements().
+    static ExclusionMapping of(ConstRow row) { return parse(row[settlement_col::z_text]); }
+    // A list separated by commas, each item with a sign and a tail of its own.
+    static std::vector<ExclusionMapping> items(QStringView text);
+
+    // The account that the settlements are booked to: the body, unless that contains "000".
+    QString target(const QString& own_account) const;
+
+    friend bool operator==(const ExclusionMapping&, const ExclusionMapping&) = default;
+};
+
+// Which settlements a consolidated form takes.
+struct SettlementRule {
+    // How a row finds its account in the scheme. The last two disregard the digit of the kind of support.
+    enum class Account { f_chet, f_chet_of_any_kind, chet_of_any_kind };
+    enum class Parties {
+        any,
+        not_of_higher_budgets,  // the budget element is not 01, 02 or 04
+        of_local_budgets,       // it is 05, 10 or 13,
+        of_own_budget,          // and the ОКТМО lies within the budget's
+    };
+
+    TextColumn mapping;               // accounts where it is empty take no part, nor do those with only a tail,
+    bool tail_alone_selects = false;  // unless this is set
+    std::optional<FlagColumn> left_out_by = {};
+    bool needs_voc_kons = false;  // nothing is taken while the scheme's option is off
+    Account account = Account::f_chet;
+    Parties parties = Parties::any;
+    bool own_chapter = false;  // for organisation types 1 to 3: the chapter is `kppp`, or `f_chet` ends in "000"
+    bool needs_correspondent = true;
+    bool with_totals = false;   // the total lines as well
+    int condition_of_line = 0;  // monetary_line or non_monetary_line
+    bool follows_voc_0 = true;  // accounts so marked come from the head's own certificate, not from the members'
+};
+
+// The saved rows of the month that the rule admits, in their order, a row for each account of the scheme that fits.
+// Besides their own columns they have the account's `z_text`, `sit_gr6`, `sit_gr7`, `kod_chet`, `kod_korrch` and
+// `kitog`. Members are all organisations but the head and those with `krn` "0".
+Table mapped_settlements(const Context& context, const Organisation& head, int month, const SettlementRule& rule);
+
+// The same for rows that the caller has read, such as last year's. `follows_voc_0` plays no part.
+Table map_settlements(const Context& context, const Table& rows, const SettlementRule& rule);
+
+// `sit_gr7` moves a row's difference into the debit; then `sit_gr6` moves it into the credit.
+void net_settlements(Table& rows);
+
+// The condition of a total line of the scheme, as a test of settlement rows. Without one, every row passes.
+RowTest settlement_condition(const Context& context, const Table& templ25, int line);
+
+// An organisation's own monetary settlements, on the accounts whose codes are of this section.
+Table cash_settlements(const Context& context, int org_id, int month, int rasdel);
+
+}  // namespace zelmina

@@ -1,0 +1,76 @@
+#include "calc/settlements.h"
+
+#include <gmock/gmock.h>
+
+#include "app/organisations.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using namespace settlement_col;
+using testing::ElementsAre;
+using Parties = SettlementRule::Parties;
+
+TEST(ExclusionMapping, HasASignABodyAndATail) {
+    const std::pair<QString, ExclusionMapping> cases[] = {
+        {"140120251", {1, "140120251"}},
+        {" -140120251*-410", {-1, "140120251", "*-410"}},
+        {"-*510*610", {-1, "", "*510*610"}},
+    };
+    for (const auto& [text, mapping] : cases) EXPECT_EQ(ExclusionMapping::parse(text), mapping) << text.toStdString();
+
+    EXPECT_THAT(ExclusionMapping::items(u"250, -410*660,"),
+                ElementsAre(ExclusionMapping{1, "250"}, ExclusionMapping{-1, "410", "*660"}));
+    EXPECT_EQ(ExclusionMapping::parse(u"-140120241").target("140110189"), "140120241");
+    EXPECT_EQ(ExclusionMapping::parse(u"-130404000").target("130404310"), "130404310");
+}
+
+TEST(Settlements, EachRuleAdmitsItsOwnRows) {
+    StarterContext t;
+    t.context.settings.qmembud.ved_bud = "901";
+    t.context.settings.qmembud.okato_bud = "98601000";
+    t.put(u"org", {col::id, col::inn, ColumnName(u"krn")}, {"1|901|", "2|9801000023|", "3|9801000030|0"});
+    t.put(u"templ25", {col::chet, z_121, ColumnName(u"voc_0"), col::str_num, v_chet},
+          {"140120251|-140120251", "130404000|130404000|T", "140110151|*510", "140110189",
+           "|||540|subs(korrch,2,5)<>'30405'"});
+    t.put(u"m_125",
+          {col::k_name, col::org_id, col::month_n, f_chet, korrch, kod_ppp, vidb, okato, i121, col::calc_mark},
+          {"inner|2|3|140120251|110134410|901|10|98601405", "cash|2|3|140120251|130405251|902|05|98602000",
+           "region|2|3|140120251|110134410|901|02", "kept|2|3|140120251|110134410|901|||T",
+           "total|2|3|140120251|110134410|901||||T", "balance|2|3|140120251", "other kind|2|3|340120251|110134410",
+           "tail|2|3|140110151|120551660", "unmapped|2|3|140110189|110134310", "april|2|4|140120251|110134410",
+           "outside|3|3|140120251|110134410", "head's|1|3|140120251|110134410", "own|1|3|130404000|110134410",
+           "member's|2|3|130404000|110134410"});
+
+    const std::pair<SettlementRule, Lines> cases[] = {
+        {{z_121}, {"inner", "cash", "region", "kept", "own"}},
+        {{.mapping = z_121, .needs_voc_kons = true}, {}},
+        {{.mapping = z_121, .left_out_by = i121, .own_chapter = true}, {"inner", "region", "own"}},
+        {{.mapping = z_121, .parties = Parties::not_of_higher_budgets}, {"inner", "cash", "kept", "own"}},
+        {{.mapping = z_121, .parties = Parties::of_local_budgets}, {"inner", "cash"}},
+        {{.mapping = z_121, .parties = Parties::of_own_budget}, {"inner"}},
+        {{.mapping = z_121, .condition_of_line = non_monetary_line}, {"inner", "region", "kept", "own"}},
+        {{.mapping = z_121,
+          .tail_alone_selects = true,
+          .account = SettlementRule::Account::f_chet_of_any_kind,
+          .needs_correspondent = false,
+          .with_totals = true,
+          .follows_voc_0 = false},
+         {"inner", "cash", "region", "kept", "total", "balance", "other kind", "tail", "member's"}},
+    };
+    const Organisation head = Organisations(t.folder()).at(1);
+    for (const auto& [rule, expected] : cases) {
+        EXPECT_EQ(lines_of(mapped_settlements(t.context, head, 3, rule), {col::k_name}), expected);
+    }
+}
+
+TEST(Settlements, NettingFollowsTheMarksOfTheAccount) {
+    Table rows = table_of({amount_field(debit), amount_field(credit), text_field(sit_gr6, 2), text_field(sit_gr7, 2)},
+                          {"100|30||", "100|30||-6", "100|30|-7|", "100|30|7|6"});
+    net_settlements(rows);
+    EXPECT_THAT(lines_of(rows, {debit, credit}), ElementsAre("100|30", "70|0", "0|-70", "0|-70"));
+}
+
+}  // namespace
+}  // namespace zelmina
