@@ -1,0 +1,15 @@
+#pragma once
+
+// The preliminary checks: relations that the formula tables cannot express. Each hands what it finds to
+// ControlRun::report(). Both return false when the sink stops the run.
+
+namespace zelmina {
+
+class ControlRun;
+
+// Of the budget reports.
+bool mdkst0(ControlRun& run);
+// Of the consolidated report.
+bool mdkst0uf(ControlRun& run);
+
+}  // namespace zelmina

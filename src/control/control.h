@@ -1,0 +1,29 @@
+#pragma once
+
+// The cross-form control (МДК, междокументный контроль) of the saved forms of the report month: fixed preliminary
+// checks, then the formulas of a formula table.
+//
+//     AskingSink sink(context.dialogs());
+//     const ControlResult result = mdkst(context, {.period = ControlPeriod::monthly, .chosen = {one}, .idmy = one.id},
+//     sink); if (result.status == ControlStatus::clean) ...
+//
+// A run itself tells the user that it found no errors, or why it did not happen; deviations are the caller's to
+// show, and a clean run is the caller's to stamp.
+
+#include "control/finding.h"
+#include "control/request.h"
+#include "control/result.h"
+
+namespace zelmina {
+
+class Context;
+
+// The budget reports of instruction 191n, by the table `mdk`. Every organisation of the base kind or of kind 3
+// that has one of the chosen INNs takes part.
+ControlResult mdkst(const Context& context, const ControlRequest& request, FindingSink& sink);
+
+// The financial body's consolidated report, by the table `mdkuf`. Whoever is chosen, it controls the budget
+// code's own organisation.
+ControlResult mdkuf(const Context& context, const ControlRequest& request, FindingSink& sink);
+
+}  // namespace zelmina

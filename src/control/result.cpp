@@ -1,0 +1,32 @@
+#include "control/result.h"
+
+namespace zelmina {
+
+using namespace control_col;
+
+Table empty_control_rows() {
+    return Table({number_field(nn, 6), text_field(nfo, 20), text_field(kodf, 12), text_field(nstr, 35),
+                  text_field(col::kod, 20), text_field(ngr, 3), number_field(constant, 5), text_field(sigr, 1),
+                  text_field(signal, 2), number_field(suma, 31, 2), text_field(col::inn, 12),
+                  integer_field(col::org_id), text_field(korg, 254), logical_field(col::calc_mark),
+                  text_field(ngod, 10), text_field(coment, 254), date_field(datai), text_field(treb, 1)},
+                 "q01");
+}
+
+bool is_deviation_row(ConstRow row) {
+    return row[nstr].contains(u"откл") && !row[suma].is_zero();
+}
+
+bool is_admissible_deviation(ConstRow row) {
+    return is_deviation_row(row) && !is_blank(row[treb]);
+}
+
+bool is_separator_row(ConstRow row) {
+    return row[ngr] == u"__";
+}
+
+bool is_over_all_organisations(ConstRow row) {
+    return row[col::inn].trimmed() == u"Всего";
+}
+
+}  // namespace zelmina

@@ -1,0 +1,85 @@
+#pragma once
+
+// What the preliminary checks and the gathering of operands share during one run.
+
+#include <map>
+
+#include "app/context.h"
+#include "control/finding.h"
+#include "control/request.h"
+
+namespace zelmina {
+
+// The tables of a year folder, each read once. The references last as long as this does.
+// A table that is missing throws an Error that names it.
+class ControlTables {
+public:
+    ControlTables(const YearFolder& folder, int month) : folder_(folder), month_(month) {}
+
+    // A form's saved rows of the month, of every organisation. Rows that belong to none (`org_id` 0) are left out.
+    const Table& saved(QStringView table);
+    // The same, of these organisations only.
+    Table saved(QStringView table, const std::vector<int>& organisations);
+    // A dictionary or scheme, whole.
+    const Table& whole(QStringView table);
+    bool has(QStringView table) const;
+
+    // For whoever has changed the table since it was read. Earlier references to it die.
+    void forget(QStringView table);
+
+    // The tables read from the folder, in order.
+    const QStringList& reads() const { return reads_; }
+
+private:
+    const YearFolder& folder_;
+    int month_;
+    std::map<QString, Table> saved_, whole_;
+    QStringList reads_;
+};
+
+class ControlRun {
+public:
+    enum class Of { budget_reports, consolidated_report };
+
+    // The context and the sink must outlive the run.
+    ControlRun(const Context& context, ControlRequest request, FindingSink& sink, Of subject);
+
+    const Context& context;
+    // In a run of the consolidated report, `chosen` and `idmy` are the budget code's own organisation.
+    ControlRequest request;
+    const int month;
+    const Organisations directory;
+    const SupportKinds kinds;
+    ControlTables tables;
+
+    // Who takes part, in the order of INNs: those of the base kind and of kind 3 that have a chosen INN; or the
+    // budget code's own organisation, when the directory has it.
+    std::vector<Organisation> participants;
+    std::vector<int> strid;   // the ids of the participants of the base kind
+    std::vector<int> strid0;  // and of all
+    QString innmy;            // the INN of the one chosen organisation; empty when `idmy` is 0
+    QString cur_inn;          // the INN that all the chosen share, else "9999999999"
+    // Вид бюджета, whose reports are controlled: "0" a consolidating administrator's 0503127, "1" anybody else's,
+    // "12" with the financial body's 0503124, "3" the budget's 0503117.
+    QString prvidbud;
+
+    bool is(ControlPeriod period) const { return request.period == period; }
+    // Whether `klassot` makes the form ("128", "369") part of quarterly reporting.
+    bool kv_inc(QStringView form);
+    // Whether a form that is never monthly, and quarterly only by `kv_inc`, is due in the run's period.
+    bool is_due(QStringView form);
+
+    // Hands a finding to the sink, and keeps it for the result. Whether the checks go on.
+    bool report(Finding finding);
+    FindingSink& sink() const { return sink_; }
+    const std::vector<Finding>& findings() const { return findings_; }
+
+private:
+    void find_participants();
+    QString budget_digits() const;
+
+    FindingSink& sink_;
+    std::vector<Finding> findings_;
+};
+
+}  // namespace zelmina
