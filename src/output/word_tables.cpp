@@ -1,0 +1,44 @@
+#include "output/word_tables.h"
+
+#include "base/code_page.h"
+#include "platform/workbook.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr char opening[] =
+    "\r\n<html>\r\n<body>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+    "<table border=\"1\" cellspacing=\"0\">\r\n";
+
+// The no-break space keeps a code or an amount a text, whatever the reader's locale.
+QString cell_line(QString text) {
+    text.remove(u'\r').remove(u'\n').replace(u'.', u',');
+    return u"<td height=\"20\" width=\"        70\">\u00A0%1</td>\r\n"_s.arg(text.trimmed().toHtmlEscaped());
+}
+
+QString free_path(const QFileInfo& document) {
+    for (int number = 0;; ++number) {
+        const QString suffix = number == 0 ? u".XLS"_s : u"_%1.XLS"_s.arg(number);
+        const QString path = resolve_path(document.path(), document.completeBaseName() + suffix);
+        if (!file_exists(path) || read_file(path).startsWith(opening)) return path;
+    }
+}
+
+}  // namespace
+
+QString wd_xl(const QString& document) {
+    QString html = opening;
+    for (const QStringList& row : document_table_rows(document)) {
+        html += "<tr>\r\n";
+        for (const QString& cell : row) html += cell_line(cell);
+        html += "</tr>\r\n";
+    }
+    html += "</table>\r\n";
+
+    const QString path = free_path(QFileInfo(resolve_path(document)));
+    write_file(path, encode(html, CodePage::windows_1251));
+    return path;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,33 @@
+#pragma once
+
+// "Печатать отчет": a report's rows and header texts, through the form's template, into the folder of reports.
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+struct PrintUnits {
+    bool thousands = false;
+    int decimals = 2;
+};
+
+// All that a template is filled with.
+struct PreparedPrint {
+    PrintTemplate form;         // resolved, as print_templates_of() gives it
+    std::vector<Table> tables;  // in the units of the print; `formatline` is 1 in total rows
+    std::map<int, QString> texts;
+};
+
+// The form's templates, with all that its description leaves out filled in.
+std::vector<PrintTemplate> print_templates_of(const creport& report);
+
+// The name under which a template finds the printout's table of this number, counted from 1: "table2".
+QString print_table_name(std::size_t number);
+
+// Needs no office. `shown` are the rows that the user sees; a report that is nobody's is a consolidation.
+PreparedPrint prepare_print(const creport& report, const Table& shown, const PrintUnits& units = {});
+
+// The path of the saved workbook; nothing, once the user is told why, when there is none.
+std::optional<QString> print_form(const creport& report, const Table& shown, const PrintUnits& units = {});
+
+}  // namespace zelmina
