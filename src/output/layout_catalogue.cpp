@@ -14,7 +14,8 @@ constexpr int name_width = 10;
 LayoutCatalogue::LayoutCatalogue(const QString& work_dir, const QString& table, const QString& title)
     : folder_(make_folder(resolve_path(work_dir, "ze_exl"))), table_(table.trimmed().toUpper().left(name_width)) {
     folder_.transact([&](Transaction& change) {
-        Table first{text_field(imf, name_width), number_field(fnom, 2), text_field(im, 40), text_field(cshabl, name_width)};
+        Table first{text_field(imf, name_width), number_field(fnom, 2), text_field(im, 40),
+                    text_field(cshabl, name_width)};
         if (!folder_.has(katal)) change.create(katal, first);
         first.append({{imf, table_}, {fnom, 1}, {im, title}});
         if (entries().empty()) change.append(katal, first);

@@ -165,7 +165,8 @@ private:
     QString sum_formula(const Line& line, int column) const {
         if (line.addends.empty()) return "0";
         if (lines_[line.addends.front() - top_].level == data_level) {
-            return u"=SUM(%1:%2)"_s.arg(cell_name(column, line.addends.front()), cell_name(column, line.addends.back()));
+            return u"=SUM(%1:%2)"_s.arg(cell_name(column, line.addends.front()),
+                                        cell_name(column, line.addends.back()));
         }
         QString formula = "=";
         for (const int row : line.addends) formula += u'+' + cell_name(column, row);

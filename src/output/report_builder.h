@@ -70,7 +70,8 @@ public:
     void add_value(FreeValue value) { values_.push_back(std::move(value)); }
     void add_picture(Picture picture) { pictures_.push_back(std::move(picture)); }
 
-    // Declares all of the above as a layout workbook describes it; see docs/templates.md. Throws when a mark is missing.
+    // Declares all of the above as a layout workbook describes it; see docs/templates.md. Throws when a mark is
+    // missing.
     void read_layout(const QString& path);
 
     Workbook make_report(Dialogs& dialogs) const;

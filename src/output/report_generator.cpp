@@ -42,7 +42,8 @@ int width_of(const Field& field, const std::vector<Value>& cells) {
         QString text = cell.to_string().trimmed();
         // Whole amounts too are shown with their decimals and grouped thousands, and must not turn into "###".
         if (field.is_numeric()) {
-            text = has_fractions ? cell.as<Decimal>().to_string(5) : cell.as<Decimal>().to_grouped_string(field.decimals);
+            text =
+                has_fractions ? cell.as<Decimal>().to_string(5) : cell.as<Decimal>().to_grouped_string(field.decimals);
         }
         longest = std::max(longest, text.size());
     }

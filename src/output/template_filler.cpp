@@ -258,6 +258,8 @@ std::optional<Workbook> CExportTableToExcel::open_template(Dialogs& dialogs) con
 }
 
 std::optional<QString> CExportTableToExcel::ExportToExel(Dialogs& dialogs, Copy copy) const {
+    Progress progress(dialogs, "Формирование отчета ");
+    progress.step(template_name_);
     const std::optional<Workbook> book = open_template(dialogs);
     if (!book) return std::nullopt;
     Filling(*this, *book, copy).fill();

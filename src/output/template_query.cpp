@@ -48,7 +48,9 @@ void bind_value(sqlite3_stmt* to, int place, const Value& value) {
     to_sqlite(
         value, [&](double number) { sqlite3_bind_double(to, place, number); },
         [&](const QByteArray& text) { sqlite3_bind_text(to, place, text.constData(), -1, SQLITE_TRANSIENT); },
-        [&](const QByteArray& blob) { sqlite3_bind_blob(to, place, blob.constData(), int(blob.size()), SQLITE_TRANSIENT); });
+        [&](const QByteArray& blob) {
+            sqlite3_bind_blob(to, place, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+        });
 }
 
 // No exception may pass through SQLite.
@@ -57,7 +59,9 @@ void answer(sqlite3_context* call, const std::function<Value()>& work) {
         to_sqlite(
             work(), [&](double number) { sqlite3_result_double(call, number); },
             [&](const QByteArray& text) { sqlite3_result_text(call, text.constData(), -1, SQLITE_TRANSIENT); },
-            [&](const QByteArray& blob) { sqlite3_result_blob(call, blob.constData(), int(blob.size()), SQLITE_TRANSIENT); });
+            [&](const QByteArray& blob) {
+                sqlite3_result_blob(call, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
+            });
     } catch (const Error& error) {
         sqlite3_result_error(call, error.what(), -1);
     }
@@ -106,8 +110,9 @@ const char* column_type(const Field& field) {
 }
 
 QStringList tokens_of(const QString& query) {
-    static const QRegularExpression token(R"((?i)'[^']*'|"[^"]*"|\.(?:t|f|and|or|not|null)\.|\d+(?:\.\d+)?|\w+|[<>!=]=|<>|\|\||\S)",
-                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression token(
+        R"((?i)'[^']*'|"[^"]*"|\.(?:t|f|and|or|not|null)\.|\d+(?:\.\d+)?|\w+|[<>!=]=|<>|\|\||\S)",
+        QRegularExpression::UseUnicodePropertiesOption);
     QStringList tokens;
     for (const auto& match : token.globalMatch(query)) tokens << match.captured();
     if (!tokens.isEmpty() && tokens.front().toLower() == u"select") tokens.removeFirst();
@@ -158,7 +163,9 @@ public:
     }
 
 private:
-    Error failure(const QString& reason) const { return Error(u"Ошибка в запросе шаблона «%1»: %2"_s.arg(source_, reason)); }
+    Error failure(const QString& reason) const {
+        return Error(u"Ошибка в запросе шаблона «%1»: %2"_s.arg(source_, reason));
+    }
 
     int check(int result) const {
         if (!one_of(result, SQLITE_OK, SQLITE_ROW, SQLITE_DONE)) throw failure(sqlite3_errmsg(database_.get()));
@@ -188,14 +195,16 @@ private:
         for (ConstRow row : table) {
             sqlite3_reset(insert.get());
             sqlite3_clear_bindings(insert.get());
-            for (int column = 0; column < definitions.size(); ++column) bind_value(insert.get(), column + 1, row.value(column));
+            for (int column = 0; column < definitions.size(); ++column)
+                bind_value(insert.get(), column + 1, row.value(column));
             check(sqlite3_step(insert.get()));
         }
     }
 
     QString translated(qsizetype at) {
-        static const QHash<QString, QString> words{{".t.", "1"},     {".f.", "0"},       {".and.", "AND"}, {".or.", "OR"},
-                                                   {".not.", "NOT"}, {".null.", "NULL"}, {"!", "NOT"},     {"#", "<>"}};
+        static const QHash<QString, QString> words{{".t.", "1"},   {".f.", "0"},     {".and.", "AND"},
+                                                   {".or.", "OR"}, {".not.", "NOT"}, {".null.", "NULL"},
+                                                   {"!", "NOT"},   {"#", "<>"}};
         const QString token = tokens_[at], word = token.toLower(), next = tokens_.value(at + 1, " ");
         if (words.contains(word)) return words[word];
         if (token.size() > 1 && token.startsWith(u'"')) return quoted(token.sliced(1).chopped(1), u'\'');

@@ -74,7 +74,9 @@ void apply_tag(QString& text, int at, const QString& tag, const CellFont& font, 
 QString GetDateStr(QString mask, QDate date) {
     static const QLocale russian(QLocale::Russian);
     mask.remove(date_tag);
-    const auto put = [&](const char* group, const QString& value) { mask.replace(group, date.isValid() ? value : " "); };
+    const auto put = [&](const char* group, const QString& value) {
+        mask.replace(group, date.isValid() ? value : " ");
+    };
     put("DD", russian.dayName(date.dayOfWeek()));
     put("dd", date.toString("d"));
     put("d0", date.toString("dd"));
@@ -95,8 +97,9 @@ QString TagValues::replaced(QString text) const {
 }
 
 bool TextFormats::occur_in(const QString& text) {
-    return text.contains(u'<') && (text.contains(size_tag) ||
-                                   std::ranges::any_of(font_tags, [&](const auto& tag) { return text.contains(tag.first); }));
+    return text.contains(u'<') && (text.contains(size_tag) || std::ranges::any_of(font_tags, [&](const auto& tag) {
+                                       return text.contains(tag.first);
+                                   }));
 }
 
 std::vector<TextEdit> TextFormats::edits(QString text) {

@@ -28,5 +28,7 @@ set_source_files_properties(platform/office/documents.cpp platform/office/sheet.
     PROPERTIES COMPILE_OPTIONS "-isystem${uno_generated};-isystem${UNO_INCLUDE};-Wno-deprecated-declarations")
 foreach(library uno_cppu uno_cppuhelpergcc3 uno_sal)
     find_library(${library}_LIBRARY ${library} PATHS ${office}sdk/lib REQUIRED)
-    target_link_libraries(zelmina_platform PRIVATE ${${library}_LIBRARY})
+    # They find their private libraries only when they are loaded from where they really lie.
+    file(REAL_PATH ${${library}_LIBRARY} real_library)
+    target_link_libraries(zelmina_platform PRIVATE ${real_library})
 endforeach()

@@ -57,7 +57,7 @@ struct CellStyle {
     std::optional<bool> wrap = {}, shrink = {};
     std::optional<int> rotation = {};  // in degrees
     std::optional<int> fill = {};
-    std::optional<QString> number_format = {};       // as an English Excel writes it: "#,##0.00", "General"
+    std::optional<QString> number_format = {};           // as an English Excel writes it: "#,##0.00", "General"
     std::optional<Line> borders = {}, bottom_line = {};  // around every cell, or only under it
 };
 
@@ -65,9 +65,9 @@ struct CellStyle {
 struct PageSetup {
     bool landscape = false;
     double side_margin = 0, top_margin = 0, bottom_margin = 0;
-    int pages_tall = 0;                     // at most; 0: any number
+    int pages_tall = 0;                       // at most; 0: any number
     int repeated_row = 0, repeated_rows = 1;  // printed on every page; 0: none
-    QString page_label = {};                // at the top right, before the page's number
+    QString page_label = {};                  // at the top right, before the page's number
 };
 
 // Distances are in points.
@@ -149,8 +149,8 @@ public:
     void select(const Sheet& sheet, int row, int column) const;
     void hide_grid() const;
 
-    // As .xls, .xlt, .xlsx, .xltx or .pdf, by the extension. It is written beside the file and renamed, so a failure leaves
-    // the old one; rows or columns that the format has no room for are a failure.
+    // As .xls, .xlt, .xlsx, .xltx or .pdf, by the extension. It is written beside the file and renamed, so a failure
+    // leaves the old one; rows or columns that the format has no room for are a failure.
     void save(const QString& path) const;
 
     static constexpr int xls_rows = 65536, xls_columns = 256;

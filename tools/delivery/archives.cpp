@@ -13,17 +13,14 @@
 namespace zelmina {
 namespace {
 
-// The content of an archive, by entry name.
-using Files = std::map<QString, QByteArray>;
-
 const QString yy = two_digits(ZELMINA_YEAR);
 
-Files files_of(const YearContent& content, const QString& prefix = {}) {
+ArchiveFiles files_of(const YearContent& content, const QString& prefix = {}) {
     const QTemporaryDir scratch;
     if (!scratch.isValid()) throw Error(u"Не удалось создать временную папку: "_s + scratch.errorString());
     content.write(scratch.path());
 
-    Files files;
+    ArchiveFiles files;
     for (const QFileInfo& file :
          QDir(scratch.path()).entryInfoList({u"*.dbf"_s, u"*.fpt"_s, u"zebase.*"_s}, QDir::Files)) {
         files[prefix + file.fileName()] = read_file(file.filePath());
@@ -32,7 +29,7 @@ Files files_of(const YearContent& content, const QString& prefix = {}) {
 }
 
 // The structure correction adds the user's rows to these tables, so they hold none of their own.
-Files structures(const QString& folder) {
+ArchiveFiles structures(const QString& folder) {
     YearContent content(ZELMINA_YEAR);
     content.drop_rows();
     return files_of(content, folder + u'/');
@@ -46,22 +43,17 @@ bool comes_with_schemes(const StarterTable& table) {
     return !table.content.empty() && (one_of(table.group, u"schemes", u"control") || name == u"ndnk");
 }
 
-Files schemes() {
+ArchiveFiles schemes() {
     QSet<QString> wanted;
     for (const StarterTable& table : starter_tables()) {
         if (comes_with_schemes(table)) wanted << table.content.name();
     }
-    Files files = files_of(YearContent(ZELMINA_YEAR));
+    ArchiveFiles files = files_of(YearContent(ZELMINA_YEAR));
     std::erase_if(files, [&](const auto& file) { return !wanted.contains(QFileInfo(file.first).baseName()); });
     return files;
 }
 
-// Named as they stand in the template folder.
-Files print_templates() {
-    return {};
-}
-
-QString write_archive(const QString& folder, const QString& stem, const Files& files) {
+QString write_archive(const QString& folder, const QString& stem, const ArchiveFiles& files) {
     const QString path = QDir(folder).filePath(stem + u".zip"_s);
     const QDateTime edition(QDate(ZELMINA_YEAR, 1, 1), QTime(0, 0));
     ziparc archive(path, ziparc::replace);
@@ -77,14 +69,14 @@ void mark_applied(const QString& archive, const QString& folder) {
 
 }  // namespace
 
-void install_archives(const QString& working_folder) {
+void install_archives(const QString& working_folder, const ArchiveFiles& print_templates) {
     const QString year_folder = year_folder_in(working_folder);
     const QString structure_stem = u"ze"_s + yy + u"00"_s;
     mark_applied(write_archive(working_folder, structure_stem, structures(structure_stem)), year_folder);
     mark_applied(write_archive(working_folder, u"sxem"_s + yy, schemes()), year_folder);
 
     const QString template_folder = make_folder(QDir(working_folder).filePath(u"templ_"_s + yy));
-    const QString templates = write_archive(working_folder, u"templ_"_s + yy, print_templates());
+    const QString templates = write_archive(working_folder, u"templ_"_s + yy, print_templates);
     unzip(templates, template_folder);
     mark_applied(templates, template_folder);
 

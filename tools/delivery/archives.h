@@ -8,11 +8,15 @@
 //     ZE_2027.zip    an empty year folder, for the turn of the year
 
 #include <QString>
+#include <map>
 
 namespace zelmina {
 
+// The content of an archive, by entry name.
+using ArchiveFiles = std::map<QString, QByteArray>;
+
 // Writes the archives into a working folder whose year folder holds the starter tables, installs the print
 // templates, and leaves the copies by which the program knows that each archive has been applied.
-void install_archives(const QString& working_folder);
+void install_archives(const QString& working_folder, const ArchiveFiles& print_templates = {});
 
 }  // namespace zelmina

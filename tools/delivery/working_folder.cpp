@@ -56,7 +56,8 @@ void write_installation_record(const QString& working_folder) {
                {.zept = folder_text(year_folder_in(working_folder)), .zeprog = program_name(ZELMINA_YEAR)});
 }
 
-void make_working_folder(const QString& path, Edition edition, const QString& program) {
+void make_working_folder(const QString& path, Edition edition, const QString& program,
+                         const ArchiveFiles& print_templates) {
     const QString folder = make_folder(QDir(path).absolutePath());
     // A folder that cannot be listed only looks empty.
     if (!QDir(folder).isReadable()) throw Error(u"Нет доступа к папке %1"_s.arg(folder));
@@ -64,7 +65,7 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
     try {
         write_data(folder, edition);
         write_installation_record(folder);
-        install_archives(folder);
+        install_archives(folder, print_templates);
         install_manual(folder);
         install_program(folder, program);
     } catch (...) {

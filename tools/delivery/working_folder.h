@@ -8,7 +8,7 @@
 //     res/                          turnover files
 //     ze2600.zip, sxem26.zip, ...   see archives.h
 
-#include <QString>
+#include "delivery/archives.h"
 
 namespace zelmina {
 
@@ -22,7 +22,8 @@ QString postings_folder_in(const QString& working_folder);
 
 // Makes a working folder that starts with no reminder to update anything, with a copy of `program` in it.
 // Throws for a folder that is not empty, and touches nothing in it; any other failure leaves the folder empty.
-void make_working_folder(const QString& path, Edition edition, const QString& program);
+void make_working_folder(const QString& path, Edition edition, const QString& program,
+                         const ArchiveFiles& print_templates = {});
 
 // Two of its steps, for tests that need no more: the year folders with the turnover files, and zemem.dbf.
 void write_data(const QString& working_folder, Edition edition);

@@ -7,8 +7,23 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "delivery/working_folder.h"
+#include "platform/workbook.h"
+#include "templates/print_templates.h"
 
 using namespace zelmina;
+
+namespace {
+
+ArchiveFiles templates_if_possible() {
+    try {
+        return print_templates();
+    } catch (const NoOffice&) {
+        QTextStream(stderr) << u"Не удалось запустить LibreOffice: в рабочей папке не будет шаблонов печати.\n"_s;
+        return {};
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const QCoreApplication application(argc, argv);
@@ -21,7 +36,8 @@ int main(int argc, char** argv) {
 
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100));
     try {
-        make_working_folder(arguments[2], arguments[1] == u"demo" ? Edition::demo : Edition::starter, program);
+        make_working_folder(arguments[2], arguments[1] == u"demo" ? Edition::demo : Edition::starter, program,
+                            templates_if_possible());
     } catch (const Error& error) {
         QTextStream(stderr) << error.message() << '\n';
         return 1;

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 #include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
 
 #include "platform/office/office_process.h"
 #include "storage/paths.h"
@@ -18,16 +19,22 @@ using namespace css;
 
 constexpr auto longest_start = std::chrono::seconds(90);
 
+// Of the office's own files it reads only the descriptions of its types.
+Reference<uno::XComponentContext> local_context(const QString& program_folder) {
+    rtl::Bootstrap::set("URE_MORE_TYPES", file_url(program_folder + "/types/offapi.rdb"));
+    return cppu::defaultBootstrap_InitialComponentContext(file_url(program_folder + "/unorc"));
+}
+
 class Connection {
 public:
     Connection() {
-        static const auto local = cppu::defaultBootstrap_InitialComponentContext(
-            file_url(process_.program_folder() + "/unorc"));
+        static const auto local = local_context(process_.program_folder());
         const auto make = [&](const rtl::OUString& name) {
             return local->getServiceManager()->createInstanceWithContext(name, local);
         };
         const auto pipe = wait_for_pipe(as<connection::XConnector>(make("com.sun.star.connection.Connector")));
-        bridge_ = as<bridge::XBridgeFactory>(make("com.sun.star.bridge.BridgeFactory"))->createBridge("", "urp", pipe, {});
+        bridge_ =
+            as<bridge::XBridgeFactory>(make("com.sun.star.bridge.BridgeFactory"))->createBridge("", "urp", pipe, {});
         context_ = as<uno::XComponentContext>(bridge_->getInstance("StarOffice.ComponentContext"));
     }
 
@@ -129,11 +136,18 @@ bool was_read_as_text(const Object& model) {
     return false;
 }
 
+// In an HTML table, Excel takes a cell that begins with a no-break space for text. This office must be told so, or it
+// makes a number of a code and loses its leading zeros.
+QByteArray with_texts_marked(QByteArray content) {
+    if (content.left(16).trimmed().startsWith("<html")) content.replace("\">\xA0", "\" sdnum=\"1033;0;@\">\xA0");
+    return content;
+}
+
 // It reads a private copy, so nothing is left beside the user's file.
 template <class Interface>
 std::unique_ptr<const Document> load(const QString& path, const rtl::OUString& kind) {
     const QString copy = scratch_file(QFileInfo(path).suffix().toLower());
-    write_file(copy, read_file(path));
+    write_file(copy, with_texts_marked(read_file(path)));
     const QScopeGuard removal([&] { QFile::remove(copy); });
     auto document = std::make_unique<const Document>(file_url(copy), kind);
     if (!Reference<Interface>(document->model, uno::UNO_QUERY).is() || was_read_as_text(document->model)) {
@@ -260,7 +274,8 @@ void Workbook::save(const QString& path) const {
     const QScopeGuard removal([&] { QFile::remove(saved); });
     guarded([&] {
         const Any filter(rtl::OUString::createFromAscii(filter_for(extension)));
-        as<css::frame::XStorable>(remote_->document->model)->storeToURL(file_url(saved), arguments({{"FilterName", filter}}));
+        as<css::frame::XStorable>(remote_->document->model)
+            ->storeToURL(file_url(saved), arguments({{"FilterName", filter}}));
     });
     write_file(path, read_file(saved));
 }

@@ -73,7 +73,6 @@ void OfficeProcess::start() {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     variables.insert("TMPDIR", folder_.path());
     variables.insert("LC_ALL", "C.UTF-8");  // number formats and formulas are written in English
-    variables.remove("URE_BOOTSTRAP");
     const CStrings environment(variables.toStringList());
 
     id_ = fork();

@@ -16,10 +16,10 @@ constexpr sal_Int32 general_format = 0;
 const lang::Locale english("en", "US", "");
 
 // All that makes up a cell's look, in the alphabetical order that a call for several properties demands.
-const rtl::OUString format_names[]{
-    "BottomBorder2", "CellBackColor", "CharColor",     "CharFontName",  "CharHeight",  "CharPosture",  "CharShadowed",
-    "CharStrikeout", "CharUnderline", "CharWeight",    "HoriJustify",   "IsTextWrapped", "LeftBorder2", "NumberFormat",
-    "ParaIndent",    "RightBorder2",  "RotateAngle",   "ShrinkToFit",   "TopBorder2",  "VertJustify"};
+const rtl::OUString format_names[]{"BottomBorder2", "CellBackColor", "CharColor",     "CharFontName",  "CharHeight",
+                                   "CharPosture",   "CharShadowed",  "CharStrikeout", "CharUnderline", "CharWeight",
+                                   "HoriJustify",   "IsTextWrapped", "LeftBorder2",   "NumberFormat",  "ParaIndent",
+                                   "RightBorder2",  "RotateAngle",   "ShrinkToFit",   "TopBorder2",    "VertJustify"};
 
 Any in_units(double points) {
     return Any(sal_Int32(qRound(points * point)));
@@ -212,7 +212,8 @@ void Sheet::write_formulas(int row, int column, const std::vector<QStringList>& 
     if (block.empty() || block.front().empty()) return;
     guarded([&] {
         const CellRange range{row, column, int(block.size()), int(block.front().size())};
-        as<sheet::XCellRangeFormula>(remote_->cells(range))->setFormulaArray(to_sequences<rtl::OUString>(block, to_uno));
+        as<sheet::XCellRangeFormula>(remote_->cells(range))
+            ->setFormulaArray(to_sequences<rtl::OUString>(block, to_uno));
     });
 }
 
@@ -372,8 +373,8 @@ void Sheet::set_page(const PageSetup& page) const {
         content->getCenterText()->setString("");
         const auto right = content->getRightText();
         right->setString(to_uno(page.page_label));
-        right->insertTextContent(right->getEnd(),
-                                 as<text::XTextContent>(remote_->create("com.sun.star.text.TextField.PageNumber")), false);
+        right->insertTextContent(
+            right->getEnd(), as<text::XTextContent>(remote_->create("com.sun.star.text.TextField.PageNumber")), false);
         set(style, {{"RightPageHeaderContent", Any(content)}});
 
         if (page.repeated_row == 0) return;

@@ -24,7 +24,8 @@ PrintColumn resolved(PrintColumn column, const ReportColumns& described) {
     if (column.caption.isEmpty() && is_known) column.caption = QString(own->caption).remove(number).simplified();
     if (column.kind != PrintColumn::Kind::as_described) return column;
 
-    const bool is_wordy = column.field.name().contains(u"name") || (is_known && own->width >= 200 && own->input_mask.isEmpty());
+    const bool is_wordy =
+        column.field.name().contains(u"name") || (is_known && own->width >= 200 && own->input_mask.isEmpty());
     column.kind = is_known && own->is_amount ? PrintColumn::Kind::amount
                   : is_wordy                 ? PrintColumn::Kind::name
                                              : PrintColumn::Kind::code;
@@ -110,7 +111,8 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
 
     print.texts.merge(header_texts(report, print.form));
     if (print.form.header != PrintTemplate::Header::district) {
-        print.texts.insert({{main_table_text, print_table_name(1)}, {units_text, units.thousands ? "тыс.руб." : "рубли"}});
+        print.texts.insert(
+            {{main_table_text, print_table_name(1)}, {units_text, units.thousands ? "тыс.руб." : "рубли"}});
     }
     for (int number = 0; Table & table : print.tables) {
         put_in_units(table, units);

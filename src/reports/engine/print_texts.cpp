@@ -43,7 +43,8 @@ bool is_own_print(const creport& report, const QString& inn, const Organisations
 
 QString budget_words(const creport& report, const PrintTemplate& form) {
     const Context& context = report.context();
-    const QStringList kinds{"бюджет субъекта", city_budget, district_budget, village_budget, town_budget, "федеральный бюджет"};
+    const QStringList kinds{"бюджет субъекта", city_budget, district_budget,
+                            village_budget,    town_budget, "федеральный бюджет"};
     if (context.OrgType() < 4) return kinds.value(context.budget_kind() - 1);
     if (context.OrgType() == 4) return kinds.sliced(1, 4).value(context.budget_kind() - 1);
     const QHash<QString, QString> by_suffix{
@@ -62,22 +63,30 @@ QString support_name(const YearFolder& folder, const QString& plat_mark, const P
 
 Texts own_signatures(const Context& context) {
     const Membud& own = context.settings.qmembud;
-    return {{3, own.ruk_bud}, {4, own.buh_bud}, {9, own.fin_bud}, {11, own.okpo_bud}, {18, context.kppp()}, {19, context.okat()}};
+    return {{3, own.ruk_bud},   {4, own.buh_bud},     {9, own.fin_bud},
+            {11, own.okpo_bud}, {18, context.kppp()}, {19, context.okat()}};
 }
 
 // Where a centralised office keeps the books, its head signs as the chief accountant.
 Texts subordinate_signatures(const Context& context, const QString& inn) {
     const Membud& own = context.settings.qmembud;
     const Requisites its = requisites_of(context.folder(), inn);
-    Texts texts{{3, its.head},  {11, its.okpo}, {18, its.kod_ppp}, {19, its.okato},
+    Texts texts{{3, its.head},   {11, its.okpo}, {18, its.kod_ppp}, {19, its.okato},
                 {20, its.okato}, {21, its.okpo}, {22, its.kod_ppp}};
     if (is_blank(own.ruk_cb)) {
         texts.insert({{4, its.accountant}, {9, its.finance_head}});
     } else {
-        texts.insert({{40, own.rukcb_title()}, {4, own.ruk_cb},
-                      {6, own.buhcb_title()}, {41, own.buhcb_title()}, {9, own.buh_cb},
-                      {44, own.buhcb_title()}, {42, own.buh_cb}, {43, "_________"}, {45, "(подпись)"},
-                      {52, own.fin_title()}, {53, own.fin_bud}});
+        texts.insert({{40, own.rukcb_title()},
+                      {4, own.ruk_cb},
+                      {6, own.buhcb_title()},
+                      {41, own.buhcb_title()},
+                      {9, own.buh_cb},
+                      {44, own.buhcb_title()},
+                      {42, own.buh_cb},
+                      {43, "_________"},
+                      {45, "(подпись)"},
+                      {52, own.fin_title()},
+                      {53, own.fin_bud}});
     }
     return texts;
 }
@@ -120,7 +129,8 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
 // Characters 5 to 8 of an INN are the code of a district, or of one of its settlements: "1001", "1002" ...
 Texts district_names(const YearFolder& folder) {
     const std::vector<Organisation> all = Organisations(folder).all();
-    const auto district = std::ranges::find_if(all, [](const auto& row) { return row.innsv == u"3" && row.inn.size() == 8; });
+    const auto district =
+        std::ranges::find_if(all, [](const auto& row) { return row.innsv == u"3" && row.inn.size() == 8; });
     if (district == all.end()) return {};
 
     const QString budget_activity = SupportKinds(folder).b_plat_mark();
@@ -139,13 +149,19 @@ Texts district_names(const YearFolder& folder) {
 
 Texts district_texts(const Context& context) {
     const Membud& own = context.settings.qmembud;
-    QString district = voc_temp(context.folder(), u"prim2", col::k_name, [&](ConstRow row) {
-                           return row[col::k_name].contains(u"район") && row[TextColumn(u"krn")].trimmed() == context.KodB();
-                       }).value_or("");
+    QString district =
+        voc_temp(context.folder(), u"prim2", col::k_name, [&](ConstRow row) {
+            return row[col::k_name].contains(u"район") && row[TextColumn(u"krn")].trimmed() == context.KodB();
+        }).value_or("");
     Texts texts = district_names(context.folder());
-    texts.insert({{24, district.remove("район").trimmed().toUpper()}, {25, QString::number(context.year())},
-                  {26, own.ruk_bud}, {27, own.fin_bud}, {28, own.buh_bud},
-                  {29, own.ruk_title()}, {30, own.buh_title()}, {31, own.fin_title()}});
+    texts.insert({{24, district.remove("район").trimmed().toUpper()},
+                  {25, QString::number(context.year())},
+                  {26, own.ruk_bud},
+                  {27, own.fin_bud},
+                  {28, own.buh_bud},
+                  {29, own.ruk_title()},
+                  {30, own.buh_title()},
+                  {31, own.fin_title()}});
     return texts;
 }
 

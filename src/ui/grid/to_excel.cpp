@@ -1,6 +1,8 @@
 #include "ui/grid/to_excel.h"
 
-#include "base/error.h"
+#include "output/report_generator.h"
+#include "ui/common/widget_dialogs.h"
+#include "ui/output/show_workbook.h"
 
 namespace zelmina {
 namespace {
@@ -32,8 +34,9 @@ GridSheet sheet_of(const GridModel& model, const QString& title) {
     return sheet;
 }
 
-void to_excel(const GridSheet&, QWidget*) {
-    throw not_available("Вывод в Excel");
+void to_excel(const GridSheet& sheet, QWidget* parent) {
+    WidgetDialogs dialogs(parent->window());
+    show_workbook(parent, save_for_viewing(quick_report({sheet.cells, sheet.title, sheet.captions}, dialogs)));
 }
 
 }  // namespace zelmina

@@ -1,10 +1,16 @@
-#include "base/error.h"
+#include "reports/engine/print.h"
+
 #include "ui/main/commands/commands.h"
+#include "ui/main/report_frame.h"
+#include "ui/main/view_bar.h"
+#include "ui/output/show_workbook.h"
 
 namespace zelmina {
 
-void print_report(MainWindow&) {
-    throw not_available("Печать отчета");
+void print_report(MainWindow& window) {
+    const GridUnits units = window.frame().view_bar().units();
+    const auto workbook = print_form(*window.report(), window.frame().shown_rows(), {units.thousands, units.decimals});
+    if (workbook) show_workbook(&window, *workbook);
 }
 
 }  // namespace zelmina

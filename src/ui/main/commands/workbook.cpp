@@ -1,10 +1,13 @@
-#include "base/error.h"
+#include "output/explanatory_note.h"
 #include "ui/main/commands/commands.h"
+#include "ui/output/show_workbook.h"
 
 namespace zelmina {
 
-void open_workbook(MainWindow&, const FormRow&, bool) {
-    throw not_available("Пояснительная записка");
+void open_workbook(MainWindow& window, const FormRow& form, bool anew) {
+    if (!window.organisation()) return;
+    const auto workbook = createexcel(window.context(), form.param_str, *window.organisation(), window.month(), anew);
+    if (workbook) show_workbook(&window, *workbook);
 }
 
 }  // namespace zelmina

@@ -1,0 +1,128 @@
+#include "support/workbooks.h"
+
+#include "output/explanatory_note.h"
+#include "output/report_builder.h"
+#include "output/report_generator.h"
+#include "output/requisites.h"
+#include "output/word_tables.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+struct Workbooks : testing::Test {
+    QString saved(const Workbook& book, const QString& name = "book.xls") const {
+        book.save(folder.filePath(name));
+        return folder.filePath(name);
+    }
+
+    static Workbook book_of(const CellBlock& cells) {
+        const Workbook book = Workbook::create();
+        for (int row = 1; const auto& line : cells) book.sheet(1).write(row++, 1, {line});
+        return book;
+    }
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    const Table rows = table_of({text_field(col::ved, 3), text_field(ColumnName(u"klient"), 1), text_field(col::kod, 5),
+                                 amount_field(col::plan), amount_field(col::fact)},
+                                {"X1|к|=A1|10|1", "X1|к|=A1|20|2.5", "X1|к|02|40|0", "X2|к|02|80|8"});
+};
+
+TEST_F(Workbooks, ALayoutGivesGroupsFormulasTotalsAFooterAndPictures) {
+    const Workbook layout = book_of({{Value(), "$'Отчет '+ved"},
+                                     {"pghead", "Код", "План", "Факт", "Остаток", "Нет"},
+                                     {"group", "'Глава '+ved", "ved"},
+                                     {"Group", "kod", "kod"},
+                                     {"Detal", "KOD*", "plan*", "*fact", "plan_left", "absent*"},
+                                     {Value(), Value(), "+", Value(), "+"},
+                                     {Value(), Value(), Value(), Value(), "ROUND(plan-fact,0)"},
+                                     {},
+                                     {"End", Value(), "Подпись"}});
+    write_file(folder.filePath("stamp.pbm"), "P1\n2 1\n1 0\n");
+    layout.sheet(1).add_picture(
+        {.file = folder.filePath("stamp.pbm"), .top = layout.sheet(1).row_top(9) + 2, .height = 20});
+    layout.sheet(1).set_name("Расчет");
+    layout.sheet(1).set_page({.landscape = true});
+
+    e_report report(rows);
+    report.read_layout(saved(layout, "layout.xls"));
+    const QString path = saved(report.make_report(dialogs));
+    EXPECT_THAT(xls_lines(path), ElementsAre("Отчет X1", "*Код|*План|*Факт|*Остаток|*Нет", "Глава X1|*#70||*#67",
+                                             "=A1|*#30||*#27", "=A1|#10|#1|#9", "=A1|#20|#2.5|#18", "02|*#40||*#40",
+                                             "02|#40|#0|#40", "Глава X2|*#80||*#72", "02|*#80||*#72", "02|#80|#8|#72",
+                                             "*ИТОГО|*#150||*#139", "", "|Подпись"));
+    const Workbook book = Workbook::open(path);
+    EXPECT_EQ(book.sheet(1).name(), "Расчет");
+    EXPECT_TRUE(book.sheet(1).is_landscape());
+    EXPECT_THAT(book.sheet(1).pictures(), ElementsAre(testing::Field(&SheetPicture::row, 13)));
+}
+
+TEST_F(Workbooks, ALayoutWithoutItsMarksIsRefused) {
+    const std::pair<CellBlock, const char*> cases[] = {
+        {{{" PgHead"}}, "Не найден заголовок страницы"},
+        {{{"PgHead", "Код"}}, "Не найдена полоса detal"},
+        {{{"PgHead"}, {"detal"}}, "не обнаружено колонок"},
+        {{{"PgHead", "Код"}, {"detal"}, {"End"}}, "Не найдена граница отчета"},
+    };
+    for (const auto& [cells, complaint] : cases) {
+        EXPECT_THAT(error_of([&, path = saved(book_of(cells))] { e_report(rows).read_layout(path); }),
+                    HasSubstr(complaint));
+    }
+}
+
+TEST_F(Workbooks, TheQuickReportAndTheFirstLayoutShowEveryFieldButTheClient) {
+    const GeneratorData data{rows.filter(equals(col::kod, "02")), "Смета", {"Глава\nпо БК", "", "Код"}};
+    const std::string captions = "*Глава по БК|*Код|*PLAN|*FACT";
+    EXPECT_THAT(xls_lines(save_for_viewing(quick_report(data, dialogs))),
+                ElementsAre("*Смета", captions, "X1|02|#40|#0", "X2|02|#80|#8"));
+
+    e_report report(numbers_as_text(data.rows));
+    report.read_layout(saved(first_layout(data), "layout.xls"));
+    const std::string blanks(14, ' ');
+    EXPECT_THAT(
+        xls_lines(saved(report.make_report(dialogs))),
+        ElementsAre("*Смета", captions, "X1|02|" + blanks + "40.00", "X2|02|" + blanks + "80.00|" + blanks + " 8.00"));
+}
+
+TEST_F(Workbooks, TheTablesOfADocumentOpenAsOneSheetBesideTheUsersOwnFile) {
+    write_file(folder.filePath("f151.rtf"),
+               R"({\rtf1\ansi\ansicpg1251 \trowd\cellx2000\cellx4000\intbl 1 234.56\cell <b>&\u1071?\par x\cell\row)"
+               R"(\trowd\cellx4000\intbl =A1\cell\row\pard text\par\trowd\cellx2000\intbl 007\cell\row\pard\par})");
+    write_file(folder.filePath("f151.xls"), "своя книга");
+
+    const QString path = wd_xl(folder.filePath("f151.rtf"));
+    EXPECT_EQ(path, folder.filePath("f151_1.XLS"));
+    EXPECT_EQ(wd_xl(folder.filePath("f151.rtf")), path);
+    EXPECT_EQ(read_file(folder.filePath("f151.xls")), "своя книга");
+    EXPECT_THAT(xls_lines(saved(Workbook::open(path))),
+                ElementsAre("\u00A01 234,56|\u00A0<b>&Яx", "\u00A0=A1", "\u00A0007"));
+}
+
+TEST_F(Workbooks, AnExplanatoryNoteIsMadeOnceAndMadeAnewOnlyWhenAsked) {
+    StarterContext test;
+    const Context& context = test.context;
+    test.put(u"org_rek", {TextColumn(u"inn"), TextColumn(u"famil1"), TextColumn(u"name1"), TextColumn(u"zelmec1")},
+             {"77|Иванов|Иван|Петрович"});
+    const Organisation school{.inn = "77", .full_name = "Школа"};
+    const QString templ = make_folder(template_folder(context)) + "/f_160.xlt";
+    book_of({{"<TEXT1>", "<TEXT3>", "<TEXT40>", "<DATE>=d0.mm"}}).save(templ);
+
+    const QString earlier = createexcel(context, "f_160", school, 9).value();
+    const QString path = createexcel(context, "f_160", school, 12).value();
+    EXPECT_EQ(path, u"%1/160/77/%2%3"_s.arg(test.files.year_path()).arg(ZELMINA_YEAR % 100 + 1).arg("0101_f_160.xls"));
+    write_file(path, "дополнена");
+    EXPECT_EQ(createexcel(context, "f_160", school, 12), path);
+
+    QFile::rename(templ, templ + "~");
+    EXPECT_FALSE(createexcel(context, "f_160", school, 12, true));
+    EXPECT_EQ(read_file(path), "дополнена");
+    QFile::rename(templ + "~", templ);
+    EXPECT_THAT(xls_lines(createexcel(context, "f_160", school, 12, true).value()),
+                ElementsAre("Школа|Иванов И. П.|Главный бухгалтер|01.01"));
+    EXPECT_TRUE(file_exists(earlier));
+    EXPECT_THROW(explanatory_note_path(context, "f_760", "../77", 3), Error);
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,138 @@
+#include "reports/engine/print.h"
+
+#include "reports/support/reports_test.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+
+Columns named(const QString& list) {
+    Columns columns;
+    for (const QString& name : list.split(u' ')) columns.emplace_back(name);
+    return columns;
+}
+
+// Prints the rows shown twice.
+class TwoTables : public creport {
+public:
+    using creport::creport;
+    PrintTemplate print;
+
+private:
+    FormDescription describe() const override { return {.prints = {print}}; }
+    Printout print_proc(const Table& shown) const override { return {.tables = {shown, shown}}; }
+};
+
+struct Printing : ReportsTest {
+    PreparedPrint prepared(const Scope& scope, const PrintTemplate& form = {}, const Table& shown = {},
+                           PrintUnits units = {}) {
+        TwoTables report(context, context.forms().at(u"0503127_d"), scope);
+        report.print = form;
+        report.load();
+        return prepare_print(report, shown, units);
+    }
+
+    std::string texts(const Scope& scope, const std::vector<int>& numbers, const PrintTemplate& form = {}) {
+        PreparedPrint print = prepared(scope, form);
+        QStringList found;
+        for (const int number : numbers) found << print.texts[number];
+        return found.join(u'|').toStdString();
+    }
+};
+
+TEST_F(Printing, TheWorkbookHasTheRowsTheWholeNamesAndBoldTotals) {
+    const QString ending = QString(" и далее").repeated(30);
+    folder().transact([&](Transaction& change) {
+        change.update(u"dohod", {}, [&](Row row) {
+            row[col::k_name] = "Доход";
+            for (const TextColumn& part : {col::k_name1, col::k_name2})
+                row[part] = row[col::calc_mark] ? QString() : ending;
+        });
+    });
+    store(u"kdoh_127", school, {col::kod, col::plan, col::k_fact}, {"18210102010010000110|1000|400.01"});
+    const auto report = open("0503127_d");
+
+    EXPECT_FALSE(print_form(*report, report->rows()));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Нет шаблона f_127_d: Запустите в Сервисе обновление шаблонов."));
+
+    install_templates_of(*report);
+    const QString path = print_form(*report, report->rows()).value();
+    EXPECT_EQ(path, u"%1/Reports/%2%3"_s.arg(files.path()).arg(ZELMINA_YEAR % 100).arg("0401_f_127_d.xls"));
+    const Lines lines = xls_lines(path);
+    EXPECT_THAT(lines, Contains("*Доход|*010|*00085000000000000000|*#1000|*#400.01|*-|*-|*#400.01|*#599.99"));
+    EXPECT_THAT(lines, Contains(("Доход" + ending + ending).toStdString() +
+                                "||18210102010010000110|#1000|#400.01|-|-|#400.01|#599.99"));
+    EXPECT_THAT(lines, Contains(HasSubstr("Форма по ОКУД |0503127")));
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("<"))));
+}
+
+TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
+    const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
+                                 {"0104|1500|499.99", "Всего|2500|-1500"});
+    const PreparedPrint whole = prepared({school, march}, {}, shown, {true, 0});
+    EXPECT_THAT(lines_of(whole.tables[0], shown.columns()), ElementsAre("|1500|0", "Всего|2500|-2"));
+    EXPECT_THAT(lines_of(whole.tables[1], {col::plan}), ElementsAre("0", "-2"));
+    EXPECT_FALSE(whole.texts.contains(48));
+    EXPECT_THAT(lines_of(prepared({school, march}, {}, shown, {true, 5}).tables[0], {col::plan}),
+                ElementsAre("0.49999", "-1.5"));
+    EXPECT_THAT(lines_of(prepared({school, march}, {}, shown, {false, 0}).tables[0], {col::plan}),
+                ElementsAre("500", "-1500"));
+    EXPECT_EQ(prepared({school, march}, {}, shown.filter(equals(col::str_num, 1500)), {true, 0}).texts[49],
+              "Показатели отсутствуют");
+}
+
+TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
+    Membud& own = context.settings.qmembud;
+    own.name_bud = "Комитет", own.ruk_bud = "Свой", own.buh_bud = "Своя", own.okpo_bud = "11";
+    put(u"org_rek", named("inn famil1 name1 zelmec1 famil2 okpo kod_ppp"),
+        {"7700000001|Иванов|Иван|Петрович|Сухова|22|902", "901|Главный"});
+    const std::vector<int> signers{3, 4, 7, 11, 18, 42};
+
+    EXPECT_EQ(texts({school, march}, signers), "Иванов И. П.|Сухова|7700000001|22|902|");
+    EXPECT_EQ(texts({chief, march}, signers), "Главный||7700000009|||");
+    EXPECT_EQ(texts({.month = march, .members = {school, library}}, {1, 3, 7, 10}),
+              "Комитет|Свой|7700000009|бюджет муниципального района");
+    EXPECT_EQ(texts({.month = march, .members = {library}}, {1, 3, 7}), "Библиотека|Свой|7700000002");
+    context.settings.qmembase.orgtyp_bas = 2;
+    EXPECT_EQ(texts({chief, march}, signers), "Свой|Своя|7700000009|11|901|");
+    own.ruk_cb = "Директор", own.buh_cb = "Главбух";
+    EXPECT_EQ(texts({school, march}, signers), "Иванов И. П.|Директор|7700000001|22|902|Главбух");
+}
+
+TEST_F(Printing, ADistrictNamesItsSettlements) {
+    put(u"org_sv", named("id inn"), {"7|3"});
+    put(u"org", named("id inn plat_mark org_name sv_id"),
+        {"1|98011003|БД|Район|7", "2|98011002|БД|Заречье", "3|98011001|ВР|Не тот", "4|98011001|БД|Город"});
+    put(u"prim2", named("krn k_name"), {"9801|Лесной район"});
+    context.settings.qmembud.kodb_bud = "9801";
+    EXPECT_EQ(texts({1, march}, {1, 2, 3, 4, 24}, {.header = PrintTemplate::Header::district}),
+              "Район|Город|Заречье||ЛЕСНОЙ");
+}
+
+// Forms may share a template, so each is held to the one that is delivered.
+TEST_F(Printing, EveryFormHandsItsTemplateTheColumnsThatItPrints) {
+    const std::vector<PrintTemplate> delivered = described_templates(context);
+    for (const FormRow& form : context.forms().rows()) {
+        if (!form.is_report() || !has_report_class(form)) continue;
+        SCOPED_TRACE(form.form_num.toStdString());
+        const auto report = make_report(context, form, {school, march, Caller::batch});
+        report->load();
+        const PreparedPrint print = prepare_print(*report, report->rows());
+        const auto found = std::ranges::find(delivered, print.form.templ_name, &PrintTemplate::templ_name);
+        ASSERT_NE(found, delivered.end()) << print.form.templ_name.toStdString();
+        ASSERT_LE(found->sheets.size(), print.tables.size());
+        for (std::size_t sheet = 0; sheet < found->sheets.size(); ++sheet) {
+            EXPECT_FALSE(found->sheets[sheet].columns.empty());
+            for (const PrintColumn& column : found->sheets[sheet].columns) {
+                EXPECT_TRUE(print.tables[sheet].has(column.field) && !column.caption.isEmpty())
+                    << column.field.name().toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

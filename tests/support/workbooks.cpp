@@ -1,0 +1,43 @@
+#include "support/workbooks.h"
+
+#include <QProcess>
+
+namespace zelmina {
+namespace {
+
+constexpr auto reader = R"(
+import sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True, logfile=sys.stderr)
+sheet = book.sheet_by_index(int(sys.argv[2]) - 1)
+
+def shown(row, column):
+    cell = sheet.cell(row, column)
+    text = cell.value
+    if cell.ctype == xlrd.XL_CELL_DATE:
+        text = xlrd.xldate_as_datetime(text, book.datemode).strftime('#%Y-%m-%d')
+    elif not isinstance(text, str):
+        text = '#%.15g' % text
+    runs = sheet.rich_text_runlist_map.get((row, column))
+    if runs:
+        ends = [start for start, font in runs[1:]] + [len(text)]
+        return text[:runs[0][0]] + ''.join(('*%s*' if book.font_list[font].weight > 400 else '%s') % text[start:end]
+                                           for (start, font), end in zip(runs, ends))
+    is_bold = book.font_list[book.xf_list[cell.xf_index].font_index].weight > 400
+    return '*' + text if is_bold and text else text
+
+lines = ['|'.join(shown(row, column) for column in range(sheet.ncols)).rstrip('|') for row in range(sheet.nrows)]
+sys.stdout.buffer.write('\n'.join(lines).rstrip('\n').encode())
+)";
+
+}  // namespace
+
+Lines xls_lines(const QString& path, int sheet) {
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", reader, path, QString::number(sheet)});
+    if (!python.waitForFinished() || python.exitCode() != 0) throw Error(python.readAllStandardError());
+    Lines lines;
+    for (const QByteArray& line : python.readAllStandardOutput().split('\n')) lines.push_back(line.toStdString());
+    return lines;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,13 @@
+#pragma once
+
+// Reads a saved .xls back with python3-xlrd, which shares no code with what wrote it.
+
+#include "support/tables.h"
+
+namespace zelmina {
+
+// A line for each row, its cells parted by "|", without the empty ones at its end. A number is written "#12.5", so
+// that a text which looks like one is told apart; "*" comes before a bold cell, and around the bold part of one.
+Lines xls_lines(const QString& path, int sheet = 1);
+
+}  // namespace zelmina

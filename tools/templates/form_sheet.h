@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/workbook.h"
+#include "reports/engine/printout.h"
+
+namespace zelmina {
+
+// Draws the blocks of an official form on a sheet, each below the one before. The columns are those of its table;
+// all else is laid over them with merged cells.
+class FormSheet {
+public:
+    // A line of the requisites: words on the left, and a code in the box on the right.
+    struct Requisite {
+        QString words = {};
+        QString code_name = {};
+        QString code = {};
+    };
+
+    struct Signature {
+        QString title;
+        QString name;
+    };
+
+    FormSheet(Sheet sheet, std::vector<int> widths);
+
+    void title(const QString& text, double size);
+    void words(const QString& text, double height = 0);
+    void requisites(const QString& date, const std::vector<Requisite>& lines);
+    // Its captions, the room for its rows and the format line of its totals.
+    void table(const std::vector<PrintColumn>& columns, const QString& table_name, int format_line);
+    void signatures(const std::vector<Signature>& signers);
+    void finish() const;
+
+    static int width_of(const PrintColumn& column);
+
+private:
+    int columns() const { return int(widths_.size()); }
+    int width(int first, int last) const;
+    int column_at(double share, int first, int last) const;
+    CellRange across(int first, int last) const { return {row_, first, 1, last - first + 1}; }
+    void put(const CellRange& range, const QString& text, const CellStyle& style) const;
+    void end_row(double height);
+    void captions(const std::vector<PrintColumn>& columns);
+
+    Sheet sheet_;
+    std::vector<int> widths_;
+    int row_ = 1;
+    PageSetup page_{.side_margin = 28, .top_margin = 40, .bottom_margin = 28};
+};
+
+}  // namespace zelmina
