@@ -3,6 +3,7 @@
 #include "app/codes.h"
 #include "app/turnover_files.h"
 #include "base/error.h"
+#include "calc/zapot.h"
 #include "reports/engine/batch.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -86,9 +87,11 @@ std::vector<Organisation> prepare_start_up_calculation(Run& run) {
 }
 
 void run_start_up_calculation(Context& context, const std::vector<Organisation>& organisations) {
-    // From here on the program works for its own organisation again, not for that of the command line.
+    // Whatever comes of it, the program then works for its own organisation again, not for that of the command line.
+    Context for_argument = context;
     const QString own_inn = load_settings(context.folder()).qmembud.inn_bud;
     if (!is_blank(own_inn)) context.settings.qmembud.inn_bud = own_inn;
+    zapot_all_forms(for_argument);
 
     BatchRequest request{.month = context.ReportMonth(), .caller = Caller::start_up, .calcform = true};
     for (const Organisation& organisation : organisations) request.gid.push_back(organisation.id);

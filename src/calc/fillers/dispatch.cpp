@@ -34,7 +34,7 @@ constexpr Entry entries[] = {
      .scheme = u"templ27", .reads_only_codes = true},
     {.table = u"bras_127", .code = u"0503127b", .filler = zap127br, .check = Check::expenses,
      .scheme = u"templ27"},
-    {.table = u"bras_128", .code = u"0503128b", .filler = nullptr, .check = Check::expenses,
+    {.table = u"bras_128", .code = u"0503128b", .filler = zap128br, .check = Check::expenses,
      .scheme = u"templ28"},
 
     {.table = u"mdoh_184", .code = u"0503184", .filler = nullptr, .check = Check::incomes,
@@ -44,11 +44,11 @@ constexpr Entry entries[] = {
     {.table = u"kist_128", .code = u"0503128", .filler = nullptr, .check = Check::sources},
     {.table = u"k_128", .code = u"0503128", .filler = nullptr},
 
-    {.table = u"mdoh_124", .code = u"0503124", .filler = nullptr, .check = Check::incomes,
+    {.table = u"mdoh_124", .code = u"0503124", .filler = zap124d, .check = Check::incomes,
      .scheme = u"templ24", .of_financial_body = true},
-    {.table = u"mras_124", .code = u"0503124", .filler = nullptr, .check = Check::expenses,
+    {.table = u"mras_124", .code = u"0503124", .filler = zap124r, .check = Check::expenses,
      .scheme = u"templ24", .before = warn_of_total_kinds_124, .of_financial_body = true},
-    {.table = u"mist_124", .code = u"0503124", .filler = nullptr, .check = Check::sources,
+    {.table = u"mist_124", .code = u"0503124", .filler = zap124i, .check = Check::sources,
      .scheme = u"templ24", .of_financial_body = true},
 
     {.table = u"k_130", .code = u"0503130", .filler = nullptr, .before = may_replace_230},

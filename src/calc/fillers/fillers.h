@@ -29,8 +29,14 @@ Filling zap127d(FillerRun& run);
 Filling zap127r(FillerRun& run);
 Filling zap127i(FillerRun& run);
 
-// Appropriations and limits: 0503127b.
+// Appropriations and limits: 0503127b and 0503128b.
 Filling zap127br(FillerRun& run);
+Filling zap128br(FillerRun& run);
+
+// 0503124: incomes, expenses, sources. The last two add the other organisations' postings to `q01`.
+Filling zap124d(FillerRun& run);
+Filling zap124r(FillerRun& run);
+Filling zap124i(FillerRun& run);
 
 // From the saved forms of the group, not from postings: the reference to 0503120, and 0503171 or 0503771.
 Filling zap120s(FillerRun& run);

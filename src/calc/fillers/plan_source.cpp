@@ -72,14 +72,13 @@ void PlanSource::compare_administrators(Table& plan, const Table& lines, bool re
     }
 }
 
-// A run without an INN has no organisation of its own but that of the settings.
 Table PlanSource::as_own(Table rows) const {
     clear_amounts(rows, {col::plan});
     if (form_.plan != col::plan) {
         rows = rows.without({form_.plan});
         rows.rename_column(col::plan, form_.plan);
     }
-    rows.fill(col::org_id, run_.finn.isEmpty() ? run_.orgid1() : run_.orgid());
+    rows.fill(col::org_id, run_.own_id());
     return rows;
 }
 

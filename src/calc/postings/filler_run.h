@@ -50,6 +50,8 @@ public:
     int org_id(QStringView inn, QStringView plat_mark) const;
     int orgid() const { return org_id(finn, fplat); }
     int orgid1() const { return org_id(grinn, plat_mark1); }
+    // A run without an INN has no organisation of its own but that of the settings.
+    int own_id() const { return finn.isEmpty() ? orgid1() : orgid(); }
     // Gives rows their `month_n`, and the `org_id` of their `inn` with this kind of support, or with their own
     // `plat_mark`. Rows of an unknown organisation are dropped.
     Table with_organisations(Table rows, const QString& plat_mark = {}) const;

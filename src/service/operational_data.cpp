@@ -1,0 +1,118 @@
+#include "service/operational_data.h"
+
+#include <QFileInfo>
+
+#include "app/session.h"
+#include "app/turnover_files.h"
+#include "calc/postings/preparation.h"
+#include "calc/zapot.h"
+#include "reports/engine/batch.h"
+#include "service/archive_dates.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+const Columns statement_order{nd, nk, dv};
+
+// What the statement shows; the rest of a large file stays on the disk.
+Columns shown_columns() {
+    Columns columns{mes, gsum, dopkod, n_org, bo_next, col_p1, nd0, dd0, dv, pri, bchet, nbank, col::ved, okato, prik,
+                    col::inn, soo_erro};
+    for (const PostingSide& side : both_sides) {
+        columns = columns + Columns{side.account, side.administrator, side.income, side.source, side.section, side.article,
+                                    side.kind, side.kosgu, side.party, side.transfer, side.transfer2, side.transfer_code};
+    }
+    return columns;
+}
+
+Table as_statement(const Postings& postings) {
+    Table rows = postings.rows(shown_columns());
+    rows.add_column(text_field(rasd769, 5));
+    return rows;
+}
+
+Table turnover_statement(const Context& context, const QString& inn) {
+    const QString& folder = context.workplace.dfoxusf;
+    Table rows = as_statement({});
+    if (!file_exists(turnover_file(folder, inn))) return rows;
+    const Selection shown{.columns = rows.without({soo_erro}).columns()};
+    rows.append(read_dbf(turnover_file(folder, inn), shown));
+
+    const QString of_budget = budget_turnover_file(folder, context.KodB());
+    if (inn == context.inn() && !context.KodB().isEmpty() && file_exists(of_budget)) rows.append(read_dbf(of_budget, shown));
+    for (const TextColumn& administrator : {adm, adm1}) {
+        rows.update([&](ConstRow row) { return row[administrator].isEmpty(); }, [&](Row row) { row[administrator] = "000"; });
+    }
+    return rows;
+}
+
+bool needs_structure_correction(const Context& context) {
+    const QString archive = structure_archive_stem(context.year() % 100) + ".zip";
+    return is_outdated(resolve_path(context.BasePath(), archive), resolve_path(context.WorkDir(), archive));
+}
+
+std::optional<Message> refusal(const Context& context, const Organisation* organisation) {
+    if (organisation && organisation->iskl_ras) {
+        return Message{"В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\"", "Прерывание."};
+    }
+    if (needs_structure_correction(context)) {
+        return Message{"Выполните в меню <СЕРВИС> корректировку структуры базы данных.", "Внимание!"};
+    }
+    if (!organisation) return Message{"Для расчета отчета не выбрана организация", "Прерывание"};
+    return std::nullopt;
+}
+
+// Points the context at the turnover files of the report month. False when there are none, or the user declines.
+bool choose_turnover_folder(Context& context, const QString& inn) {
+    const TurnoverFolder folder = main_fil(context, inn);
+    context.workplace.dfoxusf = folder.dfoxusf;
+    const QString file = turnover_file(folder.dfoxusf, inn);
+    if (!file_exists(file)) {
+        report_missing_file(context, inn, file);
+        return false;
+    }
+    const QString date = date_text(QFileInfo(file).lastModified().date());
+    return !folder.is_copy ||
+           context.dialogs().confirm({"Расчет будет выполнен из резервной копии файла\n" + file + " от " + date + " г.",
+                                      "Продолжить?", Answer::no});
+}
+
+}  // namespace
+
+PostingStatement posting_statement(const Context& context, const QString& inn, const Postings& calculated) {
+    const Postings own = calculated.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
+    if (!own.empty()) return {as_statement(own).sorted_by(statement_order), true};
+    return {turnover_statement(context, inn).sorted_by(statement_order)};
+}
+
+std::optional<Postings> calculate_all_reports(Context& context, const Organisation* organisation) {
+    if (const auto reason = refusal(context, organisation)) {
+        context.dialogs().inform(*reason);
+        return std::nullopt;
+    }
+    Context of_month = context;
+    if (!choose_turnover_folder(of_month, organisation->inn) || !Session(context).confirm_despite_others()) return std::nullopt;
+
+    const auto filled = zapot_all_forms(of_month, organisation->inn, organisation->plat_mark);
+    if (!filled) return std::nullopt;
+    const BatchResult saved = glob_itog(of_month, {.month = context.ReportMonth(), .ginn = organisation->inn, .calcform = true});
+    if (!saved.declined) {
+        saved.told.show(context.dialogs());
+        context.dialogs().inform({saved.text, "Пересчет итогов"});
+    }
+    return filled->q02g;
+}
+
+QString total_all_reports(Context& context, int month, const Organisation* organisation) {
+    const BatchResult saved =
+        glob_itog(context, {.month = month, .gid = organisation ? std::vector{organisation->id} : std::vector<int>()});
+    if (saved.declined) return {};
+    saved.told.show(context.dialogs());
+    return "Выполнен пересчет итогов: \n" + saved.text;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include "calc/postings/postings.h"
+
+class QComboBox;
+class QPlainTextEdit;
+
+namespace zelmina {
+
+class Grid;
+class MainWindow;
+class ToolBar;
+
+// "Оперативные данные": the postings behind the chosen organisation's reports, and the commands that act on a whole
+// month. It lies in the main window in place of a report.
+class OperationalDataPanel : public QWidget {
+public:
+    explicit OperationalDataPanel(MainWindow& window);
+
+private:
+    enum class Shown { nothing, statement, overview, result };
+
+    ToolBar* make_command_bar();
+    ToolBar* make_grid_bar();
+    QComboBox* add_account_box(ToolBar& bar, const QString& caption);
+    void set_shown(Shown shown);
+    void filter_by_accounts();
+    std::optional<std::vector<int>> organisations_in_view() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void show_statement();
+    void calculate_all();
+    void total_all();
+    void show_overview();
+
+    MainWindow& window_;
+    Postings calculated_;  // those of the last calculation from this panel
+    Table statement_;
+
+    Grid* grid_;
+    QPlainTextEdit* result_;
+    ToolBar* grid_bar_ = nullptr;
+    QComboBox* debit_ = nullptr;
+    QComboBox* credit_ = nullptr;
+    QList<QAction*> account_boxes_;
+};
+
+}  // namespace zelmina

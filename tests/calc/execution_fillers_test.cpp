@@ -1,0 +1,217 @@
+// The fillers of 0503127, 0503124 and their appropriations, and what a whole run does to saved reports.
+
+#include "calc/filler_fixture.h"
+#include "calc/fillers/preconditions.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+constexpr AmountColumn limit{u"limit"};
+constexpr TextColumn bch{u"bch"}, dk{u"dk"};
+
+const Columns income_entry{nd, nk, gsum, adm, rasdd};
+const Columns expense_entry{nd, nk, gsum, adm, rasdr, cst, cstv};
+const Columns source_entry{nd, nk, gsum, adm, ist, adm1, ist1};
+
+const std::string services = "901|11301995050000130";
+const std::string schooling = "901|0702|0110100590|";
+
+class Fillers : public FromPostings {
+protected:
+    Lines filled(const QString& table, const Columns& columns, int org_id = school) {
+        return lines_of(calculate(table, org_id).rows, columns);
+    }
+    Lines saved(QStringView table, const Columns& columns) {
+        return lines_of(folder().read(table).sorted_by({col::org_id, col::month_n}), Columns{col::org_id, col::month_n} + columns);
+    }
+    void be_financial_body() { context.settings.qmembase.orgtyp_bas = 4; }
+};
+
+TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
+    write_postings(income_entry, {"121002131|120531660|100.10|" + services, "121002131|120531660|50|901|11301995050100130",
+                                  "120531560|121002131|20.05|" + services, "150710131|150411131|500|" + services,
+                                  "140130000|121002131|130.05|" + services, "121002131||999|" + services});
+    const Columns shown{col::kod, col::plan, col::k_fact};
+    EXPECT_THAT(filled("KDOH_127", shown), ElementsAre("90111301995050000130|500|80.05", "90111301995050100130|0|50"));
+
+    set_option(u"templ27", u"voc_kodp", false);
+    set_option(u"templ27", u"voc_adm", false);
+    EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("00011301995050000130|500|130.05"));
+    EXPECT_THAT(saved(u"kdoh_127", {}), IsEmpty());
+}
+
+TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
+    write_postings(income_entry, {"121002131|120531660|100|" + services, "150710131|150411131|500|" + services});
+    set_option(u"templ27", u"voc_plan", false);
+    const auto save_plan = [&](const std::string& month) {
+        put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::plan, col::k_fact},
+            {"1|" + month + "|90111301995050000130|700|1", "2|3|90111301995050000130|9|9"});
+    };
+    const Columns shown{col::month_n, col::kod, col::plan, col::k_fact};
+
+    save_plan("2");
+    dialogs.will_answer("перенос плана", Answer::no);
+    EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|90111301995050000130|0|100"));
+    dialogs.will_answer("перенос плана", Answer::yes);
+    EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|90111301995050000130|700|100"));
+
+    save_plan("3");
+    set_option(u"templ27", u"voc_adm", false);
+    dialogs.will_answer("Заменить  код Администратора", Answer::yes);
+    EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|00011301995050000130|700|100"));
+
+    set_option(u"templ27", u"voc_plan", true);
+    set_option(u"templ27", u"voc_117", true);
+    put(u"mdoh_117", {col::org_id, col::month_n, col::kod, col::plan, col::fact}, {"9|3|90111301995050000130|800|5"});
+    EXPECT_THAT(filled("kdoh_127", shown), ElementsAre("3|00011301995050000130|800|100"));
+}
+
+TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
+    write_postings(expense_entry, {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244",
+                                   "130221830|130405221|300|" + schooling + "24401", "130405221|130221730|40|" + schooling + "244",
+                                   "130221830|130405221|7|" + schooling + "240"});
+    const Columns shown{col::vid, col::plan, limit, col::k_fact};
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1000|900|260"));
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("130221830-130405221 по итоговым видам расходов: 240."),
+                                              HasSubstr("по итоговому виду расходов 240 ")));
+    EXPECT_THAT(filled("bras_127", {col::plan, limit}), ElementsAre("1000|900"));
+    EXPECT_THAT(filled("bras_128", {col::cst, col::c[4], col::c[5]}), ElementsAre("0110100590|1000|900"));
+
+    set_option(u"templ27", u"voc_lim", false);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1000|0|260"));
+    set_option(u"ndnk", u"voc_lim", true);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1000|1000|260"));
+
+    set_option(u"templ27", u"voc_plan", false);
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan},
+        {"1|2|" + schooling + "244|600"});
+    dialogs.will_answer("перенос плана", Answer::no);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|0|1000|260"));
+    dialogs.will_answer("перенос плана", Answer::yes);
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|600|600|260"));
+}
+
+TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
+    const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
+    put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},
+        {"020111|д|6|b_fact<0|", "02011|д|7|" + long_false + "|", "021002|д|||-1"});
+    write_postings(source_entry, {"120111510|120134610|70|901|01050201050000510|901|01050201050000610",
+                                  "121002131|120531660|30||||"});
+    const Table rows = calculate("kist_127").rows;
+    EXPECT_THAT(lines_of(rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::b_fact, col::n_fact}),
+                ElementsAre("90101050201050000510|-70|0", "90101050201050000610|-70|0"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
+                ElementsAre("8100000|0", "8110000|-30", "8120000|0", "8200000|0", "8210000|0", "8220000|0"));
+}
+
+TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1243"), IntColumn(u"f124")},
+        {"0202|д|-6|", "0207|д|5|", "0301|к|6|", "0308|к||6"});
+    write_postings(source_entry, {"120211510|130800730|40|000|01050201050000510||"});
+    write_postings(source_entry, {"120711540|130113710|25|901|01020000050000710|901|01020000050000710"}, library_inn);
+    const Table rows = calculate("mist_124").rows.filter([](ConstRow row) { return row[col::c[6]] != 0; });
+    EXPECT_THAT(lines_of(rows, {col::org_id, col::kod, col::c[5], col::c[6]}),
+                ElementsAre("1||0|40", "1|00001050201050000510|0|-40", "1|90101020000050000710|25|25"));
+
+    write_postings(source_entry + Columns{mes}, {"120711540|130113710|25|901|01020000050000710|||02"}, library_inn);
+    calculate("mist_124");
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Файл по ИНН 7700000002 сформирован за 02 месяц")));
+}
+
+TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
+    be_financial_body();
+    write_postings(expense_entry, {"130221830|130405221|300|" + schooling + "244"});
+    EXPECT_EQ(calculate("mras_124").end, Calculation::End::unchanged);
+
+    write_postings(expense_entry + Columns{adm1, rasdd1},
+                   {"140220221|120211610|300|" + schooling + "244||", "120211510|140210131|80|||||" + services});
+    write_postings(expense_entry, {"150311221|150312221|1000|" + schooling + "244", "150111221|150112221|900|" + schooling + "244"},
+                   library_inn);
+    const Columns shown{col::org_id, col::c[4], col::c[6]};
+    EXPECT_THAT(filled("mras_124", shown), ElementsAre("1|1000|300"));
+    set_option(u"templ24", u"voc_lim", false);
+    EXPECT_THAT(filled("mras_124", shown), ElementsAre("1|900|300"));
+
+    set_option(u"templ24", u"voc_plan", false);
+    put(u"mdoh_124", {col::org_id, col::month_n, col::kod, col::c[4], col::c[5]}, {"1|2|90111301995050000130|700|1"});
+    dialogs.will_answer("за прошлый месяц", Answer::yes);
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[4], col::c[5]}), ElementsAre("90111301995050000130|700|80"));
+
+    context.settings.qmembase.orgtyp_bas = 3;
+    EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
+}
+
+TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::k_fact}, {"0|1|1", "1|2|2", "1|3|3", "7|3|4"});
+    write_postings(expense_entry + Columns{rasdd, col::inn},
+                   {"121002131|120531660|100|901||||11301995050000130|7700000001",
+                    "150315221|150313221|10|" + schooling + "244||7700000001",
+                    "150315221|150313221|20|" + schooling + "244||7700000002"});
+
+    const QString rasform = zapot_all_forms(context).value().rasform;
+    EXPECT_THAT(rasform.toStdString(), testing::ContainsRegex("0503127b,0503127,.*0503128b,"));
+    EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|2|2", "1|3|100", "7|3|4"));
+    EXPECT_THAT(saved(u"bras_128", {col::c[4]}), ElementsAre("1|3|10", "2|3|20"));
+
+    // A later form sees what an earlier one of the same run has made.
+    put(u"bras_127", {col::org_id}, {});
+    put(u"bras_128", {col::org_id}, {});
+    set_option(u"templ28", u"voc_127", true);
+    zapot_all_forms(context, school_inn, "БД");
+    EXPECT_THAT(saved(u"bras_128", {col::c[4]}), ElementsAre("1|3|10"));
+}
+
+TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::k_fact}, {"1|3|3"});
+    EXPECT_EQ(calculate("kdoh_127").end, Calculation::End::failed);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("не сформирован файл")));
+
+    write_postings(income_entry, {"121002131|120531660|100|" + services});
+    put(u"ndnk", {bch, dk, IntColumn(u"f1271b"), IntColumn(u"f1273b"), TextColumn(u"u1273b")},
+        {"021002|д|5||", "030405|к||5|at('510',nd"});
+    EXPECT_THAT(error_of([&] { zapot_all_forms(context); }), HasSubstr("счет 030405 (к), условие u1273b"));
+
+    const QString file = turnover_file(files.postings_path(), school_inn);
+    write_file(file, read_file(file).chopped(20));
+    EXPECT_THAT(error_of([&] { zapot_all_forms(context); }), HasSubstr("00000001.dbf"));
+    EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|3|3"));
+}
+
+TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunCommits) {
+    put(u"k_230", {col::org_id, col::month_n}, {"1|3", "2|3"});
+    put(u"klik_110", {col::org_id, col::month_n, IntColumn(u"rasds")}, {"1|3|1", "1|3|2"});
+    FillerRun run(context, {"k_130", school_inn, "БД", {}, 3});
+
+    dialogs.will_answer("отчеты ф.0503230", Answer::no);
+    EXPECT_FALSE(may_replace_230(run));
+    dialogs.will_answer("отчеты ф.0503230", Answer::yes);
+    EXPECT_TRUE(may_replace_230(run));
+    EXPECT_THAT(saved(u"k_230", {}), ElementsAre("1|3", "2|3"));
+    run.commit();
+    EXPECT_THAT(saved(u"k_230", {}), ElementsAre("2|3"));
+    EXPECT_THAT(saved(u"klik_110", {IntColumn(u"rasds")}), ElementsAre("1|3|2"));
+}
+
+TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|7700000002|БД|", "3|9801|БД|", "4|901|БД|0"});
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembud.ved_bud = "901";
+    const int line = folder().read(u"templs20").front()[col::str_num];
+    for (const QStringView table : {u"g_130", u"g_140"}) {
+        const std::string rest = "|3|" + std::to_string(line) + "|10";
+        put(table, {col::org_id, col::month_n, col::str_num, col::c[4]}, {"1" + rest, "3" + rest, "4" + rest});
+    }
+    be_financial_body();
+    EXPECT_THAT(filled("g_120", {col::org_id, col::c[4]}, 3), ElementsAre("3|20"));
+
+    context.settings.qmembase.orgtyp_bas = 3;
+    put(u"g_171", {col::org_id, col::month_n, col::kod, col::c[2]},
+        {"1|3|01060100050000630120431530|5", "2|3|01060100050000630120431630|6"});
+    EXPECT_THAT(filled("g_171", {col::org_id, col::kod, col::c[2]}, 4), ElementsAre("4|01060100050000630120431000|11"));
+}
+
+}  // namespace
+}  // namespace zelmina

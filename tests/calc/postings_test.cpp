@@ -1,0 +1,158 @@
+// From turnover files to the postings of a run, and the checks of their codes.
+
+#include <QRandomGenerator>
+
+#include "calc/filler_fixture.h"
+#include "calc/postings/code_checks.h"
+#include "calc/postings/preparation.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+const Columns entry{nd, nk, gsum};
+
+// Eight columns of 300 values each overflow the number that a combination is first given.
+TEST(PostingStore, AnswersAsAPlainTableDoes) {
+    const Columns key{nd, nk, cst, cst1, n_org, n_org_d, n_org_k, im, pri};
+    Table plain = Postings().rows(key + Columns{gsum});
+    QRandomGenerator random(7);
+    for (int n = 0; n < 3000; ++n) {
+        const Row row = plain.append({{gsum, Decimal::scaled(random.bounded(100'000), 2)}});
+        QRandomGenerator repeating(random.bounded(1000));
+        for (const ColumnName& column : key) row.set(column, QString::number(repeating.bounded(300)));
+    }
+    const RowTest is_kept = [](ConstRow row) { return row[nd] < row[nk]; };
+    const RowChange shorten = [](Row row) { row[cst] = row[cst].left(1); };
+
+    Postings postings = Postings(plain).filter(accounts, is_kept);
+    postings.append(Postings(plain));
+    postings.update({cst}, shorten);
+    Table expected = plain.filter(is_kept);
+    expected.append(plain);
+    expected.update([](ConstRow) { return true; }, shorten);
+
+    EXPECT_TRUE(postings.rows(plain.columns()) == expected);
+    EXPECT_TRUE(postings.summed_by(key) == expected.sum_by(key, {gsum}));
+    EXPECT_EQ(lines_of(postings.summed_by({cst})), lines_of(expected.sum_by({cst}, {gsum}), {cst, gsum}));
+}
+
+TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
+    const std::pair<Lines, Lines> cases[] = {
+        {{"1|4|191", "2|2|"}, {"33", "33"}},
+        {{"1|1|", "3|3|", "2|2|33"}, {"191", "191", "33"}},
+        {{"1|1|191", "4|4|33", "2|3|"}, {"191", "33", "191"}},
+        {{"1|1|", "4|4|", "2|2|"}, {"191", "33", ""}},
+    };
+    for (const auto& [given, tags] : cases) {
+        Postings postings(rows_of(Table(posting_fields()), {nd, nk, prik}, given));
+        tag_instructions(postings);
+        EXPECT_EQ(lines_of(postings.rows({prik})), tags) << given.front();
+    }
+}
+
+class Preparation : public FromPostings {
+protected:
+    FillerRun prepared(FillerRequest request) {
+        request.month = 3;
+        FillerRun run(context, request);
+        EXPECT_TRUE(read_month(run));
+        select_postings(run);
+        register_organisations(run);
+        return run;
+    }
+    FillerRun prepared() { return prepared({"kdoh_127", school_inn, "БД"}); }
+};
+
+TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
+    write_postings(Columns{mes, col::inn} + entry + Columns{n_org, cst},
+                   {"03|7700000001|120531560|140110131|1||", "02|7700000001|120531560|140110131|2||",
+                    "03|7700000003|120531560|140110131|3||", "03|7700000001|320111510|330401730|4||",
+                    "03|7700000001|420111510|420531660|5||", "03|7700000001|120551560|140110151|6|Трансферты|",
+                    "03|7700000001|140120211|130211730|7||0110100"});
+
+    EXPECT_THAT(lines_of(prepared().q01.rows({gsum, col::plat_mark, vbdi, adm})), ElementsAre("1|БД|13|000", "4|БД|13|000"));
+    EXPECT_THAT(lines_of(dialogs.listings.at(0).rows, {gsum}), ElementsAre("7"));
+    EXPECT_TRUE(file_exists(files.year_path() + "/00000001.dbf"));
+
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_THAT(lines_of(prepared({}).q01.rows({gsum, col::plat_mark, ndnk127})),
+                    ElementsAre("1|БД|f127_b", "3|БД|f127_b", "4|ВР|", "5|ГМЗ|"));
+    }
+    EXPECT_THAT(lines_of(folder().read(u"org"), owner),
+                ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
+}
+
+TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {
+    write_postings(entry, {"110536000||100", "|130221000|30"});
+    EXPECT_EQ(prepared().q01.size(), 2u);
+
+    write_postings(entry, {"110536000||100", "|130221000|30", "110134000|1|500"});
+    const FillerRun run = prepared();
+    EXPECT_THAT(lines_of(run.q01.rows(entry)),
+                ElementsAre("110536000|1|-100", "1|130221000|-30", "110536000||100", "|130221000|30", "110134000|1|500"));
+    EXPECT_EQ(run.q02g.size(), 3u);
+}
+
+TEST_F(Preparation, ReadsTheBudgetsFileOnceForItselfItsBodyOrAChapter) {
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembase.orgtyp_bas = 4;
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|123|БД|0"});
+    write_postings(entry, {"120531560|140110131|1"});
+    write_postings(entry + Columns{adm1, n_org, prik},
+                   {"120211510|140210111|10|182||191", "120211510|140210131|20|123||191", "|120551000|30||Район|191"}, "9801");
+
+    const std::pair<QString, Lines> cases[] = {{school_inn, {"1", "10", "20"}}, {"9801", {"10", "20"}}, {"123", {"20"}}};
+    for (const auto& [inn, amounts] : cases) {
+        EXPECT_EQ(lines_of(prepared({"mdoh_124", inn, "БД"}).q01.rows({gsum})), amounts) << inn.toStdString();
+    }
+    EXPECT_THAT(lines_of(prepared({"m_125", school_inn, "БД"}).qf125.value().rows({gsum})), ElementsAre("30"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(Preparation, ChecksNameUnknownCodesAndMarkTheirPostings) {
+    write_postings({gsum, nd, adm, rasdd, ist, rasdr, cst, cstv},
+                   {"1|1|901|11301995050100130||||", "2|1|901|19999999990000130||||", "3|1|901|18888888880000130||||",
+                    "-3|1|901|18888888880000130||||", "4|1|901||01050201050000000|||", "5|1|901||09999999990000710|||",
+                    "6|1|902|||0702|0110100590|244", "7|1|902|||0702|0110100590|299"});
+    FillerRun run = prepared();
+    provdoh(run, true);
+    provist(run, false);
+    provras(run, true);
+    provras(run, true);
+
+    EXPECT_EQ(dialogs.messages.at(0), "Внимание!: В отчёт не попадут коды доходов:    90119999999990000130");
+    EXPECT_EQ(dialogs.messages.at(1), "Внимание!: В отчёт не попадут коды ИФДБ:    00009999999990000710");
+    EXPECT_THAT(dialogs.messages.at(2), HasSubstr("Нет видов расходов -299"));
+    EXPECT_THAT(lines_of(run.q02g.rows({soo_erro})),
+                ElementsAre("", "См. код доходов", "", "", "", "См. код ИФДБ", "", "См. код ВР"));
+    EXPECT_THAT(lines_of(folder().read(u"ved_cl"), {col::ved}), ElementsAre("000", "901", "902"));
+    EXPECT_THAT(lines_of(folder().read(u"ras_cl"), {col::ved, col::vid}), ElementsAre("902|244"));
+    EXPECT_THAT(lines_of(run.qfk, {col::ved, col::rasd, col::cst, col::vid}), ElementsAre("902|0702|0110100590|244"));
+}
+
+TEST_F(Preparation, ListsEachFaultOfAnIncomePosting) {
+    const std::pair<const char*, Lines> cases[] = {
+        {"120531560|140110131", {}},
+        {"12053А560|150411131", {}},
+        {"12100213З|120531660",
+         {"В проводкаx присутствуют русские буквы", "Несоответствие кода аналитики по кредиту с КОСГУ кода счета по дебету",
+          "Код счета по дебету отсутствует в плане счетов",
+          "КОСГУ кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия"}},
+        {"120521560|140110121",
+         {"Аналитика кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия",
+          "КОСГУ кода счета по кредиту не соответствует КОСГУ для кода БК из таблицы соответствия"}},
+        {"121002131|130404130", {"Итоговый код счета по кредиту", "Код счета по кредиту отсутствует в плане счетов"}},
+    };
+    for (const auto& [pair, faults] : cases) {
+        SCOPED_TRACE(pair);
+        dialogs.listings.clear();
+        write_postings(entry + income_codes, {std::string(pair) + "|5|11301995050000130|11301995050000130"});
+        EXPECT_EQ(without_faulty_postings(prepared()).empty(), !faults.empty());
+        EXPECT_EQ(dialogs.listings.empty() ? Lines() : lines_of(dialogs.listings[0].rows, {TextColumn(u"pril")}), faults);
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,61 @@
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+#include "calc/postings/posting_fields.h"
+#include "storage/dbf.h"
+#include "storage/year_folder.h"
+#include "ui/operational_data/panel.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+using testing::Each;
+
+class OperationalData : public testing::Test {
+protected:
+    OperationalData() {
+        anna.click_organisation(demo::library.inn);
+        anna.click_node(u"FData");
+    }
+
+    QWidget* panel() { return anna.window.findChild<QWidget*>("operational_data"); }
+    Grid& grid() { return *panel()->findChild<Grid*>(); }
+    void choose(const QString& command) { press(*panel(), command); }
+
+    const DemoFolder folder;
+    Modals modals;
+    WindowStation anna{folder};
+};
+
+TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
+    choose("Оперативные данные");
+    EXPECT_THAT(shown_lines(grid(), {post::mes}), testing::IsSupersetOf({"01", "12"}));
+    panel()->findChild<QComboBox*>("Дебет")->setEditText("0221");
+    panel()->findChild<QComboBox*>("Кредит")->setEditText("405");
+    EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(12), Each("130221830|130405221")));
+
+    choose("Закрыть");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
+    choose("Свод отчетных форм");
+    choose("Расчет всех отчетов");
+    ASSERT_THAT(modals.messages, ElementsAre("Прерывание: Нет данных для выбранных параметров",
+                                             testing::StartsWith("Пересчет итогов: Расчитаны отчеты для ИНН:\n9801000030.БД")));
+    const Table expenses = anna.run.context.folder().read(u"kras_127");
+    EXPECT_GT(expenses.sum(col::fact, equals(col::str_num, 2000000)), 0);
+
+    choose("Оперативные данные");
+    EXPECT_EQ(grid().rows().distinct({post::mes}).size(), 1u);
+    choose("Свод отчетных форм");
+    EXPECT_THAT(shown_lines(grid()), Contains(testing::ContainsRegex("0503127.*\\|\\+$")));
+    choose("Пересчет итогов за месяц");
+    EXPECT_THAT(panel()->findChild<QPlainTextEdit*>()->toPlainText().toStdString(), HasSubstr("9801000030.БД: 0503"));
+}
+
+}  // namespace
+}  // namespace zelmina
