@@ -4,11 +4,11 @@
 
 #include "app/context.h"
 #include "app/form_list.h"
-#include "app/folder_paths.h"
 #include "app/organisations.h"
 #include "calc/zapot.h"
 #include "delivery/demo/demo_folder.h"
 #include "delivery/demo/turnover_file.h"
+#include "delivery/working_folder.h"
 #include "measure.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"

@@ -20,11 +20,12 @@ const Columns statement_order{nd, nk, dv};
 
 // What the statement shows; the rest of a large file stays on the disk.
 Columns shown_columns() {
-    Columns columns{mes, gsum, dopkod, n_org, bo_next, col_p1, nd0, dd0, dv, pri, bchet, nbank, col::ved, okato, prik,
-                    col::inn, soo_erro};
+    Columns columns{mes, gsum,  dopkod, n_org,    bo_next, col_p1, nd0,      dd0,     dv,
+                    pri, bchet, nbank,  col::ved, okato,   prik,   col::inn, soo_erro};
     for (const PostingSide& side : both_sides) {
-        columns = columns + Columns{side.account, side.administrator, side.income, side.source, side.section, side.article,
-                                    side.kind, side.kosgu, side.party, side.transfer, side.transfer2, side.transfer_code};
+        columns = columns + Columns{side.account, side.administrator, side.income,    side.source,
+                                    side.section, side.article,       side.kind,      side.kosgu,
+                                    side.party,   side.transfer,      side.transfer2, side.transfer_code};
     }
     return columns;
 }
@@ -43,9 +44,11 @@ Table turnover_statement(const Context& context, const QString& inn) {
     rows.append(read_dbf(turnover_file(folder, inn), shown));
 
     const QString of_budget = budget_turnover_file(folder, context.KodB());
-    if (inn == context.inn() && !context.KodB().isEmpty() && file_exists(of_budget)) rows.append(read_dbf(of_budget, shown));
+    if (inn == context.inn() && !context.KodB().isEmpty() && file_exists(of_budget))
+        rows.append(read_dbf(of_budget, shown));
     for (const TextColumn& administrator : {adm, adm1}) {
-        rows.update([&](ConstRow row) { return row[administrator].isEmpty(); }, [&](Row row) { row[administrator] = "000"; });
+        rows.update([&](ConstRow row) { return row[administrator].isEmpty(); },
+                    [&](Row row) { row[administrator] = "000"; });
     }
     return rows;
 }
@@ -84,7 +87,8 @@ bool choose_turnover_folder(Context& context, const QString& inn) {
 }  // namespace
 
 PostingStatement posting_statement(const Context& context, const QString& inn, const Postings& calculated) {
-    const Postings own = calculated.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
+    const Postings own =
+        calculated.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; });
     if (!own.empty()) return {as_statement(own).sorted_by(statement_order), true};
     return {turnover_statement(context, inn).sorted_by(statement_order)};
 }
@@ -95,11 +99,13 @@ std::optional<Postings> calculate_all_reports(Context& context, const Organisati
         return std::nullopt;
     }
     Context of_month = context;
-    if (!choose_turnover_folder(of_month, organisation->inn) || !Session(context).confirm_despite_others()) return std::nullopt;
+    if (!choose_turnover_folder(of_month, organisation->inn) || !Session(context).confirm_despite_others())
+        return std::nullopt;
 
     const auto filled = zapot_all_forms(of_month, organisation->inn, organisation->plat_mark);
     if (!filled) return std::nullopt;
-    const BatchResult saved = glob_itog(of_month, {.month = context.ReportMonth(), .ginn = organisation->inn, .calcform = true});
+    const BatchResult saved =
+        glob_itog(of_month, {.month = context.ReportMonth(), .ginn = organisation->inn, .calcform = true});
     if (!saved.declined) {
         saved.told.show(context.dialogs());
         context.dialogs().inform({saved.text, "Пересчет итогов"});

@@ -24,15 +24,17 @@ protected:
         return lines_of(calculate(table, org_id).rows, columns);
     }
     Lines saved(QStringView table, const Columns& columns) {
-        return lines_of(folder().read(table).sorted_by({col::org_id, col::month_n}), Columns{col::org_id, col::month_n} + columns);
+        return lines_of(folder().read(table).sorted_by({col::org_id, col::month_n}),
+                        Columns{col::org_id, col::month_n} + columns);
     }
     void be_financial_body() { context.settings.qmembase.orgtyp_bas = 4; }
 };
 
 TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
-    write_postings(income_entry, {"121002131|120531660|100.10|" + services, "121002131|120531660|50|901|11301995050100130",
-                                  "120531560|121002131|20.05|" + services, "150710131|150411131|500|" + services,
-                                  "140130000|121002131|130.05|" + services, "121002131||999|" + services});
+    write_postings(income_entry,
+                   {"121002131|120531660|100.10|" + services, "121002131|120531660|50|901|11301995050100130",
+                    "120531560|121002131|20.05|" + services, "150710131|150411131|500|" + services,
+                    "140130000|121002131|130.05|" + services, "121002131||999|" + services});
     const Columns shown{col::kod, col::plan, col::k_fact};
     EXPECT_THAT(filled("KDOH_127", shown), ElementsAre("90111301995050000130|500|80.05", "90111301995050100130|0|50"));
 
@@ -69,9 +71,10 @@ TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
 }
 
 TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
-    write_postings(expense_entry, {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244",
-                                   "130221830|130405221|300|" + schooling + "24401", "130405221|130221730|40|" + schooling + "244",
-                                   "130221830|130405221|7|" + schooling + "240"});
+    write_postings(expense_entry,
+                   {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244",
+                    "130221830|130405221|300|" + schooling + "24401", "130405221|130221730|40|" + schooling + "244",
+                    "130221830|130405221|7|" + schooling + "240"});
     const Columns shown{col::vid, col::plan, limit, col::k_fact};
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1000|900|260"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("130221830-130405221 по итоговым видам расходов: 240."),
@@ -109,7 +112,7 @@ TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
 TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
     be_financial_body();
     put(u"ndnk", {bch, dk, IntColumn(u"f1243"), IntColumn(u"f124")},
-        {"0202|д|-6|", "0207|д|5|", "0301|к|6|", "0308|к||6"});
+        {"0202|д|-6|", "020711|д|5|", "0301|к|6|", "0308|к||6"});
     write_postings(source_entry, {"120211510|130800730|40|000|01050201050000510||"});
     write_postings(source_entry, {"120711540|130113710|25|901|01020000050000710|901|01020000050000710"}, library_inn);
     const Table rows = calculate("mist_124").rows.filter([](ConstRow row) { return row[col::c[6]] != 0; });
@@ -128,7 +131,8 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
 
     write_postings(expense_entry + Columns{adm1, rasdd1},
                    {"140220221|120211610|300|" + schooling + "244||", "120211510|140210131|80|||||" + services});
-    write_postings(expense_entry, {"150311221|150312221|1000|" + schooling + "244", "150111221|150112221|900|" + schooling + "244"},
+    write_postings(expense_entry,
+                   {"150311221|150312221|1000|" + schooling + "244", "150111221|150112221|900|" + schooling + "244"},
                    library_inn);
     const Columns shown{col::org_id, col::c[4], col::c[6]};
     EXPECT_THAT(filled("mras_124", shown), ElementsAre("1|1000|300"));
@@ -196,7 +200,8 @@ TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunCommits) {
 }
 
 TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
-    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|7700000002|БД|", "3|9801|БД|", "4|901|БД|0"});
+    put(u"org", {col::id, col::inn, col::plat_mark, krn},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|9801|БД|", "4|901|БД|0"});
     context.settings.qmembud.kodb_bud = "9801";
     context.settings.qmembud.ved_bud = "901";
     const int line = folder().read(u"templs20").front()[col::str_num];
@@ -208,9 +213,10 @@ TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
     EXPECT_THAT(filled("g_120", {col::org_id, col::c[4]}, 3), ElementsAre("3|20"));
 
     context.settings.qmembase.orgtyp_bas = 3;
-    put(u"g_171", {col::org_id, col::month_n, col::kod, col::c[2]},
-        {"1|3|01060100050000630120431530|5", "2|3|01060100050000630120431630|6"});
-    EXPECT_THAT(filled("g_171", {col::org_id, col::kod, col::c[2]}, 4), ElementsAre("4|01060100050000630120431000|11"));
+    put(u"g_171", {col::org_id, col::month_n, col::kod, col::chet, col::c[2]},
+        {"1|3|90101060100050000630|120431530|5", "2|3|90101060100050000630|120431630|6"});
+    EXPECT_THAT(filled("g_171", {col::org_id, col::kod, col::chet, col::c[2]}, 4),
+                ElementsAre("4|90101060100050000630|120431000|11"));
 }
 
 }  // namespace

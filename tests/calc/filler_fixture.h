@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form_list.h"
+#include "app/organisations.h"
 #include "app/turnover_files.h"
 #include "calc/zapot.h"
 #include "storage/dbf.h"
@@ -35,7 +36,8 @@ protected:
     }
 
     void set_option(QStringView table, const char16_t* option, bool on) const {
-        folder().transact([&](Transaction& change) { change.update(table, {}, [&](Row row) { row.set(ColumnName(option), on); }); });
+        folder().transact(
+            [&](Transaction& change) { change.update(table, {}, [&](Row row) { row.set(ColumnName(option), on); }); });
     }
 
     Calculation calculate(const QString& table, int org_id = school) {

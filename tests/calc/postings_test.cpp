@@ -13,7 +13,7 @@ using namespace post;
 
 const Columns entry{nd, nk, gsum};
 
-// Eight columns of 300 values each overflow the number that a combination is first given.
+// Nine columns of 300 values each overflow the number that a combination is first given.
 TEST(PostingStore, AnswersAsAPlainTableDoes) {
     const Columns key{nd, nk, cst, cst1, n_org, n_org_d, n_org_k, im, pri};
     Table plain = Postings().rows(key + Columns{gsum});
@@ -72,7 +72,7 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
                     "03|7700000001|420111510|420531660|5||", "03|7700000001|120551560|140110151|6|Трансферты|",
                     "03|7700000001|140120211|130211730|7||0110100"});
 
-    EXPECT_THAT(lines_of(prepared().q01.rows({gsum, col::plat_mark, vbdi, adm})), ElementsAre("1|БД|13|000", "4|БД|13|000"));
+    EXPECT_THAT(lines_of(prepared().q01.rows({gsum, col::plat_mark, vbdi, adm})), ElementsAre("1|БД|1|000"));
     EXPECT_THAT(lines_of(dialogs.listings.at(0).rows, {gsum}), ElementsAre("7"));
     EXPECT_TRUE(file_exists(files.year_path() + "/00000001.dbf"));
 
@@ -90,8 +90,8 @@ TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {
 
     write_postings(entry, {"110536000||100", "|130221000|30", "110134000|1|500"});
     const FillerRun run = prepared();
-    EXPECT_THAT(lines_of(run.q01.rows(entry)),
-                ElementsAre("110536000|1|-100", "1|130221000|-30", "110536000||100", "|130221000|30", "110134000|1|500"));
+    EXPECT_THAT(lines_of(run.q01.rows(entry)), ElementsAre("110536000|1|-100", "1|130221000|-30", "110536000||100",
+                                                           "|130221000|30", "110134000|1|500"));
     EXPECT_EQ(run.q02g.size(), 3u);
 }
 
@@ -101,9 +101,11 @@ TEST_F(Preparation, ReadsTheBudgetsFileOnceForItselfItsBodyOrAChapter) {
     put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|123|БД|0"});
     write_postings(entry, {"120531560|140110131|1"});
     write_postings(entry + Columns{adm1, n_org, prik},
-                   {"120211510|140210111|10|182||191", "120211510|140210131|20|123||191", "|120551000|30||Район|191"}, "9801");
+                   {"120211510|140210111|10|182||191", "120211510|140210131|20|123||191", "|120551000|30||Район|191"},
+                   "9801");
 
-    const std::pair<QString, Lines> cases[] = {{school_inn, {"1", "10", "20"}}, {"9801", {"10", "20"}}, {"123", {"20"}}};
+    const std::pair<QString, Lines> cases[] = {
+        {school_inn, {"1", "10", "20"}}, {"9801", {"10", "20"}}, {"123", {"20"}}};
     for (const auto& [inn, amounts] : cases) {
         EXPECT_EQ(lines_of(prepared({"mdoh_124", inn, "БД"}).q01.rows({gsum})), amounts) << inn.toStdString();
     }
@@ -112,10 +114,11 @@ TEST_F(Preparation, ReadsTheBudgetsFileOnceForItselfItsBodyOrAChapter) {
 }
 
 TEST_F(Preparation, ChecksNameUnknownCodesAndMarkTheirPostings) {
-    write_postings({gsum, nd, adm, rasdd, ist, rasdr, cst, cstv},
-                   {"1|1|901|11301995050100130||||", "2|1|901|19999999990000130||||", "3|1|901|18888888880000130||||",
-                    "-3|1|901|18888888880000130||||", "4|1|901||01050201050000000|||", "5|1|901||09999999990000710|||",
-                    "6|1|902|||0702|0110100590|244", "7|1|902|||0702|0110100590|299"});
+    write_postings(
+        {gsum, nd, adm, rasdd, ist, rasdr, cst, cstv},
+        {"1|12|901|11301995050100130||||", "2|12|901|19999999990000130||||", "3|12|901|18888888880000130||||",
+         "-3|12|901|18888888880000130||||", "4|12|901||01050201050000000|||", "5|12|901||09999999990000710|||",
+         "6|12|902|||0702|0110100590|244", "7|12|902|||0702|0110100590|299"});
     FillerRun run = prepared();
     provdoh(run, true);
     provist(run, false);
@@ -137,7 +140,8 @@ TEST_F(Preparation, ListsEachFaultOfAnIncomePosting) {
         {"120531560|140110131", {}},
         {"12053А560|150411131", {}},
         {"12100213З|120531660",
-         {"В проводкаx присутствуют русские буквы", "Несоответствие кода аналитики по кредиту с КОСГУ кода счета по дебету",
+         {"В проводкаx присутствуют русские буквы",
+          "Несоответствие кода аналитики по кредиту с КОСГУ кода счета по дебету",
           "Код счета по дебету отсутствует в плане счетов",
           "КОСГУ кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия"}},
         {"120521560|140110121",
@@ -150,7 +154,8 @@ TEST_F(Preparation, ListsEachFaultOfAnIncomePosting) {
         dialogs.listings.clear();
         write_postings(entry + income_codes, {std::string(pair) + "|5|11301995050000130|11301995050000130"});
         EXPECT_EQ(without_faulty_postings(prepared()).empty(), !faults.empty());
-        EXPECT_EQ(dialogs.listings.empty() ? Lines() : lines_of(dialogs.listings[0].rows, {TextColumn(u"pril")}), faults);
+        EXPECT_EQ(dialogs.listings.empty() ? Lines() : lines_of(dialogs.listings[0].rows, {TextColumn(u"pril")}),
+                  faults);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "service/start_up_calculation.h"
 
 #include "app/turnover_files.h"
+#include "delivery/demo/municipality.h"
 #include "storage/dbf.h"
 #include "support/context.h"
 
@@ -44,6 +45,21 @@ TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
     run.archives.obnovlenie_sxem = false;
     EXPECT_THAT(prepare_start_up_calculation(run), IsEmpty());
     EXPECT_THAT(dialogs.messages, ElementsAre("Функция расчета недоступна.", HasSubstr("после обновления схем")));
+}
+
+TEST(StartUpCalculationOnTheDemo, SavesTheFormsOfAFinancialBodyInAgreement) {
+    DemoContext t;
+    t.context.settings.qmembase.orgtyp_bas = 4;
+    t.context.settings.qmembud.kodb_bud = demo::budget_code.toString();
+    t.context.rebuild_forms();
+    run_start_up_calculation(t.context, Organisations(t.folder()).with_inn(demo::administration.inn));
+
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Расчитаны отчеты для ИНН:\n9801000016.БД")));
+    for (const auto& [table, executed] : {std::pair{u"kist_127", col::fact}, {u"mist_124", col::c[5]}}) {
+        const Table sources = t.folder().read(table);
+        EXPECT_NE(sources.sum(executed, equals(col::str_num, 5000010)), 0);
+        EXPECT_EQ(sources.sum(executed, equals(col::str_num, 9999999)), 0);
+    }
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ const Columns budget_key = Columns{vbd, vbdp} + owner + accounts + administrator
 
 // Only whoever keeps the budget's accounts, 202, has this report.
 bool keeps_budget_cash(const FillerRun& run) {
-    return run.q01.any(accounts, [](ConstRow entry) { return one_of(u"202", slice(entry[nd], 2, 3), slice(entry[nk], 2, 3)); });
+    return run.q01.any(accounts,
+                       [](ConstRow entry) { return one_of(u"202", slice(entry[nd], 2, 3), slice(entry[nk], 2, 3)); });
 }
 
 bool is_budget_turnover(ConstRow posting, TextColumn PostingSide::*code) {
@@ -45,8 +46,13 @@ RuleAmounts columns_of(const FillerRun& run, const std::vector<int>& filled, con
 }
 
 PlanSource plan_source(const FillerRun& run, QStringView table, const TextColumn& code) {
-    return {run, {.form = "0503124", .table = table, .plan = plan, .code = code, .vadm = run.option(scheme, voc_adm),
-                  .carry_over = PlannedForm::CarryOver::always_offered}};
+    return {run,
+            {.form = "0503124",
+             .table = table,
+             .plan = plan,
+             .code = code,
+             .vadm = run.option(scheme, voc_adm),
+             .carry_over = PlannedForm::CarryOver::always_offered}};
 }
 
 // Each source that has a plan takes the place of those before it.
@@ -75,7 +81,8 @@ struct Borrowing {
 QStringList other_organisations(const FillerRun& run) {
     QStringList inns, files{run.grinn.mid(2, 8)};
     for (const Organisation& other : run.organisations.all()) {
-        if (other.plat_mark != run.plat_mark1 || !other.in_consolidation() || files.contains(other.inn.mid(2, 8))) continue;
+        if (other.plat_mark != run.plat_mark1 || !other.in_consolidation() || files.contains(other.inn.mid(2, 8)))
+            continue;
         files << other.inn.mid(2, 8);
         inns << other.inn;
     }
@@ -88,16 +95,19 @@ void borrow_postings(FillerRun& run, const Borrowing& how) {
     for (const QString& inn : other_organisations(run)) {
         const QString file = turnover_file(run.context.workplace.dfoxusf, inn);
         if (!file_exists(file)) continue;
-        const Table groups = Postings::read(file, std::nullopt, key + Columns{gsum}).summed_by(key).filter(
-            [&](ConstRow group) { return is_budget_turnover(group, how.code); });
+        const Table groups =
+            Postings::read(file, std::nullopt, key + Columns{gsum}).summed_by(key).filter([&](ConstRow group) {
+                return is_budget_turnover(group, how.code);
+            });
         const RowTest is_of_month = equals(mes, month_text(run.month));
         if (const auto taken = how.take(groups.filter(is_of_month))) {
             borrowed.append(*taken);
-        } else if (const auto month = groups.first(mes, [&](ConstRow group) { return !is_of_month(group) && how.concerns(group); })) {
-            run.context.dialogs().inform({"Файл по ИНН " + inn.left(10) + " сформирован за " + *month +
-                                              " месяц. Выполните формирование файла за отчетный месяц и повторите расчет " +
-                                              how.section,
-                                          "Внимание!"});
+        } else if (const auto month =
+                       groups.first(mes, [&](ConstRow group) { return !is_of_month(group) && how.concerns(group); })) {
+            run.context.dialogs().inform(
+                {"Файл по ИНН " + inn.left(10) + " сформирован за " + *month +
+                     " месяц. Выполните формирование файла за отчетный месяц и повторите расчет " + how.section,
+                 "Внимание!"});
         }
     }
     Postings own(borrowed);
@@ -108,14 +118,16 @@ void borrow_postings(FillerRun& run, const Borrowing& how) {
 }
 
 bool is_ruled(const QString& account, const AccountRules& rules) {
-    return std::ranges::any_of(rules.rules, [&](const AccountRule& rule) { return slice(rule.bch, 2, 5) == slice(account, 2, 5); });
+    return std::ranges::any_of(rules.rules,
+                               [&](const AccountRule& rule) { return slice(rule.bch, 2, 5) == slice(account, 2, 5); });
 }
 
 // A posting is taken once, however many rules it fits.
 void borrow_sources(FillerRun& run, const AccountRules& of_codes, const AccountRules& of_accounts) {
     static constexpr IntColumn number{u"posting_n"};
     const auto take = [&](Table groups) -> std::optional<Table> {
-        groups.add_columns({integer_field(number), text_field(vbd, 1), text_field(vbdp, 1), text_field(col::plat_mark, 30)});
+        groups.add_columns(
+            {integer_field(number), text_field(vbd, 1), text_field(vbdp, 1), text_field(col::plat_mark, 30)});
         groups.fill(vbd, "1");
         groups.fill(col::plat_mark, run.plat_mark1);
         for (Row group : groups) group[number] = int(group.index());
@@ -238,8 +250,9 @@ Filling zap124i(FillerRun& run) {
         row[ndnk] = account_key(match.rule.bch);
         row[prost] = "1";
     };
-    const Candidates settlements = match_rules(
-        run.context, groups, of_accounts, {.describe = as_account_line, .amounts = columns_of(run, {4, 6}, all_amounts)});
+    const Candidates settlements =
+        match_rules(run.context, groups, of_accounts,
+                    {.describe = as_account_line, .amounts = columns_of(run, {4, 6}, all_amounts)});
     const Table account_lines =
         settlement_lines(run, run.with_organisations(settlements.rows, run.plat_mark1), scheme, all_amounts);
 

@@ -10,7 +10,8 @@ constexpr AmountColumn limit{u"limit"};
 constexpr FlagColumn from_0503127{u"voc_127"};
 
 Table saved_in_0503127b(const FillerRun& run) {
-    Table rows = run.saved(u"bras_127", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
+    Table rows = run.saved(
+        u"bras_127", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
     rows.rename_column(col::plan, col::c[4]);
     rows.rename_column(limit, col::c[5]);
     return rows;
@@ -23,7 +24,8 @@ Filling zap128br(FillerRun& run) {
     if (run.option(u"templ28", from_0503127)) {
         found.rows = saved_in_0503127b(run);
     } else {
-        found = obligation_candidates(run, obligation_postings(run), u"128bn2", by_number({{4, col::c[4]}, {5, col::c[5]}}));
+        found = obligation_candidates(run, obligation_postings(run), u"128bn2",
+                                      by_number({{4, col::c[4]}, {5, col::c[5]}}));
         if (found.matches == 0) return Filling::no_data();
     }
     const Table lines = obligation_lines(run, found.rows, {col::c[4], col::c[5]});

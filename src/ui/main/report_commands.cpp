@@ -1,5 +1,8 @@
 // The buttons that work on the open report, or on saved ones.
 
+#include <QScopedValueRollback>
+
+#include "app/turnover_files.h"
 #include "reports/engine/batch.h"
 #include "ui/common/raw_table_window.h"
 #include "ui/main/commands/commands.h"
@@ -56,6 +59,9 @@ void MainWindow::delete_report() {
 
 void MainWindow::calculate_report() {
     if (consolidating_) return consolidate();
+    // Early in a year the report month's postings may be left only in a kept copy.
+    const QString postings = main_fil(context(), report()->organisation().inn).dfoxusf;
+    const QScopedValueRollback folder(context().workplace.dfoxusf, postings);
     frame_->run([](creport& report) { return report.calculate(); });
 }
 

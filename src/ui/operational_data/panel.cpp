@@ -50,7 +50,8 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
 
 ToolBar* OperationalDataPanel::make_command_bar() {
     auto* bar = new ToolBar;
-    const auto add = [&](Glyph glyph, const QString& text, const QString& tip, void (OperationalDataPanel::*command)()) {
+    const auto add = [&](Glyph glyph, const QString& text, const QString& tip,
+                         void (OperationalDataPanel::*command)()) {
         QAction* action = bar->add_button(icon(glyph), text, tip);
         bar->show_caption(action);
         connect(action, &QAction::triggered, this, [this, command] {
@@ -59,13 +60,14 @@ ToolBar* OperationalDataPanel::make_command_bar() {
         });
         return action;
     };
-    QAction* statement =
-        add(Glyph::journal, "Оперативные данные", "Открыть выписку из лицевого счета ", &OperationalDataPanel::show_statement);
+    QAction* statement = add(Glyph::journal, "Оперативные данные", "Открыть выписку из лицевого счета ",
+                             &OperationalDataPanel::show_statement);
     bar->on_right_click(statement, [this] {
         if (!statement_.fields().empty()) show_listing(this, {"Оперативные данные", statement_});
     });
     QAction* calculate = add(Glyph::calculator, "Расчет всех отчетов", {}, &OperationalDataPanel::calculate_all);
-    QAction* total = add(Glyph::total, "Пересчет итогов за месяц", "По всем отчетным формам", &OperationalDataPanel::total_all);
+    QAction* total =
+        add(Glyph::total, "Пересчет итогов за месяц", "По всем отчетным формам", &OperationalDataPanel::total_all);
     add(Glyph::form, "Свод отчетных форм", {}, &OperationalDataPanel::show_overview);
     for (QAction* saves : {calculate, total}) saves->setEnabled(!window_.context().rights.vkl_read);
 
@@ -84,7 +86,8 @@ ToolBar* OperationalDataPanel::make_grid_bar() {
     bar->addActions({tools.sort, tools.filter, tools.find, tools.sum, tools.to_excel});
     bar->on_right_click(tools.sort, [this] { grid_->clear_sort(); });
     bar->on_right_click(tools.filter, [this] { grid_->set_filters({}); });
-    connect(bar->add_button(icon(Glyph::undo), "Выход"), &QAction::triggered, this, [this] { set_shown(Shown::nothing); });
+    connect(bar->add_button(icon(Glyph::undo), "Выход"), &QAction::triggered, this,
+            [this] { set_shown(Shown::nothing); });
     return bar;
 }
 
@@ -125,9 +128,10 @@ void OperationalDataPanel::set_shown(Shown shown) {
 }
 
 void OperationalDataPanel::filter_by_accounts() {
-    grid_->set_base_filter([opernd = debit_->currentText().trimmed(), opernk = credit_->currentText().trimmed()](ConstRow row) {
-        return row[post::nd].contains(opernd) && row[post::nk].contains(opernk);
-    });
+    grid_->set_base_filter(
+        [opernd = debit_->currentText().trimmed(), opernk = credit_->currentText().trimmed()](ConstRow row) {
+            return row[post::nd].contains(opernd) && row[post::nk].contains(opernk);
+        });
 }
 
 void OperationalDataPanel::show_statement() {

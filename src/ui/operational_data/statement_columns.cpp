@@ -12,14 +12,16 @@ GridColumn computed(const TextColumn& column, const QString& caption, std::funct
 }
 
 GridColumn whole_code(const PostingSide& side, const TextColumn& code, const QString& caption) {
-    return computed(code, caption,
-                    [=](ConstRow row) { return row[code].isEmpty() ? QString() : row[side.administrator] + row[code]; });
+    return computed(code, caption, [=](ConstRow row) {
+        return row[code].isEmpty() ? QString() : row[side.administrator] + row[code];
+    });
 }
 
 GridColumns code_columns(const PostingSide& side) {
     const auto expense = [side](ConstRow row) {
         if (row[side.section].isEmpty()) return QString();
-        return QStringList{row[side.administrator], row[side.section], row[side.article], row[side.kind].left(3), row[side.kosgu]}
+        return QStringList{row[side.administrator], row[side.section], row[side.article], row[side.kind].left(3),
+                           row[side.kosgu]}
             .join(u' ');
     };
     const auto transfer = [side](ConstRow row) {

@@ -44,8 +44,9 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
 TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
     choose("Свод отчетных форм");
     choose("Расчет всех отчетов");
-    ASSERT_THAT(modals.messages, ElementsAre("Прерывание: Нет данных для выбранных параметров",
-                                             testing::StartsWith("Пересчет итогов: Расчитаны отчеты для ИНН:\n9801000030.БД")));
+    ASSERT_THAT(modals.messages,
+                ElementsAre("Прерывание: Нет данных для выбранных параметров",
+                            testing::StartsWith("Пересчет итогов: Расчитаны отчеты для ИНН:\n9801000030.БД")));
     const Table expenses = anna.run.context.folder().read(u"kras_127");
     EXPECT_GT(expenses.sum(col::fact, equals(col::str_num, 2000000)), 0);
 
