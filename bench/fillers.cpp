@@ -1,68 +1,56 @@
 // Filling forms from a large turnover file, against SQLite importing the same postings and grouping them once.
 
-#include <QTemporaryDir>
+#include <QFile>
 
-#include "app/context.h"
 #include "app/form_list.h"
 #include "app/organisations.h"
 #include "calc/zapot.h"
-#include "delivery/demo/demo_folder.h"
 #include "delivery/demo/turnover_file.h"
-#include "delivery/working_folder.h"
 #include "measure.h"
+#include "quiet_station.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
-#include "storage/year_folder.h"
 
 namespace zelmina::bench {
 namespace {
-
-class AgreeingDialogs : public Dialogs {
-    void inform(const Message&) override {}
-    Answer ask(const Question&) override { return Answer::yes; }
-    void notice(const QString&) override {}
-    void list(const Listing&) override {}
-    std::optional<Table> pick_codes(const PickRequest&) override { return {}; }
-    std::optional<QString> choose_path(const PathRequest&) override { return {}; }
-    void begin_progress(const QString&, int, bool) override {}
-    bool show_progress(int, const QString&) override { return true; }
-    void end_progress() override {}
-};
 
 // The demo, with a school that has this many postings.
 class BusySchool {
 public:
     explicit BusySchool(int postings) {
-        demo::write_demo(root_.path(), ZELMINA_YEAR);
         const Table rows = demo::turnover_rows(demo::busy_books(ZELMINA_YEAR, postings), 12, demo::Detail::documents);
-        const QString res = postings_folder_in(root_.path());
-        write_dbf(resolve_path(res, demo::turnover_file_name(demo::school)), rows);
-        write_csv(root_.filePath("postings.csv"), rows);
-
-        const auto year = std::make_shared<YearFolder>(year_folder_in(root_.path(), ZELMINA_YEAR));
-        context_.emplace(year, load_settings(*year), Workplace{.dialogs = &dialogs_, .clock = &clock_, .dfoxusf = res});
-        school_ = Organisations(*year).at(demo::school.id);
+        write_dbf(resolve_path(context_.workplace.dfoxusf, file_), rows);
+        write_csv(csv_, rows);
     }
 
     Work one_form() {
-        return [this] { zapot(*context_, {*context_->forms().find_report(u"kras_127"), school_, 12, {}}); };
+        return [this] {
+            forget_copy();
+            zapot(context_, {*context_.forms().find_report(u"kras_127"), school_, 12, {}});
+        };
     }
     Work all_forms() {
-        return [this] { zapot_all_forms(*context_, school_.inn, school_.plat_mark); };
+        return [this] {
+            forget_copy();
+            zapot_all_forms(context_, school_.inn, school_.plat_mark);
+        };
     }
     Work sqlite() const {
         return [this] {
-            run_sqlite(import_csv(root_.filePath("postings.csv"), "postings") +
+            run_sqlite(import_csv(csv_, "postings") +
                        "select nd, nk, rasdr, cst, cstv, sum(gsum) from postings group by 1, 2, 3, 4, 5;");
         };
     }
 
 private:
-    QTemporaryDir root_;
-    AgreeingDialogs dialogs_;
-    FixedClock clock_{QDateTime(QDate(ZELMINA_YEAR, 12, 28), QTime(9, 30))};
-    std::optional<Context> context_;
-    Organisation school_;
+    // So that every round pays for copying the file into the year folder, as the first after an export does.
+    void forget_copy() const { QFile::remove(resolve_path(context_.BasePath(), file_)); }
+
+    QuietStation station_{Edition::demo};
+    Context& context_ = station_.context();
+    const Organisation school_ = Organisations(context_.folder()).at(demo::school.id);
+    const QString file_ = demo::turnover_file_name(demo::school);
+    const QString csv_ = station_.path() + "/postings.csv";
 };
 
 BusySchool& usual_school() {

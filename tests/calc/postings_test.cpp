@@ -84,6 +84,17 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
                 ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
 }
 
+TEST_F(Preparation, ReadsNullsAsBlanksAndRefusesAColumnOfAnotherType) {
+    const QString file = turnover_file(files.postings_path(), school_inn);
+    Fields fields{text_field(mes, 2), text_field(nd, 12), text_field(n_org, 20), amount_field(gsum)};
+    for (Field& field : fields) field.nullable = true;
+    write_dbf(file, table_of(fields, {"03|110536000|NULL|NULL", "NULL|110536000||7", "03|110536000||5"}));
+    EXPECT_THAT(lines_of(Postings::read(file, 3).summed_by({nd, nk, n_org})), ElementsAre("110536000|||5"));
+
+    write_dbf(file, Table{text_field(mes, 2), text_field(gsum, 10)});
+    EXPECT_THAT(error_of([&] { Postings::read(file, 3); }), HasSubstr("00000001.dbf"));
+}
+
 TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {
     write_postings(entry, {"110536000||100", "|130221000|30"});
     EXPECT_EQ(prepared().q01.size(), 2u);

@@ -7,12 +7,17 @@ namespace {
 
 using namespace post;
 
-GridColumn computed(const TextColumn& column, const QString& caption, std::function<QString(ConstRow)> text) {
-    return {.column = column, .caption = caption, .computed = [text](ConstRow row) { return Value(text(row)); }};
+constexpr int code_width = 170, expense_width = 200;
+
+GridColumn computed(const TextColumn& column, const QString& caption, int width,
+                    std::function<QString(ConstRow)> text) {
+    return {.column = column, .caption = caption, .width = width, .computed = [text](ConstRow row) {
+                return Value(text(row));
+            }};
 }
 
 GridColumn whole_code(const PostingSide& side, const TextColumn& code, const QString& caption) {
-    return computed(code, caption, [=](ConstRow row) {
+    return computed(code, caption, code_width, [=](ConstRow row) {
         return row[code].isEmpty() ? QString() : row[side.administrator] + row[code];
     });
 }
@@ -28,10 +33,11 @@ GridColumns code_columns(const PostingSide& side) {
         return QStringList{row[side.transfer], row[side.transfer_code], row[side.transfer2]}.join(u' ').simplified();
     };
     GridColumns columns{whole_code(side, side.income, side.is_debit() ? "Дебет: Код доходов" : "Кредит: Код доходов"),
-                        computed(side.section, "Код расходов", expense), whole_code(side, side.source, "Код ИФДБ"),
-                        computed(side.transfer, "Код МБТ", transfer)};
+                        computed(side.section, "Код расходов", expense_width, expense),
+                        whole_code(side, side.source, "Код ИФДБ"),
+                        computed(side.transfer, "Код МБТ", code_width, transfer)};
     if (side.is_debit()) return columns;
-    columns.insert(columns.begin() + 1, computed(rasd769, "Код расходов для доходов (769)", [](ConstRow row) {
+    columns.insert(columns.begin() + 1, computed(rasd769, "Код расходов для доходов (769)", 110, [](ConstRow row) {
                        return has_code(row, &PostingSide::income) ? row[rasd769] : QString();
                    }));
     return columns;
