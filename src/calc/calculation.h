@@ -15,6 +15,12 @@ struct CalculationOrder {
     const Table& rows;  // as they stand, with the columns that the result should have
 };
 
+// A saved report of the same organisation and month that may not exist beside this one.
+struct ReplacedReport {
+    QString table;
+    RowTest where = {};  // its rows of a shared table
+};
+
 // What "Расчет" makes of a report's rows.
 struct Calculation {
     enum class End {
@@ -26,7 +32,8 @@ struct Calculation {
 
     End end = End::unchanged;
     Table rows = {};
-    Table dropped = {};  // what was left out for want of a code in the classifier
+    Table dropped = {};                         // what was left out for want of a code in the classifier
+    std::vector<ReplacedReport> replaced = {};  // the user has agreed that saving these rows deletes them
 
     static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
     static Calculation failure() { return {End::failed}; }

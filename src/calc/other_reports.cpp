@@ -44,11 +44,16 @@ std::optional<Table> last_year_rows(const Context& context, QStringView table, c
                                     int month) {
     const YearFolder* folder = context.last_year();
     if (!folder || !folder->has(table)) return std::nullopt;
-    const Organisations directory(*folder);
+    return rows_in_folder(*folder, table, organisation, month);
+}
+
+std::optional<Table> rows_in_folder(const YearFolder& folder, QStringView table, const Organisation& organisation,
+                                    int month) {
+    const Organisations directory(folder);
     const Organisation* then = directory.find(organisation.inn, organisation.plat_mark);
     if (!then) return std::nullopt;
 
-    Table rows = folder->read(table, {.organisations = {{then->id}}, .month = month});
+    Table rows = folder.read(table, {.organisations = {{then->id}}, .month = month});
     rows.fill(col::org_id, organisation.id);
     return rows;
 }

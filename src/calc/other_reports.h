@@ -38,5 +38,8 @@ Table rows_of_members(const Context& context, QStringView table, const Organisat
 // to year. They come back under this year's id. Nothing when there is no such folder, table or organisation.
 std::optional<Table> last_year_rows(const Context& context, QStringView table, const Organisation& organisation,
                                     int month = 12);
+// The same in any year folder that has the table.
+std::optional<Table> rows_in_folder(const YearFolder& folder, QStringView table, const Organisation& organisation,
+                                    int month);
 
 }  // namespace zelmina

@@ -47,9 +47,10 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
     if (is_of_group(run)) return write_back(run, run.fali, group_totals(run), WriteTarget::open_report);
     if (!prepare(run)) return Calculation::failure();
 
-    const Dispatched done = dispatch(run, WriteTarget::open_report);
+    Calculation calculation = dispatch(run, WriteTarget::open_report).calculation;
     run.commit();
-    return done.calculation;
+    calculation.replaced = run.replaced;
+    return calculation;
 }
 
 std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn, const QString& plat_mark) {

@@ -47,7 +47,13 @@ bool may_replace(FillerRun& run, int org_id, int calculated, int other, const QS
             .arg(calculated)
             .arg(other);
     if (!run.context.dialogs().confirm({question, "Внимание!"})) return false;
-    for (const auto& [table, selection] : reports) run.replace(table, selection);
+    for (const auto& [table, selection] : reports) {
+        if (run.all_forms()) {
+            run.replace(table, selection);
+        } else {
+            run.replaced.push_back({table, selection.where});
+        }
+    }
     return true;
 }
 

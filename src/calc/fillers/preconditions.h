@@ -12,7 +12,7 @@ bool warn_of_total_kinds_128(FillerRun& run);
 bool warn_of_total_kinds_124(FillerRun& run);
 
 // An organisation has either the balance 0503130 or the separation balance 0503230 for a month. When it has the one
-// named, the user is asked, and its reports are deleted as the run commits.
+// named, the user is asked, and its reports are deleted when the new balance is saved.
 bool may_replace_230(FillerRun& run);
 bool may_replace_130(FillerRun& run);
 

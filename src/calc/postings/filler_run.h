@@ -4,6 +4,7 @@
 
 #include "app/context.h"
 #include "app/organisations.h"
+#include "calc/calculation.h"
 #include "calc/postings/postings.h"
 #include "storage/selection.h"
 
@@ -43,6 +44,9 @@ public:
     Postings q324;                  // those for 0503324
     std::optional<Postings> qf125;  // a financial body's balances by counterparty
     Table qfk;                      // the expense codes that may be reported, as the last expense check left them
+
+    // What the calculation of one form leaves for its save to delete.
+    std::vector<ReplacedReport> replaced;
 
     bool all_forms() const { return fali.isEmpty(); }
 

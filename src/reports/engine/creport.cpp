@@ -12,8 +12,9 @@ namespace zelmina {
 namespace {
 
 // Changes whenever an amount or the administrator of a total line does.
-Decimal check_value(const Table& rows, const RowTest& counted) {
+Decimal check_value(const Table& rows, const Fields& never_saved, const RowTest& counted) {
     Columns amounts = amount_columns(rows);
+    for (const Field& field : never_saved) std::erase(amounts, field.name);
     std::erase_if(amounts, [](const ColumnName& column) { return column.view().contains(u"gsum"); });
     Decimal value;
     const Table totals = rows.filter(is_total).filter(counted);
@@ -41,13 +42,14 @@ creport::~creport() {
 }
 
 Outcome creport::command(const std::function<void()>& work) {
-    const auto before = std::tuple(rows_, removed_, partner_table_, changed_);
+    const auto before = std::tuple(rows_, removed_, replaced_, changed_);
     outcome_ = {};
     current_row_.reset();
+    current_column_ = {};
     try {
         work();
     } catch (...) {
-        std::tie(rows_, removed_, partner_table_, changed_) = before;
+        std::tie(rows_, removed_, replaced_, changed_) = before;
         throw;
     }
     return std::exchange(outcome_, {});
@@ -70,7 +72,7 @@ Outcome creport::load(Scope scope) {
             rows_ = working_structure();
             removed_ = rows_;
             if (org_id()) rows_ = saved_rows(month());
-            partner_table_.clear();
+            replaced_.clear();
             changed_ = false;
 
             register_as_open();
@@ -94,9 +96,9 @@ void creport::register_as_open() {
 
 // Totals that differ from the saved ones mean that the scheme or the lines have changed since.
 void creport::kont_itog() {
-    const Decimal saved = check_value(rows_, {});
+    const Decimal saved = check_value(rows_, description_.working_fields, {});
     run_totals();
-    if (check_value(rows_, description_.saving.del_save) != saved) changed_ = true;
+    if (check_value(rows_, description_.working_fields, description_.saving.del_save) != saved) changed_ = true;
 }
 
 Selection creport::own_rows(std::optional<int> month) const {
@@ -187,6 +189,9 @@ Outcome creport::calculate(Calculation::End* end) {
 
         tell_dropped(calculation.dropped);
         if (calculation.end != End::unchanged) set_rows(calculation.rows);
+        if (calculation.end == End::replaced) {
+            replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
+        }
         if (!rows_.empty()) {
             run_totals();
         } else if (in_window()) {

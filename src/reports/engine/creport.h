@@ -88,8 +88,8 @@ public:
     void delete_click();
 
     void edit(std::size_t row, const ColumnName& column, const Value& value);
-    // "Выбрать коды из справочника", with the row that the user is on.
-    Outcome add_codes(std::optional<std::size_t> current = {});
+    // "Выбрать коды из справочника", with the row and the column that the user is on.
+    Outcome add_codes(std::optional<std::size_t> current = {}, const ColumnName& column = {});
     Outcome replace_code(std::size_t row, const ColumnName& column);  // a double click on a code
     // "+". `copied` are the columns whose values the user wants the new row to take from the current one.
     Outcome add_row(std::optional<std::size_t> current, const Columns& copied = {});
@@ -101,9 +101,11 @@ public:
     // Puts imported rows of this organisation in place of the report's, through the form's import_rows().
     Outcome take_imported(const Table& rows, const ImportOptions& options);
     // Moves the partner form's report here. Its saved rows are deleted by the save that replaces them.
-    Outcome perenos_zelm(const QString& partner_table);
+    Outcome perenos_zelm(const QString& partner_table, const RowTest& where = {});
     // The next save also deletes the partner form's report of this organisation and month.
-    void replace_partner_on_save(const QString& partner_table) { partner_table_ = partner_table; }
+    void replace_partner_on_save(const QString& partner_table, const RowTest& where = {}) {
+        replaced_.push_back({partner_table, where});
+    }
 
     // The saved rows of the scope (of all months, without one) in working form, and what totals make of any rows.
     // Neither changes the report.
@@ -194,8 +196,9 @@ protected:
     };
     void pick_codes(Picking picking, const std::optional<CodeCell>& cell);
 
-    // The row that the user was on when they asked for more codes.
+    // The row and the column that the user was on when they asked for more codes.
     std::optional<std::size_t> current_row() const { return current_row_; }
+    const ColumnName& current_column() const { return current_column_; }
 
     // The columns that totals take from `source`, the scheme or the dictionary, when they join rows to its lines.
     Columns from_voc_sxem(const Table& source, ReportColumn::Source kind) const;
@@ -229,9 +232,10 @@ private:
     Table section_lines_;
     Table rows_;
     Table removed_;
-    QString partner_table_;
+    std::vector<ReplacedReport> replaced_;
     Outcome outcome_;
     std::optional<std::size_t> current_row_;
+    ColumnName current_column_;
     bool changed_ = false;
     bool view_only_ = false;
     bool registered_ = false;

@@ -65,9 +65,10 @@ bool creport::has_code_picker() const {
     return has_own_dictionary || !form_.form_voc.isEmpty();
 }
 
-Outcome creport::add_codes(std::optional<std::size_t> current) {
+Outcome creport::add_codes(std::optional<std::size_t> current, const ColumnName& column) {
     return command([&] {
         current_row_ = current;
+        current_column_ = column;
         open_voc(std::nullopt);
     });
 }

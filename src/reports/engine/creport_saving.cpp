@@ -65,14 +65,14 @@ Outcome creport::save_click() {
         const Table rows = rows_to_save();
         folder().transact([&](Transaction& change) {
             change.replace(form_.param_str, own_rows(month()), rows);
-            if (!partner_table_.isEmpty()) {
-                change.erase(partner_table_, {.organisations = {{org_id()}}, .month = month()});
+            for (const auto& [table, where] : replaced_) {
+                change.erase(table, {.organisations = {{org_id()}}, .month = month(), .where = where});
             }
             Session(context_).log(action_of(scope_.caller), month());
             // An import stamps what it has saved itself.
             if (scope_.caller != Caller::importing) f_data_mdk(context_, Stamp::saved, form_, rows);
         });
-        partner_table_.clear();
+        replaced_.clear();
         changed_ = false;
     });
 }
@@ -90,17 +90,17 @@ void creport::delete_click() {
     });
     rows_.clear();
     removed_.clear();
-    partner_table_.clear();
+    replaced_.clear();
     changed_ = false;
 }
 
-Outcome creport::perenos_zelm(const QString& partner_table) {
+Outcome creport::perenos_zelm(const QString& partner_table, const RowTest& where) {
     return command([&] {
         Table rows = rows_;
-        rows.append(saved_section(partner_table).without({col::id, col::klient}));
+        rows.append(saved_section(partner_table).filter(where).without({col::id, col::klient}));
         set_rows(rows);
         run_totals();
-        replace_partner_on_save(partner_table);
+        replace_partner_on_save(partner_table, where);
     });
 }
 

@@ -218,8 +218,9 @@ std::optional<std::size_t> ReportFrame::current_row() const {
 
 void ReportFrame::add_codes() {
     const auto current = current_row();
+    const ColumnName column = grid_->current_column() ? grid_->current_column()->column : ColumnName();
     show_all_rows();
-    run([&](creport& report) { return report.add_codes(current); });
+    run([&](creport& report) { return report.add_codes(current, column); });
 }
 
 void ReportFrame::add_row() {

@@ -23,10 +23,14 @@ ReportColumn& add_boxes(ImportPreview& preview, const FlagColumn& box, const QSt
 
 }  // namespace
 
+void offer_choice(ImportPreview& preview, const FlagColumn& box, const QString& caption) {
+    add_boxes(preview, box, caption, Tint::option);
+    preview.rows.fill(box, false);
+}
+
 void offer_carry(ImportPreview& preview, int printed_column, int month) {
     const QString caption = u"Гр.%1 за %2 мес."_s.arg(printed_column).arg(month - 1, 2, 10, QChar(u'0'));
-    add_boxes(preview, carry_box(printed_column), caption, Tint::option);
-    preview.rows.fill(carry_box(printed_column), false);
+    offer_choice(preview, carry_box(printed_column), caption);
 }
 
 bool wants_carry(const Table& rows, int printed_column) {

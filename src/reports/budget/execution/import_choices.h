@@ -6,6 +6,9 @@
 
 namespace zelmina {
 
+// One choice for a whole report, not yet ticked. It is read from the first row.
+void offer_choice(ImportPreview& preview, const FlagColumn& box, const QString& caption);
+
 // `vkl_gr4`, `vkl_gr5`: take that printed column from the latest earlier report, and not from the import.
 void offer_carry(ImportPreview& preview, int printed_column, int month);
 bool wants_carry(const Table& rows, int printed_column);

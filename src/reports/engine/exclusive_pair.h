@@ -1,0 +1,32 @@
+#pragma once
+
+// An organisation has either its balance or its separating balance for a month, never both. So it is with their
+// references and the first sections of their closing certificates.
+//
+//     void new_templ() override {
+//         if (make_way_for(*this)) set_rows(...);
+//     }
+
+#include <QStringView>
+
+namespace zelmina {
+
+class creport;
+
+struct ExclusivePair {
+    QStringView table, partner;
+    QStringView name;  // of the partner: its form, and in brackets which part
+
+    // "0503230" for that balance and for its reference alike.
+    QString label() const;
+};
+
+// Null for a form that has no partner.
+const ExclusivePair* partner_of(QStringView table);
+
+// Before a report is created: when the partner has a saved report with amounts, offers to move it here, or else to
+// replace it. True when creation goes on; false when the report was moved, or the user keeps it where it is.
+// The partner's rows are deleted only by this report's save.
+bool make_way_for(creport& report);
+
+}  // namespace zelmina

@@ -1,0 +1,45 @@
+#include "reports/engine/tax_tables.h"
+
+#include "app/lookups.h"
+#include "expr/expression.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/fixed_lines.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+
+Table with_scheme_names(const creport& report, const Table& exported, const Columns& names) {
+    const Lookup lines(report.scheme().distinct({col::str_num}), {col::str_num});
+    return join(exported, {col::str_num}, lines, names).sorted_by({col::str_num});
+}
+
+Table split_by_period(const Table& rows, const Columns& opening, const Columns& closing) {
+    constexpr TextColumn priz{u"priz"};  // признак
+    Table start = rows;
+    start.add_column(text_field(priz, 8));
+    Table end = with_copied_amounts(start, closing, opening);
+    for (Row row : start) clear_amounts(row, closing);
+    start.fill(priz, " НачГод ");
+    end.fill(priz, "КонПер  ");
+    start.append(end);
+    return start.sorted_by({col::str_num, priz});
+}
+
+ExportTables tax_tables(const creport& report, const Table& rows, const std::function<Table(Table)>& shape) {
+    constexpr TextColumn aliases{u"imf1"}, name{u"imf2"}, condition{u"usl"};
+    const Names names = report.context().names();
+    ExportTables tables;
+    for (const Table described = read_if_present(report.context().folder(), u"fil_fns"); ConstRow table : described) {
+        if (!occurs(report.form().ei_alias.toLower(), table[aliases].toLower())) continue;
+        Table taken = rows;
+        if (!is_blank(table[condition])) {
+            const Expression test(table[condition]);
+            taken = rows.filter([&](ConstRow row) { return test.holds(row, names); });
+        }
+        tables[table[name].trimmed().toLower()] = shape ? shape(taken) : taken;
+    }
+    return tables;
+}
+
+}  // namespace zelmina
