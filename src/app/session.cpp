@@ -195,6 +195,12 @@ std::vector<OpenSession> Session::others() const {
                         session_members);
 }
 
+void Session::strike_off(const Station& other) const {
+    const auto is_meant = [&](ConstRow row) { return of_session(other)(row) && !of_session(context_.station())(row); };
+    context_.folder().transact(
+        [&](Transaction& change) { change.update(current, {.where = is_meant}, [](Row row) { row[dat] = QDate(); }); });
+}
+
 std::vector<OpenSession> Session::others_at_work(const QString& label, const QString& inn) const {
     const RowTest is_other = of_other_sessions(context_.station());
     const auto at_work = [&](ConstRow row) {

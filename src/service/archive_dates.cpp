@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "app/folder_paths.h"
+#include "app/lookups.h"
+#include "base/dialogs.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -15,9 +17,9 @@ qint64 minute_of(const QString& file) {
 
 enum class Applied { yes, older, never };
 
-Applied compare_copies(const QString& name, const QString& work_dir, const QString& year_folder) {
+Applied compare_copies(const QString& name, const QString& work_dir, const QString& year_folder, NewerCopy newer) {
     const QString archive = resolve_path(work_dir, name), copy = resolve_path(year_folder, name);
-    if (is_newer(copy, archive)) {
+    if (newer == NewerCopy::is_deleted && is_newer(copy, archive)) {
         QFile::remove(copy);
         return Applied::never;
     }
@@ -49,10 +51,10 @@ QString structure_archive_stem(int resgod) {
     return "ze" + two_digits(resgod) + "00";
 }
 
-ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year) {
+ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year, NewerCopy newer) {
     ArchiveState state;
     state.stru72 = find_structure_archive(work_dir, year_folder, resgod);
-    const Applied structure = compare_copies(state.stru72 + ".zip", work_dir, year_folder);
+    const Applied structure = compare_copies(state.stru72 + ".zip", work_dir, year_folder, newer);
     state.korrektirovka_struktur = structure == Applied::yes;
     if (structure != Applied::yes) {
         state.reminders << "Выполните в меню <СЕРВИС> корректировку структуры базы данных.";
@@ -65,10 +67,15 @@ ArchiveState check_archives(const QString& work_dir, const QString& year_folder,
                     resolve_path(work_dir, templates + ".zip"))) {
         due << "шаблонов печати ";
     }
-    state.obnovlenie_sxem = compare_copies("sxem" + two_digits(year) + ".zip", work_dir, year_folder) == Applied::yes;
+    state.obnovlenie_sxem = compare_copies("sxem" + two_digits(year) + ".zip", work_dir, year_folder, newer) == Applied::yes;
     if (!state.obnovlenie_sxem) due << "схем отчетов";
     if (!due.isEmpty()) state.reminders << "Выполните в меню <СЕРВИС> обновление\n" + due.join(" и ");
     return state;
+}
+
+void remind_of_archives(const ArchiveState& state, const YearFolder& folder, Dialogs& dialogs) {
+    if (column_count(folder, u"ras_cl") <= 10) return;
+    for (const QString& reminder : state.reminders) dialogs.inform({reminder, "Внимание!"});
 }
 
 }  // namespace zelmina

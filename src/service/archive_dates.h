@@ -6,6 +6,9 @@
 
 namespace zelmina {
 
+class Dialogs;
+class YearFolder;
+
 // Whether both files exist and the first one's time, taken to the minute, is later.
 bool is_newer(const QString& file, const QString& other);
 
@@ -22,8 +25,14 @@ struct ArchiveState {
     QStringList reminders;               // what to tell the user, a message each
 };
 
-// Compares the working folder's archives with their applied copies. A copy in the year folder that is newer than the
-// archive was made by another edition, and is deleted.
-ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year);
+// A copy in the year folder that is newer than the archive was made by another edition.
+enum class NewerCopy { is_deleted, stays };
+
+// Compares the working folder's archives with their applied copies.
+ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year,
+                            NewerCopy newer = NewerCopy::is_deleted);
+
+// A folder of a much older structure gets no reminders: nothing works in it before it is corrected anyway.
+void remind_of_archives(const ArchiveState& state, const YearFolder& folder, Dialogs& dialogs);
 
 }  // namespace zelmina

@@ -107,10 +107,7 @@ void offer_correction(YearFolder& folder, const Workplace& place, int resgod, co
 std::unique_ptr<Run> open_database(const std::shared_ptr<YearFolder>& folder, const Settings& settings,
                                    const Workplace& place, FileClaim claim, const Arguments& arguments, int resgod) {
     const ArchiveState archives = check_archives(place.WorkDir, folder->path(), resgod, settings.qmembase.god_bas);
-    // A folder of a much older structure gets no reminders: nothing works in it before it is corrected anyway.
-    if (column_count(*folder, u"ras_cl") > 10) {
-        for (const QString& reminder : archives.reminders) place.dialogs->inform({reminder, "Внимание!"});
-    }
+    remind_of_archives(archives, *folder, *place.dialogs);
     folder->catalogue();  // a damaged container throws
 
     auto run = std::make_unique<Run>(Context(folder, settings, place), std::move(claim));

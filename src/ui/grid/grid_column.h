@@ -33,6 +33,7 @@ struct GridColumn {
     bool in_units = false;    // an amount that follows Grid::set_units()
     bool underlined = false;  // tells that a double click offers a choice
     QColor header_colour = {};
+    bool secret = false;  // a password: shown and typed as asterisks
 
     RowTest editable = {};  // none: read-only; `always` for every row
     RowTest blocked = {};   // the cell has no meaning in this row and shows a dash

@@ -34,10 +34,16 @@ public:
         settled_ = displayText();
     }
 
+    void conceal() {
+        setEchoMode(Password);
+        setStyleSheet("lineedit-password-character: 42");
+    }
+
     // Nothing while the text is as it was opened or last taken, so that passing through a cell changes nothing.
     std::optional<Value> take_value() {
-        if (std::exchange(settled_, displayText()) == displayText()) return std::nullopt;
-        if (field_.is_text()) return unmasked_text(displayText(), mask_);
+        const QString typed = echoMode() == Password ? text() : displayText();
+        if (std::exchange(settled_, typed) == typed) return std::nullopt;
+        if (field_.is_text()) return unmasked_text(typed, mask_);
         if (!field_.is_numeric()) return typed_moment(unmasked_text(displayText(), mask_));
         if (const auto number = typed_number(text())) return *number;
         throw Error(QString("«%1» не является числом.").arg(text()));
@@ -129,7 +135,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const ConstRow row = model_.row_at(cell.row());
     const Value& value = row.value(column.column);
     if (column.choices.empty()) {
-        return new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
+        auto* editor = new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
+        if (column.secret) editor->conceal();
+        return editor;
     }
     QComboBox* list = choice_list(parent, column.choices, value);
     connect(list, &QComboBox::activated, this,

@@ -173,6 +173,7 @@ QString GridModel::mask(ConstRow row, int column) const {
 QString GridModel::text(ConstRow row, int column) const {
     if (is_blocked(row, column)) return u"-"_s;
     const GridColumn& described = columns_[column];
+    if (described.secret) return {value(row, column).to_string().size(), u'*'};
     const int decimals = described.computed ? 2 : rows_.field(described.column).decimals;
     return cell_text(value(row, column), mask(row, column), decimals);
 }

@@ -1,10 +1,14 @@
-#include "base/error.h"
 #include "ui/main/commands/commands.h"
+#include "ui/service/journal_window.h"
 
 namespace zelmina {
 
-void open_journal(MainWindow&) {
-    throw not_available("Протокол работы с БД");
+void open_journal(MainWindow& window) {
+    const JournalRequest request{.month = window.month(),
+                                 .inn = window.organisation() ? window.organisation()->inn : QString(),
+                                 .form_name = window.report() ? window.chosen_form()->form_name : QString(),
+                                 .help = [&] { show_help(window); }};
+    gyrnal(window.context(), request, &window).exec();
 }
 
 }  // namespace zelmina

@@ -1,10 +1,19 @@
 #include "base/error.h"
+#include "platform/shell.h"
 #include "ui/main/commands/commands.h"
+#include "ui/service/settings_window.h"
 
 namespace zelmina {
 
-void open_settings(MainWindow&) {
-    throw not_available("Установки и функции");
+void open_settings(MainWindow& window) {
+    SettingsEditor editor(window.run());
+    const auto help = [&](const QString&) { show_help(window); };
+    if (!fset(editor, window.month(), help, &window).exec_and_tell_end()) return;
+    // The session is closed first, or this would close the one that the successor opens.
+    window.quit();
+    if (shellexe(editor.successor(), {.folder = window.context().WorkDir()}) == ShellResult::cannot_start) {
+        throw Error(QString("Не удалось запустить файл %1.").arg(editor.successor()));
+    }
 }
 
 }  // namespace zelmina

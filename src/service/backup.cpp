@@ -1,0 +1,93 @@
+#include "service/backup.h"
+
+#include <QDir>
+
+#include "base/error.h"
+#include "platform/zip_folder.h"
+#include "service/installation.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int daily_backups = 5;
+
+QDateTime time_of(const QString& file) {
+    return QFileInfo(file).lastModified();
+}
+
+void write_backup(YearFolder& folder, const Workplace& place, const QString& archive) {
+    const SoleUse alone = dirall(folder);
+    make_folder(QFileInfo(archive).absolutePath());
+    folder.at_one_moment([&] {
+        QFileInfoList files = QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        files.removeIf(
+            [](const QFileInfo& file) { return !backup_extensions.contains(file.suffix(), Qt::CaseInsensitive); });
+        Progress progress(*place.dialogs, "Создание архивной копии базы данных", files.size());
+        ziparc zip(archive, ziparc::replace);
+        for (const QFileInfo& file : files) {
+            progress.step(file.fileName());
+            zip.add_file({file.fileName(), file.lastModified(), ZipEntry::archived}, file.filePath());
+        }
+        zip.zipclose();
+    });
+    // The rotation compares this time with the station's date, and a file server's clock may be another.
+    if (QFile file(archive); file.open(QIODevice::Append)) {
+        file.setFileTime(place.clock->now(), QFile::FileModificationTime);
+    }
+}
+
+}  // namespace
+
+SoleUse dirall(YearFolder& folder) {
+    if (SoleUse alone = folder.try_exclusive_use()) return alone;
+    throw Error("Один из файлов(" + container_in(folder.path()) + ")\n" + "открыт с другой рабочей cтанции\n" +
+                "создание резервной копии НЕВОЗМОЖНО! ");
+}
+
+QString folder_name(const YearFolder& folder) {
+    return QDir(folder.path()).dirName();
+}
+
+QString backup_folder(const YearFolder& folder) {
+    return resolve_path(folder.path(), "Copy");
+}
+
+QString backup_path(const YearFolder& folder, const QString& prefix, const QString& suffix) {
+    return resolve_path(backup_folder(folder), prefix + folder_name(folder) + suffix + ".zip");
+}
+
+Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path) {
+    const QString archive = resolve_path(path.endsWith(".zip", Qt::CaseInsensitive) ? path : path + ".zip");
+    write_backup(folder, place, archive);
+    return {"Создана архивная копия базы данных \n в " + archive + "\n", "Выполнено!", Icon::information};
+}
+
+bool make_daily_backup(YearFolder& folder, const Workplace& place) {
+    QStringList archives;
+    for (int number = 1; number <= daily_backups; ++number) archives << backup_path(folder, {}, QString::number(number));
+    const auto day_of = [](const QString& archive) { return time_of(archive).date(); };
+    if (std::ranges::count(archives, place.clock->today(), day_of) > 0) return false;
+    // A missing archive has no date, which is earlier than any.
+    write_backup(folder, place, *std::ranges::min_element(archives, std::less(), day_of));
+    return true;
+}
+
+void proc_soxr(YearFolder& folder, const Workplace& place) {
+    const QString archive = backup_path(folder, "svers/");
+    if (folder_name(folder).contains("2012") && !file_exists(archive)) {
+        place.dialogs->inform(zipcop11(folder, place, archive));
+    }
+}
+
+QStringList stored_backups(const YearFolder& folder) {
+    QStringList archives;
+    for (int number = 0; number <= daily_backups; ++number) archives << backup_path(folder, {}, QString::number(number));
+    for (const char* prefix : {"", "S_", "R_"}) archives << backup_path(folder, prefix);
+    archives << resolve_path(backup_folder(folder), "zelmet.zip");
+    archives.removeIf([](const QString& archive) { return !file_exists(archive); });
+    std::ranges::stable_sort(archives, std::less(), time_of);
+    return archives;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,32 @@
+#pragma once
+
+// Backups of a year folder: ZIP archives of its container and tables, as a rule in its sub-folder "Copy".
+// An archive is written in full before it replaces an older one of the same name. Failures throw.
+
+#include "app/context.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+using SoleUse = std::shared_ptr<YearFolder::ExclusiveUse>;
+
+// The access check: keeps other stations out while the result lives, and throws when one has the folder open.
+[[nodiscard]] SoleUse dirall(YearFolder& folder);
+
+// "ze2026"
+QString folder_name(const YearFolder& folder);
+QString backup_folder(const YearFolder& folder);
+// "Copy/S_ze2026.zip" for the prefix "S_", "Copy/ze20263.zip" for the suffix "3".
+QString backup_path(const YearFolder& folder, const QString& prefix, const QString& suffix = {});
+
+// ZIP-копия: a backup at this path, with ".zip" added when it lacks that. Returns the confirmation for the user.
+Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path);
+// The day's backup, one of five that are reused in turn. False when today's is there already.
+bool make_daily_backup(YearFolder& folder, const Workplace& place);
+// процедура сохранения: a folder of 2012 is kept once in "Copy/svers".
+void proc_soxr(YearFolder& folder, const Workplace& place);
+
+// The backups that lie in "Copy" under the names that the program gives them, oldest first.
+QStringList stored_backups(const YearFolder& folder);
+
+}  // namespace zelmina

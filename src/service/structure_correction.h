@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/context.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+struct CorrectionRequest {
+    QString stru72;  // the archive's stem: "ze2600"
+    bool ask_first = true;
+};
+
+struct Correction {
+    enum class End {
+        declined,
+        not_made,  // the user has been told why, and the folder is as it was
+        made,
+    };
+    End end;
+    QString log_entry = {};
+};
+
+// Brings a year folder to the structure of the structure archive. The archive's empty database is unpacked aside and
+// takes the folder's rows; after a backup it replaces the folder's tables and container in one transaction.
+// A table that cannot be read, or whose rows do not fit, stops it. The container may be damaged.
+Correction zestru11(YearFolder& folder, const Workplace& place, const CorrectionRequest& request);
+
+// Throws unless the container can be read and every table that it lists is there with the listed columns.
+void validate_database(const YearFolder& folder);
+
+}  // namespace zelmina

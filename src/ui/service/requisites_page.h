@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/service/settings_page.h"
+
+namespace zelmina {
+
+// "Реквизиты": of the user's own organisation, of its founder and of the centralised accounting office.
+class RequisitesPage : public SettingsPage {
+public:
+    RequisitesPage(SettingsEditor& editor, Runner run);
+
+private:
+    struct Code {
+        const char* caption;
+        QString& value;
+        int length;
+    };
+
+    QWidget* codes(std::initializer_list<Code> codes);
+    QWidget* organisation_tab();
+    QWidget* signatures();
+    QWidget* founder_tab();
+};
+
+}  // namespace zelmina

@@ -1,0 +1,94 @@
+#include "ui/service/settings_page.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zelmina {
+
+void SettingsPage::show_values() {
+    for (const auto& show : shows_) show();
+}
+
+QLineEdit* SettingsPage::text_box(QString& value, int max_length) {
+    auto* box = new QLineEdit;
+    box->setMaxLength(max_length);
+    connect(box, &QLineEdit::textEdited, this, [&value](const QString& text) { value = text; });
+    on_show([box, &value] {
+        box->setText(value);
+        box->setCursorPosition(0);
+    });
+    return box;
+}
+
+QWidget* SettingsPage::long_text_box(QString& value, int max_length) {
+    auto* box = new QPlainTextEdit;
+    box->setTabChangesFocus(true);
+    box->setFixedHeight(box->fontMetrics().lineSpacing() * 3 + 12);
+    connect(box, &QPlainTextEdit::textChanged, this, [box, max_length, &value] {
+        value = box->toPlainText();
+        if (value.size() <= max_length) return;
+        box->setPlainText(value.left(max_length));
+        box->moveCursor(QTextCursor::End);
+    });
+    on_show([box, &value] { box->setPlainText(QString(value)); });
+    return box;
+}
+
+QLineEdit* SettingsPage::shown_box(const std::function<QString()>& text) {
+    auto* box = new QLineEdit;
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    box->setPalette(colours);
+    on_show([box, text] { box->setText(text()); });
+    return box;
+}
+
+QComboBox* SettingsPage::list_box(int& position, const std::function<QStringList()>& items) {
+    auto* list = new QComboBox;
+    list->setMaxVisibleItems(12);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(list, &QComboBox::activated, this, [&position](int item) { position = item + 1; });
+    on_show([list, items, &position] {
+        list->clear();
+        list->addItems(items());
+        list->setCurrentIndex(position - 1);
+    });
+    return list;
+}
+
+QAbstractButton* SettingsPage::bind_switch(QAbstractButton* button, int& value) {
+    button->setCheckable(true);
+    connect(button, &QAbstractButton::clicked, this, [&value](bool on) { value = on ? 1 : 0; });
+    on_show([button, &value] { button->setChecked(value == 1); });
+    return button;
+}
+
+QAbstractButton* SettingsPage::command_button(const QString& caption, const Command& command) {
+    auto* button = new QPushButton(caption);
+    button->setAutoDefault(false);
+    if (caption == "...") button->setFixedWidth(34);
+    connect(button, &QPushButton::clicked, this, [this, command] { run_(command); });
+    return button;
+}
+
+QWidget* SettingsPage::in_line(std::initializer_list<QWidget*> widgets) {
+    auto* holder = new QWidget;
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins({});
+    for (QWidget* widget : widgets) line->addWidget(widget);
+    return holder;
+}
+
+SettingsPage::Command SettingsPage::staying(const std::function<void()>& work) {
+    return [work] {
+        work();
+        return FormFate::stays;
+    };
+}
+
+}  // namespace zelmina

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui/service/settings_page.h"
+
+class QTabWidget;
+
+namespace zelmina {
+
+class DatabasePage;
+class RightsPage;
+
+// The settings form. It only shows a SettingsEditor and calls its commands.
+class fset : public QDialog {
+public:
+    // `month` is the one shown in the main window. `help` gets the key of the page: "FSET1" to "FSET4".
+    fset(SettingsEditor& editor, int month, std::function<void(const QString& key)> help, QWidget* parent);
+
+    // Shows the window and waits. True when the program must then end.
+    bool exec_and_tell_end();
+
+    // Closing the window in any way is "Отменить".
+    void reject() override;
+
+private:
+    QLayout* make_buttons();
+    void run(const SettingsPage::Command& command);
+    void show_values();
+    FormFate apply();
+    FormFate check_folder();
+
+    SettingsEditor& editor_;
+    std::function<void(const QString&)> help_;
+    QTabWidget* pages_;
+    DatabasePage* database_;
+    RightsPage* rights_;
+    SettingsPage* service_;
+    FormFate fate_ = FormFate::stays;
+};
+
+}  // namespace zelmina
