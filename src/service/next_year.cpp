@@ -54,7 +54,7 @@ void carry_organisations(const YearFolder& current, Transaction& change) {
     for (Row row : organisations) {
         const auto level = levels.first(col::inn, equals(col::id, row[sv_id]));
         row[sv_id] = level ? new_levels.first(col::id, equals(col::inn, *level)).value_or(0) : 0;
-        for (const auto name : {TextColumn{u"org_name"}, TextColumn{u"full_name"}}) row[name] = cleaned_name(row[name]);
+        for (const auto& name : {TextColumn{u"org_name"}, TextColumn{u"full_name"}}) row[name] = cleaned_name(row[name]);
     }
     add_rows(change, u"org", organisations);
 }

@@ -42,6 +42,8 @@ public:
         }
     }
 
+    bool all_succeeded() const { return problems_.empty(); }
+
     void tell(Dialogs& dialogs, CheckMode mode) const {
         for (const auto& [table, problem] : problems_) {
             const QString text = "Файл " + resolve_path(folder_.path(), table + ".dbf") + " недоступен для проверки.";
@@ -120,7 +122,7 @@ void reorgd11(const Context& context, CheckMode mode) {
     });
     attempts.tell(dialogs, mode);
     try {
-        validate_database(folder);
+        if (attempts.all_succeeded()) validate_database(folder);
     } catch (const Error& error) {
         dialogs.inform({"Сбой во время проверки базы данных\nВыполните корректировку структуры\n" + error.message(), "Ошибка", Icon::warning});
     }

@@ -1,0 +1,82 @@
+#include "service/backup.h"
+
+#include "service/fixture.h"
+#include "service/maintenance.h"
+#include "service/restore.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+struct BackupTest : testing::Test, DemoContext {
+    Restored restore(const QString& archive) {
+        dialogs.will_answer("Восстановить базу данных", Answer::yes);
+        dialogs.will_answer("Вы выбрали ВОССТАНОВЛЕНИЕ", Answer::yes);
+        return restore_backup(context, archive);
+    }
+};
+
+TEST_F(BackupTest, DamageAndRestoreGiveTheSameTablesWithTheirMemosAndSettings) {
+    const auto put_note = [&](const char* text) {
+        folder().transact([&](Transaction& change) { change.create(u"notes", table_of({memo_field(col::k_name)}, {text})); });
+    };
+    put_note("пояснительная записка");
+    const auto before = tables_of(folder());
+    const QString archive = backup_path(folder(), {});
+    zipcop11(folder(), context.workplace, archive.chopped(4));
+
+    put_note("другая");
+    for (const char* file : {"org.dbf", "membud.dbf", "zebase.dbc"}) write_file(files.year_path() + u'/' + file, "damaged");
+    QFile::remove(files.year_path() + "/dohod.dbf");
+    context.settings = {};
+
+    EXPECT_EQ(restore(archive), Restored::yes);
+    EXPECT_TRUE(tables_of(folder()) == before);
+    EXPECT_EQ(context.kppp(), "901");
+    EXPECT_THAT(lines_of(folder().read(u"current"), {col::klient}), ElementsAre("anna"));
+}
+
+TEST_F(BackupTest, ABadArchiveOrABusyFolderChangesNothing) {
+    const QString archive = backup_path(folder(), {}), cut = backup_path(folder(), "S_");
+    zipcop11(folder(), context.workplace, archive);
+    const QByteArray sound = read_file(archive);
+    write_file(cut, QByteArray(sound).replace(sound.size() / 2, 4, "????"));
+    put(u"org", {col::inn}, {"7700000009"});
+
+    EXPECT_EQ(restore(cut), Restored::failed);
+    EXPECT_EQ(restore(backup_path(folder(), "R_")), Restored::failed);
+    dialogs.will_answer("Восстановить базу данных", Answer::yes);
+    EXPECT_EQ(restore_backup(context, files.path() + "/other.zip"), Restored::refused);
+
+    const Context boris = station("PC2", "boris");
+    EXPECT_EQ(restore(archive), Restored::failed);
+    EXPECT_THAT(error_of([&] { zipcop11(folder(), context.workplace, archive); }), HasSubstr("НЕВОЗМОЖНО"));
+    EXPECT_TRUE(read_file(archive) == sound);
+    EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000009"));
+}
+
+TEST(DailyWork, OneBackupADayReusesTheOldestOfFiveAndTheCheckFollowsIt) {
+    StarterContext t;
+    const auto checks = [&] { return t.folder().read(u"protocol").size(); };
+    Client client;
+    client.vkl_reor = true;
+    ed_pr(t.context, client);
+    EXPECT_THAT(stored_backups(t.folder()), IsEmpty());
+    EXPECT_EQ(checks(), 0u);
+
+    client.vkl_copy = true;
+    for (int day = 1; day <= 7; ++day) {
+        t.context.settings.qmembase.prover_bas = day <= 2;
+        ed_pr(t.context, client);
+        ed_pr(t.context, client);
+        t.clock.advance(24 * 3600);
+    }
+    QString numbers;
+    for (const QString& archive : stored_backups(t.folder())) numbers += archive.chopped(4).back();
+    EXPECT_EQ(numbers, "34512");
+    EXPECT_EQ(checks(), 2u);
+    EXPECT_THAT(t.dialogs.messages, IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,123 @@
+#include "service/settings_editor.h"
+
+#include "app/password.h"
+#include "delivery/archives.h"
+#include "service/client_rights.h"
+#include "service/fixture.h"
+#include "service/service_commands.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int year = ZELMINA_YEAR;
+
+struct SettingsEditorTest : testing::Test {
+    DemoFolder files;
+    ScriptedDialogs dialogs;
+    FixedClock clock{QDateTime(QDate(year, 12, 28), QTime(9, 30))};
+    std::unique_ptr<zelmina::Run> run = main11({{}, files.path(), files.path() + "/zelm" + this_yy, &dialogs, &clock, {"PC1", "anna"}});
+    Context& context = run->context;
+    SettingsEditor editor{*run};
+};
+
+TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidatingOrganisationOnce) {
+    context.folder().transact([](Transaction& change) {
+        change.create(u"membud", Table{text_field(ColumnName(u"name_bud"), 254), text_field(ColumnName(u"kodra_bud"), 4)});
+    });
+    editor.draft.qmembud = {.name_bud = "  Отдел", .kodra_bud = "123456", .ved_bud = "803", .ruk_cb = "Петрова"};
+    editor.draft.qmembase.puthpg_bas = files.year_path();
+    for (int time = 0; time < 2; ++time) EXPECT_EQ(editor.apply(), FormFate::closes);
+
+    EXPECT_EQ(context.settings, load_settings(context.folder()));
+    EXPECT_EQ(context.settings.qmembud, (Membud{.name_bud = "Отдел", .kodra_bud = "1234", .ved_bud = "803", .ruk_cb = "Петрова"}));
+    EXPECT_EQ(context.settings.qmembase.puthpg_bas, files.last_year_path() + u'/');
+    EXPECT_THAT(lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {col::plat_mark, ColumnName(u"krn")}),
+                ElementsAre("БД|0", "ВР|0"));
+}
+
+TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
+    const Settings before = context.settings;
+    editor.draft.qmembase = {.month_bas = 0, .god_bas = year + 3, .isklpg_bas = 0};
+    dialogs.will_answer("Вернуться к установкам?", Answer::yes);
+    EXPECT_EQ(editor.apply(), FormFate::stays);
+    editor.draft.qmembase.god_bas = year;
+    EXPECT_EQ(editor.apply(), FormFate::stays);
+    editor.draft.qmembase.month_bas = 2;
+    QDir(files.last_year_path()).removeRecursively();
+    dialogs.will_answer("Выбрать?", Answer::yes);
+    EXPECT_EQ(editor.apply(), FormFate::stays);
+    EXPECT_EQ(load_settings(context.folder()), before);
+
+    dialogs.will_answer("Выбрать?", Answer::cancel);
+    EXPECT_EQ(editor.apply(), FormFate::closes);
+    EXPECT_EQ(context.settings.qmembase.isklpg_bas, 1);
+}
+
+TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply) {
+    install_archives(files.path());
+    editor.choose_year(year - 3);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Нет базы данных")));
+    EXPECT_EQ(editor.draft.qmembase.god_bas, year);
+
+    editor.choose_year(year - 1);
+    EXPECT_EQ(editor.folder().path(), files.last_year_path());
+    EXPECT_EQ(editor.cancel(), FormFate::quits);
+    editor.choose_year(year);
+    EXPECT_FALSE(editor.is_switched());
+
+    editor.choose_year(year + 1);
+    EXPECT_EQ(context.year(), year);
+    const QString next_program = files.path() + "/zelm" + two_digits(year + 1);
+    write_file(next_program, {});
+    EXPECT_EQ(editor.apply(), FormFate::quits);
+    EXPECT_EQ(editor.successor(), next_program);
+    EXPECT_EQ(context.year(), year + 1);
+    EXPECT_EQ(load_zemem(files.path())->zept, year_folder_in(files.path(), year + 1) + u'/');
+    EXPECT_EQ(context.folder().read(u"current").size(), 1u);
+    EXPECT_EQ(context.last_year()->read(u"current").size(), 0u);
+}
+
+TEST_F(SettingsEditorTest, ServiceWorkWaitsUntilOtherSessionsAreClosedOrStruckOff) {
+    Context other = context;
+    other.workplace.station = {"PC2", "boris"};
+    Session(other).open();
+    EXPECT_EQ(ServiceCommands(editor, 12, [] {}).check_tables(), FormFate::stays);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("на локальных станциях\nPC2#boris")));
+    EXPECT_TRUE(ServiceCommands(editor, 12, [&] { Session(context).strike_off(other.station()); }).protocol());
+}
+
+TEST(ClientRightsTest, ARowIsChangedByItsPasswordOrByTheFirstAdministrator) {
+    using Rights = ClientRights;
+    constexpr FlagColumn vkl_adm{u"vkl_adm"}, vkl_read{u"vkl_read"};
+    constexpr TextColumn parol{u"parol"};
+    StarterContext t;
+    Context boris = t.station("PC2", "boris");
+    EXPECT_EQ(Rights(boris, t.folder()).view(), Rights::View::open);
+    t.put(u"registr", {col::klient, vkl_adm, parol}, {"anna|T|one", "boris|T|two", "vera|F|three"});
+    const auto stored = [&] { return lines_of(t.folder().read(u"registr"), {col::klient, vkl_adm, vkl_read}); };
+    const auto apply = [](Rights& rights, std::size_t row, const char* password, const FlagColumn& ticked) {
+        rights.edit(row, Rights::nparol, password);
+        for (const FlagColumn& box : {ticked, Rights::primeni}) rights.edit(row, box, true);
+        rights.apply();
+    };
+
+    Rights ordinary(boris, boris.folder());
+    EXPECT_FALSE(ordinary.rows().has(parol));
+    apply(ordinary, 0, "two", vkl_read);
+    apply(ordinary, 0, "", Rights::removed);
+    apply(ordinary, 1, " two ", vkl_read);
+    EXPECT_THAT(stored(), ElementsAre("anna|T|F", "boris|F|T", "vera|F|F"));
+    EXPECT_TRUE(boris.rights.vkl_read);
+    apply(ordinary, 1, "two", Rights::removed);
+
+    Rights administrator(t.context, t.folder());
+    administrator.edit(1, Rights::new_parol, "four");
+    apply(administrator, 1, "", vkl_adm);
+    EXPECT_THAT(stored(), ElementsAre("anna|T|F", "vera|T|F"));
+    const QString digest = t.folder().read(u"registr").back()[parol];
+    EXPECT_TRUE(digest != "four" && password_matches("four", digest));
+}
+
+}  // namespace
+}  // namespace zelmina

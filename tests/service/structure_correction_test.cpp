@@ -1,0 +1,149 @@
+#include "service/structure_correction.h"
+
+#include "base/error.h"
+#include "delivery/archives.h"
+#include "service/backup.h"
+#include "service/fixture.h"
+#include "storage/watched_files.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+using End = Correction::End;
+
+const QString stem = "ze" + this_yy + "00";
+const Field counter{.name = col::id, .type = FieldType::integer, .width = 4, .auto_increment = true};
+
+// A year folder of a few tables, and an archive that adds, widens, retypes and drops columns.
+struct CorrectionTest : testing::Test {
+    QTemporaryDir work;
+    QString path = work.filePath("ze2026"), archive = work.filePath(stem + ".zip");
+    ScriptedDialogs dialogs;
+    SystemClock clock;
+    Workplace place{.dialogs = &dialogs, .clock = &clock, .WorkDir = work.path(), .TmpDir = work.filePath("res")};
+    std::vector<NewTable> new_tables{
+        {"org", Table{counter, text_field(col::inn, 17), text_field(col::plat_mark, 5), text_field(col::ved, 3)}},
+        {"k_127", Table{integer_field(col::org_id), integer_field(col::month_n), amount_field(col::plan)}},
+        {"klassot", Table{text_field(col::kod, 9), logical_field(col::calc_mark)}},
+        {"brand_new", table_of({text_field(col::kod, 9)}, {"delivered"})}};
+
+    CorrectionTest() {
+        make_old_folder();
+        write_archive_of(archive, new_tables, stem + u'/');
+    }
+
+    void make_old_folder() const {
+        QDir(path).removeRecursively();
+        const Fields org{counter, text_field(col::inn, 10), integer_field(col::ved), memo_field(col::k_name)};
+        const Fields report{integer_field(col::org_id), integer_field(col::month_n), number_field(col::plan, 9, 2)};
+        create_year_folder(path,
+                           {{"org", table_of(org, {"7|7700000007|901|a", "3|7700000003|0|b", "3|7700000004|0|c"})},
+                            {"k_127", table_of(report, {"7|2|10.01", "7|1|-5", "3|1|999999.99"})},
+                            {"klassot", table_of({text_field(col::kod, 9)}, {"own"})},
+                            {"akt5", table_of({text_field(col::kod, 9)}, {"own"})},
+                            {"withdrawn", Table{counter}}},
+                           {.durable = false});
+    }
+
+    End correct(FileSystem* files = nullptr) {
+        YearFolder folder(path, {.files = files, .durable = false});
+        return zestru11(folder, place, {stem, false}).end;
+    }
+    std::map<QString, Table> tables() const { return tables_of(YearFolder(path, {.durable = false})); }
+    bool counts_as_applied() const { return file_exists(path + u'/' + stem + ".zip"); }
+};
+
+TEST_F(CorrectionTest, EveryRowIsKeptWithItsNumberEvenUnderADamagedContainer) {
+    for (const bool damaged : {false, true}) {
+        make_old_folder();
+        if (damaged) write_file(path + "/zebase.dbc", "damaged");
+        ASSERT_EQ(correct(), End::made) << dialogs.messages.back();
+
+        YearFolder folder(path, {.durable = false});
+        validate_database(folder);
+        EXPECT_EQ(folder.tables(), (QStringList{"akt5", "brand_new", "k_127", "klassot", "org", "tab_pole"}));
+        EXPECT_EQ(folder.structure(u"org").fields(), new_tables[0].content.fields());
+        EXPECT_THAT(lines_of(folder.read(u"org")), ElementsAre("7|7700000007||901", "3|7700000003||", "8|7700000004||"));
+        EXPECT_THAT(lines_of(folder.read(u"k_127")), ElementsAre("3|1|999999.99", "7|1|-5", "7|2|10.01"));
+        EXPECT_THAT(lines_of(folder.read(u"klassot")), ElementsAre("own"));
+        EXPECT_THAT(lines_of(folder.read(u"brand_new")), ElementsAre("delivered"));
+        EXPECT_EQ(folder.read(u"tab_pole").size(), 9u);
+        EXPECT_TRUE(counts_as_applied() && file_exists(backup_path(folder, "S_")));
+    }
+}
+
+TEST_F(CorrectionTest, RepeatedNumbersOfAKeyedTableAreDroppedOnlyAfterAsking) {
+    new_tables[0].tags = {{"id", "id"}};
+    write_archive_of(archive, new_tables, stem + u'/');
+    const auto before = tables();
+    dialogs.will_answer("Возможна потеря строк", Answer::no);
+    EXPECT_EQ(correct(), End::not_made);
+    EXPECT_TRUE(tables() == before);
+
+    dialogs.will_answer("Возможна потеря строк", Answer::yes);
+    EXPECT_EQ(correct(), End::made);
+    EXPECT_THAT(lines_of(tables()["org"], {col::id}), ElementsAre("7", "3"));
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("для файлов:  ORG"));
+}
+
+TEST_F(CorrectionTest, WhatCannotBeDoneWholeIsNotDone) {
+    const auto narrow = [&] {
+        new_tables[1].content.alter_column(col::plan, number_field(col::plan, 6, 2));
+        write_archive_of(archive, new_tables, stem + u'/');
+    };
+    const std::pair<std::function<void()>, const char*> cases[]{
+        {[&] { write_file(path + "/Copy", "a file in the way of the backup"); }, "Не удалось создать папку"},
+        {[&] { QFile::remove(path + "/org.fpt"); }, "Ошибка корректировки ORG"},
+        {narrow, "Ошибка корректировки K_127"},
+        {[&] { write_archive_of(archive, new_tables); }, "Возможно испорчен файл"},
+        {[&] { write_file(archive, "damaged"); }, "Возможно испорчен файл"},
+        {[&] { QFile::remove(archive); }, "Нет изменений."}};
+    for (const auto& [spoil, message] : cases) {
+        make_old_folder();
+        spoil();
+        const QByteArray organisations = read_file(path + "/org.dbf"), report = read_file(path + "/k_127.dbf");
+        EXPECT_EQ(correct(), End::not_made);
+        EXPECT_THAT(dialogs.messages.back(), HasSubstr(message));
+        EXPECT_TRUE(read_file(path + "/org.dbf") == organisations && read_file(path + "/k_127.dbf") == report);
+        EXPECT_FALSE(counts_as_applied());
+    }
+}
+
+// A disk that goes on failing leaves what a killed program would.
+TEST_F(CorrectionTest, AFailureAtAnyStepLeavesTheOldFolderOrTheNewOne) {
+    const auto old_tables = tables();
+    ASSERT_EQ(correct(), End::made);
+    const auto corrected = tables();
+
+    for (const bool goes_on_failing : {false, true}) {
+        int failing = 0;
+        for (int steps = 1; steps > failing - 1; ++failing) {
+            make_old_folder();
+            steps = 0;
+            WatchedFiles files;
+            files.before_change = [&](const QString& step) {
+                const int number = steps++;
+                if (number == failing || (goes_on_failing && number > failing)) throw Error("сбой: " + step);
+            };
+            End end = End::not_made;
+            error_of([&] { end = correct(&files); });
+
+            const auto found = tables();
+            ASSERT_TRUE(found == corrected || (found == old_tables && end != End::made)) << "step " << failing;
+            ASSERT_EQ(counts_as_applied(), end == End::made) << "step " << failing;
+        }
+        EXPECT_GT(failing, 20);
+    }
+}
+
+TEST(DeliveredStructure, ChangesNoRowOfAFolderThatHasIt) {
+    DemoContext t;
+    install_archives(t.files.path());
+    const auto before = tables_of(t.folder());
+    ASSERT_EQ(zestru11(t.folder(), t.context.workplace, {stem, false}).end, End::made) << t.dialogs.messages.back();
+    for (const auto& [name, rows] : before) EXPECT_TRUE(t.folder().read(name) == rows) << name.toStdString();
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,70 @@
+#include "service/table_check.h"
+
+#include "dictionaries/stored_rows.h"
+#include "reports/engine/batch.h"
+#include "service/backup.h"
+#include "service/fixture.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+
+struct TableCheckTest : testing::Test, DemoContext {
+    Lines records(QStringView table, const Columns& columns) const { return lines_of(folder().read(table, every_record), columns); }
+};
+
+TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTable) {
+    station("PC2", "boris");  // ends without closing its session
+    put(u"kdoh_127", {col::org_id, col::kod, col::plan, col::fact},
+        {"1|90110102010011000110|5|-5", "1|90199999999999999999|1|0", "1|90110102020010000110|0|0", "99|1|7|7"});
+    put(u"kist_127", {col::org_id, col::str_num}, {"1|8100000", "1|5200020"});
+    put(u"kras_127", {col::org_id, col::rasd, col::eco_st, col::str_num, col::plan}, {"1|0702|211|7|1", "1|||2000001|1"});
+    write_file(files.year_path() + "/edizm.dbf", "damaged");
+
+    dialogs.will_answer("Выполнить проверку", Answer::yes);
+    reorgd11(context, CheckMode::interactive);
+
+    EXPECT_THAT(records(u"kdoh_127", {col::str_num, col::plan}), ElementsAre("1000500|5", "0|1"));
+    EXPECT_THAT(lines_of(folder().read(u"dohod").filter(equals(FlagColumn(u"show_flag"), true)), {col::str_num}),
+                ElementsAre("1000500"));
+    EXPECT_THAT(records(u"kist_127", {col::str_num}), ElementsAre("8100000"));
+    EXPECT_THAT(records(u"kras_127", {col::str_num, col::eco_st}), ElementsAre("2000001|", "2000000|"));
+    EXPECT_THAT(records(u"current", {col::klient}), ElementsAre("anna"));
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("edizm.dbf недоступен для проверки")));
+    EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
+}
+
+// It runs unasked every morning.
+TEST_F(TableCheckTest, ChangesNoFigureOfCalculatedReports) {
+    const auto totalled = [&] {
+        glob_itog(context, {.month = context.ReportMonth()});
+        std::map<QString, Lines> reports;
+        for (const auto& [name, rows] : tables_of(folder())) {
+            if (rows.has(col::org_id)) reports[name] = lines_of(rows.without({col::id, col::klient}));
+        }
+        return reports;
+    };
+    glob_itog(context, {.month = context.ReportMonth(), .calcform = true});
+    auto before = totalled();
+    for (auto& [n,l]: before) std::cerr << n.toStdString() << l.size() << " ";
+    ASSERT_FALSE(before["kist_127"].empty());
+    const std::size_t codes = folder().read(u"dohod").size() + folder().read(u"ist_fin").size();
+
+    reorgd11(context, CheckMode::silent);
+    for (const auto& [name, lines] : totalled()) {
+        EXPECT_THAT(lines, testing::UnorderedElementsAreArray(before[name])) << name.toStdString();
+    }
+    EXPECT_EQ(folder().read(u"dohod").size() + folder().read(u"ist_fin").size(), codes);
+}
+
+TEST_F(TableCheckTest, DuplicatesGoAfterABackup) {
+    put(u"kdoh_127", {col::org_id, col::month_n, col::plan, col::id, col::klient}, {"2|3|5|1|a", "2|3|5|2|b", "2|3|5.01|3|a", "1|3|5|4|a"});
+    remove_duplicate_rows(context);
+    EXPECT_THAT(records(u"kdoh_127", {col::org_id, col::plan}), ElementsAre("1|5", "2|5", "2|5.01"));
+    EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,130 @@
+#include "service/updates.h"
+
+#include "delivery/archives.h"
+#include "delivery/starter_tables.h"
+#include "service/archive_dates.h"
+#include "service/fixture.h"
+#include "service/next_year.h"
+#include "service/option_columns.h"
+#include "service/structure_correction.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+constexpr FlagColumn voc_prn{u"voc_prn"};
+
+struct UpdatesTest : testing::Test, DemoContext {
+    QString schemes = files.path() + "/sxem" + this_yy + ".zip", templates = files.path() + "/templ_" + this_yy;
+
+    bool is_up_to_date() const {
+        return check_archives(files.path(), files.year_path(), ZELMINA_YEAR, ZELMINA_YEAR).reminders.isEmpty();
+    }
+    Lines stored(QStringView table, const Columns& columns) const { return lines_of(folder().read(table), columns); }
+};
+
+TEST_F(UpdatesTest, ASchemeUpdateKeepsTheUsersOptionsAndCorrectsTheData) {
+    constexpr TextColumn f_chet{u"f_chet"}, niveau{u"niveau"}, tipuch{u"tipuch"};
+    constexpr IntColumn rasdeln{u"rasdeln"}, limit{u"limit"};
+    put(u"templ17", {col::str_num, col::k_name, voc_prn}, {"1|прежняя|T"});
+    put(u"templ75", {rasdeln, limit}, {"1|500"});
+    put(u"templ25", {col::str_num, col::chet, col::rasdel}, {"30|140110190|3", "40|130405000|21"});
+    put(u"m_125", {col::chet, f_chet, col::kod}, {"140110180|140110180|", "1|130405000|90110102010011000110", "1|130405000|1"});
+    put(u"org", {col::inn, col::plat_mark}, {"901|БД", "77|БД", "77|ВР"});
+    put(u"org_rek", {col::inn}, {});
+    Table scheme = rows_of(starter_table(u"templ17"), {col::str_num, col::k_name}, {"1|новая", "2|добавленная"});
+    scheme.add_column(logical_field(ColumnName(u"voc_new")));
+    write_archive_of(schemes, {{"templ17", scheme},
+                               {"templ75", rows_of(starter_table(u"templ75"), {rasdeln}, {"1", "1", "2"})},
+                               {"prim2", starter_table(u"prim2")}});
+
+    ASSERT_TRUE(update_schemes(context, 3));
+    EXPECT_THAT(stored(u"templ17", {col::k_name, voc_prn}), ElementsAre("новая|T", "добавленная|T"));
+    EXPECT_THAT(stored(u"templ75", {limit, niveau}), ElementsAre("500|02", "500|02", "100000|02"));
+    EXPECT_THAT(stored(u"m_125", {f_chet, col::rasdel}), ElementsAre("140110190|3", "130405000|1", "130405000|0"));
+    EXPECT_THAT(stored(u"org_rek", {col::inn, tipuch}), ElementsAre("77|ПБС", "901|ГРБС"));
+    EXPECT_THAT(stored(u"protocol", {ColumnName(u"zelm")}), ElementsAre(HasSubstr("Схемы отчётов установлены")));
+    validate_database(folder());
+    EXPECT_TRUE(is_up_to_date());
+}
+
+TEST_F(UpdatesTest, ADamagedArchiveIsAFailureAndIsNotApplied) {
+    const auto before = tables_of(folder());
+    write_archive_of(schemes, {{"templ17", starter_table(u"templ17").structure()}});
+    EXPECT_THAT(error_of([&] { update_schemes(context, 3); }), HasSubstr("prim2"));
+    ziparc zip(schemes, ziparc::append);
+    zip.add({"prim2.dbf"}, "damaged");
+    zip.zipclose();
+    EXPECT_THAT(error_of([&] { update_schemes(context, 3); }), HasSubstr("prim2"));
+    EXPECT_TRUE(tables_of(folder()) == before);
+    EXPECT_FALSE(is_up_to_date());
+
+    QFile::remove(schemes);
+    write_file(templates + ".zip", "damaged");
+    EXPECT_NE(error_of([&] { update_templates(context); }), "no error");
+    EXPECT_FALSE(is_up_to_date());
+    EXPECT_TRUE(folder().read(u"protocol").empty());
+}
+
+TEST_F(UpdatesTest, TemplatesReplaceTheirNamesakesOnly) {
+    const QDateTime edition(QDate(2026, 1, 2), QTime(3, 4));
+    for (const char* name : {"/F_127.XLT", "/own.xlt"}) write_file(make_folder(templates) + name, "user's");
+    ziparc zip(templates + ".zip", ziparc::replace);
+    zip.add({"f_127.xlt", edition}, "delivered");
+    zip.zipclose();
+
+    update_templates(context);
+    EXPECT_EQ(read_file(templates + "/F_127.XLT"), "delivered");
+    EXPECT_EQ(QFileInfo(templates + "/F_127.XLT").lastModified(), edition);
+    EXPECT_EQ(read_file(templates + "/own.xlt"), "user's");
+    EXPECT_TRUE(is_up_to_date());
+}
+
+TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromASoundArchive) {
+    constexpr IntColumn sv_id{u"sv_id"};
+    constexpr TextColumn org_name{u"org_name"};
+    const int year = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(files.path(), year), archive = files.path() + QString("/ZE_%1.zip").arg(year);
+    const auto create = [&] { return create_next_year(folder(), context.workplace, {}, year, path); };
+    put(u"org_sv", {col::id, col::inn}, {"77|own"});
+    put(u"org", {col::inn, org_name, sv_id}, {"1| Школа\n   № 1|77", "2|Сад|99"});
+    put(u"ved_cl", {col::ved, ColumnName(u"vidb")}, {"771|02", "772|05", "773|"});
+    EXPECT_FALSE(create());
+    EXPECT_FALSE(folder_exists(path));
+
+    install_archives(files.path());
+    ASSERT_TRUE(create());
+    {
+        const YearFolder next(path);
+        const Settings settings = load_settings(next);
+        EXPECT_EQ(settings.qmembud, context.settings.qmembud);
+        EXPECT_EQ(std::tuple(settings.qmembase.god_bas, settings.qmembase.month_bas, settings.qmembase.puthpg_bas),
+                  std::tuple(year, 1, files.year_path() + u'/'));
+        const std::string level = std::to_string(*next.read(u"org_sv").first(col::id, equals(col::inn, "own")));
+        EXPECT_THAT(lines_of(next.read(u"org"), {org_name, sv_id}), ElementsAre("Школа № 1|" + level, "Сад|0"));
+        const auto is_own = [](ConstRow row) { return row[col::ved].startsWith("77"); };
+        EXPECT_THAT(lines_of(next.read(u"ved_cl").filter(is_own), {col::ved}), ElementsAre("772"));
+    }
+
+    write_file(archive, "damaged");
+    dialogs.will_answer("ЗАМЕНИТЬ ЕЁ ПУСТОЙ", Answer::yes);
+    EXPECT_FALSE(create());
+    EXPECT_EQ(YearFolder(path).read(u"org").size(), 2u);
+}
+
+TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
+    const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
+    folder().transact([&](Transaction& change) { change.create(u"saveflag", table_of(list, {"templ17.dbf|RASDEL,VOC_PRN"})); });
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|F", "2|T"});
+    mflag11(context, OptionColumns::save);
+    put(u"templ17", {col::rasdel, voc_prn}, {"1|T", "2|F", "2|F", "3|T"});
+    put(u"templ364", {col::rasdel, ColumnName(u"proc_ot")}, {"1|9", "2|9"});
+    context.settings.qmembase.month_bas = 5;
+
+    mflag11(context, OptionColumns::write_back);
+    EXPECT_THAT(stored(u"templ17", {voc_prn}), ElementsAre("F", "T", "T", "T"));
+    EXPECT_THAT(stored(u"templ364", {ColumnName(u"proc_ot")}), ElementsAre("0", "45"));
+}
+
+}  // namespace
+}  // namespace zelmina
