@@ -83,7 +83,8 @@ public:
 
     // The sessions of other stations and clients, of any day, in table order.
     std::vector<OpenSession> others() const;
-    // Empties the date of another station's or client's session that ended without closing, so that it no longer counts.
+    // Empties the date of another station's or client's session that ended without closing, so that it no longer
+    // counts.
     void strike_off(const Station& other) const;
     // Those of today that do not only view; on this form and for this INN where they are given.
     std::vector<OpenSession> others_at_work(const QString& label = {}, const QString& inn = {}) const;

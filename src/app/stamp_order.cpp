@@ -48,7 +48,8 @@ int mark_stamp_order(Table& stamps, const StampOrderRules& rules) {
     int marks = 0;
     for (Row row : stamps) {
         QString marked;
-        for (const Stamp kind : {saved, controlled, controlled_in_consolidation, packed, krista, keysystems, imported}) {
+        for (const Stamp kind :
+             {saved, controlled, controlled_in_consolidation, packed, krista, keysystems, imported}) {
             if (!FormStamps(row, rules).is_out_of_order(kind)) continue;
             marked += u',' + stamp_column(kind).name();
             ++marks;

@@ -51,7 +51,8 @@ QString structure_archive_stem(int resgod) {
     return "ze" + two_digits(resgod) + "00";
 }
 
-ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year, NewerCopy newer) {
+ArchiveState check_archives(const QString& work_dir, const QString& year_folder, int resgod, int year,
+                            NewerCopy newer) {
     ArchiveState state;
     state.stru72 = find_structure_archive(work_dir, year_folder, resgod);
     const Applied structure = compare_copies(state.stru72 + ".zip", work_dir, year_folder, newer);
@@ -67,7 +68,8 @@ ArchiveState check_archives(const QString& work_dir, const QString& year_folder,
                     resolve_path(work_dir, templates + ".zip"))) {
         due << "шаблонов печати ";
     }
-    state.obnovlenie_sxem = compare_copies("sxem" + two_digits(year) + ".zip", work_dir, year_folder, newer) == Applied::yes;
+    state.obnovlenie_sxem =
+        compare_copies("sxem" + two_digits(year) + ".zip", work_dir, year_folder, newer) == Applied::yes;
     if (!state.obnovlenie_sxem) due << "схем отчетов";
     if (!due.isEmpty()) state.reminders << "Выполните в меню <СЕРВИС> обновление\n" + due.join(" и ");
     return state;

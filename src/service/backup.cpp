@@ -65,7 +65,8 @@ Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path
 
 bool make_daily_backup(YearFolder& folder, const Workplace& place) {
     QStringList archives;
-    for (int number = 1; number <= daily_backups; ++number) archives << backup_path(folder, {}, QString::number(number));
+    for (int number = 1; number <= daily_backups; ++number)
+        archives << backup_path(folder, {}, QString::number(number));
     const auto day_of = [](const QString& archive) { return time_of(archive).date(); };
     if (std::ranges::count(archives, place.clock->today(), day_of) > 0) return false;
     // A missing archive has no date, which is earlier than any.
@@ -82,7 +83,8 @@ void proc_soxr(YearFolder& folder, const Workplace& place) {
 
 QStringList stored_backups(const YearFolder& folder) {
     QStringList archives;
-    for (int number = 0; number <= daily_backups; ++number) archives << backup_path(folder, {}, QString::number(number));
+    for (int number = 0; number <= daily_backups; ++number)
+        archives << backup_path(folder, {}, QString::number(number));
     for (const char* prefix : {"", "S_", "R_"}) archives << backup_path(folder, prefix);
     archives << resolve_path(backup_folder(folder), "zelmet.zip");
     archives.removeIf([](const QString& archive) { return !file_exists(archive); });

@@ -75,7 +75,8 @@ void ClientRights::write(Transaction& change, ConstRow entered) {
     make_room_for(change, digest);
     change.update(registr, same_client, [&](Row client) {
         client.assign(entered, {fio, col::inn, vkl_ras, vkl_corr, vkl_read, vkl_adm, vkl_reor, vkl_copy});
-        for (const FlagColumn& right : {vkl_adm, vkl_corr, vkl_ras}) client[right] = entered[right] && !entered[vkl_read];
+        for (const FlagColumn& right : {vkl_adm, vkl_corr, vkl_ras})
+            client[right] = entered[right] && !entered[vkl_read];
         if (!digest.isEmpty()) client[parol] = digest;
     });
 }

@@ -40,7 +40,9 @@ void add_missing(Transaction& change, QStringView table, Table rows, const TextC
 void carry_chapters(const YearFolder& current, Transaction& change, const Membase& base) {
     constexpr TextColumn vidb{u"vidb"};  // вид бюджета
     const bool is_city_district = base.orgtyp_bas == 4 && base.vidbud_bas == 1;
-    const auto is_own = [&](ConstRow row) { return is_blank(row[vidb]) ? is_city_district : row[vidb].trimmed() != u"02"; };
+    const auto is_own = [&](ConstRow row) {
+        return is_blank(row[vidb]) ? is_city_district : row[vidb].trimmed() != u"02";
+    };
     add_missing(change, u"ved_cl", read_if_present(current, u"ved_cl").filter(is_own), col::ved);
 }
 
@@ -54,7 +56,8 @@ void carry_organisations(const YearFolder& current, Transaction& change) {
     for (Row row : organisations) {
         const auto level = levels.first(col::inn, equals(col::id, row[sv_id]));
         row[sv_id] = level ? new_levels.first(col::id, equals(col::inn, *level)).value_or(0) : 0;
-        for (const auto& name : {TextColumn{u"org_name"}, TextColumn{u"full_name"}}) row[name] = cleaned_name(row[name]);
+        for (const auto& name : {TextColumn{u"org_name"}, TextColumn{u"full_name"}})
+            row[name] = cleaned_name(row[name]);
     }
     add_rows(change, u"org", organisations);
 }
@@ -102,7 +105,8 @@ bool create_next_year(const YearFolder& current, const Workplace& place, const Q
     }
     const QString container = container_in(path);
     const bool exists = file_exists(container);
-    const Question replacing{"   База данных существует.\n\nЗАМЕНИТЬ ЕЁ ПУСТОЙ БАЗОЙ ДАННЫХ?\n\n", container, Answer::no};
+    const Question replacing{"   База данных существует.\n\nЗАМЕНИТЬ ЕЁ ПУСТОЙ БАЗОЙ ДАННЫХ?\n\n", container,
+                             Answer::no};
     if (exists && !place.dialogs->confirm(replacing)) return false;
 
     const QString name = u"ZE_%1.zip"_s.arg(year), archive = resolve_path(place.WorkDir, name);

@@ -88,7 +88,8 @@ void add_district_lines(const TableEdits& tables, const Membud& own) {
 void set_standard_options(const TableEdits& tables, const Context& context) {
     constexpr FlagColumn voc_itog{u"voc_itog"};
     constexpr IntColumn proc_ot{u"proc_ot"};  // the share of the plan that should be executed by now, per cent
-    for (const auto scheme : {u"templ27", u"templ37", u"templ17", u"templ14", u"templ24", u"templ34", u"templ28", u"templ38"}) {
+    for (const auto scheme :
+         {u"templ27", u"templ37", u"templ17", u"templ14", u"templ24", u"templ34", u"templ28", u"templ38"}) {
         tables.update(scheme, {col::rasdel, voc_itog}, [&](Row row) {
             if (row[col::rasdel] != 2) row[voc_itog] = false;
         });
@@ -98,7 +99,8 @@ void set_standard_options(const TableEdits& tables, const Context& context) {
     }
     const int percentage = 20 + 25 * ((context.ReportMonth() - 1) / 3);
     for (const auto scheme : {u"templ64", u"templ364", u"templ82", u"templ382"}) {
-        tables.update(scheme, {col::rasdel, proc_ot}, [&](Row row) { row[proc_ot] = row[col::rasdel] == 2 ? percentage : 0; });
+        tables.update(scheme, {col::rasdel, proc_ot},
+                      [&](Row row) { row[proc_ot] = row[col::rasdel] == 2 ? percentage : 0; });
     }
     tables.set(u"templ364", ColumnName(u"voc_calc"), context.ReportMonth() == 12);
 }

@@ -58,13 +58,14 @@ QSet<QString> detail_codes(const Table& classifier, const std::function<QString(
 // An account of the scheme has one section, or two digits: the sections among which the code decides.
 void assign_settlement_sections(const TableEdits& tables, const Table& scheme) {
     const Columns columns{f_chet, col::rasdel, col::kod, col::calc_mark};
-    if (!tables.read(u"m_125", columns).any([](ConstRow row) { return row[col::rasdel] == 0 && !is_total(row); })) return;
+    if (!tables.read(u"m_125", columns).any([](ConstRow row) { return row[col::rasdel] == 0 && !is_total(row); }))
+        return;
 
     const auto income_code = [](ConstRow row) { return slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3); };
     const QSet<QString> incomes = detail_codes(tables.read(u"dohod", {col::kod}), income_code);
-    const QSet<QString> expenses = detail_codes(tables.read(u"ras_cl", {col::rasd, col::cst, col::vid}), [](ConstRow row) {
-        return row[col::rasd].trimmed() + row[col::cst].trimmed() + row[col::vid].trimmed();
-    });
+    const QSet<QString> expenses = detail_codes(
+        tables.read(u"ras_cl", {col::rasd, col::cst, col::vid}),
+        [](ConstRow row) { return row[col::rasd].trimmed() + row[col::cst].trimmed() + row[col::vid].trimmed(); });
     const Lookup accounts(scheme, [](ConstRow line) { return line[col::chet].trimmed(); });
     tables.update(u"m_125", columns, [&](Row row) {
         const auto lines = accounts.all({row[f_chet].trimmed()});
@@ -122,7 +123,8 @@ void new_sxem(const TableEdits& tables) {
 
 void new_sxem1(const TableEdits& tables, const Context& context, int month) {
     for (const auto scheme : {u"templ75", u"templ775"}) set_default_thresholds(tables, scheme, 1);
-    for (const auto scheme : {u"templ75", u"templ775", u"templ69", u"templ769"}) set_default_thresholds(tables, scheme, 2);
+    for (const auto scheme : {u"templ75", u"templ775", u"templ69", u"templ769"})
+        set_default_thresholds(tables, scheme, 2);
     if (month == 1) {
         tables.set(u"templ25", ColumnName(u"voc_kons"), false);
         tables.set(u"templ27", ColumnName(u"voc_lim"), true);

@@ -62,7 +62,8 @@ FormFate ServiceCommands::correct_structure() {
     may_correct_structure_ = false;
     const int year = editor_.draft.qmembase.god_bas;
     if (year_of_folder(context_.BasePath()) != year) {
-        context_.dialogs().inform({"Установленный год не соответствует выбранныой базе данных", "Проверьте настройки БД"});
+        context_.dialogs().inform(
+            {"Установленный год не соответствует выбранныой базе данных", "Проверьте настройки БД"});
         return FormFate::stays;
     }
     const QDateTime started = context_.clock().now();

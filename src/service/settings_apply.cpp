@@ -65,8 +65,8 @@ bool SettingsEditor::check_draft(LastYear last_year) {
         dialogs.inform({"База данных " + container + " не найдена"});
         return false;
     }
-    if (!container.contains(year) &&
-        dialogs.confirm({"Отчётный год " + year + " не соответствует базе данных " + container + ". Вернуться к установкам?"})) {
+    if (!container.contains(year) && dialogs.confirm({"Отчётный год " + year + " не соответствует базе данных " +
+                                                      container + ". Вернуться к установкам?"})) {
         return false;
     }
     if (draft.qmembase.month_bas == 0) {
@@ -80,9 +80,12 @@ bool SettingsEditor::check_draft(LastYear last_year) {
 bool SettingsEditor::settle_last_year(LastYear last_year) {
     Membase& base = draft.qmembase;
     const QString year = QString::number(base.god_bas - 1);
-    const auto is_that_year = [&](const QString& path) { return path.contains(year) && file_exists(container_in(path)); };
+    const auto is_that_year = [&](const QString& path) {
+        return path.contains(year) && file_exists(container_in(path));
+    };
 
-    QString path = stored_folder(context().WorkDir(), QString(base.puthpg_bas).remove("zebase.dbc", Qt::CaseInsensitive));
+    QString path =
+        stored_folder(context().WorkDir(), QString(base.puthpg_bas).remove("zebase.dbc", Qt::CaseInsensitive));
     if (!is_that_year(path)) path.clear();
     if (path.isEmpty() && last_year == LastYear::look_for) {
         const QString sibling = folder().path().chopped(4) + year;
@@ -131,7 +134,8 @@ FormFate SettingsEditor::apply(LastYear last_year) {
     if (load_zemem(context().WorkDir()) != run_.zemem) save_zemem(context().WorkDir(), run_.zemem);
     if (hands_over_to_other_program(former_year)) return FormFate::quits;
 
-    run_.archives = check_archives(context().WorkDir(), context().BasePath(), run_.resgod, context().year(), NewerCopy::stays);
+    run_.archives =
+        check_archives(context().WorkDir(), context().BasePath(), run_.resgod, context().year(), NewerCopy::stays);
     remind_of_archives(run_.archives, folder(), context().dialogs());
     return FormFate::closes;
 }

@@ -54,7 +54,8 @@ FormFate SettingsEditor::choose_container() {
         return FormFate::stays;
     }
     if (is_container(*file)) return switch_to(path);
-    const bool leaves = dialogs.confirm({.text = "Неправильный путь к БД, выйти из программы?", .preselected = Answer::no});
+    const bool leaves =
+        dialogs.confirm({.text = "Неправильный путь к БД, выйти из программы?", .preselected = Answer::no});
     return leaves ? FormFate::quits : FormFate::stays;
 }
 
@@ -104,13 +105,15 @@ void SettingsEditor::choose_finance_base() {
 
 void SettingsEditor::choose_plan_base() {
     QString& stored = draft.qmembase.vemo8_bas;
-    const auto file = ask_container(R"(Выбрать базу Vemo8\b2006\BUDGET.dbc)", stored_folder(context().WorkDir(), stored));
+    const auto file =
+        ask_container(R"(Выбрать базу Vemo8\b2006\BUDGET.dbc)", stored_folder(context().WorkDir(), stored));
     stored = file ? folder_text(parent_of(*file)) : QString();
 }
 
 FormFate SettingsEditor::cancel() {
     if (!is_switched()) return FormFate::closes;
-    context().dialogs().inform({"Повторный запуск программы для возврата базы данных " + folder_text(context().BasePath())});
+    context().dialogs().inform(
+        {"Повторный запуск программы для возврата базы данных " + folder_text(context().BasePath())});
     return FormFate::quits;
 }
 

@@ -19,7 +19,8 @@ namespace zelmina {
 namespace {
 
 // The user's own tables, which stay as they are whatever the archive holds.
-const QStringList own_tables{"klassot", "okato", "xl_comp", "xl_set", "akt*", "kris?", "skif???", "prim2", "ctab", "vedom1"};
+const QStringList own_tables{"klassot", "okato",   "xl_comp", "xl_set", "akt*",
+                             "kris?",   "skif???", "prim2",   "ctab",   "vedom1"};
 // What the new database replaces, and what earlier versions have left behind.
 const QStringList outdated_files{"*.dbf", "*.cdx",      "zebase.*",   "forminfo.*",
                                  "*.exe", "sxem12.zip", "ze1200.zip", "*.bak"};
@@ -49,7 +50,8 @@ public:
         const QString kept = resolve_path(new_.path(), "sxem");
         for (const QString& file : files_in(kept, {"*.dbf"})) {
             const QString table = file.chopped(4).toLower();
-            if (old_.has(table)) for_table(table, progress, [&] { return added_to(read_dbf(kept + u'/' + file), table); });
+            if (old_.has(table))
+                for_table(table, progress, [&] { return added_to(read_dbf(kept + u'/' + file), table); });
         }
         rebuild_expense_classifier();
         write_field_list();
@@ -172,7 +174,8 @@ private:
         QStringList tables;
         for (ConstRow organisation : read_if_present(new_, u"org")) {
             const QString inn = organisation[col::inn].trimmed();
-            if (inn.isEmpty() || (inn.size() != own.inn_bud.trimmed().size() && inn != own.kodb_bud.trimmed())) continue;
+            if (inn.isEmpty() || (inn.size() != own.inn_bud.trimmed().size() && inn != own.kodb_bud.trimmed()))
+                continue;
             tables << (inn.size() < 10 ? inn : slice(inn, 3, 8));
         }
         return tables;
@@ -236,7 +239,8 @@ Correction zestru11(YearFolder& folder, const Workplace& place, const Correction
     const DeliveredArchive archive(place.WorkDir + name, folder.path() + name);
     if (!archive.exists()) return not_made({"Нет изменений.", "Прерывание.", Icon::information});
     const QString source = archive.description();
-    if (request.ask_first && !dialogs.confirm({"Выполнить корректировку структуры базы данных из файла \n" + source + "?"})) {
+    if (request.ask_first &&
+        !dialogs.confirm({"Выполнить корректировку структуры базы данных из файла \n" + source + "?"})) {
         return {Correction::End::declined};
     }
 
@@ -249,7 +253,8 @@ Correction zestru11(YearFolder& folder, const Workplace& place, const Correction
     const QString base = folder_text(folder.path());
     const QString result = repeats.isEmpty() ? "Изменена база данных " + base
                                              : "База данных " + base + " изменена с ошибками\nдля файлов: " + repeats;
-    dialogs.inform({result + "\nКопия до корректировки в файле S_" + folder_name(folder), "Выполните запуск программы."});
+    dialogs.inform(
+        {result + "\nКопия до корректировки в файле S_" + folder_name(folder), "Выполните запуск программы."});
     return {Correction::End::made, repeats.isEmpty() ? "Корректировка структуры из файла " + source
                                                      : "Корр. структуры из файла " + source + " см." + repeats};
 }

@@ -47,7 +47,8 @@ public:
     void tell(Dialogs& dialogs, CheckMode mode) const {
         for (const auto& [table, problem] : problems_) {
             const QString text = "Файл " + resolve_path(folder_.path(), table + ".dbf") + " недоступен для проверки.";
-            mode == CheckMode::silent ? dialogs.notice(text) : dialogs.inform({text + "\n" + problem, "Ошибка", Icon::warning});
+            mode == CheckMode::silent ? dialogs.notice(text)
+                                      : dialogs.inform({text + "\n" + problem, "Ошибка", Icon::warning});
         }
     }
 
@@ -106,28 +107,34 @@ void reorgd11(const Context& context, CheckMode mode) {
     Dialogs& dialogs = context.dialogs();
     const bool interactive = mode == CheckMode::interactive;
     const QDateTime started = context.clock().now();
-    if (is_of_early_version(folder)) return dialogs.inform({"Выполните корректировку структуры база данных", "Прерывание"});
-    const Question question{"Выполнить проверку и переиндексацию таблиц базы данных?", "Монопольный режим.", Answer::no};
+    if (is_of_early_version(folder))
+        return dialogs.inform({"Выполните корректировку структуры база данных", "Прерывание"});
+    const Question question{"Выполнить проверку и переиндексацию таблиц базы данных?", "Монопольный режим.",
+                            Answer::no};
     if (interactive && !dialogs.confirm(question)) return;
     const SoleUse alone = folder.try_exclusive_use();
     if (!alone) {
-        return dialogs.inform({"Проверка таблиц не выполнена. База данных занята.", "Нарушение права доступа.", Icon::error});
+        return dialogs.inform(
+            {"Проверка таблиц не выполнена. База данных занята.", "Нарушение права доступа.", Icon::error});
     }
     if (interactive) dialogs.inform(zipcop11(folder, context.workplace, backup_path(folder, "R_")));
 
     Attempts attempts(folder);
     folder.transact([&](Transaction&) {
         reorganise(context, attempts);
-        attempts.run("protocol", [&](const TableEdits&) { Session(context).log_service("Проверка таблиц базы данных", started); });
+        attempts.run("protocol",
+                     [&](const TableEdits&) { Session(context).log_service("Проверка таблиц базы данных", started); });
     });
     attempts.tell(dialogs, mode);
     try {
         if (attempts.all_succeeded()) validate_database(folder);
     } catch (const Error& error) {
-        dialogs.inform({"Сбой во время проверки базы данных\nВыполните корректировку структуры\n" + error.message(), "Ошибка", Icon::warning});
+        dialogs.inform({"Сбой во время проверки базы данных\nВыполните корректировку структуры\n" + error.message(),
+                        "Ошибка", Icon::warning});
     }
     if (!interactive) return;
-    dialogs.inform({"Реорганизация базы и  таблиц завершена.\nКопия предыдущего состояния базы данных в R_" + folder_name(folder)});
+    dialogs.inform({"Реорганизация базы и  таблиц завершена.\nКопия предыдущего состояния базы данных в R_" +
+                    folder_name(folder)});
 }
 
 void remove_duplicate_rows(const Context& context) {

@@ -45,8 +45,7 @@ void clean_classifier(const TableEdits& tables, QStringView classifier, qsizetyp
 class ClassifierLines {
 public:
     // `scope` are the columns that a report row and its line must share besides the code.
-    ClassifierLines(const Table& rows, const Columns& scope)
-        : scope_(scope), lines_(rows, scope + Columns{col::kod}) {}
+    ClassifierLines(const Table& rows, const Columns& scope) : scope_(scope), lines_(rows, scope + Columns{col::kod}) {}
 
     int find(ConstRow row, const QString& code) const {
         for (const QString& variant : {code, overlay(code, 14, u"0000")}) {
@@ -66,7 +65,8 @@ private:
 };
 
 // Returns the lines that the report uses.
-QSet<int> renumber(const TableEdits& tables, const QString& report, const Table& classifier, const Columns& scope = {}) {
+QSet<int> renumber(const TableEdits& tables, const QString& report, const Table& classifier,
+                   const Columns& scope = {}) {
     QSet<int> used;
     if (classifier.empty()) return used;
     const ClassifierLines lines(classifier, scope);

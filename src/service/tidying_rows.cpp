@@ -40,7 +40,8 @@ Tidying empty_rows(const QString& table, const Columns& amounts, const RowTest& 
 Tidying empty_consolidated_rows(const QString& table) {
     return {table, [=](const TableEdits& tables) {
                 const RowTest worth_keeping = getAbsStr(tables.read(table, {}));
-                tables.erase(table, {col::org_id}, [&](ConstRow row) { return row[col::org_id] == 0 || !worth_keeping(row); });
+                tables.erase(table, {col::org_id},
+                             [&](ConstRow row) { return row[col::org_id] == 0 || !worth_keeping(row); });
             }};
 }
 
@@ -107,8 +108,9 @@ void remove_unused_additional_codes(const TableEdits& tables) {
     if (!tables.has(u"k_242", code)) return;
     QSet<QString> used;
     for (ConstRow row : tables.read(u"k_242", code)) used << key_text(row, code);
-    tables.erase(u"dop_cl", code,
-                 [&](ConstRow row) { return row[col::ved].trimmed().size() == 4 && !used.contains(key_text(row, code)); });
+    tables.erase(u"dop_cl", code, [&](ConstRow row) {
+        return row[col::ved].trimmed().size() == 4 && !used.contains(key_text(row, code));
+    });
 }
 
 }  // namespace
@@ -121,14 +123,14 @@ std::vector<Tidying> row_clean_ups(int year) {
     for (const QString& table : without_kosgu) {
         steps.push_back(changing(table, {col::eco_st}, [](Row row) { row[col::eco_st] = QString(); }));
     }
-    steps.insert(
-        steps.end(),
-        {erasing("vid_ras", {col::vid}, [](ConstRow row) { return is_blank(row[col::vid]); }),
-         erasing("statya", {col::cst}, [](ConstRow row) { return row[col::cst].trimmed().size() != 10; }),
-         settlement_codes(),
-         changing("g_169", {kodbk}, [](Row row) { row[kodbk] = QString(row[kodbk]).remove(u' ').leftJustified(20, u'0'); }),
-         {"org", unlink_missing_budget_levels},
-         {"dop_cl", remove_unused_additional_codes}});
+    steps.insert(steps.end(),
+                 {erasing("vid_ras", {col::vid}, [](ConstRow row) { return is_blank(row[col::vid]); }),
+                  erasing("statya", {col::cst}, [](ConstRow row) { return row[col::cst].trimmed().size() != 10; }),
+                  settlement_codes(),
+                  changing("g_169", {kodbk},
+                           [](Row row) { row[kodbk] = QString(row[kodbk]).remove(u' ').leftJustified(20, u'0'); }),
+                  {"org", unlink_missing_budget_levels},
+                  {"dop_cl", remove_unused_additional_codes}});
     return steps;
 }
 

@@ -23,7 +23,8 @@ QString emptied_scratch_folder(const Workplace& place) {
 
 UnpackedArchive::UnpackedArchive(const Workplace& place, const QString& archive)
     : folder_(emptied_scratch_folder(place) + "/XXXXXX") {
-    if (!folder_.isValid()) throw Error(u"Не удалось создать папку в %1: %2"_s.arg(place.TmpDir, folder_.errorString()));
+    if (!folder_.isValid())
+        throw Error(u"Не удалось создать папку в %1: %2"_s.arg(place.TmpDir, folder_.errorString()));
     ext_zip(*place.dialogs, archive, path());
     for (const ZipEntry& entry : zip_list(archive)) {
         QFile file(resolve_path(path(), entry.name));

@@ -38,7 +38,8 @@ QStringList replace_tables(const YearFolder& folder, Transaction& change, const 
     // Making each table anew proves that it can be read, and tells the container its new columns.
     for (const auto& [table, old_rows] : former) {
         const Table delivered = change.read(table);
-        change.create(table, old_rows.empty() ? delivered : carry_over(*find_catalog(table), old_rows, delivered, month));
+        change.create(table,
+                      old_rows.empty() ? delivered : carry_over(*find_catalog(table), old_rows, delivered, month));
     }
     return unreadable;
 }
@@ -62,7 +63,8 @@ std::optional<QString> update_schemes(const Context& context, int month) {
 
     YearFolder& folder = context.folder();
     const SoleUse alone = dirall(folder);
-    if (lacks_expense_kind_totals(folder)) context.dialogs().inform({"Выполните обновление классификатора видов расxодов"});
+    if (lacks_expense_kind_totals(folder))
+        context.dialogs().inform({"Выполните обновление классификатора видов расxодов"});
     const Progress progress(context.dialogs(), "Выполняется обновление схем отчёта");
     const QString installed = "Схемы отчётов установлены из файла ";
     QStringList unreadable;

@@ -18,7 +18,8 @@ struct BackupTest : testing::Test, DemoContext {
 
 TEST_F(BackupTest, DamageAndRestoreGiveTheSameTablesWithTheirMemosAndSettings) {
     const auto put_note = [&](const char* text) {
-        folder().transact([&](Transaction& change) { change.create(u"notes", table_of({memo_field(col::k_name)}, {text})); });
+        folder().transact(
+            [&](Transaction& change) { change.create(u"notes", table_of({memo_field(col::k_name)}, {text})); });
     };
     put_note("пояснительная записка");
     const auto before = tables_of(folder());
@@ -26,7 +27,8 @@ TEST_F(BackupTest, DamageAndRestoreGiveTheSameTablesWithTheirMemosAndSettings) {
     zipcop11(folder(), context.workplace, archive.chopped(4));
 
     put_note("другая");
-    for (const char* file : {"org.dbf", "membud.dbf", "zebase.dbc"}) write_file(files.year_path() + u'/' + file, "damaged");
+    for (const char* file : {"org.dbf", "membud.dbf", "zebase.dbc"})
+        write_file(files.year_path() + u'/' + file, "damaged");
     QFile::remove(files.year_path() + "/dohod.dbf");
     context.settings = {};
 

@@ -16,24 +16,28 @@ struct SettingsEditorTest : testing::Test {
     DemoFolder files;
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(year, 12, 28), QTime(9, 30))};
-    std::unique_ptr<zelmina::Run> run = main11({{}, files.path(), files.path() + "/zelm" + this_yy, &dialogs, &clock, {"PC1", "anna"}});
+    std::unique_ptr<zelmina::Run> run =
+        main11({{}, files.path(), files.path() + "/zelm" + this_yy, &dialogs, &clock, {"PC1", "anna"}});
     Context& context = run->context;
     SettingsEditor editor{*run};
 };
 
 TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidatingOrganisationOnce) {
     context.folder().transact([](Transaction& change) {
-        change.create(u"membud", Table{text_field(ColumnName(u"name_bud"), 254), text_field(ColumnName(u"kodra_bud"), 4)});
+        change.create(u"membud",
+                      Table{text_field(ColumnName(u"name_bud"), 254), text_field(ColumnName(u"kodra_bud"), 4)});
     });
     editor.draft.qmembud = {.name_bud = "  Отдел", .kodra_bud = "123456", .ved_bud = "803", .ruk_cb = "Петрова"};
     editor.draft.qmembase.puthpg_bas = files.year_path();
     for (int time = 0; time < 2; ++time) EXPECT_EQ(editor.apply(), FormFate::closes);
 
     EXPECT_EQ(context.settings, load_settings(context.folder()));
-    EXPECT_EQ(context.settings.qmembud, (Membud{.name_bud = "Отдел", .kodra_bud = "1234", .ved_bud = "803", .ruk_cb = "Петрова"}));
+    EXPECT_EQ(context.settings.qmembud,
+              (Membud{.name_bud = "Отдел", .kodra_bud = "1234", .ved_bud = "803", .ruk_cb = "Петрова"}));
     EXPECT_EQ(context.settings.qmembase.puthpg_bas, files.last_year_path() + u'/');
-    EXPECT_THAT(lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {col::plat_mark, ColumnName(u"krn")}),
-                ElementsAre("БД|0", "ВР|0"));
+    EXPECT_THAT(
+        lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {col::plat_mark, ColumnName(u"krn")}),
+        ElementsAre("БД|0", "ВР|0"));
 }
 
 TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {

@@ -64,7 +64,8 @@ TEST_F(CorrectionTest, EveryRowIsKeptWithItsNumberEvenUnderADamagedContainer) {
         validate_database(folder);
         EXPECT_EQ(folder.tables(), (QStringList{"akt5", "brand_new", "k_127", "klassot", "org", "tab_pole"}));
         EXPECT_EQ(folder.structure(u"org").fields(), new_tables[0].content.fields());
-        EXPECT_THAT(lines_of(folder.read(u"org")), ElementsAre("7|7700000007||901", "3|7700000003||", "8|7700000004||"));
+        EXPECT_THAT(lines_of(folder.read(u"org")),
+                    ElementsAre("7|7700000007||901", "3|7700000003||", "8|7700000004||"));
         EXPECT_THAT(lines_of(folder.read(u"k_127")), ElementsAre("3|1|999999.99", "7|1|-5", "7|2|10.01"));
         EXPECT_THAT(lines_of(folder.read(u"klassot")), ElementsAre("own"));
         EXPECT_THAT(lines_of(folder.read(u"brand_new")), ElementsAre("delivered"));

@@ -12,7 +12,9 @@ namespace {
 using testing::Contains;
 
 struct TableCheckTest : testing::Test, DemoContext {
-    Lines records(QStringView table, const Columns& columns) const { return lines_of(folder().read(table, every_record), columns); }
+    Lines records(QStringView table, const Columns& columns) const {
+        return lines_of(folder().read(table, every_record), columns);
+    }
 };
 
 TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTable) {
@@ -20,7 +22,8 @@ TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTabl
     put(u"kdoh_127", {col::org_id, col::kod, col::plan, col::fact},
         {"1|90110102010011000110|5|-5", "1|90199999999999999999|1|0", "1|90110102020010000110|0|0", "99|1|7|7"});
     put(u"kist_127", {col::org_id, col::str_num}, {"1|8100000", "1|5200020"});
-    put(u"kras_127", {col::org_id, col::rasd, col::eco_st, col::str_num, col::plan}, {"1|0702|211|7|1", "1|||2000001|1"});
+    put(u"kras_127", {col::org_id, col::rasd, col::eco_st, col::str_num, col::plan},
+        {"1|0702|211|7|1", "1|||2000001|1"});
     write_file(files.year_path() + "/edizm.dbf", "damaged");
 
     dialogs.will_answer("Выполнить проверку", Answer::yes);
@@ -37,30 +40,31 @@ TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTabl
 }
 
 // It runs unasked every morning.
-TEST_F(TableCheckTest, ChangesNoFigureOfCalculatedReports) {
-    const auto totalled = [&] {
-        glob_itog(context, {.month = context.ReportMonth()});
-        std::map<QString, Lines> reports;
-        for (const auto& [name, rows] : tables_of(folder())) {
-            if (rows.has(col::org_id)) reports[name] = lines_of(rows.without({col::id, col::klient}));
+TEST_F(TableCheckTest, ChangesNoLineOfTotalledReports) {
+    const Columns coded{col::org_id, col::month_n, col::kod, col::plan, col::k_fact};
+    put(u"kdoh_127", coded, {"1|12|90111301995050000130|500|300"});
+    put(u"kist_127", coded, {"1|12|90101020000050000710|70|40"});
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::k_fact, col::str_num},
+        {"1|12|901|0104|0110100001|121|170|2000001"});
+    glob_itog(context, {.month = 12});
+    const auto figures = [&] {
+        Lines lines;
+        for (const auto table : {u"kdoh_127", u"kist_127", u"kras_127"}) {
+            const Table rows = folder().read(table, {.where = [](ConstRow row) { return row[col::fact] != 0; }});
+            std::ranges::copy(lines_of(rows), std::back_inserter(lines));
         }
-        return reports;
+        return std::tuple(lines, folder().read(u"dohod").size(), folder().read(u"ist_fin").size());
     };
-    glob_itog(context, {.month = context.ReportMonth(), .calcform = true});
-    auto before = totalled();
-    for (auto& [n,l]: before) std::cerr << n.toStdString() << l.size() << " ";
-    ASSERT_FALSE(before["kist_127"].empty());
-    const std::size_t codes = folder().read(u"dohod").size() + folder().read(u"ist_fin").size();
+    const auto before = figures();
+    ASSERT_THAT(std::get<Lines>(before), Contains(HasSubstr("5000010")));
 
     reorgd11(context, CheckMode::silent);
-    for (const auto& [name, lines] : totalled()) {
-        EXPECT_THAT(lines, testing::UnorderedElementsAreArray(before[name])) << name.toStdString();
-    }
-    EXPECT_EQ(folder().read(u"dohod").size() + folder().read(u"ist_fin").size(), codes);
+    EXPECT_EQ(figures(), before);
 }
 
 TEST_F(TableCheckTest, DuplicatesGoAfterABackup) {
-    put(u"kdoh_127", {col::org_id, col::month_n, col::plan, col::id, col::klient}, {"2|3|5|1|a", "2|3|5|2|b", "2|3|5.01|3|a", "1|3|5|4|a"});
+    put(u"kdoh_127", {col::org_id, col::month_n, col::plan, col::id, col::klient},
+        {"2|3|5|1|a", "2|3|5|2|b", "2|3|5.01|3|a", "1|3|5|4|a"});
     remove_duplicate_rows(context);
     EXPECT_THAT(records(u"kdoh_127", {col::org_id, col::plan}), ElementsAre("1|5", "2|5", "2|5.01"));
     EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));

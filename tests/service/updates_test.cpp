@@ -29,7 +29,8 @@ TEST_F(UpdatesTest, ASchemeUpdateKeepsTheUsersOptionsAndCorrectsTheData) {
     put(u"templ17", {col::str_num, col::k_name, voc_prn}, {"1|прежняя|T"});
     put(u"templ75", {rasdeln, limit}, {"1|500"});
     put(u"templ25", {col::str_num, col::chet, col::rasdel}, {"30|140110190|3", "40|130405000|21"});
-    put(u"m_125", {col::chet, f_chet, col::kod}, {"140110180|140110180|", "1|130405000|90110102010011000110", "1|130405000|1"});
+    put(u"m_125", {col::chet, f_chet, col::kod},
+        {"140110180|140110180|", "1|130405000|90110102010011000110", "1|130405000|1"});
     put(u"org", {col::inn, col::plat_mark}, {"901|БД", "77|БД", "77|ВР"});
     put(u"org_rek", {col::inn}, {});
     Table scheme = rows_of(starter_table(u"templ17"), {col::str_num, col::k_name}, {"1|новая", "2|добавленная"});
@@ -114,7 +115,8 @@ TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromAS
 
 TEST_F(UpdatesTest, ListedOptionColumnsOutliveTheirTables) {
     const Fields list{text_field(ColumnName(u"fiel"), 20), text_field(ColumnName(u"flag"), 60)};
-    folder().transact([&](Transaction& change) { change.create(u"saveflag", table_of(list, {"templ17.dbf|RASDEL,VOC_PRN"})); });
+    folder().transact(
+        [&](Transaction& change) { change.create(u"saveflag", table_of(list, {"templ17.dbf|RASDEL,VOC_PRN"})); });
     put(u"templ17", {col::rasdel, voc_prn}, {"1|F", "2|T"});
     mflag11(context, OptionColumns::save);
     put(u"templ17", {col::rasdel, voc_prn}, {"1|T", "2|F", "2|F", "3|T"});

@@ -135,7 +135,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const ConstRow row = model_.row_at(cell.row());
     const Value& value = row.value(column.column);
     if (column.choices.empty()) {
-        auto* editor = new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
+        auto* editor =
+            new CellEditor(parent, model_.rows().field(column.column), model_.mask(row, cell.column()), value);
         if (column.secret) editor->conceal();
         return editor;
     }

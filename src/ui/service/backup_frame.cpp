@@ -35,7 +35,8 @@ BackupFrame::BackupFrame(SettingsEditor& editor, Runner run, ServiceCommands& co
     modes->addWidget(restoring_);
     modes->addStretch();
     layout->addLayout(modes);
-    layout->addWidget(in_line({new QLabel("Путь"), path_, command_button("...", staying([this] { choose_path(); })), start_}));
+    layout->addWidget(
+        in_line({new QLabel("Путь"), path_, command_button("...", staying([this] { choose_path(); })), start_}));
     layout->addWidget(archives_, 1);
     layout->addStretch();
     auto* outer = new QVBoxLayout(this);
@@ -82,7 +83,8 @@ void BackupFrame::list_archive(const QString& archive) {
 void BackupFrame::choose_path() {
     const Context& context = editor_.context();
     if (copying_->isChecked()) {
-        const auto folder = context.dialogs().choose_path({PathRequest::Kind::folder, "Выберите путь", context.BasePath()});
+        const auto folder =
+            context.dialogs().choose_path({PathRequest::Kind::folder, "Выберите путь", context.BasePath()});
         if (folder) path_->setText(folder_text(*folder));
     } else if (const auto archive = context.dialogs().choose_path({.title = "Выбор архива для восстановления..",
                                                                    .start = backup_folder(context.folder()),

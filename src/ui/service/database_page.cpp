@@ -41,8 +41,9 @@ QWidget* DatabasePage::program_parameters() {
     auto* frame = new QGroupBox("Параметры программы");
     auto* form = new QFormLayout(frame);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->addRow("База данных", path_line("база данных", [this] { return container_in(editor_.folder().path()); },
-                                          [this] { return editor_.choose_container(); }));
+    form->addRow("База данных", path_line(
+                                    "база данных", [this] { return container_in(editor_.folder().path()); },
+                                    [this] { return editor_.choose_container(); }));
     QComboBox* dates = list_box(base.month_bas, report_dates);
     dates->setObjectName("month_bas");
     form->addRow("Отчетная дата", dates);
@@ -52,8 +53,8 @@ QWidget* DatabasePage::program_parameters() {
     auto* excluded = new QToolButton;
     excluded->setIcon(icon(Glyph::close));
     excluded->setToolTip("Исключить из расчетов");
-    QWidget* last_year = path_line("база прошлого года", [&base] { return base.puthpg_bas; },
-                                   staying([this] { editor_.choose_last_year(); }));
+    QWidget* last_year = path_line(
+        "база прошлого года", [&base] { return base.puthpg_bas; }, staying([this] { editor_.choose_last_year(); }));
     last_year->layout()->addWidget(bind_switch(excluded, base.isklpg_bas));
     form->addRow("База данных прошлого года", last_year);
     return frame;
@@ -100,11 +101,13 @@ QWidget* DatabasePage::finance_parameters() {
     Membase& base = editor_.draft.qmembase;
     auto* frame = new QGroupBox("Параметры для УФ и НП");
     auto* form = new QFormLayout(frame);
-    form->addRow("База Vemofin8", path_line("база Vemofin8", [&base] { return base.vemof8_bas; },
-                                            staying([this] { editor_.choose_finance_base(); })));
+    form->addRow("База Vemofin8", path_line(
+                                      "база Vemofin8", [&base] { return base.vemof8_bas; },
+                                      staying([this] { editor_.choose_finance_base(); })));
     form->addRow(QString(), bind_switch(new QCheckBox("Контроль с данными УФ и НП"), base.contf8_bas));
-    form->addRow("Плановая база", path_line("плановая база", [&base] { return base.vemo8_bas; },
-                                            staying([this] { editor_.choose_plan_base(); })));
+    form->addRow("Плановая база", path_line(
+                                      "плановая база", [&base] { return base.vemo8_bas; },
+                                      staying([this] { editor_.choose_plan_base(); })));
     return frame;
 }
 

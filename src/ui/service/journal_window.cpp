@@ -120,7 +120,8 @@ void gyrnal::show_page_tools() {
 }
 
 void gyrnal::show_sessions() {
-    sessions_ = add_page("Журнал текущего сеанса", "Журнал текущего сеанса за " + date_text(context_.clock().today()) + " г.");
+    sessions_ =
+        add_page("Журнал текущего сеанса", "Журнал текущего сеанса за " + date_text(context_.clock().today()) + " г.");
     sessions_->set_content(read_if_present(context_.folder(), u"current"), session_columns("Дата"));
 }
 
@@ -132,7 +133,8 @@ void gyrnal::show_log() {
 }
 
 void gyrnal::show_status() {
-    status_ = add_page("Статус отчетных форм", "Статус отчетных форм на " + date_text(context_.clock().today()) + " г.");
+    status_ =
+        add_page("Статус отчетных форм", "Статус отчетных форм на " + date_text(context_.clock().today()) + " г.");
     Table stamps = context_.folder()
                        .read(u"data_mdk", {.where = equals(col::month_n, context_.ReportMonth())})
                        .sorted_by({col::inn, col::plat_mark, ColumnName(u"kodform"), ColumnName(u"form_num")});

@@ -36,7 +36,8 @@ QWidget* RequisitesPage::organisation_tab() {
     auto* tab = new QWidget;
     auto* form = new QFormLayout(tab);
     form->addRow("Наименование", long_text_box(own.name_bud, 254));
-    form->addRow("ИНН", codes({{"ИНН", own.inn_bud, 15}, {"Лицевой счет", own.lich_bud, 15}, {"Код бюджета", own.kodb_bud, 4}}));
+    form->addRow(
+        "ИНН", codes({{"ИНН", own.inn_bud, 15}, {"Лицевой счет", own.lich_bud, 15}, {"Код бюджета", own.kodb_bud, 4}}));
     form->addRow("ОКПО", codes({{"ОКПО", own.okpo_bud, 10},
                                 {"ОКТМО", own.okato_bud, 11},
                                 {"ППП", own.ved_bud, 3},
@@ -68,7 +69,8 @@ QWidget* RequisitesPage::signatures() {
         QLineEdit* title = text_box(each.title, 100);
         title->setToolTip((Membud().*each.title_or_usual)());
         QLineEdit* name = text_box(each.name, each.of_accounting_office ? 100 : 50);
-        if (each.of_accounting_office) name->setToolTip("Заполняется ЦБ, если ей переданы полномочия по ведения бюджетного учета");
+        if (each.of_accounting_office)
+            name->setToolTip("Заполняется ЦБ, если ей переданы полномочия по ведения бюджетного учета");
         grid->addWidget(title, line, 0);
         grid->addWidget(name, line++, 1);
     }
@@ -82,10 +84,13 @@ QWidget* RequisitesPage::founder_tab() {
     auto* form = new QFormLayout(tab);
     form->addRow("Наименование учредителя", long_text_box(founder.name1_bux, 254));
     form->addRow("Орган, осуществляющий полномочия учредителя", text_box(founder.name2_bux, 254));
-    form->addRow("ОКПО", codes({{"ОКПО", founder.okpo_bux, 10}, {"ОКТМО", founder.okato_bux, 11}, {"Глава по БК", founder.ved_bux, 3}}));
+    form->addRow(
+        "ОКПО",
+        codes({{"ОКПО", founder.okpo_bux, 10}, {"ОКТМО", founder.okato_bux, 11}, {"Глава по БК", founder.ved_bux, 3}}));
     form->addRow("Централизованная бухгалтерия", text_box(founder.name3_bux, 254));
     form->addRow("Местоположение ЦБ", text_box(founder.name4_bux, 254));
-    form->addRow("ОГРН", codes({{"ОГРН", founder.ogrn_bux, 13}, {"ИНН", founder.inn_bux, 15}, {"КПП", founder.kpp_bux, 9}}));
+    form->addRow("ОГРН",
+                 codes({{"ОГРН", founder.ogrn_bux, 13}, {"ИНН", founder.inn_bux, 15}, {"КПП", founder.kpp_bux, 9}}));
 
     auto* frame = new QGroupBox("Расшифровка подписей");
     auto* signatures = new QFormLayout(frame);

@@ -57,7 +57,9 @@ void RightsPage::show_rows() {
     GridColumns columns = register_columns();
     for (GridColumn& column : columns) {
         column.editable = [this, name = column.column](ConstRow row) { return rights_->may_edit(row, name); };
-        column.colour = [may_edit = column.editable](ConstRow row) { return may_edit(row) ? QColor() : colour::computed; };
+        column.colour = [may_edit = column.editable](ConstRow row) {
+            return may_edit(row) ? QColor() : colour::computed;
+        };
     }
     grid_->set_content(rights_->rows(), std::move(columns));
     const bool needs_password = rights_->view() == ClientRights::View::ordinary;

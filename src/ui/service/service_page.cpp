@@ -98,7 +98,8 @@ QWidget* ServicePage::options() {
     }
     line->addStretch();
     auto* starting = new QGroupBox("Запуск");
-    (new QHBoxLayout(starting))->addWidget(bind_switch(new QCheckBox("Расчет отчётов  при входе в ПК"), base.zapot_bas));
+    (new QHBoxLayout(starting))
+        ->addWidget(bind_switch(new QCheckBox("Расчет отчётов  при входе в ПК"), base.zapot_bas));
     return in_line({printing, starting});
 }
 

@@ -7,8 +7,9 @@ namespace zelmina {
 
 GridColumns status_columns(const Table& marked, const StatusLook& look) {
     const auto naming = [](const ColumnName& column, const char* caption, int width = 0) {
-        return GridColumn{
-            .column = column, .caption = caption, .width = width, .colour = [](ConstRow) { return QColor(245, 244, 243); }};
+        return GridColumn{.column = column, .caption = caption, .width = width, .colour = [](ConstRow) {
+                              return QColor(245, 244, 243);
+                          }};
     };
     constexpr std::pair<Stamp, const char*> stamps[]{{Stamp::saved, "Дата последней корректировки"},
                                                      {Stamp::controlled, "Дата МДК"},
@@ -18,7 +19,8 @@ GridColumns status_columns(const Table& marked, const StatusLook& look) {
                                                      {Stamp::krista, "Дата экспорта (Криста)"},
                                                      {Stamp::keysystems, "Дата экспорта (Кейсистемс)"}};
 
-    GridColumns columns{naming(col::inn, "ИНН"), naming(col::plat_mark, "ВФО"), naming(ColumnName(u"form_num"), "Код отчета")};
+    GridColumns columns{naming(col::inn, "ИНН"), naming(col::plat_mark, "ВФО"),
+                        naming(ColumnName(u"form_num"), "Код отчета")};
     for (const auto& [kind, caption] : stamps) {
         if (!has_stamp(marked, kind) && std::ranges::count(look.always_shown, kind) == 0) continue;
         const auto colour = [kind = kind, mark = look.out_of_order](ConstRow row) {
