@@ -3,7 +3,7 @@
 #include "measure.h"
 #include "output/template_filler.h"
 #include "templates/template_design.h"
-#include "templates/unattended.h"
+#include "quiet_station.h"
 
 namespace zelmina::bench {
 namespace {
@@ -35,7 +35,7 @@ void print_5000_rows(benchmark::State& state) {
     CExportTableToExcel filler("f.xlt", QDate::currentDate(), QDate::currentDate());
     filler.SetPath(folder.path(), folder.path());
     filler.set_tables({}, [&](const QString&) { return rows; });
-    Unattended dialogs;
+    QuietStation station;
 
     const auto write_bare = [&] {
         const Workbook book = Workbook::open(folder.filePath("f.xlt"));
@@ -43,7 +43,7 @@ void print_5000_rows(benchmark::State& state) {
         book.save(folder.filePath("bare.xls"));
     };
     report_ratio(
-        state, [&] { filler.ExportToExel(dialogs).value(); }, write_bare, 5);
+        state, [&] { filler.ExportToExel(station.context().dialogs()).value(); }, write_bare, 5);
 }
 ZELMINA_BENCHMARK(print_5000_rows);
 

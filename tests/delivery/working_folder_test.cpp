@@ -37,7 +37,7 @@ TEST(StarterYear, HoldsEveryTableAsDescribed) {
     const StarterFolder starter;
     const YearFolder folder(starter.year_path());
     for (const StarterTable& table : starter_tables()) {
-        if (table.content.name() == u"membase") continue;
+        if (one_of(table.content.name(), u"membase", u"forminfo")) continue;
         const Table stored = folder.read(table.content.name());
         EXPECT_TRUE(stored == table.content) << table.content.name().toStdString();
     }
@@ -80,7 +80,9 @@ TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
     unzip(in_folder(stem + u".zip"_s), root.path());
     const YearFolder reference(root.filePath(stem));
     EXPECT_EQ(reference.catalogue().size(), starter_tables().size());
-    for (const QString& table : reference.tables()) EXPECT_TRUE(reference.read(table).empty()) << table.toStdString();
+    for (const QString& table : reference.tables()) {
+ EXPECT_EQ(reference.read(table).empty(), table != u"forminfo") << table.toStdString();
+}
 
     QStringList schemes;
     for (const ZipEntry& entry : zip_list(in_folder(u"sxem%1.zip"_s.arg(yy)))) schemes << entry.name;

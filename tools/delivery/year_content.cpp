@@ -1,6 +1,7 @@
 #include "delivery/year_content.h"
 
 #include "base/error.h"
+#include "delivery/delivered_help.h"
 #include "delivery/starter_tables.h"
 
 namespace zelmina {
@@ -15,6 +16,7 @@ YearContent::YearContent(int year) {
     for (const StarterTable& table : starter_tables())
         tables_.push_back({table.content.name(), table.content, table.indexes});
     (*this)[u"membase"].fill(god_bas, year);
+    add_delivered_help((*this)[u"forminfo"]);
 }
 
 Table& YearContent::operator[](QStringView table) {
@@ -28,7 +30,10 @@ void YearContent::set_last_year(const QString& path) {
 }
 
 void YearContent::drop_rows() {
-    for (NewTable& table : tables_) table.content.clear();
+    for (NewTable& table : tables_) {
+        // The help is not the user's: the structure correction replaces it.
+        if (table.name != u"forminfo") table.content.clear();
+    }
 }
 
 void YearContent::write(const QString& path) const {

@@ -77,6 +77,19 @@ Properties properties_of(const CellFont& font) {
     return list;
 }
 
+// The call wants the names in alphabetical order. Of two values of one name the later is set.
+void set_at_once(const Object& cells, const Properties& properties) {
+    std::map<std::string_view, Any> ordered;
+    for (const auto& [name, value] : properties) ordered[name] = value;
+    Sequence<rtl::OUString> names(sal_Int32(ordered.size()));
+    Sequence<Any> values(names.getLength());
+    for (int index = 0; const auto& [name, value] : ordered) {
+        names[index] = rtl::OUString::createFromAscii(name.data());
+        values[index++] = value;
+    }
+    as<beans::XMultiPropertySet>(cells)->setPropertyValues(names, values);
+}
+
 Any border(CellStyle::Line line) {
     table::BorderLine2 drawn;
     drawn.LineWidth = line == CellStyle::Line::thin ? 26 : 62;
@@ -265,7 +278,8 @@ void Sheet::set_style(const CellRanges& ranges, const CellStyle& style) const {
             if (style.borders) list.push_back({side, border(*style.borders)});
         }
         if (style.bottom_line) list.push_back({"BottomBorder2", border(*style.bottom_line)});
-        set(remote_->cells(ranges), list);
+        const Object cells = ranges.size() == 1 ? Object(remote_->cells(ranges[0])) : remote_->cells(ranges);
+        set_at_once(cells, list);
     });
 }
 

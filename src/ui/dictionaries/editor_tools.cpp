@@ -17,6 +17,7 @@
 #include "ui/dictionaries/editor_window.h"
 #include "ui/dictionaries/option_panel.h"
 #include "ui/grid/grid.h"
+#include "ui/output/help_panel.h"
 
 namespace zelmina {
 
@@ -52,7 +53,7 @@ QWidget* EditorWindow::create_tool_bar() {
         if (const auto row = grid_->current_row()) editor_.delete_or_restore(*row);
     });
     QAction* help =
-        add_tool(Glyph::help, "Справочная информация", [] { throw not_available("Справочная информация"); });
+        add_tool(Glyph::help, "Справочная информация", [this] { ihelp(editor_.context(), editor_.catalog().table, *grid_); });
     help->setShortcut(Qt::ALT | Qt::Key_F1);
     on_right_click(help, [this] { offer_service_tools(); });
     update_ = add_tool(Glyph::paste, "Обновить записи", [this] {

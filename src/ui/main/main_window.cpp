@@ -200,6 +200,10 @@ std::vector<Organisation> MainWindow::chosen_organisations() const {
     return select_orgs(context(), panel_->listed(), {.selected = panel_->selected()});
 }
 
+QWidget& MainWindow::work_area() const {
+    return *host_;
+}
+
 creport* MainWindow::report() const {
     return frame_->report();
 }

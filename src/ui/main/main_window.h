@@ -48,6 +48,8 @@ public:
     // Null while none is open.
     creport* report() const;
     ReportFrame& frame() const { return *frame_; }
+    // Where the report or a panel is shown.
+    QWidget& work_area() const;
     OrganisationPanel& organisation_panel() const { return *panel_; }
 
     // Runs something that the user asked for: takes what is being typed, shows a failure, and refreshes the window.

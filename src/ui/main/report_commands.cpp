@@ -42,8 +42,9 @@ void MainWindow::recalculate_saved_reports() {
 void MainWindow::delete_report() {
     Dialogs& dialogs = context().dialogs();
     if (!report()) {
+        if (!organisation()) return;
         const Question question{.text = "Удалить файл с пояснительной запиской для его переформирования?",
-                                .title = chosen_form_->form_name.trimmed(),
+                                .title = explanatory_note_path(context(), chosen_form_->param_str, organisation()->inn, month_),
                                 .preselected = Answer::no};
         if (dialogs.confirm(question)) open_workbook(*this, *chosen_form_, true);
         return;

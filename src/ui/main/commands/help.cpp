@@ -1,10 +1,23 @@
-#include "base/error.h"
 #include "ui/main/commands/commands.h"
+#include "ui/output/help_panel.h"
 
 namespace zelmina {
+namespace {
 
-void show_help(MainWindow&) {
-    throw not_available("Справочная информация");
+QString help_key(const MainWindow& window) {
+    if (window.report()) return window.state().consolidating ? "SVOD" : window.report()->form().param_str.toUpper();
+    return window.state().panel_shown ? "FDATA" : "OTOTALCONT";
+}
+
+}  // namespace
+
+// While the panel is open it follows what the user turns to.
+void show_help(MainWindow& window) {
+    const toolcont* panel = ihelp(window.context(), help_key(window), window.work_area());
+    if (!panel) return;
+    QObject::connect(&window, &MainWindow::refreshed, panel, [&window, panel] {
+        if (panel->isVisible() && panel->key() != help_key(window)) window.command([&] { show_help(window); });
+    });
 }
 
 }  // namespace zelmina
