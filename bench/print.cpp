@@ -2,8 +2,8 @@
 
 #include "measure.h"
 #include "output/template_filler.h"
-#include "templates/template_design.h"
 #include "quiet_station.h"
+#include "templates/template_design.h"
 
 namespace zelmina::bench {
 namespace {

@@ -81,8 +81,8 @@ TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
     const YearFolder reference(root.filePath(stem));
     EXPECT_EQ(reference.catalogue().size(), starter_tables().size());
     for (const QString& table : reference.tables()) {
- EXPECT_EQ(reference.read(table).empty(), table != u"forminfo") << table.toStdString();
-}
+        EXPECT_EQ(reference.read(table).empty(), table != u"forminfo") << table.toStdString();
+    }
 
     QStringList schemes;
     for (const ZipEntry& entry : zip_list(in_folder(u"sxem%1.zip"_s.arg(yy)))) schemes << entry.name;

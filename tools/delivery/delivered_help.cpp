@@ -37,7 +37,8 @@ void add_delivered_help(Table& forminfo) {
         pages.insert({form.param_str.toUpper(), {pattern.text.arg(name), pattern.buttons}});
     }
     for (const auto& [key, page] : pages) {
-        forminfo.append({{ColumnName(u"link"), key}, {ColumnName(u"info"), page.text}, {ColumnName(u"header"), page.buttons}});
+        forminfo.append(
+            {{ColumnName(u"link"), key}, {ColumnName(u"info"), page.text}, {ColumnName(u"header"), page.buttons}});
     }
 }
 

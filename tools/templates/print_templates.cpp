@@ -7,8 +7,8 @@
 #include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
-#include "templates/template_design.h"
 #include "table/requests.h"
+#include "templates/template_design.h"
 
 namespace zelmina {
 namespace {

@@ -327,7 +327,11 @@ void Sheet::repeat_row_above(int row, int count, int columns) const {
 }
 
 void Sheet::fit_rows(int row, int count) const {
-    guarded([&] { set(rows_of(remote_->cells(CellRange{row, 1, count})), {{"OptimalHeight", Any(true)}}); });
+    guarded([&] {
+        set(remote_->document, {{"IsAdjustHeightEnabled", Any(true)}});
+        set(rows_of(remote_->cells(CellRange{row, 1, count})), {{"OptimalHeight", Any(true)}});
+        set(remote_->document, {{"IsAdjustHeightEnabled", Any(false)}});
+    });
 }
 
 double Sheet::row_height(int row) const {

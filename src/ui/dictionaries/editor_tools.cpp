@@ -52,8 +52,8 @@ QWidget* EditorWindow::create_tool_bar() {
     delete_ = add_tool(Glyph::remove, "Удалить(восстановить) запись", [this] {
         if (const auto row = grid_->current_row()) editor_.delete_or_restore(*row);
     });
-    QAction* help =
-        add_tool(Glyph::help, "Справочная информация", [this] { ihelp(editor_.context(), editor_.catalog().table, *grid_); });
+    QAction* help = add_tool(Glyph::help, "Справочная информация",
+                             [this] { ihelp(editor_.context(), editor_.catalog().table, *grid_); });
     help->setShortcut(Qt::ALT | Qt::Key_F1);
     on_right_click(help, [this] { offer_service_tools(); });
     update_ = add_tool(Glyph::paste, "Обновить записи", [this] {

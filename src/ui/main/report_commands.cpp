@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 
 #include "app/turnover_files.h"
+#include "output/explanatory_note.h"
 #include "reports/engine/batch.h"
 #include "ui/common/raw_table_window.h"
 #include "ui/main/commands/commands.h"
@@ -43,9 +44,10 @@ void MainWindow::delete_report() {
     Dialogs& dialogs = context().dialogs();
     if (!report()) {
         if (!organisation()) return;
-        const Question question{.text = "Удалить файл с пояснительной запиской для его переформирования?",
-                                .title = explanatory_note_path(context(), chosen_form_->param_str, organisation()->inn, month_),
-                                .preselected = Answer::no};
+        const Question question{
+            .text = "Удалить файл с пояснительной запиской для его переформирования?",
+            .title = explanatory_note_path(context(), chosen_form_->param_str, organisation()->inn, month_),
+            .preselected = Answer::no};
         if (dialogs.confirm(question)) open_workbook(*this, *chosen_form_, true);
         return;
     }

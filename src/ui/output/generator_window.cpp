@@ -96,7 +96,8 @@ void FORMEXL::add_command(const QString& text, const QString& tip, void (FORMEXL
 void FORMEXL::fill_list(int current) {
     entries_ = catalogue_.entries();
     list_->clear();
-    for (ConstRow entry : std::as_const(entries_)) list_->addItem(u"%1 "_s.arg(entry[Entry::fnom], 2) + entry[Entry::im]);
+    for (ConstRow entry : std::as_const(entries_))
+        list_->addItem(u"%1 "_s.arg(entry[Entry::fnom], 2) + entry[Entry::im]);
     list_->setCurrentIndex(current);
 }
 
@@ -138,7 +139,8 @@ void FORMEXL::edit_layout() {
 
 void FORMEXL::write_layout() {
     const QString path = chosen_layout();
-    const Question replace{.text = "Файл " + path + " уже существует в данном месте. Заменить?", .preselected = Answer::no};
+    const Question replace{.text = "Файл " + path + " уже существует в данном месте. Заменить?",
+                           .preselected = Answer::no};
     if (path.isEmpty() || (file_exists(path) && ask_question(this, replace) != Answer::yes)) return;
     first_layout(chosen_data()).save(path);
     show_workbook(this, path);

@@ -28,7 +28,8 @@ public:
 
 private:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::WindowDeactivate || (event->type() == QEvent::KeyPress && closes_help(event))) close();
+        if (event->type() == QEvent::WindowDeactivate || (event->type() == QEvent::KeyPress && closes_help(event)))
+            close();
         return QTextEdit::event(event);
     }
 };

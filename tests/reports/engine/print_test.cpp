@@ -1,5 +1,6 @@
 #include "reports/engine/print.h"
 
+#include "platform/workbook.h"
 #include "reports/support/reports_test.h"
 #include "support/workbooks.h"
 #include "templates/print_templates.h"
@@ -67,6 +68,10 @@ TEST_F(Printing, TheWorkbookHasTheRowsTheWholeNamesAndBoldTotals) {
                                 "||18210102010010000110|#1000|#400.01|-|-|#400.01|#599.99"));
     EXPECT_THAT(lines, Contains(HasSubstr("Форма по ОКУД |0503127")));
     EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("<"))));
+
+    const auto long_row =
+        std::ranges::find_if(lines, [](const std::string& line) { return line.starts_with("Доход и"); });
+    EXPECT_GT(Workbook::open(path).sheet(1).row_height(int(long_row - lines.begin()) + 1), 80);
 }
 
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {

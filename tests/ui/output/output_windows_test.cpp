@@ -19,7 +19,8 @@ using testing::Contains;
 class Desktop {
 public:
     Desktop() {
-        write_file(folder_.filePath("xdg-open"), "#!/bin/sh\nprintf %s \"$1\" > \"$0.new\" && mv \"$0.new\" \"$0.txt\"\n");
+        write_file(folder_.filePath("xdg-open"),
+                   "#!/bin/sh\nprintf %s \"$1\" > \"$0.new\" && mv \"$0.new\" \"$0.txt\"\n");
         QFile::setPermissions(folder_.filePath("xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
         qputenv("PATH", folder_.path().toUtf8() + ':' + path_);
     }
@@ -50,7 +51,8 @@ TEST_F(OutputWindows, AReportIsPrintedAndSentToExcelInTheUnitsShown) {
     anna.click_node(u"0503127_d");
     anna.window.command([&] {
         anna.window.frame().run([](creport& report) {
-            return report.take_imported(rows_of(report.rows(), {col::kod, col::plan}, {"90111301995050000130|1234.56"}), {});
+            return report.take_imported(rows_of(report.rows(), {col::kod, col::plan}, {"90111301995050000130|1234.56"}),
+                                        {});
         });
     });
     install_templates_of(*anna.window.report());
