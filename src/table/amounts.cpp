@@ -15,6 +15,7 @@ bool int_field(const ColumnName& column) {
                                                    ColumnName(u"stid"),
                                                    ColumnName(u"str317"),
                                                    ColumnName(u"rasdell"),
+                                                   ColumnName(u"prasd"),
                                                    ColumnName(u"rasdeln")} +
                                            Columns(col::itog.begin(), col::itog.end());
     return contains(service_columns, column);

@@ -187,7 +187,7 @@ TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
 TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunCommits) {
     put(u"k_230", {col::org_id, col::month_n}, {"1|3", "2|3"});
     put(u"klik_110", {col::org_id, col::month_n, IntColumn(u"rasds")}, {"1|3|1", "1|3|2"});
-    FillerRun run(context, {"k_130", school_inn, "БД", {}, 3});
+    FillerRun run(context, {.finn = school_inn, .fplat = "БД", .month = 3});
 
     dialogs.will_answer("отчеты ф.0503230", Answer::no);
     EXPECT_FALSE(may_replace_230(run));

@@ -1,6 +1,5 @@
 #include "calc/fillers/dispatch.h"
 
-#include "base/error.h"
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
@@ -37,12 +36,12 @@ constexpr Entry entries[] = {
     {.table = u"bras_128", .code = u"0503128b", .filler = zap128br, .check = Check::expenses,
      .scheme = u"templ28"},
 
-    {.table = u"mdoh_184", .code = u"0503184", .filler = nullptr, .check = Check::incomes,
+    {.table = u"mdoh_184", .code = u"0503184", .filler = zap184d, .check = Check::incomes,
      .scheme = u"templ84"},
-    {.table = u"kras_128", .code = u"0503128", .filler = nullptr, .check = Check::expenses,
+    {.table = u"kras_128", .code = u"0503128", .filler = zap128r, .check = Check::expenses,
      .before = warn_of_total_kinds_128},
-    {.table = u"kist_128", .code = u"0503128", .filler = nullptr, .check = Check::sources},
-    {.table = u"k_128", .code = u"0503128", .filler = nullptr},
+    {.table = u"kist_128", .code = u"0503128", .filler = zap128i, .check = Check::sources},
+    {.table = u"k_128", .code = u"0503128", .filler = zap1283},
 
     {.table = u"mdoh_124", .code = u"0503124", .filler = zap124d, .check = Check::incomes,
      .scheme = u"templ24", .of_financial_body = true},
@@ -51,24 +50,29 @@ constexpr Entry entries[] = {
     {.table = u"mist_124", .code = u"0503124", .filler = zap124i, .check = Check::sources,
      .scheme = u"templ24", .of_financial_body = true},
 
-    {.table = u"k_130", .code = u"0503130", .filler = nullptr, .before = may_replace_230},
-    {.table = u"k_230", .filler = nullptr, .before = may_replace_130, .in_all_forms = InAllForms::never},
-    {.table = u"g_130", .code = u"0503130s", .filler = nullptr, .before = has_balance<130>},
-    {.table = u"g_230", .filler = nullptr, .before = has_balance<230>, .in_all_forms = InAllForms::never},
-    {.table = u"k_140", .code = u"0503140", .filler = nullptr},
-    {.table = u"g_140", .code = u"0503140s", .filler = nullptr, .before = has_balance<140>},
-    {.table = u"k_121", .code = u"0503121", .filler = nullptr},
-    {.table = u"k1_324", .code = u"0503324", .filler = nullptr},
-    {.table = u"k2_324", .code = u"0503324", .filler = nullptr},
-    {.table = u"g_268", .code = u"0503168", .filler = nullptr},
-    {.table = u"m_125", .code = u"0503125", .filler = nullptr, .check = Check::incomes,
+    {.table = u"k_130", .code = u"0503130", .filler = zap130, .before = may_replace_230},
+    {.table = u"k_230", .filler = zap130, .before = may_replace_130, .in_all_forms = InAllForms::never},
+    {.table = u"g_130", .code = u"0503130s", .filler = zap130s<130>, .before = has_balance<130>},
+    {.table = u"g_230", .filler = zap130s<230>, .before = has_balance<230>, .in_all_forms = InAllForms::never},
+    {.table = u"k_140", .code = u"0503140", .filler = zap140},
+    {.table = u"g_140", .code = u"0503140s", .filler = zap130s<140>, .before = has_balance<140>},
+    {.table = u"k_121", .code = u"0503121", .filler = zap121},
+    {.table = u"k1_324", .code = u"0503324", .filler = zap3241},
+    {.table = u"k2_324", .code = u"0503324", .filler = zap3242},
+    {.table = u"g_268", .code = u"0503168", .filler = zap268},
+    {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125},
 
-    {.table = u"kfo_110", .code = u"0503110(140)", .filler = nullptr, .in_all_forms = InAllForms::in_december},
-    {.table = u"kgr_110", .code = u"0503110(130)", .filler = nullptr, .in_all_forms = InAllForms::in_december},
-    {.table = u"g_171", .code = u"0503171", .filler = nullptr, .in_all_forms = InAllForms::in_december},
-    {.table = u"g_178", .code = u"0503178", .filler = nullptr, .in_all_forms = InAllForms::in_december},
-    {.table = u"klik_110", .filler = nullptr, .in_all_forms = InAllForms::in_december},
+    {.table = u"kfo_110", .code = u"0503110(140)", .filler = zap110fo, .before = check_closing_entries,
+     .in_all_forms = InAllForms::in_december},
+    {.table = u"kgr_110", .code = u"0503110(130)", .filler = zap110gr, .before = check_closing_entries_if_alone,
+     .in_all_forms = InAllForms::in_december},
+    {.table = u"g_171", .code = u"0503171", .filler = zap171, .before = check_closing_entries_if_alone,
+     .in_all_forms = InAllForms::in_december},
+    {.table = u"g_178", .code = u"0503178", .filler = zap178, .before = check_closing_entries_if_alone,
+     .in_all_forms = InAllForms::in_december},
+    {.table = u"klik_110", .filler = zap110gr, .before = check_closing_entries_if_alone,
+     .in_all_forms = InAllForms::never},
 };
 // clang-format on
 
@@ -80,8 +84,8 @@ constexpr QStringView listing_order[] = {u"0503121", u"0503124",      u"0503125"
 bool is_asked_for(const FillerRun& run, const Entry& entry) {
     if (entry.of_financial_body && run.context.OrgType() <= 3) return false;
     if (!run.all_forms()) return run.fali == entry.table;
-    return entry.filler && (entry.in_all_forms == InAllForms::always ||
-                            (entry.in_all_forms == InAllForms::in_december && run.month == 12));
+    return entry.in_all_forms == InAllForms::always ||
+           (entry.in_all_forms == InAllForms::in_december && run.month == 12);
 }
 
 // Incomes and sources are checked once in a run. Expenses are checked for each form, which needs its own `qfk`.
@@ -118,7 +122,6 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
     QList<QStringView> counted;
     for (const Entry& entry : entries) {
         if (!is_asked_for(run, entry)) continue;
-        if (!entry.filler) throw not_available("Расчет этой формы по проводкам");
         if (entry.before && !entry.before(run)) continue;
         checks.run_for(run, entry);
 

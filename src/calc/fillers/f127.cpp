@@ -35,10 +35,6 @@ Table with_code(const Table& groups, TextColumn PostingSide::*part) {
     return groups.filter([&](ConstRow group) { return has_code(group, part); });
 }
 
-bool is_not_closing(const RuleMatch& match) {
-    return !occurs(r40103, match.other_account());
-}
-
 RuleAmounts coded_columns(bool vplan) {
     return by_number({{4, col::plan}, {5, col::k_fact}, {6, col::b_fact}, {7, col::n_fact}},
                      vplan ? Columns{} : Columns{col::plan});

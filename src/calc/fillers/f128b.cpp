@@ -24,10 +24,11 @@ Filling zap128br(FillerRun& run) {
     if (run.option(u"templ28", from_0503127)) {
         found.rows = saved_in_0503127b(run);
     } else {
-        found = obligation_candidates(run, obligation_postings(run), u"128bn2",
+        found = obligation_candidates(run, obligation_postings(run, u"128bn2"), u"128bn2",
                                       by_number({{4, col::c[4]}, {5, col::c[5]}}));
         if (found.matches == 0) return Filling::no_data();
     }
+    follow_plan_options(run, found.rows);
     const Table lines = obligation_lines(run, found.rows, {col::c[4], col::c[5]});
     return {.rows = lines, .counted = found.matches > 0, .netdan = lines.empty()};
 }

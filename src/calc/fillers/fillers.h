@@ -38,6 +38,35 @@ Filling zap124d(FillerRun& run);
 Filling zap124r(FillerRun& run);
 Filling zap124i(FillerRun& run);
 
+// 0503128: expenses, sources, the years to come.
+Filling zap128r(FillerRun& run);
+Filling zap128i(FillerRun& run);
+Filling zap1283(FillerRun& run);
+
+// The balances: 0503130, or 0503230 when that is asked for; 0503140; and the reference to 130, 140 or 230.
+Filling zap130(FillerRun& run);
+Filling zap140(FillerRun& run);
+Filling zap130s(FillerRun& run, int balance);
+template <int balance>
+Filling zap130s(FillerRun& run) {
+    return zap130s(run, balance);
+}
+
+Filling zap121(FillerRun& run);
+Filling zap125(FillerRun& run);
+Filling zap184d(FillerRun& run);
+Filling zap268(FillerRun& run);  // 0503168
+
+// 0503324: the movement of targeted funds, and their spending.
+Filling zap3241(FillerRun& run);
+Filling zap3242(FillerRun& run);
+
+// The annual forms: section 1 of 0503110 to the balance 0503140, and to 0503130 or 0503230; 0503171; 0503178.
+Filling zap110fo(FillerRun& run);
+Filling zap110gr(FillerRun& run);
+Filling zap171(FillerRun& run);
+Filling zap178(FillerRun& run);
+
 // From the saved forms of the group, not from postings: the reference to 0503120, and 0503171 or 0503771.
 Filling zap120s(FillerRun& run);
 Filling zap160gr(FillerRun& run);

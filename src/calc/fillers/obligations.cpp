@@ -16,12 +16,6 @@ using namespace scheme_col;
 constexpr FlagColumn with_articles{u"voc_cst"};
 constexpr int expenses = 2;  // the section of the scheme
 
-SupportKind kind_of_0503128(const FillerRun& run) {
-    const auto found =
-        std::ranges::find_if(run.kinds.all(), [](const SupportKind& kind) { return kind.makes(u"0503128"); });
-    return found == run.kinds.all().end() ? SupportKind{} : *found;
-}
-
 Table without_equal_balances(const Table& groups) {
     const auto side_of = [](ConstRow balance) { return balance[nk].isEmpty() ? debit_side : credit_side; };
     const auto is_netted = [&](ConstRow group) {
@@ -42,16 +36,29 @@ Table without_equal_balances(const Table& groups) {
 
 }  // namespace
 
-Table obligation_postings(const FillerRun& run) {
+SupportKind kind_of_0503128(const FillerRun& run) {
+    const auto found =
+        std::ranges::find_if(run.kinds.all(), [](const SupportKind& kind) { return kind.makes(u"0503128"); });
+    return found == run.kinds.all().end() ? SupportKind{} : *found;
+}
+
+Table obligation_postings(const FillerRun& run, QStringView suffix, const AccountRules& by_counterparty) {
     const Postings taken = run.q01.filter(accounts + Columns{rasdr, rasdr1, prik, bo_next}, [](ConstRow posting) {
         return has_code(posting, &PostingSide::section) && !touches(posting, r40103) && usl191(posting) &&
                posting[bo_next].isEmpty();
     });
-    return without_equal_balances(
-        taken.summed_by(owner + accounts + administrators + expense_codes + Columns{st, st1, n_org_d, n_org_k, col_p}));
+    const bool names_counterparty = account_rules(run.table(u"ndnk"), suffix).mention(n_org);
+    const auto needs_counterparty = [&](ConstRow posting) {
+        return names_counterparty || !is_turnover(posting) || fits_a_rule(posting, by_counterparty);
+    };
+    const Columns key = owner + accounts + administrators + expense_codes + Columns{st, st1, col_p};
+    Table groups = taken.filter(accounts, needs_counterparty).summed_by(key + Columns{n_org_d, n_org_k});
+    groups.append(taken.filter(accounts, std::not_fn(needs_counterparty)).summed_by(key));
+    return without_equal_balances(groups);
 }
 
-Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts) {
+Candidates obligation_candidates(const FillerRun& run, const Table& postings, QStringView suffix, RuleAmounts amounts,
+                                 bool tests_conditions) {
     const SupportKind kind = kind_of_0503128(run);
     const auto admits = [&](const RuleMatch& match) {
         return (kind.vbdi.isEmpty() || occurs(match.account().left(1), kind.vbdi)) &&
@@ -65,20 +72,26 @@ Candidates obligation_candidates(const FillerRun& run, const Table& postings, QS
     Fields fields = expense_code_fields();
     fields.push_back(text_field(n_org, 254));
 
-    Candidates found =
-        match_rules(run.context, postings, account_rules(run.table(u"ndnk"), suffix),
-                    {.admits = admits, .fields = fields, .describe = describe, .amounts = std::move(amounts)});
+    Candidates found = match_rules(run.context, postings, account_rules(run.table(u"ndnk"), suffix),
+                                   {.admits = admits,
+                                    .fields = fields,
+                                    .describe = describe,
+                                    .amounts = std::move(amounts),
+                                    .tests_conditions = tests_conditions});
     found.rows = run.with_organisations(found.rows, kind.plat_mark);
     return found;
 }
 
-Table obligation_lines(const FillerRun& run, Table rows, const Columns& amounts) {
+void follow_plan_options(const FillerRun& run, Table& rows) {
     const AmountColumn &appropriations = col::c[4], &limits = col::c[5];
     if (run.option(u"ndnk", voc_lim)) {
         for (Row row : rows) row[limits] = row[appropriations];
     }
     if (!run.option(u"templ27", voc_lim)) rows.fill(limits, 0);
     if (!run.option(u"templ27", voc_plan)) rows.fill(appropriations, 0);
+}
+
+Table obligation_lines(const FillerRun& run, Table rows, const Columns& amounts) {
     if (!run.option(u"templ28", voc_adm, expenses)) rows.fill(col::ved, "000");
 
     const bool keeps_articles = run.option(u"templ28", with_articles);

@@ -25,4 +25,11 @@ bool has_balance(FillerRun& run) {
 
 bool has_account_125(FillerRun& run);
 
+// Names the accounts that were closed to 40130 though the scheme of 0503110 does not close them. It only warns, before
+// each annual form, and so once in a run of all forms.
+bool check_closing_entries(FillerRun& run);
+inline bool check_closing_entries_if_alone(FillerRun& run) {
+    return run.all_forms() || check_closing_entries(run);
+}
+
 }  // namespace zelmina

@@ -63,11 +63,13 @@ void FillerRun::replace(QStringView table, const Selection& selection, const Tab
 }
 
 void FillerRun::commit() {
-    if (changes_.empty()) return;
+    if (changes_.empty() && further_.empty()) return;
     context.folder().transact([&](Transaction& transaction) {
         for (const Change& change : changes_) transaction.replace(change.table, change.selection, change.rows);
+        for (const auto& work : further_) work(transaction);
     });
     changes_.clear();
+    further_.clear();
 }
 
 std::vector<int> organisations_of(const Table& rows) {

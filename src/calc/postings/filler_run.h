@@ -10,6 +10,8 @@
 
 namespace zelmina {
 
+class Transaction;
+
 // What is to be calculated from postings.
 struct FillerRequest {
     QString fali = {};       // the base table of the form, in lower case; empty: all forms
@@ -68,6 +70,8 @@ public:
     // Rows of a base table as they will be after commit(). The selection must take whole rows.
     Table saved(QStringView table, const Selection& selection) const;
     void replace(QStringView table, const Selection& selection, const Table& rows = {});
+    // Further work for the same transaction, after the reports are written.
+    void at_commit(std::function<void(Transaction&)> work) { further_.push_back(std::move(work)); }
     void commit();
 
 private:
@@ -79,6 +83,7 @@ private:
 
     mutable std::map<QString, Table> tables_;
     std::vector<Change> changes_;
+    std::vector<std::function<void(Transaction&)>> further_;
 };
 
 // The distinct `org_id` of the rows, ascending.

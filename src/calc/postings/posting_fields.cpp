@@ -47,6 +47,10 @@ bool has_code(ConstRow posting, TextColumn PostingSide::*part) {
     return !posting[debit_side.*part].isEmpty() || !posting[credit_side.*part].isEmpty();
 }
 
+QString side_expense_code(ConstRow posting, const PostingSide& side) {
+    return padded(posting[side.section], 4) + padded(posting[side.article], 10) + padded(posting[side.kind], 3);
+}
+
 bool usl191(ConstRow posting) {
     return posting[prik].isEmpty() || occurs(u"191", posting[prik]);
 }

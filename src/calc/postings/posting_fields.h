@@ -99,6 +99,8 @@ bool is_turnover(ConstRow posting);
 bool touches(ConstRow posting, QStringView account);
 // Whether either side has this part of a code: has_code(posting, &PostingSide::income).
 bool has_code(ConstRow posting, TextColumn PostingSide::*part);
+// Section, target article and kind of expense of one side: 17 characters.
+QString side_expense_code(ConstRow posting, const PostingSide& side);
 // условие 191: the posting is reported under instruction 191н, or does not say.
 bool usl191(ConstRow posting);
 

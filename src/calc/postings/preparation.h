@@ -19,6 +19,12 @@ void select_postings(FillerRun& run);
 // Of these postings, those of the run's INN, kind digits and bank accounts, with the columns of its kind of support.
 Postings of_organisation(const FillerRun& run, const Postings& postings);
 
+// `q01` for a form that has a column for each kind of support, even when the run is for all forms of one kind.
+Postings of_all_kinds(const FillerRun& run);
+
+// The postings with the columns of this kind of support.
+Postings with_kind(Postings postings, const SupportKind& kind);
+
 // Adds to the directory the organisations that `q01` names and it lacks.
 void register_organisations(FillerRun& run);
 

@@ -40,8 +40,8 @@ public:
 
 private:
     Error failure(const QString& account, const QString& side, const Error& error) const {
-        return Error(QString("Настройка плана счетов, счет %1 (%2), условие u%3.\n%4")
-                         .arg(account, side, rules_.suffix, error.message()));
+        return Error(QString("%1, счет %2 (%3), условие u%4.\n%5")
+                         .arg(rules_.source, account, side, rules_.suffix, error.message()));
     }
 
     const AccountRules& rules_;
@@ -113,6 +113,22 @@ AccountRules account_rules(const Table& ndnk, QStringView suffix) {
             {row[dk].trimmed().toLower(), row[bch].trimmed(), row[value], row.get(condition).value_or("").trimmed()});
     }
     return found;
+}
+
+bool AccountRules::mention(const ColumnName& column) const {
+    return std::ranges::any_of(
+        rules, [&](const AccountRule& rule) { return rule.condition.contains(column.view(), Qt::CaseInsensitive); });
+}
+
+bool fits_a_rule(ConstRow posting, const AccountRules& rules) {
+    return std::ranges::any_of(both_sides, [&](const PostingSide& side) {
+        return !posting[side.account].isEmpty() &&
+               !rules_for(posting[side.account], side, rules, begins_with_rule()).empty();
+    });
+}
+
+bool is_not_closing(const RuleMatch& match) {
+    return !occurs(r40103, match.other_account());
 }
 
 TextColumn condition_column(const AccountRules& rules) {

@@ -32,6 +32,10 @@ struct AccountRule {
 struct AccountRules {
     QString suffix;  // "1271b": the rules are the column `f1271b`, their conditions `u1271b`
     std::vector<AccountRule> rules = {};
+    QString source = "Настройка плана счетов";  // where the user keeps them
+
+    // Whether some condition may read this column.
+    bool mention(const ColumnName& column) const;
 };
 
 // The rows of `ndnk` that feed one section of a form, in the table's order.
@@ -53,6 +57,9 @@ struct RuleMatch {
     // The income or source code of that side, after its administrator or "000".
     QString code(TextColumn PostingSide::*part, bool keeps_administrator = true) const;
 };
+
+// For Matching::admits: the other account is not the one that the year is closed to.
+bool is_not_closing(const RuleMatch& match);
 
 // Where a match puts its amount. Candidates get these columns.
 struct RuleAmounts {
@@ -100,6 +107,9 @@ struct Candidates {
 // Pairs each side of each posting with every rule that it fits. The postings have `nd`, `nk` and `gsum`.
 // A condition that cannot be parsed, even of a rule that nothing fits, or evaluated throws an Error naming the rule.
 Candidates match_rules(const Context& context, const Table& postings, const AccountRules& rules, const Matching& how);
+
+// Whether either account begins with that of a rule for its side.
+bool fits_a_rule(ConstRow posting, const AccountRules& rules);
 
 // The column of the candidates that holds their conditions.
 TextColumn condition_column(const AccountRules& rules);

@@ -44,16 +44,6 @@ Postings of_inn(const FillerRun& run, const Postings& postings) {
     return postings.filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == run.finn; });
 }
 
-Postings with_kind(Postings postings, const SupportKind& kind) {
-    postings.fill(col::plat_mark, kind.plat_mark);
-    postings.fill(vbd, kind.vbd);
-    postings.fill(vbdp, kind.vbdp.isEmpty() ? kind.vbd : kind.vbdp);
-    postings.fill(vbdi, kind.vbdi);
-    postings.fill(ot_form, kind.ot_form);
-    postings.fill(ndnk127, occurs(u"0503127", kind.ot_form) ? "f127_b" : "");
-    return postings;
-}
-
 // Once under each kind that it fits; a posting that fits none comes first, without a kind.
 Postings under_all_kinds(const FillerRun& run, const Postings& postings) {
     std::vector<SupportKind> kinds = run.kinds.all();
@@ -120,6 +110,21 @@ Postings with_balance_companions(const Postings& postings) {
 }
 
 }  // namespace
+
+Postings with_kind(Postings postings, const SupportKind& kind) {
+    postings.fill(col::plat_mark, kind.plat_mark);
+    postings.fill(vbd, kind.vbd);
+    postings.fill(vbdp, kind.vbdp.isEmpty() ? kind.vbd : kind.vbdp);
+    postings.fill(vbdi, kind.vbdi);
+    postings.fill(ot_form, kind.ot_form);
+    postings.fill(ndnk127, occurs(u"0503127", kind.ot_form) ? "f127_b" : "");
+    return postings;
+}
+
+Postings of_all_kinds(const FillerRun& run) {
+    if (joins_all_kinds(run)) return run.q01;
+    return with_balance_companions(under_all_kinds(run, without_repeats(run, of_inn(run, run.q255))));
+}
 
 Postings of_organisation(const FillerRun& run, const Postings& postings) {
     const bool names_bank_accounts = run.q255.any({bchet}, [](ConstRow posting) { return !posting[bchet].isEmpty(); });

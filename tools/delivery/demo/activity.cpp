@@ -32,6 +32,10 @@ QDate end_of(QDate month) {
     return day_of(month, month.daysInMonth());
 }
 
+QDate last_working_day(QDate month) {
+    return end_of(month).addDays(std::min(0, Qt::Friday - end_of(month).dayOfWeek()));
+}
+
 // A year of one line of the estimate.
 class SpendingYear {
 public:
@@ -131,8 +135,10 @@ void earn(Ledger& books, const Earning& line) {
                    amount_of(line.usual_roubles, line.analytics.code, month), line.analytics,
                    line.text + u": начисление"_s);
         const Kopecks paid = percent_of(books.balance(line.debtor_account, line.analytics), line.percent_collected);
-        books.post(day_of(month, 20), u"121002"_s + kosgu, line.debtor_account + u"660"_s, paid, line.analytics,
-                   line.text + u": поступление"_s);
+        const bool ends_year = month.month() == 12;  // 0503184 reports what came on the last working day
+        books.post(ends_year ? last_working_day(month) : day_of(month, 20), u"121002"_s + kosgu,
+                   line.debtor_account + u"660"_s, paid, line.analytics,
+                   line.text + (ends_year ? u": поступление в конце года"_s : u": поступление"_s));
         received += paid;
     }
     forecast(books, line.analytics, planned(received));

@@ -1,0 +1,165 @@
+// The fillers that work by accounts: the balances, 0503121, 0503168 and the annual forms.
+
+#include <gmock/gmock.h>
+
+#include "base/error.h"
+#include "calc/filler_fixture.h"
+#include "calc/postings/rule_matcher.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const Columns entry{nd, nk, gsum};
+const Columns balance_line{col::str_num, col::c[3], col::c[4], col::c[6], col::c[7]};
+const std::string year = std::to_string(ZELMINA_YEAR);
+
+class AccountFillers : public FromPostings {
+protected:
+    Lines filled(const QString& table, const Columns& columns, int org_id = school) {
+        return lines_of(calculate(table, org_id).rows, columns);
+    }
+
+    // As the form's totals sum them.
+    Lines balance() { return lines_of(calculate("k_130").rows.sum_by({col::str_num}), balance_line); }
+};
+
+TEST_F(AccountFillers, TheBalanceTakesOpeningRowsAndTurnoversByKindOfSupport) {
+    write_postings(entry, {"110134000||500", "|140130000|500", "110134310|130231730|100", "320111510|330401730|70",
+                           "320111000||5", "|330401000|5", "150115226|150113226|9000", "101||40"});
+    EXPECT_THAT(balance(),
+                ElementsAre("10|500|0|600|0", "201|0|5|0|75", "410|0|0|100|0", "431|0|5|0|75", "573|500|0|500|0"));
+}
+
+TEST_F(AccountFillers, DebtsOfDifferentCounterpartiesAreNotSetOff) {
+    write_postings(entry + Columns{n_org}, {"120531560|140110131|120|А", "140110131|120531660|80|Б",
+                                            "130301830|130405211|30|ИФНС", "140120213|130302730|45|ИФНС"});
+    EXPECT_THAT(balance(), ElementsAre("250|0|0|120|0", "260|0|0|30|0", "420|0|0|45|0", "435|0|0|30|0", "470|0|0|80|0",
+                                       "571|0|0|40|0", "572|0|0|-45|0"));
+}
+
+TEST_F(AccountFillers, AnAccountReachesEachOfItsGroupsOnce) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f130"), TextColumn(u"u130")},
+        {"0201|д|2", "020120|д|1", "0210|д|1|subs(ndnk,2,3)='205'"});
+    put(u"templ30", {col::str_num, col::chet, col::znak},
+        {"1|020111000", "2|020110000", "3|020100000", "4|020100000|=", "5|020120000", "6|021000000"});
+    write_postings(entry, {"120111510||10", "120121510||100", "121002131|120531660|7", "121002131|130111710|900"});
+    EXPECT_THAT(balance(), ElementsAre("1|20|0|20|0", "2|20|0|20|0", "3|220|0|220|0", "6|0|0|7|0"));
+}
+
+TEST_F(AccountFillers, AFinancialBodyTakesItsSettlementsByCounterparty) {
+    context.settings.qmembud.kodb_bud = "7701";
+    context.settings.qmembase.orgtyp_bas = 4;
+    write_postings({col::inn, nd, nk, gsum}, {"7701|120211000||1"}, "7701");
+    write_postings(entry + Columns{n_org}, {"120531000||40|", "120531000||100|А", "|120531000|60|Б"});
+    EXPECT_THAT(balance(), ElementsAre("250|100|0|100|0", "470|60|0|60|0"));
+}
+
+TEST_F(AccountFillers, TheBudgetsBalanceHasEveryLineAndGoesByTheCreditsDigit) {
+    put(u"templ40", {col::str_num, col::chet}, {"211|020211000", "212|020212000", "580|040200000", "700"});
+    write_postings(entry + Columns{n_org},
+                   {"120211000||300", "120211000||300|Трансферты", "320211510|140210111|50", "340220610|320211610|8"});
+    EXPECT_THAT(filled("k_140", balance_line),
+                ElementsAre("211|300|0|350|-8", "212|0|0|0|0", "580|0|0|50|-8", "700|0|0|0|0"));
+}
+
+TEST_F(AccountFillers, OffBalanceAccountsGoByDateAndLeaveControlledLinesToTheUser) {
+    context.settings.qmembud.ved_bud = "901";
+    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
+    put(u"templs20", {col::str_num, col::chet, col::znak, FlagColumn(u"flag"), TextColumn(u"imot"), TextColumn(u"usl")},
+        {"10|01|||130", "11|01|||130|pri='склад'", "12|01|||140", "100|10|>=|T|130", "101|10|||130", "190|19|||130"});
+    write_postings(entry + Columns{dv, adm, pri},
+                   {"101||40|" + year + "-01-01", "101||7|" + year + "-03-05||склад", "|101|2|" + year + "-02-01",
+                    "110||9|" + year + "-01-01", "119||3|" + year + "-03-01|901|невыясненные",
+                    "119||500|" + year + "-03-01|902|невыясненные", "119||600|" + year + "-03-01|901"});
+    EXPECT_THAT(filled("g_130", {col::str_num, col::c[4], col::c[5]}),
+                ElementsAre("10|40|45", "11|0|7", "100|9|9", "101|0|0", "190|0|3"));
+}
+
+TEST_F(AccountFillers, ResultsTakeTheYearsTurnoversAndNetOtherCreditors) {
+    put(u"templ21", {col::str_num, col::chet},
+        {"1|40110131", "2|40110100", "3|10100000д", "4|10100000к", "5|10500000д", "6|10500000к", "7|20100510"});
+    write_postings(entry, {"120531560|140110131|100", "140110131|140130000|100", "120531560|140118131|900",
+                           "110134000||900", "110134000|130231730|11", "140120271|110134410|4",
+                           "110536340|130406730|700", "130406830|110536440|200", "320111510|330401730|70"});
+    EXPECT_THAT(filled("k_121", {col::str_num, col::c[4], col::c[5]}),
+                ElementsAre("1|100|0", "2|100|0", "3|11|0", "4|4|0", "5|500|0", "7|0|70"));
+}
+
+TEST_F(AccountFillers, EachInnKeepsItsOwnResult) {
+    write_postings({col::inn, nd, nk, gsum},
+                   {"7700000001|120531560|140110131|100", "7700000002|120531560|140110131|7"});
+    zapot_all_forms(context);
+    EXPECT_THAT(lines_of(folder().read(u"k_121", {.where = equals(col::str_num, 41)}), {col::org_id, col::c[4]}),
+                ElementsAre("1|100", "2|7"));
+}
+
+TEST_F(AccountFillers, AssetsMoveThroughTheirColumns) {
+    write_postings(entry + Columns{dv, im},
+                   {"110134000||1000", "|110434000|300", "110134310|110631410|50", "110134310|130404310|200",
+                    "130404310|110134410|80", "140120271|110434411|25", "110434411|130404310|10",
+                    "110536340|130406730|70||-", "130406830|110536440|30||-", "121||6|" + year + "-01-15",
+                    "121||4|" + year + "-02-01", "|121|1|" + year + "-03-01", "121003000||900|" + year + "-01-01"});
+    EXPECT_THAT(
+        filled("g_268", {col::str_num, col::c[4], col::c[5], col::c[6], col::c[8], col::c[9]}),
+        ElementsAre("14|1000|250|200|80|80", "54|300|-10|0|25|0", "70|0|0|0|50|0", "190|0|40|0|0|0", "850|6|4|0|1|0"));
+}
+
+TEST_F(AccountFillers, AssetsAskBeforeGoingOnWithAForeignKindOfSupport) {
+    write_postings(entry, {"110134000||1000", "210134000||5"});
+    dialogs.will_answer("НЕСООТВЕТСТВИЕ", Answer::no);
+    EXPECT_EQ(calculate("g_268").end, Calculation::End::unchanged);
+}
+
+TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {
+    const Columns line{col::rasdel, col::chet, col::kod, col::c[2], col::c[3]};
+    const std::string income = "11301995050001130", loan = "01020000050000710";
+    write_postings(entry + administrators + Columns{rasdd1, ist, ist1, rasdr, cst, cstv},
+                   {"120531560|140110131|100|901|901|" + income, "120531560|140110131|-30|901|901|" + income,
+                    "121002710|130113710|500|901|901||" + loan + "|" + loan,
+                    "140120226|130226730|40|901|901||||0702|0110100590|244",
+                    "140120226|140130000|9|901|901||||0702|0110100590|244", "140130000|120531660|1",
+                    "120211510|140210710|500|901|901||01050201050000510|" + loan});
+    EXPECT_THAT(filled("kgr_110", line),
+                ElementsAre("1|140110131|901" + income + "|0|70", "2|140120226|90107020110100590244|40|0",
+                            "3|121002710|901" + loan + "|500|0"));
+    EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("которые не закрываются: 120531660.")));
+    EXPECT_THAT(filled("kfo_110", line), ElementsAre("3|140210710|901" + loan + "|0|500"));
+
+    set_option(u"templ10", u"voc_adm", false);
+    folder().transact(
+        [](Transaction& change) { change.update(u"templ10", {}, [](Row row) { row[IntColumn(u"kol_zn")] = 4; }); });
+    EXPECT_THAT(filled("kgr_110", {col::kod}),
+                ElementsAre("00011300000000000130", "00007020000000000244", "00001020000000000710"));
+
+    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
+    EXPECT_EQ(calculate("klik_110").end, Calculation::End::unchanged);
+    EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Обнаружен баланс ф.0503130")));
+}
+
+TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
+    write_postings(entry + Columns{bchet, adm, ist, n_org},
+                   {"120121000||1000|A", "130226830|120121610|200|A", "120121510|120531660|7|B",
+                    "120123510|120531660|500|A", "320111510|330401730|70|C", "120431000||750||901|01060100050000630|АО",
+                    "120431530|121531630|50||901|01060100050000630|АО"});
+    EXPECT_THAT(filled("g_178", {col::chet, bchet, col::c[3], col::c[4], col::c[5], col::c[6]}),
+                ElementsAre("120121000|A|1000|0|800|0", "120121000|B|0|0|7|0", "120123000|A|0|0|0|500"));
+    EXPECT_THAT(filled("g_171", {col::chet, col::kod, col::c[2], ColumnName(u"c6")}),
+                ElementsAre("120431000|90101060100050000000|800|АО", "121531000|00000000000000000000|-50|АО",
+                            "Всего|00000000000000000000|750|"));
+}
+
+TEST_F(AccountFillers, AMissingBaseTableFailsTheWholeRun) {
+    context.settings.qmembase.month_bas = 12;
+    write_postings({mes, nd, nk, gsum}, {"12|120531560|140110131|100"});
+    folder().transact([](Transaction& change) { change.drop(u"g_178"); });
+    EXPECT_THROW(zapot_all_forms(context, school_inn, "БД"), Error);
+    EXPECT_THAT(lines_of(folder().read(u"k_121")), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina

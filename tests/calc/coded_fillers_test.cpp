@@ -1,0 +1,183 @@
+// The fillers of 0503128, 0503184, 0503324 and 0503125.
+
+#include <gmock/gmock.h>
+
+#include "calc/filler_fixture.h"
+#include "calc/postings/rule_matcher.h"
+#include "calc/settlements.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using settlement_col::credit;
+using settlement_col::debit;
+using settlement_col::f_chet;
+using settlement_col::korrch;
+using testing::ElementsAre;
+
+const Columns entry{nd, nk, gsum};
+const std::string services = "11301995050000130", subsidy = "20225304050000150";
+
+class CodedFillers : public FromPostings {
+protected:
+    Lines filled(const QString& table, const Columns& columns) { return lines_of(calculate(table).rows, columns); }
+
+    // Each line gets the one expense code, on both sides.
+    void write_expenses(const Columns& columns, Lines lines) {
+        for (std::string& line : lines) line = "901|901|0702|0110100590|244|0702|0110100590|244|" + line;
+        write_postings(administrators + expense_codes + columns, lines);
+    }
+
+    Table settlements(const QString& account) {
+        FormRow form{.param_str = "m_125"};
+        form.selector.f_chet = account;
+        return zapot(context, {form, Organisations(folder()).at(school), 3, {}}).rows;
+    }
+};
+
+const Columns obligations(col::c.begin() + 4, col::c.begin() + 11);
+
+TEST_F(CodedFillers, ObligationsFollowTheAccountsOfAuthority) {
+    write_expenses(
+        entry + Columns{bo_next},
+        {"150315226|150313226|1000", "150115226|150113226|900", "150113226|150217226|620", "150217226|150211226|500",
+         "150113226|150211226|30", "150211226|150212226|400", "130226830|130405226|350", "150211226|150212226|77|1",
+         "150325226|150323226|1100", "150193211|150299211|60"});
+    EXPECT_THAT(filled("kras_128", obligations), ElementsAre("1000|900|120|530|500|400|350"));
+    EXPECT_THAT(filled("k_128", {ColumnName(u"str_voc"), col::c[4], col::c[7]}),
+                ElementsAre("910|1100|60", "911|0|60"));
+
+    set_option(u"ndnk", u"voc_dbo", true);
+    set_option(u"templ28", u"voc_127", true);
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan, col::k_fact},
+        {"1|3|901|0702|0110100590|244|2000|111"});
+    EXPECT_THAT(filled("kras_128", obligations), ElementsAre("2000|0|120|400|500|400|111"));
+}
+
+TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
+    const struct {
+        std::string mark;
+        Lines postings;
+        std::string monetary;
+    } cases[] = {
+        {"**", {"|130226000|100|А", "|130226000|40|Б", "130226830|130405226|40|Б"}, "100"},
+        {"??",
+         {"|130226000|900|А", "140120226|130226730|70|А", "130226830|130405226|20|А", "130226830|130405226|5|Б"},
+         "50"},
+        {"##", {"|130226000|100|А", "130226830|130405226|300|А"}, "-100"},
+        {"##", {"130226000||30|А", "130226830|130405226|5|А"}, "30"},
+        {"", {"|130226000|100|А", "130226830|130405226|300|А"}, "-200"},
+    };
+    for (const auto& [mark, postings, monetary] : cases) {
+        put(u"ndnk", {bch, dk, IntColumn(u"f128"), TextColumn(u"u128")}, {"0302|д|-9|" + mark, "0302|к|9|" + mark});
+        write_expenses(entry + Columns{n_org}, postings);
+        EXPECT_THAT(filled("kras_128", {col::c[9]}), ElementsAre(monetary)) << mark;
+    }
+}
+
+TEST_F(CodedFillers, MonetaryObligationsMayComeFromTheDebtsOf0503169) {
+    set_option(u"templ28", u"voc_169", true);
+    put(u"g_169", {col::org_id, col::month_n, dk, ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), col::c[9]},
+        {"1|3|к|2|130226000|90107020110100590244|80", "1|3|к|2|140160000|90107020110100590244|900",
+         "1|3|д|2|120626000|90107020110100590244|900"});
+    write_expenses(entry + Columns{bo_next}, {"130226830|130405226|350", "140120226|130226730|15|1"});
+    EXPECT_THAT(filled("kras_128", {col::c[9], col::c[10]}), ElementsAre("415|350"));
+}
+
+TEST_F(CodedFillers, ObligationsOnSourcesAreRepaymentsOfEachInn) {
+    write_postings(Columns{col::inn} + entry + Columns{adm, ist},
+                   {"7700000001|150315810|150313810|1000|901|01020000050000810",
+                    "7700000001|130405810|130113810|40|901|01020000050000710",
+                    "7700000001|150315510|150313510|5|901|01050201050000510",
+                    "7700000002|130113810|130405810|7|901|01020000050000810"});
+    zapot_all_forms(context);
+    EXPECT_THAT(lines_of(folder().read(u"kist_128"), {col::org_id, col::kod, col::c[4], col::c[10]}),
+                ElementsAre("1|90101020000050000810|1000|40", "2|90101020000050000810|0|7"));
+}
+
+TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {
+    // Every year has a month that ends on a Sunday or a Saturday.
+    QDate last(ZELMINA_YEAR, 1, 31);
+    while (last.dayOfWeek() < Qt::Saturday) last = last.addDays(1).addMonths(1).addDays(-1);
+    context.settings.qmembase.month_bas = last.month();
+    const auto on = [&](QDate day, const std::string& rest) {
+        return (month_text(last.month()) + u'|' + day.toString(Qt::ISODate)).toStdString() + "|901|" + rest;
+    };
+    const QDate friday = last.addDays(last.dayOfWeek() == Qt::Sunday ? -2 : -1);
+    write_postings(Columns{mes, dv, adm, rasdd} + entry,
+                   {on(friday, services + "|121002131|120531660|100"), on(friday, services + "|120531560|121002131|30"),
+                    on(last, services + "|121002131|120531660|900")});
+    EXPECT_THAT(filled("mdoh_184", {col::kod, col::c[4]}), ElementsAre("901" + services + "|70"));
+}
+
+TEST_F(CodedFillers, TargetedTransfersComeFromSettlementsOrFromCash) {
+    const std::string granted = "812 0702 02202R3040";
+    const auto income = [&](const std::string& posting, const std::string& code = subsidy) {
+        return posting + "|53040|901|901|" + code + "|" + code + "|" + granted + "|" + granted;
+    };
+    const auto expense = [&](const std::string& posting) {
+        return posting + "|53040|901|901|||||" + granted + "|901" + subsidy + "|0702|0110100590|244|226";
+    };
+    write_postings(
+        entry + Columns{dopkod, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, rasdr, cst, cstv, st},
+        {income("|120551000|10"), income("121002151|120551660|900"), income("120551560|140110151|800"),
+         income("121002151|120551660|5", "20215001050000150"), income("120551560|121002151|12", "21960010050000150"),
+         income("120551560|121002151|-3", "21960010050000150"), expense("130226830|130405226|700"),
+         income("120211510|140210151|90"), expense("140220226|120211610|70")});
+    const Columns movement{col::ved, col::cst, col::kod, col::c[5], col::c[7], col::c[8], col::c[10], col::c[11]};
+    const Columns spending{adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]};
+    EXPECT_THAT(filled("k1_324", movement), ElementsAre("812|02202R3040|901" + subsidy + "|10|900|800|0|0",
+                                                        "812|02202R3040|90121960010050000150|0|0|0|12|3"));
+    EXPECT_THAT(filled("k2_324", spending), ElementsAre("812|901|0702|0110100590|244|700"));
+
+    set_option(u"templ324", u"voc_324", false);
+    set_option(u"templ324", u"voc_adm", false);
+    EXPECT_THAT(filled("k1_324", movement), ElementsAre("812|02202R3040|000" + subsidy + "|0|90|70|0|0"));
+    EXPECT_THAT(filled("k2_324", spending), ElementsAre("812|000|0702|0110100590|244|70"));
+}
+
+TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {
+    using namespace settlement_col;
+    put(u"ved_cl", {col::ved, TextColumn(u"ved_name"), col::inn, post::okato, vidb},
+        {"901|Администрация|7700000009|45000000|05", "9011|Библиотека|7700000002|45000001|10"});
+    write_expenses(entry + Columns{n_org, col::ved},
+                   {"130404310|110134410|180|Школа|901", "130404310|110134410|20|Школа|901",
+                    "110434411|130404310|60|Библиотека|901", "130404310|110134410|7|Район|444",
+                    "130404310|140130000|900|Школа|901", "130404310|110134410|900"});
+    EXPECT_THAT(lines_of(settlements("130404000"),
+                         {col::k_name, inn125, kod_ppp, post::okato, vidb, col::chet, korrch, debit, credit, inn1251}),
+                ElementsAre("Библиотека|7700000002|901|45000001|10|130404310|110434411|0|60|7700000001",
+                            "Район||444||05|130404310|110134410|7|0|7700000001",
+                            "Школа|7700000009|901|45000000|05|130404310|110134410|200|0|7700000001"));
+}
+
+TEST_F(CodedFillers, OtherCreditorsAreFoldedAndNeedNoName) {
+    write_expenses(entry, {"130406830|110536440|70", "110536340|130406730|100"});
+    EXPECT_THAT(lines_of(settlements("130406000"), {col::k_name, col::chet, korrch, debit, credit}),
+                ElementsAre("|130406730|110536340|0|30"));
+}
+
+TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccounts) {
+    const std::string codes = "|Область|" + subsidy + "|" + subsidy;
+    write_postings(entry + Columns{n_org} + income_codes,
+                   {"120551000||10" + codes, "120551561|140110151|800" + codes, "121002151|120551661|750" + codes,
+                    "120551561|140110151|5|Область|29999999990000150|29999999990000150"});
+    zapot_all_forms(context, school_inn, "БД");
+    EXPECT_THAT(lines_of(folder().read(u"m_125"), {f_chet, col::chet, korrch, debit, credit}),
+                ElementsAre("140110151|140110151|120551561|0|800", "120551000|120551000||810|750",
+                            "120551561|120551561|140110151|800|0", "120551661|120551661|121002151|0|750"));
+    EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),
+                ElementsAre("140110151", "120551000", "120551561", "120551661"));
+}
+
+TEST_F(CodedFillers, OtherIncomesOnATotalKosguAreListedAndLeftOut) {
+    write_postings(entry + Columns{n_org, rasdd1},
+                   {"110134310|140110180|50|А|" + services, "110134310|140110189|8|А|" + services});
+    EXPECT_THAT(lines_of(settlements("140110189"), {col::chet, credit}), ElementsAre("140110189|8"));
+    ASSERT_EQ(dialogs.listings.size(), 1);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, entry), ElementsAre("110134310|140110180|50"));
+}
+
+}  // namespace
+}  // namespace zelmina

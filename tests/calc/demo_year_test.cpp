@@ -1,0 +1,60 @@
+// The starter rules and schemes on a whole year of the demo's books.
+
+#include <gmock/gmock.h>
+
+#include "app/organisations.h"
+#include "calc/totals/link_totals.h"
+#include "calc/zapot.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+// A saved form with its totals, as a function of the line and the column.
+auto totalled(const DemoContext& demo, QStringView table, QStringView scheme, int org_id) {
+    Table lines =
+        lay_on_scheme(demo.folder().read(table, {.organisations = {{org_id}}}), demo.folder().read(scheme), org_id);
+    total_by_links(lines);
+    return [lines](int line, int column) { return lines.first(col::c[column], equals(col::str_num, line)).value(); };
+}
+
+TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
+    DemoContext demo;
+    QString calculated;
+    for (const int org_id : {1, 2, 3, 4}) {
+        SCOPED_TRACE(org_id);
+        const Organisation organisation = Organisations(demo.folder()).at(org_id);
+        calculated += zapot_all_forms(demo.context, organisation.inn, organisation.plat_mark).value().rasform;
+
+        const auto balance = totalled(demo, u"k_130", u"templ30", org_id);
+        const auto results = totalled(demo, u"k_121", u"templ21", org_id);
+        const auto assets = totalled(demo, u"g_268", u"templ268", org_id);
+        for (const int column : {3, 4, 6, 7}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
+        EXPECT_EQ(balance(431, 7), org_id == 1 ? 50'000 : 0) << "two years of deposits, 85,000 less 60,000 each";
+        EXPECT_NE(results(300, 4), 0);
+        EXPECT_EQ(balance(570, 6) - balance(570, 3), results(300, 4));
+        EXPECT_EQ(results(999, 4), 0);
+        EXPECT_EQ(assets(10, 4) + assets(10, 5) - assets(10, 8), balance(10, 6));
+        EXPECT_EQ(assets(50, 4) + assets(50, 5) + assets(50, 8), balance(21, 6));
+
+        const auto saved = [&](QStringView table) { return demo.folder().read(table, {.organisations = {{org_id}}}); };
+        EXPECT_EQ(saved(u"kras_128").sum(col::c[10]), saved(u"kras_127").sum(col::k_fact));
+        EXPECT_EQ(saved(u"kgr_110").sum(col::c[3]) - saved(u"kgr_110").sum(col::c[2]),
+                  results(300, 4) + balance(432, 6) + balance(435, 6) - balance(281, 6));
+    }
+    for (const char* form : {"0503125,", "0503130s,", "0503171,", "0503184,", "0503324,"}) {
+        EXPECT_THAT(calculated.toStdString(), testing::HasSubstr(form));
+    }
+    for (const QString& table : {u"kist_128"_s, u"k_128"_s, u"k1_324"_s, u"k2_324"_s}) {
+        EXPECT_FALSE(demo.folder().read(table).empty()) << table.toStdString();
+    }
+
+    zapot_all_forms(demo.context, Organisations(demo.folder()).at(6).inn, "ВР");
+    EXPECT_THAT(lines_of(demo.folder().read(u"g_178"), {col::org_id, col::chet, col::c[3], col::c[5]}),
+                testing::ElementsAre("6|320111000|25000|50000"));
+    EXPECT_EQ(totalled(demo, u"k_130", u"templ30", 1)(431, 7), 50'000);
+    EXPECT_NE(totalled(demo, u"g_268", u"templ268", 1)(10, 4), 0);
+}
+
+}  // namespace
+}  // namespace zelmina
