@@ -96,6 +96,21 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|600|600|260"));
 }
 
+TEST_F(Fillers, SavedExpensePlansServeSection11AndTheBudgetsCashReport) {
+    context.settings.qmembud.kodb_bud = "9801";
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|7700000002|БД|п124"});
+    const std::string sport = "901|1101|0110100590|244";
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan, col::k_fact},
+        {"1|2|" + sport + "|600|1", "1|2|" + schooling + "244|700|1", "2|3|" + schooling + "244|800|1"});
+    write_postings(expense_entry, {"130221830|130405221|300|" + sport});
+    write_postings(expense_entry, {"140220221|120211610|300|" + sport}, "9801");
+    EXPECT_THAT(filled("kras_127", {col::rasd, col::plan, col::k_fact}), ElementsAre("1101|600|300"));
+
+    be_financial_body();
+    EXPECT_THAT(filled("mras_124", {col::org_id, col::rasd, col::c[4], col::c[6]}),
+                ElementsAre("1|0702|800|0", "1|1101|0|300"));
+}
+
 TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},

@@ -84,6 +84,29 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
                 ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
 }
 
+TEST_F(Preparation, KindsOfSupportChooseTheirBankAccounts) {
+    write_postings(entry + Columns{bchet}, {"110536000||1|40201", "110536000||2|40302", "110536000||3|"});
+    const std::pair<const char*, Lines> cases[] = {{"40201,40204|", {"1"}}, {"|40201", {"2", "3"}}};
+    for (const auto& [lists, amounts] : cases) {
+        put(u"org_vbd", {col::plat_mark, vbd, vbdi, TextColumn(u"v_bch"), TextColumn(u"i_bch")},
+            {std::string("БД|1|1|") + lists});
+        for (const char* form : {"kdoh_127", "k_130"}) {
+            const Postings own = prepared({form, school_inn, "БД"}).q01.filter({vbd}, equals(vbd, "1"));
+            EXPECT_EQ(lines_of(own.rows({gsum})), amounts) << lists << form;
+        }
+    }
+}
+
+TEST_F(Preparation, RegistersChiefAdministratorsOfTransfersOnce) {
+    set_option(u"ndnk", u"voc_adm", true);
+    write_postings(entry + Columns{grbs}, {"110536000||1|901", "110536000||2|"});
+    prepared();
+    prepared();
+    EXPECT_THAT(lines_of(folder().read(u"org"), owner + Columns{krn}),
+                ElementsAre("7700000001|БД|", "7700000002|БД|", "901|МБТ|0"));
+    EXPECT_EQ(folder().read(u"org_vbd").count(equals(col::plat_mark, "МБТ")), 1u);
+}
+
 TEST_F(Preparation, ReadsNullsAsBlanksAndRefusesAColumnOfAnotherType) {
     const QString file = turnover_file(files.postings_path(), school_inn);
     Fields fields{text_field(mes, 2), text_field(nd, 12), text_field(n_org, 20), amount_field(gsum)};
