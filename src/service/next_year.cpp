@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "service/archive_dates.h"
 #include "service/backup.h"
 #include "service/installation.h"
 #include "service/structure_correction.h"
@@ -122,6 +123,9 @@ bool create_next_year(const YearFolder& current, const Workplace& place, const Q
     } catch (const Error& error) {
         return refuse("База данных не создана\nВозможно испорчен архив " + archive + "\n" + error.message());
     }
+    // The new base is not older than the structure of the year before, and no reminder should say that it is.
+    const QString structure = u'/' + structure_archive_stem(year - 1) + ".zip";
+    if (file_exists(place.WorkDir + structure)) copy_file(place.WorkDir + structure, path + structure);
     place.dialogs->inform({"Создана база данных " + container_in(path) + "\nБаза данных выбрана для работы."});
     return true;
 }

@@ -109,6 +109,7 @@ private:
     Table carried_rows(const QString& table) {
         if (QDir::match(own_tables, table)) return old_rows(table);
         Table content = new_.read(table);
+        if (table == u"forminfo" && !content.empty()) return content;  // the help is the new version's
         if (!has_id_tag(table) && !content.empty()) return added_to(content, table);
 
         Table rows = in_structure(old_rows(table), content);

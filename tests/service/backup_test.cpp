@@ -57,6 +57,18 @@ TEST_F(BackupTest, ABadArchiveOrABusyFolderChangesNothing) {
     EXPECT_THAT(lines_of(folder().read(u"org"), {col::inn}), ElementsAre("7700000009"));
 }
 
+TEST_F(BackupTest, ABackupOfAnEarlyVersionBringsItsOwnSettingsAndAsksForACorrection) {
+    const QString archive = files.year_path() + "/zelmet.zip";
+    ziparc zip(archive, ziparc::replace);
+    for (const QString name : {"zebase.dbc", "zebase.dct"}) zip.add_file({name}, files.year_path() + u'/' + name);
+    zip.add({"BaseMem.mem"}, "\x1a");
+    zip.zipclose();
+
+    EXPECT_EQ(restore(archive), Restored::needs_correction);
+    EXPECT_EQ(context.year(), ZELMINA_YEAR);
+    EXPECT_EQ(load_settings(folder()).qmembud, Membud());
+}
+
 TEST(DailyWork, OneBackupADayReusesTheOldestOfFiveAndTheCheckFollowsIt) {
     StarterContext t;
     const auto checks = [&] { return t.folder().read(u"protocol").size(); };

@@ -138,6 +138,21 @@ TEST_F(CorrectionTest, AFailureAtAnyStepLeavesTheOldFolderOrTheNewOne) {
     }
 }
 
+TEST(DeliveredStructure, GivesExpenseCodesToTheLinksOfAnEarlyClassifier) {
+    StarterContext t;
+    install_archives(t.files.path());
+    t.put(u"ved_cl", {col::id, col::ved}, {"501|901"});
+    t.put(u"rasdel", {col::id, col::rasd}, {"502|0702"});
+    t.put(u"statya", {col::id, col::cst}, {"503|0110100001"});
+    t.put(u"vid_ras", {col::id, col::vid, ColumnName(u"v_name")}, {"504|244|Закупка"});
+    const Columns links{ColumnName(u"ved_id"), ColumnName(u"rasd_id"), ColumnName(u"cst_id"), ColumnName(u"vid_id")};
+    t.put(u"ras_cl", links, {"501|502|503|504", "501|502|503|504", "501|502|503|9"});
+
+    ASSERT_EQ(zestru11(t.folder(), t.context.workplace, {stem, false}).end, End::made);
+    EXPECT_THAT(lines_of(t.folder().read(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid, col::eco_name}),
+                ElementsAre("901|0702|0110100001|244|Закупка"));
+}
+
 TEST(DeliveredStructure, ChangesNoRowOfAFolderThatHasIt) {
     DemoContext t;
     install_archives(t.files.path());

@@ -95,6 +95,7 @@ TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromAS
 
     install_archives(files.path());
     ASSERT_TRUE(create());
+    EXPECT_THAT(check_archives(files.path(), path, ZELMINA_YEAR, year).reminders, IsEmpty());
     {
         const YearFolder next(path);
         const Settings settings = load_settings(next);

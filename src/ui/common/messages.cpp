@@ -35,6 +35,10 @@ public:
         const QString beginning = message.text.left(longest_message).section(u'\n', 0, most_message_lines);
         setText(beginning == message.text ? beginning : beginning + "…");
         if (beginning != message.text) setDetailedText(message.text);
+        // A title may be the message's second half, and must not be cut by the frame's buttons.
+        const int title_width = std::min(fontMetrics().horizontalAdvance(message.title) * 5 / 4 + 120, 440);
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     ~MessageBox() override { QApplication::restoreOverrideCursor(); }

@@ -11,11 +11,11 @@
 #include "app/stamp_order.h"
 #include "base/text.h"
 #include "table/columns.h"
-#include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
 #include "ui/main/main_tool_bar.h"
+#include "ui/output/help_panel.h"
 #include "ui/service/status_columns.h"
 
 namespace zelmina {
@@ -103,9 +103,9 @@ QWidget* gyrnal::make_tools() {
         connect(box, &QLineEdit::textChanged, this, &gyrnal::filter_by_boxes);
     }
     auto* help_bar = new ToolBar;
-    QAction* help = help_bar->add_button(icon(Glyph::help), "Помощь");
-    help->setShortcut(Qt::ALT | Qt::Key_F1);
-    connect(help, &QAction::triggered, this, [this] { run_command(this, request_.help); });
+    QAction* help = add_help(context_, *pages_, [this] { return u"FGYR%1"_s.arg(pages_->currentIndex() + 1); });
+    help->setToolTip("Помощь");
+    help_bar->addAction(help);
     line->addWidget(help_bar);
     connect(pages_, &QTabWidget::currentChanged, this, &gyrnal::show_page_tools);
     show_page_tools();

@@ -17,7 +17,6 @@ struct JournalRequest {
     QString inn = {};
     QString form_name = {};
     bool sessions_only = false;  // before service work: who else is there
-    std::function<void()> help = {};
 };
 
 // журнал: the open sessions, the log of the month and the status of the forms. Nothing in it can be edited; a session

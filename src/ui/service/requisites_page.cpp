@@ -18,6 +18,7 @@ RequisitesPage::RequisitesPage(SettingsEditor& editor, Runner run) : SettingsPag
 // Short boxes in one line; the first one's caption is that of the form's row.
 QWidget* RequisitesPage::codes(std::initializer_list<Code> codes) {
     QWidget* holder = in_line({});
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* line = static_cast<QBoxLayout*>(holder->layout());
     for (const Code& code : codes) {
         QLineEdit* box = text_box(code.value, code.length);

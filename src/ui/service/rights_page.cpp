@@ -20,7 +20,7 @@ GridColumns register_columns() {
             {ColumnName(u"vkl_read"), "Чтение"},
             {ColumnName(u"vkl_reor"), "Проверка ежедн."},
             {ColumnName(u"vkl_copy"), "Копирование ежедн."},
-            {ColumnName(u"vkl_adm"), "Администрирование"},
+            {ColumnName(u"vkl_adm"), "Администрирование", 142},
             {.column = ClientRights::nparol, .caption = "Введите пароль", .width = 80, .secret = true},
             {.column = ClientRights::new_parol, .caption = "Пароль", .width = 80, .secret = true},
             {ClientRights::removed, "Удалить"},

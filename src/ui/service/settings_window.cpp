@@ -1,15 +1,15 @@
 #include "ui/service/settings_window.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/shell.h"
 #include "service/unpacked_archive.h"
-#include "ui/common/icons.h"
 #include "ui/common/messages.h"
+#include "ui/output/help_panel.h"
 #include "ui/service/database_page.h"
 #include "ui/service/requisites_page.h"
 #include "ui/service/rights_page.h"
@@ -25,8 +25,8 @@ QString window_title(const Context& context) {
 
 }  // namespace
 
-fset::fset(SettingsEditor& editor, int month, std::function<void(const QString&)> help, QWidget* parent)
-    : QDialog(parent), editor_(editor), help_(std::move(help)), pages_(new QTabWidget) {
+fset::fset(SettingsEditor& editor, int month, QWidget* parent)
+    : QDialog(parent), editor_(editor), pages_(new QTabWidget) {
     setWindowTitle(window_title(editor.context()));
     const SettingsPage::Runner runner = std::bind_front(&fset::run, this);
     pages_->addTab(new RequisitesPage(editor, runner), "Реквизиты");
@@ -51,13 +51,11 @@ QLayout* fset::make_buttons() {
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, pressed);
         line->addWidget(button);
-        return button;
     };
-    QPushButton* help = add(new QPushButton(icon(Glyph::help), {}), [this] {
-        run_command(this, [this] { help_("FSET" + QString::number(pages_->currentIndex() + 1)); });
-    });
-    help->setToolTip("Справочная информация");
-    help->setShortcut(Qt::ALT | Qt::Key_F1);
+    auto* help = new QToolButton;
+    const auto help_key = [this] { return "FSET" + QString::number(pages_->currentIndex() + 1); };
+    help->setDefaultAction(add_help(editor_.context(), *pages_, help_key));
+    line->addWidget(help);
     line->addStretch();
     add(new QPushButton("Применить"), [this] { run([this] { return apply(); }); });
     add(new QPushButton("Отменить"), [this] { reject(); });

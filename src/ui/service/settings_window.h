@@ -14,8 +14,8 @@ class RightsPage;
 // The settings form. It only shows a SettingsEditor and calls its commands.
 class fset : public QDialog {
 public:
-    // `month` is the one shown in the main window. `help` gets the key of the page: "FSET1" to "FSET4".
-    fset(SettingsEditor& editor, int month, std::function<void(const QString& key)> help, QWidget* parent);
+    // `month` is the one shown in the main window.
+    fset(SettingsEditor& editor, int month, QWidget* parent);
 
     // Shows the window and waits. True when the program must then end.
     bool exec_and_tell_end();
@@ -31,7 +31,6 @@ private:
     FormFate check_folder();
 
     SettingsEditor& editor_;
-    std::function<void(const QString&)> help_;
     QTabWidget* pages_;
     DatabasePage* database_;
     RightsPage* rights_;

@@ -6,8 +6,7 @@ namespace zelmina {
 void open_journal(MainWindow& window) {
     const JournalRequest request{.month = window.month(),
                                  .inn = window.organisation() ? window.organisation()->inn : QString(),
-                                 .form_name = window.report() ? window.chosen_form()->form_name : QString(),
-                                 .help = [&] { show_help(window); }};
+                                 .form_name = window.report() ? window.chosen_form()->form_name : QString()};
     gyrnal(window.context(), request, &window).exec();
 }
 

@@ -7,8 +7,7 @@ namespace zelmina {
 
 void open_settings(MainWindow& window) {
     SettingsEditor editor(window.run());
-    const auto help = [&](const QString&) { show_help(window); };
-    if (!fset(editor, window.month(), help, &window).exec_and_tell_end()) return;
+    if (!fset(editor, window.month(), &window).exec_and_tell_end()) return;
     // The session is closed first, or this would close the one that the successor opens.
     window.quit();
     if (shellexe(editor.successor(), {.folder = window.context().WorkDir()}) == ShellResult::cannot_start) {
