@@ -1,0 +1,287 @@
+#include "control/evaluation.h"
+
+#include <QHash>
+
+#include "control/result.h"
+
+namespace zelmina {
+namespace {
+
+using OperandList = std::vector<const Operand*>;
+
+// A row of the result, before its texts are made.
+struct Line {
+    enum Kind { operand, computed, sum, deviation, separator };
+
+    Kind kind;
+    const Operand* source;  // the operand, or the last one of the side
+    Decimal value = 0;
+    QString relation = {};                    // of a computed side
+    const FormulaRow* compared_to = nullptr;  // the relation row of a sum
+
+    int shown_constant() const { return source->constant == institution_marker ? 0 : source->constant; }
+};
+
+// The operands of one formula for one organisation, and what follows from them.
+struct Comparison {
+    OperandList operands;
+    std::vector<Line> outcome = {};
+
+    bool deviates() const { return std::ranges::count(outcome, Line::deviation, &Line::kind) > 0; }
+};
+
+bool is_relation(const QString& signal) {
+    return occurs(signal, u">=<=");
+}
+
+Decimal deviation_of(const Decimal& sum, const QString& relation, const Decimal& value) {
+    const bool is_broken = relation == u"=" || (relation == u">=" && sum > value) || (relation == u"<=" && sum < value);
+    return is_broken ? sum - value : 0;
+}
+
+// Column "0" marks a rate or another figure that alone gives a formula nothing to test.
+bool has_values(const OperandList& operands) {
+    return std::ranges::any_of(operands,
+                               [](const Operand* one) { return !one->value.is_zero() && one->formula->ngr != u"0"; });
+}
+
+const Operand* later(const Operand* one, const Operand* other) {
+    return one && one->formula->nin > other->formula->nin ? one : other;
+}
+
+const Organisation& all_organisations() {
+    static const Organisation all = [] {
+        Organisation total;
+        total.inn = total.org_name = "  Всего";
+        return total;
+    }();
+    return all;
+}
+
+// How a computed side is shown.
+const FormulaRow& computed_label() {
+    static const FormulaRow label = [] {
+        FormulaRow row;
+        row.kodf = row.nstr = "Итого";
+        return row;
+    }();
+    return label;
+}
+
+// A line shows the formula row of its operand, with the labels of its kind.
+FormulaRow labels_of(const Line& line) {
+    FormulaRow shown = *line.source->formula;
+    if (line.kind == Line::computed) {
+        shown.kodf = shown.nstr = computed_label().nstr;
+        shown.kod = shown.ngr = shown.sigr = QString();
+    } else if (line.kind == Line::separator) {
+        shown.kodf = "______";
+        shown.nstr = "___________";
+        shown.kod = "___";
+        shown.ngr = "__";
+        shown.sigr = shown.treb = QString();
+    } else if (line.kind != Line::operand) {
+        const FormulaRow& place = line.compared_to ? *line.compared_to : *line.source->formula;
+        shown.ngr = place.ngr;
+        if (line.kind == Line::deviation) {
+            shown.kodf = deviation_kodf.toString();
+            shown.nstr = place.nstr.trimmed() + " откл";
+        } else if (line.compared_to) {
+            shown.kodf = "рез.";
+            shown.nstr = place.nstr.trimmed() + " рез.";
+        }
+    }
+    if (line.kind != Line::operand) shown.signal = line.relation;
+    if (one_of(line.kind, Line::computed, Line::deviation)) {
+        shown.coment.clear();
+        shown.datai = {};
+    }
+    return shown;
+}
+
+void append_line(Table& rows, const Line& line) {
+    using namespace control_col;
+    const FormulaRow shown = labels_of(line);
+    rows.append({{nn, shown.nn},
+                 {nfo, shown.nfo},
+                 {kodf, shown.kodf},
+                 {nstr, shown.nstr},
+                 {col::kod, shown.kod},
+                 {ngr, shown.ngr},
+                 {constant, line.kind == Line::separator ? 0 : line.shown_constant()},
+                 {sigr, shown.sigr},
+                 {control_col::signal, shown.signal},
+                 {suma, line.value},
+                 {col::inn, line.source->holder->inn},
+                 {col::org_id, line.source->org_id},
+                 {korg, line.source->holder->org_name},
+                 {coment, shown.coment},
+                 {datai, shown.datai},
+                 {treb, shown.treb}});
+}
+
+class Evaluator {
+public:
+    Evaluator(const FormulaRows& formulas, const EvaluationPolicy& policy) : policy_(policy) {
+        for (const FormulaRow& row : formulas) {
+            if (row.nstr.trimmed() == policy.relation_word) relations_.try_emplace({row.nn, row.nfo}, row.signal);
+        }
+    }
+
+    void evaluate_number(OperandList operands) {
+        if (is_dropped_by_conditions(operands)) return;
+        if (!has_values(operands)) return;
+        const bool has_computed_side =
+            std::ranges::any_of(operands, [](const Operand* one) { return !one->formula->sigr.isEmpty(); });
+        hides_relation_word_ = policy_.drops_relation_word && has_computed_side;
+
+        const std::vector<Operand> totals = policy_.with_totals ? totals_of(operands) : std::vector<Operand>();
+        for (const Operand& total : totals) operands.push_back(&total);
+
+        std::map<QString, OperandList> formulas;
+        for (const Operand* one : operands) formulas[one->formula->nfo].push_back(one);
+        for (const auto& [label, own] : formulas) {
+            if (!policy_.skips_empty_labels || has_values(own)) evaluate_formula(own);
+        }
+    }
+
+    Table result() && { return std::move(rows_); }
+
+private:
+    bool is_dropped_by_conditions(const OperandList& operands) const {
+        const auto guards = [&](const Operand* one) {
+            return one->condition != Operand::Condition::none && one->formula->usl00.contains(u"prizmy=1") &&
+                   policy_.guarding_relations.contains(one->formula->signal);
+        };
+        const auto fails = [](const Operand* one) { return one->condition == Operand::Condition::fails; };
+        return std::ranges::any_of(operands, fails) && std::ranges::any_of(operands, guards);
+    }
+
+    static std::vector<Operand> totals_of(const OperandList& operands) {
+        std::vector<Operand> totals;
+        QHash<const FormulaRow*, std::size_t> places;
+        for (const Operand* one : operands) {
+            if (!places.contains(one->formula)) {
+                places[one->formula] = totals.size();
+                totals.push_back({.value = 0, .formula = one->formula, .holder = &all_organisations()});
+            }
+            Operand& total = totals[places[one->formula]];
+            const bool is_shared = QStringView(one->formula->nstr).trimmed() == u"0.0";
+            total.value = is_shared ? one->value : total.value + one->value;
+            total.constant = one->constant;
+        }
+        return totals;
+    }
+
+    void evaluate_formula(const OperandList& operands) {
+        std::vector<Comparison> comparisons;
+        QHash<QString, std::size_t> places;
+        for (const Operand* one : operands) {
+            const std::size_t place = places.value(one->holder->inn, comparisons.size());
+            if (place == comparisons.size()) {
+                places[one->holder->inn] = place;
+                comparisons.emplace_back();
+            }
+            comparisons[place].operands.push_back(one);
+        }
+        for (Comparison& comparison : comparisons) {
+            std::map<int, OperandList> by_constant;
+            for (const Operand* one : comparison.operands) by_constant[splitting_constant(*one)].push_back(one);
+            for (const auto& [constant, group] : by_constant) compare(group, comparison.outcome);
+        }
+        if (std::ranges::none_of(comparisons, &Comparison::deviates)) return;
+
+        std::ranges::sort(comparisons, {}, [](const Comparison& one) { return one.operands[0]->holder->inn; });
+        for (const Comparison& comparison : comparisons) {
+            if (comparison.deviates() || !policy_.with_totals) list(comparison);
+        }
+    }
+
+    int splitting_constant(const Operand& operand) const {
+        if (one_of(operand.constant, 0, institution_marker) || !policy_.constant_splits) return 0;
+        return policy_.constant_splits(operand.formula->kodf) ? operand.constant : 0;
+    }
+
+    bool is_hidden(const Operand& operand) const {
+        return hides_relation_word_ && operand.formula->nstr.trimmed() == policy_.relation_word;
+    }
+
+    std::optional<Line> computed_side(const OperandList& group) const {
+        const Operand* last = nullptr;
+        Decimal sum, factor = 1, divisor = 1;
+        for (const Operand* one : group) {
+            const QString& sign = one->formula->sigr;
+            if (sign.isEmpty()) continue;
+            last = later(last, one);
+            if (sign == u"+") sum += one->value;
+            if (sign == u"-") sum -= one->value;
+            if (sign == u"*" && !one->value.is_zero()) factor *= one->value;
+            if (sign == u"/" && !one->value.is_zero()) divisor *= one->value;
+        }
+        if (!last) return std::nullopt;
+        const Decimal value = mul_div(sum, factor, divisor);
+        const auto stated = relations_.find({last->formula->nn, last->formula->nfo});
+        return Line{Line::computed, last, policy_.rounds_computed_side ? value.rounded(2) : value,
+                    stated == relations_.end() ? last->formula->signal : stated->second};
+    }
+
+    static std::optional<Line> summed_side(const OperandList& group) {
+        Line line{Line::sum, nullptr};
+        for (const Operand* one : group) {
+            const QString& sign = one->formula->signal;
+            if (!one_of(sign, u"+", u"-")) continue;
+            line.source = later(line.source, one);
+            line.value += sign == u"+" ? one->value : -one->value;
+        }
+        return line.source ? std::optional(line) : std::nullopt;
+    }
+
+    void compare(const OperandList& group, std::vector<Line>& outcome) const {
+        const auto computed = computed_side(group);
+        if (computed) outcome.push_back(*computed);
+        auto sum = summed_side(group);
+        if (!sum) return;
+
+        const auto stated = std::ranges::find_if(
+            group, [&](const Operand* one) { return is_relation(one->formula->signal) && !is_hidden(*one); });
+        Decimal difference = policy_.lone_sum_must_be_zero ? sum->value : 0;
+        if (stated != group.end()) {
+            sum->compared_to = (*stated)->formula;
+            difference = deviation_of(sum->value, (*stated)->formula->signal, (*stated)->value);
+        } else if (computed && is_relation(computed->relation)) {
+            sum->compared_to = &computed_label();
+            difference = deviation_of(sum->value, computed->relation, computed->value);
+        }
+        if (!sum->value.is_zero()) outcome.push_back(*sum);
+        if (!difference.is_zero()) outcome.push_back({Line::deviation, sum->source, difference, {}, sum->compared_to});
+    }
+
+    void list(const Comparison& comparison) {
+        std::vector<Line> lines;
+        for (const Operand* one : comparison.operands) {
+            if (!is_hidden(*one) && !is_blank(one->formula->nstr)) lines.push_back({Line::operand, one, one->value});
+        }
+        lines.insert(lines.end(), comparison.outcome.begin(), comparison.outcome.end());
+        std::ranges::stable_sort(
+            lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
+        lines.push_back({Line::separator, lines.back().source});
+        for (const Line& line : lines) append_line(rows_, line);
+    }
+
+    const EvaluationPolicy& policy_;
+    std::map<std::pair<int, QString>, QString> relations_;  // of computed sides, by formula
+    bool hides_relation_word_ = false;                      // in the formula number in hand
+    Table rows_ = empty_control_rows();
+};
+
+}  // namespace
+
+Table evaluate(const std::vector<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy) {
+    std::map<int, OperandList> numbers;
+    for (const Operand& operand : operands) numbers[operand.formula->nn].push_back(&operand);
+    Evaluator evaluator(formulas, policy);
+    for (auto& [number, own] : numbers) evaluator.evaluate_number(std::move(own));
+    return std::move(evaluator).result();
+}
+
+}  // namespace zelmina

@@ -1,0 +1,35 @@
+#pragma once
+
+// Evaluates formulas over their operands, for each organisation (by INN) and each constant apart.
+//
+// The summed side is the signed sum S of the "+" and "-" rows. It is compared with the first row that carries a
+// relation, or else with the computed side: (its signed sum) × (its "*" rows) ÷ (its "/" rows), where a factor or
+// divisor of zero counts as 1. The relation is read from that row's side: ">=" says that it is at least S.
+
+#include "control/operands/block.h"
+
+namespace zelmina {
+
+// What differs between the runs.
+struct EvaluationPolicy {
+    QString relation_word;  // the `nstr` of the formula row that carries the relation of the computed side
+    // Whether the constant of this form's operands splits a formula into separate comparisons.
+    std::function<bool(const QString& kodf)> constant_splits = {};
+    // A formula number that has such a relation with "prizmy=1" in its condition is dropped, for everybody, when any
+    // of its operands fails its condition.
+    QStringList guarding_relations = {};
+
+    bool with_totals = false;  // the sum over the organisations is one more; only blocks that deviate are listed
+    bool lone_sum_must_be_zero = false;  // a summed side with nothing to be compared with
+    bool skips_empty_labels = false;     // a formula without values is passed over even when its number has some
+    bool rounds_computed_side = false;   // to kopecks, before it is compared
+    bool drops_relation_word = false;    // a line of that name is no operand where the number has a computed side
+};
+
+// The rows of ControlResult::rows for every formula that deviates, ordered by number, label and INN.
+Table evaluate(const std::vector<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy);
+
+// The `kodf` of a deviation row. The row is there even when the deviation rounds to zero.
+inline constexpr QStringView deviation_kodf = u"откл.";
+
+}  // namespace zelmina

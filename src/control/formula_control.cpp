@@ -1,0 +1,142 @@
+#include "control/formula_control.h"
+
+#include <QHash>
+#include <QSet>
+#include <set>
+
+#include "control/evaluation.h"
+#include "control/line_codes.h"
+#include "control/operands/scope.h"
+
+namespace zelmina {
+namespace {
+
+using control_col::nn;
+
+bool is_deviation(ConstRow row) {
+    return row[control_col::kodf] == deviation_kodf;
+}
+
+// Whether a federal administrator's scheme says that its form is not the sum of its members'.
+bool keeps_unconsolidated_forms(ControlRun& run) {
+    if (run.context.OrgType() >= 4 || run.context.budget_kind() != 1 || run.prvidbud != u"0") return false;
+    const auto is_off = [&](QStringView scheme) {
+        return !run.tables.whole(scheme).first(FlagColumn(u"voc_kons")).value_or(false);
+    };
+    return is_off(u"templ268") || is_off(u"templs20");
+}
+
+FormulaRows budget_formulas(ControlRun& run) {
+    FormulaRows rows = read_formulas(run.tables.whole(immdk));
+    std::vector<ExportedForm> exported = run.request.exported;
+    for (ExportedForm& form : exported) form.ei_alias.replace("230", "130");
+    drop_unexported(rows, exported);
+
+    std::erase_if(rows, [&](const FormulaRow& row) {
+        const auto is_named = [&](QChar digit) { return row.vidbud.contains(digit); };
+        return !applies_in(row, run.request.period) || std::ranges::none_of(run.prvidbud, is_named);
+    });
+    if (keeps_unconsolidated_forms(run)) std::erase_if(rows, [](const FormulaRow& row) { return row.pr == u"z"; });
+    if (run.is(ControlPeriod::quarterly) && one_of(run.month, 3, 9)) {
+        for (const QStringView form : {u"128", u"769", u"169", u"123", u"173"}) {
+            if (!run.kv_inc(form)) drop_numbers_on(rows, form);
+        }
+    }
+    return rows;
+}
+
+FormulaRows consolidated_formulas(ControlRun& run) {
+    FormulaRows rows = read_formulas(run.tables.whole(immdk1));
+    drop_unexported(rows, run.request.exported);
+    std::erase_if(rows,
+                  [&](const FormulaRow& row) { return !applies_in(row, run.request.period) || row.vidbud != u"3"; });
+    if (run.is(ControlPeriod::quarterly) && run.month == 3 && !run.kv_inc(u"369")) drop_numbers_on(rows, u"369");
+    return rows;
+}
+
+// Funds in temporary disposal, and the institutions' forms that a formula asks for by its marker, count for the
+// organisation of the base kind that has the same INN. What other organisations hold is dropped.
+void attribute(std::vector<Operand>& operands, const operands::Scope& scope) {
+    const QString base_kind = scope.run.kinds.b_plat_mark();
+    const QSet<int> participants(scope.run.strid0.begin(), scope.run.strid0.end());
+    QHash<QString, int> heads;
+    for (const Organisation* one : scope.base) heads[one->inn] = one->id;
+
+    for (Operand& operand : operands) {
+        const Organisation& holder = *operand.holder;
+        const bool is_base = holder.plat_mark == base_kind;
+        if (operand.constant == institution_marker) {
+            operand.org_id = is_base ? 0 : heads.value(holder.inn);
+        } else if (!participants.contains(holder.id)) {
+            operand.org_id = 0;
+        } else if (!is_base) {
+            operand.org_id = heads.value(holder.inn, holder.id);
+        }
+    }
+    std::erase_if(operands, [](const Operand& operand) { return operand.org_id == 0; });
+}
+
+// On the other forms the constant selects a section.
+bool budget_constant_splits(const QString& kodf) {
+    const auto has = [&](QStringView part) { return kodf.contains(part); };
+    constexpr std::array<QStringView, 9> selectors{u"121", u"125",   u"117",   u"127",  u"110",
+                                                   u"169", u"f_130", u"f_120", u"f_123"};
+    return std::ranges::none_of(selectors, has) && !one_of(kodf, u"f_168", u"f_174", u"f_230");
+}
+
+// Over several organisations only their total decides, so deviations that cancel pass.
+void give_verdict(ControlResult& result, ControlRun& run) {
+    const std::set<int> base(run.strid.begin(), run.strid.end());
+    std::set<int> of_participants;
+    bool in_total = false;
+    for (ConstRow row : std::as_const(result.rows)) {
+        if (!is_deviation(row)) continue;
+        if (base.contains(row[col::org_id])) of_participants.insert(row[nn]);
+        in_total = in_total || is_over_all_organisations(row);
+    }
+    if (result.vsego ? !in_total : of_participants.empty()) return;
+
+    result.status = ControlStatus::deviations;
+    // Formulas that deviate only in the total are left out, as long as something remains to explain the verdict.
+    const Table kept = result.rows.filter([&](ConstRow row) { return of_participants.contains(row[nn]); });
+    if (!result.vsego || kept.any(is_over_all_organisations)) result.rows = kept;
+    show_line_codes(result.rows, run);
+}
+
+}  // namespace
+
+ControlResult test_budget_formulas(ControlRun& run) {
+    const FormulaRows formulas = budget_formulas(run);
+    operands::Scope scope(run, formulas);
+    Operands gathered;
+    gather(budget_report_blocks(scope), formulas, run.tables, run.context.names(), gathered);
+    attribute(gathered.all, scope);
+
+    ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
+    result.rows = evaluate(gathered.all, formulas,
+                           {.relation_word = "Итого",
+                            .constant_splits = budget_constant_splits,
+                            .guarding_relations = {">=", "<="},
+                            .with_totals = result.vsego,
+                            .lone_sum_must_be_zero = true});
+    give_verdict(result, run);
+    return result;
+}
+
+ControlResult test_consolidated_formulas(ControlRun& run) {
+    const FormulaRows formulas = consolidated_formulas(run);
+    operands::Scope scope(run, formulas);
+    Operands gathered;
+    gather(consolidated_report_blocks(scope), formulas, run.tables, run.context.names(), gathered);
+    for (Operand& operand : gathered.all) operand.org_id = run.request.idmy;
+
+    const Table rows = evaluate(gathered.all, formulas,
+                                {.relation_word = "Всего",
+                                 .guarding_relations = {">="},
+                                 .skips_empty_labels = true,
+                                 .rounds_computed_side = true,
+                                 .drops_relation_word = true});
+    return {.status = rows.empty() ? ControlStatus::clean : ControlStatus::deviations, .evaluated = true, .rows = rows};
+}
+
+}  // namespace zelmina

@@ -1,0 +1,17 @@
+#pragma once
+
+// The second half of a run: select the formulas, gather their operands, evaluate them and give the verdict.
+// These say nothing to the user, and throw when a table is missing or a condition is wrong.
+
+#include "control/result.h"
+#include "control/run.h"
+
+namespace zelmina {
+
+// The formula tables of the budget reports and of the consolidated report.
+inline constexpr QStringView immdk = u"mdk", immdk1 = u"mdkuf";
+
+ControlResult test_budget_formulas(ControlRun& run);
+ControlResult test_consolidated_formulas(ControlRun& run);
+
+}  // namespace zelmina

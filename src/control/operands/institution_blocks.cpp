@@ -1,0 +1,94 @@
+// The operands that the budget's controls take from the forms of institutions (instruction 33n) of the same INN.
+// A form code ends in the digit of the kind of support: "f_737.4".
+
+#include "control/operands/scope.h"
+
+namespace zelmina::operands {
+namespace {
+
+// The forms that each run reads alike; it then changes what it reads otherwise.
+struct InstitutionForms {
+    const Scope& scope;
+    QString relation_word;
+
+    Block of_kind(const QString& code, int kind, const QString& table, const ColumnMap& columns, Rule rule) const {
+        return {.formulas = form(code.contains(u'.') ? code + QString::number(kind) : code, relation_word),
+                .table = table,
+                .of = scope.institutions(kind),
+                .rows = details,
+                .rules = {std::move(rule)},
+                .columns = columns};
+    }
+
+    Block settlements_725(int kind) const {
+        return of_kind("f_725.", kind, "m_725", {{}, {{4, c(6)}, {5, c(7)}}}, {.same = {nstr == text(u"f_chet")}});
+    }
+    Block plan_737(int kind) const {
+        return of_kind("f_737.", kind, "k_737", ColumnMap().with({4, 9}),
+                       {!kod.empty(), {same_line, kod == text(u"str_kod")}});
+    }
+    Block debts_769(int kind, const QString& side) const {
+        return of_kind("f_769" + side + u'.', kind, "g_769", ColumnMap().with_range(2, 14),
+                       {{}, {nstr == code.at(2, 5)}, text(u"dk").is(side)});
+    }
+    Block balance_730() const {
+        return of_kind("f_730", 4, "k_730", ColumnMap().with_range(3, 10),
+                       {.same = {nstr.number() == number(u"str_kod")}});
+    }
+};
+
+// A kind of support that nobody has gives no operands, and its tables need not exist.
+Blocks of_existing_kinds(Blocks blocks) {
+    std::erase_if(blocks, [](const Block& block) { return block.of.empty(); });
+    return blocks;
+}
+
+}  // namespace
+
+Blocks institution_settlements(const Scope& scope) {
+    const auto has_other_correspondent = [](const FormulaRow& formula, ConstRow row) {
+        return !formula.kod.startsWith(u'-') || !occurs(formula.kod.mid(1, 6), row[TextColumn(u"korrch")]);
+    };
+    Blocks blocks;
+    for (int kind = 2; kind <= 6; ++kind) {
+        blocks.push_back(InstitutionForms{scope, "Итого"}.settlements_725(kind));
+        blocks.back().rules[0].also = has_other_correspondent;
+    }
+    return of_existing_kinds(std::move(blocks));
+}
+
+Blocks institution_reports(const Scope& scope, bool has_execution_data) {
+    if (scope.monthly()) return {};
+    const InstitutionForms forms{scope, "Итого"};
+    const OfRow creditors = text(u"dk").is("к");
+    Blocks blocks{forms.balance_730()};
+    for (int kind = 2; kind <= 6; ++kind) {
+        Block plan = forms.plan_737(kind), debit = forms.debts_769(kind, "д"), credit = forms.debts_769(kind, "к");
+        if (has_execution_data) {
+            plan.tested_columns = ColumnMap().with({4});
+        } else {
+            plan.rules[0].when = {};
+            plan.zeros_for = plan.formulas && pr.is("s");
+        }
+        credit.rules.push_back({.same = {nstr == code.at(2, 3)}, .rows = creditors, .apart_by = text(u"rasdell")});
+        credit.rules.push_back({.same = {nstr == code}, .rows = creditors});
+        debit.rows = credit.rows = {};
+        plan.conditions = debit.conditions = credit.conditions = Conditions::in_gathering;
+        blocks += {plan, debit, credit};
+    }
+    return of_existing_kinds(std::move(blocks));
+}
+
+Blocks budget_institutions(const Scope& scope) {
+    const InstitutionForms forms{scope, "Всего"};
+    Blocks blocks{forms.balance_730(), forms.plan_737(7)};
+    for (int kind = 2; kind <= 6; ++kind) {
+        blocks +=
+            {forms.settlements_725(kind), forms.plan_737(kind), forms.debts_769(kind, "д"), forms.debts_769(kind, "к")};
+    }
+    blocks = of_existing_kinds(std::move(blocks));
+    for (Block& block : blocks) block.pooled_under = block.of.back();
+    return blocks;
+}
+
+}  // namespace zelmina::operands

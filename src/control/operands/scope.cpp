@@ -1,0 +1,59 @@
+#include "control/operands/scope.h"
+
+#include <set>
+
+#include "table/amounts.h"
+
+namespace zelmina::operands {
+namespace {
+
+constexpr int state_assignment = 4;
+
+}  // namespace
+
+Scope::Scope(ControlRun& run, const FormulaRows& formulas) : run(run), formulas(formulas) {
+    std::set<int> chosen;
+    for (const Organisation& one : run.request.chosen) chosen.insert(one.id);
+    for (const Organisation& one : run.participants) {
+        const bool is_base = one.plat_mark == run.kinds.b_plat_mark();
+        participants.push_back(&one);
+        (is_base ? base : temporary).push_back(&one);
+        if (is_base && chosen.contains(one.id)) chosen_base.push_back(&one);
+    }
+}
+
+bool Scope::names(QStringView part_of_kodf) const {
+    return std::ranges::any_of(formulas, [&](const FormulaRow& row) { return row.kodf.contains(part_of_kodf); });
+}
+
+Holders Scope::institutions(int kind) const {
+    const QString plat_mark = run.kinds.plat_mark(kind);
+    std::set<QString> inns;
+    for (const Organisation* one : participants) inns.insert(one->inn);
+
+    Holders found;
+    for (const Organisation& one : run.directory.all()) {
+        if (!plat_mark.isEmpty() && one.plat_mark == plat_mark && inns.contains(one.inn)) found.push_back(&one);
+    }
+    if (kind == state_assignment && assumed_) found.push_back(&*assumed_);
+    return found;
+}
+
+void Scope::assume_state_assignment() {
+    const QString plat_mark = run.kinds.plat_mark(state_assignment);
+    if (run.request.idmy == 0 || run.directory.find(run.innmy, plat_mark)) return;
+    assumed_.emplace();
+    assumed_->id = std::ranges::max(run.directory.all(), {}, &Organisation::id).id + 1;
+    assumed_->inn = run.innmy;
+    assumed_->plat_mark = plat_mark;
+}
+
+bool Scope::is_in_use(QStringView table, const Columns& amounts) const {
+    std::vector<int> ids;
+    for (const Organisation* one : base) {
+        if (run.request.idmy != 0 || one->in_consolidation()) ids.push_back(one->id);
+    }
+    return run.tables.saved(table, ids).any([&](ConstRow row) { return has_amounts(row, amounts); });
+}
+
+}  // namespace zelmina::operands
