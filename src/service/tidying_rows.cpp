@@ -33,7 +33,9 @@ Tidying changing(const QString& table, const Columns& columns, const RowChange& 
 
 Tidying empty_rows(const QString& table, const Columns& amounts, const RowTest& kept = {}) {
     return erasing(table, amounts + Columns{col::org_id}, [=](ConstRow row) {
-        return row[col::org_id] == 0 || (!has_amounts(row, amounts) && !(kept && kept(row)));
+        if (row[col::org_id] == 0) return true;
+        // A later edition of the form may have further amounts, and they count too.
+        return !has_amounts(row, amounts) && !has_amounts(row, amount_columns(row.table())) && !(kept && kept(row));
     });
 }
 

@@ -24,6 +24,7 @@ TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTabl
     put(u"kist_127", {col::org_id, col::str_num}, {"1|8100000", "1|5200020"});
     put(u"kras_127", {col::org_id, col::rasd, col::eco_st, col::str_num, col::plan},
         {"1|0702|211|7|1", "1|||2000001|1"});
+    put(u"k_387m", {col::org_id, col::c[7]}, {"1|3", "1|0"});
     write_file(files.year_path() + "/edizm.dbf", "damaged");
 
     dialogs.will_answer("Выполнить проверку", Answer::yes);
@@ -34,6 +35,7 @@ TEST_F(TableCheckTest, RemovesWhatHoldsNothingRenumbersAndPassesOverADamagedTabl
                 ElementsAre("1000500"));
     EXPECT_THAT(records(u"kist_127", {col::str_num}), ElementsAre("8100000"));
     EXPECT_THAT(records(u"kras_127", {col::str_num, col::eco_st}), ElementsAre("2000001|", "2000000|"));
+    EXPECT_THAT(records(u"k_387m", {col::c[7]}), ElementsAre("3"));
     EXPECT_THAT(records(u"current", {col::klient}), ElementsAre("anna"));
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("edizm.dbf недоступен для проверки")));
     EXPECT_TRUE(file_exists(backup_path(folder(), "R_")));
