@@ -15,7 +15,6 @@ namespace zelmina {
 namespace {
 
 constexpr ColumnName str_num0{u"str_num0"};  // the line, or lines, of the earlier report
-constexpr FlagColumn voc_ost{u"voc_ost"};    // остатки: they come from the last quarter's report
 
 LineList sources_of(ConstRow line, int code_width) {
     const Value& named = line.value(str_num0);

@@ -1,0 +1,173 @@
+// The reference on off-balance accounts that goes with each balance. The four share one scheme.
+
+#include "calc/other_reports.h"
+#include "calc/totals/link_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/balance/balance.h"
+#include "reports/engine/exclusive_pair.h"
+#include "reports/engine/fixed_lines.h"
+#include "reports/engine/registry.h"
+#include "reports/engine/tax_tables.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+constexpr AmountColumn opening = col::c[4], closing = col::c[5];
+constexpr AmountColumn kont4{u"kont4"}, kont5{u"kont5"};  // контроль: the sums of a line's sub-lines
+constexpr FlagColumn flag{u"flag"};                       // the line's amounts must be spread over its sub-lines
+constexpr TextColumn imot{u"imot"};                       // имя отчета: the balances that have the line
+constexpr FlagColumn voc_kons{u"voc_kons"};               // a region's chief administrator sums the references too
+constexpr TextColumn naimpok{u"naimpok"};                 // "1": the user has named the line
+
+const Columns amounts{opening, closing};
+
+// What `imot` must contain for a line to be in the reference. That of a separating balance has all lines.
+const std::map<QString, QString> marks_of_lines{{"g_120", "130"}, {"g_130", "130"}, {"g_140", "140"}};
+
+constexpr ErrorDigit opening_not_spread{1}, opening_negative{2}, closing_negative{3}, opening_unusual{4},
+    closing_unusual{5}, closing_not_spread{6};
+
+RowTest differs(const AmountColumn& amount, const AmountColumn& sum) {
+    return [=](ConstRow line) { return line[flag] && line[amount] != line[sum]; };
+}
+
+bool is_not_spread(ConstRow line) {
+    return differs(opening, kont4)(line) || differs(closing, kont5)(line);
+}
+
+Takes takes_by_sign(ConstRow line) {
+    const QString znak = line[col::znak].trimmed();
+    return znak.isEmpty() ? Takes::sum : znak == u">=" ? Takes::larger : Takes::nothing;
+}
+
+void check(Table& lines) {
+    const auto unusual = [](const AmountColumn& amount) {
+        return [=](ConstRow line) { return one_of(line[col::str_num], 12, 16, 111, 112) && line[amount] != 0; };
+    };
+    // Accounts 17 and 18 hold receipts and payments less their refunds.
+    const auto negative = [](const AmountColumn& amount) {
+        return [=](ConstRow line) { return line[amount] < 0 && !occurs(line[col::chet].trimmed(), u"17*18"); };
+    };
+    mark_rows(lines, opening_unusual, unusual(opening));
+    mark_rows(lines, closing_unusual, unusual(closing));
+    mark_rows(lines, opening_negative, negative(opening));
+    mark_rows(lines, closing_negative, negative(closing));
+    mark_rows(lines, opening_not_spread, differs(opening, kont4));
+    mark_rows(lines, closing_not_spread, differs(closing, kont5));
+}
+
+class f_sprav : public creport {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
+    ExportTables export_fns(Table rows) override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals&) override;
+    void new_templ() override;
+
+    Table laid_on_own_lines(const Table& rows) const;
+};
+
+const ReportClass<f_sprav> registered("f_sprav");
+
+FormDescription f_sprav::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::chet, u"1.Номер забал. счета", 70).from_scheme(),
+                key_column(bal_name, u"2.Наименование показателя", 254).from_scheme(),
+                key_column(col::str_num, u"3.Код строки", 50).from_scheme(),
+                amount_column(opening, u"4.На начало года")
+                    .red_if(opening_not_spread)
+                    .red_if(opening_negative)
+                    .yellow_if(opening_unusual),
+                amount_column(closing, u"5.На конец отчетного периода")
+                    .red_if(closing_not_spread)
+                    .red_if(closing_negative)
+                    .yellow_if(closing_unusual),
+            },
+        .working_fields = {amount_field(kont4), amount_field(kont5), logical_field(flag)},
+        .vkl_maska = amounts,
+        .dynamic999 = false,
+        .saving = {.kont_save = is_not_spread,
+                   .refusal = {"Выделенные суммы должны быть расписаны по строкам", "Запись не может быть осуществлена"},
+                   .soer = "(Расписать суммы по забалансу)",
+                   .checks_totals = true,
+                   .saves_in_batch = true},
+        .prints = {{.templ_name = "s_120",
+                    .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
+                    .sheets = {{.columns = {print_code(col::chet, u"Номер забалансового счета"),
+                                            print_name(bal_name, u"Наименование забалансового счета, показателя"),
+                                            print_code(col::str_num, u"Код строки"),
+                                            {opening},
+                                            {closing}}}}}},
+    };
+}
+
+Calculation f_sprav::calculateform() {
+    const std::optional<Table> members = balances_of_members(*this);
+    if (!members) return zapot(context(), calculation_order());
+
+    const bool is_of_region = context().budget_kind() == 1;
+    if (is_of_region && !option(voc_kons) &&
+        consolidates(context(), organisation(), Consolidator::chief_administrator)) {
+        tell({"Расчет консолидированного отчета не предусмотрен"});
+        return {};
+    }
+    return Calculation::of(laid_on_own_lines(*members));
+}
+
+void f_sprav::new_templ() {
+    if (make_way_for(*this)) set_rows(opening_lines(*this, {.opening = {opening}, .closing = {closing}}));
+}
+
+// A line that has no name in the scheme keeps the one that it was given.
+Table f_sprav::laid_on_own_lines(const Table& rows) const {
+    const auto mark = marks_of_lines.find(form().param_str);
+    const Table own = scheme().filter(
+        [&](ConstRow line) { return mark == marks_of_lines.end() || line[imot].contains(mark->second); });
+
+    Table lines = lay_on_scheme(rows, own, org_id());
+    const Columns key{col::org_id, col::str_num};
+    const Lookup named(rows.filter(std::not_fn(equals(bal_name, ""))), key);
+    lines.update(equals(bal_name, ""), [&](Row line) {
+        if (const auto row = named.find(line.key(key))) line[bal_name] = (*row)[bal_name];
+    });
+    return lines.sorted_by(key);
+}
+
+Table f_sprav::itog_click(Table rows, const Totals&) {
+    Table lines = laid_on_own_lines(rows);
+    total_by_links(lines, {.passes = 3,
+                           .amounts = amounts,
+                           .takes = takes_by_sign,
+                           .control_sums = {{opening, kont4}, {closing, kont5}},
+                           .controlled = equals(flag, true)});
+    update_maska(lines, amounts);
+    check(lines);
+    return lines;
+}
+
+ExportTables f_sprav::export_fns(Table rows) {
+    Table named = with_scheme_names(*this, rows);
+    named.erase_if([](ConstRow row) { return is_blank(row[kr_name]) && is_blank(row[kr1_name]); });
+    const Lookup unnamed(scheme().filter(equals(bal_name, "")), {col::str_num});
+    named.add_column(text_field(naimpok, 1));
+    for (Row row : named) row[naimpok] = unnamed.contains({row[col::str_num]}) ? "1" : "";
+    return tax_tables(*this, named);
+}
+
+}  // namespace
+
+Table with_marked_sub_lines(Table reference) {
+    reference.update([](ConstRow row) { return row[col::str_num] % 10 != 0; },
+                     [](Row row) { row[bal_name] = "- " + QString(row[bal_name]); });
+    return reference;
+}
+
+}  // namespace zelmina

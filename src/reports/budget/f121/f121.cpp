@@ -1,0 +1,113 @@
+// 0503121, the report on the financial results of activity.
+
+#include "calc/other_reports.h"
+#include "calc/totals/link_totals.h"
+#include "calc/zapot.h"
+#include "reports/budget/execution/import_choices.h"
+#include "reports/budget/f121/exclusions.h"
+#include "reports/engine/fixed_lines.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+constexpr AmountColumn budget = col::c[4], temporary = col::c[5], both = col::c[6];
+
+const Columns printed{budget, temporary, both};
+
+constexpr ErrorDigit excluded_too_much{1};
+
+class f_121 : public creport {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
+    Table import_old_layout(Table rows) const override;
+    Table import_krista(Table read) const override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { set_rows(blank_lines(*this)); }
+};
+
+const ReportClass<f_121> registered("f_121");
+
+FormDescription f_121::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::chet, u"Код счета", 70),
+                key_column(col::str_num, u"2.Код строки", 50),
+                key_column(str_kod, u"3.Код по КОСГУ", 50),
+                amount_column(budget, u"4.Бюджетная деятельность").red_if(excluded_too_much),
+                amount_column(temporary, u"5.Средства во временном распоряжении"),
+                amount_column(both, u"6.Итого ").read_only(),
+                amount_column(b_125, u"4.Исключено БД ф.0503125")
+                    .read_only()
+                    .not_exchanged()
+                    .role(ReportColumn::Role::linear)
+                    .red_if(excluded_too_much),
+            },
+        .vkl_maska = printed,
+        .saving = {.del_save = [](ConstRow row) { return has_amounts(row, {budget, temporary, both, b_125}); }},
+        .prints = {{.templ_name = "f_121",
+                    .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
+                    .sheets = {{.columns = {{col::k_name},
+                                            print_code(col::str_num, u"Код строки"),
+                                            {str_kod},
+                                            {budget},
+                                            {temporary},
+                                            {both}}}}}},
+    };
+}
+
+Calculation f_121::calculateform() {
+    const bool is_budget_activity = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
+    if (!is_budget_activity || !consolidates(context(), organisation())) return zapot(context(), calculation_order());
+
+    // What a member has excluded is in its column 4 already.
+    Table lines = own_form(rows_of_members(context(), form().param_str, organisation(), month()).without({b_125}));
+    lines.append(own_form(exclusions_from_121(*this)));
+    for (Row line : lines) line[budget] += line[b_125];
+    return Calculation::of(lines.sum_by({col::str_num}));
+}
+
+Table f_121::itog_click(Table rows, const Totals& totals) {
+    Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
+    total_by_links(lines, {.amounts = {budget, temporary}});
+    total_by_links(lines, {.amounts = {b_125}, .takes = [](ConstRow line) {
+                               return by_znak(line) == Takes::larger ? Takes::larger : Takes::nothing;
+                           }});
+    for (Row line : lines) {
+        if (line[col::maska].startsWith(u"xx")) line[col::maska] = "xxx";
+    }
+    update_maska(lines, printed);
+    for (Row line : lines) line[both] = line[budget] + line[temporary];
+
+    mark_rows(lines, excluded_too_much, [](ConstRow line) { return line[b_125] != 0 && line[budget] < 0; });
+    const auto wrong = lines.find([](ConstRow line) {
+        return excluded_too_much(line) || (is_control_line(line) && has_amounts(line, printed));
+    });
+    if (wrong && totals.entry()) focus(wrong->index());
+    return lines;
+}
+
+Table f_121::import_old_layout(Table rows) const {
+    return with_copied_amounts(std::move(rows), {ColumnName(u"bud"), ColumnName(u"vrem"), ColumnName(u"total")},
+                               printed);
+}
+
+Table f_121::import_krista(Table read) const {
+    Table converted = rows().structure().select(Columns{col::str_num, str_kod} + printed);
+    for (ConstRow row : read) {
+        converted.append({{str_kod, krista_part(row, str_kod, 3)}}).assign(row, Columns{col::str_num} + printed);
+    }
+    return converted;
+}
+
+}  // namespace
+}  // namespace zelmina

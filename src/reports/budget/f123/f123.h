@@ -1,0 +1,77 @@
+#pragma once
+
+// 0503123, the report on cash flows: what it shares with its two analytic parts.
+
+#include "calc/postings/postings.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/fixed_lines.h"
+
+namespace zelmina {
+
+namespace flow_col {
+
+inline constexpr IntColumn str_num1{u"str_num1"};  // calculation number: the key of a line, since codes may repeat
+inline constexpr TextColumn str_kod{u"str_kod"};  // КОСГУ
+inline constexpr AmountColumn this_year = col::c[4], last_year = col::c[5];
+
+// Of the scheme `templ23`.
+inline constexpr TextColumn chet1{u"chet1"};  // the second list of accounts of a line of receipts
+inline constexpr TextColumn kosgu{u"kosgu"};  // the further КОСГУ codes that the line takes
+inline constexpr TextColumn usl{u"usl"};      // условие: the condition that its postings must meet
+inline constexpr IntColumn dd{u"dd"}, kk{u"kk"};  // the factors of the two sides
+
+// Of the analytic parts.
+inline constexpr TextColumn line_code{u"str_voc"};
+inline constexpr AmountColumn amount = col::c[5];
+inline constexpr AmountColumn kont7{u"kont7"};  // контроль: what the saved 0503123 holds for the row
+
+}  // namespace flow_col
+
+// The sections of 0503123.
+inline constexpr int cash_receipts = 1, cash_payments = 2, cash_balances = 3;
+
+// Whether the organisation's cash flows are the sum of the others': its INN is the budget's or the chapter's code.
+bool sums_cash_flows(const creport& report);
+
+// The test that an amount is above zero on a line whose `znak` is "-", or below it on one with "+".
+RowTest breaks_sign_rule(const AmountColumn& column);
+
+// The month's postings that may be cash flows, with their КОСГУ completed and without the transfers through the cash
+// desk. They have their accounts and codes, and the columns that the scheme's conditions name.
+Postings cash_postings(const creport& report, const Table& templ23);
+
+// Where a posting with the financial body has an expense code on that side and no КОСГУ in `kosgu`, the account's.
+void complete_kosgu(Postings& postings, const PostingSide& side, const TextColumn& kosgu);
+
+// Whether this side of the posting is on one of the listed accounts, and the posting is no closing entry.
+bool is_flow_on(ConstRow posting, const PostingSide& side, const QString& accounts);
+
+// The columns of postings that a condition reads.
+Columns columns_of_condition(const QString& condition);
+
+// Column 4 by the rules of the scheme: `str_num1` and `c4`, a row for each line that postings reach.
+Table cash_flows(const creport& report, const Postings& postings);
+
+// A list of rows under the lines of a scheme, which explains figures of the saved 0503123.
+class CashFlowAnalytics : public creport {
+public:
+    using creport::creport;
+
+protected:
+    Table saved_cash_flows() const { return saved_section(u"m_123"); }
+
+    // The cell that codes are picked for: the one that was clicked, or the current one. Nothing, and the user is
+    // told, when it is in a total line or there is none.
+    std::optional<CodeCell> cell_to_pick_for(const std::optional<CodeCell>& clicked);
+
+    // Opens the picker and asks. The first chosen code replaces the `fields` of the row, when the request has a
+    // replaced code; else each makes a new row of the same line, with the row's `inherited` columns.
+    void take_codes(const PickRequest& request, std::size_t row, const Columns& fields, const Columns& inherited);
+
+    void focus_on_first_error(const Table& lines);
+};
+
+// Парус and 1С, whose workbooks have printed line codes and no calculation numbers.
+bool is_foreign_workbook(ImportSource source);
+
+}  // namespace zelmina

@@ -1,0 +1,220 @@
+// 0503123, the report on cash flows, and its two analytic parts.
+
+#include "reports/budget/f123/f123.h"
+
+#include "app/turnover_files.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using namespace flow_col;
+using namespace post;
+
+const Columns flow{col::str_num, this_year, last_year};
+const Columns payment{line_code, col::eco_st, col::rasd, col::vid, amount};
+const Columns marked_payment = payment + Columns{col::id};
+const std::string rent = "11105013050000120", unknown_income = "19999999990000120";
+
+class Form123 : public ReportsTest {
+protected:
+    void post_entries(const Columns& columns, const Lines& lines) {
+        Table rows = rows_of(Table(posting_fields()), accounts + Columns{gsum} + columns, lines);
+        rows.fill(col::inn, "7700000001");
+        rows.fill(mes, "03");
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
+    }
+
+    void keep_last_year(const Lines& lines) {
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+        last_year_.put(u"m_123", {col::org_id, col::month_n, col::str_num, this_year}, lines);
+    }
+
+    // Through the report, so that its rows get their numbers, sections and totals.
+    void save_flows(const Lines& lines, int org_id = school) {
+        const auto report = open("0503123_1", org_id, Caller::importing);
+        report->take_imported(rows_of(report->rows(), {col::str_num, str_kod, this_year}, lines), {});
+        report->save_click();
+    }
+
+    static Lines figures(const creport& report, const Columns& columns = flow) {
+        return lines_of(details_of(report).filter([](ConstRow row) { return row[this_year] != 0 || row[last_year] != 0; }),
+                        columns);
+    }
+
+private:
+    StarterContext last_year_;
+};
+
+TEST_F(Form123, TakesCashFlowsFromPostings) {
+    keep_last_year({"7|3|231|80", "7|3|231|1", "7|12|232|2"});
+    post_entries({rasdd, rasdd1, rasdr1, st, st1, prik},
+                 {"121002123|120523660|500|" + rent,
+                  "120523560|121002123|20||" + rent,             // a refund
+                  "121002123|120523660|1|" + unknown_income,     // beside a known code it does not count,
+                  "121002124|120524660|8|" + unknown_income,     // and alone it does
+                  "121002120|120529660|3",                       // by the line's list
+                  "130211830|130405211|100|||0702",              // the КОСГУ is the account's
+                  "130405211|130211730|10||||000|211",           // money comes back
+                  "130234830|130405346|40||||346",               // by the line's list
+                  "121002136|120936660|6",                       // last years' receivables
+                  "121003560|130405211|1000||||211",             // the condition fails
+                  "120134510|121003660|1000",                    // through the cash desk
+                  "130405211|140130000|1000|||||211",            // a closing entry
+                  "150211211|130405211|1000||||211",             // authorisation
+                  "130211830|130405211|1000||||211||33", "130405211||1000|||||211"});
+    const auto report = open("0503123_1");
+    report->calculate();
+
+    EXPECT_THAT(figures(*report), ElementsAre("43|480|0", "44|8|0", "49|3|0", "231|90|80", "324|40|0", "421|-6|0",
+                                              "501|-528|0", "502|160|0"));
+    // The receipt with the unknown code is on the account and in no line.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 999)), flow), ElementsAre("999|-1|-80"));
+}
+
+TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
+    set_option(u"templ23", usl, "str_123=231", equals(col::str_num, 231));
+    post_entries({st, cstv}, {"130211830|130405211|1|211|111", "130211830|130405211|20|211|244",
+                              "130211830|130405211|300|211|999"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report), testing::Contains("231|301|0"));
+}
+
+TEST_F(Form123, TotalsFollowTheSignsOfItsScheme) {
+    put(u"templ23", {col::str_num, str_num1, col::znak, col::itog[0], col::maska, FlagColumn(u"iskl")},
+        {"10|1|>=", "11|2||1", "20|3|#", "21|4||3", "30|5|||x9", "40|6||||T", "461|7|-", "999|8"});
+    store(u"m_123", school, {str_num1, this_year, last_year},
+          {"1|150|80", "2|100|100", "3|80|0", "4|9|9", "5|1|1", "6|1|1", "7|2|-2", "8|5|-5"});
+    EXPECT_THAT(figures(*open("0503123_1"), flow + Columns{col::id}),
+                ElementsAre("10|150|100|0", "11|100|100|0", "20|80|9|0", "21|9|9|0", "30|0|1|0", "461|2|-2|159",
+                            "999|5|-5|0"));
+}
+
+TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
+    save_flows({"231|211|100", "422|0|5"});
+    for (const int org_id : {library, outsider, chief}) save_flows({"231|211|20"}, org_id);
+    const auto sum = open("0503123_1", chief);
+    sum->calculate();
+    EXPECT_THAT(figures(*sum), ElementsAre("231|120|0", "422|5|0"));
+    EXPECT_THAT(lines_of(consolidated("0503123_1").rows, flow), testing::Contains("210|120|0"));
+
+    keep_last_year({"7|3|231|80"});
+    set_scheme_options(u"templ23", "voc_imp");
+    const auto report = open("0503123_1");
+    report->take_imported(rows_of(report->rows(), flow + Columns{str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}), {});
+    EXPECT_EQ(report->total().listings.size(), 1u);
+    EXPECT_THAT(figures(*report), ElementsAre("231|7|80", "301|3|0"));
+
+    const IntColumn k_exp{u"k_exp"};
+    set_option(u"templ23", k_exp, 0, [](ConstRow line) { return line[col::str_num] != 301; });
+    set_option(u"templ23", k_exp, 931, equals(col::str_num, 231));
+    report->update_voc();
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {col::rasdel, col::str_num, str_kod}),
+                ElementsAre("2|301|290", "3|931|211"));
+}
+
+TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
+    save_flows({"231|211|90", "246|226|50", "421|***|-6"});
+    post_entries({rasdr, cstv, st, rasdr1, cstv1},
+                 {"130211830|130405211|100||||0702|111", "130405211|130211730|10|0702|111|211",
+                  "130226830|130405226|40||||0702|111", "130113810|130405810|7||||0702|111",
+                  "121002136|120936660|6|0702"});
+    const auto report = open("0503123_4");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), marked_payment),
+                ElementsAre("900||||130|0", "900|211|0702|111|90|0", "900|226|0702|111|40|17", "980||||6|0",
+                            "980||0702||6|69", "990||||0|0", "990||||0|0"));
+
+    report->save_click();
+    EXPECT_FALSE(open("0503123_4")->changed());
+    store(u"m2_123", library, payment, {"900|211|0702|111|5", "980||0801||2"});
+    const auto sum = open("0503123_4", chief);
+    sum->calculate();
+    EXPECT_THAT(lines_of(sum->rows(), payment),
+                ElementsAre("900||||135", "900|211|0702|111|95", "900|226|0702|111|40", "980||||8", "980||0702||6",
+                            "980||0801||2", "990||||0", "990||||0"));
+
+    // One organisation has one refund.
+    store(u"m2_123", school, payment, {"980||0104||300", "980||0702||700"});
+    EXPECT_THAT(lines_of(details_of(*open("0503123_4")), payment), ElementsAre("980||0702||1000", "990||||0"));
+}
+
+TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
+    save_flows({"231|211|90", "351|810|4", "421|***|-6"});
+    put(u"ras_cl", {col::rasd, col::vid, col::cst}, {"0702|111|1", "0702|111|2", "0702|244|1", "0104|121|1"});
+    const auto report = open("0503123_4");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), payment),
+                ElementsAre("900||||90", "900|211|||90", "980||||6", "980||||6", "990||||0", "990||||0"));
+
+    const Table pair = rows_of(report->rows(), {col::rasd, col::vid}, {"0702|111"});
+    dialogs.will_pick(pair);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, col::eco_st);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasd, col::vid}), ElementsAre("0702|111", "0104|121"));
+
+    dialogs.will_pick(rows_of(report->rows(), {col::eco_st}, {"213", "266"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(1, col::eco_st);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Eco");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(line_code, "900")), payment),
+                ElementsAre("900||||90", "900|211|0702|111|90", "900|213|||0", "900|266|||0"));
+
+    EXPECT_EQ(report->add_codes(0, col::eco_st).messages.at(0).text, "Выберите неитоговую строку");
+    EXPECT_EQ(report->add_row(5).messages.at(0).title, "Возврат");
+    EXPECT_EQ(report->rows().size(), 8u);
+}
+
+TEST_F(Form123, PaymentsAreExchanged) {
+    const auto report = open("0503123_4");
+    const Table workbook =
+        table_of({text_field(line_code, 5), text_field(col::eco_st, 5), text_field(col::rasd, 5), text_field(col::vid, 3),
+                  amount_field(amount)},
+                 {"2|3|4|5|6", "900|x|x|x|30", "|211|0702|111|10", "|213|07021|119|20", "980|x|0702||4", "990|x|x|x|5"});
+    report->take_imported(workbook, {.source = ImportSource::one_c});
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), payment),
+                ElementsAre("900|211|0702|111|10", "900|213||119|20", "980||0702||4", "990||||5"));
+
+    KeysystemsExport run;
+    Table rows = export_table(*report);
+    rows.erase_if([](ConstRow row) { return row[line_code] == u"900" || (row[line_code] == u"980" && row[col::calc_mark]); });
+    EXPECT_THAT(lines_of(report->export_key(rows, run), {line_code, col::rasd, amount, col::calc_mark}),
+                ElementsAre("980||4|T", "980|0702|4|F", "990||5|T"));
+}
+
+TEST_F(Form123, ManagedBalancesExplainTheirLinesOfTheReport) {
+    const Columns row{col::str_num, col::kod, amount, col::id};
+    const std::string code = "00001050201050000510";
+    save_flows({"463|510|-70", "464|610|50"});
+    const auto report = open("0503123_3");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), row),
+                ElementsAre("8000||-20|0", "8100||-70|0", "8101||-70|0", "8200||50|0", "8201||50|0"));
+
+    dialogs.will_pick(rows_of(report->rows(), {col::kod}, {code}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(2, col::kod);
+    const Table offered = folder().read(u"ist_fin").filter(dialogs.pick_requests.back().filter);
+    EXPECT_THAT(lines_of(offered, {col::kod}), testing::AllOf(testing::Contains(code), testing::Each(testing::EndsWith("510"))));
+    report->edit(3, amount, 100);
+    report->save_click();
+    EXPECT_THAT(lines_of(report->rows(), row), ElementsAre("8000||80|0", "8100||30|27", "8101||-70|0",
+                                                           "8101|" + code + "|100|0", "8200||50|0", "8201||50|0"));
+
+    const auto other = open("0503123_3", library);
+    other->take_imported(rows_of(other->rows(), {line_code, col::kod, amount}, {"810|" + code + "|1"}),
+                         {.source = ImportSource::keysystems});
+    other->save_click();
+    const auto sum = open("0503123_3", chief);
+    sum->calculate();
+    EXPECT_THAT(lines_of(sum->rows(), {col::str_num, amount}),
+                ElementsAre("8000|81", "8100|31", "8101|-70", "8101|101", "8200|50", "8201|50"));
+}
+
+}  // namespace
+}  // namespace zelmina
