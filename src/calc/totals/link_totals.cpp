@@ -95,6 +95,12 @@ void update_maska(Table& rows, const Columns& columns) {
     }
 }
 
+void total_within_masks(Table& lines, const Columns& columns, const LinkTotals& options) {
+    update_maska(lines, columns);
+    total_by_links(lines, options);
+    update_maska(lines, columns);
+}
+
 bool is_masked(ConstRow row, const Columns& columns, const ColumnName& column) {
     const auto found = std::ranges::find(columns, column);
     if (found == columns.end()) return false;

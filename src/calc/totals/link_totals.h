@@ -51,6 +51,8 @@ void total_by_links(Table& lines, const LinkTotals& options = {});
 
 // Empties the cells that a row's `maska` blocks: "x" at position k blocks the k-th of `columns`.
 void update_maska(Table& rows, const Columns& columns);
+// Totals by links, which neither count nor fill a blocked cell.
+void total_within_masks(Table& lines, const Columns& columns, const LinkTotals& options);
 bool is_masked(ConstRow row, const Columns& columns, const ColumnName& column);
 
 // A line numbered with nines only. It adds up to zero in a report that is right.

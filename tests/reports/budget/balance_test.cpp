@@ -98,7 +98,9 @@ TEST_F(Balance, IsSummedByWhoeverConsolidatesIt) {
 
 TEST_F(Balance, TakesThePlaceOfItsPartnerOnlyWhenSaved) {
     // The amounts cancel, and it is a report all the same.
-    const auto store_partner = [&] { store(u"k_230", school, {col::str_num, c[3], c[5], c[6], c[8]}, {"10|5|5|-5|-5"}); };
+    const auto store_partner = [&] {
+        store(u"k_230", school, {col::str_num, c[3], c[5], c[6], c[8]}, {"10|5|5|-5|-5"});
+    };
     const auto created = [&](std::initializer_list<Answer> answers) {
         store_partner();
         for (const Answer answer : answers) dialogs.will_answer("0503230", answer);
@@ -169,7 +171,8 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
         table_of({text_field(ColumnName(u"n2"), 3), amount_field(c[3]), amount_field(c[6])}, {"010|7|25"});
     EXPECT_THAT(lines_of(upd_import(*report, oldest, false), line_and_sides), ElementsAre("10|7|25"));
     EXPECT_THAT(lines_of(upd_import(*report, oldest, true), line_and_sides), ElementsAre("10|100|25"));
-    EXPECT_THAT(lines_of(upd_import(*open("b_0503130", library), oldest, true), line_and_sides), ElementsAre("10|7|25"));
+    EXPECT_THAT(lines_of(upd_import(*open("b_0503130", library), oldest, true), line_and_sides),
+                ElementsAre("10|7|25"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("прошлый год. Остатки возьмутся из импортируемого отчета.")));
 }
 
@@ -221,7 +224,8 @@ TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     store(u"g_130", school, columns, {"10|01|1|Своё название", "190|19|20"});
     store(u"g_230", library, columns, {"10|01|2", "190|19|300"});
     store(u"g_140", library, columns, {"190|19|4000"});
-    folder().transact([](Transaction& change) { change.update(u"org", {}, [](Row row) { row[TextColumn(u"krn")] = ""; }); });
+    folder().transact(
+        [](Transaction& change) { change.update(u"org", {}, [](Row row) { row[TextColumn(u"krn")] = ""; }); });
     store(u"g_140", chief, columns, {"190|19|50000"});
     const auto calculated = [&](const QString& form) {
         const auto report = open(form, chief);
@@ -252,9 +256,9 @@ TEST_F(Balance, ReferenceCarriesAndExportsTheLinesThatItsSchemeNames) {
     EXPECT_THAT(lines_of(export_table(*report), reference_line), ElementsAre("10|11|0", "20|22|0"));
 
     describe_tax_tables({"s130|s130|"});
-    EXPECT_THAT(lines_of(report->export_fns(export_table(*report)).at("s130"),
-                         {col::str_num, kr_name, ColumnName(u"naimpok")}),
-                ElementsAre("20|Имущ|1"));
+    EXPECT_THAT(
+        lines_of(report->export_fns(export_table(*report)).at("s130"), {col::str_num, kr_name, ColumnName(u"naimpok")}),
+        ElementsAre("20|Имущ|1"));
     EXPECT_THAT(lines_numbered(with_marked_sub_lines(report->rows()), {102, 190}, {bal_name}),
                 ElementsAre("- залог", "Невыясненные поступления прошлых лет"));
 }

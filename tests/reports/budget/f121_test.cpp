@@ -38,7 +38,7 @@ TEST_F(Form121, TotalsItsLinesAndShowsAnImbalance) {
 
 TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
     put(u"templ21", {col::str_num, col::chet, str_kod, col::itog[0], col::calc_mark},
-        {"10||||T", "11|40120251|251|10", "12|30404000к,40100251д||10", "13|10100410", "14|10134410,10134000|41X",
+        {"10||||T", "11|40120251|251|10", "12|30404000к,40100251д||10", "13|10100410", "14|40120251,10134000|41X",
          "15|30405000"});
     put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons")}, {"140120251|-140120251|T", "130404000|130404000|T"});
     store(u"k_121", school, entered + Columns{b_125}, {"11|4000|7|-1"});
@@ -67,10 +67,12 @@ TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
 TEST_F(Form121, ReadsOlderAndKristaLayouts) {
     const auto report = open("0503121");
     const auto amount = [](const char16_t* name) { return amount_field(ColumnName(name)); };
-    EXPECT_THAT(lines_of(report->import_old_layout(table_of({amount(u"bud"), amount(u"vrem"), amount(u"total")}, {"1|2|3"})),
-                         {c[4], c[5], c[6]}),
-                ElementsAre("1|2|3"));
-    const Table krista = table_of({integer_field(col::str_num), integer_field(str_kod), amount_field(c[4])}, {"302|0|5"});
+    EXPECT_THAT(
+        lines_of(report->import_old_layout(table_of({amount(u"bud"), amount(u"vrem"), amount(u"total")}, {"1|2|3"})),
+                 {c[4], c[5], c[6]}),
+        ElementsAre("1|2|3"));
+    const Table krista =
+        table_of({integer_field(col::str_num), integer_field(str_kod), amount_field(c[4])}, {"302|0|5"});
     EXPECT_THAT(lines_of(report->import_krista(krista)), ElementsAre("302|000|5|0|0"));
 }
 

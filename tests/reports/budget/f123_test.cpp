@@ -40,8 +40,9 @@ protected:
     }
 
     static Lines figures(const creport& report, const Columns& columns = flow) {
-        return lines_of(details_of(report).filter([](ConstRow row) { return row[this_year] != 0 || row[last_year] != 0; }),
-                        columns);
+        return lines_of(
+            details_of(report).filter([](ConstRow row) { return row[this_year] != 0 || row[last_year] != 0; }),
+            columns);
     }
 
 private:
@@ -52,18 +53,18 @@ TEST_F(Form123, TakesCashFlowsFromPostings) {
     keep_last_year({"7|3|231|80", "7|3|231|1", "7|12|232|2"});
     post_entries({rasdd, rasdd1, rasdr1, st, st1, prik},
                  {"121002123|120523660|500|" + rent,
-                  "120523560|121002123|20||" + rent,             // a refund
-                  "121002123|120523660|1|" + unknown_income,     // beside a known code it does not count,
-                  "121002124|120524660|8|" + unknown_income,     // and alone it does
-                  "121002120|120529660|3",                       // by the line's list
-                  "130211830|130405211|100|||0702",              // the КОСГУ is the account's
-                  "130405211|130211730|10||||000|211",           // money comes back
-                  "130234830|130405346|40||||346",               // by the line's list
-                  "121002136|120936660|6",                       // last years' receivables
-                  "121003560|130405211|1000||||211",             // the condition fails
-                  "120134510|121003660|1000",                    // through the cash desk
-                  "130405211|140130000|1000|||||211",            // a closing entry
-                  "150211211|130405211|1000||||211",             // authorisation
+                  "120523560|121002123|20||" + rent,          // a refund
+                  "121002123|120523660|1|" + unknown_income,  // beside a known code it does not count,
+                  "121002124|120524660|8|" + unknown_income,  // and alone it does
+                  "121002120|120529660|3",                    // by the line's list
+                  "130211830|130405211|100|||0702",           // the КОСГУ is the account's
+                  "130405211|130211730|10||||000|211",        // money comes back
+                  "130234830|130405346|40||||346",            // by the line's list
+                  "121002136|120936660|6",                    // last years' receivables
+                  "121003560|130405211|1000||||211",          // the condition fails
+                  "120134510|121003660|1000",                 // through the cash desk
+                  "130405211|140130000|1000|||||211",         // a closing entry
+                  "150211211|130405211|1000||||211",          // authorisation
                   "130211830|130405211|1000||||211||33", "130405211||1000|||||211"});
     const auto report = open("0503123_1");
     report->calculate();
@@ -88,9 +89,9 @@ TEST_F(Form123, TotalsFollowTheSignsOfItsScheme) {
         {"10|1|>=", "11|2||1", "20|3|#", "21|4||3", "30|5|||x9", "40|6||||T", "461|7|-", "999|8"});
     store(u"m_123", school, {str_num1, this_year, last_year},
           {"1|150|80", "2|100|100", "3|80|0", "4|9|9", "5|1|1", "6|1|1", "7|2|-2", "8|5|-5"});
-    EXPECT_THAT(figures(*open("0503123_1"), flow + Columns{col::id}),
-                ElementsAre("10|150|100|0", "11|100|100|0", "20|80|9|0", "21|9|9|0", "30|0|1|0", "461|2|-2|159",
-                            "999|5|-5|0"));
+    EXPECT_THAT(
+        figures(*open("0503123_1"), flow + Columns{col::id}),
+        ElementsAre("10|150|100|0", "11|100|100|0", "20|80|9|0", "21|9|9|0", "30|0|1|0", "461|2|-2|159", "999|5|-5|0"));
 }
 
 TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
@@ -104,7 +105,8 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     keep_last_year({"7|3|231|80"});
     set_scheme_options(u"templ23", "voc_imp");
     const auto report = open("0503123_1");
-    report->take_imported(rows_of(report->rows(), flow + Columns{str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}), {});
+    report->take_imported(rows_of(report->rows(), flow + Columns{str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}),
+                          {});
     EXPECT_EQ(report->total().listings.size(), 1u);
     EXPECT_THAT(figures(*report), ElementsAre("231|7|80", "301|3|0"));
 
@@ -119,10 +121,10 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
 
 TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
     save_flows({"231|211|90", "246|226|50", "421|***|-6"});
-    post_entries({rasdr, cstv, st, rasdr1, cstv1},
-                 {"130211830|130405211|100||||0702|111", "130405211|130211730|10|0702|111|211",
-                  "130226830|130405226|40||||0702|111", "130113810|130405810|7||||0702|111",
-                  "121002136|120936660|6|0702"});
+    post_entries(
+        {rasdr, cstv, st, rasdr1, cstv1},
+        {"130211830|130405211|100||||0702|111", "130405211|130211730|10|0702|111|211",
+         "130226830|130405226|40||||0702|111", "130113810|130405810|7||||0702|111", "121002136|120936660|6|0702"});
     const auto report = open("0503123_4");
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), marked_payment),
@@ -155,7 +157,8 @@ TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
     dialogs.will_pick(pair);
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(1, col::eco_st);
-    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasd, col::vid}), ElementsAre("0702|111", "0104|121"));
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasd, col::vid}),
+                ElementsAre("0702|111", "0104|121"));
 
     dialogs.will_pick(rows_of(report->rows(), {col::eco_st}, {"213", "266"}));
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
@@ -171,10 +174,10 @@ TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
 
 TEST_F(Form123, PaymentsAreExchanged) {
     const auto report = open("0503123_4");
-    const Table workbook =
-        table_of({text_field(line_code, 5), text_field(col::eco_st, 5), text_field(col::rasd, 5), text_field(col::vid, 3),
-                  amount_field(amount)},
-                 {"2|3|4|5|6", "900|x|x|x|30", "|211|0702|111|10", "|213|07021|119|20", "980|x|0702||4", "990|x|x|x|5"});
+    const Table workbook = table_of(
+        {text_field(line_code, 5), text_field(col::eco_st, 5), text_field(col::rasd, 5), text_field(col::vid, 3),
+         amount_field(amount)},
+        {"2|3|4|5|6", "900|x|x|x|30", "|211|0702|111|10", "|213|07021|119|20", "980|x|0702||4", "990|x|x|x|5"});
     report->take_imported(workbook, {.source = ImportSource::one_c});
     report->total();
     EXPECT_THAT(lines_of(details_of(*report), payment),
@@ -182,7 +185,8 @@ TEST_F(Form123, PaymentsAreExchanged) {
 
     KeysystemsExport run;
     Table rows = export_table(*report);
-    rows.erase_if([](ConstRow row) { return row[line_code] == u"900" || (row[line_code] == u"980" && row[col::calc_mark]); });
+    rows.erase_if(
+        [](ConstRow row) { return row[line_code] == u"900" || (row[line_code] == u"980" && row[col::calc_mark]); });
     EXPECT_THAT(lines_of(report->export_key(rows, run), {line_code, col::rasd, amount, col::calc_mark}),
                 ElementsAre("980||4|T", "980|0702|4|F", "990||5|T"));
 }
@@ -200,7 +204,8 @@ TEST_F(Form123, ManagedBalancesExplainTheirLinesOfTheReport) {
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
     report->add_codes(2, col::kod);
     const Table offered = folder().read(u"ist_fin").filter(dialogs.pick_requests.back().filter);
-    EXPECT_THAT(lines_of(offered, {col::kod}), testing::AllOf(testing::Contains(code), testing::Each(testing::EndsWith("510"))));
+    EXPECT_THAT(lines_of(offered, {col::kod}),
+                testing::AllOf(testing::Contains(code), testing::Each(testing::EndsWith("510"))));
     report->edit(3, amount, 100);
     report->save_click();
     EXPECT_THAT(lines_of(report->rows(), row), ElementsAre("8000||80|0", "8100||30|27", "8101||-70|0",

@@ -47,7 +47,7 @@ void ReportsTest::set_option(QStringView scheme, const ColumnName& column, const
 Table ReportsTest::export_table(const creport& report) {
     Columns columns{col::month_n, col::calc_mark, col::str_num};
     for (const ReportColumn& column : report.description().columns) {
-        if (column.is_exchanged) columns.push_back(column.field);
+        if (column.is_exchanged && !contains(columns, column.field)) columns.push_back(column.field);
     }
     Table rows = report.rows().select(columns);
     rows.add_column(text_field(col::inn, 12));

@@ -148,11 +148,10 @@ FormDescription f_bal::describe() const {
                                                   : std::vector{sheet(u"Наименование показателя")}}},
     };
     for (const BalanceColumn& column : printed_columns) {
-        form.columns.push_back(amount_column(column.field, column.caption)
-                                   .red_if(column.error)
-                                   .tint_if(Tint::inactive, [](ConstRow row) {
-                                       return !is_control_line(row) && !is_blank(row[col::znak]);
-                                   }));
+        form.columns.push_back(
+            amount_column(column.field, column.caption).red_if(column.error).tint_if(Tint::inactive, [](ConstRow row) {
+                return !is_control_line(row) && !is_blank(row[col::znak]);
+            }));
         form.columns.back().is_read_only = column.is_sum;
     }
     return form;
@@ -173,8 +172,7 @@ Table f_bal::itog_click(Table rows, const Totals&) {
     for (Row line : masked) line[col::maska] = with_total_positions(line[col::maska]);
 
     Table lines = lay_on_scheme(rows, masked, org_id());
-    total_by_links(lines, {.amounts = amounts});
-    update_maska(lines, amounts);
+    total_within_masks(lines, amounts, {.amounts = amounts});
     for (Row line : lines) {
         line[c[5]] = line[c[3]] + line[c[4]];
         line[c[8]] = line[c[6]] + line[c[7]];

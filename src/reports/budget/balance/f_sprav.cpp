@@ -95,7 +95,8 @@ FormDescription f_sprav::describe() const {
         .vkl_maska = amounts,
         .dynamic999 = false,
         .saving = {.kont_save = is_not_spread,
-                   .refusal = {"Выделенные суммы должны быть расписаны по строкам", "Запись не может быть осуществлена"},
+                   .refusal = {"Выделенные суммы должны быть расписаны по строкам",
+                               "Запись не может быть осуществлена"},
                    .soer = "(Расписать суммы по забалансу)",
                    .checks_totals = true,
                    .saves_in_batch = true},
@@ -143,12 +144,12 @@ Table f_sprav::laid_on_own_lines(const Table& rows) const {
 
 Table f_sprav::itog_click(Table rows, const Totals&) {
     Table lines = laid_on_own_lines(rows);
-    total_by_links(lines, {.passes = 3,
-                           .amounts = amounts,
-                           .takes = takes_by_sign,
-                           .control_sums = {{opening, kont4}, {closing, kont5}},
-                           .controlled = equals(flag, true)});
-    update_maska(lines, amounts);
+    total_within_masks(lines, amounts,
+                       {.passes = 3,
+                        .amounts = amounts,
+                        .takes = takes_by_sign,
+                        .control_sums = {{opening, kont4}, {closing, kont5}},
+                        .controlled = equals(flag, true)});
     check(lines);
     return lines;
 }

@@ -15,7 +15,7 @@ constexpr IntColumn itog130{u"itog130"}, itog140{u"itog140"};
 
 struct Source {
     QStringView table;
-    IntColumn line = col::str_num;     // the scheme's column that names the source's line
+    IntColumn line = col::str_num;  // the scheme's column that names the source's line
     QStringView account_left_out = {};
 };
 

@@ -53,7 +53,10 @@ FormDescription f_121::describe() const {
                     .red_if(excluded_too_much),
             },
         .vkl_maska = printed,
-        .saving = {.del_save = [](ConstRow row) { return has_amounts(row, {budget, temporary, both, b_125}); }},
+        .saving = {.del_save =
+                       [](ConstRow row) {
+                           return has_amounts(row, {budget, temporary, both, b_125});
+                       }},
         .prints = {{.templ_name = "f_121",
                     .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .sheets = {{.columns = {{col::k_name},
@@ -78,20 +81,18 @@ Calculation f_121::calculateform() {
 
 Table f_121::itog_click(Table rows, const Totals& totals) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
-    total_by_links(lines, {.amounts = {budget, temporary}});
-    total_by_links(lines, {.amounts = {b_125}, .takes = [](ConstRow line) {
-                               return by_znak(line) == Takes::larger ? Takes::larger : Takes::nothing;
-                           }});
     for (Row line : lines) {
         if (line[col::maska].startsWith(u"xx")) line[col::maska] = "xxx";
     }
-    update_maska(lines, printed);
+    total_within_masks(lines, printed, {.amounts = {budget, temporary}});
+    total_by_links(lines, {.amounts = {b_125}, .takes = [](ConstRow line) {
+                               return by_znak(line) == Takes::larger ? Takes::larger : Takes::nothing;
+                           }});
     for (Row line : lines) line[both] = line[budget] + line[temporary];
 
     mark_rows(lines, excluded_too_much, [](ConstRow line) { return line[b_125] != 0 && line[budget] < 0; });
-    const auto wrong = lines.find([](ConstRow line) {
-        return excluded_too_much(line) || (is_control_line(line) && has_amounts(line, printed));
-    });
+    const auto wrong = lines.find(
+        [](ConstRow line) { return excluded_too_much(line) || (is_control_line(line) && has_amounts(line, printed)); });
     if (wrong && totals.entry()) focus(wrong->index());
     return lines;
 }

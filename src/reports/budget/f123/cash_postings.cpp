@@ -50,7 +50,9 @@ void move_receivables_mark(Postings& postings) {
 }
 
 Postings without_cash_desk_transfers(const Postings& postings, const Table& templ23) {
-    const auto accounts_of = [&](int line) { return templ23.first(col::chet, equals(col::str_num, line)).value_or(""); };
+    const auto accounts_of = [&](int line) {
+        return templ23.first(col::chet, equals(col::str_num, line)).value_or("");
+    };
     const QString increased = accounts_of(increase_line), decreased = accounts_of(decrease_line);
     return postings.filter(accounts, [&](ConstRow posting) {
         return !(posting[nd].contains(cash_desk) && occurs(slice(posting[nk], 2, 5), decreased)) &&

@@ -129,21 +129,24 @@ Table f_123::itog_click(Table rows, const Totals& totals) {
     number_lines(rows);
     const Table in_force = scheme().filter(equals(has_older_kosgu() ? flag : iskl, false));
     Table lines = lay_on_scheme(rows, in_force, org_id(), str_num1).sorted_by({col::org_id, str_num1});
-    total_by_links(lines, {.key = str_num1,
-                           .amounts = amounts,
-                           .takes = takes_by_sign,
-                           .control_sums = {{this_year, kont4}},
-                           .controlled = [&](ConstRow line) { return checks_sub_lines() && line[fag0]; }});
-    update_maska(lines, amounts);
+    total_within_masks(lines, amounts,
+                       {.key = str_num1,
+                        .amounts = amounts,
+                        .takes = takes_by_sign,
+                        .control_sums = {{this_year, kont4}},
+                        .controlled = [&](ConstRow line) { return checks_sub_lines() && line[fag0]; }});
     if (totals.entry()) check(lines);
-    lines.erase_if([](ConstRow line) { return is_control_line(line) && !has_amounts(line, {this_year, last_year, kont4}); });
+    lines.erase_if([](ConstRow line) {
+        return is_control_line(line) && !has_amounts(line, {this_year, last_year, kont4});
+    });
     return lines;
 }
 
 void f_123::check(Table& lines) const {
     // The changes of balances under their management are the financial body's alone.
     const auto managing_balances = [](const AmountColumn& column) {
-        return [=](ConstRow line) { return line[col::str_num] >= 461 && line[col::str_num] <= 464 && line[column] != 0; };
+        return
+            [=](ConstRow line) { return line[col::str_num] >= 461 && line[col::str_num] <= 464 && line[column] != 0; };
     };
     mark_rows(lines, wrong_sign, breaks_sign_rule(this_year));
     mark_rows(lines, wrong_sign_last_year, breaks_sign_rule(last_year));
@@ -171,7 +174,8 @@ Table f_123::export_key(Table rows, KeysystemsExport&) {
 Table f_123::import_krista(Table page) const {
     const Columns plain{col::str_num, col::k_name, this_year};
     Table converted = rows().structure().select(plain + Columns{str_kod});
-    for (ConstRow read : page) converted.append({{str_kod, read.value(str_kod).to_string().trimmed()}}).assign(read, plain);
+    for (ConstRow read : page)
+        converted.append({{str_kod, read.value(str_kod).to_string().trimmed()}}).assign(read, plain);
     return converted;
 }
 

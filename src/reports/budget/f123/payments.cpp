@@ -127,7 +127,8 @@ Table f_1232::offered_kosgu(ConstRow row, const QString& undetailed) const {
         offered = restricted(offered, [&](ConstRow code) { return code[col::eco_st].startsWith(undetailed.left(2)); });
     }
     if (has_older_kosgu()) {
-        offered.erase_if([](ConstRow code) { return code[col::eco_st].startsWith(u"29") && code[col::eco_st] != u"291"; });
+        offered.erase_if(
+            [](ConstRow code) { return code[col::eco_st].startsWith(u"29") && code[col::eco_st] != u"291"; });
         offered.update(equals(col::eco_st, "291"), [](Row code) { code[col::eco_st] = "290"; });
     }
     return offered;

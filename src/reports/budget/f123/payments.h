@@ -38,7 +38,9 @@ private:
     Row add_detail(Table& rows, const QString& code) const;
     bool has_older_kosgu() const { return context().year() < 2018 || (context().year() == 2018 && month() < 9); }
     // Whether a line of the scheme of 0503123 is one of payments, and calculated from postings.
-    static bool takes_payments(ConstRow line) { return line[col::rasdel] == cash_payments && !is_blank(line[col::chet]); }
+    static bool takes_payments(ConstRow line) {
+        return line[col::rasdel] == cash_payments && !is_blank(line[col::chet]);
+    }
     // The rows of a saved 0503123 that line 900 explains.
     Table explained_payments(const Table& flows) const;
     Table offered_kosgu(ConstRow row, const QString& undetailed) const;

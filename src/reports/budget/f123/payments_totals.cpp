@@ -111,8 +111,7 @@ Table f_1232::prepared_details(Table details) const {
 Table f_1232::itog_click(Table rows, const Totals& totals) {
     Table details = rows.filter(is_detail);
     details = totals.entry() ? prepared_details(details) : details.filter(std::not_fn(equals(amount, 0)));
-    details.erase_if(
-        [&](ConstRow row) { return !scheme().any(equals(scheme_col::str_voc, row[line_code].toInt())); });
+    details.erase_if([&](ConstRow row) { return !scheme().any(equals(scheme_col::str_voc, row[line_code].toInt())); });
     for (Row row : details) {
         const ConstRow head = head_of(row[line_code]);
         row[col::str_num] = head[col::str_num] + 1;
