@@ -2,35 +2,22 @@
 
 #include <QTemporaryDir>
 
+#include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "output/requisites.h"
 #include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
-#include "table/requests.h"
 #include "templates/template_design.h"
 
 namespace zelmina {
 namespace {
 
-// Forms are opened only to describe themselves, and what they say then concerns nobody.
-class Unattended : public Dialogs {
-    void inform(const Message&) override {}
-    Answer ask(const Question&) override { return Answer::no; }
-    void notice(const QString&) override {}
-    void list(const Listing&) override {}
-    std::optional<Table> pick_codes(const PickRequest&) override { return std::nullopt; }
-    std::optional<QString> choose_path(const PathRequest&) override { return std::nullopt; }
-    void begin_progress(const QString&, int, bool) override {}
-    bool show_progress(int, const QString&) override { return true; }
-    void end_progress() override {}
-};
-
 std::vector<PrintTemplate> starter_templates(const QString& working_folder) {
     write_data(working_folder, Edition::starter);
     const auto year =
         std::make_shared<YearFolder>(year_folder_in(working_folder), YearFolder::Options{.durable = false});
-    Unattended dialogs;
+    Unattended dialogs(Answer::no);
     const SystemClock clock;
     Context context(year, load_settings(*year), {.dialogs = &dialogs, .clock = &clock, .WorkDir = working_folder});
     return described_templates(context);

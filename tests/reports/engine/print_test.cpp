@@ -74,6 +74,19 @@ TEST_F(Printing, TheWorkbookHasTheRowsTheWholeNamesAndBoldTotals) {
     EXPECT_GT(Workbook::open(path).sheet(1).row_height(int(long_row - lines.begin()) + 1), 80);
 }
 
+TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
+    TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+    report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},
+                           {"Пассив", {print_code(col::kod, u"Код"), print_amount(col::plan, u"План")}}};
+    report.load();
+    install_templates_of(report);
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan), logical_field(col::calc_mark)},
+                                 {"а|1|F", "б|2|F", "в|3|F", "итого|6|T"});
+    const QString path = print_form(report, shown).value();
+    EXPECT_THAT(xls_lines(path), testing::IsSupersetOf({"*Актив", "#3", "*#6"}));
+    EXPECT_THAT(xls_lines(path, 2), testing::IsSupersetOf({"*Пассив", "в|#3", "*итого|*#6"}));
+}
+
 TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     const Table shown = table_of({text_field(col::k_name, 9), integer_field(col::str_num), amount_field(col::plan)},
                                  {"0104|1500|499.99", "Всего|2500|-1500"});
