@@ -30,7 +30,7 @@ std::map<int, QString> note_texts(const Context& context, const Organisation& or
         {1, organisation.full_name},
         {3, signers.head},
         {4, signers.accountant},
-        {5, own.fin_title()},
+        {5, finance_head_title(own)},
         {9, signers.finance_head},
         {10, budget_name(context, organisation, is_own)},
         {11, own.okpo_bud},

@@ -22,6 +22,10 @@ Requisites requisites_of(const YearFolder& folder, const QString& inn) {
     return {person(u'1'), person(u'2'), person(u'3'), text("kod_ppp"), text("okato"), text("okpo"), text("tipuch")};
 }
 
+QString finance_head_title(const Membud& settings) {
+    return is_blank(settings.fin_) ? u"Руководитель финансово-экономической службы"_s : settings.fin_;
+}
+
 std::map<int, QString> founder_texts(const Membux& settings) {
     return {
         {15, settings.name1_bux}, {16, settings.name2_bux}, {20, settings.okato_bux}, {21, settings.okpo_bux},

@@ -17,6 +17,9 @@ struct Requisites {
 
 Requisites requisites_of(const YearFolder& folder, const QString& inn);
 
+// The usual title that a print falls back on is not the one that the settings propose.
+QString finance_head_title(const Membud& settings);
+
 // The founder and the centralised accounting office, by the numbers of their text tags.
 std::map<int, QString> founder_texts(const Membux& settings);
 

@@ -85,7 +85,7 @@ Texts subordinate_signatures(const Context& context, const QString& inn) {
                       {42, own.buh_cb},
                       {43, "_________"},
                       {45, "(подпись)"},
-                      {52, own.fin_title()},
+                      {52, finance_head_title(own)},
                       {53, own.fin_bud}});
     }
     return texts;
@@ -107,7 +107,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
         {1, subject.name},
         {2, support_name(context.folder(), subject.plat_mark, form)},
         {5, form_code(report.form())},
-        {6, own.fin_title()},
+        {6, finance_head_title(own)},
         {7, printed_inn(context, subject.inn, directory)},
         {10, budget_words(report, form)},
         {12, date_text(context.settings.qmembase.dataot_bas == 1 ? context.clock().today() : date)},
@@ -118,7 +118,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
         {26, u"01.01.%1"_s.arg(context.year())},
         {39, own.ruk_title()},
         {40, own.buh_title()},
-        {41, own.fin_title()},
+        {41, finance_head_title(own)},
         {46, QString::number(context.year())},
         {47, requisites_of(context.folder(), report.organisation().inn).tipuch},
     });
@@ -161,7 +161,7 @@ Texts district_texts(const Context& context) {
                   {28, own.buh_bud},
                   {29, own.ruk_title()},
                   {30, own.buh_title()},
-                  {31, own.fin_title()}});
+                  {31, finance_head_title(own)}});
     return texts;
 }
 
