@@ -80,7 +80,7 @@ FormDescription f_sprav::describe() const {
         .columns =
             {
                 key_column(col::chet, u"1.Номер забал. счета", 70).from_scheme(),
-                key_column(bal_name, u"2.Наименование показателя", 254).from_scheme(),
+                key_column(bal_name, u"2.Наименование показателя", 480).from_scheme(),
                 key_column(col::str_num, u"3.Код строки", 50).from_scheme(),
                 amount_column(opening, u"4.На начало года")
                     .red_if(opening_not_spread)
@@ -102,7 +102,7 @@ FormDescription f_sprav::describe() const {
                    .saves_in_batch = true},
         .prints = {{.templ_name = "s_120",
                     .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
-                    .sheets = {{.columns = {print_code(col::chet, u"Номер забалансового счета"),
+                    .sheets = {{.columns = {print_code(col::chet, u"Номер забалансового счета", 24),
                                             print_name(bal_name, u"Наименование забалансового счета, показателя"),
                                             print_code(col::str_num, u"Код строки"),
                                             {opening},

@@ -39,7 +39,7 @@ FormDescription f_121::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::k_name, u"1.Наименование показателя", 400),
                 key_column(col::chet, u"Код счета", 70),
                 key_column(col::str_num, u"2.Код строки", 50),
                 key_column(str_kod, u"3.Код по КОСГУ", 50),

@@ -74,7 +74,7 @@ FormDescription f_123::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 30),
-                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(col::str_num, u"2.Код строки", 50),
                 key_column(str_kod, u"3.Код по КОСГУ", 50),
                 amount_column(this_year, u"4.За отчетный период")

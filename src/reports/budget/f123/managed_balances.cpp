@@ -53,7 +53,7 @@ FormDescription f_1233::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(line_code, u"2.Код строки", 50),
                 key_column(col::eco_st, u"3.Код КОСГУ", 50),
                 key_column(col::kod, u"4.Код ИФДБ", 150).picker().red_if(lacks_fitting_code),

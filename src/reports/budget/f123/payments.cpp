@@ -35,7 +35,7 @@ FormDescription f_1232::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(line_code, u"2.Код строки", 50),
                 key_column(col::eco_st, u"3.Код по КОСГУ", 50).picker().red_if(no_kosgu).red_if(kind_against_kosgu),
                 key_column(col::rasd, u"4.Раздел, подраздел", 50)
