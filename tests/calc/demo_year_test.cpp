@@ -56,5 +56,18 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
     EXPECT_NE(totalled(demo, u"g_268", u"templ268", 1)(10, 4), 0);
 }
 
+TEST(DemoYear, TheBudgetsOwnBalanceBalancesAndClosesToItsCash) {
+    DemoContext demo;
+    demo.context.settings.qmembase.orgtyp_bas = 4;
+    demo.context.settings.qmembud.kodb_bud = "9801";
+    zapot_all_forms(demo.context, Organisations(demo.folder()).at(1).inn, "БД");
+
+    const auto balance = totalled(demo, u"k_140", u"templ40", 1);
+    for (const int column : {3, 6}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
+    const Table closed = demo.folder().read(u"kfo_110");
+    EXPECT_FALSE(closed.empty());
+    EXPECT_EQ(closed.sum(col::c[3]) - closed.sum(col::c[2]), balance(211, 6) - balance(211, 3));
+}
+
 }  // namespace
 }  // namespace zelmina
