@@ -14,6 +14,7 @@ bool int_field(const ColumnName& column) {
                                                    col::rasdel,
                                                    ColumnName(u"stid"),
                                                    ColumnName(u"str317"),
+                                                   ColumnName(u"rasds"),
                                                    ColumnName(u"rasdell"),
                                                    ColumnName(u"prasd"),
                                                    ColumnName(u"rasdeln")} +

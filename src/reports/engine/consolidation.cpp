@@ -89,7 +89,7 @@ public:
     }
 
     Consolidation by_month() {
-        Table rows = report_.saved_rows(std::nullopt);
+        Table rows = taking_part(std::nullopt);
         if (report_.description().traits.totals_by_month) rows = counted(totalled(rows, Totals::Mode::by_month));
         const Table of_month = totalled(under(all, saved_of_month()), Totals::Mode::linear);
         Consolidation cross = crossed(rows, of_month, Totals::Mode::by_month);
@@ -100,7 +100,12 @@ public:
     }
 
 private:
-    Table saved_of_month() const { return report_.saved_rows(report_.month()); }
+    Table taking_part(std::optional<int> month) const {
+        return report_.saved_rows(month).filter(
+            [&](ConstRow row) { return report_.is_consolidated(row, request_.options); });
+    }
+
+    Table saved_of_month() const { return taking_part(report_.month()); }
 
     Table totalled(const Table& rows, Totals::Mode mode) {
         return report_.totalled(rows, {mode, request_.options}, outcome_);

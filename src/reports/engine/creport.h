@@ -131,6 +131,8 @@ public:
     virtual KeyOf cross_key(const Totals& totals) const;
     // Lets a form insist on choices of the tool bar.
     virtual void adjust(ConsolidationOptions&) const {}
+    // Whether a saved row takes part in "Свод" with these choices.
+    virtual bool is_consolidated(ConstRow, const ConsolidationOptions&) const { return true; }
     // Whether a double click opens this amount of a total line for entry.
     virtual bool mdblclick(ConstRow, const ColumnName&) const { return false; }
 

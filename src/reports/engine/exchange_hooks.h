@@ -28,6 +28,7 @@ struct KeysystemsFlags {
 struct KeysystemsExport {
     KeysystemsFlags flags = {};
     ExportTables other_tables = {};  // those of this export that are prepared already; a form may change them
+    QString form_fk_vb = {};  // the budget element that the user has chosen for this export; empty: the usual one
 };
 
 // In the order of the import window's choices.

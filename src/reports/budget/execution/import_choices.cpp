@@ -51,6 +51,10 @@ bool is_accepted(ConstRow row, const TextColumn& code) {
     return row.get(acceptance_box(code)).value_or(false);
 }
 
+bool is_declined(ConstRow row, const TextColumn& code) {
+    return row.get(acceptance_box(code)) == false;
+}
+
 QString krista_part(ConstRow row, const ColumnName& column, int length) {
     return row.value(column).to_string().trimmed().rightJustified(length, u'0');
 }

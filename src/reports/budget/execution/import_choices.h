@@ -22,6 +22,8 @@ struct CodeOffer {
 void offer_codes(ImportPreview& preview, const CodeOffer& offer, const RowTest& offered);
 bool has_code_offer(const Table& rows, const TextColumn& code);
 bool is_accepted(ConstRow row, const TextColumn& code);
+// The row has a box, and the user has left it empty.
+bool is_declined(ConstRow row, const TextColumn& code);
 
 // Криста keeps some codes as numbers: the cell with its leading zeros, and an income or source code as a whole.
 QString krista_part(ConstRow row, const ColumnName& column, int length);

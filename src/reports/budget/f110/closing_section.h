@@ -1,0 +1,52 @@
+#pragma once
+
+// Справка по заключению счетов бюджетного учета (0503110). Sections 1 and 2 list the balances of the accounts that
+// are closed at the end of the year, and derive the closing entries from them; this is what the two share.
+
+#include "reports/budget/f110/scheme.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina::f110 {
+
+class ClosingSection : public creport {
+public:
+    using creport::creport;
+
+protected:
+    Scheme section_scheme() const { return {*this, form().selector.rasds}; }
+
+    // The keys and amounts, with `result_accounts` as the captions of the closing entries name them.
+    FormDescription common_description(const QStringList& result_accounts) const;
+    // Whether the saved report has any balance; a new one is laid out only when it has none.
+    bool has_saved_balances() const;
+
+    // A row for each account and code, with the line code and the mask of the first of `lines` that has its part
+    // and account.
+    static Table merged_on_lines(Table rows, const Table& lines);
+    // Adds the totals of the synthetic accounts (for those `by_group`, of each first digit of the КОСГУ) and the
+    // grand total, puts all in order, and only then empties the cells that the masks block.
+    Table with_totals(const Table& details, const QStringList& by_group) const;
+
+    // Rows of another program's layout, with whole accounts, and with codes just where the scheme wants them.
+    Table completed_import(const Table& read) const;
+    // The parts that the КОСГУ of each row's account serves, as digits.
+    std::function<int(ConstRow)> parts_of_kosgu() const;
+
+    // Income or source codes for the picker: each cut code once. Of the totals, only those that are `added`.
+    PickRequest cut_codes(int part, const RowTest& offered, const RowTest& added) const;
+    // Sorts the rows that a picker has changed, and stays where the user was.
+    void set_picked_rows(const Table& changed, std::size_t current);
+};
+
+inline const Message needs_coded_part{"Выберите счет с непустым разделом", "Прерывание"};
+
+// A line with amounts needs its codes.
+SavePolicy refusing(RowTest lacks_code);
+
+// Whether the report is the one that sums the others: only in the report month, and for budget activity.
+bool is_of_budget_activity_now(const creport& report);
+
+inline constexpr QStringView certificate_title =
+    u"СПРАВКА по заключению счетов бюджетного учета отчетного финансового года";
+
+}  // namespace zelmina::f110

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "reports/budget/f110/closing_section.h"
+
+namespace zelmina::f110 {
+
+// Section 1, budget activity.
+class f_110 : public ClosingSection {
+public:
+    using ClosingSection::ClosingSection;
+
+    Printout print_proc(const Table& shown) const override;
+    Table export_key(Table rows, KeysystemsExport&) override;
+    Table import_old_layout(Table rows) const override;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    Table closed(Table rows, const Scheme& section) const;
+    PickRequest codes_for(ConstRow line) const;
+};
+
+// The digits of a row's error code.
+inline constexpr ErrorDigit unknown_code{1}, wrong_kind_for_section{3}, group_kosgu{4}, wrong_payment{5};
+inline constexpr ErrorDigit takes_any_code{6}, wrong_code_for_account{8};
+inline constexpr ErrorDigit debit_overcorrected{7}, credit_overcorrected{9};
+
+void check_lines(Table& rows, const Scheme& scheme, const YearFolder& folder);
+
+// The sum of the other organisations' certificates, less the settlements that they made with each other.
+Table consolidated_lines(const creport& report, const Scheme& scheme);
+
+}  // namespace zelmina::f110

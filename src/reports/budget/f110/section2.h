@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/budget/f110/closing_section.h"
+
+namespace zelmina::f110 {
+
+// Section 2, funds in temporary disposal.
+class f_1102 : public ClosingSection {
+public:
+    using ClosingSection::ClosingSection;
+
+    // One table of a Криста file; its name, "qf110it1" to "qf140it5", tells what it holds.
+    Table import_krista(Table page) const override;
+    // An export table with `lic_ch`, in the layout of Криста.
+    Table export_krista(const Table& exported) const;
+
+private:
+    FormDescription describe() const override;
+    Calculation calculateform() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    // Lines come from the scheme, the calculation and the import only.
+    void newstr(std::optional<std::size_t>, const Columns&) override {}
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    Table from_turnover_files(const QString& own_file) const;
+    Table from_members() const;
+    Table from_balance() const;
+};
+
+}  // namespace zelmina::f110

@@ -1,0 +1,110 @@
+// "Расчет" of section 2 of 0503110. Only the program's own organisation and the budget are calculated.
+
+#include "app/turnover_files.h"
+#include "calc/budget_codes.h"
+#include "calc/closing_marks.h"
+#include "calc/other_reports.h"
+#include "calc/postings/postings.h"
+#include "calc/totals/list_totals.h"
+#include "reports/budget/f110/section2.h"
+#include "storage/paths.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina::f110 {
+namespace {
+
+constexpr int temporary_funds_line = 800;  // of the balance 0503120
+constexpr int change_of_funds_line = 240;  // of the certificate
+
+bool serves_cash_balance(ConstRow line) {
+    return line[rasds] == 2 && line[imot].contains(u"140");
+}
+
+// The turnovers of the accounts, without the closing entries.
+Table turnovers(const QString& file, const QString& inn, int month) {
+    const Columns seen = post::accounts + Columns{col::inn};
+    const auto counts = [&](ConstRow posting) {
+        return posting[col::inn].trimmed() == inn && !touches(posting, r40203);
+    };
+    return Postings::read(file, month, seen + Columns{post::gsum}).filter(seen, counts).summed_by(post::accounts);
+}
+
+}  // namespace
+
+Calculation f_1102::calculateform() {
+    if (is_of_budget_activity_now(*this) && consolidates(context(), organisation(), Consolidator::budget)) {
+        const Table saved = from_members();
+        return Calculation::of(saved.empty() && context().OrgType() == 4 ? from_balance() : saved);
+    }
+    if (!org_id() || organisation().inn != context().inn()) return {};
+    const QString own_file = turnover_file(context().workplace.dfoxusf, context().inn());
+    if (!file_exists(own_file)) return {};
+
+    const Table lines = from_turnover_files(own_file);
+    folder().transact([&](Transaction& change) { mark_closed_accounts(change, lines, {serves_cash_balance}); });
+    update_voc();
+    return Calculation::of(lines);
+}
+
+Table f_1102::from_turnover_files(const QString& own_file) const {
+    Table postings = turnovers(own_file, context().inn(), month());
+    if (const QString budget = context().KodB(); !budget.isEmpty() && budget != context().inn()) {
+        const QString file = budget_turnover_file(context().workplace.dfoxusf, budget);
+        if (file_exists(file)) postings.append(turnovers(file, budget, month()));
+    }
+
+    const Lookup places(scheme().filter(serves_cash_balance), account_head);
+    Table lines = rows().structure();
+    for (ConstRow posting : postings) {
+        for (const PostingSide& side : both_sides) {
+            for (ConstRow place : places.all({slice(posting[side.account], 1, 6)})) {
+                lines
+                    .append(
+                        {{col::chet, posting[side.account]}, {side.is_debit() ? debit : credit, posting[post::gsum]}})
+                    .assign(place, {col::rasdel, col::str_num, col::calc_mark});
+            }
+        }
+    }
+    lines = lines.sum_by({col::str_num, col::chet, col::rasdel}).filter([](ConstRow line) {
+        return has_amounts(line, {debit, credit});
+    });
+    for (Row line : lines) fold_to_larger(line, debit, credit);
+    return lines;
+}
+
+Table f_1102::from_members() const {
+    const bool of_budgets = context().OrgType() == 5;
+    Table saved =
+        rows_of_members(context(), of_budgets ? u"k_110" : u"kfo_110", organisation(), month(),
+                        {.same_kind = of_budgets}, [](ConstRow row) { return row[rasds] == 2 && is_detail(row); });
+    if (!of_budgets) return saved;
+
+    const Scheme section = section_scheme();
+    if (!section.keeps_administrator()) set_administrator(saved, col::kod, "000");
+    for (Row row : saved) {
+        if (row[col::kod].isEmpty() || !has_code_part(row)) continue;
+        CodeRule rule = CodeRule::of(scheme().find(equals(col::rasdel, int(row[col::rasdel]))));
+        rule.kosgu = section.rule(row[col::rasdel]).kosgu;
+        row[col::kod] = rule.cut(row[col::kod]);
+    }
+    return saved.sum_by({col::rasdel, col::chet, col::kod});
+}
+
+// Without the members' certificates, the year's change of the funds is read from the budget's balance.
+Table f_1102::from_balance() const {
+    const AmountColumn opening = col::c[4], closing = col::c[7];
+    const Table funds = saved_section(u"k_120").filter([&](ConstRow line) {
+        return line[col::str_num] == temporary_funds_line && has_amounts(line, {opening, closing});
+    });
+    Table lines = rows().structure();
+    if (funds.empty() || !scheme().any(equals(col::str_num, change_of_funds_line))) return lines;
+
+    const Decimal growth = funds.sum(closing) - funds.sum(opening);
+    lines.append({{col::str_num, change_of_funds_line},
+                  {col::chet, growth > 0 ? u"340210510"_s : u"340220610"_s},
+                  {growth > 0 ? credit : debit, abs(growth)}});
+    return lines;
+}
+
+}  // namespace zelmina::f110

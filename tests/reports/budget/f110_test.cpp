@@ -1,0 +1,253 @@
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/settlements.h"
+#include "reports/budget/f110/section2.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+#include "table/amounts.h"
+
+namespace zelmina::f110 {
+namespace {
+
+using col::c;
+
+const std::string services = "90111301995050000130", wages = "90101040100000110121";
+const Columns balances{rasds, col::rasdel, col::chet, col::kod, debit, credit};
+
+class Form110 : public ReportsTest {
+protected:
+    static Table filled(const Table& rows) {
+        return rows.filter([amounts = amount_columns(rows)](ConstRow row) { return has_amounts(row, amounts); });
+    }
+
+    // The school's turnover file, of March.
+    void post(const Columns& columns, const Lines& lines) {
+        Table postings = rows_of(Table(posting_fields()), columns, lines);
+        postings.fill(col::inn, u"7700000001"_s);
+        postings.fill(post::mes, u"03"_s);
+        write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    }
+
+    void become_budget(int type) {
+        context.settings.qmembase.orgtyp_bas = type;
+        context.settings.qmembud.kodb_bud = "901";
+        context.rebuild_forms();
+    }
+};
+
+TEST_F(Form110, BalancesTakeTheirSidesAndAreClosed) {
+    store(
+        u"kgr_110", school, balances,
+        {"1|1|140110131|" + services + "|0|30", "1|1|140110131|" + services + "|80|0",
+         "1|2|140120211|" + wages + "|100|30", "1|2|130405211|" + wages + "|0|70", "1|2|140220211|" + wages + "|0|5"});
+    const auto report = open("0503110gr");
+    EXPECT_THAT(
+        lines_of(filled(report->rows()), {col::chet, c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}),
+        ElementsAre("140110100|50|0|0|50|50|0|0|0", "140110131|50|0|0|50|50|0|0|0", "130405000|0|70|70|0|0|70|0|0",
+                    "130405211|0|70|70|0|0|70|0|0", "140120200|70|0|0|70|70|0|0|0", "140120211|70|0|0|70|70|0|0|0",
+                    "140220200|-5|0|0|-5|0|0|-5|0", "140220211|-5|0|0|-5|0|0|-5|0", "Итого|115|70|70|115|120|70|-5|0"));
+
+    const Table once = report->rows();
+    report->total();
+    EXPECT_EQ(report->rows(), once);
+}
+
+TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
+    const RowTest income_lines = equals(col::rasdel, int(incomes));
+    set_option(u"templ10", ColumnName(u"kol_zn"), 10, income_lines);
+    set_option(u"templ10", col::maska, u"99009999"_s, income_lines);
+    set_scheme_options(u"templ10", "", "voc_adm");
+    store(u"kgr_110", school, balances,
+          {"1|1|140110131|90111301995051000130|0|3", "1|1|140110131|90211301995052000|0|4"});
+
+    EXPECT_THAT(lines_of(filled(open("0503110gr")->rows()), {col::kod, credit, c[4]}),
+                ElementsAre("|7|7", "00011301995050000130|3|0", "00011301995050000131|4|0", "|7|7"));
+}
+
+TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
+    const std::pair<std::string, int> cases[] = {
+        {"1|140110131|" + services + "|0|1", 0},      {"1|121002131|" + services + "|1|0", 0},
+        {"1|140110131|90119999999990000130|0|1", 1},  {"1|140110181|90111701050050000180|0|1", 1},
+        {"1|140110121|" + services + "|0|1", 8},      {"1|140110130|" + services + "|0|1", 84},
+        {"2|140120211|" + wages + "|1|0", 0},         {"2|140120211|90101040100000110244|1|0", 8},
+        {"2|140120211|90101020000000000111|1|0", 31}, {"2|140120211|" + wages + "|-1|0|-3", 7},
+    };
+    for (const auto& [cells, digits] : cases) {
+        store(u"kgr_110", school, balances + Columns{ckorbd}, {"1|" + cells});
+        EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
+    }
+}
+
+TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
+    using namespace settlement_col;
+    store(u"kgr_110", school, balances, {"1|2|140120241|" + wages + "|150|0"});
+    store(u"klik_110", library, balances,
+          {"1|2|140120241|902" + wages.substr(3) + "|20|0", "1|2|130404310|" + wages + "|0|9"});
+    store(u"kgr_110", outsider, balances, {"1|2|140120241|" + wages + "|1000|0"});
+    const Columns settlement{col::rasdel, col::kod, f_chet, col::chet, korrch, kod_ppp, vidb, c[6], c[7], i110};
+    const std::string gift = "2|" + wages + "|140120241|140120241|110536440|";
+    store(u"m_125", school, settlement,
+          {gift + "901|05|100", gift + "901|02|1", gift + "902|05|2", gift + "901|05|4|0|T"});
+    store(u"m_125", library, settlement, {"2|" + wages + "|130404000|130404310|110134310|902|05|0|9"});
+
+    const auto report = open("0503110gr", chief);
+    const auto calculated = [&] {
+        report->calculate();
+        return lines_of(filled(details_of(*report)), {col::chet, c[2], c[3], c[5], ckorbd, ckorbk});
+    };
+    EXPECT_THAT(calculated(), ElementsAre("130404310|0|0|0|0|-9", "140120241|70|0|70|-100|0"));
+    set_scheme_options(u"templ25", "", "voc_kons");
+    EXPECT_THAT(calculated(), ElementsAre("130404310|0|9|0|0|0", "140120241|170|0|170|0|0"));
+}
+
+TEST_F(Form110, SectionsShareATableAndALineWithAmountsNeedsItsCode) {
+    become_budget(4);
+    store(u"k_110", school, balances, {"1|1|140110131||5|-5", "2|0|340210510||0|8"});
+    const auto first = open("0503110", school, Caller::batch);
+    EXPECT_EQ(first->save_click().soer, "(Нет кода)");
+
+    first->edit(0, col::kod, QString::fromStdString(services));
+    ASSERT_TRUE(first->save_click().done);
+    ASSERT_TRUE(open("05031102")->save_click().done);
+    EXPECT_THAT(lines_of(filled(stored(u"k_110")).sorted_by({rasds}), {rasds, col::chet, debit, credit, c[7]}),
+                ElementsAre("1|140110100|10|0|0", "1|140110131|10|0|0", "1|Итого|10|0|0", "2|340210500|0|8|8",
+                            "2|340210510|0|8|8", "2|Итого|0|8|8"));
+}
+
+TEST_F(Form110, PickedCodesFillTheEmptyLineOfANewReportFirst) {
+    const auto report = open("0503110gr");
+    report->create();
+    const RowTest of_services = equals(col::chet, "140110131");
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {services, "90111302995050000130"}));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(report->rows().find(of_services)->index(), col::kod);
+
+    EXPECT_THAT(lines_of(report->rows().filter(of_services), {col::str_num, col::kod}),
+                ElementsAre("30|" + services, "30|90111302995050000130"));
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::kod}),
+                testing::AllOf(testing::Not(IsEmpty()), testing::Each(testing::EndsWith("130"))));
+    EXPECT_FALSE(report->rows().any(equals(col::chet, "140210131")));
+}
+
+TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
+    const auto report = open("0503110gr");
+    report->take_imported(table_of({text_field(col::chet, 12), text_field(col::kod, 20), amount_field(debit)},
+                                   {"140110131|11301995050000131|1", "140120211|00001040100000110|2",
+                                    "140220|90101040100000110244|4", "|1|8", "Итого||7"}),
+                          {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::kod}),
+                ElementsAre("1|140110131|00011301995050000130", "2|140120211|00001040100000110000",
+                            "2|140220244|90101040100000110244"));
+
+    report->total();
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {rasdel0, col::chet, debit}),
+                ElementsAre("1|140110131|1", "2|140120211|2", "4|000000000|3"));
+}
+
+TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
+    become_budget(4);
+    context.settings.qmembud.inn_bud = "7700000001";
+    post({post::nd, post::nk, post::gsum},
+         {"320211510|340210510|500", "340210510|320211610|200", "340220610|320211610|40", "340210510|340230000|300"});
+    // The same account in another section must not count its amounts twice.
+    set_option(u"templ10", col::chet, u"340210000"_s, equals(col::str_num, 10));
+    set_option(u"templ10", col::rasdel, 0, equals(col::str_num, 10));
+
+    const auto report = open("05031102");
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)), {col::str_num, col::chet, c[2], c[3], c[4], c[5], c[6], c[7]}),
+                ElementsAre("230|340210510|0|300|300|0|0|300", "240|340220610|40|0|0|40|40|0"));
+    EXPECT_TRUE(stored(u"k_110").empty());
+}
+
+TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
+    become_budget(4);
+    const auto calculated = [&] {
+        const auto report = open("05031102", chief);
+        report->calculate();
+        return lines_of(filled(details_of(*report)), {col::chet, debit, credit});
+    };
+    store(u"k_120", chief, {col::str_num, c[4], c[7]}, {"800|100|150"});
+    EXPECT_THAT(calculated(), ElementsAre("340210510|0|50"));
+    store(u"k_120", chief, {col::str_num, c[4], c[7]}, {"800|150|100"});
+    EXPECT_THAT(calculated(), ElementsAre("340220610|50|0"));
+    store(u"kfo_110", school, balances, {"2|0|340210510||0|8", "1|1|140210131|" + services + "|0|1"});
+    EXPECT_THAT(calculated(), ElementsAre("340210510|0|8"));
+}
+
+TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
+    become_budget(4);
+    const auto report = open("0503110fo2");
+    const auto imported = [&](const QString& name) {
+        Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),
+                               text_field(col::kod, 14), amount_field(debit)},
+                              {"340210131|48|11301995050000|1", "340210510|0|0|2"});
+        page.set_name(name);
+        return report->import_krista(page);
+    };
+    const Columns shown{col::rasdel, col::kod};
+    EXPECT_THAT(lines_of(imported("qf140it4"), shown), ElementsAre("3|04811301995050000131", "0|"));
+    EXPECT_THAT(lines_of(imported("qf110it4"), shown), ElementsAre("0|", "0|"));
+    EXPECT_TRUE(imported("qf140it5").empty());
+
+    Table lines = imported("qf140it1");
+    lines.add_column(text_field(ColumnName(u"lic_ch"), 11));
+    EXPECT_THAT(
+        lines_of(dynamic_cast<f_1102&>(*report).export_krista(lines), {col::rasdel, col::chet, col::kod, debit}),
+        ElementsAre("1|340210131|11301995050000|1", "3|340210510|00000000000000|2"));
+}
+
+TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {
+    const std::string income = "140110131|901|" + services.substr(3) + "|0702|";
+    post({post::nd, post::adm, post::rasdd, post::rasdr1, post::nk, post::st1, post::prik, post::gsum},
+         {income + "110960211|211|191|100", income + "110960211|211|191|20", income + "110960211|211||1",
+          income + "110536440|440|191|7", "140120272|901||0702|110536440|440|191|2"});
+    store(u"kgr_1103", school, {col::chet, c[4]}, {"140110131|1"});
+
+    const auto report = open("0503110gr3");
+    EXPECT_FALSE(report->save_click().done);
+    report->calculate();
+    const Columns shown{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
+    const Lines expected{"140110131|" + services + "|0702|211|120|0", "140110131|" + services + "|0702|-|0|7",
+                         "Итого||||120|7"};
+    EXPECT_EQ(lines_of(report->rows(), shown), expected);
+    EXPECT_EQ(stored(u"kgr_1103").size(), 1u);
+    ASSERT_TRUE(report->save_click().done);
+
+    const auto sum = open("0503110gr13", chief);
+    sum->calculate();
+    EXPECT_THAT(lines_of(sum->rows(), shown), testing::UnorderedElementsAreArray(expected));
+}
+
+// The administration hands equipment to the school: both report it, and their chief administrator does not.
+TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
+    DemoContext demo;
+    const auto calculated = [&](const QString& form_num, int org_id) {
+        const auto report = make_report(demo.context, demo.context.forms().at(form_num), {org_id, 12, Caller::batch});
+        report->load();
+        report->calculate();
+        EXPECT_TRUE(report->save_click().done);
+        EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[col::id] != 0; })) << form_num.toStdString();
+        return report->rows();
+    };
+    const auto balance = [](const Table& rows, QStringView account) {
+        const auto is_on_account = [&](ConstRow row) {
+            return !row[col::calc_mark] && row[col::chet].startsWith(account);
+        };
+        return rows.sum(credit, is_on_account) - rows.sum(debit, is_on_account);
+    };
+    for (const int org_id : {1, 2, 3, 4}) {
+        calculated("130404000", org_id);
+        const Table certificate = calculated("0503110gr", org_id);
+        EXPECT_EQ(balance(certificate, u"130404"), Decimal(org_id == 1 ? -120000 : org_id == 2 ? 120000 : 0));
+        EXPECT_EQ(balance(certificate, u"1401"), calculated("0503121", org_id).sum(c[4], equals(col::str_num, 300)));
+    }
+    const Table transfers = calculated("0503110gr", 5).filter([](ConstRow row) {
+        return row[col::chet] == u"130404310" && !row[col::kod].isEmpty();
+    });
+    EXPECT_THAT(lines_of(transfers, {debit, credit, ckorbd, ckorbk}), ElementsAre("0|0|-120000|0", "0|0|0|-120000"));
+}
+
+}  // namespace
+}  // namespace zelmina::f110

@@ -1,0 +1,227 @@
+#include "reports/budget/f125/f125.h"
+
+#include "reports/engine/cell_rules.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina::f125 {
+namespace {
+
+const std::string transfer_in = "90120230024050000150", gift = "90101040000000000244";
+
+class Form125 : public ReportsTest {
+protected:
+    // Rows of "f_chet|chet|kod_ppp|vidb|kod|korrch|debit|credit", described in full and added to what is saved.
+    void settle(int org_id, const Lines& lines, int month = march) {
+        Table rows = rows_of(folder().structure(u"m_125"),
+                             {f_chet, col::chet, kod_ppp, vidb, col::kod, korrch, debit, credit}, lines);
+        for (const auto& [column, value] : {std::pair<ColumnName, Value>{col::org_id, org_id},
+                                            {col::month_n, month},
+                                            {col::k_name, u"Район"_s},
+                                            {inn125, u"7700000005"_s},
+                                            {okato, u"45000000"_s}}) {
+            rows.fill(column, value);
+        }
+        folder().transact([&](Transaction& change) { change.append(u"m_125", rows); });
+    }
+
+    void set_of(const QString& account, QStringView column, const Value& value) {
+        set_option(u"templ25", ColumnName(column), value, equals(col::chet, account));
+    }
+};
+
+TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
+    const std::string row = "120551661|120551661|800|02|" + transfer_in;
+    settle(school, {row + "|121002151|3|100", row + "|121002151|0|20", row + "|140110151|0|7"});
+    set_of("120551661", u"usl_530", u"(1-3)+'000'+(18-3)"_s);
+
+    const auto report = open("120551661");
+    EXPECT_THAT(lines_of(report->rows(), {kod_ppp, col::kod, korrch, debit, credit, col::id}),
+                ElementsAre("800|" + transfer_in + "|121002151|0|120|0", "800|" + transfer_in + "|140110151|0|7|0",
+                            "|||0|127|0", "|" + transfer_in + "||0|127|0", "800|901000150|121002151|0|120|0",
+                            "800|" + transfer_in + "|140110151|0|7|0"));
+}
+
+TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
+    settle(school, {"120551000|120551000|800|02|" + transfer_in + "||100|0"});
+    settle(library, {"120551000|120551000|800|05|" + transfer_in + "||0|30",
+                     "120551000|120551000|800||" + transfer_in + "||0|1"});
+    const auto totals = [&](const SettlementOptions& chosen) {
+        const Table rows = consolidated("120551000", {.options = {.settlements = chosen}}).rows;
+        return lines_of(rows.filter(equals(col::calc_mark, true)), {col::str_num, debit, credit});
+    };
+    EXPECT_THAT(totals({}), ElementsAre("500|70|0"));
+    EXPECT_THAT(totals({.only_line_500 = false, .columns_apart = true}), ElementsAre("500|100|30", "510|100|30"));
+    EXPECT_THAT(totals({.elements = {"05"}}), ElementsAre("500|-30|0"));
+    EXPECT_THAT(totals({.i121 = true}), IsEmpty());
+
+    set_of("120551000", u"sit_gr7", QString());
+    set_of("120551000", u"sit_gr6", u"7"_s);
+    EXPECT_THAT(totals({}), ElementsAre("500|0|130"));
+}
+
+TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
+    context.settings.qmembase.orgtyp_bas = 4;
+    const std::tuple<QString, std::string, int> cases[] = {
+        {"140110151", "05|" + transfer_in + "|120551561|0|1", 0},
+        {"140110151", "10|" + transfer_in + "|120551561|0|1", 1},
+        {"140110151", "05|" + transfer_in + "|121002151|0|1", 2},
+        {"140110151", "05|" + transfer_in + "|110134410|0|1", 3},
+        {"140110151", "05|90129999999990000150||0|1", 67},
+        {"140120251", "05|90114030000000000540|130251730|1|0", 0},
+        {"140120251", "05|90101020000000000111|130251730|1|0", 68},
+    };
+    for (const auto& [account, cells, digits] : cases) {
+        put(u"m_125", {col::org_id}, {});
+        settle(school, {(account + '|' + account + "|800|").toStdString() + cells});
+        EXPECT_EQ(open(account)->rows().front()[col::id], digits) << cells;
+    }
+}
+
+TEST_F(Form125, SavingInsistsOnTheAccountsColumnsAndTouchesNoOtherAccount) {
+    settle(school, {"140110151|140110151|800||" + transfer_in + "|120551561|0|5", "140110151|140110151|||||0|0",
+                    "140120251|140120251|800|05|" + gift + "|130251730|9|0"});
+    EXPECT_EQ(open("140110151", school, Caller::batch)->save_click().soer, "(ош.Граф)");
+
+    set_of("140110151", u"gr4", false);
+    const auto report = open("140110151");
+    EXPECT_EQ(std::ranges::count(entry_columns(report->description(), report->rows()), ColumnName(vidb),
+                                 &ReportColumn::field),
+              0);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(
+        lines_of(stored(u"m_125").filter(equals(col::calc_mark, false)).sorted_by({f_chet}), {f_chet, debit, credit}),
+        ElementsAre("140110151|0|5", "140120251|9|0"));
+}
+
+TEST_F(Form125, NewReportComesFromMonetarySettlementsAnEarlierMonthOrTheScheme) {
+    const Columns shown{col::rasdel, col::chet, korrch, credit};
+    const auto created = [&](const QString& account) {
+        const auto report = open(account);
+        report->create();
+        return lines_of(details_of(*report), shown);
+    };
+    EXPECT_THAT(created("130404000"), ElementsAre("1|130404000||0", "2|130404000||0"));
+
+    settle(school, {"140110151|140110151|800|02|" + transfer_in + "|120551561|0|5"}, 1);
+    dialogs.will_answer("схемы  из отчета на 01/02/", Answer::yes);
+    EXPECT_THAT(created("140110151"), ElementsAre("1|140110151|120551561|0"));
+
+    settle(school, {"120551661|120551661|800|02|" + transfer_in + "|121002151|0|8"});
+    set_of("140110151", u"soz_korr", u"120551560"_s);
+    set_of("140110151", u"voc_sum", true);
+    dialogs.will_answer("данных со счета 120551661?", Answer::yes);
+    EXPECT_THAT(created("140110151"), ElementsAre("1|140110151|120551560|8"));
+}
+
+TEST_F(Form125, PickersFillCounterpartiesAndCodes) {
+    settle(school, {"140110189|140110189|||90111705050050000180|110134310|0|5"});
+    const auto report = open("140110189");
+    const Fields code{text_field(col::kod, 20), logical_field(FlagColumn(u"rep_kosgu"))};
+
+    dialogs.will_pick(folder().read(u"ved_cl").filter(equals(col::ved, "048")));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, kod_ppp);
+    // 180 is a group of КОСГУ: it goes into the account only when the user ticks it.
+    dialogs.will_pick(table_of(code, {"90111701050050000180"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, col::kod);
+    dialogs.will_pick(table_of(code, {"90111705050050000180|F", "90111715030050000180|T"}));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(0, col::kod);
+
+    EXPECT_THAT(lines_of(details_of(*report), {kod_ppp, vidb, col::kod, col::chet, credit}),
+                ElementsAre("048|01|90111701050050000180|140110189|5", "048|01|90111705050050000180|140110189|0",
+                            "048|01|90111715030050000180|140110180|0"));
+    const Table offered = folder().read(u"dohod").filter(dialogs.pick_requests.back().filter);
+    EXPECT_THAT(lines_of(offered, {col::kod}), testing::Each(testing::EndsWith("180")));
+}
+
+TEST_F(Form125, ConsolidationSumsTheMembersAndNamesTheCodesThatItDrops) {
+    const std::string row = "140110151|140110151|800|02|";
+    settle(school, {row + transfer_in + "|120551561|0|5", row + "90129999999990000150|120551561|0|3"});
+    settle(library,
+           {row + transfer_in + "|120551561|0|7", "140110151|140110151|901|05|" + transfer_in + "|120551561|0|2"});
+    settle(outsider, {row + transfer_in + "|120551561|0|1000"});
+    set_scheme_options(u"templ25", "voc_grbs", "voc_adm");
+
+    const auto report = open("140110151", chief);
+    report->calculate().show(dialogs);
+    const std::string code = "000" + transfer_in.substr(3);
+    EXPECT_THAT(lines_of(details_of(*report), {kod_ppp, col::kod, credit}),
+                ElementsAre("800|" + code + "|12", "901|" + code + "|0"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Внимание!: В отчет не попадут коды 90129999999990000150"));
+
+    ASSERT_TRUE(report->save_click().done);
+    set_of("140110151", u"pr_den1", true);
+    report->update_voc();
+    dialogs.will_answer("Удалить отчет?", Answer::yes);
+    report->calculate();
+    EXPECT_TRUE(stored(u"m_125", chief).empty());
+}
+
+TEST_F(Form125, MutualSumIsExcludedOnceFromEachCorrespondentAccount) {
+    set_of("130404000", u"z_1251", u"-130404000"_s);
+    const std::string row = "130404000|130404310|";
+    settle(school, {row + "901|05|" + gift + "|110134410|60|0", row + "902|05|" + gift + "|110134410|40|0",
+                    row + "903|02|" + gift + "|110134410|5|0"});
+    settle(library,
+           {row + "901|05|" + gift + "|110134310|0|100", "130404000|130404340|901|05|" + gift + "|110536340|0|9"});
+
+    const auto report = open("130404000", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {kod_ppp, korrch, debit, credit}),
+                ElementsAre("901|110134310|0|0", "901|110134410|0|0", "902|110134410|0|0", "903|110134410|5|0",
+                            "901|110536340|0|9"));
+}
+
+TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
+    const auto report = open("140110151", school, Caller::importing);
+    ImportPreview preview{table_of({text_field(col::k_name, 40), text_field(vidb, 5), text_field(col::kod, 40),
+                                    text_field(korrch, 12), amount_field(credit)},
+                                   {"Область|2.00|20230024050000150 140110151|1 205 51 561|5", "Без кода|*|***||2",
+                                    "Пусто||||0", "ИТОГО||||7", "неденежные расчеты||140110151||7"})};
+    report->import_preview(preview, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(preview.rows, {col::str_num, vidb, col::kod, col::chet, korrch}),
+                ElementsAre("60|02|00020230024050000150|140110151|120551561", "60||||", "500||||", "540|||140110151|"));
+
+    report->take_imported(preview.rows, {.source = ImportSource::keysystems});
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"m_125").sum(credit, equals(col::str_num, 500)), Decimal(7));
+}
+
+TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
+    settle(library, {"140110151|140110151|800|02|" + transfer_in + "|120551561|0|5",
+                     "140110151|140110151||02|" + transfer_in + "|120551561|0|1"});
+    const auto report = open("140110151");
+    ImportPreview preview{stored(u"m_125", library)};
+    report->import_preview(preview, {});
+    ASSERT_EQ(preview.choices.size(), 1u);
+
+    report->take_imported(preview.rows, {});
+    EXPECT_TRUE(report->rows().empty());
+    preview.rows[1].set(preview.choices[0].field, true);
+    report->take_imported(preview.rows, {});
+    EXPECT_EQ(report->rows().size(), 2u);
+}
+
+TEST_F(Form125, KeysystemsGetsNumberedSectionTables) {
+    const std::string row = "120551661|120551661|800|02|";
+    settle(school, {row + transfer_in + "|121002151|0|5", row + "90120230024057777150|121002151|0|1",
+                    row + transfer_in + "|121002151|0|2", "120551000|120551000|800|02|" + transfer_in + "||4|0"});
+    Table rows = stored(u"m_125");
+    rows.fill(col::rasdel, 1);
+    rows[2][inn125] = "7700000006";
+
+    KeysystemsExport run;
+    open("120551661", school, Caller::exporting)->export_key(rows, run);
+    ASSERT_EQ(run.other_tables.size(), 1u);
+    const auto column = [](const char16_t* name) { return ColumnName(name); };
+    EXPECT_THAT(
+        lines_of(run.other_tables.at("qf1251"), {column(u"adm"), col::kod, column(u"vfo"), korrch, column(u"pr"),
+                                                 credit, column(u"tttvidb"), column(u"pst")}),
+        ElementsAre("000|20230024050000150|0|00000000|НДН|0|02|001", "000|20230024050000150|1|21002151|ДЕН|6|02|001",
+                    "000|20230024050000150|1|21002151|ДЕН|2|02|002"));
+}
+
+}  // namespace
+}  // namespace zelmina::f125

@@ -1,0 +1,96 @@
+#include "reports/budget/f190/object_lines.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina::f190 {
+namespace {
+
+const std::string good_number = "9011234567890123456789000011";
+
+class Form190 : public ReportsTest {
+protected:
+    static Table filled(const creport& report) { return report.rows().filter(report.description().saving.del_save); }
+};
+
+TEST_F(Form190, ObjectsAreMergedTotalledAndCompleted) {
+    store(u"k_190", school, {col::str_num, col::k_name, status, suspended_in, opening, increase, decrease, closing},
+          {"101|Школа|01|2020|100|20|5|999", "101|Школа|01||10", "401|Мост|03|2021|0|40", "411|Мост|||0|50",
+           "501|Склад|||7", "777|Чужая строка|||1"});
+    const auto report = open("0503190");
+
+    EXPECT_THAT(lines_of(filled(*report), {col::str_num, suspended_in, closing, col::id}),
+                ElementsAre("100||125|0", "101||125|0", "400||40|35", "401|2021|40|0", "410||50|0", "411||50|0",
+                            "500||7|0", "501||7|0", "600||172|0"));
+    EXPECT_THAT(lines_of(filled(*report).filter(equals(col::calc_mark, false)), {former_number}),
+                ElementsAre(std::string(28, '0'), std::string(28, '0'), std::string(28, '0'), ""));
+
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"k_190").size(), 9u);
+}
+
+TEST_F(Form190, EachWrongDescriptionHasItsLetter) {
+    const Columns columns{col::str_num, estimate,     col::k_name,   cadastral_number, number,  status,
+                          purpose,      suspended_in, suspended_for, begins_in,        ends_in, serves_from};
+    const std::pair<std::string, std::string> cases[] = {
+        {"Дом|77:01|" + good_number + "|01|1|||2020||2025", ""},
+        {"||||||||", "ACDFGJL"},
+        {"Дом|77:01|902" + good_number.substr(3) + "|02|1|20||2020|21|2025", "DHIK"},
+        {"Дом|77:01|901" + std::string(20, '0') + "00001|01|1|||2020||2025", "BD"},
+    };
+    for (const auto& [cells, letters] : cases) {
+        store(u"k_190", school, columns, {"101|5|" + cells});
+        EXPECT_EQ(open("0503190")->rows().first(col::klient, equals(col::str_num, 101))->toStdString(), letters)
+            << cells;
+    }
+}
+
+TEST_F(Form190, ConsolidationMergesOnlyTheSameObject) {
+    const Columns columns{col::str_num, col::k_name, object_code, opening, col::calc_mark};
+    store(u"k_190", school, columns, {"100|||10|T", "101|Дом|1|10"});
+    store(u"k_190", library, columns, {"101|Дом|1|5", "101|Дом|2|1"});
+    store(u"k_190", outsider, columns, {"101|Дом|1|1000"});
+
+    const auto report = open("0503190", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(*report), {col::str_num, object_code, opening}),
+                ElementsAre("100||16", "101|1|15", "101|2|1", "600||16"));
+}
+
+TEST_F(Form190, NewReportStartsFromLastYearsUnfinishedObjects) {
+    const StarterFolder before;
+    YearFolder last_year(before.year_path(), {.durable = false});
+    last_year.transact([&](Transaction& change) {
+        change.replace(u"org", {},
+                       rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark}, {"8|7700000001|БД"}));
+        change.replace(u"k_190", {},
+                       rows_of(folder().structure(u"k_190"),
+                               {col::org_id, col::month_n, col::str_num, col::k_name, increase, closing},
+                               {"8|12|101|Дом|30|70", "8|12|101|Сданный|30|0", "8|9|101|Дом|1|1"}));
+    });
+    context.settings.qmembase.puthpg_bas = before.year_path();
+
+    const auto report = open("0503190");
+    dialogs.will_answer("за прошлый год", Answer::yes);
+    report->create();
+    EXPECT_THAT(lines_of(filled(*report), {col::str_num, opening, increase, closing}),
+                ElementsAre("100|70|0|70", "101|70|0|70", "600|70|0|70"));
+}
+
+TEST_F(Form190, ExchangeRecognisesAndRestoresTotalLines) {
+    const auto report = open("0503190");
+    ImportPreview preview{
+        table_of({text_field(str_voc, 4), text_field(inn3, 12), text_field(notes, 9), amount_field(opening)},
+                 {"200|x||9", "200|7700000001|х|9"})};
+    report->import_preview(preview, {.source = ImportSource::parus});
+    report->take_imported(preview.rows, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::calc_mark, notes}), ElementsAre("200|T|", "201|F|"));
+
+    report->total();
+    KeysystemsExport run;
+    const Table exported = report->export_key(export_table(*report), run).sorted_by({col::str_num});
+    EXPECT_THAT(lines_of(exported, {col::str_num, opening}),
+                ElementsAre("100|0", "200|9", "201|9", "300|0", "400|0", "410|0", "500|0", "600|9"));
+    EXPECT_EQ(exported.count(equals(col::inn, "7700000001")), exported.size());
+}
+
+}  // namespace
+}  // namespace zelmina::f190
