@@ -276,7 +276,7 @@ private:
 
 }  // namespace
 
-Table evaluate(const std::vector<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy) {
+Table evaluate(const std::deque<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy) {
     std::map<int, OperandList> numbers;
     for (const Operand& operand : operands) numbers[operand.formula->nn].push_back(&operand);
     Evaluator evaluator(formulas, policy);

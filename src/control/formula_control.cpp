@@ -56,7 +56,7 @@ FormulaRows consolidated_formulas(ControlRun& run) {
 
 // Funds in temporary disposal, and the institutions' forms that a formula asks for by its marker, count for the
 // organisation of the base kind that has the same INN. What other organisations hold is dropped.
-void attribute(std::vector<Operand>& operands, const operands::Scope& scope) {
+void attribute(std::deque<Operand>& operands, const operands::Scope& scope) {
     const QString base_kind = scope.run.kinds.b_plat_mark();
     const QSet<int> participants(scope.run.strid0.begin(), scope.run.strid0.end());
     QHash<QString, int> heads;

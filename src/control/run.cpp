@@ -19,8 +19,8 @@ const Table& ControlTables::saved(QStringView table) {
     if (const auto known = saved_.find(name); known != saved_.end()) return known->second;
     require(folder_, name);
     reads_.append(name);
-    Table rows = folder_.read(name, {.month = month_});
-    rows.erase_if([](ConstRow row) { return row[col::org_id] == 0; });
+    const auto has_owner = [](ConstRow row) { return row[col::org_id] != 0; };
+    Table rows = folder_.read(name, {.month = month_, .where = has_owner, .tested = {col::org_id}});
     return saved_.emplace(name, std::move(rows)).first->second;
 }
 

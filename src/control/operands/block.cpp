@@ -89,8 +89,7 @@ private:
     void read_rows(ControlTables& tables) {
         std::vector<int> ids;
         for (const Organisation* holder : block_.of) ids.push_back(holder->id);
-        rows_ = tables.saved(block_.table, ids);
-        if (block_.prepare) rows_ = block_.prepare(std::move(rows_));
+        rows_ = block_.prepare ? block_.prepare(tables.saved(block_.table, ids)) : tables.saved(block_.table);
     }
 
     void index_formulas() {

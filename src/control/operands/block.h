@@ -26,7 +26,7 @@ struct Operand {
 
 // Operands point into the formula rows and the organisations from which they were gathered.
 struct Operands {
-    std::vector<Operand> all;
+    std::deque<Operand> all;
     std::deque<FormulaRow> relabelled;  // formula rows as a block wants them shown
 };
 

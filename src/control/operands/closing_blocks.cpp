@@ -53,7 +53,8 @@ std::vector<Rule> rules_of_part(ControlRun& run, int part) {
     const OfFormula column_if_first_part = part == 1 ? has_column : OfFormula();
 
     std::vector<Rule> rules = part == 1 ? account_rules(own) : std::vector<Rule>();
-    rules.push_back({total && column_if_first_part, {nstr == account}, own});
+    const OfFormula of_section = section(1) || section(2) || section(3);
+    rules.push_back({total && !of_section && column_if_first_part, {nstr == account}, own});
     for (const int rasdel : {1, 2, 3}) {
         const OfRow counted = with_kosgu_of(run, rasdel), without_code = holds(u"rasdel", 0);
         const OfRow in_section = without_code || holds(u"rasdel", rasdel);

@@ -1,0 +1,115 @@
+// The delivered formulas over the forms that are calculated from the demo's postings.
+
+#include "calc/zapot.h"
+#include "control/formula_control.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/batch.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+class DemoControl : public testing::Test, public DemoContext {
+protected:
+    void calculate_all_forms() {
+        for (const demo::Organisation& organisation : demo::organisations) {
+            Context of_one = context;
+            of_one.settings.qmembud.inn_bud = organisation.inn.toString();
+            zapot_all_forms(of_one);
+        }
+        glob_itog(context, {.month = 12, .caller = Caller::start_up, .calcform = true});
+    }
+
+    std::vector<ExportedForm> left_out;
+    RowTest counted = is_deviation_row;
+
+    // "label|deviation"
+    Lines deviations(const std::vector<int>& ids, ControlPeriod period = ControlPeriod::annual) {
+        AskingSink sink(dialogs);
+        const ControlRequest request{.period = period,
+                                     .chosen = Organisations(folder(), ids).all(),
+                                     .idmy = ids.size() == 1 ? ids[0] : 0,
+                                     .exported = left_out};
+        ControlRun run(context, request, sink, ControlRun::Of::budget_reports);
+        return lines_of(test_budget_formulas(run).rows.filter(counted), {control_col::nfo, control_col::suma});
+    }
+
+    struct Figure {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+    };
+
+    void expect_a_kopeck_to_be_found(int org_id, const std::vector<Figure>& figures) {
+        for (const Figure& figure : figures) {
+            SCOPED_TRACE(figure.table.toString().toStdString());
+            const Selection saved{.organisations = {{org_id}}, .month = 12};
+            const Table right = folder().read(figure.table, saved);
+            Table changed = right;
+            const auto line = changed.find(figure.line);
+            ASSERT_TRUE(line);
+            (*line)[figure.column] += 0.01_dec;
+
+            folder().transact([&](Transaction& change) { change.replace(figure.table, saved, changed); });
+            const Lines found = deviations({org_id});
+            EXPECT_THAT(found, testing::Not(IsEmpty()));
+            EXPECT_THAT(found, testing::Each(testing::MatchesRegex(".*\\|-?0\\.01")));
+            folder().transact([&](Transaction& change) { change.replace(figure.table, saved, right); });
+        }
+    }
+
+    static RowTest line(int number) { return equals(col::str_num, number); }
+};
+
+TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
+    calculate_all_forms();
+    for (const ControlPeriod period : {ControlPeriod::monthly, ControlPeriod::quarterly, ControlPeriod::annual}) {
+        EXPECT_THAT(deviations({1, 2, 3, 4}, period), IsEmpty());
+    }
+    expect_a_kopeck_to_be_found(demo::administration.id,
+                                {{u"kdoh_127", line(1000100), col::k_fact},
+                                 {u"kras_127", line(2000000), col::plan},
+                                 {u"kist_127", line(8120000), col::k_fact},
+                                 {u"kras_128", line(2000000), col::c[7]},
+                                 {u"k_130", line(570), col::c[8]},
+                                 {u"k_121", line(150), col::c[4]},
+                                 {u"m_123", line(500), col::c[4]},
+                                 {u"m2_123", equals(col::calc_mark, false), col::c[5]},
+                                 {u"kgr_110", equals(col::chet, "140120211"), col::c[2]},
+                                 {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]}});
+}
+
+TEST_F(DemoControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) {
+    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembase.vidbud_bas = 2;
+    context.settings.qmembud.kodb_bud = demo::budget_code.toString();
+    context.rebuild_forms();
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, demo::consolidated_id)},
+                      [](Row row) { row[col::inn] = demo::budget_code.toString(); });
+    });
+    // The demo's files are an administrator's: they have no plan of the budget's sources, and a financial body does
+    // not take their opening balances by counterparty.
+    left_out = {{"f130"}, {"f120"}};
+    counted = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
+    calculate_all_forms();
+    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
+        const auto report =
+            make_report(context, *context.forms().find_report(table), {demo::consolidated_id, 12, Caller::batch});
+        report->load();
+        report->calculate().show(dialogs);
+        report->save_click().show(dialogs);
+    }
+
+    EXPECT_THAT(deviations({demo::administration.id}), IsEmpty());
+    expect_a_kopeck_to_be_found(demo::administration.id,
+                                {{u"mist_124", line(5201100), col::c[5]}, {u"k_140", line(210), col::c[8]}});
+    EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
+    expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"mdoh_117", line(1000100), col::fact},
+                                                        {u"mras_117", line(2000000), col::plan},
+                                                        {u"mist_117", line(5201120), col::fact}});
+}
+
+}  // namespace
+}  // namespace zelmina

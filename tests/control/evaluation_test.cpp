@@ -1,0 +1,124 @@
+#include "formulas_fixture.h"
+
+namespace zelmina {
+namespace {
+
+// The operands are lines of the off-balance reference, or of 0503321 in the consolidated run.
+class Evaluation : public FormulasTest {
+protected:
+    Evaluation() {
+        const Lines amounts{"10|100", "20|30", "30|130.01", "40|4", "50|3", "60|-5"};
+        Lines school, budget;
+        for (const std::string& line : amounts) {
+            school.push_back("1|" + line);
+            budget.push_back("9|" + line);
+        }
+        save(u"g_130", "str_num|c4", school);
+        save(u"k_321", "str_num|c7", budget);
+    }
+
+    void set_rows(const std::string& kodf, const std::string& relation_word, Lines lines) {
+        for (std::string& line : lines) {
+            line = line.starts_with("@") ? "|" + relation_word + line.substr(1) : kodf + "|" + line;
+        }
+        set_formulas("kodf|nstr|signal|sigr|suma|ngr", lines);
+    }
+};
+
+TEST_F(Evaluation, FindsTheDeviationOfEachKindOfFormula) {
+    struct Case {
+        const char* what;
+        Lines rows;  // nstr|signal|sigr|suma|ngr; "@" is the relation row of the computed side
+        Lines of_budget_reports, of_consolidated;
+    };
+    const std::vector<Case> cases{
+        {"a kopeck", {"10|+||0|", "20|+||0|", "30|=||0|"}, {"-0.01"}, {"-0.01"}},
+        {"the relation row may be greater", {"10|+||0|", "20|-||0|", "30|>=||0|"}, {}, {}},
+        {"but not smaller", {"10|+||0|", "20|>=||0|"}, {"70"}, {"70"}},
+        {"the relation row may be smaller", {"10|+||0|", "20|<=||0|"}, {}, {}},
+        {"but not greater", {"20|+||0|", "10|<=||0|"}, {"-70"}, {"-70"}},
+        {"an unknown relation", {"10|+||0|", "20|<||0|"}, {}, {}},
+        {"a sum alone", {"10|+||0|", "20|-||0|"}, {"70"}, {}},
+        {"a missing line is zero", {"99|+||0|", "20|=||0|"}, {"-30"}, {"-30"}},
+        {"(100 - 30) × 4 × 3 ÷ -5",
+         {"40|+||0|", "10||+|0|", "20||-|0|", "40||*|0|", "50||*|0|", "60||/|0|", "@|=||0|"},
+         {"172"},
+         {"172"}},
+        {"zero multiplies and divides as 1",
+         {"20|+||0|", "10||+|0|", "99||*|0|", "98||/|0|", "@|=||0|"},
+         {"-70"},
+         {"-70"}},
+        {"an operand's relation wins", {"20|+||0|", "10||+|0|", "40|=||0|", "@|=||0|"}, {"26"}, {"26"}},
+        {"constants split", {"10|+||1|", "20|=||1|", "40|+||2|", "50|=||2|"}, {"70", "1"}, {"74"}},
+        {"only column 0 has a value", {"10|+||0|0", "99|=||0|"}, {}, {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set_rows("s_130", "Итого", one.rows);
+        const ControlResult result = test_budget(request({1}));
+        EXPECT_EQ(deviations(result), one.of_budget_reports);
+        EXPECT_EQ(result.status, one.of_budget_reports.empty() ? ControlStatus::clean : ControlStatus::deviations);
+        set_rows("f_321", "Всего", one.rows);
+        EXPECT_EQ(deviations(test_consolidated()), one.of_consolidated);
+    }
+}
+
+TEST_F(Evaluation, OnlyTheConsolidatedRunRoundsAQuotientBeforeComparing) {
+    save(u"g_130", "str_num|c4", {"1|10|100", "1|20|3", "1|30|33.33"});
+    save(u"k_321", "str_num|c7", {"9|10|100", "9|20|3", "9|30|33.33"});
+    const Lines rows{"30|+||0|", "10||+|0|", "20||/|0|", "@|=||0|"};
+    set_rows("s_130", "Итого", rows);
+    EXPECT_EQ(test_budget(request({1})).status, ControlStatus::deviations);
+    set_rows("f_321", "Всего", rows);
+    EXPECT_EQ(test_consolidated().status, ControlStatus::clean);
+}
+
+TEST_F(Evaluation, ListsADeviatingFormulaWithPrintedLineCodes) {
+    save(u"kras_127", "str_num|calc_mark|fact", {"1|2000000|T|50"});
+    set_formulas("nn|kodf|nstr|ngr|suma|signal|sigr|treb|coment",
+                 {"1|s_130|10|4|0|+|||", "1|s_130|10|4|0|=|||", "2|s_130|20|4|0|+||1|сумма", "2|s_130|40|4|0||+||",
+                  "2|f_127|2000000|9|2|=|||расходы"});
+    EXPECT_THAT(
+        lines_of(test_budget(request({1})).rows, columns("nn|kodf|nstr|ngr|const|sigr|signal|suma|korg|treb|coment")),
+        ElementsAre("2|s_130|20|4|0||+|30|Школа|1|сумма",  //
+                    "2|рез.|2000000 рез.|9|0|||30|Школа|1|сумма",
+                    "2|откл.|200 откл|9|0|||-20|Школа|1|",  //
+                    "2|s_130|40|4|0|+||4|Школа||",          //
+                    "2|Итого|Итого||0|||4|Школа||",         //
+                    "2|f_127|200|9|2||=|50|Школа||расходы", "2|______|___________|__|0|||0|Школа||расходы"));
+}
+
+TEST_F(Evaluation, TheTotalOfSeveralOrganisationsDecides) {
+    set_rows("s_130", "Итого", {"10|+||0|", "20|=||0|"});
+
+    save(u"g_130", "str_num|c4", {"1|10|7", "1|20|5", "2|10|1", "2|20|1"});
+    const ControlResult found = test_budget(request({1, 2}));
+    EXPECT_TRUE(found.vsego);
+    EXPECT_EQ(found.status, ControlStatus::deviations);
+    EXPECT_THAT(deviations(found, "korg|org_id|suma"), ElementsAre("  Всего|0|2", "Школа|1|2"));
+    EXPECT_FALSE(found.rows.any(equals(col::org_id, 2)));
+
+    save(u"g_130", "str_num|c4", {"1|10|7", "1|20|5", "2|10|1", "2|20|3"});
+    const ControlResult cancelled = test_budget(request({1, 2}));
+    EXPECT_EQ(cancelled.status, ControlStatus::clean);
+    EXPECT_THAT(deviations(cancelled, "org_id|suma"), ElementsAre("1|2", "2|-2"));
+}
+
+TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
+    save(u"g_130", "str_num|c4", {"1|10|7", "3|10|2"});
+    save(u"m_725", "f_chet|c6", {"4|430406000|100"});
+    set_formulas("nn|kodf|nstr|ngr|suma|signal", {"1|s_130|10|4|0|+", "1|f_725.4|430406000|4|33|=",  // the marker
+                                                  "2|s_130|10|4|0|+", "2|f_725.4|430406000|4|0|="});
+    EXPECT_THAT(deviations(test_budget(request({1})), "nn|org_id|suma"), ElementsAre("1|1|-91", "2|1|9"));
+}
+
+TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {
+    set_formulas("kodf|nstr|signal|usl00", {"f_121|10|+|", "f_121|20|>=|(suma>=0 or prizmy=1)"});
+    save(u"k_121", "str_num|c4", {"1|10|9", "1|20|5", "2|20|1"});
+    EXPECT_THAT(deviations(test_budget(request({1, 2}))), ElementsAre("3", "4"));
+    save(u"k_121", "str_num|c4", {"1|10|9", "1|20|5", "2|20|-1"});
+    EXPECT_THAT(deviations(test_budget(request({1, 2}))), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina

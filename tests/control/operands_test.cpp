@@ -1,0 +1,214 @@
+#include "control/operands/scope.h"
+#include "formulas_fixture.h"
+
+namespace zelmina {
+namespace {
+
+// Amounts are powers of two, so a sum tells which rows were taken.
+class Gathering : public FormulasTest {
+protected:
+    // A formula row, and its operands in their order: "3", "1,2", or "" for none.
+    using Cases = std::vector<std::pair<std::string, std::string>>;
+
+    ControlRun::Of subject = ControlRun::Of::budget_reports;
+    ControlPeriod period = ControlPeriod::annual;
+
+    operands::Blocks blocks(operands::Scope& scope) const {
+        return subject == ControlRun::Of::budget_reports ? budget_report_blocks(scope)
+                                                         : consolidated_report_blocks(scope);
+    }
+
+    void expect(const QString& names, const Cases& cases) {
+        Lines lines;
+        for (const auto& [row, values] : cases) lines.push_back(row);
+        set_formulas(names, lines);
+
+        ControlRun run(context, request({1}, period), sink, subject);
+        const FormulaRows formulas = read_formulas(run.tables.whole(immdk));
+        operands::Scope scope(run, formulas);
+        Operands gathered;
+        gather(blocks(scope), formulas, run.tables, context.names(), gathered);
+
+        std::vector<QStringList> values(cases.size());
+        for (const Operand& operand : gathered.all) values[operand.formula->nin - 1].append(operand.value.to_string());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(values[i].join(u',').toStdString(), cases[i].second) << cases[i].first;
+        }
+        QStringList reads = run.tables.reads();
+        EXPECT_EQ(reads.removeDuplicates(), 0);
+    }
+};
+
+TEST_F(Gathering, EveryBlockReadsOnlyColumnsThatItsTableHas) {
+    put(u"org", columns("id|inn|plat_mark"),
+        {"1|9801|БД", "2|9801|" + SupportKinds(folder()).plat_mark(4).toStdString()});
+    set_formulas("kodf", {"f_110"});
+    for (const auto of : {ControlRun::Of::budget_reports, ControlRun::Of::consolidated_report}) {
+        subject = of;
+        ControlRun run(context, request({1}), sink, of);
+        const FormulaRows formulas = read_formulas(run.tables.whole(immdk));
+        operands::Scope scope(run, formulas);
+        for (const operands::Block& block : blocks(scope)) {
+            EXPECT_EQ("no error", error_of([&] {
+                          Table rows = folder().structure(block.table);
+                          rows.append();
+                          if (block.prepare) rows = block.prepare(rows);
+                          const ConstRow row = rows.append();
+                          block.rows(row);
+                          for (const operands::Rule& rule : block.rules) {
+                              rule.rows(row);
+                              for (const operands::Same& same : rule.same) same.of_row(row);
+                              for (int number = 0; number < 50; ++number) {
+                                  for (const QString letter : {"", "к", "д"}) {
+                                      FormulaRow formula;
+                                      formula.ngr = QString::number(number) + letter;
+                                      const ColumnName column = rule.columns.value_or(block.columns).of(formula);
+                                      if (!column.empty()) row[AmountColumn(column)];
+                                  }
+                              }
+                          }
+                      }));
+        }
+    }
+}
+
+TEST_F(Gathering, Report127ByLinesAndCodes) {
+    save(u"kdoh_127", "str_num|calc_mark|kod|fact|saldo",
+         {"1|1000100|T||7|70", "1|1|F|90111105013050000120|1|10", "1|2|F|90111301995050000130|2|20",
+          "1|3|F|90211302995050000130|4|40", "2|3|F|90211302995050000130|1000|0"});
+    save(u"kras_127", "str_num|calc_mark|ved|rasd|vid|fact|limit",
+         {"1|2000000|T||||15|150", "1|2000001|F|901|0104|121|1|0", "1|2000001|F|901|0104|244|2|0",
+          "1|2000001|F|901|0702|111|4|0", "1|2000001|F|901|0702|244|8|0", "1|2000001|T|901|0702|200|8|0"});
+    save(u"kist_127", "str_num|kod|fact|b_fact", {"1|1|90101020000050000810|1|16", "1|2|90101030100050000810|2|32"});
+    expect("kodf|suma|nstr|kod|ngr|coment", {{"f_127|1|1000100||9|", "70"},
+                                             {"f_127|1|130||8|", "6"},
+                                             {"f_127|1|130||9|", "0"},
+                                             {"f_127|1|000111|120|8|", "1"},
+                                             {"f_127|1|00011302995050000130||8|", "4"},
+                                             {"f_127|1|const||8|", "0"},
+                                             {"f_127|1|Итого||8|", ""},
+                                             {"f_127|2|2000000||5|", "150"},
+                                             {"f_127|2|0702||9|", "12"},
+                                             {"f_127|2|244||9|(ВР)", "10"},
+                                             {"f_127|2|244||9|", "0"},
+                                             {"f_127|2|1**||9|(ВР)", "5"},
+                                             {"f_127|2|12*||9|(ВР)", "1"},
+                                             {"f_127|2|0104|244|9|(ВР)", "2"},
+                                             {"f_127|2|244|07|9|(ВР)", "8"},
+                                             {"f_127|3|810||8|", "1,2"},
+                                             {"f_127|0|810|0103|6|", "32"},
+                                             {"f_127|3|810|01020000|8|", "1"}});
+}
+
+TEST_F(Gathering, AConditionSeesTheOtherColumnsAndLeavesAZero) {
+    save(u"kdoh_127", "str_num|kod|plan|fact", {"1|1|90111301995050000130|5|2", "1|2|90111302995050000130|-4|4"});
+    expect("kodf|suma|nstr|usl00", {{"f_127|1|130|plan=1 and suma=6 and const=1", "6"},
+                                    {"f_127|1|130|plan>1", "0"},
+                                    {"f_127|1|130|suma<0 or prizmy=1", "6"}});
+}
+
+TEST_F(Gathering, AnnualIncomeOf117IsGatheredOnce) {
+    save(u"mdoh_117", "kod|plan|fact", {"1|90111301995050000130|5|2"});
+    const QString names = "kodf|suma|kv|nstr|ngr";
+    expect(names, {{"f_117|1|г|130|5", "2"}, {"f_117|1|кг|130|5", ""}});
+    context.settings.qmembase.orgtyp_bas = 5;
+    expect(names, {{"f_117|1|г|130|5", "2"}, {"f_117|1|г|130|4", "5"}, {"f_117|1|г|120|5", "0"}});
+}
+
+TEST_F(Gathering, Settlements125DependOnWhatElseTheFormulaReads) {
+    save(u"m_125", "f_chet|korrch|kod|calc_mark|c6",
+         {"1|120551661|121002151|90120225304050000150|F|1", "1|120551661|140110151|90120225304050000150|F|2",
+          "1|120551661|121002151|90121925304050000150|F|4", "1|120551661|||T|7", "1|130251830|130405251||F|8",
+          "1|199999999|130405251||F|16"});
+    expect("nn|kodf|suma|nstr|kod|ngr|coment", {{"1|f_127|1|1000100||8|", "0"},
+                                                {"1|f_125|1|120551661|000202|7|", "1"},
+                                                {"1|f_125|1|12055166*|000219|7|", "4"},
+                                                {"1|f_125|2|130251830||7|", "0"},
+                                                {"2|f_125|0|120551661||7|", "7"},
+                                                {"2|f_125|0|120551661||5|", "0"},
+                                                {"2|f_125|0|130251830||7|", "0"},
+                                                {"2|f_125|2|130251830||7|", "8"},
+                                                {"2|f_125|0|199999999||7|", "0"},
+                                                {"2|f_125|0|120551661|401|7|корр.счет", "2"},
+                                                {"2|f_125|0|120551661|210*2|7|корр.счет", "5"},
+                                                {"2|f_125|0|120551661|4011*|7|корр.счет", "2"}});
+}
+
+TEST_F(Gathering, Debts169AndObligations128) {
+    save(u"g_169", "rasdeln|dk|rasdell|kod|kodbk|calc_mark|c2|c5|c55",
+         {"1|1|д|1|020531000|90111301995050000130|F|1|100|200", "1|1|д|2|020626000|90101049900000110244|F|2|0|0",
+          "1|1|д|1|040140000|90111301995050000130|F|4|0|0", "1|1|к|1|020531000|90111301995050000130|F|8|0|0",
+          "1|1|д|0|Всего задолженности||T|3|0|0"});
+    save(u"kras_128", "schem_str|rasd|vid|calc_mark|c4",
+         {"1|200|||T|7", "1|200|0104|111|F|1", "1|200|0104|244|F|2", "1|200|0104|247|F|4"});
+    expect("kodf|suma|nstr|kod|ngr", {{"f_169д|0|205||2", "1"},
+                                      {"f_169д|2|205||2", "0"},
+                                      {"f_169д|0|Всего||2", "3"},
+                                      {"f_169д|0|20531||5", "200"},
+                                      {"f_169д|0|20531||5д", "100"},
+                                      {"f_169д|0|206|2**|2", "2"},
+                                      {"f_169д|1|20531|130|2", "0"},
+                                      {"f_169к|1|20531|130|2", "8"},
+                                      {"f_128.1|0|200||4", "7"},
+                                      {"f_128.1|0|200|#111|4", "6"},
+                                      {"f_128.1|0|200|1**|4", "1"},
+                                      {"f_128.1|0|200|244|4", "2"}});
+}
+
+TEST_F(Gathering, Closing110ByAccountsAndTotals) {
+    save(u"kgr_110", "rasds|rasdel|chet|kod|calc_mark|c2",
+         {"1|1|1|140110131|90111301995050000130|F|1", "1|1|2|140120211|90101049900000110121|F|2",
+          "1|1|2|140120213|90107029900000110119|F|4", "1|1|2|140120221|90101049900000110244|F|8", "1|1|9|Итого||T|15",
+          "1|2|2|140120211||F|16"});
+    save(u"klik_110", "rasds|chet|c4", {"1|1|140110131|99"});
+    expect("kodf|suma|nstr|kod|ngr", {{"f_110|0|040120000|244|2", "14"},
+                                      {"f_110|0|14012021*||2", "6"},
+                                      {"f_110|1|14012021*|0702|2", "4"},
+                                      {"f_110|2|14012021*|119|2", "0"},
+                                      {"f_110|2|140120213|119|2", "4"},
+                                      {"f_110|0|Итого||2", "15"},
+                                      {"f_110|2|Итого||2", "14"},
+                                      {"f_1102|2|Итого||2", "16"},
+                                      {"f_110|0|Итого||", ""}});
+    save(u"klik_110", "rasds|chet|c2", {"1|1|140110131|99"});
+    expect("kodf|nstr|ngr", {{"f_110|140110000|2", "99"}});
+}
+
+TEST_F(Gathering, TheSeparatingBalanceReplacesTheUsualOneAndNeitherIsMonthly) {
+    save(u"k_130", "str_num|c8", {"1|350|1"});
+    expect("kodf|nstr|ngr", {{"f_130|350|8", "1"}});
+    save(u"k_230", "str_num|c8", {"1|350|2"});
+    expect("kodf|nstr|ngr", {{"f_130|350|8", "2"}});
+    period = ControlPeriod::monthly;
+    expect("kodf|nstr|ngr", {{"f_130|350|8", ""}});
+}
+
+TEST_F(Gathering, ConsolidatedReport) {
+    subject = ControlRun::Of::consolidated_report;
+    save(u"kras_317", "kod|calc_mark|c6|c54", {"9|00001040000000000244|F|1|10", "9|00007020000000000244|F|2|20"});
+    save(u"kist_317", "kod|c6", {"9|00001020000050000810|-5", "9|00001030000050000810|3"});
+    save(u"m_125", "f_chet|vidb|kod|c6",
+         {"9|120551661|05|00020225000000000150|1", "1|120551661|05|00020225000000000150|2",
+          "2|120551661|05|00020225000000000150|4", "2|120551661|10|00020225000000000150|8"});
+    save(u"k_737", "str_num|str_kod|c9", {"10|40|130|16", "4|40|130|32"});
+    save(u"g_468", "str_num|c15", {"9|10|64"});
+    expect("kodf|suma|nstr|kod|ngr|coment|usl00", {{"f_317|2|244||6||", "3"},
+                                                   {"f_317|2|244||6||suma>1", "2"},
+                                                   {"f_317|2|0702||13к||", "20"},
+                                                   {"f_317|3|810||6||", "-2"},
+                                                   {"f_317|3|810||6|abs|", "8"},
+                                                   {"t_317|0|900||5||", ""},
+                                                   {"f_125|2|12055166*||7||", "1"},
+                                                   {"f_125|5|120551661|2022|7||", "6"},
+                                                   {"f_125|4|120551661||7||", "0"},
+                                                   {"f_737.4|33|40|130|9||", "16"},
+                                                   {"f_737.5|33|40|130|9||", ""},
+                                                   {"f_368|0|010||15||", "64"},
+                                                   {"f_368|0|10||15||", "0"},
+                                                   {"f_320|0|350||5||", ""},
+                                                   {"f_320|0|const||5||", "0"},
+                                                   {"f_324.1|0|Всего||5||", ""}});
+}
+
+}  // namespace
+}  // namespace zelmina
