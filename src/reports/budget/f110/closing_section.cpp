@@ -60,8 +60,7 @@ FormDescription ClosingSection::common_description(const QStringList& result_acc
         .candkey = line_order,
         .vkl_maska = {debit, credit},
     };
-    PrintSheet sheet{.columns = {print_code(col::kod, u"Номер счета бюджетного учета|код по БК", 22),
-                                 print_code(col::chet, u"Номер счета бюджетного учета|код счета", 11),
+    PrintSheet sheet{.columns = {account_number_column(),
                                  {debit, "Остаток на 1 января до заключительных записей|по дебету"},
                                  {credit, "Остаток на 1 января до заключительных записей|по кредиту"}}};
     int number = 4;

@@ -4,6 +4,7 @@
 // are closed at the end of the year, and derive the closing entries from them; this is what the two share.
 
 #include "reports/budget/f110/scheme.h"
+#include "reports/engine/account_number.h"
 #include "reports/engine/creport.h"
 
 namespace zelmina::f110 {
@@ -11,6 +12,8 @@ namespace zelmina::f110 {
 class ClosingSection : public creport {
 public:
     using creport::creport;
+
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_account_numbers(shown)}}; }
 
 protected:
     Scheme section_scheme() const { return {*this, form().selector.rasds}; }

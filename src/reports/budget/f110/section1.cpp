@@ -160,7 +160,8 @@ void f_110::newstr(std::optional<std::size_t> current, const Columns& copied) {
 }
 
 Printout f_110::print_proc(const Table& shown) const {
-    return {.tables = {option(voc_prn) ? shown : shown.filter(std::not_fn(equals(col::rasdel, no_code)))}};
+    return ClosingSection::print_proc(option(voc_prn) ? shown
+                                                      : shown.filter(std::not_fn(equals(col::rasdel, no_code))));
 }
 
 }  // namespace zelmina::f110

@@ -31,6 +31,8 @@ class f_1103 : public creport {
 public:
     using creport::creport;
 
+    Printout print_proc(const Table& shown) const override { return {.tables = {with_account_numbers(shown)}}; }
+
 private:
     FormDescription describe() const override;
     Calculation calculateform() override;
@@ -72,8 +74,7 @@ FormDescription f_1103::describe() const {
                     .title = certificate_title.toString(),
                     .okud = "0503110",
                     .sheets = {{"3. Расшифровка расходов, принятых в уменьшение доходов отчетного периода",
-                                {print_code(col::kod, u"Номер счета бюджетного учета|код по БК", 22),
-                                 print_code(col::chet, u"Номер счета бюджетного учета|код счета", 11),
+                                {account_number_column(),
                                  print_code(col::rasd, u"Коды по БК|раздел, подраздел", 11),
                                  print_code(col::eco_st, u"Коды по БК|КОСГУ"),
                                  {costs, "Сумма дебетового оборота|по счетам 010960XXX"},

@@ -8,6 +8,7 @@
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/account_number.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -105,11 +106,9 @@ PrintTemplate certificate_print() {
             {"Код счета бюджетного учета <TEXT23>",
              {print_name(col::k_name, u"Контрагент|наименование", 36), print_code(inn125, u"Контрагент|ИНН", 13),
               print_code(kod_ppp, u"Контрагент|код главы по БК", 7), print_code(okato, u"Контрагент|код по ОКТМО", 10),
-              print_code(vidb, u"Контрагент|код элемента бюджета", 9),
-              print_code(kod1, u"Номер счета бюджетного учета|код по БК", 22),
-              print_code(col::chet, u"Номер счета бюджетного учета|код счета", 11),
+              print_code(vidb, u"Контрагент|код элемента бюджета", 9), account_number_column(),
               print_amount(debit, u"Сумма|по дебету"), print_amount(credit, u"Сумма|по кредиту"),
-              print_code(korrch, u"Код корреспондирующего счета", 11),
+              print_code(korrch, u"Код корреспондирующего счета", 19),
               print_code(inn1251, u"Контрагент по консолидируемым расчетам|ИНН", 13),
               print_code(kod_ppp1, u"Контрагент по консолидируемым расчетам|код главы по БК", 7),
               print_code(okato1, u"Контрагент по консолидируемым расчетам|код по ОКТМО", 10)}}}};
@@ -211,7 +210,7 @@ Printout f_125::print_proc(const Table& shown) const {
         const QString code = row[col::kod];
         row[kod1] = !of_expenses ? code.left(17) : option(voc_prin) ? code : code.mid(3);
     }
-    return {.tables = {printed}, .texts = {{5, "125"}}};
+    return {.tables = {with_account_numbers(printed, kod1)}, .texts = {{5, "125"}}};
 }
 
 }  // namespace zelmina::f125

@@ -81,6 +81,35 @@ ReportColumns columns() {
     };
 }
 
+// Twenty-two columns go on one sheet, so the long numbers wrap.
+PrintTemplate statement_print() {
+    return {.templ_name = "f_190",
+            .title = "Сведения о вложениях в объекты недвижимого имущества, объектах незавершенного строительства",
+            .header = PrintTemplate::Header::appendix,
+            .sheets = {{.columns = {print_name(col::k_name, u"Наименование показателя", 26),
+                                    print_code(str_voc, u"Код строки", 7),
+                                    print_code(inn3, u"ИНН учреждения", 12),
+                                    print_name(object_code, u"Код объекта", 9),
+                                    print_name(cadastral_number, u"Кадастровый номер", 13),
+                                    print_name(number, u"Учетный номер объекта|на отчетную дату", 15),
+                                    print_name(former_number, u"Учетный номер объекта|до поступления", 15),
+                                    print_code(status, u"Статус", 7),
+                                    print_code(purpose, u"Целевая функция", 9),
+                                    print_code(suspended_in, u"Приостановление строительства|год", 6),
+                                    print_code(suspended_for, u"Приостановление строительства|код причины", 9),
+                                    print_name(notes, u"Приостановление строительства|пояснения", 12),
+                                    print_code(begins_in, u"Сроки реализации|начало", 7),
+                                    print_code(ends_in, u"Сроки реализации|окончание", 10),
+                                    print_code(serves_from, u"Сроки реализации|целевой функции", 9),
+                                    {estimate, "Сметная стоимость"},
+                                    {opening, "Фактические расходы|на начало года"},
+                                    {increase, "Фактические расходы|увеличение"},
+                                    {decrease, "Фактические расходы|уменьшение"},
+                                    {closing, "Фактические расходы|на конец года"},
+                                    {paid, "Кассовые расходы|всего"},
+                                    {paid_federal, "Кассовые расходы|из них средств федерального бюджета"}}}}};
+}
+
 FormDescription f_190::describe() const {
     const Columns object{col::str_num, col::k_name, inn3, object_code, cadastral_number, number};
     return {
@@ -90,10 +119,7 @@ FormDescription f_190::describe() const {
         .vkl_maska = texts + amounts,
         .saving = {.del_save = [](ConstRow row) { return has_amounts(row, amounts); }},
         .traits = {.opens_on_first_error = false},
-        .prints = {{.templ_name = "f_190",
-                    .title =
-                        "Сведения о вложениях в объекты недвижимого имущества, объектах незавершенного строительства",
-                    .header = PrintTemplate::Header::appendix}},
+        .prints = {statement_print()},
     };
 }
 
