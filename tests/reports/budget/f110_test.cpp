@@ -100,6 +100,23 @@ TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
     EXPECT_THAT(calculated(), ElementsAre("130404310|0|9|0|0|0", "140120241|170|0|170|0|0"));
 }
 
+TEST_F(Form110, EachKindOfBudgetSumsItsOwnSources) {
+    int amount = 1;
+    for (const QStringView table : {u"kgr_110", u"kfo_110", u"klik_110", u"k_110"}) {
+        store(table, school, balances,
+              {"1|1|140110131|" + services + "|0|" + std::to_string(amount), "2|0|340210510||0|50"});
+        amount *= 2;
+    }
+    const std::tuple<int, QString, int> cases[] = {
+        {4, "0503110", 7}, {4, "0503110fo", 2}, {4, "0503110gr", 0}, {5, "0503110fo", 8}, {5, "0503110fo2", 50}};
+    for (const auto& [type, form_num, expected] : cases) {
+        become_budget(type);
+        const auto report = open(form_num, chief);
+        EXPECT_EQ(report->calculate().done, expected != 0);
+        EXPECT_EQ(details_of(*report).sum(credit), Decimal(expected)) << type << ' ' << form_num.toStdString();
+    }
+}
+
 TEST_F(Form110, SectionsShareATableAndALineWithAmountsNeedsItsCode) {
     become_budget(4);
     store(u"k_110", school, balances, {"1|1|140110131||5|-5", "2|0|340210510||0|8"});
@@ -127,6 +144,28 @@ TEST_F(Form110, PickedCodesFillTheEmptyLineOfANewReportFirst) {
     EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::kod}),
                 testing::AllOf(testing::Not(IsEmpty()), testing::Each(testing::EndsWith("130"))));
     EXPECT_FALSE(report->rows().any(equals(col::chet, "140210131")));
+}
+
+TEST_F(Form110, LaterSectionsOfferOnlyTheCodesOfTheAccount) {
+    become_budget(4);
+    store(u"k_110", school, balances, {"2|1|340210130||0|1"});
+    store(u"k_1103", school, {col::chet, c[5]}, {"140110131|1"});
+    for (const QString& form_num : {u"05031102"_s, u"05031103"_s}) {
+        const auto report = open(form_num);
+        const RowTest is_entered = [](ConstRow row) {
+            return !row[col::calc_mark] && row[col::chet].contains(u"1013");
+        };
+        dialogs.will_pick(table_of({text_field(col::kod, 20)}, {services}));
+        dialogs.will_answer("Заменить код?", Answer::yes);
+        report->replace_code(report->rows().find(is_entered)->index(), col::kod);
+        EXPECT_THAT(lines_of(report->rows().filter(is_entered), {col::kod}), ElementsAre(services));
+
+        const PickRequest& request = dialogs.pick_requests.back();
+        Table offered = request.rows.value_or(folder().read(u"dohod")).filter(request.filter);
+        offered.erase_if(equals(col::kod, asset_sales.toString()));
+        EXPECT_THAT(lines_of(offered, {col::kod}),
+                    testing::AllOf(testing::Not(IsEmpty()), testing::Each(testing::EndsWith("130"))));
+    }
 }
 
 TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {

@@ -174,6 +174,53 @@ TEST_F(Form125, MutualSumIsExcludedOnceFromEachCorrespondentAccount) {
                             "901|110536340|0|9"));
 }
 
+TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
+    const auto calculated = [&](const QString& account) {
+        const auto report = open(account, chief);
+        report->calculate();
+        return lines_of(details_of(*report), {col::k_name, kod_ppp, vidb, debit, credit});
+    };
+    const std::string creditor = "130406000|130406000|901|05|" + gift, income = "140110151|140110151|048|";
+    settle(school, {creditor + "|110134310|0|30", creditor + "|110134410|100|0",
+                    income + "10|" + transfer_in + "|120551561|0|5", income + "02|" + transfer_in + "|120551561|0|7"});
+    set_scheme_options(u"templ25", "voc_grbs kgr2");
+    EXPECT_THAT(calculated("130406000"), ElementsAre("|||70|0"));
+
+    ASSERT_TRUE(open("140110151")->save_click().done);
+    set_of("140110151", u"kitog", true);
+    EXPECT_THAT(calculated("140110151"), ElementsAre("неденежные расчеты|048||0|12"));
+
+    // A consolidation of budgets leaves out its own settlements, and names the others by their chapters.
+    context.settings.qmembase.orgtyp_bas = 5;
+    context.settings.qmembud.kodb_bud = "901";
+    context.settings.qmembud.okato_bud = "45000999";
+    EXPECT_THAT(calculated("140110151"),
+                ElementsAre("Федеральная служба по надзору в сфере природопользования|048|02|0|7"));
+}
+
+TEST_F(Form125, KristaAndOneCWriteCodesInTheirOwnWays) {
+    const auto report = open("120551661", school, Caller::importing);
+    const auto number = [](const char16_t* name) { return number_field(ColumnName(name), 12); };
+    const Table read = table_of({number(u"chet"), number(u"kod_ppp"), number(u"okato"), number(u"vidb0"),
+                                 number(u"ppp"), text_field(col::kod, 14), number(u"korrch0")},
+                                {"120551661|48|45286|2|901|20230024050000|121002151"});
+    EXPECT_THAT(lines_of(report->import_krista(read), {col::str_num, kod_ppp, okato, vidb, col::kod}),
+                ElementsAre("130|048|45286000000|02|90120230024050000151"));
+
+    ImportPreview preview{table_of({text_field(col::kod, 20), text_field(korrch, 12), amount_field(credit)},
+                                   {"901202300240000150|210.02.151|5"})};
+    report->import_preview(preview, {.source = ImportSource::one_c_other});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, korrch}), ElementsAre("00020230024000000150|121002151"));
+
+    settle(library, {"120551661|120551661|800|02|" + transfer_in + "|121002151|0|1"});
+    ASSERT_TRUE(open("120551661", library)->save_click().done);
+    const ImportOptions workbook{.source = ImportSource::krista, .excel_variant = true};
+    preview = {table_of({text_field(col::k_name, 20), amount_field(debit)}, {"Поселок|4", "Итого|4"})};
+    report->import_preview(preview, workbook);
+    report->take_imported(preview.rows, workbook);
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, korrch, debit, credit}), ElementsAre("120551661|121002151|0|4"));
+}
+
 TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
     const auto report = open("140110151", school, Caller::importing);
     ImportPreview preview{table_of({text_field(col::k_name, 40), text_field(vidb, 5), text_field(col::kod, 40),
