@@ -5,8 +5,8 @@
 
 namespace zelmina {
 
-Arguments parse_arguments(const QStringList& words) {
-    Arguments arguments;
+StartArguments parse_arguments(const QStringList& words) {
+    StartArguments arguments;
     arguments.given = !words.isEmpty();
     arguments.inn = checked_inn(words.value(0).section(u'*', 0, 0));
     arguments.year_folder = words.value(0).section(u'*', 1).trimmed();

@@ -6,7 +6,7 @@
 namespace zelmina {
 
 // The command line with which the accounting program starts us: "INN*year folder" "month*anything".
-struct Arguments {
+struct StartArguments {
     bool given = false;
     QString inn;
     QString year_folder;
@@ -14,6 +14,6 @@ struct Arguments {
 };
 
 // Throws for an INN that could not be part of a file name.
-Arguments parse_arguments(const QStringList& words);
+StartArguments parse_arguments(const QStringList& words);
 
 }  // namespace zelmina

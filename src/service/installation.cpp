@@ -71,7 +71,7 @@ std::optional<FileClaim> claim_temporary_folder(const Workplace& place, int resg
     return std::nullopt;
 }
 
-std::optional<QString> find_year_folder(const Workplace& place, const Arguments& arguments, Zemem& zemem) {
+std::optional<QString> find_year_folder(const Workplace& place, const StartArguments& arguments, Zemem& zemem) {
     QString folder = stored_folder(place.WorkDir, zemem.zept);
     if (const QString named = stored_folder(place.WorkDir, arguments.year_folder);
         !named.isEmpty() && folder_exists(named)) {

@@ -21,7 +21,7 @@ std::optional<FileClaim> claim_temporary_folder(const Workplace& place, int resg
 
 // The folder named by the arguments, by `zemem` or by the user, and remembered in `zemem` for the next start.
 // Nothing, after telling the user, when it has no database container.
-std::optional<QString> find_year_folder(const Workplace& place, const Arguments& arguments, Zemem& zemem);
+std::optional<QString> find_year_folder(const Workplace& place, const StartArguments& arguments, Zemem& zemem);
 
 QString container_in(const QString& year_folder);
 

@@ -36,7 +36,7 @@ void add_accounting_office_columns(YearFolder& folder) {
 }
 
 // The year and month that the accounting program asks for become those of every station; its INN only this run's.
-void apply_arguments(const Arguments& arguments, YearFolder& folder, Settings& settings) {
+void apply_arguments(const StartArguments& arguments, YearFolder& folder, Settings& settings) {
     if (!arguments.given) return;
     Membase& base = settings.qmembase;
     const Membase stored = base;
@@ -56,7 +56,7 @@ void apply_arguments(const Arguments& arguments, YearFolder& folder, Settings& s
     });
 }
 
-Settings read_settings(YearFolder& folder, const Arguments& arguments, Dialogs& dialogs) {
+Settings read_settings(YearFolder& folder, const StartArguments& arguments, Dialogs& dialogs) {
     if_possible([&] { add_accounting_office_columns(folder); });
     // The program must start even so, or the table could not be restored from a backup.
     Settings settings = load_settings(folder, [&](const QString& problem) {
@@ -76,7 +76,7 @@ void complete_kinds_of_support(YearFolder& folder) {
         [&](Transaction& change) { change.update(u"org_vbd", incomplete, [&](Row kind) { kind[vbdi] = kind[vbd]; }); });
 }
 
-bool wants_calculation(const Context& context, const Arguments& arguments) {
+bool wants_calculation(const Context& context, const StartArguments& arguments) {
     // A folder named like "MO2026" only gathers reports that are made elsewhere.
     const bool consolidation_only = context.BasePath().toUpper().contains("MO" + QString::number(context.year()));
     if (arguments.inn.isEmpty() || !arguments.month || context.settings.qmembase.zapot_bas != 1 || consolidation_only) {
@@ -105,7 +105,8 @@ void offer_correction(YearFolder& folder, const Workplace& place, int resgod, co
 
 // The steps that read the year's tables. A table that cannot be read throws.
 std::unique_ptr<Run> open_database(const std::shared_ptr<YearFolder>& folder, const Settings& settings,
-                                   const Workplace& place, FileClaim claim, const Arguments& arguments, int resgod) {
+                                   const Workplace& place, FileClaim claim, const StartArguments& arguments,
+                                   int resgod) {
     const ArchiveState archives = check_archives(place.WorkDir, folder->path(), resgod, settings.qmembase.god_bas);
     remind_of_archives(archives, *folder, *place.dialogs);
     folder->catalogue();  // a damaged container throws
@@ -137,7 +138,7 @@ std::unique_ptr<Run> start(const Launch& launch) {
     place.TmpDir = QFileInfo(claim->path()).absolutePath();
     delfil11(place);
 
-    const Arguments arguments = parse_arguments(launch.arguments);
+    const StartArguments arguments = parse_arguments(launch.arguments);
     const std::optional<QString> year_path = find_year_folder(place, arguments, zemem);
     if (!year_path) return nullptr;
     const auto folder = std::make_shared<YearFolder>(*year_path);

@@ -34,7 +34,7 @@ int add_object(Table& objects, int id, int parent, const char* type, const QStri
     return id;
 }
 
-SelectedRows read_objects(const DbfFile& container) {
+RowsRead read_objects(const DbfFile& container) {
     for (const ColumnName& column : Columns{objectid, parentid, objecttype, objectname}) container.field(column);
     return read_rows(container, {.columns = {objectid, parentid, objecttype, objectname, user}});
 }
@@ -43,7 +43,7 @@ bool is_table(ConstRow object) {
     return object[objecttype] == u"Table";
 }
 
-Records records_of_tables(const SelectedRows& objects, const CatalogueChanges& changes) {
+Records records_of_tables(const RowsRead& objects, const CatalogueChanges& changes) {
     QSet<int> tables;
     for (ConstRow object : objects.rows) {
         if (is_table(object) && changes.contains(object[objectname].toLower())) tables.insert(object[objectid]);
@@ -99,7 +99,7 @@ void change_container(StagedFolder& folder, const CatalogueChanges& changes) {
         DbfFile::create(file, memos_of(folder), objects, CodePage::windows_1251, Membership::container);
     }
     DbfFile container(file, memos_of(folder));
-    const SelectedRows present = read_objects(container);
+    const RowsRead present = read_objects(container);
     int last_id = database_id;
     for (ConstRow object : present.rows) last_id = std::max(last_id, object[objectid]);
 

@@ -70,7 +70,7 @@ public:
         if (batch_records_.size() == batch_size) sift_batch();
     }
 
-    SelectedRows finish() {
+    RowsRead finish() {
         sift_batch();
         return {table_of(std::move(kept_), kept_records_.size()), std::move(kept_records_)};
     }
@@ -147,7 +147,7 @@ private:
     std::optional<Records> indexed_;
 };
 
-SelectedRows collect(const DbfFile& table, const Selection& selection, const Records& records) {
+RowsRead collect(const DbfFile& table, const Selection& selection, const Records& records) {
     RowCollector collector(table, selection, records.size());
     table.visit(records, [&](Record record, const char* bytes) { collector.add(record, bytes); });
     return collector.finish();
@@ -155,7 +155,7 @@ SelectedRows collect(const DbfFile& table, const Selection& selection, const Rec
 
 }  // namespace
 
-SelectedRows read_rows(const DbfFile& table, const Selection& selection, const RecordIndex* index) {
+RowsRead read_rows(const DbfFile& table, const Selection& selection, const RecordIndex* index) {
     if (selection.where && !selection.tested.empty()) {
         Selection narrow = selection, unconditional = selection;
         narrow.columns = std::exchange(narrow.tested, {});
