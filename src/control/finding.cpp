@@ -5,6 +5,14 @@
 #include "base/dialogs.h"
 
 namespace zelmina {
+namespace {
+
+void list_rows(Dialogs& dialogs, const Finding& finding) {
+    if (!finding.listing.rows.empty()) dialogs.list(finding.listing);
+    for (const Listing& listing : finding.further_listings) dialogs.list(listing);
+}
+
+}  // namespace
 
 const Table& FindingSink::collect(const QString& collector, const Table& rows) {
     const auto [place, is_new] = collectors_.try_emplace(collector, rows);
@@ -13,13 +21,13 @@ const Table& FindingSink::collect(const QString& collector, const Table& rows) {
 }
 
 bool AskingSink::report(const Finding& finding) {
-    if (!finding.listing.rows.empty()) dialogs_.list(finding.listing);
+    list_rows(dialogs_, finding);
     return dialogs_.confirm({.text = finding.message, .title = "Продолжить МДК?", .preselected = Answer::no});
 }
 
 bool CollectingSink::report(const Finding& finding) {
     if (finding.page.isEmpty()) {
-        if (!finding.listing.rows.empty()) dialogs_.list(finding.listing);
+        list_rows(dialogs_, finding);
         dialogs_.inform({.text = finding.message, .title = "Возврат"});
         return false;
     }

@@ -14,6 +14,7 @@ struct Finding {
     Listing listing = {};  // the rows, under the check's own title and columns; none when the message says it all
     // The name of its page in the export window: "q124_127". Without one it is shown at once, whoever called.
     QString page = {};
+    std::vector<Listing> further_listings = {};  // only of a finding without a page
 };
 
 // Where findings go. One sink serves all the runs that one command starts.

@@ -48,6 +48,7 @@ void ControlTables::forget(QStringView table) {
 
 ControlRun::ControlRun(const Context& context, ControlRequest asked, FindingSink& sink, Of subject)
     : context(context),
+      subject(subject),
       request(std::move(asked)),
       month(context.ReportMonth()),
       directory(context.folder()),

@@ -45,6 +45,7 @@ public:
     ControlRun(const Context& context, ControlRequest request, FindingSink& sink, Of subject);
 
     const Context& context;
+    const Of subject;
     // In a run of the consolidated report, `chosen` and `idmy` are the budget code's own organisation.
     ControlRequest request;
     const int month;

@@ -1,0 +1,99 @@
+#include "control/checks/checks.h"
+
+#include <algorithm>
+
+#include "control/checks/each_check.h"
+
+namespace zelmina {
+namespace {
+
+using namespace checks;
+
+struct Check {
+    bool is_due;
+    bool (*goes_on)(ControlRun&);
+};
+
+constexpr bool always = true;
+
+bool perform(ControlRun& run, std::initializer_list<Check> checks) {
+    return std::ranges::all_of(checks, [&](const Check& check) { return !check.is_due || check.goes_on(run); });
+}
+
+// The run is of the installation's own organisation, or of the one that consolidates the others.
+bool is_of_own_or_consolidating(const ControlRun& run) {
+    const Context& context = run.context;
+    const bool own = run.cur_inn == context.inn() && context.OrgType() >= 2 && context.OrgType() <= 4;
+    return own || context.is_consolidating(run.cur_inn);
+}
+
+}  // namespace
+
+bool mdkst0(ControlRun& run) {
+    const Context& context = run.context;
+    const bool annual = run.is(ControlPeriod::annual), monthly = run.is(ControlPeriod::monthly);
+    const bool with_128 = run.is_due(u"128"), with_169 = run.is_due(u"169");
+    const bool of_financial_body = context.OrgType() == 4 && (run.innmy.isEmpty() || run.innmy == context.inn());
+    const bool consolidated = run.innmy == context.kppp() || run.innmy == context.KodB();
+    const bool local_budget = context.OrgType() > 3 || context.budget_kind() != 1;
+    const bool with_127 = run.prvidbud.contains(u'0') || run.prvidbud.contains(u'1');
+    const bool with_124 = run.prvidbud.contains(u'2'), with_117 = run.prvidbud.contains(u'3');
+
+    return perform(run, {
+                            {annual, remove_stray_rows},
+                            {annual && of_financial_body, form_124_equals_127},
+                            {annual && consolidated, exclusions_168},
+                            {annual && consolidated, exclusions_121},
+                            {annual && consolidated, exclusions_110},
+                            {with_128, expenses_128_equal_execution},
+                            {with_128, sources_128_equal_execution},
+                            {with_169, accounts_169_are_current},
+                            {with_169, exclusions_169},
+                            {with_169 && with_128, unpaid_128_equals_payables_169},
+                            {with_169, parts_169_agree},
+                            {annual, form_163_equals_plan},
+                            {annual, enterprises_161_match_171},
+                            {annual && context.kppp() != u"092", no_deposits_in_171},
+                            {annual, sections_172_agree},
+                            {annual && local_budget, unexecuted_128_equals_175_1},
+                            {annual && local_budget, unpaid_128_equals_175_2},
+                            {annual, tendered_128_within_175_4},
+                            {annual, idle_debts_169_are_overdue},
+                            {run.month == 12, balance_324_is_returned},
+                            {with_127, expenses_127_within_limits},
+                            {with_127, receipts_127_within_plan},
+                            {with_117, expenses_117_within_plan},
+                            {!monthly && is_of_own_or_consolidating(run), form_164_has_budget_data},
+                            {with_128, columns_128_agree},
+                            {annual, savings_175_4_add_up},
+                            {always, codes_of_budget_reports},
+                            {with_127, totals_127_are_fresh},
+                            {with_124 && (annual || run.is(ControlPeriod::quarterly)), totals_124_are_fresh},
+                            {with_117, totals_117_are_fresh},
+                        });
+}
+
+bool mdkst0uf(ControlRun& run) {
+    const bool annual = run.is(ControlPeriod::annual);
+    const bool with_323 = run.is_due(u"323");
+
+    return perform(run, {
+                            {always, consolidated_kinds_fit_kosgu},
+                            {always, consolidated_kinds_fit_sections},
+                            {annual, consolidated_codes_fit_accounts},
+                            {run.request.shown_month == 12, balance_324_is_returned},
+                            {always, exclusions_317},
+                            {always, expenses_317_within_plan},
+                            {always, income_208_not_positive},
+                            {always, exclusions_387},
+                            {with_323, exclusions_323},
+                            {with_323, exclusions_323_analytics},
+                            {annual, exclusions_320},
+                            {annual, exclusions_321},
+                            {annual, exclusions_372},
+                            {annual, exclusions_368},
+                            {run.is_due(u"369"), exclusions_369},
+                        });
+}
+
+}  // namespace zelmina

@@ -1,0 +1,344 @@
+#include "control/checks/checks.h"
+
+#include "control/checks/each_check.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using namespace checks;
+
+// Rows of a table under a line that names their columns. A form's rows are of December.
+struct Saved {
+    QString table, columns;
+    Lines lines;
+};
+
+// Writes down each finding: its page or else its message, then the listed columns of its rows.
+struct Notebook : FindingSink {
+    Lines lines;
+    bool goes_on = true;
+
+    bool report(const Finding& finding) override {
+        lines.push_back((finding.page.isEmpty() ? finding.message : finding.page).toStdString());
+        note(finding.listing);
+        for (const Listing& listing : finding.further_listings) note(listing);
+        return goes_on;
+    }
+
+    void note(const Listing& listing) {
+        Columns shown;
+        for (const ListedColumn& column : listing.columns) shown.push_back(column.column);
+        for (const std::string& line : lines_of(listing.rows, shown)) lines.push_back(line);
+    }
+};
+
+// The chief administrator 901 (organisation 1) over two recipients; organisation 4 is its funds of kind 3.
+struct Office : StarterContext {
+    Notebook notebook;
+    ControlRequest request{.period = ControlPeriod::annual, .idmy = 1};
+    ControlRun::Of subject = ControlRun::Of::budget_reports;
+
+    explicit Office(const std::vector<Saved>& tables) {
+        context.settings.qmembase.month_bas = 12;
+        context.settings.qmembase.orgtyp_bas = 3;
+        context.settings.qmembase.vidbud_bas = 3;
+        context.settings.qmembud.ved_bud = "901";
+        context.settings.qmembud.kodb_bud = "901";
+        const std::string third = SupportKinds(folder()).plat_mark(3).toStdString();
+        save({"org",
+              "id inn plat_mark krn org_name",
+              {"1|901|БД|0|Свод", "2|22|БД|2|Школа", "3|33|БД|3|Музей", "4|901|" + third + "|0|Залоги"}});
+        for (const Saved& table : tables) save(table);
+        request.chosen = {Organisations(folder()).at(1)};
+    }
+
+    void save(const Saved& saved) {
+        Columns columns;
+        for (const QString& name : saved.columns.split(u' ')) columns.emplace_back(name);
+        Lines lines = saved.lines;
+        if (contains(columns, col::org_id)) {
+            columns.push_back(col::month_n);
+            for (std::string& line : lines) line += "|12";
+        }
+        put(saved.table, columns, lines);
+    }
+
+    bool perform(bool (*check)(ControlRun&)) {
+        ControlRun run(context, request, notebook, subject);
+        return check(run);
+    }
+};
+
+struct Case {
+    const char* name;
+    bool (*check)(ControlRun&);
+    std::vector<Saved> tables;
+    Lines found;
+    ControlRun::Of subject = ControlRun::Of::budget_reports;
+};
+
+void expect_findings(const std::vector<Case>& cases) {
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.name);
+        Office office(one.tables);
+        office.subject = one.subject;
+        EXPECT_TRUE(office.perform(one.check));
+        EXPECT_EQ(office.notebook.lines, one.found);
+    }
+}
+
+TEST(PreliminaryChecks, CompareTwoFormsByCode) {
+    const Saved unpaid{"kras_128", "org_id ved rasd cst vid c12", {"1|901|0104|0100000010|244|300"}};
+    const auto payable = [](const std::string& amount) {
+        return Saved{"g_169",
+                     "org_id dk rasdell kod kodbk c9",
+                     {"1|к|2|130226000|90101130100000010244|" + amount, "1|д|2|120626000|90101130100000010244|7",
+                      "1|к|2|140160000|90101130100000010244|8"}};
+    };
+    expect_findings({
+        {"0503124 is the sum of the members, not of the consolidated report",
+         form_124_equals_127,
+         {{"kdoh_127",
+           "org_id str_num calc_mark kod fact",
+           {"1|5|F|90110102010010000110|999", "2|5|F|90110102010010000110|10", "3|5|F|18210102010010000110|5.01",
+            "3|1000100|T||15.01", "3|7|T|x|15.01"}},
+          {"mdoh_124", "org_id str_num calc_mark kod c5", {"1|5|F|90110102010010000110|15", "1|1000100|T||15"}},
+          {"kras_127", "org_id ved rasd cst vid fact", {"2|901|0104|0100000010|244|3"}},
+          {"mras_124", "org_id ved rasd cst vid c5", {"1|000|0104|0100000010|244|3"}},
+          {"kist_127", "org_id str_num fact", {"2|8110000|4"}},
+          {"mist_124", "org_id kod c5", {"1|90101050201100000510|6"}}},
+         {"q124_127", "1| Всего доходов|15.01|15|0.01", "1|00010102010010000110|15.01|15|0.01"}},
+        {"a code of one side only",
+         expenses_128_equal_execution,
+         {{"kras_128",
+           "org_id str_num calc_mark ved rasd cst vid c4 c10",
+           {"1|2000001|F|901|0104|01|244|100|40", "1|2000000|T|||||100|40"}},
+          {"kras_127", "org_id str_num calc_mark plan fact", {"1|2000000|T|100|41"}}},
+         {"q317r128", "901 0104 01 244|0|100|-100|0|40|-40", "Всего расходов|100|100|0|41|40|1"}},
+        {"sources by absolute value, of the endings that carry obligations",
+         sources_128_equal_execution,
+         {{"ndnk", "bch f1283", {"150211810|7", "150211640|0"}},
+          {"kist_127", "org_id kod plan fact", {"1|A810|-50|-20", "1|B640|9|9"}},
+          {"kist_128", "org_id kod c4 c10", {"1|A810|50|19"}}},
+         {"q317i128", "A810|50|50|0|20|19|1"}},
+        {"deviations that cancel", unpaid_128_equals_payables_169, {unpaid, payable("300")}, {}},
+        {"and that do not",
+         unpaid_128_equals_payables_169,
+         {unpaid, payable("299.99")},
+         {"q169_128", "901 0104 0100000010 244|0|300|300", "901 0113 0100000010 244|299.99|0|-299.99",
+          "Всего|299.99|300|0.01"}},
+        {"a negative obligation does not count; kind 3 does",
+         unexecuted_128_equals_175_1,
+         {{"kras_128", "org_id rasd cst vid c11", {"1|0104|0100000010|244|-5", "4|0104|0100000010|121|8"}},
+          {"g1_175", "org_id rasdel kodbk c2", {"1|2|90101040100000010244|-5", "1|2|90101040100000010121|8"}}},
+         {"q1751128", "2|00001040100000010244|0|-5|-5"}},
+        {"only a shortfall of 0503175.4",
+         tendered_128_within_175_4,
+         {{"kras_128", "org_id rasd vid c8", {"1|0104|244|5", "1|0113|244|5"}},
+          {"g4_175", "org_id kodbk c3", {"1|9010104244|6", "1|9010113244|4"}}},
+         {"q1754128", "0000113244|5|4|-1"}},
+        {"overdue debts up to the threshold of the budget's level",
+         parts_169_agree,
+         {{"templ69", "rasdeln voc_bk limit niveau", {"1|T|0|", "2|F|100|02,05"}},
+          {"g_169",
+           "org_id rasdeln dk kod kodbk c11",
+           {"1|1|д|120521000|A|90", "1|1|к|130226000|A|100", "1|1|к|130226000|B|2"}},
+          {"g2_169", "org_id rasdeln dk kod kodbk c2", {"1|2|д|120521000|A|100", "1|2|к|130226000|A|101"}}},
+         {"q169_169", "130226000_к|00000000000000000000|102|101"}},
+        {"all lines of 0503163 once one deviates",
+         form_163_equals_plan,
+         {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
+          {"g_163", "org_id rasdel kod c3", {"1|2|90101040000000000000|30", "1|9|Итого|36"}},
+          {"kras_127",
+           "org_id str_num calc_mark ved rasd vid plan",
+           {"1|2000001|F|901|0104|121|10", "1|2000001|F|901|0104|244|20", "1|2000001|F|901|0113|244|7",
+            "1|2000000|T||||37"}}},
+         {"q163r127", "2|9010104|30|30|0", "9|Итого|37|36|1"}},
+        {"sections of 0503172",
+         sections_172_agree,
+         {{"g_172", "org_id rasdeln chet c2 c3", {"1|2|130111000|5|6", "1|1|120711000|1|1"}},
+          {"g3_172", "org_id rasdeln chet c5 c6", {"1|3|130111000|5|7", "4|3|120711000|1|1"}}},
+         {"q172_172", "130111000||5|5|6|7"}},
+    });
+}
+
+TEST(PreliminaryChecks, ListRowsThatBreakARule) {
+    const std::string columns_128 = "В отчете ф.128 (расходы) обнаружено несоответствие между колонками";
+    expect_findings({
+        {"limits",
+         expenses_127_within_limits,
+         {{"kras_127",
+           "org_id calc_mark vid limit fact l_saldo",
+           {"1|F|121|5|5|0", "1|F|244|9|5|-0.01", "1|T||1|5|0", "2|F|129|1|5|0"}}},
+         {"В отчете ф.127 (расходы) обнаружено несоответствие между колонками ", "2||||244|9|5|-0.01"}},
+        {"sources by absolute value",
+         receipts_127_within_plan,
+         {{"kdoh_127", "org_id kod plan fact", {"1|A|100|100", "1|B|1|2"}},
+          {"kist_127", "org_id kod plan fact", {"1|C|-100|-120", "1||0|5"}}},
+         {"В отчете ф.127 (доходы, ИФДБ) обнаружено несоответствие между колонками ", "1|B|1|2", "3|C|-100|-120"}},
+        {"public payments have no limits; section 3 counts with its totals",
+         columns_128_agree,
+         {{"kras_128", "org_id vid c4 c5 c7 c10", {"1|313|10|0|10|10", "1|244|10|9|10|0"}},
+          {"k_128", "org_id calc_mark str_voc c11", {"1|T|900|-1"}}},
+         {columns_128 + " ", "3|900|0|0|-1", columns_128 + ", требуется пояснение", "|||244|9|0|10"}},
+        {"idle debts",
+         idle_debts_169_are_overdue,
+         {{"g_169",
+           "org_id dk kod c2 c55 c11",
+           {"1|д|020521000|5|0|4", "1|д|120523000|5|1|0", "1|д|120551000|5|0|0", "1|к|140140000|5|0|0",
+            "1|к|130226000|5|0|5"}}},
+         {"q169_769", "120521000_д||5|0|0|0|4"}},
+        {"outdated accounts",
+         accounts_169_are_current,
+         {{"g_169", "org_id kod c77", {"1|120940000|1", "1|120930000|1", "1|120930000|2", "1|120582000|0"}}},
+         {"В ф.0503169 обнаружены устаревшие коды счетов: 120930000,120940000"}},
+        {"enterprises in one form only",
+         enterprises_161_match_171,
+         {{"g_171", "org_id chet c2", {"1|120432000|5"}}},
+         {"Количество ГУП, отраженное в ф. 0503161 не соответствует количеству ГУП в ф. 0503171  "}},
+        {"a list for each budget, and one question",
+         expenses_317_within_plan,
+         {{"kras_317", "org_id kod c6 c19 c15 c28", {"1|A|5|6|1|1", "1|B|5|5|1|2"}}},
+         {"В отчете ф.317 (расходы) обнаружено несоответствие по колонкам в ф.0503317, требуется пояснение  ", "A|5|6",
+          "B|1|2"}},
+    });
+}
+
+TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
+    expect_findings({
+        {"each side once",
+         exclusions_168,
+         {{"g_268",
+           "org_id str_voc chet c5 ckor5 c8 ckor6",
+           {"1|010|101|-100|500|-1|2", "1|020|102|-5|0|3|4", "2|010|101|300|0|1|0", "3|010|101|100|0|0|0",
+            "2|020|102|9|0|9|0"}}},
+         {"q168_168", "010|101|-100|400|500|-1|1|2"}},
+        {"a balance on the other side",
+         exclusions_110,
+         {{"kgr_110",
+           "org_id rasdel chet c2 c3 ckorbd ckorbk",
+           {"1|1|A|0|10|3|0", "1|1|B|0|10|0|3", "1|1|C|-1|-2|3|4", "2|1|A|7|8|0|0"}}},
+         {"q110_110", "1|A||0|10|7|8|3|0", "1|C||-1|-2|0|0|3|4"}},
+        {"by absolute values, shown with their signs",
+         exclusions_317,
+         {{"kist_317", "org_id kod c7 c13 c14 c15 c20 c26", {"1|A|-100|30|-30|30|5|5", "1|B|90|30|-30|30|5.01|5"}}},
+         {"q317u317", "3|A|-100|30|0|0", "3|B|0|0|5.01|5"}},
+        {"section 3 of 0503372",
+         exclusions_372,
+         {{"g3_372", "org_id rasdeln chet c5 c6 f_1250 f_125", {"1|3|A|-1|2|0|9", "1|3|B|-1|2|8|9"}},
+          {"g3_172", "org_id rasdeln chet c5 c6", {"2|3|B|7|11"}}},
+         {"q372u372", "3|B|-1|7|8|0|11|0"}},
+    });
+}
+
+TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
+    const Saved pril6{"pril6", "rasd vid", {"0104|121"}};
+    const Saved closed{"kgr_110",
+                       "org_id rasds rasdel chet kod c2",
+                       {"1|1|2|140120211|90101040100000010121|1", "1|1|2|140120225|90101040100000010121|1",
+                        "1|1|1|140110111|18210102010010000120|1", "1|1|1|140110172|90111402053100000410|1",
+                        "1|1|1|140110189|00011700000000000000|1"}};
+    expect_findings({
+        {"sections: 0113 is not covered, 9999 is not a section",
+         codes_of_budget_reports,
+         {pril6,
+          {"kras_127",
+           "org_id rasd vid fact",
+           {"1|0104|121|1", "1|0104|244|1", "1|0104|244|2", "1|0104|853|0", "1|0113|244|1", "1|9999|244|1"}},
+          {"dohod", "kod", {"00010102010010000110"}},
+          {"m_125",
+           "org_id rasdel f_chet kod c6",
+           {"1|12|130404000|18210102010010000110|1", "1|12|130404000|90101040100000010129|1"}}},
+         {"qvid_rasd", "0104|244||0503127", "9999|244||0503127", "0104|129|130404000|0503125"}},
+        {"KOSGU, with cash and without",
+         codes_of_budget_reports,
+         {{"pril6", "rasd vid", {"0104|121"}},
+          {"pril5", "eco_st vid vid110", {"251|540|", "241||611"}},
+          {"templ25", "chet rasdel kod_korrch filtt", {"140120251|2|F|251", "140120241|2|F|241", "120651561|2|T|251"}},
+          {"m_125",
+           "org_id f_chet chet kod c7",
+           {"1|140120251|140120251|X540|1", "1|140120241|140120241|X611|1", "1|120651561|120651561|X540|1"}},
+          {"m2_123", "org_id str_voc rasd vid eco_st c5", {"1|900|0104|121|225|1"}}},
+         {"qvid_st", "251|540|140120251|0503125", "225|121||0503123"}},
+        {"accounts",
+         codes_of_budget_reports,
+         {pril6,
+          closed,
+          {"g_169",
+           "org_id dk rasdell kod kodbk c9",
+           {"1|д|1|120521000|90111105013100000120|1", "1|д|1|120521000|90111105013100000130|1",
+            "1|к|3|199999000|90101030100100000810|1"}}},
+         {"qch_kosgu", "130||120521000|0503169.д", "810||199999000|0503169.к", "|121|140120225|0503110",
+          "120||140110111|0503110"}},
+        {"the consolidated report leaves accounts of several KOSGU alone",
+         consolidated_codes_fit_accounts,
+         {{"kkon_110", "org_id rasdel chet kod c3", {"1|1|140110111|X120|1", "1|1|140110172|X999|1"}}},
+         {"qch_kosgu", "120||140110111|0503110"},
+         ControlRun::Of::consolidated_report},
+    });
+}
+
+const Saved stale_income{"kdoh_127", "org_id str_num calc_mark plan fact", {"1|5|F|9|5.01", "1|1000100|T|9|5"}};
+
+TEST(PreliminaryChecks, FindStaleTotals) {
+    const Saved fresh_income{"kdoh_127", "org_id str_num calc_mark fact", {"1|5|F|5", "1|6|T|5", "1|1000100|T|5"}};
+    const Saved sources{"kist_127", "org_id str_num calc_mark fact", {"1|7|F|-5", "1|5000010|T|-5"}};
+    const std::string stale = "Не просчитаны итоги в отчетах ", whose = " по организациям: Свод/БД";
+    expect_findings({
+        {"no sources, and then no comparison",
+         totals_127_are_fresh,
+         {stale_income},
+         {"В отчете kist_127 нет данных за 12 месяц "}},
+        {"only the result", totals_127_are_fresh, {fresh_income, sources}, {stale + "kdoh_127, kras_127" + whose}},
+        {"fresh",
+         totals_127_are_fresh,
+         {fresh_income, sources, {"kras_127", "org_id str_num calc_mark fact", {"1|4500000|T|5"}}},
+         {}},
+        {"a changed line",
+         totals_127_are_fresh,
+         {stale_income, sources},
+         {stale + "kdoh_127" + whose, stale + "kdoh_127, kras_127" + whose, stale + "kist_127" + whose}},
+    });
+}
+
+TEST(PreliminaryChecks, RunByPeriodAndEndAtAStop) {
+    Office office({stale_income, {"k_121", "org_id str_num c4 b_125", {"1|10|-1|1"}}, {"pril6", "rasd", {}}});
+    office.notebook.goes_on = false;
+    EXPECT_FALSE(office.perform(mdkst0));
+    EXPECT_THAT(office.notebook.lines, ElementsAre("q121_121", "10||-1|0|1"));
+
+    // An empty `pril6` skips the code checks, and not the totals.
+    office.notebook.lines.clear();
+    office.request.period = ControlPeriod::monthly;
+    EXPECT_FALSE(office.perform(mdkst0));
+    EXPECT_THAT(office.dialogs.messages, ElementsAre(HasSubstr("выполните обновление классификатора")));
+    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("нет данных")));
+}
+
+TEST(PreliminaryChecks, EveryCheckPassesOnAnEmptyYear) {
+    for (const int type : {3, 4, 5}) {
+        Office office({});
+        office.context.settings.qmembase.orgtyp_bas = type;
+        office.context.settings.qmembase.vidbud_bas = 1;
+        if (type == 4) office.request.idmy = 0;
+        EXPECT_TRUE(office.perform(mdkst0));
+        office.subject = ControlRun::Of::consolidated_report;
+        EXPECT_TRUE(office.perform(mdkst0uf));
+        EXPECT_THAT(office.notebook.lines, IsEmpty());
+    }
+}
+
+TEST(PreliminaryChecks, OnlyAnAnnualRunRemovesStrayRows) {
+    Office office({{"g_268", "org_id", {"0", "1", "2", "4"}}});
+    const auto owners = [&] { return lines_of(office.folder().read(u"g_268"), {col::org_id}); };
+    office.request.period = ControlPeriod::quarterly;
+    office.perform(mdkst0);
+    EXPECT_THAT(owners(), ElementsAre("0", "1", "2", "4"));
+    office.request.period = ControlPeriod::annual;
+    office.perform(mdkst0);
+    EXPECT_THAT(owners(), ElementsAre("1", "2"));
+}
+
+}  // namespace
+}  // namespace zelmina
