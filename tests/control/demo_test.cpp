@@ -1,6 +1,7 @@
 // The delivered formulas over the forms that are calculated from the demo's postings.
 
 #include "calc/zapot.h"
+#include "control/control.h"
 #include "control/formula_control.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -67,6 +68,12 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
     for (const ControlPeriod period : {ControlPeriod::monthly, ControlPeriod::quarterly, ControlPeriod::annual}) {
         EXPECT_THAT(deviations({1, 2, 3, 4}, period), IsEmpty());
     }
+    AskingSink sink(dialogs);
+    const ControlResult whole_run =
+        mdkst(context, {ControlPeriod::monthly, Organisations(folder(), {1, 2, 3, 4}).all()}, sink);
+    EXPECT_EQ(whole_run.status, ControlStatus::clean);
+    for (const Finding& finding : whole_run.findings) ADD_FAILURE() << testing::PrintToString(finding.listing.rows);
+
     expect_a_kopeck_to_be_found(demo::administration.id,
                                 {{u"kdoh_127", line(1000100), col::k_fact},
                                  {u"kras_127", line(2000000), col::plan},

@@ -1,0 +1,113 @@
+#include "control/control.h"
+
+#include "formulas_fixture.h"
+
+namespace zelmina {
+namespace {
+
+// Every formula of these tests deviates when it is taken.
+class ControlRuns : public FormulasTest {
+protected:
+    ControlRuns() {
+        save(u"k_121", "str_num|c4", {"1|10|1", "9|10|1"});
+        save(u"k_128", "str_voc|c4", {"1|900|1"});
+        save(u"k_130", "str_num|c3", {"1|10|1"});
+        set_formulas("kodf|nstr|signal", {"f_121|10|+"});
+    }
+
+    Lines taken(const ControlRequest& asked) { return deviations(test_budget(asked), "nn"); }
+
+    void drop(QStringView table) {
+        folder().transact([&](Transaction& change) { change.drop(table); });
+    }
+};
+
+TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
+    context.settings.qmembud.inn_bud = "9801000016";
+    put(u"org", columns("id|inn|plat_mark"), {"1|9801000016|БД", "2|22|БД", "5|901|БД", "9|9801|БД"});
+    const std::vector<std::tuple<int, std::vector<int>, QString>> cases{
+        {1, {1}, "1"},  {3, {5}, "0"}, {3, {1, 5}, "1"},  {4, {9}, "3"},
+        {4, {1}, "12"}, {4, {2}, "1"}, {4, {2, 9}, "12"}, {5, {2}, "3"}};
+    for (const auto& [type, ids, digits] : cases) {
+        context.settings.qmembase.orgtyp_bas = type;
+        EXPECT_EQ(ControlRun(context, request(ids), sink, ControlRun::Of::budget_reports).prvidbud, digits)
+            << type << ' ' << ids.back();
+    }
+}
+
+TEST_F(ControlRuns, TakesTheFormulasOfItsPeriodBudgetAndExportedForms) {
+    set_formulas("nn|bn|kv|vidbud|kodf|nstr|signal",
+                 {"1|1|кг|01|f_121|10|+", "2|0|кг|01|f_121|10|+", "3|1|п|01|f_121|10|+", "4|1|кг|23|f_121|10|+",
+                  "5|1|г|1|f_121|10|+", "5|1|м|1|f_127|1|+", "6|1|г|1|f_130|10|+"});
+    EXPECT_THAT(taken(request({1})), ElementsAre("1", "5", "6"));
+    EXPECT_THAT(taken(request({1}, ControlPeriod::half_yearly)), ElementsAre("3"));
+
+    ControlRequest exporting = request({1});
+    exporting.exported = {{"f127_d", true}, {"f127_r", false}, {"f130", false}, {"f230", true}};
+    EXPECT_THAT(taken(exporting), ElementsAre("1", "5", "6"));
+    exporting.exported = {{"f127_d", false}, {"f130", false}};
+    EXPECT_THAT(taken(exporting), ElementsAre("1"));
+}
+
+TEST_F(ControlRuns, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
+    set_formulas("nn|kodf|nstr|signal", {"1|f_121|10|+", "1|f_128.3|900|+", "2|f_121|10|+"});
+    put(u"k_121", columns("month_n|org_id|str_num|c4"), {"3|1|10|1", "6|1|10|1"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503128|F"});
+    context.settings.qmembase.month_bas = 3;
+    EXPECT_THAT(taken(request({1}, ControlPeriod::quarterly)), ElementsAre("2"));
+    context.settings.qmembase.month_bas = 6;
+    EXPECT_THAT(taken(request({1}, ControlPeriod::quarterly)), ElementsAre("1", "2"));
+}
+
+TEST_F(ControlRuns, OnlyACleanRunSaysSo) {
+    EXPECT_EQ(mdkst(context, request({1}, ControlPeriod::half_yearly), sink).status, ControlStatus::deviations);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_EQ(mdkst(context, request({2}), sink).status, ControlStatus::clean);
+    EXPECT_EQ(mdkuf(context, request({1}), sink).status, ControlStatus::clean);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Контроль выполнен успешно:             По пр.191 ошибок нет",
+                                              "Контроль выполнен успешно:            В УФиНП ошибок нет"));
+}
+
+TEST_F(ControlRuns, ARunThatDidNotHappenSaysWhy) {
+    const auto expect_not_run = [&](const ControlResult& result, const char* reason) {
+        EXPECT_EQ(result.status, ControlStatus::not_run);
+        EXPECT_TRUE(result.rows.empty());
+        EXPECT_THAT(std::exchange(dialogs.messages, {}), ElementsAre(HasSubstr(reason)));
+    };
+    set_formulas("nn|kodf|nstr|usl00", {"7|f_121|99|suma>"});
+    expect_not_run(mdkst(context, request({2}), sink), "условии формулы 7");
+
+    set_formulas("kodf|nstr", {"s_130|10"});
+    drop(u"g_130");
+    expect_not_run(mdkst(context, request({2}), sink), "g_130");
+
+    context.settings.qmembud.kodb_bud = "7777";
+    expect_not_run(mdkuf(context, request({9}), sink), "нет организаций");
+
+    drop(immdk);
+    drop(immdk1);
+    expect_not_run(mdkst(context, request({2}), sink), "Нет файла контрольных соотношений.");
+    expect_not_run(mdkuf(context, request({9}), sink), "Выполните в Сервисе Обновление схем отчетов");
+}
+
+TEST_F(ControlRuns, AfterAStopOnlyTheExportTestsTheFormulas) {
+    save(u"kdoh_127", "str_num|plan|fact", {"1|1|5|5", "2|1|5|5"});  // and no sources
+    dialogs.will_answer("Продолжить МДК?", Answer::no);
+    const ControlResult declined = mdkst(context, request({1}), sink);
+    EXPECT_EQ(declined.status, ControlStatus::stopped);
+    EXPECT_FALSE(declined.evaluated);
+    EXPECT_EQ(declined.findings.size(), 1);
+
+    for (const auto& [id, status] : {std::pair(1, ControlStatus::deviations), std::pair(2, ControlStatus::stopped)}) {
+        ControlRequest exporting = request({id});
+        exporting.caller = ControlCaller::export_window;
+        CollectingSink pages(dialogs);
+        const ControlResult result = mdkst(context, exporting, pages);
+        EXPECT_EQ(result.status, status);
+        EXPECT_TRUE(result.evaluated);
+        EXPECT_THAT(std::exchange(dialogs.messages, {}), ElementsAre(HasSubstr("Возврат")));
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
