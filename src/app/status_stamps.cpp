@@ -82,6 +82,15 @@ Table stamp_rows(const Context& context, const FormRow& form, const Table& rows,
     return stamps;
 }
 
+const Columns key{col::inn, col::plat_mark, form_num};
+
+Table new_stamps(const Context& context, Stamp kind, const FormRow& form, const Table& rows,
+                 const StampOptions& options) {
+    Table stamps = stamp_rows(context, form, rows, options).distinct(key);
+    stamps.fill(stamp_column(kind), options.time.isValid() ? options.time : context.clock().now());
+    return stamps;
+}
+
 }  // namespace
 
 TimeColumn stamp_column(Stamp kind) {
@@ -90,10 +99,8 @@ TimeColumn stamp_column(Stamp kind) {
 
 bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const Table& rows,
                 const StampOptions& options) {
-    const Columns key{col::inn, col::plat_mark, form_num};
-    Table stamps = stamp_rows(context, form, rows, options).distinct(key);
+    Table stamps = new_stamps(context, kind, form, rows, options);
     if (stamps.empty()) return false;
-    stamps.fill(stamp_column(kind), options.time.isValid() ? options.time : context.clock().now());
 
     context.folder().transact([&](Transaction& change) {
         if (!context.folder().has(data_mdk)) change.create(data_mdk, empty_stamps());
@@ -110,6 +117,18 @@ bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const T
         change.append(data_mdk, stamps);
     });
     return true;
+}
+
+void stamp_copy(Table& copy, const Context& context, Stamp kind, const FormRow& form, const Table& rows,
+                const StampOptions& options) {
+    const Lookup earlier(copy, key);
+    for (const Table stamps = new_stamps(context, kind, form, rows, options); ConstRow stamp : stamps) {
+        if (const auto found = earlier.find(stamp.key(key))) {
+            copy[found->index()].assign(stamp, {form_name, org_name, stamp_column(kind)});
+        } else {
+            copy.append(stamp);
+        }
+    }
 }
 
 }  // namespace zelmina

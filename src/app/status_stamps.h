@@ -32,5 +32,8 @@ struct StampOptions {
 // False when there is nothing to stamp. Joins a running transaction.
 bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const Table& rows,
                 const StampOptions& options = {});
+// The same in a copy of the table's rows; the year folder is not changed.
+void stamp_copy(Table& copy, const Context& context, Stamp kind, const FormRow& form, const Table& rows,
+                const StampOptions& options = {});
 
 }  // namespace zelmina

@@ -1,0 +1,105 @@
+#include "exchange/export/converter.h"
+
+#include <QDir>
+
+#include "app/lookups.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "platform/shell.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+QString converter(const Context& context) {
+    return program_path(context.WorkDir(), "parser.exe");
+}
+
+Sent converter_missing(const Context& context) {
+    return Sent::refused({"Не найден файл " + converter(context), "Возврат"});
+}
+
+QString with_separator(const QString& folder) {
+    return QDir::cleanPath(folder) + u'/';
+}
+
+// The converter expects a blank after every value.
+void start(const Context& context, const QString& verb, const QStringList& values) {
+    QStringList parameters{verb};
+    for (const QString& value : values) parameters << value + u' ';
+    if (shellexe(converter(context), {.parameters = parameters}) != ShellResult::started) {
+        throw Error("Не удалось запустить программу " + converter(context));
+    }
+}
+
+Message still_working(const QString& folder) {
+    return {"Конвертер запущен. Его файлы появятся в папке " + folder};
+}
+
+bool lacks_founder(const Context& context) {
+    const auto has_annual_rows = [&](QStringView table) {
+        return !read_if_present(context.folder(), table, {.columns = {col::month_n}, .month = 12}).empty();
+    };
+    return is_blank(context.settings.qmembux.name2_bux) &&
+           std::ranges::any_of(std::array<QStringView, 3>{u"k_730", u"k_721", u"k_737"}, has_annual_rows);
+}
+
+// Each with the time of its last change, which is invalid when the file is not there.
+std::vector<std::pair<QString, QDateTime>> site_files(const QString& folder) {
+    std::vector<std::pair<QString, QDateTime>> files;
+    for (const int form : {130, 121, 127, 721, 730, 737}) {
+        const QString name = u"annualBalanceF0503%1_№.xml"_s.arg(form);
+        files.emplace_back(name, QFileInfo(resolve_path(folder, name)).lastModified());
+    }
+    return files;
+}
+
+}  // namespace
+
+Sent convert_for_tax_service(const Context& context, const Shipment& shipment, const QString& folder,
+                             const TaxRecipients& recipients) {
+    const auto kpp = voc_temp(context.folder(), u"org_rek", TextColumn(u"kpp"), equals(col::inn, shipment.sender()));
+    if (is_blank(kpp.value_or(""))) {
+        return Sent::refused({"В классификаторе \"Реквизитов организаций\" не заполнен КПП", "Выxод"});
+    }
+    if (!file_exists(converter(context))) return converter_missing(context);
+
+    for (const QFileInfo& older : QDir(folder).entryInfoList({"NO_BOUCHR*.xml", "NO_BOBUDG*.xml"}, QDir::Files)) {
+        if (!QFile::remove(older.filePath())) throw Error("Не удалось удалить прежний файл " + older.filePath());
+    }
+    start(context, "fns",
+          {with_separator(folder), shipment.sender(), recipients.fns_intp, recipients.fns_intp1,
+           with_separator(context.BasePath()), QString::number(context.year())});
+    return {.done = true, .messages = {still_working(folder)}};
+}
+
+Sent convert_for_official_site(const Context& context, const Shipment& shipment, const QString& folder,
+                               const QString& version) {
+    if (lacks_founder(context)) {
+        return Sent::refused(
+            {"В \"Сервисе\" на вкладке \"Реквизиты\", \"Реквизиты учредителя, ЦБ\" не заполнено поле \"Орган, "
+             "осуществляющий полномочия учредителя\" (ООПУ).\nНаименование ООПУ должно совпадать с наименованием ООПУ, "
+             "указанным на едином сайте в Личном кабинете.",
+             "Внимание! Экспорт невозможен.", Icon::warning});
+    }
+    if (!file_exists(converter(context))) return converter_missing(context);
+
+    const auto before = site_files(folder);
+    start(context, "bus",
+          {with_separator(folder), shipment.sender(), shipment.period == ControlPeriod::annual ? "y" : "m", version,
+           QString::number(context.ReportMonth()), with_separator(context.BasePath()), QString::number(context.year()),
+           context.inn()});
+
+    Sent sent{.done = true};
+    QStringList ready;
+    for (const auto& file : site_files(folder)) {
+        if (!file.second.isValid() || std::ranges::count(before, file) > 0) continue;
+        ready << file.first;
+        sent.files << resolve_path(folder, file.first);
+    }
+    sent.messages = {ready.isEmpty() ? still_working(folder)
+                                     : Message{u"В папке %1 готовы отчеты: \n %2"_s.arg(folder, ready.join(", "))}};
+    return sent;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,85 @@
+#include "exchange/export/export_control.h"
+
+#include "base/error.h"
+#include "control/control.h"
+#include "exchange/export/organisations.h"
+
+namespace zelmina {
+namespace {
+
+struct Engine {
+    const char* name;
+    ControlResult (*run)(const Context&, const ControlRequest&, FindingSink&);  // null: this version lacks it
+};
+
+std::vector<Engine> engines_for(const Context& context, const ExportedOrganisations& exported) {
+    const std::vector<Organisation> directory = Organisations(context.folder()).all();
+    const auto has_kind = [&](QStringView kind) {
+        return std::ranges::any_of(directory,
+                                   [&](const Organisation& one) { return one.listed() && one.plat_mark == kind; });
+    };
+    const bool consolidates = context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() == 1);
+    const bool is_own_budget = consolidates && exported.owner.inn == context.KodB();
+    const bool has_last_year = context.last_year() != nullptr;
+
+    std::vector<Engine> engines;
+    if (has_kind(u"ГМЗ")) {
+        engines.push_back({"Контроль отчетов учреждений", nullptr});
+        if (has_last_year) engines.push_back({"Контроль отчетов учреждений с прошлым годом", nullptr});
+    }
+    if (has_kind(u"БД")) {
+        engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});
+        if (has_last_year) engines.push_back({"Контроль с прошлым годом", nullptr});
+    }
+    return engines;
+}
+
+}  // namespace
+
+ExportControl judge_for_export(const std::vector<ControlResult>& results, bool is_grouped) {
+    using Verdict = ExportControl::Verdict;
+    ExportControl control;
+    bool is_complete = !results.empty(), deviates = false;
+    for (const ControlResult& result : results) {
+        const bool by_totals = is_grouped && result.vsego;
+        deviates = deviates || result.rows.any([&](ConstRow row) {
+            return is_deviation_row(row) && (!by_totals || is_over_all_organisations(row));
+        });
+        is_complete = is_complete && result.evaluated && result.status != ControlStatus::stopped;
+        control.by_totals = control.by_totals || by_totals;
+        control.rows.append(result.rows);
+    }
+
+    const auto is_error = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
+    if (deviates && control.rows.any(is_error)) {
+        control.verdict = Verdict::errors;
+    } else if (is_complete) {
+        control.verdict = deviates ? Verdict::admissible : Verdict::passed;
+    }
+    return control;
+}
+
+ExportControl control_before_export(const Context& context, const ExportedOrganisations& exported,
+                                    const std::vector<OfferedForm>& forms, ControlPeriod period, int month) {
+    ControlRequest request{.period = period,
+                           .chosen = exported.chosen,
+                           .idmy = exported.have_one_inn() ? exported.owner.id : 0,
+                           .caller = ControlCaller::export_window,
+                           .shown_month = month};
+    for (const OfferedForm& offered : forms) request.exported.push_back({offered.form.ei_alias, offered.exp_inc});
+
+    CollectingSink sink(context.dialogs());
+    std::vector<ControlResult> results;
+    for (const Engine& engine : engines_for(context, exported)) {
+        if (engine.run) {
+            results.push_back(engine.run(context, request, sink));
+        } else {
+            context.dialogs().notice(not_available(engine.name).message());
+        }
+    }
+    ExportControl control = judge_for_export(results, exported.mode != ExportMode::by_organisation);
+    control.findings = sink.pages();
+    return control;
+}
+
+}  // namespace zelmina

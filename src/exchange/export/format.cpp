@@ -1,0 +1,89 @@
+#include "exchange/export/format.h"
+
+#include "app/lookups.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "exchange/export/converter.h"
+#include "exchange/package/sending.h"
+#include "reports/engine/creport.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+class PackageFormat : public ExportFormat {
+    std::optional<Stamp> stamp() const override { return Stamp::packed; }
+
+    Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
+        return exp_zip(context, shipment, folder);
+    }
+};
+
+// The form's options in the composition table.
+KeysystemsFlags flags_of(const creport& report) {
+    const RowTest is_form = equals(TextColumn(u"form_num"), report.form().form_num);
+    const Table rows = read_if_present(report.context().folder(), u"klassot", {.where = is_form});
+    const auto flag = [&](const char16_t* name) { return rows.first(FlagColumn(name)); };
+    return {flag(u"voc_adm"), flag(u"voc_adm1"), flag(u"voc_kodp"), flag(u"voc_itog")};
+}
+
+class KeysystemsFormat : public ExportFormat {
+    std::optional<Stamp> stamp() const override { return Stamp::keysystems; }
+
+    std::optional<Message> refusal(const Context& context) const override {
+        if (!context.okat().isEmpty()) return {};
+        return Message{"В \"Сервисе\" на вкладке \"Реквизиты\" не заполнен ОКТМО. ", "Возврат"};
+    }
+
+    bool takes(const FormRow& form) const override { return !form.form_num.contains(u"110fo"); }
+
+    Table rework(creport& report, Table rows, Shipment& shipment) const override {
+        KeysystemsExport run{flags_of(report), shipment.tables};
+        rows = report.export_key(std::move(rows), run);
+        shipment.tables = std::move(run.other_tables);
+        return rows;
+    }
+
+    Sent send(const Context&, const Shipment&, const QString&) const override {
+        throw not_available("Запись файлов «TXT Кейсистемс»");
+    }
+};
+
+class TaxServiceFormat : public ExportFormat {
+    std::optional<Message> refusal(const Context& context) const override {
+        if (context.folder().has(u"fil_fns")) return {};
+        return Message{"Отстуствует файл описания шаблонов " + resolve_path(context.BasePath(), "fil_fns.dbf"),
+                       "Выполните в Сервисе Обновление схем отчетов"};
+    }
+
+    Table rework(creport& report, Table rows, Shipment& shipment) const override {
+        for (const auto& [name, table] : report.export_fns(rows)) {
+            shipment.format_tables.try_emplace(name, table.structure()).first->second.append(table);
+        }
+        return rows;
+    }
+
+    // convert_for_tax_service() needs the recipients' identifiers, for which the program has no window.
+    Sent send(const Context&, const Shipment&, const QString&) const override {
+        throw not_available("Запись файлов «XML ФНС»");
+    }
+};
+
+class OfficialSiteFormat : public ExportFormat {
+    Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
+        return convert_for_official_site(context, shipment, folder);
+    }
+};
+
+}  // namespace
+
+const ExportFormat& export_format(ExportTarget target) {
+    static const PackageFormat package;
+    static const KeysystemsFormat keysystems;
+    static const TaxServiceFormat tax_service;
+    static const OfficialSiteFormat official_site;
+    static const std::array<const ExportFormat*, 4> formats{&package, &keysystems, &tax_service, &official_site};
+    return *formats.at(std::size_t(target) - 1);
+}
+
+}  // namespace zelmina

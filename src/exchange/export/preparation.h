@@ -1,0 +1,37 @@
+#pragma once
+
+// The ticked forms as export tables.
+
+#include <memory>
+
+#include "app/form_list.h"
+#include "exchange/export/format.h"
+#include "exchange/export/offered_forms.h"
+
+namespace zelmina {
+
+struct PreparedForm {
+    FormRow form;
+    Table rows;  // its own rows of the export table, which say what is stamped
+};
+
+// An export table that the user can look at; forms of one alias share it.
+struct ExportPage {
+    QString ei_alias;
+    QString caption;
+    std::shared_ptr<const creport> report;  // the first of these forms, whose columns the page shows
+};
+
+struct Preparation {
+    Shipment shipment;
+    std::vector<PreparedForm> forms = {};
+    std::vector<ExportPage> pages = {};
+    QStringList failures = {};  // why forms could not be prepared
+};
+
+// Fills the shipment with the forms that are ticked and due, and marks in the list how each of them went. A form that
+// fails does not stop the others. No saved report is changed and nothing is stamped.
+Preparation prepare_forms(Context& context, const ExportFormat& format, const ExportedOrganisations& exported,
+                          std::vector<OfferedForm>& forms, Shipment shipment);
+
+}  // namespace zelmina
