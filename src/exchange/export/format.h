@@ -47,7 +47,7 @@ public:
     // Why nothing can be prepared.
     virtual std::optional<Message> refusal(const Context&) const { return {}; }
     virtual bool takes(const FormRow&) const { return true; }
-    // The export table that a form has just added to, as the format wants it; one without columns is not exported.
+    // The export table of all forms of an alias, as the format wants it; one without columns is not exported.
     // The shipment holds the other tables prepared so far, and may be changed.
     virtual Table rework(creport&, Table rows, Shipment&) const { return rows; }
 

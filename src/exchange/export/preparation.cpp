@@ -19,46 +19,87 @@ QString page_caption(const FormRow& form) {
     return is_part || form.is_account() ? form.parent_n : form.form_num;
 }
 
-// Adds the rows to the table of their alias. A format that fails on it leaves the shipment as it was.
-void add_rows(Preparation& prepared, const ExportFormat& format, const std::shared_ptr<creport>& report,
-              const Table& rows) {
-    const QString& alias = report->form().ei_alias;
-    Shipment shipment = prepared.shipment;
-    Table table = rows.structure();
-    if (const auto earlier = shipment.tables.extract(alias)) table = earlier.mapped();
-    table.add_columns(rows.fields());
-    table.append(rows);
-    table = format.rework(*report, std::move(table), shipment);
+// The forms of one alias, with their rows in one table.
+struct Gathered {
+    std::shared_ptr<creport> report;  // of the first
+    Table table;
+    std::vector<std::pair<OfferedForm*, Table>> forms = {};
+};
 
-    if (!table.fields().empty()) {
-        shipment.tables[alias] = std::move(table);
-        if (std::ranges::count(prepared.pages, alias, &ExportPage::ei_alias) == 0) {
-            prepared.pages.push_back({alias, page_caption(report->form()), report});
-        }
+class Preparer {
+public:
+    Preparer(Context& context, const ExportedOrganisations& exported, Shipment shipment)
+        : context_(context), exported_(exported), prepared_{std::move(shipment)} {}
+
+    void gather(OfferedForm& offered) try {
+        offered.mark = Mark::no_report;
+        if (!context_.folder().has(offered.form.param_str)) return;
+        const int month = prepared_.shipment.month;
+        const std::shared_ptr<creport> report = make_report(
+            context_, offered.form, {.month = month, .caller = Caller::exporting, .members = exported_.ids()});
+        report->load();
+        const Table saved = report->saved_rows(month);
+        if (saved.empty()) return;
+
+        const bool is_grouped = exported_.mode != ExportMode::by_organisation;
+        const Table rows =
+            export_table(*report, saved, exported_.labels, is_grouped ? ExportRows::summed : ExportRows::as_saved);
+        add(report, offered, rows);
+        offered.form_inc = true;
+        offered.kol = int(saved.distinct({col::org_id}).size());
+        offered.mark = report->description().dynamic999 && rows.any(is_control_line) ? Mark::control_line : Mark::none;
+    } catch (const Error& error) {
+        fail(offered, error);
     }
-    prepared.shipment = std::move(shipment);
-}
 
-Mark prepare_form(Context& context, const ExportFormat& format, const ExportedOrganisations& exported,
-                  OfferedForm& offered, Preparation& prepared) {
-    if (!context.folder().has(offered.form.param_str)) return Mark::no_report;
-    const int month = prepared.shipment.month;
-    const std::shared_ptr<creport> report =
-        make_report(context, offered.form, {.month = month, .caller = Caller::exporting, .members = exported.ids()});
-    report->load();
-    const Table saved = report->saved_rows(month);
-    if (saved.empty()) return Mark::no_report;
+    Preparation finish(const ExportFormat& format) {
+        for (const Gathered& gathered : gathered_) {
+            try {
+                ship(gathered, format);
+            } catch (const Error& error) {
+                for (const auto& [offered, rows] : gathered.forms) fail(*offered, error);
+            }
+        }
+        return std::move(prepared_);
+    }
 
-    const bool is_grouped = exported.mode != ExportMode::by_organisation;
-    const Table rows =
-        export_table(*report, saved, exported.labels, is_grouped ? ExportRows::summed : ExportRows::as_saved);
-    add_rows(prepared, format, report, rows);
+private:
+    void add(const std::shared_ptr<creport>& report, OfferedForm& offered, const Table& rows) {
+        auto alias = std::ranges::find(gathered_, offered.form.ei_alias,
+                                       [](const Gathered& each) { return each.report->form().ei_alias; });
+        if (alias == gathered_.end()) alias = gathered_.insert(alias, {report, rows.structure()});
+        alias->table.add_columns(rows.fields());
+        alias->table.append(rows);
+        alias->forms.emplace_back(&offered, rows);
+    }
 
-    prepared.forms.push_back({offered.form, rows});
-    offered.form_inc = true;
-    offered.kol = int(saved.distinct({col::org_id}).size());
-    return report->description().dynamic999 && rows.any(is_control_line) ? Mark::control_line : Mark::none;
-}
+    // A format that fails leaves the shipment as it was.
+    void ship(const Gathered& gathered, const ExportFormat& format) {
+        const FormRow& first = gathered.report->form();
+        Shipment shipment = prepared_.shipment;
+        Table table = gathered.table;
+        if (const auto of_other_parts = shipment.tables.extract(first.ei_alias)) table.append(of_other_parts.mapped());
+        table = format.rework(*gathered.report, std::move(table), shipment);
+
+        if (!table.fields().empty()) {
+            shipment.tables[first.ei_alias] = std::move(table);
+            prepared_.pages.push_back({first.ei_alias, page_caption(first), gathered.report});
+        }
+        prepared_.shipment = std::move(shipment);
+        for (const auto& [offered, rows] : gathered.forms) prepared_.forms.push_back({offered->form, rows});
+    }
+
+    void fail(OfferedForm& offered, const Error& error) {
+        offered.form_inc = false;
+        offered.mark = Mark::failed;
+        prepared_.failures << offered.form_kod + ": " + error.message();
+    }
+
+    Context& context_;
+    const ExportedOrganisations& exported_;
+    std::vector<Gathered> gathered_;
+    Preparation prepared_;
+};
 
 }  // namespace
 
@@ -67,23 +108,17 @@ Preparation prepare_forms(Context& context, const ExportFormat& format, const Ex
     const auto is_wanted = [&, period = shipment.period](const OfferedForm& offered) {
         return offered.exp_inc && offered.is_due(period) && format.takes(offered.form);
     };
-    Preparation prepared{std::move(shipment)};
+    Preparer preparer(context, exported, std::move(shipment));
     Progress progress(context.dialogs(), "Подготовка отчетов", std::ranges::count_if(forms, is_wanted));
     for (OfferedForm& offered : forms) {
         offered.form_inc = false;
         offered.kol = 0;
         offered.mark = Mark::none;
         if (!is_wanted(offered)) continue;
-
         progress.step(offered.form.label());
-        try {
-            offered.mark = prepare_form(context, format, exported, offered, prepared);
-        } catch (const Error& error) {
-            offered.mark = Mark::failed;
-            prepared.failures << offered.form_kod + ": " + error.message();
-        }
+        preparer.gather(offered);
     }
-    return prepared;
+    return preparer.finish(format);
 }
 
 }  // namespace zelmina

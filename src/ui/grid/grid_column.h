@@ -69,6 +69,7 @@ struct RowStyle {
     QColor text = {};
     bool bold = false;
     bool struck_out = false;
+    bool italic = false;
 };
 
 }  // namespace zelmina

@@ -238,6 +238,7 @@ QVariant GridModel::appearance(const QModelIndex& cell, int role) const {
             const RowStyle style = row_style_ ? row_style_(row) : RowStyle();
             QFont font;
             if (style.bold) font.setBold(true);
+            if (style.italic) font.setItalic(true);
             if (style.struck_out) font.setStrikeOut(true);
             return font;
         }

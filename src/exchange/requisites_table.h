@@ -1,0 +1,34 @@
+#pragma once
+
+// Who sends a package to whom, and by which mail program: a small table of the station's temporary folder that
+// outlasts the windows of the exchange.
+
+#include "table/table.h"
+
+namespace zelmina {
+
+class Context;
+
+class RequisitesTable {
+public:
+    static constexpr TextColumn naim{u"naim"};    // наименование: the line's name
+    static constexpr TextColumn value{u"const"};  // what the user has entered
+    static constexpr TextColumn note{u"mdk"};
+    static constexpr TextColumn perem{u"perem"};  // переменная: the value's key, "to_inn", "pr_mail" ...
+
+    // `name` is "exp_1" for the export's package. A missing table starts with empty values.
+    RequisitesTable(const Context& context, const QString& name);
+
+    const Table& rows() const { return rows_; }
+    static bool is_heading(ConstRow row) { return row[naim].startsWith(u"Реквизиты"); }
+    QString value_of(const QString& key) const;
+
+    // Written to the file at once.
+    void set(std::size_t row, const ColumnName& column, const Value& entered);
+
+private:
+    QString path_;
+    Table rows_;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,147 @@
+#include "ui/exchange/export_pages.h"
+
+#include "app/stamp_order.h"
+#include "base/error.h"
+#include "calc/totals/link_totals.h"
+#include "exchange/export/discrepancy_pages.h"
+#include "exchange/export/export_run.h"
+#include "exchange/package/layout.h"
+#include "reports/engine/creport.h"
+#include "ui/exchange/page_frame.h"
+#include "ui/main/report_columns.h"
+#include "ui/service/status_columns.h"
+
+namespace zelmina {
+namespace {
+
+constexpr QColor deviation_colour{186, 237, 197};
+
+// A form's own colours and masks may ask for working columns, which an export table does not carry.
+bool works_on(const Table& rows, const std::function<void(ConstRow)>& rule) try {
+    for (ConstRow row : rows) rule(row);
+    return true;
+} catch (const Error&) {
+    return false;
+}
+
+// The form's columns that the table has. Of the hidden ones only those that tell its parts apart are shown.
+ReportColumns exported_columns(const FormDescription& form, const Table& rows) {
+    const std::map<QString, QString> part_captions{{"f_chet", "Счет"}, {"dk", "Вид задолж"}, {"tip", "Вид бюджета"}};
+    ReportColumns columns;
+    for (ReportColumn column : form.columns) {
+        if (const auto part = part_captions.find(column.field.name()); part != part_captions.end() && !column.is_shown) {
+            column.caption = part->second;
+            column.width = 90;
+        }
+        if (!column.is_exchanged || !rows.has(column.field) || is_blank(column.caption)) continue;
+        std::erase_if(column.colours, [&](const ReportColumn::Colour& own) { return !works_on(rows, own.when); });
+        if (column.row_mask && !works_on(rows, column.row_mask)) column.row_mask = {};
+        column.is_frozen = false;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows) {
+    const FormDescription& form = page.report->description();
+    const auto failed_line = form.dynamic999 ? rows.find(is_control_line) : std::nullopt;
+    bool is_alarming = failed_line.has_value();
+
+    GridColumns columns{{col::inn, "ИНН (код) организации", 100},
+                        {package_col::org_name, "Наименование организации", 150},
+                        {col::plat_mark, "ВФО", 50}};
+    for (const ReportColumn& column : exported_columns(form, rows)) {
+        columns.push_back(grid_column(form, column));
+        columns.back().underlined = false;
+        for (const auto& [when, tint] : column.colours) is_alarming |= tint == Tint::error && rows.any(when);
+    }
+    columns.push_back({package_col::mdk, "Примечания", 190});
+
+    Grid* grid = frame.add_page(page.caption, rows, columns, is_alarming);
+    if (failed_line) grid->set_current(failed_line->index());
+}
+
+GridColumns result_columns() {
+    using namespace control_col;
+    const auto sign = [](ConstRow row) -> Value {
+        if (row[ngr] == u"__") return row[ngr];
+        return row[is_blank(row[sigr]) ? signal : sigr];
+    };
+    GridColumns columns{{nn, "№ п/п", 60},
+                        {nfo, "Формула", 75},
+                        {kodf, "Код формы", 90},
+                        {ngod, "Год", 70},
+                        {nstr, "Строка", 90},
+                        {ngr, "Графа", 70},
+                        {col::kod, "Код БК", 160},
+                        {constant, "Константа", 85},
+                        {.column = sigr, .caption = "Знак", .width = 55, .computed = sign},
+                        {suma, "Сумма", 140},
+                        {treb, "Допустимо. Требуются пояснения", 150},
+                        {col::inn, "ИНН", 100}};
+    for (GridColumn& column : columns) {
+        column.colour = [](ConstRow row) {
+            if (!is_deviation_row(row)) return QColor();
+            return is_admissible_deviation(row) ? QColor(255, 255, 128) : deviation_colour;
+        };
+    }
+    return columns;
+}
+
+// A double click shows one operand of every organisation, and the next one the whole result again.
+void add_result_page(PageFrame& frame, const ExportControl& control) {
+    using namespace control_col;
+    Grid* grid = frame.add_page("МДК", control.rows, result_columns(), true);
+    grid->setToolTip("ДвЩелМыши -закрыть(открыть)\nподробный просмотр.");
+    const RowTest overview = control.by_totals ? is_over_all_organisations : RowTest();
+    grid->set_base_filter(overview);
+    grid->on_double_click = [grid, overview, is_narrowed = false](std::size_t clicked, const GridColumn&) mutable {
+        const Columns operand{nfo, kodf, nstr, col::kod, ngr, nn};
+        const RowTest is_same = [operand, key = grid->rows()[clicked].key(operand)](ConstRow row) {
+            return row.key(operand) == key;
+        };
+        is_narrowed = !is_narrowed;
+        grid->set_base_filter(is_narrowed ? is_same : overview);
+        grid->set_current(clicked);
+        return true;
+    };
+}
+
+void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
+    GridColumns columns = page.columns.empty() ? plain_columns(page.rows) : GridColumns();
+    for (const ListedColumn& listed : page.columns) columns.push_back({listed.column, listed.caption, listed.width});
+    for (GridColumn& column : columns) {
+        column.colour = [in_row = page.deviation_row, is_deviation = contains(page.deviation_cells, column.column),
+                         amount = AmountColumn(column.column)](ConstRow row) {
+            return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_colour : QColor();
+        };
+    }
+    frame.add_page(page.caption, page.rows, columns, true);
+}
+
+// Opens on the first form of this shipment.
+void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) {
+    const Table& stamps = *shipment.status;
+    const StatusLook look{{255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}};
+    const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
+    Grid* grid = frame.add_page("Статус форм", stamps,
+                                status_columns(stamps.without({stamp_column(Stamp::krista)}), look), is_out_of_order);
+    if (const auto first = stamps.find(equals(stamp_column(sent_as), shipment.time))) grid->set_current(first->index());
+}
+
+}  // namespace
+
+void add_prepared_pages(PageFrame& frame, const Context& context, const ExportRun& run) {
+    const Shipment& shipment = run.prepared()->shipment;
+    for (const ExportPage& page : run.prepared()->pages) add_table_page(frame, page, shipment.tables.at(page.ei_alias));
+
+    const ExportControl& control = run.controlled();
+    if (control.has_deviations()) add_result_page(frame, control);
+    for (const Finding& finding : control.findings) {
+        add_discrepancy_page(frame, discrepancy_page(context, shipment.inn, finding));
+    }
+    frame.setCurrentIndex(frame.count() - 1);
+    if (shipment.status) add_status_page(frame, shipment, *export_format(run.target()).stamp());
+}
+
+}  // namespace zelmina

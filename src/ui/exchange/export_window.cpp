@@ -1,0 +1,297 @@
+#include "ui/exchange/export_window.h"
+
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/text.h"
+#include "exchange/export/side_files.h"
+#include "exchange/package/layout.h"
+#include "ui/common/icons.h"
+#include "ui/common/messages.h"
+#include "ui/common/tool_bar.h"
+#include "ui/exchange/export_list.h"
+#include "ui/exchange/export_pages.h"
+#include "ui/exchange/page_frame.h"
+#include "ui/exchange/requisites_grid.h"
+#include "ui/output/help_panel.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int settings_page = 1, first_prepared_page = 2;
+
+ExportStart as_remembered(ExportStart start, ExportMemory& memory) {
+    start.target = memory.target;
+    start.mode = memory.current().mode;
+    return start;
+}
+
+QPushButton* push_button(const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void on_right_click(QWidget* widget, const std::function<void()>& work) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, work);
+}
+
+// An invalid colour is the usual one.
+void set_caption_look(QWidget& widget, const QColor& colour, bool bold = false) {
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::ButtonText, QPalette::WindowText}) {
+            if (colour.isValid()) palette.setColor(group, role, colour);
+        }
+    }
+    widget.setPalette(palette);
+    QFont font = widget.font();
+    font.setBold(bold);
+    widget.setFont(font);
+}
+
+}  // namespace
+
+exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
+    : QDialog(parent),
+      context_(context),
+      memory_(ExportMemory::load(context)),
+      run_(context, as_remembered(std::move(start), memory_)),
+      pages_(new PageFrame(this)),
+      list_(new ExportList(run_, this)),
+      requisites_(new RequisitesGrid(context, "exp_1", this)),
+      no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
+      position_(new QLabel(this)) {
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    no_settings_->setAlignment(Qt::AlignCenter);
+    no_settings_->hide();
+    pages_->addTab(list_, "Список форм");
+    pages_->addTab(requisites_, "Настройки");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(make_top_line());
+    layout->addLayout(make_choice_line());
+    layout->addLayout(make_sending_line());
+    layout->addWidget(pages_, 1);
+    layout->addWidget(position_);
+    connect(pages_, &QTabWidget::currentChanged, position_, [this] { refresh(); });
+    for (Grid* grid : {static_cast<Grid*>(list_), static_cast<Grid*>(requisites_)}) {
+        connect(grid, &Grid::current_changed, position_, [this] { show_position(); });
+    }
+
+    show_settings_page();
+    list_->show_forms(memory_.lists_all);
+    refresh();
+    resize(1240, 660);
+    list_->setFocus();
+}
+
+// The pages look at the run, which goes before the window's children do.
+exp_form::~exp_form() {
+    pages_->blockSignals(true);
+    delete pages_;
+}
+
+QLayout* exp_form::make_top_line() {
+    auto* formats = new ToolBar;
+    formats_ = new QActionGroup(this);
+    for (const char* caption : {"Вемотракс", "TXT Кейсистемс", "XML ФНС", "Единый сайт"}) {
+        const auto target = ExportTarget(formats_->actions().size() + 1);
+        QAction* format = formats_->addAction(formats->add_toggle({}, caption));
+        connect(format, &QAction::triggered, this, [this, target] {
+            if (target == run_.target()) return;
+            change_run([&] { run_.choose_target(memory_.target = target); });
+            show_settings_page();
+        });
+    }
+    formats_->actions().back()->setToolTip("bus.gov.ru");
+
+    auto* own = new ToolBar;
+    saves_memory_ = own->add_toggle(icon(Glyph::pin), "Сохранять установки экрана", {}, true);
+    connect(saves_memory_, &QAction::triggered, this, [this](bool on) { command([&] { memory_.save(context_, on); }); });
+    own->on_right_click(saves_memory_, [this] { command([&] { ExportMemory::erase(context_); }); });
+    QAction* help = add_help(context_, *pages_, [] { return u"EXP_FORM"_s; });
+    help->setToolTip("Помощь");
+    own->addAction(help);
+    connect(own->add_button(icon(Glyph::close), "Закрыть форму"), &QAction::triggered, this, &QDialog::accept);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(formats, 1);
+    line->addWidget(pages_->tools());
+    line->addWidget(own);
+    return line;
+}
+
+QLayout* exp_form::make_choice_line() {
+    auto* line = new QHBoxLayout;
+    modes_ = new QButtonGroup(this);
+    for (const char* caption : {"по организациям", "по сводным ИНН", "свод"}) {
+        auto* mode = new QRadioButton(caption);
+        modes_->addButton(mode, int(modes_->buttons().size()) + 1);
+        line->addWidget(mode);
+    }
+    modes_->button(int(ExportMode::by_consolidated_inn))->setEnabled(has_consolidated_inns(context_.folder()));
+    connect(modes_, &QButtonGroup::idClicked, this, [this](int mode) {
+        if (ExportMode(mode) == run_.organisations().mode) return;
+        change_run([&] { run_.choose_mode(ExportMode(mode)); });
+        memory_.current().mode = run_.organisations().mode;
+    });
+
+    period_ = new QComboBox;
+    period_->setToolTip("Вид отчета");
+    period_->addItem("Месячный отчет", int(ControlPeriod::monthly));
+    period_->addItem("Квартальный отчет", int(ControlPeriod::quarterly));
+    period_->addItem("Полугодовой отчет", int(ControlPeriod::half_yearly));
+    period_->addItem("Годовой отчет", int(ControlPeriod::annual));
+    connect(period_, &QComboBox::activated, this, [this] {
+        const auto period = ControlPeriod(period_->currentData().toInt());
+        if (period != run_.period()) change_run([&] { run_.choose_period(period); });
+    });
+
+    lists_all_ = new QCheckBox("Все отчеты");
+    lists_all_->setToolTip("Правая кнопка мыши снимает отметки со всех форм списка");
+    lists_all_->setChecked(memory_.lists_all);
+    connect(lists_all_, &QCheckBox::clicked, this,
+            [this](bool on) { command([&] { list_->show_forms(memory_.lists_all = on); }); });
+    on_right_click(lists_all_, [this] { command([&] { list_->clear_listed_ticks(); }); });
+    with_printed_ = new QCheckBox("Выгрузить Excel отчеты в отдельную папку");
+    with_printed_->setToolTip("Копировать отчеты в формате Excel, созданные при печати отчетов, в отдельную папку");
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{period_, lists_all_}) {
+        line->addSpacing(16);
+        line->addWidget(widget);
+    }
+    line->addStretch();
+    line->addWidget(with_printed_);
+    line->addWidget(package_name_ = new QLabel);
+    return line;
+}
+
+QLayout* exp_form::make_sending_line() {
+    folder_ = new QLineEdit;
+    folder_->setReadOnly(true);
+    folder_->setFocusPolicy(Qt::ClickFocus);
+    QPushButton* browse = push_button("...", "Выбор папки экспорта");
+    browse->setMaximumWidth(36);
+    prepare_ = push_button("Подготовить", "Выбор отчетных форм");
+    control_ = push_button("МДК", "Повторить междокументный контроль");
+    control_->setCheckable(true);
+    send_ = push_button("Отправить", "Размещение выходных форм в папку экспорта");
+
+    connect(browse, &QPushButton::clicked, this, [this] { command([this] { choose_folder(); }); });
+    connect(prepare_, &QPushButton::clicked, this, [this] { change_run([this] { run_.prepare(); }); });
+    connect(control_, &QPushButton::clicked, this, [this] { change_run([this] { run_.control(); }); });
+    connect(send_, &QPushButton::clicked, this, [this] { command([this] { send(); }); });
+    on_right_click(send_, [this] { command([this] { mail(); }); });
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel("Папка экспорта"));
+    line->addWidget(folder_, 1);
+    line->addWidget(browse);
+    line->addSpacing(16);
+    for (QPushButton* step : {prepare_, control_, send_}) {
+        step->setMinimumWidth(step == send_ ? 190 : 120);
+        line->addWidget(step);
+    }
+    return line;
+}
+
+void exp_form::command(const std::function<void()>& work) {
+    run_command(this, [&] {
+        requisites_->finish_editing();
+        work();
+    });
+    refresh();
+}
+
+// The pages are made anew of whatever the change leaves, also when it fails.
+void exp_form::change_run(const std::function<void()>& change) {
+    pages_->remove_pages_from(first_prepared_page);
+    sent_file_.clear();
+    command(change);
+    command([this] {
+        list_->show_forms(memory_.lists_all);
+        if (run_.prepared()) add_prepared_pages(*pages_, context_, run_);
+        // A form that was left out must not go unnoticed behind the pages of the others.
+        if (run_.prepared() && !run_.prepared()->failures.isEmpty()) pages_->setCurrentIndex(0);
+    });
+}
+
+void exp_form::refresh() {
+    const ExportTarget target = run_.target();
+    const bool is_prepared = run_.prepared(), has_errors = is_prepared && run_.controlled().failed();
+    setWindowTitle(run_.title());
+    formats_->actions().at(int(target) - 1)->setChecked(true);
+    modes_->button(int(run_.organisations().mode))->setChecked(true);
+    period_->setCurrentIndex(period_->findData(int(run_.period())));
+    lists_all_->setVisible(pages_->currentIndex() == 0);
+    set_caption_look(*lists_all_, memory_.lists_all ? QColor(128, 64, 64) : QColor());
+    with_printed_->setVisible(one_of(target, ExportTarget::keysystems, ExportTarget::tax_service) &&
+                              run_.period() == ControlPeriod::annual);
+    package_name_->setVisible(target == ExportTarget::package);
+    package_name_->setText("Имя архива: " + sent_package_name(context_, run_.organisations().owner.inn));
+    folder_->setText(memory_.current().folder);
+
+    prepare_->setEnabled(pages_->currentIndex() < first_prepared_page);
+    control_->setEnabled(is_prepared);
+    control_->setChecked(has_errors);
+    set_caption_look(*control_, has_errors ? alarm_colour : QColor(0, 125, 0), has_errors);
+    send_->setEnabled(is_prepared);
+    send_->setText(has_errors ? "Отправить с ош.МДК" : "Отправить");
+    set_caption_look(*send_, has_errors ? alarm_colour : QColor());
+    show_position();
+}
+
+void exp_form::show_settings_page() {
+    QWidget* wanted = run_.target() == ExportTarget::package ? static_cast<QWidget*>(requisites_) : no_settings_;
+    if (pages_->widget(settings_page) == wanted) return;
+    const int current = pages_->currentIndex();
+    pages_->removeTab(settings_page);
+    pages_->insertTab(settings_page, wanted, "Настройки");
+    pages_->setCurrentIndex(current);
+}
+
+void exp_form::show_position() {
+    const Grid* grid = pages_->currentIndex() < first_prepared_page ? pages_->grid(pages_->currentIndex()) : nullptr;
+    const auto row = grid ? grid->current_row() : std::nullopt;
+    position_->setText(row ? u"Запись: %1 / %2"_s.arg(*row + 1).arg(grid->rows().size()) : QString());
+}
+
+void exp_form::choose_folder() {
+    QString& folder = memory_.current().folder;
+    folder = context_.dialogs().choose_path({PathRequest::Kind::folder, "Выбрать", folder}).value_or(folder);
+}
+
+void exp_form::send() {
+    const Sent sent = run_.send({memory_.current().folder, with_printed_->isVisible() && with_printed_->isChecked()});
+    if (!sent.done) return;
+    if (run_.target() == ExportTarget::package) sent_file_ = sent.files.front();
+    list_->show_forms(memory_.lists_all);
+    pages_->setCurrentIndex(0);
+}
+
+void exp_form::mail() {
+    if (sent_file_.isEmpty()) return show_notice(this, "Сначала отправьте архив в папку экспорта");
+    const RequisitesTable& entered = requisites_->requisites();
+    hand_over_to_mail(entered.value_of("pr_mail"), {entered.value_of("to_inn"), entered.value_of("to_im"), run_.title()},
+                      sent_file_);
+}
+
+void exp_form::done(int result) {
+    command([this] {
+        if (saves_memory_->isChecked()) memory_.save(context_, true);
+    });
+    command([this] { run_.close(); });
+    QDialog::done(result);
+}
+
+}  // namespace zelmina

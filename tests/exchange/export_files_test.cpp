@@ -1,0 +1,91 @@
+#include <QDir>
+#include <QThread>
+
+#include "exchange/export/converter.h"
+#include "exchange/export/side_files.h"
+#include "platform/xml.h"
+#include "platform/zip.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+class ExportFiles : public testing::Test, public StarterContext {
+protected:
+    // A program that writes down its arguments, each followed by "|".
+    QString install(const QString& name) const {
+        const QString program = context.WorkDir() + u'/' + name;
+        write_file(program, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.part\"; mv \"$0.part\" \"$0.args\"\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        return program;
+    }
+
+    static QString arguments_of(const QString& program) {
+        for (int wait = 0; wait < 1000 && !QFile::exists(program + ".args"); ++wait) QThread::msleep(10);
+        return QString::fromUtf8(read_file(program + ".args"));
+    }
+
+    QTemporaryDir outbox;
+    const Shipment shipment{.month = 12, .period = ControlPeriod::annual, .inn = "9801000023"};
+};
+
+TEST_F(ExportFiles, OlderTaxFilesStayUntilTheConverterCanStart) {
+    const QString older = outbox.filePath("NO_BOUCHR_1.xml"), foreign = outbox.filePath("other.xml");
+    for (const QString& file : {older, foreign}) write_file(file, "<a/>");
+    const auto convert = [&] { return convert_for_tax_service(context, shipment, outbox.path(), {"98; rm", "9802"}); };
+
+    EXPECT_TRUE(convert().messages.at(0).text.contains("не заполнен КПП"));
+    put(u"org_rek", {col::inn, ColumnName(u"kpp")}, {"9801000023|980101001"});
+    EXPECT_TRUE(convert().messages.at(0).text.startsWith("Не найден файл"));
+    EXPECT_TRUE(file_exists(older));
+
+    const QString parser = install("parser");
+    EXPECT_TRUE(convert().done);
+    EXPECT_EQ(arguments_of(parser),
+              u"fns|%1/ |9801000023 |98; rm |9802 |%2/ |%3 |"_s.arg(outbox.path(), context.BasePath()).arg(context.year()));
+    EXPECT_FALSE(file_exists(older));
+    EXPECT_TRUE(file_exists(foreign));
+}
+
+TEST_F(ExportFiles, AnOlderSiteFileIsNotAnnounced) {
+    write_file(outbox.filePath("annualBalanceF0503130_№.xml"), "<a/>");
+    const QString parser = install("parser");
+    const Sent sent = convert_for_official_site(context, shipment, outbox.path());
+    EXPECT_TRUE(arguments_of(parser).startsWith(u"bus|%1/ |9801000023 |y |01 |"_s.arg(outbox.path())));
+    EXPECT_FALSE(sent.messages.at(0).text.contains("готовы"));
+}
+
+TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
+    EXPECT_FALSE(archive_text_files(context, 3, "901"));
+    const QString month = make_folder(resolve_path(context.BasePath(), "copy/03"));
+    write_file(month + "/9012.zip", "the first one was deleted");
+    write_file(context.TmpDir() + "/127M01.TXT", "ФК");
+
+    EXPECT_EQ(archive_text_files(context, 3, "901"), month + "/9013.zip");
+    EXPECT_EQ(zip_list(month + "/9013.zip").at(0).name, "127M01.TXT");
+    EXPECT_EQ(read_file(month + "/9012.zip"), "the first one was deleted");
+}
+
+TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
+    const QDir printed(make_folder(context.reports_folder()));
+    const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
+    for (const QString& name : {annual, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"}) write_file(printed.filePath(name), "x");
+    write_file(make_folder(outbox.filePath("Excel")) + "/older.xlsx", "x");
+
+    EXPECT_TRUE(copy_printed_reports(context, 12, outbox.path()));
+    EXPECT_THAT(QDir(outbox.filePath("Excel")).entryList(QDir::Files), ElementsAre(annual));
+    EXPECT_FALSE(copy_printed_reports(context, 11, outbox.path()));
+}
+
+TEST_F(ExportFiles, TheMailClientGetsACoverAndTheFolder) {
+    const QString file = outbox.filePath("01000023.zip");
+    EXPECT_THAT(error_of([&] { hand_over_to_mail(outbox.filePath("none"), {}, file); }), HasSubstr("Не найден файл"));
+
+    const QString client = install("mail");
+    hand_over_to_mail(client, {"9801000016", "Школа <1> & Ко", "Отчет"}, file);
+    EXPECT_EQ(arguments_of(client), u"received|%1/|"_s.arg(outbox.path()));
+    EXPECT_EQ(parse_xml(read_file(outbox.filePath("txt/01000023.zip.xml")), "").text_of("name"), "Школа <1> & Ко");
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,253 @@
+#include "exchange/export/export_run.h"
+
+#include <QDir>
+
+#include "app/stamp_order.h"
+#include "exchange/package/layout.h"
+#include "output/explanatory_note.h"
+#include "platform/zip.h"
+#include "reports/engine/registry.h"
+#include "storage/dbf.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using package_col::mdk;
+using package_col::org_name;
+using testing::Contains;
+using testing::Not;
+
+constexpr TextColumn form_num{u"form_num"};
+const Columns incomes{col::org_id, col::month_n, col::str_num, col::kod, col::plan, col::k_fact};
+
+// A chief administrator in March: a school and a library of one consolidated INN, and a club outside it.
+class Export : public testing::Test, public StarterContext {
+protected:
+    static constexpr int school = 1, library = 2, club = 3, chief = 4, march = 3;
+
+    Export() {
+        Settings& settings = context.settings;
+        settings.qmembase.orgtyp_bas = 3;
+        settings.qmembase.month_bas = march;
+        settings.qmembud.ved_bud = "901";
+        settings.qmembud.inn_bud = "9801000016";
+        put(u"org_sv", {col::id, col::inn, org_name}, {"7|9801777777|Культура"});
+        put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+            {"1|9801000023|БД|Школа|7", "2|9801000030|БД|Библиотека|7", "3|9801000048|БД|Клуб|0", "4|901|БД|Свод|0",
+             "5|9801000016|БД|Администрация|0"});
+        put(u"kdoh_127", incomes,
+            {"1|3|11|90111301995050000130|100.01|10", "1|3|12|90111302995050000130|0|0",
+             "2|3|11|90111301995050000130|200.02|-10", "3|3|11|90111301995050000130|400.04|1",
+             "4|3|11|90111301995050000130|700.07|1", "1|2|11|90111301995050000130|5|5"});
+        put(u"mdk", {}, {});
+        context.rebuild_forms();
+    }
+
+    static Lines income_lines(const ExportRun& run) {
+        return lines_of(run.prepared()->shipment.tables.at("f127_d"), {col::inn, org_name, col::plan, col::k_fact});
+    }
+
+    static Lines marked(const ExportRun& run) {
+        Lines names;
+        for (const OfferedForm& offered : run.forms()) {
+            if (offered.marked_name() != offered.form_name) names.push_back(offered.marked_name().toStdString());
+        }
+        return names;
+    }
+
+    static void tick(ExportRun& run, QStringView form_kod) {
+        run.tick(std::ranges::find(run.forms(), form_kod, &OfferedForm::form_kod) - run.forms().begin(), true);
+    }
+
+    void stamp_as_saved(int org_id) {
+        const Table rows = folder().read(u"kdoh_127", {.organisations = {{org_id}}});
+        f_data_mdk(context, Stamp::saved, context.forms().at(u"0503127_d"), rows);
+        clock.advance(60);
+    }
+
+    Lines packed_forms() const {
+        const auto is_packed = [](ConstRow row) { return row[stamp_column(Stamp::packed)].isValid(); };
+        return lines_of(folder().read(u"data_mdk").filter(is_packed), {col::inn, form_num});
+    }
+
+    QTemporaryDir outbox;
+};
+
+TEST_F(Export, LabelsAndAddsUpRowsAsTheModeSays) {
+    const struct {
+        int org_id;
+        ExportMode mode;
+        Lines expected;
+    } cases[] = {
+        {school, ExportMode::by_organisation, {"9801000023|Школа|100.01|10"}},
+        {chief, ExportMode::by_organisation, {"9801000016|Свод|700.07|1"}},
+        {0,
+         ExportMode::by_organisation,
+         {"9801000023|Школа|100.01|10", "9801000030|Библиотека|200.02|-10", "9801000048|Клуб|400.04|1"}},
+        {school, ExportMode::by_consolidated_inn, {"9801777777|Культура|300.03|0"}},
+        {club, ExportMode::by_consolidated_inn, {"9801000048|Клуб|400.04|1"}},
+        {0, ExportMode::summary, {"9801000016|Администрация|700.07|1"}},
+    };
+    for (const auto& [org_id, mode, expected] : cases) {
+        ExportRun run(context, {.org_id = org_id, .month = march, .mode = mode});
+        run.prepare();
+        ASSERT_TRUE(run.prepared());
+        EXPECT_EQ(income_lines(run), expected) << org_id << " in mode " << int(mode);
+    }
+}
+
+TEST_F(Export, OthersNeverLeaveUnderTheInnThatItWasOpenedFor) {
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.choose_mode(ExportMode::summary);
+    run.prepare();
+    EXPECT_THAT(income_lines(run), ElementsAre("9801000016|Администрация|700.07|1"));
+    EXPECT_THAT(run.send({outbox.path()}).files, ElementsAre(outbox.filePath("01000016.zip")));
+}
+
+TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
+    stamp_as_saved(school);
+    stamp_as_saved(club);
+    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::cst, col::plan}, {"1|3|201|0100000110|7.77"});
+    put(u"statya", {col::cst, package_col::st_name}, {"0100000110|Содержание школ"});
+    const QString note = explanatory_note_path(context, "f_160", "9801000023", march);
+    make_folder(QFileInfo(note).path());
+    write_file(note, "записка");
+
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.prepare();
+    EXPECT_EQ(run.hints().front(), "Подготовлены 2 отчета за 03 месяц");
+    EXPECT_THAT(packed_forms(), IsEmpty());
+
+    const QString package = outbox.filePath("01000023.zip");
+    EXPECT_TRUE(run.send({outbox.path()}).done);
+    EXPECT_EQ(run.hints().back(), "Файл " + package + " готов для передачи");
+    EXPECT_THAT(packed_forms(), ElementsAre("9801000023|0503127_d", "9801000023|0503127_r"));
+
+    unzip(package);
+    EXPECT_EQ(QDir(outbox.path()).entryList({"*.dbf", "*.xls"}).join(u' '), "data_mdk.dbf f127_d.dbf f127_r.dbf f_160.xls");
+    const Table expenses = read_dbf(outbox.filePath("f127_r.dbf"));
+    EXPECT_THAT(lines_of(expenses, {col::month_n, col::inn, col::plat_mark, col::plan, package_col::st_name, mdk}),
+                ElementsAre("3|9801000023|БД|7.77|Содержание школ|МДК пройден. Ошибок нет."));
+    // The stamp of Keysystems is empty, which counts as earlier than the control.
+    EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, dback}),
+                ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000023|0503127_r|,dt_keys,"));
+}
+
+TEST_F(Export, AFailedSendingStampsNothingAndClaimsNothing) {
+    stamp_as_saved(school);
+    ExportRun run(context, {.org_id = school, .month = march});
+    run.prepare();
+    dialogs.messages.clear();
+
+    EXPECT_FALSE(run.send({" "}).done);
+    EXPECT_FALSE(run.send({outbox.filePath("gone")}).done);
+    make_folder(outbox.filePath("01000023.zip/in the way"));
+    EXPECT_THAT(error_of([&] { run.send({outbox.path()}); }), HasSubstr("01000023.zip"));
+    context.settings.qmembud.inn_bud.clear();
+    EXPECT_FALSE(run.send({outbox.path()}).done);
+
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Не определена папка"), HasSubstr("Недоступна папка"),
+                                              HasSubstr("не установлен ИНН")));
+    EXPECT_THAT(packed_forms(), IsEmpty());
+}
+
+TEST_F(Export, AnotherMonthIsNeitherStampedNorCalledControlled) {
+    stamp_as_saved(school);
+    ExportRun run(context, {.org_id = school, .month = 2});
+    run.prepare();
+    EXPECT_THAT(lines_of(run.prepared()->shipment.tables.at("f127_d"), {col::month_n, col::plan, mdk}),
+                ElementsAre("2|5|МДК не пройден."));
+    EXPECT_TRUE(run.send({outbox.path()}).done);
+    EXPECT_THAT(packed_forms(), IsEmpty());
+}
+
+TEST_F(Export, MarksWhatItCouldNotPrepareAndPreparesTheRest) {
+    put(u"kist_127", {col::org_id, col::month_n, col::str_num, col::plan}, {"1|3|999|0.01"});
+    put(u"kras_127", {col::org_id, col::month_n, col::plan}, {"2|3|1"});
+    write_file(resolve_path(folder().path(), "bdoh_127.dbf"), "not a table");
+
+    ExportRun run(context, {.org_id = school, .month = march});
+    tick(run, u"0503127_r");
+    run.prepare();
+    run.prepare();
+    EXPECT_THAT(marked(run), ElementsAre(testing::StartsWith("Нет отчета! 0503127-РАСХОДЫ"),
+                                         testing::StartsWith("Ошибка999! 0503127-ИСТОЧНИКИ"),
+                                         testing::StartsWith("Ошибка! 0503127")));
+    ASSERT_EQ(run.hints().size(), 2);
+    EXPECT_THAT(run.hints().back().toStdString(), HasSubstr("bdoh_127"));
+    EXPECT_EQ(run.prepared()->pages.size(), 2);
+}
+
+TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
+    const TextColumn f_chet{u"f_chet"};
+    put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},
+        {"1|140110151|T", "2|140120251|T", "3|120551000|F", "4|130251000|F", "5|130404000|T"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet, col::c[6]}, {"1|3|140110151|1", "1|3|140120251|2", "1|3|120551000|4"});
+    context.rebuild_forms();
+
+    ExportRun run(context, {.org_id = school, .month = march});
+    Lines accounts;
+    for (const OfferedForm& offered : run.forms()) {
+        if (!offered.form.is_account() || offered.hidden) continue;
+        accounts.push_back(offered.form_kod.toStdString() + (offered.exp_inc ? "+" : ""));
+    }
+    EXPECT_THAT(accounts, ElementsAre("140110151+", "140120251+", "120551000", "130404000"));
+
+    run.prepare();
+    EXPECT_THAT(lines_of(run.prepared()->shipment.tables.at("f125"), {f_chet, col::c[6]}),
+                ElementsAre("140110151|1", "140120251|2"));
+    EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125", &ExportPage::caption), 1);
+}
+
+TEST_F(Export, OtherFormatsRefuseOrSayThatTheyAreNotAvailable) {
+    stamp_as_saved(school);
+    context.settings.qmembud.okato_bud.clear();
+    ExportRun run(context, {.org_id = school, .month = march, .target = ExportTarget::keysystems});
+    run.prepare();
+    EXPECT_FALSE(run.prepared());
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("не заполнен ОКТМО")));
+
+    context.settings.qmembud.okato_bud = "98601000";
+    run.prepare();
+    EXPECT_THAT(error_of([&] { run.send({outbox.path()}); }), HasSubstr("недоступно"));
+    EXPECT_FALSE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
+}
+
+// A package's table has room for ten letters of a name, and its first columns are the sender's.
+TEST_F(Export, EveryFormFitsTheLayoutOfAPackage) {
+    for (const FormRow& form : context.forms().rows()) {
+        if (!form.is_report() || !has_report_class(form) || !folder().has(form.param_str)) continue;
+        const auto report = make_report(context, form, {.month = march, .caller = Caller::exporting});
+        report->load();
+        for (const ColumnName& column : exchanged_columns(*report)) {
+            EXPECT_LE(column.view().size(), 10) << form.form_num.toStdString();
+            EXPECT_THAT((Columns{col::inn, org_name, col::plat_mark, mdk}), Not(Contains(column))) << form.form_num.toStdString();
+        }
+    }
+}
+
+TEST_F(Export, TheReceiverLooksForTheNameThatTheSenderGives) {
+    const struct {
+        int sender_type, receiver_type;
+        QString own_inn, chosen, known_as, name;
+    } cases[] = {
+        {1, 3, "9801000023", "", "9801000023", "01000023.zip"},
+        {1, 3, "980100002345", "", "980100002345", "01000023.zip"},
+        {3, 4, "9801000016", "901", "9801000016", "01000016.zip"},
+        {3, 4, "9801000016", "9801000030", "9801000030", "01000030.zip"},
+        {4, 5, "9801000016", "9801", "98009801", "9801.zip"},
+        {5, 5, "9801000016", "98010005", "98010005", "0005.zip"},
+    };
+    context.settings.qmembud.kodb_bud = "9801";
+    for (const auto& each : cases) {
+        context.settings.qmembase.orgtyp_bas = each.sender_type;
+        context.settings.qmembud.inn_bud = each.own_inn;
+        EXPECT_EQ(sent_package_name(context, each.chosen), each.name);
+        context.settings.qmembase.orgtyp_bas = each.receiver_type;
+        EXPECT_EQ(expected_package_name(context, each.known_as), each.name);
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
