@@ -35,15 +35,18 @@ TEST(ExportVerdict, FollowsTheDeviationsThatTheReceiverWillSee) {
         {"in the total", {result_with({"1|", "Всего|"}, true)}, true, Verdict::errors},
         {"a summary of one has no total", {result_with({"1|"})}, true, Verdict::errors},
     };
-    for (const auto& each : cases) EXPECT_EQ(judge_for_export(each.results, each.is_grouped).verdict, each.expected) << each.name;
+    for (const auto& each : cases)
+        EXPECT_EQ(judge_for_export(each.results, each.is_grouped).verdict, each.expected) << each.name;
 }
 
 TEST(DiscrepancyPages, EveryFindingGetsOne) {
     const StarterContext t;
     Table rows{text_field(col::kod, 20)};
-    for (const auto* name : {u"plan", u"c4", u"cplan", u"fact", u"c10", u"cfact"}) rows.add_column(amount_field(ColumnName(name)));
+    for (const auto* name : {u"plan", u"c4", u"cplan", u"fact", u"c10", u"cfact"})
+        rows.add_column(amount_field(ColumnName(name)));
     const auto page = [&](const QString& name, const QString& inn) {
-        const DiscrepancyPage made = discrepancy_page(t.context, inn, {"", {"Расхождение", rows, {{col::kod, "Код"}, {col::plan, "План"}}}, name});
+        const DiscrepancyPage made = discrepancy_page(
+            t.context, inn, {"", {"Расхождение", rows, {{col::kod, "Код"}, {col::plan, "План"}}}, name});
         return u"%1: %2, %3"_s.arg(made.caption, made.columns.at(0).caption, made.columns.at(1).caption);
     };
     EXPECT_EQ(page("q317r128", "9801"), "МДК ф.0503128: Код главы, План ф.117");

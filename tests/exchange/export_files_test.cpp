@@ -41,8 +41,9 @@ TEST_F(ExportFiles, OlderTaxFilesStayUntilTheConverterCanStart) {
 
     const QString parser = install("parser");
     EXPECT_TRUE(convert().done);
-    EXPECT_EQ(arguments_of(parser),
-              u"fns|%1/ |9801000023 |98; rm |9802 |%2/ |%3 |"_s.arg(outbox.path(), context.BasePath()).arg(context.year()));
+    EXPECT_EQ(
+        arguments_of(parser),
+        u"fns|%1/ |9801000023 |98; rm |9802 |%2/ |%3 |"_s.arg(outbox.path(), context.BasePath()).arg(context.year()));
     EXPECT_FALSE(file_exists(older));
     EXPECT_TRUE(file_exists(foreign));
 }
@@ -69,7 +70,8 @@ TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
 TEST_F(ExportFiles, OnlyTheAnnualPrintsAreCopied) {
     const QDir printed(make_folder(context.reports_folder()));
     const QString annual = u"%1"_s.arg(context.year() % 100 + 1) + "0101_f_130.xls";
-    for (const QString& name : {annual, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"}) write_file(printed.filePath(name), "x");
+    for (const QString& name : {annual, u"%1"_s.arg(context.year() % 100) + "1201_f_127.xls"})
+        write_file(printed.filePath(name), "x");
     write_file(make_folder(outbox.filePath("Excel")) + "/older.xlsx", "x");
 
     EXPECT_TRUE(copy_printed_reports(context, 12, outbox.path()));

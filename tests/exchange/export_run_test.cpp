@@ -108,7 +108,9 @@ TEST_F(Export, OthersNeverLeaveUnderTheInnThatItWasOpenedFor) {
 TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
     stamp_as_saved(school);
     stamp_as_saved(club);
-    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::cst, col::plan}, {"1|3|201|0100000110|7.77"});
+    put(u"kdoh_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::plan}, {"1|3|10|T|1"});
+    put(u"kras_127", {col::org_id, col::month_n, col::str_num, col::calc_mark, col::cst, col::plan},
+        {"1|3|200|T||7.77", "1|3|201|T|0100000110|7.77"});
     put(u"statya", {col::cst, package_col::st_name}, {"0100000110|Содержание школ"});
     const QString note = explanatory_note_path(context, "f_160", "9801000023", march);
     make_folder(QFileInfo(note).path());
@@ -116,6 +118,7 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
 
     ExportRun run(context, {.org_id = school, .month = march});
     run.prepare();
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("ошибок нет")));
     EXPECT_EQ(run.hints().front(), "Подготовлены 2 отчета за 03 месяц");
     EXPECT_THAT(packed_forms(), IsEmpty());
 
@@ -125,10 +128,12 @@ TEST_F(Export, PackageHoldsTablesStatusAndNoteAndOnlySendingStamps) {
     EXPECT_THAT(packed_forms(), ElementsAre("9801000023|0503127_d", "9801000023|0503127_r"));
 
     unzip(package);
-    EXPECT_EQ(QDir(outbox.path()).entryList({"*.dbf", "*.xls"}).join(u' '), "data_mdk.dbf f127_d.dbf f127_r.dbf f_160.xls");
+    EXPECT_EQ(QDir(outbox.path()).entryList({"*.dbf", "*.xls"}).join(u' '),
+              "data_mdk.dbf f127_d.dbf f127_r.dbf f_160.xls");
     const Table expenses = read_dbf(outbox.filePath("f127_r.dbf"));
     EXPECT_THAT(lines_of(expenses, {col::month_n, col::inn, col::plat_mark, col::plan, package_col::st_name, mdk}),
-                ElementsAre("3|9801000023|БД|7.77|Содержание школ|МДК пройден. Ошибок нет."));
+                ElementsAre("3|9801000023|БД|7.77||МДК пройден. Ошибок нет.",
+                            "3|9801000023|БД|7.77|Содержание школ|МДК пройден. Ошибок нет."));
     // The stamp of Keysystems is empty, which counts as earlier than the control.
     EXPECT_THAT(lines_of(read_dbf(outbox.filePath("data_mdk.dbf")), {col::inn, form_num, dback}),
                 ElementsAre("9801000023|0503127_d|,dt_keys,", "9801000023|0503127_r|,dt_keys,"));
@@ -183,7 +188,8 @@ TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},
         {"1|140110151|T", "2|140120251|T", "3|120551000|F", "4|130251000|F", "5|130404000|T"});
-    put(u"m_125", {col::org_id, col::month_n, f_chet, col::c[6]}, {"1|3|140110151|1", "1|3|140120251|2", "1|3|120551000|4"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet, col::c[6]},
+        {"1|3|140110151|1", "1|3|140120251|2", "1|3|120551000|4"});
     context.rebuild_forms();
 
     ExportRun run(context, {.org_id = school, .month = march});
@@ -197,7 +203,7 @@ TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     run.prepare();
     EXPECT_THAT(lines_of(run.prepared()->shipment.tables.at("f125"), {f_chet, col::c[6]}),
                 ElementsAre("140110151|1", "140120251|2"));
-    EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125", &ExportPage::caption), 1);
+    EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125"_s, &ExportPage::caption), 1);
 }
 
 TEST_F(Export, OtherFormatsRefuseOrSayThatTheyAreNotAvailable) {
@@ -222,7 +228,8 @@ TEST_F(Export, EveryFormFitsTheLayoutOfAPackage) {
         report->load();
         for (const ColumnName& column : exchanged_columns(*report)) {
             EXPECT_LE(column.view().size(), 10) << form.form_num.toStdString();
-            EXPECT_THAT((Columns{col::inn, org_name, col::plat_mark, mdk}), Not(Contains(column))) << form.form_num.toStdString();
+            EXPECT_THAT((Columns{col::inn, org_name, col::plat_mark, mdk}), Not(Contains(column)))
+                << form.form_num.toStdString();
         }
     }
 }

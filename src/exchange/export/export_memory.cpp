@@ -24,7 +24,7 @@ ExportMemory ExportMemory::load(const Context& context) {
     ExportMemory memory{.target = ExportTarget(choice(target_key, 4)),
                         .lists_all = file.value(lists_all_key, true).toBool()};
     const bool can_group = has_consolidated_inns(context.folder());
-    for (int number = 1; OfFormat& format : memory.formats) {
+    for (int number = 1; OfFormat & format : memory.formats) {
         format.folder = file.value(folder_key.arg(number)).toString();
         if (can_group) format.mode = ExportMode(choice(mode_key.arg(number), 3));
         ++number;

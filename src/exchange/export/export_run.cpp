@@ -120,8 +120,9 @@ void ExportRun::write_hints(const Preparation& prepared) {
     } else if (prepared.pages.empty()) {
         hints_ << QString() << "Отчеты не созданы или не выбраны для экспорта";
     } else {
-        hints_ << u"Подготовлены %1 отчета за %2 месяц"_s.arg(prepared.forms.size()).arg(start_.month, 2, 10, QChar(u'0'))
-               << "Просмотр  отчетов на вкладках с именами форм" << how_to_send;
+        hints_
+            << u"Подготовлены %1 отчета за %2 месяц"_s.arg(prepared.forms.size()).arg(start_.month, 2, 10, QChar(u'0'))
+            << "Просмотр  отчетов на вкладках с именами форм" << how_to_send;
     }
 }
 
@@ -136,7 +137,8 @@ void ExportRun::read_status() {
     if (!stamp || start_.month != context_.ReportMonth()) return;
     status_ = read_if_present(context_.folder(), u"data_mdk", {.where = equals(col::month_n, start_.month)});
     if (status_.empty()) return;
-    for (const auto& [form, rows] : prepared_->forms) stamp_copy(status_, context_, *stamp, form, rows, stamp_options());
+    for (const auto& [form, rows] : prepared_->forms)
+        stamp_copy(status_, context_, *stamp, form, rows, stamp_options());
 }
 
 ControlPeriod ExportRun::control_period() const {

@@ -26,6 +26,7 @@ struct ExportedOrganisations {
 bool has_consolidated_inns(const YearFolder& folder);
 
 // `org_id` and `filter_text` are the main window's; without an organisation, all but the consolidating ones are taken.
-ExportedOrganisations choose_for_export(const Context& context, ExportMode mode, int org_id, const QString& filter_text);
+ExportedOrganisations choose_for_export(const Context& context, ExportMode mode, int org_id,
+                                        const QString& filter_text);
 
 }  // namespace zelmina

@@ -31,8 +31,9 @@ std::map<QString, QString> exp_xls(const Context& context, const Shipment& shipm
     for (const QFileInfo& older : gathered.entryInfoList({"*.xls"}, QDir::Files)) QFile::remove(older.filePath());
 
     for (const auto& [templ_name, name] : appendices(context, code, shipment.month)) {
-        const QString printed = resolve_path(
-            context.reports_folder(), CExportTableToExcel::output_name(templ_name, context.report_date(shipment.month)));
+        const QString printed =
+            resolve_path(context.reports_folder(),
+                         CExportTableToExcel::output_name(templ_name, context.report_date(shipment.month)));
         if (file_exists(printed)) copy_file(printed, gathered.filePath(name));
     }
 

@@ -18,7 +18,8 @@ GridColumns list_columns(bool with_results) {
     GridColumns columns{{form_kod, "Код формы", 130},
                         {form_name, "Наименование", 700},
                         {.column = exp_inc, .caption = "Создан отчет", .width = 80, .editable = is_form}};
-    if (with_results) columns.insert(columns.end(), {{form_inc, "Отчет подготовлен", 110}, {kol, "Количество ИНН", 100}});
+    if (with_results)
+        columns.insert(columns.end(), {{form_inc, "Отчет подготовлен", 110}, {kol, "Количество ИНН", 100}});
     for (GridColumn& column : columns) {
         column.colour = [](ConstRow row) { return row[is_marked] ? colour::error : QColor(); };
     }
@@ -44,8 +45,8 @@ bool ExportList::is_listed(std::size_t form) const {
 }
 
 Table ExportList::list_rows() const {
-    Table list{text_field(form_kod, 20), memo_field(form_name),  logical_field(exp_inc),
-               logical_field(form_inc),  number_field(kol, 4), logical_field(is_marked)};
+    Table list{text_field(form_kod, 20), memo_field(form_name), logical_field(exp_inc),
+               logical_field(form_inc),  number_field(kol, 4),  logical_field(is_marked)};
     for (const OfferedForm& offered : run_.forms()) {
         list.append({{form_kod, offered.form_kod},
                      {form_name, offered.marked_name()},

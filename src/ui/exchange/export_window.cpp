@@ -117,7 +117,8 @@ QLayout* exp_form::make_top_line() {
 
     auto* own = new ToolBar;
     saves_memory_ = own->add_toggle(icon(Glyph::pin), "Сохранять установки экрана", {}, true);
-    connect(saves_memory_, &QAction::triggered, this, [this](bool on) { command([&] { memory_.save(context_, on); }); });
+    connect(saves_memory_, &QAction::triggered, this,
+            [this](bool on) { command([&] { memory_.save(context_, on); }); });
     own->on_right_click(saves_memory_, [this] { command([&] { ExportMemory::erase(context_); }); });
     QAction* help = add_help(context_, *pages_, [] { return u"EXP_FORM"_s; });
     help->setToolTip("Помощь");
@@ -282,8 +283,8 @@ void exp_form::send() {
 void exp_form::mail() {
     if (sent_file_.isEmpty()) return show_notice(this, "Сначала отправьте архив в папку экспорта");
     const RequisitesTable& entered = requisites_->requisites();
-    hand_over_to_mail(entered.value_of("pr_mail"), {entered.value_of("to_inn"), entered.value_of("to_im"), run_.title()},
-                      sent_file_);
+    hand_over_to_mail(entered.value_of("pr_mail"),
+                      {entered.value_of("to_inn"), entered.value_of("to_im"), run_.title()}, sent_file_);
 }
 
 void exp_form::done(int result) {
