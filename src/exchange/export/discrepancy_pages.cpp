@@ -151,7 +151,8 @@ DiscrepancyPage discrepancy_page(const Context& context, const QString& inn, con
     std::vector<ListedColumn> columns;
     for (const auto& [field, header] : entry->columns) {
         if (!listing.rows.has(ColumnName(field))) return page;
-        columns.push_back({ColumnName(field), header});
+        const bool is_amount = listing.rows.field(ColumnName(field)).decimals > 0;
+        columns.push_back({ColumnName(field), header, is_amount ? 130 : 0});
     }
     return {entry->caption, listing.rows, columns, entry->deviation_cells, entry->deviation_row};
 }
