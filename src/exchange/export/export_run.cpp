@@ -200,7 +200,11 @@ Sent ExportRun::send(const SendRequest& request) {
             }
         });
     }
-    if (sent.done && !sent.files.isEmpty()) hints_.replaceInStrings(how_to_send, sent.messages.front().text);
+    if (sent.done && !sent.messages.empty()) {
+        hints_.removeAll(how_to_send);
+        hints_.removeAll(sent.messages.front().text);
+        hints_ << sent.messages.front().text;
+    }
     if (sent.done && request.with_printed_reports) {
         if (const auto copied = copy_printed_reports(context_, start_.month, folder)) sent.messages.push_back(*copied);
     }

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/export/organisations.h"
+#include "reports/engine/registry.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -115,6 +116,11 @@ std::vector<OfferedForm> offered_forms(const Context& context, const ExportedOrg
         if (form.is_account()) {
             if (!account_schemes.contains(form.sxema)) account_schemes[form.sxema] = folder.read(form.sxema);
             offer_account(offered, account_schemes[form.sxema]);
+        }
+        // The calculation at start also fills forms that this version can neither open nor export.
+        if (offered.has_rows && !has_report_class(form)) {
+            offered.exp_inc = false;
+            offered.form_name = not_available(offered.form_name).message();
         }
         forms.push_back(std::move(offered));
     }

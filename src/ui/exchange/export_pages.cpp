@@ -24,8 +24,15 @@ bool works_on(const Table& rows, const std::function<void(ConstRow)>& rule) try 
     return false;
 }
 
+// Of a form's own colours the page keeps those of the plan and of the cash balances.
+bool keeps_colours(const QString& ei_alias, const ColumnName& column) {
+    if (column == col::plan) return !ei_alias.contains(u"127_i");
+    return (ei_alias.contains(u"178") || ei_alias.contains(u"779")) &&
+           contains({col::c[3], col::c[4], col::c[5], col::c[6]}, column);
+}
+
 // The form's columns that the table has. Of the hidden ones only those that tell its parts apart are shown.
-ReportColumns exported_columns(const FormDescription& form, const Table& rows) {
+ReportColumns exported_columns(const FormDescription& form, const QString& ei_alias, const Table& rows) {
     const std::map<QString, QString> part_captions{{"f_chet", "Счет"}, {"dk", "Вид задолж"}, {"tip", "Вид бюджета"}};
     ReportColumns columns;
     for (ReportColumn column : form.columns) {
@@ -35,6 +42,7 @@ ReportColumns exported_columns(const FormDescription& form, const Table& rows) {
             column.width = 90;
         }
         if (!column.is_exchanged || !rows.has(column.field) || is_blank(column.caption)) continue;
+        if (!keeps_colours(ei_alias, column.field)) column.colours.clear();
         std::erase_if(column.colours, [&](const ReportColumn::Colour& own) { return !works_on(rows, own.when); });
         if (column.row_mask && !works_on(rows, column.row_mask)) column.row_mask = {};
         column.is_frozen = false;
@@ -51,7 +59,7 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows)
     GridColumns columns{{col::inn, "ИНН (код) организации", 100},
                         {package_col::org_name, "Наименование организации", 150},
                         {col::plat_mark, "ВФО", 50}};
-    for (const ReportColumn& column : exported_columns(form, rows)) {
+    for (const ReportColumn& column : exported_columns(form, page.ei_alias, rows)) {
         columns.push_back(grid_column(form, column));
         columns.back().underlined = false;
         for (const auto& [when, tint] : column.colours) is_alarming |= tint == Tint::error && rows.any(when);
