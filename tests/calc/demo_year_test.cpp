@@ -67,6 +67,14 @@ TEST(DemoYear, TheBudgetsOwnBalanceBalancesAndClosesToItsCash) {
     const Table closed = demo.folder().read(u"kfo_110");
     EXPECT_FALSE(closed.empty());
     EXPECT_EQ(closed.sum(col::c[3]) - closed.sum(col::c[2]), balance(211, 6) - balance(211, 3));
+
+    const auto own = totalled(demo, u"k_130", u"templ30", 1);
+    for (const int column : {3, 4, 6, 7}) EXPECT_EQ(own(350, column), own(700, column)) << column;
+    EXPECT_EQ(own(431, 4), 25'000) << "last year's deposit, which is kept by counterparty";
+
+    const auto sum = [&](QStringView table, int column) { return demo.folder().read(table).sum(col::c[column]); };
+    EXPECT_EQ(sum(u"mdoh_124", 4) - sum(u"mras_124", 4) + sum(u"mist_124", 4), 0) << "the plan covers its deficit";
+    EXPECT_EQ(demo.folder().read(u"mdoh_124").first(col::c[4], equals(col::kod, "90120230024050000150")), 32'451'000);
 }
 
 }  // namespace

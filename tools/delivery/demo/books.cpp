@@ -1,5 +1,8 @@
 #include "delivery/demo/books.h"
 
+#include <ranges>
+#include <utility>
+
 #include "delivery/demo/estimates.h"
 
 using namespace Qt::StringLiterals;
@@ -107,7 +110,7 @@ Side budget_account(QStringView kosgu) {
     return {u"120211"_s.append(kosgu), {source_code(u"01050201050000"_s.append(kosgu))}};
 }
 
-// Enters into the budget's books the cash that an organisation received and paid, and its forecast of incomes.
+// Enters into the budget's books the cash that an organisation received and paid.
 void execute_budget(Ledger& treasury, const Ledger& organisation) {
     for (const auto& [date, debit, credit, amount, text] : organisation.postings()) {
         if (debit.account.startsWith(u"121002")) {
@@ -119,10 +122,32 @@ void execute_budget(Ledger& treasury, const Ledger& organisation) {
                            budget_account(u"610"),
                            amount,
                            text});
-        } else if (debit.account.startsWith(u"150710") && debit.analytics.code.kind == BudgetCode::Kind::income) {
-            treasury.post({date, debit, credit, amount, text});
         }
     }
+}
+
+bool is_forecast(const Posting& posting) {
+    return posting.credit.account.startsWith(u"150411");
+}
+
+void enter_forecasts(Ledger& treasury, const Ledger& organisation) {
+    for (const Posting& posting : organisation.postings() | std::views::filter(is_forecast)) treasury.post(posting);
+}
+
+// All that is forecast adds to the budget's cash and all that is appropriated takes from it, so the planned sources
+// cover the planned deficit.
+void plan_cash(Ledger& treasury, const Ledger& financial_body) {
+    Kopecks receipts = 0, payments = 0;
+    for (const Ledger* books : {&std::as_const(treasury), &financial_body}) {
+        for (const Posting& posting : books->postings()) {
+            if (is_forecast(posting)) receipts += posting.amount;
+            if (posting.debit.account.startsWith(u"150311")) payments += posting.amount;
+        }
+    }
+    const QDate date(treasury.year(), 1, 1);
+    const QString text = u"План изменения остатков"_s;
+    treasury.post(date, u"150411510"_s, u"150710510"_s, receipts, budget_account(u"510").analytics, text);
+    treasury.post(date, u"150710610"_s, u"150411610"_s, payments, budget_account(u"610").analytics, text);
 }
 
 // Taxes reach the budget from an administrator that is not one of the municipality's organisations.
@@ -132,6 +157,7 @@ void collect_taxes(Ledger& treasury) {
     Ledger tax_office(treasury.year());
     keep_books(tax_office, {{}, {}, {{u"Налог на доходы физических лиц"_s, {code}, u"120511"_s, 4'050'000}}});
     execute_budget(treasury, tax_office);
+    enter_forecasts(treasury, tax_office);
 }
 
 Municipality found_municipality(int year) {
@@ -157,8 +183,13 @@ void live_a_year(Municipality& municipality) {
 
     Ledger& treasury = ledger_of(municipality, budget);
     collect_taxes(treasury);
-    for (const Organisation& organisation : organisations)
-        execute_budget(treasury, ledger_of(municipality, organisation));
+    for (const Organisation& organisation : organisations) {
+        const Ledger& books = ledger_of(municipality, organisation);
+        execute_budget(treasury, books);
+        // The administration is also the financial body, whose own books are read together with the budget's.
+        if (&books != &chief) enter_forecasts(treasury, books);
+    }
+    plan_cash(treasury, chief);
 }
 
 }  // namespace

@@ -160,12 +160,19 @@ YearContent content_of(const Municipality& municipality) {
     return content;
 }
 
+Table rows_of_month(const Municipality& municipality, const Books& books, int month) {
+    Table rows = turnover_rows(books, month);
+    if (books.organisation.inn != budget_code) return rows;
+    for (const Books& member : municipality) rows.append(balance_totals(member, month));
+    return rows;
+}
+
 // The latest month comes first: the program takes the first row's month for that of the file.
 void write_turnovers(const QString& folder, const Municipality& municipality, int first_month) {
     make_folder(folder);
     for (const Books& books : municipality) {
-        Table rows = turnover_rows(books, 12);
-        for (int month = 11; month >= first_month; --month) rows.append(turnover_rows(books, month));
+        Table rows = rows_of_month(municipality, books, 12);
+        for (int month = 11; month >= first_month; --month) rows.append(rows_of_month(municipality, books, month));
         write_dbf(resolve_path(folder, turnover_file_name(books.organisation)), rows);
     }
 }

@@ -138,6 +138,17 @@ Table turnover_rows(const Books& books, int month, Detail detail) {
     return rows;
 }
 
+Table balance_totals(const Books& books, int month) {
+    Table balances = turnover_rows(books, month).filter([](ConstRow row) {
+        return !row[n_org].isEmpty() && (row[debit_columns.account].isEmpty() || row[credit_columns.account].isEmpty());
+    });
+    for (const TextColumn& column : {n_org, col::ved, okato, debit_columns.party, debit_columns.party_inn,
+                                     credit_columns.party, credit_columns.party_inn}) {
+        balances.fill(column, "");
+    }
+    return summed(balances);
+}
+
 QString turnover_file_name(const Organisation& organisation) {
     return (organisation.inn == budget_code ? organisation.inn : organisation.inn.mid(2, 8)).toString() + u".dbf"_s;
 }

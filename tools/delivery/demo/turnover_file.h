@@ -16,6 +16,10 @@ enum class Detail {
 // are the opening balances and every posting from 1 January to the month's end.
 Table turnover_rows(const Books& books, int month, Detail detail = Detail::turnovers);
 
+// The opening balances that name a counterparty, summed without it. A financial body's calculation takes balances by
+// counterparty for repeats of such totals, so the budget's file, which only a financial body reads, carries them.
+Table balance_totals(const Books& books, int month);
+
 // Characters 3 to 10 of the INN, or the budget's code, and ".dbf".
 QString turnover_file_name(const Organisation& organisation);
 
