@@ -19,6 +19,9 @@ cmake --build --preset release --target "$program" zelm-dist
 
 [ -n "$(ls -A "$folder" 2>/dev/null)" ] || build/bin/zelm-dist "$edition" "$folder"
 
+# At its start the program erases turnover files older than a month, and nothing makes the demo's anew.
+[ "$edition" != demo ] || touch -c "$folder"/res/*.dbf
+
 # The program looks for turnover files beside itself, so it runs from a copy in the working folder.
 cmp -s "build/bin/$program" "$folder/$program" || install -p "build/bin/$program" "$folder/$program"
 cd "$folder"
