@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <QScopedValueRollback>
 #include <csignal>
 
+#include "platform/office/office_process.h"
 #include "storage/paths.h"
 #include "support/scripted_dialogs.h"
 #include "support/workbooks.h"
@@ -140,13 +142,28 @@ TEST_F(TemplateFiller, KeepsTheEarlierWorkbookWhenItCannotMakeANewOne) {
     EXPECT_EQ(read_file(output), "прежний");
 }
 
-TEST_F(TemplateFiller, SaysThatThereIsNoOfficeAndStartsOneAnewAfterItsDeath) {
-    make_template({{"<DATE>=YY"}});
+void signal_office(int signal) {
     QFile children(u"/proc/self/task/%1/children"_s.arg(getpid()));
     ASSERT_TRUE(children.open(QIODevice::ReadOnly));
     const int office = children.readAll().trimmed().toInt();
     ASSERT_GT(office, 0);
-    kill(office, SIGKILL);
+    kill(office, signal);
+}
+
+TEST_F(TemplateFiller, GivesUpAHungOfficeAndGoesOnWithAnother) {
+    make_template({{"<DATE>=YY"}});
+    {
+        const Workbook book = Workbook::create();
+        const QScopedValueRollback brief(OfficeRequest::patience, std::chrono::milliseconds(300));
+        signal_office(SIGSTOP);
+        EXPECT_THAT([&] { book.sheet_count(); }, testing::ThrowsMessage<Error>(HasSubstr("Офис не отвечает")));
+    }
+    EXPECT_THAT(filled(), ElementsAre("2024"));
+}
+
+TEST_F(TemplateFiller, SaysThatThereIsNoOfficeAndStartsOneAnewAfterItsDeath) {
+    make_template({{"<DATE>=YY"}});
+    signal_office(SIGKILL);
 
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", folder.path().toUtf8());

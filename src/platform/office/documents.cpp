@@ -8,7 +8,6 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
-#include "platform/office/office_process.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -39,6 +38,7 @@ public:
     }
 
     ~Connection() {
+        const OfficeRequest request;
         try {
             if (process_.keeps_running()) as<frame::XDesktop>(service("com.sun.star.frame.Desktop"))->terminate();
             context_.clear();
@@ -55,6 +55,7 @@ public:
     }
 
     bool answers() {
+        const OfficeRequest request;
         try {
             return process_.keeps_running() && context_->getServiceManager().is();
         } catch (const uno::Exception&) {
@@ -89,6 +90,7 @@ void disconnect() {
 Connection& running_office() {
     if (current && current->answers()) return *current;
     disconnect();
+    const OfficeRequest request;
     try {
         current = new Connection;
     } catch (const uno::Exception&) {
@@ -114,6 +116,7 @@ struct Document {
     Document(const Document&) = delete;
 
     ~Document() {
+        const OfficeRequest request;
         try {
             if (model.is()) as<util::XCloseable>(model)->close(true);
         } catch (const uno::Exception&) {
@@ -227,9 +230,11 @@ Workbook Workbook::create() {
 }
 
 Workbook Workbook::open(const QString& path) {
+    const OfficeRequest request;
     try {
         return Workbook(std::make_shared<Remote>(load<css::sheet::XSpreadsheetDocument>(path, Remote::kind)));
     } catch (const css::uno::Exception&) {
+        request.throw_if_overdue();
         throw unreadable(path);
     }
 }
@@ -281,6 +286,7 @@ void Workbook::save(const QString& path) const {
 }
 
 std::vector<QStringList> document_table_rows(const QString& path) {
+    const OfficeRequest request;
     try {
         const auto document = load<css::text::XTextDocument>(path, "com.sun.star.text.TextDocument");
         const auto body = as<css::text::XTextDocument>(document->model)->getText();
@@ -292,6 +298,7 @@ std::vector<QStringList> document_table_rows(const QString& path) {
         }
         return rows;
     } catch (const css::uno::Exception&) {
+        request.throw_if_overdue();
         throw unreadable(path);
     }
 }

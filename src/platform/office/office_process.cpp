@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUuid>
+#include <condition_variable>
 #include <csignal>
 
 #include "platform/workbook.h"
@@ -17,6 +18,18 @@ namespace zelmina {
 namespace {
 
 constexpr int asks_for_restart = 81;
+
+using Time = std::chrono::steady_clock::time_point;
+constexpr auto watch_interval = std::chrono::milliseconds(200);
+
+int open_requests = 0;
+std::atomic<Time> deadline = Time::max();
+std::atomic<bool> overdue = false;
+
+// The beginning and the end of a nested request show that the office is alive.
+void renew_deadline() {
+    deadline = open_requests > 0 ? std::chrono::steady_clock::now() + OfficeRequest::patience : Time::max();
+}
 
 QString find_program_folder() {
     const QString launcher = QStandardPaths::findExecutable("soffice");
@@ -38,13 +51,29 @@ struct CStrings {
 
 }  // namespace
 
+OfficeRequest::OfficeRequest() {
+    if (open_requests++ == 0) overdue = false;
+    renew_deadline();
+}
+
+OfficeRequest::~OfficeRequest() {
+    --open_requests;
+    renew_deadline();
+}
+
+void OfficeRequest::throw_if_overdue() const {
+    if (overdue) throw Error(NoOffice().message() + "\nОфис не отвечает и был закрыт. Повторите команду.");
+}
+
 OfficeProcess::OfficeProcess()
     : program_folder_(find_program_folder()), pipe_("zelmina_" + QUuid::createUuid().toString(QUuid::Id128)) {
     if (!folder_.isValid()) throw NoOffice();
     start();
+    watchdog_ = std::jthread([this](const std::stop_token& stop) { watch(stop); });
 }
 
 OfficeProcess::~OfficeProcess() {
+    watchdog_ = {};
     if (id_ > 0) {
         kill(id_, SIGKILL);
         waitpid(id_, nullptr, 0);
@@ -63,6 +92,18 @@ bool OfficeProcess::keeps_running() {
         if (WIFEXITED(status) && WEXITSTATUS(status) == asks_for_restart) start();
     }
     return id_ > 0;
+}
+
+void OfficeProcess::watch(const std::stop_token& stop) const {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    std::condition_variable_any pause;
+    while (!pause.wait_for(lock, stop, watch_interval, [&] { return stop.stop_requested(); })) {
+        const pid_t office = id_;
+        if (office <= 0 || std::chrono::steady_clock::now() < deadline.load()) continue;
+        overdue = true;
+        kill(office, SIGKILL);
+    }
 }
 
 // The office itself is started, not its launcher, so that its death is seen and ours is its end.

@@ -49,6 +49,7 @@
 
 #include <QUrl>
 
+#include "platform/office/office_process.h"
 #include "platform/workbook.h"
 
 namespace zelmina::office {
@@ -91,12 +92,14 @@ Sequence<css::beans::PropertyValue> arguments(const Properties& properties);
 Object service(const char* name);
 QString scratch_file(const QString& extension);
 
-// Lets no UNO exception out.
+// Lets no UNO exception out, and does not wait for ever.
 template <class Work>
 auto guarded(const Work& work) {
+    const OfficeRequest request;
     try {
         return work();
     } catch (const css::uno::Exception& failure) {
+        request.throw_if_overdue();
         throw Error(NoOffice().message() + u'\n' + from_uno(failure.Message));
     }
 }
