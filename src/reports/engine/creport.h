@@ -133,7 +133,7 @@ public:
     virtual void adjust(ConsolidationOptions&) const {}
     // Whether a saved row takes part in "Свод" with these choices.
     virtual bool is_consolidated(ConstRow, const ConsolidationOptions&) const { return true; }
-    // Whether a double click opens this amount of a total line for entry.
+    // Whether a double click acts on this cell of a total line: opens an amount for entry, or calls open_voc().
     virtual bool mdblclick(ConstRow, const ColumnName&) const { return false; }
 
 protected:

@@ -75,7 +75,7 @@ Outcome creport::add_codes(std::optional<std::size_t> current, const ColumnName&
 
 Outcome creport::replace_code(std::size_t row, const ColumnName& column) {
     return command([&] {
-        if (!rows_[row][col::calc_mark]) open_voc(CodeCell{row, column});
+        if (!rows_[row][col::calc_mark] || mdblclick(rows_[row], column)) open_voc(CodeCell{row, column});
     });
 }
 

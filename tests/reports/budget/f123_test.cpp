@@ -168,6 +168,7 @@ TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
                 ElementsAre("900||||90", "900|211|0702|111|90", "900|213|||0", "900|266|||0"));
 
     EXPECT_EQ(report->add_codes(0, col::eco_st).messages.at(0).text, "Выберите неитоговую строку");
+    EXPECT_EQ(report->replace_code(0, col::eco_st).messages.at(0).text, "Выберите неитоговую строку");
     EXPECT_EQ(report->add_row(5).messages.at(0).title, "Возврат");
     EXPECT_EQ(report->rows().size(), 8u);
 }

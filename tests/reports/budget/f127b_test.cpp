@@ -52,6 +52,13 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     const Table sources =
         open("0503127b_i")->rows().filter([](ConstRow row) { return row[col::kod].endsWith(u"050000610"); });
     EXPECT_THAT(lines_of(sources, {col::plan, col::fact}), ElementsAre("0|3"));
+
+    const auto report = open("0503127b_i");
+    const RowTest is_repayment = equals(col::kod, "00001020000050000810");
+    dialogs.will_pick(folder().read(u"ist_fin").filter(is_repayment));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(report->rows().find(equals(col::kod, sources.front()[col::kod]))->index());
+    EXPECT_EQ(report->rows().first(col::maska, is_repayment), "x");
 }
 
 TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {

@@ -155,10 +155,26 @@ TEST_F(Form128, EveryPartPrintsTheWholeForm) {
     EXPECT_EQ(printed("0503128_i"), whole);
     EXPECT_EQ(printed("0503128_3"), whole);
 
+    set_option(u"templ28", voc_itog, false);
+    const auto sources = open("0503128_i");
+    const Table without_totals = sources->print_proc(details_of(*sources)).tables.front();
+    EXPECT_TRUE(is_detail(without_totals.front()));
+    EXPECT_EQ(lines_of(without_totals, shown).back(), whole.back());
+
     set_option(u"templ28", voc_pol4, false);
     EXPECT_EQ(printed("0503128_3").back(), "999||0|405");
     const auto empty = open("0503128_r", library);
     EXPECT_TRUE(empty->print_proc(empty->rows()).tables.front().empty());
+}
+
+TEST_F(Form128, ADoubleClickOnTheTotalOfSourcesAddsCodes) {
+    save_all_parts();
+    const auto report = open("0503128_i");
+    const std::size_t before = details_of(*report).size();
+    dialogs.will_pick(folder().read(u"ist_fin").filter(equals(col::kod, "00001020000050000710")));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->replace_code(report->rows().find(is_total)->index(), col::kod);
+    EXPECT_EQ(details_of(*report).size(), before + 1);
 }
 
 TEST_F(Form128, TheExportedControlLineSumsThisExportsParts) {

@@ -57,6 +57,11 @@ class CashFlowAnalytics : public creport {
 public:
     using creport::creport;
 
+    // The picker itself says what is wrong with a total line.
+    bool mdblclick(ConstRow row, const ColumnName& column) const override {
+        return row.value(column).get_if<QString>();
+    }
+
 protected:
     Table saved_cash_flows() const { return saved_section(u"m_123"); }
 

@@ -26,6 +26,7 @@ private:
     void new_templ() override {
         if (!offer_earlier_month()) open_voc(std::nullopt);
     }
+    void open_voc(const std::optional<CodeCell>& cell) override;
     Calculation calculateform() override { return sum_coded_assignments(*this); }
     Table itog_click(Table rows, const Totals& totals) override;
 
@@ -37,6 +38,17 @@ const ReportClass<f_127bi> registered("f_127bi");
 void f_127bi::after_load() {
     lay_out_lines(u"kras_127");
     created_on_opening_ = changed() && !rows().empty();
+}
+
+// Until the next totals, added codes have the mask of the row that the user was on.
+void f_127bi::open_voc(const std::optional<CodeCell>& cell) {
+    const QString mask = !cell && current_row() ? rows()[*current_row()][col::maska] : QString();
+    const std::size_t before = rows().size();
+    Sources127::open_voc(cell);
+    if (mask.isEmpty() || rows().size() == before) return;
+    Table masked = rows();
+    masked.update(equals(col::maska, ""), [&](Row row) { row[col::maska] = mask; });
+    set_rows(masked);
 }
 
 // A report without any plan is no report.

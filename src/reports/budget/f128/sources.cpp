@@ -34,6 +34,7 @@ public:
     Printout print_proc(const Table& shown) const override;
     Table export_key(Table rows, KeysystemsExport& run) override;
     Table import_krista(Table rows) const override;
+    bool mdblclick(ConstRow, const ColumnName& column) const override { return column == col::kod; }
 
 private:
     enum class Accounts { all, whole_only };
@@ -93,8 +94,9 @@ void f_128i::open_voc(const std::optional<CodeCell>& cell) {
             return is_detail(code) && groups.contains(code[col::kod].right(3));
         };
     }
+    const bool replaces = cell && is_detail(rows()[cell->row]);  // the total line has no code to replace
     const std::size_t before = rows().size();
-    pick_shaped_codes(request, calculated_administrator(*this), cell);
+    pick_shaped_codes(request, calculated_administrator(*this), replaces ? cell : std::nullopt);
     if (rows().size() != before) run_totals();
 }
 
@@ -164,9 +166,14 @@ Table f_128i::itog_click(Table rows, const Totals&) {
 
 Printout f_128i::print_proc(const Table& shown) const {
     const ObligationsPrint print(*this);
-    return {
-        .tables = {print.whole(print.saved_expenses(), print.or_scheme_lines(org_id() ? rows() : shown, sources_part),
-                               print.saved_following_years())}};
+    const Table expenses = print.saved_expenses();
+    Table lines = print.whole(expenses, print.or_scheme_lines(org_id() ? rows() : shown, sources_part),
+                              print.saved_following_years());
+    // Totals that the grid hides are left out of the expenses too, once the control line has counted them.
+    if (rows().any(is_total) && !shown.any(is_total) && !print.has_subtotals()) {
+        lines = lines.filter([&](ConstRow line) { return line.index() >= expenses.size() || is_detail(line); });
+    }
+    return {.tables = {lines}};
 }
 
 Table f_128i::export_key(Table rows, KeysystemsExport& run) {

@@ -14,6 +14,7 @@ class ObligationsPrint {
 public:
     explicit ObligationsPrint(const creport& report) : report_(report) {}
 
+    bool has_subtotals() const;
     Table expenses(const Table& rows) const;
     Table saved_expenses() const;
     Table saved_sources() const;
@@ -28,7 +29,6 @@ public:
 
 private:
     Table saved(QStringView table) const;
-    bool has_subtotals() const;
 
     const creport& report_;
 };

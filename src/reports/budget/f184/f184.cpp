@@ -168,6 +168,9 @@ Printout f_184::print_proc(const Table& shown) const {
         row[col::k_name] = entry ? long_name(*entry) : QString();
     }
     rows.append(shown.filter(equals(col::rasdel, sources)));
+    // The grand total's line code is kept filled with blanks; on paper all have three digits.
+    rows.update([](ConstRow row) { return row[col::schem_str].startsWith(u' '); },
+                [](Row row) { row[col::schem_str] = QString(row[col::schem_str]).replace(u' ', u'0'); });
     return {.tables = {rows}};
 }
 
