@@ -60,6 +60,7 @@ public:
 
     void replace(YearFolder& folder) const {
         const QStringList spared = own_tables + turnover_tables();
+        const Progress writing(dialogs_, "Запись измененных файлов в текущую базу данных.");
         folder.transact([&](Transaction& change) {
             for (const QString& file : files_in(folder.path(), outdated_files)) {
                 const bool is_table = file.endsWith(".dbf", Qt::CaseInsensitive);

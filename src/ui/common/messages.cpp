@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "base/error.h"
+#include "platform/zip.h"
 
 namespace zelmina {
 namespace {
@@ -103,6 +104,8 @@ bool run_command(QWidget* parent, const std::function<void()>& command) {
         return true;
     } catch (const Cancelled& stop) {
         show_notice(parent, stop.message());
+    } catch (const ZipError& error) {
+        show_message(parent, {error.message(), ZipError::alertheader, Icon::warning});
     } catch (const Error& error) {
         show_message(parent, {error.message(), "Прерывание", Icon::warning});
     } catch (const std::exception& fault) {

@@ -15,18 +15,21 @@ namespace zelmina {
 
 using Sign = ColumnFilter::Sign;
 
-FilterDialog::FilterDialog(Grid& grid, int column)
+FilterDialog::FilterDialog(Grid& grid, int column, Form form)
     : QDialog(&grid),
       grid_(grid),
       column_(column),
+      form_(form),
       kind_(grid.model().kind(column)),
       former_(grid.model().filters()),
       row_(grid.current_row()),
       text_(new QLineEdit),
       sign_(new QComboBox),
-      position_(new QSpinBox) {
+      position_(new QSpinBox),
+      keep_(new QPushButton("!")) {
     fill_signs();
     lay_out();
+    if (form == Form::filttext) simplify();
     show_count();
     connect(text_, &QLineEdit::textEdited, this, &FilterDialog::apply);
     connect(sign_, &QComboBox::currentIndexChanged, this, [this] {
@@ -63,20 +66,42 @@ void FilterDialog::lay_out() {
     position_->setToolTip("Номер позиции");
     position_->setRange(0, 254);
     position_->setEnabled(kind_ == Value::Kind::text);
-    auto* keep = new QPushButton("!");
-    keep->setToolTip("Установить фильтр");
-    keep->setDefault(true);
+    keep_->setToolTip("Установить фильтр");
+    keep_->setDefault(true);
     auto* cancel = new QPushButton("Отменить");
-    connect(keep, &QPushButton::clicked, this, &FilterDialog::accept);
+    connect(keep_, &QPushButton::clicked, this, &FilterDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &FilterDialog::reject);
 
     auto* layout = new QHBoxLayout(this);
-    for (QWidget* widget : std::initializer_list<QWidget*>{sign_, text_, position_, keep, cancel}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{sign_, text_, position_, keep_, cancel}) {
         layout->addWidget(widget);
     }
     position_->setVisible(kind_ != Value::Kind::number);
     text_->setFocus();
-    place_in_corner(*this);
+    if (form_ == Form::ffiltr11) place_in_corner(*this);
+}
+
+void FilterDialog::simplify() {
+    setWindowTitle("Поиск по фильтру ");
+    text_->setToolTip("Значение фильтра. ДвЩелМыши -отменить фильтр.");
+    text_->installEventFilter(this);
+    position_->setToolTip("Номер позиции поиска");
+    position_->setMaximum(999);
+    position_->setEnabled(true);
+    keep_->setText("Установить фильтр");
+    keep_->setToolTip("Выход с сохранением фильтра");
+    sign_->setToolTip("Знаки: = > < для числа");
+    sign_->setMaxCount(3);
+    sign_->setCurrentText("=");
+    sign_->setVisible(kind_ == Value::Kind::number);
+}
+
+bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != text_ || event->type() != QEvent::MouseButtonDblClick) return QDialog::eventFilter(watched, event);
+    text_->clear();
+    touched_ = false;
+    grid_.set_filters({});
+    return true;
 }
 
 // From a position on, the fragment is typed with the grouping that the column has there.
@@ -88,6 +113,7 @@ std::optional<ColumnFilter> FilterDialog::condition() const {
     if (!sign_->currentData().isValid()) return std::nullopt;
     const GridColumn& column = grid_.model().columns()[column_];
     QString text = unmasked_text(text_->displayText(), mask()).trimmed();
+    if (form_ == Form::filttext && text.isEmpty()) return std::nullopt;
     if (column.column.view().startsWith(u"kod") || column.mask.contains(u"9 9")) text.remove(u' ');
     const ColumnFilter filter{column_, Sign(sign_->currentData().toInt()), text, position_->value(),
                               typed_number(text).value_or(0).rounded(std::max(2, grid_.model().units().decimals))};
@@ -103,7 +129,7 @@ void FilterDialog::apply() {
 }
 
 void FilterDialog::show_count() {
-    setWindowTitle(QString("Всего записей %1").arg(grid_.model().rowCount()));
+    if (form_ == Form::ffiltr11) setWindowTitle(QString("Всего записей %1").arg(grid_.model().rowCount()));
 }
 
 void FilterDialog::return_to_row() {
@@ -111,7 +137,7 @@ void FilterDialog::return_to_row() {
 }
 
 void FilterDialog::accept() {
-    if (touched_ && sign_->currentData().isValid()) {
+    if (touched_ && (form_ == Form::filttext ? condition().has_value() : sign_->currentData().isValid())) {
         show_notice(&grid_, QString("Найдено записей %1").arg(grid_.model().rowCount()));
     } else {
         grid_.set_filters({});

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 
 namespace zelmina {
@@ -15,14 +16,22 @@ class Grid;
 // Narrows a grid by one more condition while it is typed. "!" keeps it; closing puts the former filters back.
 class FilterDialog : public QDialog {
 public:
-    FilterDialog(Grid& grid, int column);
+    // The older form, `filttext`, only looks for a text or compares a number, and a double click on its text
+    // removes every filter.
+    enum class Form { ffiltr11, filttext };
+
+    FilterDialog(Grid& grid, int column, Form form = Form::ffiltr11);
 
     void accept() override;
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fill_signs();
     void lay_out();
+    void simplify();
     QString mask() const;
     std::optional<ColumnFilter> condition() const;
     void apply();
@@ -31,6 +40,7 @@ private:
 
     Grid& grid_;
     int column_;
+    Form form_;
     Value::Kind kind_;
     std::vector<ColumnFilter> former_;
     std::optional<std::size_t> row_;
@@ -38,6 +48,7 @@ private:
     QLineEdit* text_;
     QComboBox* sign_;
     QSpinBox* position_;
+    QPushButton* keep_;
 };
 
 }  // namespace zelmina

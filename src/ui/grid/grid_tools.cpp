@@ -44,6 +44,14 @@ void Grid::sort_by_current() {
     cycle_sort(view_->currentIndex().column());
 }
 
+void Grid::toggle_sort(Qt::SortOrder order) {
+    if (!current_column()) return show_notice(this, "Не выбрана колонка");
+    const GridModel::Sort wanted{view_->currentIndex().column(), order};
+    const auto sort = model_->sort_state();
+    if (sort && sort->column == wanted.column && sort->order == order) return clear_sort();
+    keeping_cursor([&] { model_->set_sort(wanted); });
+}
+
 void Grid::ask_filter() {
     // A filter that left no line has no cursor either, yet must be possible to change.
     const auto& filters = model_->filters();

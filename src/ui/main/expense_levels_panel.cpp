@@ -38,6 +38,7 @@ ExpenseLevelsPanel::ExpenseLevelsPanel(QWidget* parent) : QWidget(parent), layou
         kosgu_[box]->setText(QString(box, u'Х'));
         kosgu_[box]->setToolTip(kosgu[box - 1]);
     }
+    for (int line = 0; line < 2; ++line) add_row(line == 0 ? "Прочие" : "", "На расчет свода не влияют", 1);
     for (Level level : {section, subsection, article, article5, article3}) interlock(rows_[level]);
     rows_[total][0]->setEnabled(false);
 }

@@ -1,5 +1,8 @@
 // Choosing the form, the tab, the organisation and the month.
 
+#include <QScopeGuard>
+#include <QStatusBar>
+
 #include "base/error.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
@@ -25,6 +28,13 @@ bool is_same(const FormRow& left, const FormRow& right) {
 // The consolidated forms are themselves the sums of budgets.
 bool opens_for_entry_only(const FormRow& form) {
     return !form.form_num.contains(u"387") && (form.form_num.contains(u"05033") || form.form_num.contains(u"0503110k"));
+}
+
+// The status bar says so for as long as the result is kept.
+[[nodiscard]] auto passing_status(QStatusBar* bar, const QString& text) {
+    bar->showMessage(text);
+    bar->repaint();
+    return qScopeGuard([bar] { bar->clearMessage(); });
 }
 
 int first_own_line(const creport& report) {
@@ -100,6 +110,8 @@ void MainWindow::open_report(const FormRow& form) {
     }
     panel_->set_marked({});
     chosen_form_.reset();
+    const auto busy = passing_status(
+        statusBar(), consolidating_ ? "Выполняется формирование параметров свода." : "Выполняется выбор отчёта.");
     if (!context().folder().has(form.param_str)) {
         throw Error("Форма " + resolve_path(context().BasePath(), form.param_str + ".dbf") +
                     " недоступна.\nВозможно, Вы не выполнили в меню СЕРВИС\nкорректировку структуры базы данных.");
@@ -163,6 +175,10 @@ void MainWindow::mark_organisations(bool on) {
     panel_->set_marked({});
     if (!on) return;
     if (!report()) return context().dialogs().inform({"Для выделения организаций выберите отчет", "Возврат"});
+    if (!context().folder().has(report()->form().param_str)) {
+        return context().dialogs().inform({"Выполните в меню СЕРВИС корректировку структуры базы данных."});
+    }
+    const auto busy = passing_status(statusBar(), "Производится выборка отчетов...");
     panel_->set_marked(organisations_with_report());
 }
 

@@ -72,15 +72,17 @@ QLayout* OrganisationPanel::create_filter() {
     filter_column_->setToolTip("Выбор колонки для фильтра");
     filter_column_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     filter_column_->setMinimumContentsLength(7);
-    marking_ = small_button({}, "Отметить организации, у которых есть отчет");
+    marking_ = small_button({}, "Отметить организации, у которых есть отчет\nПрКнМыши -закрепить режим");
     marking_->setText("+");
     marking_->setCheckable(true);
+    marking_->setContextMenuPolicy(Qt::CustomContextMenu);
     QToolButton* select_all = small_button(icon(Glyph::select_all), "Выделить весь список для свода");
     QToolButton* clear = small_button(icon(Glyph::clear), "Отмена выбора всех организаций");
 
     connect(filter_text_, &QLineEdit::textEdited, this, &OrganisationPanel::change_filter);
     connect(filter_column_, &QComboBox::activated, this, &OrganisationPanel::change_filter);
     connect(marking_, &QToolButton::clicked, this, &OrganisationPanel::marking_wanted);
+    connect(marking_, &QWidget::customContextMenuRequested, marking_, &QToolButton::click);
     connect(select_all, &QToolButton::clicked, this, &OrganisationPanel::select_shown);
     connect(clear, &QToolButton::clicked, this, &OrganisationPanel::clearing_wanted);
 

@@ -8,6 +8,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/main/consolidation_bar.h"
+#include "ui/main/element_switch.h"
 #include "ui/main/filtered_total.h"
 #include "ui/main/report_columns.h"
 #include "ui/main/view_bar.h"
@@ -44,7 +45,8 @@ ReportFrame::ReportFrame(QWidget* parent)
       subtitle_(heading("color: #55606e")),
       grid_(new Grid),
       view_bar_(new ViewBar(*grid_)),
-      consolidation_bar_(new ConsolidationBar) {
+      consolidation_bar_(new ConsolidationBar),
+      element_switch_(new ElementSwitch([this] { follow_element(); })) {
     lay_out();
     grid_->on_edit = [this](const GridEdit& edit) {
         report_->edit(edit.row, edit.column, edit.value);
@@ -75,8 +77,9 @@ void ReportFrame::lay_out() {
     layout->addWidget(title_, 0, 0);
     layout->addWidget(subtitle_, 1, 0);
     layout->addWidget(view_bar_, 0, 1, 2, 1);
-    layout->addWidget(consolidation_bar_, 2, 0, 1, 2);
-    layout->addWidget(grid_, 3, 0, 1, 2);
+    layout->addWidget(element_switch_, 0, 2, 2, 1);
+    layout->addWidget(consolidation_bar_, 2, 0, 1, 3);
+    layout->addWidget(grid_, 3, 0, 1, 3);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(3, 1);
 }
@@ -95,6 +98,7 @@ void ReportFrame::open(std::unique_ptr<creport> report) {
 void ReportFrame::close_report() {
     if (report_->form().has('0')) view_bar_->zero_rows->setChecked(true);
     consolidated_.reset();
+    element_switch_->reset();
     columns_.clear();
     copied_.clear();
     with_removed_ = false;
@@ -279,6 +283,11 @@ void ReportFrame::follow_filters() {
     if (!consolidated_ || !is_cross_ || !report_->description().traits.filtered_total) return;
     const GridModel& model = grid_->model();
     grid_->update_rows(model.filters().empty() ? *consolidated_ : with_filtered_total(*consolidated_, shown_rows()));
+}
+
+void ReportFrame::follow_element() {
+    if (!report_->org_id() || !report_->form().form_num.contains(u'_')) return;
+    run_command(this, [this] { load(report_->scope()); });
 }
 
 Table ReportFrame::shown_rows() const {

@@ -11,6 +11,7 @@ class QLabel;
 namespace zelmina {
 
 class ConsolidationBar;
+class ElementSwitch;
 class ViewBar;
 
 // Hosts the one open report and shows it: one organisation's rows for entry, or a consolidation.
@@ -51,6 +52,7 @@ public:
     Grid& grid() const { return *grid_; }
     ViewBar& view_bar() const { return *view_bar_; }
     ConsolidationBar& consolidation_bar() const { return *consolidation_bar_; }
+    ElementSwitch& element_switch() const { return *element_switch_; }
     // The rows that the user sees, in their order.
     Table shown_rows() const;
     QString status_text() const;
@@ -78,6 +80,7 @@ private:
     bool double_click(std::size_t row, const GridColumn& column);
     bool switch_copy_mark(const GridColumn& column);
     void follow_filters();
+    void follow_element();
 
     std::unique_ptr<creport> report_;
     ReportColumns columns_;
@@ -93,6 +96,7 @@ private:
     Grid* grid_;
     ViewBar* view_bar_;
     ConsolidationBar* consolidation_bar_;
+    ElementSwitch* element_switch_;
 };
 
 }  // namespace zelmina

@@ -12,6 +12,7 @@
 #include "ui/common/listing_window.h"
 #include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/list_tools.h"
 #include "ui/main/main_window.h"
 #include "ui/main/organisation_choice.h"
 #include "ui/operational_data/statement_columns.h"
@@ -83,9 +84,10 @@ ToolBar* OperationalDataPanel::make_grid_bar() {
     credit_ = add_account_box(*bar, "Кредит");
 
     const Grid::Actions& tools = grid_->tools();
-    bar->addActions({tools.sort, tools.filter, tools.find, tools.sum, tools.to_excel});
-    bar->on_right_click(tools.sort, [this] { grid_->clear_sort(); });
-    bar->on_right_click(tools.filter, [this] { grid_->set_filters({}); });
+    tools.sum->setToolTip("Сумма по колонке");
+    tools.to_excel->setToolTip("Печать выписки");
+    add_list_tools(*bar, *grid_);
+    bar->addActions({tools.find, tools.sum, tools.to_excel});
     connect(bar->add_button(icon(Glyph::undo), "Выход"), &QAction::triggered, this,
             [this] { set_shown(Shown::nothing); });
     return bar;

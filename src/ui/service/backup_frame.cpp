@@ -1,6 +1,7 @@
 #include "ui/service/backup_frame.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,11 @@ BackupFrame::BackupFrame(SettingsEditor& editor, Runner run, ServiceCommands& co
     modes->addWidget(copying_);
     modes->addWidget(restoring_);
     modes->addStretch();
+    // A copy holds the whole year either way, the report month included.
+    auto* of_month = new QCheckBox("За месяц");
+    of_month->setToolTip("Создание копии данных за отчетный месяц");
+    connect(start_, &QAbstractButton::pressed, of_month, [of_month] { of_month->setChecked(false); });
+    modes->addWidget(of_month);
     layout->addLayout(modes);
     layout->addWidget(
         in_line({new QLabel("Путь"), path_, command_button("...", staying([this] { choose_path(); })), start_}));

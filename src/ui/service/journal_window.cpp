@@ -12,8 +12,10 @@
 #include "base/text.h"
 #include "table/columns.h"
 #include "ui/common/messages.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/list_tools.h"
 #include "ui/main/main_tool_bar.h"
 #include "ui/output/help_panel.h"
 #include "ui/service/status_columns.h"
@@ -85,6 +87,7 @@ gyrnal::gyrnal(const Context& context, JournalRequest request, QWidget* parent)
 Grid* gyrnal::add_page(const QString& caption, const QString& excel_title) {
     auto* grid = new Grid;
     grid->excel_title = [excel_title] { return excel_title; };
+    on_first_header_right_click(*grid, [this, grid, caption] { show_raw_rows(this, caption, grid->rows()); });
     pages_->addTab(grid, caption);
     return grid;
 }
@@ -113,10 +116,12 @@ QWidget* gyrnal::make_tools() {
 }
 
 void gyrnal::show_page_tools() {
-    const Grid::Actions& tools = static_cast<Grid*>(pages_->currentWidget())->tools();
+    auto& grid = static_cast<Grid&>(*pages_->currentWidget());
+    const Grid::Actions& tools = grid.tools();
     tools.to_excel->setToolTip("Печать выписки");
     grid_tools_->clear();
-    grid_tools_->addActions({tools.sort, tools.filter, tools.find, tools.to_excel});
+    add_list_tools(*grid_tools_, grid);
+    grid_tools_->addActions({tools.find, tools.to_excel});
 }
 
 void gyrnal::show_sessions() {

@@ -5,7 +5,9 @@
 
 #include "base/text.h"
 #include "table/columns.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/grid/grid.h"
+#include "ui/grid/list_tools.h"
 
 namespace zelmina {
 namespace {
@@ -38,6 +40,10 @@ RightsPage::RightsPage(SettingsEditor& editor, Runner run)
         rights_->edit(edit.row, edit.column, edit.value);
         grid_->update_rows(rights_->rows());
     };
+    on_first_header_right_click(*grid_, [this] {
+        const Columns secret{ColumnName(u"parol"), ClientRights::nparol, ClientRights::new_parol};
+        show_raw_rows(this, "Журнал регистрации", grid_->rows().without(secret));
+    });
 }
 
 void RightsPage::load() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "ui/grid/filter_dialog.h"
 #include "ui/grid/to_excel.h"
 #include "ui/support/user.h"
 
@@ -123,6 +124,21 @@ TEST_F(GridTest, FilterDialog) {
         grid.tools().filter->trigger();
         EXPECT_EQ(codes(), each.left) << each.sign.toStdString() << each.text.toStdString();
     }
+}
+
+TEST_F(GridTest, TheOlderFilterFormComparesForEqualityAndADoubleClickRemovesAllFilters) {
+    const auto filter = [&](int column, const QString& text, bool double_clicks) {
+        modals.will_drive("Поиск по фильтру", [&](QWidget& window) {
+            type(window, text);
+            if (double_clicks) QTest::mouseDClick(window.focusWidget(), Qt::LeftButton);
+            press(window, "Установить фильтр");
+        });
+        FilterDialog(grid, column, FilterDialog::Form::filttext).exec();
+        return codes();
+    };
+    EXPECT_THAT(filter(2, "5", false), ElementsAre("Итог", "2 R01"));
+    EXPECT_THAT(filter(0, "R", false), ElementsAre("2 R01"));
+    EXPECT_EQ(filter(0, "R", true).size(), 4);
 }
 
 TEST_F(GridTest, FindWalksTheMatchingLines) {

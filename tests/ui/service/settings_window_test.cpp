@@ -1,5 +1,7 @@
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "app/status_stamps.h"
 #include "service/backup.h"
@@ -77,6 +79,20 @@ TEST_F(ServiceWindowsTest, TheJournalIsReadOnlyAndShowsTheChosenOrganisation) {
         const auto& status = static_cast<Grid&>(page(window, 3));
         EXPECT_THAT(shown_lines(status, {col::inn}), ElementsAre(demo::school.inn.toString().toStdString()));
         EXPECT_EQ(status.model().columnCount(), 6);
+
+        for (QLineEdit* box : window.findChildren<QLineEdit*>()) box->clear();
+        page(window, 3).findChild<QTableView*>()->setCurrentIndex(status.model().index(0, 0));
+        press(window, "Сортировка по убыванию");
+        const Lines inns = shown_lines(status, {col::inn});
+        EXPECT_TRUE(inns.size() == 3 && std::ranges::is_sorted(inns, std::greater()));
+
+        modals.will_drive("Статус отчетных форм", [](QWidget& raw) {
+            const GridColumns& columns = raw.findChild<Grid*>()->model().columns();
+            EXPECT_GT(columns.size(), 6);
+            EXPECT_FALSE(columns.front().editable);
+            raw.close();
+        });
+        Q_EMIT status.view()->horizontalHeader()->customContextMenuRequested({5, 5});
         press(window, "Выход");
     });
     anna.press("Протокол работы с БД");

@@ -1,0 +1,17 @@
+#pragma once
+
+// What windows that only list rows, as the journal does, add to their grid.
+
+#include <functional>
+
+namespace zelmina {
+
+class Grid;
+class ToolBar;
+
+// A button for each order and one for the filter; a right click on any of them undoes it.
+void add_list_tools(ToolBar& bar, Grid& grid);
+
+void on_first_header_right_click(Grid& grid, const std::function<void()>& command);
+
+}  // namespace zelmina
