@@ -40,20 +40,16 @@ QString settlement_account(ConstRow posting) {
 }
 
 Postings counterparty_balances(const FillerRun& run) {
-    const bool is_prepared = run.qf125.has_value();
-    Postings balances = is_prepared ? *run.qf125 : with_kind(Postings::read(run.fot, run.month), run.kind);
     const Columns seen = accounts + income_codes + Columns{prik, n_org, n_org_d, n_org_k};
     const auto is_of_transfers = [](ConstRow balance) { return slice(settlement_account(balance), 2, 5) == u"20551"; };
 
-    balances = balances.filter(seen, [&](ConstRow balance) {
+    Postings balances = counterparty_balances_of_all_kinds(run).filter(seen, [&](ConstRow balance) {
         if (settlement_account(balance).isEmpty() || !usl191(balance)) return false;
-        const bool has_income_code = !balance[balance[nd].isEmpty() ? rasdd1 : rasdd].isEmpty();
-        if (!is_of_transfers(balance)) return !balance[n_org].isEmpty() && (is_prepared || has_income_code);
-        return balance[nd].isEmpty() && has_income_code && !occurs(u"Трансферты", balance[n_org]) &&
-               (is_prepared || balance[n_org_k].isEmpty());
+        return !is_of_transfers(balance) ||
+               (balance[nd].isEmpty() && !balance[rasdd1].isEmpty() && !occurs(u"Трансферты", balance[n_org]));
     });
     balances.update(seen, [&](Row balance) {
-        if (is_prepared && is_of_transfers(balance)) return;
+        if (is_of_transfers(balance)) return;
         balance[n_org_d] = balance[n_org];
         balance[n_org_k] = balance[n_org];
     });

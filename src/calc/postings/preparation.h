@@ -21,6 +21,8 @@ Postings of_organisation(const FillerRun& run, const Postings& postings);
 
 // `q01` for a form that has a column for each kind of support, even when the run is for all forms of one kind.
 Postings of_all_kinds(const FillerRun& run);
+// The balances that a financial body's selection leaves out because they name a counterparty.
+Postings counterparty_balances_of_all_kinds(const FillerRun& run);
 
 // The postings with the columns of this kind of support.
 Postings with_kind(Postings postings, const SupportKind& kind);

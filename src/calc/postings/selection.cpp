@@ -69,10 +69,9 @@ Postings under_all_kinds(const FillerRun& run, const Postings& postings) {
 }
 
 void select_all_kinds(FillerRun& run) {
-    const Postings own = of_inn(run, run.q255);
-    run.q01 = under_all_kinds(run, without_repeats(run, own));
+    run.q01 = under_all_kinds(run, without_repeats(run, of_inn(run, run.q255)));
     run.q324 = run.q255;
-    if (run.pruf) run.qf125 = under_all_kinds(run, own.filter(with_counterparty, is_counterparty_balance));
+    if (run.pruf) run.qf125 = counterparty_balances_of_all_kinds(run);
 }
 
 void select_one_organisation(FillerRun& run) {
@@ -124,6 +123,10 @@ Postings with_kind(Postings postings, const SupportKind& kind) {
 Postings of_all_kinds(const FillerRun& run) {
     if (joins_all_kinds(run)) return run.q01;
     return with_balance_companions(under_all_kinds(run, without_repeats(run, of_inn(run, run.q255))));
+}
+
+Postings counterparty_balances_of_all_kinds(const FillerRun& run) {
+    return under_all_kinds(run, of_inn(run, run.q255).filter(with_counterparty, is_counterparty_balance));
 }
 
 Postings of_organisation(const FillerRun& run, const Postings& postings) {
