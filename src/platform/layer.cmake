@@ -24,8 +24,9 @@ if(NOT uno_types STREQUAL "${ZELMINA_UNO_TYPES}")
     set(ZELMINA_UNO_TYPES "${uno_types}" CACHE INTERNAL "The UNO types whose headers are generated")
 endif()
 find_path(UNO_INCLUDE cppuhelper/bootstrap.hxx PATHS ${office}sdk/include PATH_SUFFIXES libreoffice REQUIRED)
-set_source_files_properties(platform/office/documents.cpp platform/office/sheet.cpp
-    PROPERTIES COMPILE_OPTIONS "-isystem${uno_generated};-isystem${UNO_INCLUDE};-Wno-deprecated-declarations")
+# The office's objects are proxies made at run time, without the type information that the sanitizer would check.
+set_source_files_properties(platform/office/documents.cpp platform/office/sheet.cpp PROPERTIES COMPILE_OPTIONS
+    "-isystem${uno_generated};-isystem${UNO_INCLUDE};-Wno-deprecated-declarations;-fno-sanitize=vptr")
 foreach(library uno_cppu uno_cppuhelpergcc3 uno_sal)
     find_library(${library}_LIBRARY ${library} PATHS ${office}sdk/lib REQUIRED)
     # They find their private libraries only when they are loaded from where they really lie.
