@@ -16,14 +16,6 @@ constexpr std::array stamp_columns{TimeColumn{u"dt_save"}, TimeColumn{u"dt_mdk"}
                                    TimeColumn{u"dt_imp"},  TimeColumn{u"dt_zip"}, TimeColumn{u"dt_krist"},
                                    TimeColumn{u"dt_keys"}};
 
-Table empty_stamps() {
-    Table table{text_field(col::inn, 12), text_field(col::plat_mark, 20), text_field(form_num, 20)};
-    for (const TimeColumn& column : stamp_columns) table.add_column(date_time_field(column));
-    table.add_columns(
-        {integer_field(col::month_n), text_field(kodform, 20), text_field(form_name, 254), text_field(org_name, 254)});
-    return table;
-}
-
 // What one table of a form is stamped as: a whole, or its accounts, sides or sections one by one.
 struct Parts {
     Columns columns;
@@ -92,6 +84,14 @@ Table new_stamps(const Context& context, Stamp kind, const FormRow& form, const 
 }
 
 }  // namespace
+
+Table empty_stamps() {
+    Table table{text_field(col::inn, 12), text_field(col::plat_mark, 20), text_field(form_num, 20)};
+    for (const TimeColumn& column : stamp_columns) table.add_column(date_time_field(column));
+    table.add_columns(
+        {integer_field(col::month_n), text_field(kodform, 20), text_field(form_name, 254), text_field(org_name, 254)});
+    return table;
+}
 
 TimeColumn stamp_column(Stamp kind) {
     return stamp_columns.at(std::size_t(kind) - 1);

@@ -13,6 +13,8 @@ struct FormRow;
 
 enum class Stamp { saved = 1, controlled, controlled_in_consolidation, imported, packed, krista, keysystems };
 
+// The table's columns, without rows.
+Table empty_stamps();
 // `dt_save`, `dt_mdk` ...
 TimeColumn stamp_column(Stamp kind);
 

@@ -1,0 +1,42 @@
+#include "exchange/import/coercion.h"
+
+#include "base/error.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int file_name_length = 10;
+
+std::optional<std::size_t> position_in(const Table& read, const ColumnName& column) {
+    const auto whole = read.find_column(column);
+    return whole ? whole : read.find_column(ColumnName(column.view().left(file_name_length)));
+}
+
+Value converted(const Value& value, const Field& field) {
+    if (value.is_empty()) return field.empty_value();
+    if (field.is_text() && value.kind() == Value::Kind::number) return value.to_string();
+    if (const QString* text = value.get_if<QString>(); text && field.is_numeric()) {
+        if (const auto number = Decimal::parse(text->trimmed())) return *number;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool was_read(const Table& read, const ColumnName& column) {
+    return position_in(read, column).has_value();
+}
+
+Table coerced(const Table& read, const Table& structure) {
+    std::vector<std::vector<Value>> columns;
+    for (const Field& field : structure.fields()) {
+        std::vector<Value>& cells = columns.emplace_back(read.size(), field.empty_value());
+        const auto position = position_in(read, field.name);
+        if (!position) continue;
+        std::ranges::transform(read.cells(*position), cells.begin(),
+                               [&](const Value& value) { return field.stored(converted(value, field)); });
+    }
+    return Table::from_columns(structure.fields(), std::move(columns), structure.name());
+}
+
+}  // namespace zelmina

@@ -1,0 +1,207 @@
+// Reading, and the corrections of what was read.
+
+#include "exchange/import/report_import.h"
+
+#include <QFileInfo>
+
+#include "app/session.h"
+#include "app/stamp_order.h"
+#include "base/error.h"
+#include "exchange/import/assent.h"
+#include "exchange/import/coercion.h"
+#include "exchange/import/destinations.h"
+#include "exchange/package/layout.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+using package_col::org_name;
+
+QString two_digits(int month) {
+    return u"%1"_s.arg(month, 2, 10, QChar(u'0'));
+}
+
+QStringList aliases_of(const std::vector<FormRow>& forms) {
+    QStringList aliases;
+    for (const FormRow& form : forms) aliases << form.ei_alias;
+    aliases.removeDuplicates();
+    return aliases;
+}
+
+// Says which table of which file it is that failed.
+void reading_table(const ImportedFile& file, const QString& table, const std::function<void()>& work) try {
+    work();
+} catch (const Error& error) {
+    throw Error(u"Файл %1 не принят.\nТаблица %2. %3"_s.arg(file.path, table, error.message()));
+}
+
+}  // namespace
+
+ReportImport::ReportImport(Context& context, ImportTarget target)
+    : context_(context), target_(std::move(target)), list_(context, target_) {
+    read_own_kinds();
+}
+
+void ReportImport::read_own_kinds() {
+    own_kinds_.clear();
+    for (const Organisation& own : Organisations(context_.folder()).with_inn(target_.organisation.inn)) {
+        own_kinds_ << own.plat_mark;
+    }
+}
+
+void ReportImport::forget() {
+    file_ = {};
+    pages_.clear();
+    passed_over_.clear();
+    status_marks_ = 0;
+    list_.clear();
+}
+
+bool ReportImport::read(const ImportChoices& choices) try {
+    forget();
+    options_ = choices.options;
+    const QStringList aliases = aliases_of(wanted_forms(context_, target_));
+    std::optional<ImportedFile> file = reader_for(options_)({context_, target_, choices, aliases});
+    if (!file || (target_.open_report && file->tables.empty())) {
+        context_.dialogs().inform(file ? Message{"Нет отчета.", "Прерывание."}
+                                       : Message{"Не выбран файл импорта", "Прерывание"});
+        return false;
+    }
+
+    file_ = std::move(*file);
+    if (file_.status) {
+        reading_table(file_, "data_mdk", [&] { file_.status = coerced(*file_.status, empty_stamps()); });
+        status_marks_ = mark_stamp_order(*file_.status, StampOrderRules::of_import());
+    }
+    preview_tables(admitted_forms(choices));
+    list_.mark(pages_, target_.open_report != nullptr);
+    summarise();
+    if (can_save()) keep_copy();
+    return true;
+} catch (...) {
+    forget();
+    throw;
+}
+
+std::vector<FormRow> ReportImport::admitted_forms(const ImportChoices& choices) const {
+    std::vector<FormRow> forms = wanted_forms(context_, target_);
+    const SupportKinds kinds(context_.folder());
+    const SupportKind* kind = kinds.find(target_.organisation.plat_mark);
+    const bool admits_all = (choices.all_kinds && !target_.open_report) || !kind ||
+                            (is_blank(kind->ot_form) && is_blank(kind->ot_form1));
+    if (!admits_all) std::erase_if(forms, [&](const FormRow& form) { return !kind->makes(listed_code(form)); });
+    return forms;
+}
+
+void ReportImport::preview_tables(const std::vector<FormRow>& forms) {
+    Progress progress(context_.dialogs(), "Чтение отчетов", file_.tables.size());
+    const Assent assent(context_);
+    for (const QString& alias : aliases_of(forms)) {
+        if (!file_.tables.contains(alias)) continue;
+        const std::vector<FormRow> parts = parts_for(context_, forms, alias, file_.status);
+        progress.step(page_caption(parts.front()));
+        if (has_report_class(parts.front())) {
+            reading_table(file_, alias, [&] { add_page(parts); });
+        } else {
+            passed_over_ << page_caption(parts.front());
+        }
+    }
+    file_.tables.clear();
+}
+
+void ReportImport::add_page(const std::vector<FormRow>& parts) {
+    std::shared_ptr<creport> own;
+    if (!target_.open_report) {
+        own = make_report(context_, parts.front(), {target_.organisation.id, target_.month, Caller::importing});
+        own->load();
+        // Looking at a preview keeps no other station from the report.
+        Session(context_).release_form();
+    }
+    const ReadTable& read = file_.tables.at(parts.front().ei_alias);
+    PreviewPage page = preview_of(own ? *own : *target_.open_report, parts, read, target_, options_);
+    page.report = own;
+    page.suspect |= page.rows.any([this](ConstRow row) { return is_of_unknown_kind(row); });
+    pages_.push_back(std::move(page));
+}
+
+void ReportImport::summarise() {
+    const QString period = "за " + two_digits(month()) + " месяц";
+    const QString received =
+        pages_.size() == 1 ? "Получен отчет " + period : u"Получены %1 отчет. "_s.arg(pages_.size()) + period;
+    QStringList lines{(month() == target_.month ? "" : "Ошибка! ") + received};
+    if (!has_own_rows()) lines << "Ошибка! Нет отчета для выбранной организации ";
+    for (const QString& caption : passed_over_) lines << "Ошибка! Нет объекта отчета " + caption;
+    list_.set_summary(lines << "Просмотр отчетов на вкладках с именами форм");
+}
+
+void ReportImport::keep_copy() {
+    if (file_.copy_to_keep.isEmpty()) return;
+    const QString folder = make_folder(resolve_path(context_.BasePath(), two_digits(target_.month)));
+    copy_file(file_.copy_to_keep, resolve_path(folder, QFileInfo(file_.path).fileName()));
+    file_.copy_to_keep.clear();
+}
+
+int ReportImport::month() const {
+    int month = 0;
+    for (const PreviewPage& page : pages_) {
+        for (ConstRow row : page.rows) {
+            month = row[col::month_n];
+            if (month != context_.ReportMonth()) return month;
+        }
+    }
+    return month;
+}
+
+Table ReportImport::senders() const {
+    Table found{text_field(col::inn, 254), text_field(org_name, 254)};
+    for (const PreviewPage& page : pages_) found.append(page.rows.distinct({col::inn}));
+    return found.distinct({col::inn}).sorted_by({col::inn});
+}
+
+QString ReportImport::code_of(const QString& inn) const {
+    const bool is_local_budget = context_.OrgType() == 5 && options_.source == ImportSource::package;
+    return is_local_budget ? slice(inn, 5, 4).trimmed() : inn;
+}
+
+bool ReportImport::has_own_rows() const {
+    return senders().any(equals(col::inn, own_code()));
+}
+
+bool ReportImport::has_other_senders() const {
+    return senders().any(std::not_fn(equals(col::inn, own_code())));
+}
+
+bool ReportImport::is_of_unknown_kind(ConstRow row) const {
+    return !row[col::plat_mark].isEmpty() && !own_kinds_.contains(row[col::plat_mark]);
+}
+
+void ReportImport::replace_inn(const QString& found, const QString& wanted) {
+    const QString inn = context_.OrgType() == 5 ? wanted.trimmed().right(4) : wanted.trimmed();
+    const auto replace_in = [&](Table& rows) {
+        rows.update(equals(col::inn, found), [&](Row row) { row[col::inn] = inn; });
+    };
+    for (PreviewPage& page : pages_) replace_in(page.rows);
+    if (file_.status) replace_in(*file_.status);
+    summarise();
+}
+
+void ReportImport::replace_month(int month) {
+    for (PreviewPage& page : pages_) {
+        page.rows.fill(col::month_n, month);
+        page.suspect = false;
+    }
+    if (file_.status) file_.status->fill(col::month_n, month);
+    summarise();
+}
+
+void ReportImport::choose(std::size_t page, std::size_t row, const ColumnName& choice, bool ticked) {
+    set_choice(pages_.at(page), row, choice, ticked);
+}
+
+bool ReportImport::can_save() const {
+    return month() == context_.ReportMonth();
+}
+
+}  // namespace zelmina

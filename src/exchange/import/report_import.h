@@ -1,0 +1,74 @@
+#pragma once
+
+#include "exchange/import/import_list.h"
+
+namespace zelmina {
+
+// The import of one organisation's reports, for every format and without a window: a file is read, its tables are
+// brought into the forms' layouts and corrected by the forms, the user inspects and corrects them, and they are saved.
+// Until save() no report changes.
+//
+//     ReportImport import(context, {.organisation = school, .month = 3});
+//     if (import.read({.folder = inbox}) && import.can_save()) import.save({});
+class ReportImport {
+public:
+    ReportImport(Context& context, ImportTarget target);
+
+    const ImportTarget& target() const { return target_; }
+    ImportList& list() { return list_; }
+    const std::vector<PreviewPage>& pages() const { return pages_; }
+    // The sender's stamps with their marks, when the file has any.
+    const std::optional<Table>& status() const { return file_.status; }
+    bool status_is_out_of_order() const { return status_marks_ > 0; }
+
+    // Forgets the last reading first. False, once the user is told, when there is nothing to read; a file that is
+    // damaged or of an unknown layout throws.
+    bool read(const ImportChoices& choices);
+
+    // The month of what was read: one that is not the report month, if there is such a row. 0 without rows.
+    int month() const;
+    // `inn` and `org_name` of the organisations that the rows name, in order.
+    Table senders() const;
+    // How the chosen organisation is named in the rows: a local budget's package gives only its own four digits.
+    QString own_code() const { return code_of(target_.organisation.inn); }
+    bool has_other_senders() const;
+    // The row's kind of support is not one that the chosen INN is registered with.
+    bool is_of_unknown_kind(ConstRow row) const;
+
+    void replace_inn(const QString& found, const QString& wanted);
+    void replace_month(int month);
+    void choose(std::size_t page, std::size_t row, const ColumnName& choice, bool ticked);
+
+    bool can_save() const;
+    // Saves each report in its own transaction, or fills the open one, and tells the user how it went.
+    // False when they declined, or when something was not saved.
+    bool save(const ImportChoices& choices);
+    // Saving has added organisations or shown accounts.
+    bool changed_lists() const { return changed_lists_; }
+
+private:
+    class Saving;
+
+    void forget();
+    std::vector<FormRow> admitted_forms(const ImportChoices& choices) const;
+    void preview_tables(const std::vector<FormRow>& forms);
+    void add_page(const std::vector<FormRow>& parts);
+    void summarise();
+    void keep_copy();
+    void read_own_kinds();
+    QString code_of(const QString& inn) const;
+    bool has_own_rows() const;
+
+    Context& context_;
+    ImportTarget target_;
+    ImportList list_;
+    QStringList own_kinds_;
+    ImportOptions options_;  // of the last reading
+    ImportedFile file_;
+    std::vector<PreviewPage> pages_;
+    QStringList passed_over_;  // the captions of tables whose forms the program lacks
+    int status_marks_ = 0;
+    bool changed_lists_ = false;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/form_list.h"
+#include "app/organisations.h"
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina {
+
+class creport;
+
+// Whose reports are imported, and where to.
+struct ImportTarget {
+    Organisation organisation;
+    int month = 0;
+    std::optional<FormRow> chosen_form = {};  // the node of the tree; a group limits a package to its parts
+    creport* open_report = nullptr;           // only its form is imported, into its rows, and nothing is saved
+    QString replaced_partner = {};            // the table of the report that the open one will displace when saved
+
+    bool form_number_has(QStringView part) const { return chosen_form && chosen_form->form_num.contains(part); }
+};
+
+// What the user has chosen in the import window.
+struct ImportChoices {
+    ImportOptions options = {};
+    QString folder = {};
+    QString version = {};     // of the other program's reports
+    bool all_kinds = true;    // "Все ВФО": every kind of support of the INN, and not only the chosen one
+    bool diagnostic = false;  // a workbook is read without its key words and shown raw
+};
+
+}  // namespace zelmina

@@ -1,0 +1,288 @@
+#include <QDir>
+
+#include "app/status_stamps.h"
+#include "exchange/import/report_import.h"
+#include "exchange/package/writer.h"
+#include "output/explanatory_note.h"
+#include "platform/zip.h"
+#include "reports/engine/registry.h"
+#include "storage/dbf.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using namespace import_col;
+using testing::Contains;
+
+constexpr TextColumn f_chet{u"f_chet"}, form_num{u"form_num"};
+const std::string rent = "00011105035050000120";
+
+Table exported(Fields own, const Lines& lines) {
+    own.insert(own.begin(), {integer_field(col::month_n), text_field(col::inn, 17), text_field(col::plat_mark, 30)});
+    return table_of(own, lines);
+}
+
+// Each line is "month|INN|kind|amount".
+Table incomes(Lines lines) {
+    for (std::string& line : lines) line += '|' + rent;
+    return exported({amount_field(col::k_fact), text_field(col::kod, 20)}, lines);
+}
+
+const Table school_incomes = incomes({"12|9801000023|БД|100.01"});
+
+// The chief administrator's station in December, about to receive the school's package.
+class ImportTest : public testing::Test, public DemoContext {
+protected:
+    ImportTarget school(creport* open_report = nullptr) const {
+        return {.organisation = Organisations(folder()).at(demo::school.id), .month = 12, .open_report = open_report};
+    }
+
+    void arrives(PackageContent content) const {
+        content.time = clock.now();
+        write_package(package, content);
+    }
+
+    Lines saved_incomes() const {
+        const Table rows = folder().read(u"kdoh_127", {.where = equals(col::calc_mark, false)});
+        return lines_of(rows, {col::org_id, col::month_n, col::k_fact});
+    }
+
+    Lines stamped() const {
+        if (!folder().has(u"data_mdk")) return {};
+        const Table rows = folder().read(u"data_mdk", {.where = equals(stamp_column(Stamp::imported), clock.now())});
+        return lines_of(rows, {col::inn, form_num});
+    }
+
+    static Lines listed(ReportImport& import) {
+        return lines_of(import.list().rows().filter(ImportList::is_shown), {form_name, inc_ot, exp_inc});
+    }
+
+    QByteArray kept_copy() const {
+        const QString path = resolve_path(context.BasePath(), "12/01000023.zip");
+        return file_exists(path) ? read_file(path) : QByteArray();
+    }
+
+    QTemporaryDir mail;
+    const QString package = mail.filePath("01000023.zip");
+    const ImportChoices inbox{.folder = mail.path()};
+};
+
+TEST_F(ImportTest, ShowsWhatCameAndSavesOnlyTheTickedFormsOfTheChosenOrganisation) {
+    // A kind may come with a star or not at all, and an amount as text.
+    const Table results = exported({integer_field(col::str_num), text_field(ColumnName(u"remark"), 5),
+                                    text_field(col::c[4], 10)},
+                                   {"12|9801000023||20|x| 7.50"});
+    arrives({{{"f127_d", incomes({"12|9801000023|БД*|100.01", "12|9801000030|БД|5"})}, {"f121", results}, {"other", results}}});
+    ReportImport import(context, school());
+
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(listed(import), ElementsAre("0503127-ДОХОДЫ|F|T", "ф.0503121(Отчёт о финансовых результатах деятельности)|F|T",
+                                            "Получены 2 отчет. за 12 месяц|NULL|NULL",
+                                            "Просмотр отчетов на вкладках с именами форм|NULL|NULL"));
+    EXPECT_THAT(lines_of(import.pages().at(1).rows, {col::plat_mark, col::c[4]}), ElementsAre("БД|7.5"));
+    EXPECT_TRUE(import.has_other_senders());
+    EXPECT_THAT(saved_incomes(), IsEmpty());
+    EXPECT_EQ(kept_copy(), read_file(package));
+
+    import.list().set_flag(import.list().rows().find(equals(form_kod, "0503121"))->index(), exp_inc, false);
+    EXPECT_TRUE(import.save(inbox));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Выполнено сохранение отчетов:: 0503127_d"));
+    EXPECT_THAT(saved_incomes(), ElementsAre("2|12|100.01"));
+    EXPECT_TRUE(folder().read(u"k_121").empty());
+    EXPECT_THAT(stamped(), ElementsAre("9801000023|0503127_d"));
+}
+
+TEST_F(ImportTest, ABadPackageIsRefusedAndLeavesNothingOfItselfOrOfTheLastOne) {
+    arrives({{{"f127_d", school_incomes}}});
+    const QByteArray sound = read_file(package);
+    const auto archive_of = [&](const QString& entry, const QByteArray& content) {
+        ziparc archive(package, ziparc::replace);
+        archive.add({entry}, content);
+        archive.zipclose();
+    };
+    const auto table = [&](const Table& rows) { arrives({{{"f127_d", rows}}}); };
+    const auto claim_huge_entry = [&] {
+        QByteArray bytes = sound;
+        write_file(package, bytes.replace(bytes.indexOf("PK\1\2") + 24, 4, "\xff\xff\xff\x7f"));
+    };
+    const std::tuple<const char*, std::function<void()>, const char*> cases[] = {
+        {"cut short", [&] { write_file(package, sound.left(sound.size() / 2)); }, "01000023.zip"},
+        {"hostile name", [&] { archive_of("../../../f127_d.dbf", "x"); }, "../../../f127_d.dbf"},
+        {"oversized", claim_huge_entry, "f127_d.dbf"},
+        {"not a table", [&] { archive_of("F127_D.DBF", "not a table at all, whatever its name says"); }, "F127_D.DBF"},
+        {"unknown layout", [&] { table(exported({amount_field(ColumnName(u"summa"))}, {"12|9801000023|БД|5"})); },
+         "Неизвестная структура"},
+        {"words for figures", [&] { table(exported({text_field(col::plan, 9)}, {"12|9801000023|БД|много"})); }, "много"},
+    };
+
+    ReportImport import(context, school());
+    for (const auto& [name, spoil, words] : cases) {
+        SCOPED_TRACE(name);
+        write_file(package, sound);
+        ASSERT_TRUE(import.read(inbox));
+        spoil();
+        const std::string refusal = error_of([&] { import.read(inbox); });
+        EXPECT_THAT(refusal, testing::AllOf(HasSubstr(package.toStdString() + " не принят"), HasSubstr(words)));
+        EXPECT_TRUE(import.pages().empty());
+        EXPECT_FALSE(import.can_save());
+        EXPECT_EQ(kept_copy(), sound);
+        EXPECT_TRUE(QDir(context.TmpDir() + "/IMP").isEmpty());
+    }
+
+    QFile::remove(package);
+    dialogs.will_choose(std::nullopt);
+    EXPECT_FALSE(import.read(inbox));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Не выбран файл импорта"));
+}
+
+TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
+    arrives({{{"f127_d", incomes({"12|9801000099|БД|1", "11|9801000099|БД|2"})}}});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(listed(import), testing::IsSupersetOf({"Ошибка! Получен отчет за 11 месяц|NULL|NULL",
+                                                       "Ошибка! Нет отчета для выбранной организации|NULL|NULL"}));
+    EXPECT_TRUE(import.pages().front().suspect);
+    EXPECT_THAT(error_of([&] { import.save(inbox); }), HasSubstr("не совпадает с отчетным месяцем"));
+    EXPECT_TRUE(kept_copy().isEmpty());
+
+    import.replace_month(12);
+    import.save(inbox);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Ни один отчет не сохранен")));
+    EXPECT_THAT(stamped(), IsEmpty());
+
+    import.replace_inn("9801000099", " 9801000023 ");
+    EXPECT_TRUE(import.save(inbox));
+    EXPECT_THAT(saved_incomes(), ElementsAre("2|12|3"));
+    EXPECT_EQ(kept_copy(), read_file(package));
+}
+
+TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGoOn) {
+    const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});
+    arrives({{{"f127_d", school_incomes}, {"f121", results}}});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    folder().transact([](Transaction& change) { change.drop(u"kdoh_127"); });
+
+    EXPECT_FALSE(import.save(inbox));
+    EXPECT_THAT(dialogs.messages, ElementsAre(testing::AllOf(HasSubstr("Прерывание.: Не сохранен отчет 0503127_d: "),
+                                                             testing::EndsWith("сохранение отчетов: 0503121"))));
+    EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
+}
+
+TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNote) {
+    const QString sent = mail.filePath("note.xls"), stored = explanatory_note_path(context, "f_160", "9801000023", 12);
+    write_file(sent, "sent");
+    arrives({.tables = {{"f127_d", school_incomes}}, .notes = {{"f_160", sent}}});
+    const Context editing = station("PC2", "boris"), viewing = station("PC3", "vera");
+    for (const Context* other : {&editing, &viewing}) Session(*other).open_form({"0503127-ДОХОДЫ", "9801000023", "БД"});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+
+    dialogs.will_answer("9801000023 открыты на локальных станциях\n0503127_d: PC2#boris", Answer::no);
+    EXPECT_FALSE(import.save(inbox));
+    EXPECT_THAT(saved_incomes(), IsEmpty());
+    EXPECT_FALSE(file_exists(stored));
+
+    Session(editing).release_form();
+    EXPECT_TRUE(import.save(inbox));
+    EXPECT_EQ(read_file(stored), "sent");
+
+    const QDateTime next_day = QFileInfo(stored).lastModified().addDays(1);
+    QFile note(stored);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("revised") > 0 && note.flush());
+    ASSERT_TRUE(note.setFileTime(next_day, QFileDevice::FileModificationTime));
+    EXPECT_TRUE(import.save(inbox));
+    EXPECT_EQ(read_file(stored), "revised");
+}
+
+TEST_F(ImportTest, ANewKindOfSupportIsSavedOnlyWhenTheUserAddsIt) {
+    folder().transact([](Transaction& change) {
+        change.update(u"org_vbd", {.where = equals(col::plat_mark, "ВР")},
+                      [](Row kind) { kind[TextColumn(u"ot_form")] = "0503127"; });
+    });
+    arrives({{{"f127_d", incomes({"12|9801000023|БД|1", "12|9801000023|ВР|2"})}}});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_TRUE(import.pages().front().suspect);
+
+    dialogs.will_answer("Обнаружены отчеты 127_d по деятельности ВР", Answer::no);
+    import.save(inbox);
+    EXPECT_THAT(saved_incomes(), ElementsAre("2|12|1"));
+
+    dialogs.will_answer("Добавить ИНН с новым видом деятельности?", Answer::yes);
+    import.save(inbox);
+    import.save(inbox);
+    EXPECT_THAT(saved_incomes(), testing::UnorderedElementsAre("2|12|1", "7|12|2"));
+    EXPECT_EQ(Organisations(folder()).with_inn(demo::school.inn).size(), 2u);
+    EXPECT_TRUE(import.changed_lists());
+}
+
+TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {
+    std::vector<FormRow> accounts;
+    for (const FormRow* account : context.forms().children(u"0503125")) accounts.push_back(*account);
+    const std::string first = accounts[0].form_num.toStdString(), second = accounts[1].form_num.toStdString();
+    folder().transact([](Transaction& change) {
+        change.update(u"templ25", {}, [](Row line) { line[FlagColumn(u"show_flag")] = false; });
+    });
+    const auto line = [](const std::string& account, const char* amount) {
+        return "12|9801000023|БД|" + account + '|' + account + '|' + amount;
+    };
+    arrives({{{"f125", exported({text_field(f_chet, 20), text_field(col::chet, 20), amount_field(col::c[6])},
+                                {line(first, "1"), line(second, "2"), line(first, "3"), line("199999999", "4")})}}});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(listed(import), Contains("Ошибка! ф.0503125(Справка по консолидированным расчетам)|F|T").Times(2));
+
+    // The rows lack their counterparties; a tick accepts all those of the account, and only those.
+    const Table& rows = import.pages().front().rows;
+    import.choose(0, rows.find(equals(col::c[6], 3))->index(), ColumnName(u"vkl_f_chet"), true);
+    EXPECT_FALSE(import.save(inbox));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание.: Не сохранен отчет 0503125(" + second +
+                                              "): ни одна строка не принята\nНет объекта отчета 0503125(199999999)\n\n"
+                                              "Выполнено сохранение отчетов: 0503125(" + first + ')'));
+    const Table details = folder().read(u"m_125", {.where = equals(col::calc_mark, false)});
+    EXPECT_EQ(details.sum(col::c[6], equals(f_chet, accounts[0].form_num)), 4);
+    EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),
+                ElementsAre(first));
+    EXPECT_THAT(stamped(), ElementsAre("9801000023|" + first));
+}
+
+TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
+    Fields older{integer_field(col::str_num)};
+    for (const auto* name : {u"bud", u"vrem", u"total"}) older.push_back(amount_field(ColumnName(name)));
+    Table status = empty_stamps();
+    status.append({{stamp_column(Stamp::saved), clock.now()}, {stamp_column(Stamp::packed), clock.now()}});
+    arrives({.tables = {{"f121", exported(older, {"12|9801000023|БД|20|1.10|2.20|3.30"})}}, .status = status});
+
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(lines_of(import.pages().at(0).rows, {col::c[4], col::c[5], col::c[6]}), ElementsAre("1.1|2.2|3.3"));
+    EXPECT_TRUE(import.status_is_out_of_order());
+    EXPECT_THAT(lines_of(*import.status(), {ColumnName(u"dback")}), ElementsAre(",dt_mdk,dt_mdksv,"));
+}
+
+TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {
+    const auto report = make_report(context, context.forms().at(u"0503127_d"), {demo::school.id, 12});
+    report->load();
+    ReportImport import(context, school(report.get()));
+
+    arrives({{{"f127_i", school_incomes}}});
+    EXPECT_FALSE(import.read(inbox));
+    arrives({{{"f127_d", incomes({"12|9801000030|БД|5"})}}});
+    EXPECT_FALSE(import.read(inbox) && import.save(inbox));
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("Прерывание.: Нет отчета.", "Прерывание.: Для организации нет отчета 0503127_d"));
+    EXPECT_FALSE(report->changed());
+
+    arrives({{{"f127_d", school_incomes}, {"f127_i", school_incomes}}});
+    EXPECT_TRUE(import.read(inbox) && import.save(inbox));
+    EXPECT_EQ(import.pages().size(), 1u);
+    EXPECT_TRUE(report->changed());
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::fact}), Contains("100.01"));
+    EXPECT_THAT(saved_incomes(), IsEmpty());
+    EXPECT_THAT(stamped(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina
