@@ -7,30 +7,21 @@
 namespace zelmina {
 namespace {
 
-constexpr std::pair<const char*, const char*> lines[] = {{"Реквизиты получателя", ""},
-                                                         {"ИНН", "to_inn"},
-                                                         {"Наименование", "to_im"},
-                                                         {"Электронный адрес", "to_mail"},
-                                                         {"", ""},
-                                                         {"Реквизиты отправителя", ""},
-                                                         {"ИНН", "from_inn"},
-                                                         {"Наименование", "from_im"},
-                                                         {"Электронный адрес", "from_mail"},
-                                                         {"", ""},
-                                                         {"Почтовая программа", "pr_mail"},
-                                                         {"", ""},
-                                                         {"", ""},
-                                                         {"Реквизиты документа", ""}};
+constexpr std::pair<const char*, const char*> lines[] = {
+    {"Реквизиты получателя", ""},  {"ИНН", "to_inn"},   {"Наименование", "to_im"},   {"Электронный адрес", "to_mail"},   {"", ""},
+    {"Реквизиты отправителя", ""}, {"ИНН", "from_inn"}, {"Наименование", "from_im"}, {"Электронный адрес", "from_mail"}, {"", ""},
+    {"Почтовая программа", "pr_mail"}, {"", ""}, {"", ""}};
 
 }  // namespace
 
-RequisitesTable::RequisitesTable(const Context& context, const QString& name)
-    : path_(resolve_path(context.TmpDir(), name + ".dbf")),
+RequisitesTable::RequisitesTable(const Context& context, Owner owner)
+    : path_(resolve_path(context.TmpDir(), owner == Owner::exporting ? "exp_1.dbf" : "imp_1.dbf")),
       rows_{text_field(naim, 254), text_field(value, 254), text_field(note, 254), text_field(perem, 20)} {
     if (file_exists(path_)) {
         rows_.append(read_dbf(path_));
     } else {
         for (const auto& [line, key] : lines) rows_.append({{naim, line}, {perem, key}});
+        if (owner == Owner::exporting) rows_.append({{naim, "Реквизиты документа"}});
     }
 }
 

@@ -16,8 +16,9 @@ public:
     static constexpr TextColumn note{u"mdk"};
     static constexpr TextColumn perem{u"perem"};  // переменная: the value's key, "to_inn", "pr_mail" ...
 
-    // `name` is "exp_1" for the export's package. A missing table starts with empty values.
-    RequisitesTable(const Context& context, const QString& name);
+    // The export keeps "exp_1" and the import "imp_1". A missing table starts with empty values.
+    enum class Owner { exporting, importing };
+    RequisitesTable(const Context& context, Owner owner);
 
     const Table& rows() const { return rows_; }
     static bool is_heading(ConstRow row) { return row[naim].startsWith(u"Реквизиты"); }

@@ -1,10 +1,13 @@
 // What one working folder exports is, in another, the same report. A new form is covered by registering.
 
+#include "app/status_stamps.h"
 #include "calc/totals/list_totals.h"
-#include "exchange/export/export_run.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
+#include "exchange/package/export_table.h"
 #include "exchange/package/layout.h"
+#include "exchange/package/writer.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "table/amounts.h"
@@ -13,128 +16,160 @@ namespace zelmina {
 namespace {
 
 constexpr int december = 12;
-constexpr int budget_id = 9;
 
-// Takes what is offered and picks no codes.
+// Agrees to everything, and picks the first codes that are offered.
 class ObligingUser : public ScriptedDialogs {
-    Answer ask(const Question& question) override { return question.preselected; }
-    std::optional<Table> pick_codes(const PickRequest&) override { return std::nullopt; }
+public:
+    explicit ObligingUser(const Context& context) : context_(context) {}
+
+private:
+    Answer ask(const Question&) override { return Answer::yes; }
+
+    std::optional<Table> pick_codes(const PickRequest& request) override {
+        Table codes = request.rows ? *request.rows : context_.folder().read(context_.forms().at(request.form_voc).param_str);
+        codes = codes.filter(request.filter);
+        codes.erase_if([](ConstRow code) { return code.get(col::calc_mark) == true; });
+        codes.erase_if([](ConstRow code) { return code.index() >= 3; });
+        codes.add_columns({logical_field(ColumnName(u"rep_mark")), logical_field(ColumnName(u"rep_kosgu"))});
+        codes.fill(ColumnName(u"rep_mark"), true);
+        return codes;
+    }
+
+    const Context& context_;
 };
 
-struct Route {
-    const char* name;
-    int sender_type, receiver_type;
-    int org_id;
-};
-
-struct Office : DemoContext {
-    explicit Office(int organisation_type) {
+// A demo folder in which the sender is known by this INN.
+class Office : public DemoContext {
+public:
+    Office(int organisation_type, const QString& inn) : inn_(inn) {
         context.workplace.dialogs = &user;
         context.settings.qmembase.orgtyp_bas = organisation_type;
         if (organisation_type >= 4) {
-            // The district knows a local budget by its own code followed by the budget's.
             context.settings.qmembase.vidbud_bas = 2;
-            context.settings.qmembud.kodb_bud = organisation_type == 4 ? demo::budget_code.toString() : "9800";
-            Table budget = folder().structure(u"org");
-            budget.append({{col::id, budget_id},
-                           {col::inn, (organisation_type == 4 ? "" : "9800") + demo::budget_code.toString()},
-                           {col::plat_mark, "БД"}});
-            folder().transact([&](Transaction& change) { change.append(u"org", budget); });
+            context.settings.qmembud.kodb_bud = inn.left(4);
         }
+        const Organisations directory(folder());
+        Table added = folder().structure(u"org");
+        for (const char* kind : {"БД", "ПДД"}) {
+            if (!directory.find(inn, QString(kind))) added.append({{col::inn, inn}, {col::plat_mark, kind}});
+        }
+        folder().transact([&](Transaction& change) { change.append(u"org", added); });
         context.rebuild_forms();
     }
 
-    std::unique_ptr<creport> open(const FormRow& form, int org_id) {
-        auto report = make_report(context, form, {org_id, december, Caller::batch});
+    // The sender's report, under the kind of support that makes the form.
+    std::unique_ptr<creport> open(const FormRow& form) {
+        const Organisations directory(folder());
+        const QString kind = form.inoe.contains(u'1') ? "БД" : "ПДД";
+        auto report = make_report(context, form, {directory.find(inn_, kind)->id, december, Caller::batch});
         report->load();
         return report;
     }
 
-    // Every exchanged cell of the saved rows that have amounts, totals included, whatever their order.
-    Lines saved(const FormRow& form, int org_id) {
-        const auto report = open(form, org_id);
-        const Table rows = report->rows().select(exchanged_columns(*report));
-        const Columns amounts = amount_columns(rows);
-        Lines lines = lines_of(rows.filter([&](ConstRow row) { return amounts.empty() || has_amounts(row, amounts); }));
-        std::ranges::sort(lines);
-        return lines;
-    }
+    ObligingUser user{context};
 
-    ObligingUser user;
+private:
+    QString inn_;
 };
 
-// What the ledger leaves empty is typed in, with kopecks that differ from cell to cell.
-void fill_in(creport& report) {
-    if (report.rows().empty()) report.create();
+// Every exchanged cell of the rows that have amounts, totals included, whatever their order.
+Lines figures(const creport& report) {
+    const Table rows = report.rows().select(exchanged_columns(report));
+    const Columns amounts = amount_columns(rows);
+    Lines lines = lines_of(rows.filter([&](ConstRow row) { return amounts.empty() || has_amounts(row, amounts); }));
+    std::ranges::sort(lines);
+    return lines;
+}
+
+// Kopecks differ from cell to cell.
+void type_amounts(creport& report, std::size_t row, int how_many = 100) {
+    int kopecks = 100'001 + 7919 * int(row);
+    for (const ReportColumn& column : entry_columns(report.description(), report.rows())) {
+        if (column.is_amount && takes_entry(report.description(), column, report.rows()[row])) {
+            report.edit(row, column.field, how_many-- > 0 ? Decimal::scaled(kopecks += 137, 2) : Decimal());
+        }
+    }
+}
+
+// A form that will not be saved with all its cells filled gets one line, with one amount and all its requisites.
+void complete_one_line(creport& report) {
+    const auto line = [&] { return report.rows().find(is_detail).value().index(); };
+    while (report.rows().count(is_detail) > 1) ASSERT_TRUE(report.remove_row(line()).done);
+    type_amounts(report, line(), 1);
+    for (const ReportColumn& column : entry_columns(report.description(), report.rows())) {
+        if (column.has_picker) report.replace_code(line(), column.field);
+        if (report.rows()[line()].value(column.field) == Value("")) report.edit(line(), column.field, "111111111");
+    }
+}
+
+// From the ledger or, where that gives nothing, by hand.
+void make_and_save(creport& report) {
     report.calculate();
-    const Columns amounts = amount_columns(report.rows());
-    if (report.rows().any([&](ConstRow row) { return has_amounts(row, amounts); })) return;
-
-    int kopecks = 100'001;
-    for (std::size_t row = 0; row < report.rows().size(); ++row) {
-        for (const ReportColumn& column : report.description().columns) {
-            if (!column.is_amount || column.is_read_only || is_total(report.rows()[row])) continue;
-            report.edit(row, column.field, Decimal::scaled(kopecks += 137, 2));
-        }
+    if (figures(report).empty()) {
+        report.create();
+        const ReportColumns& columns = report.description().columns;
+        const auto code = std::ranges::find(columns, true, &ReportColumn::has_picker);
+        if (!report.rows().any(is_detail)) report.add_codes({}, code == columns.end() ? ColumnName() : code->field);
+        if (!report.rows().any(is_detail)) report.add_row({});
+        for (std::size_t row = 0; row < report.rows().size(); ++row) type_amounts(report, row);
     }
+    if (report.form().repcust=="f_110") printf("%s %d %d %d\n", qPrintable(report.form().form_num), int(report.rows().size()), int(report.rows().count(is_detail)), int(figures(report).size()));
+    if (report.save_click().done) return;
+    complete_one_line(report);
+    report.save_click();
 }
 
-class RoundTrip : public testing::TestWithParam<Route> {
-protected:
-    // Exports this form alone, as some forms travel under one alias.
-    bool send(const FormRow& form) {
-        ExportRun run(sender.context, {.org_id = org_id, .month = december});
-        bool is_offered = false;
-        for (std::size_t n = 0; n < run.forms().size(); ++n) {
-            const bool is_it = run.forms()[n].form.label() == form.label() && run.forms()[n].form.form_num == form.form_num;
-            run.tick(n, is_it);
-            is_offered |= is_it;
-        }
-        if (!is_offered) return false;
-        run.prepare();
-        EXPECT_TRUE(run.send({mail.path()}).done);
-        return true;
-    }
-
-    void receive() {
-        ReportImport import(receiver.context, {Organisations(receiver.folder()).at(org_id), december});
-        receiver.user.messages.clear();
-        EXPECT_TRUE(import.read({.folder = mail.path()}) && import.save({}))
-            << testing::PrintToString(receiver.user.messages);
-    }
-
-    const int org_id = GetParam().org_id;
-    Office sender{GetParam().sender_type};
-    Office receiver{GetParam().receiver_type};
-    QTemporaryDir mail;
-};
-
-TEST_P(RoundTrip, GivesTheSameRowsForEveryForm) {
-    QStringList compared;
-    for (const FormRow& form : importable_forms(receiver.context)) {
-        if (!has_report_class(form) || !sender.context.forms().at(form.form_num, form.parent_n).form_inc) continue;
-        SCOPED_TRACE(form.form_num.toStdString());
-        const std::string failure = error_of([&] {
-            const auto report = sender.open(form, org_id);
-            fill_in(*report);
-            report->save_click();
-            const Lines sent = sender.saved(form, org_id);
-            sender.clock.advance(60);
-            if (sent.empty() || !send(form)) return;
-            receive();
-            EXPECT_EQ(receiver.saved(form, org_id), sent);
-            compared << form.form_num;
-        });
-        EXPECT_EQ(failure, "no error");
-    }
-    EXPECT_GT(compared.size(), 12) << compared.join(u' ').toStdString();
-    printf("COMPARED %s\n", qPrintable(compared.join(u' ')));
+void send(const creport& report, const QTemporaryDir& mail) {
+    const Context& context = report.context();
+    const Organisation& own = report.organisation();
+    f_data_mdk(context, Stamp::packed, report.form(), report.rows());
+    const Table rows = export_table(report, report.rows(), {{own.id, own.inn, own.org_name, own.plat_mark}});
+    write_package(mail.filePath(sent_package_name(context, own.inn)),
+                  {.tables = {{report.form().ei_alias, rows}}, .status = context.folder().read(u"data_mdk")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, RoundTrip,
-                         testing::Values(Route{"RecipientToChiefAdministrator", 1, 3, demo::administration.id},
-                                         Route{"LocalBudgetToDistrict", 4, 5, budget_id}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Forms travel one at a time, as some share an alias. False when the sender has nothing to send.
+bool travels(const FormRow& form, Office& sender, Office& receiver) {
+    const auto report = sender.open(form);
+    make_and_save(*report);
+    report->load();
+    if (figures(*report).empty()) return false;
+
+    const QTemporaryDir mail;
+    sender.clock.advance(60);
+    send(*report, mail);
+    ReportImport import(receiver.context, {receiver.open(form)->organisation(), december});
+    receiver.user.messages.clear();
+    EXPECT_TRUE(import.read({.folder = mail.path()}) && import.save({}))
+        << testing::PrintToString(receiver.user.messages);
+    EXPECT_EQ(figures(*receiver.open(form)), figures(*report));
+    return true;
+}
+
+TEST(RoundTrip, GivesTheSameRowsForEveryForm) {
+    const QString administration = demo::administration.inn.toString(), budget = demo::budget_code.toString();
+    const struct {
+        const char* name;
+        int sender_type, receiver_type;
+        QString sent_as, known_as;
+    } routes[] = {{"a recipient to its chief administrator", 1, 3, administration, administration},
+                  {"a budget to another station of its financial body", 4, 4, budget, budget},
+                  {"a local budget to its district", 4, 5, budget, "9800" + budget}};
+
+    std::map<QString, bool> has_travelled;  // by base table and class
+    for (const auto& route : routes) {
+        Office sender(route.sender_type, route.sent_as), receiver(route.receiver_type, route.known_as);
+        for (const FormRow& form : importable_forms(receiver.context)) {
+            const FormRow* own = sender.context.forms().find(form.form_num, form.parent_n);
+            if (!has_report_class(form) || !own || !own->form_inc) continue;
+            SCOPED_TRACE(route.name + (": " + form.form_num).toStdString());
+            bool& travelled = has_travelled[form.param_str + u' ' + form.repcust];
+            EXPECT_EQ(error_of([&] { travelled |= travels(form, sender, receiver); }), "no error");
+        }
+    }
+    EXPECT_THAT(has_travelled, testing::SizeIs(testing::Gt(25)));
+    for (const auto& [form, travelled] : has_travelled) EXPECT_TRUE(travelled) << form.toStdString() << " stayed empty";
+}
 
 }  // namespace
 }  // namespace zelmina

@@ -11,29 +11,27 @@ namespace {
 
 constexpr TextColumn form_num{u"form_num"};
 
-QDateTime last_packed(const std::optional<Table>& status, const FormRow& form) {
-    QDateTime latest;
-    if (!status) return latest;
-    for (ConstRow row : *status) {
-        const QDateTime packed = row[stamp_column(Stamp::packed)];
-        if (row[form_num].trimmed() == form.form_num && packed.isValid() && (!latest.isValid() || packed > latest)) {
-            latest = packed;
-        }
-    }
-    return latest;
+// Those of the forms that the sender packed last; none when the stamps name none of them.
+std::vector<FormRow> packed_last(const std::vector<FormRow>& forms, const Table& stamps) {
+    const TimeColumn dt_zip = stamp_column(Stamp::packed);
+    const auto form_of = [&](ConstRow stamp) {
+        return std::ranges::find(forms, stamp[form_num].trimmed(), &FormRow::form_num);
+    };
+    const Table own =
+        stamps.filter([&](ConstRow stamp) { return form_of(stamp) != forms.end() && stamp[dt_zip].isValid(); });
+    if (own.empty()) return {};
+    const Table latest = own.group_by({dt_zip}).back();
+
+    std::vector<FormRow> packed;
+    for (ConstRow stamp : latest) packed.push_back(*form_of(stamp));
+    std::ranges::stable_sort(packed, {}, &FormRow::ord);
+    return packed;
 }
 
-const FormRow& likeliest(const Context& context, const std::vector<FormRow>& forms,
-                         const std::optional<Table>& status) {
-    // What local budgets send upwards is the balance of their execution.
-    if (context.OrgType() == 5) {
-        const auto of_execution = std::ranges::find(forms, u"0503120"_s, &FormRow::kodform);
-        if (of_execution != forms.end()) return *of_execution;
-    }
-    return *std::ranges::max_element(forms, {}, [&](const FormRow& form) {
-        const QDateTime packed = last_packed(status, form);
-        return packed.isValid() ? packed.toSecsSinceEpoch() : 0;
-    });
+// What local budgets send upwards is above all the balance of their execution.
+const FormRow& usual_one(const Context& context, const std::vector<FormRow>& forms) {
+    const auto of_execution = std::ranges::find(forms, u"0503120"_s, &FormRow::kodform);
+    return context.OrgType() == 5 && of_execution != forms.end() ? *of_execution : forms.front();
 }
 
 bool shares_table(const FormList& forms, const FormRow& part) {
@@ -65,13 +63,16 @@ std::vector<FormRow> wanted_forms(const Context& context, const ImportTarget& ta
     return parts.empty() ? all : parts;
 }
 
-std::vector<FormRow> parts_for(const Context& context, std::vector<FormRow> forms, const QString& alias,
-                               const std::optional<Table>& status) {
+Destination destination_of(const Context& context, std::vector<FormRow> forms, const QString& alias,
+                           const Table& stamps) {
     std::erase_if(forms, [&](const FormRow& form) { return form.ei_alias != alias; });
-    if (forms.empty()) return forms;
-    const QString base_table = likeliest(context, forms, status).param_str;
-    std::erase_if(forms, [&](const FormRow& form) { return form.param_str != base_table; });
-    return forms;
+    const std::vector<FormRow> packed = packed_last(forms, stamps);
+    const QString base_table = usual_one(context, packed.empty() ? forms : packed).param_str;
+    const auto is_other = [&](const FormRow& form) { return form.param_str != base_table; };
+    std::erase_if(forms, is_other);
+
+    const auto other = std::ranges::find_if(packed, is_other);
+    return {forms, other == packed.end() ? QString() : other->form_num};
 }
 
 RowTest rows_of_part(const FormList& forms, const FormRow& part) {

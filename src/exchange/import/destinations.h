@@ -2,9 +2,11 @@
 
 // Which forms the tables of an import belong to.
 
-#include "exchange/import/reader.h"
+#include "exchange/import/request.h"
 
 namespace zelmina {
+
+class Context;
 
 // The exchanged reports that this type of organisation makes, in the tree's order.
 std::vector<FormRow> importable_forms(const Context& context);
@@ -12,10 +14,15 @@ std::vector<FormRow> importable_forms(const Context& context);
 // The forms that may take part in this import: the open one, the parts of a chosen group, or all.
 std::vector<FormRow> wanted_forms(const Context& context, const ImportTarget& target);
 
-// Those of the forms that the table of this alias is divided among: accounts, sides, sections. Some aliases serve
-// several forms with base tables of their own; the sender's stamps then tell which of them was packed.
-std::vector<FormRow> parts_for(const Context& context, std::vector<FormRow> forms, const QString& alias,
-                               const std::optional<Table>& status);
+struct Destination {
+    std::vector<FormRow> parts;  // the accounts, sides or sections that the table is divided among
+    QString mixed_with;          // another form whose rows were packed into it, and cannot be told apart
+};
+
+// Where the table of an alias goes; one of the forms must have that alias. Some aliases serve several forms with base
+// tables of their own: the sender's stamps, which may be none, then tell which of them was packed.
+Destination destination_of(const Context& context, std::vector<FormRow> forms, const QString& alias,
+                           const Table& stamps);
 
 // The test that a row of an imported table is this form's.
 RowTest rows_of_part(const FormList& forms, const FormRow& part);

@@ -10,11 +10,11 @@ constexpr IntColumn tip{u"tip"};
 constexpr TextColumn repkey{u"repkey"}, set_id{u"set_id"}, nvers{u"nvers"}, sposob{u"sposob"};
 
 QStringList listed(const Context& context, const ImportTarget& target, int type, const TextColumn& column,
-                   const TextColumn& other, const QString& chosen) {
+                   const QString& version) {
     if (!target.chosen_form) return {};
     const QString& key = target.form_number_has(u"0503") ? target.chosen_form->form_num : target.chosen_form->parent_n;
     const Table maps = read_if_present(context.folder(), u"xl_set").filter([&](ConstRow map) {
-        return map[tip] == type && occurs(key, map[repkey]) && (chosen.isEmpty() || map[other].trimmed() == chosen);
+        return map[tip] == type && occurs(key, map[repkey]) && (version.isEmpty() || map[nvers].trimmed() == version);
     });
     QStringList values;
     for (ConstRow map : maps) values << map[column].trimmed();
@@ -44,12 +44,12 @@ bool has_map_versions(ImportSource source) {
     return one_of(source, parus, one_c_other, keysystems, tax_service);
 }
 
-QStringList map_versions(const Context& context, const ImportTarget& target, int type, const QString& way) {
-    return listed(context, target, type, nvers, sposob, way);
+QStringList map_versions(const Context& context, const ImportTarget& target, int type) {
+    return listed(context, target, type, nvers, {});
 }
 
 QStringList map_ways(const Context& context, const ImportTarget& target, int type, const QString& version) {
-    return listed(context, target, type, sposob, nvers, version);
+    return listed(context, target, type, sposob, version);
 }
 
 std::optional<QString> map_key(const Context& context, const ImportTarget& target, int type) {

@@ -15,8 +15,8 @@ int map_type(const ImportOptions& options);
 // Whether the maps of this source differ by the program's version and by the way in which it unloads a report.
 bool has_map_versions(ImportSource source);
 
-// Those that the chosen form's maps have, in order. A way or a version that is given narrows the other list.
-QStringList map_versions(const Context& context, const ImportTarget& target, int type, const QString& way = {});
+// Those that the chosen form's maps have, in order. A version that is given narrows the ways.
+QStringList map_versions(const Context& context, const ImportTarget& target, int type);
 QStringList map_ways(const Context& context, const ImportTarget& target, int type, const QString& version = {});
 
 // The key under which the chosen form has a map of this type.

@@ -5,6 +5,7 @@
 #include "exchange/import/coercion.h"
 #include "exchange/import/destinations.h"
 #include "exchange/package/layout.h"
+#include "exchange/package/shown_columns.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 
@@ -59,15 +60,6 @@ void give_default_kind(Table& rows, const creport& report) {
 
 // Columns.
 
-// A form's rules are written for its working rows, and some look at columns that are not exchanged.
-template <class Rule>
-bool applies_to(const Table& rows, const Rule& rule) try {
-    for (ConstRow row : rows) rule(row);
-    return true;
-} catch (const Error&) {
-    return false;
-}
-
 bool is_foreign_account(ConstRow row) {
     return row[col::chet].left(6) != row[f_chet].left(6) && !row[col::calc_mark] &&
            has_amounts(row, {col::c[6], col::c[7]});
@@ -92,24 +84,20 @@ ReportColumns naming_columns(const Context& context, const QString& inn) {
             plain_column(col::plat_mark, u"ВФО", 50).read_only()};
 }
 
+// Of the form's own marks only those on the plan and on a whole budget code matter to the receiver.
 ReportColumns form_columns(const creport& report, const Table& rows) {
-    const bool of_accounts = report.form().is_account();
-    const Columns exchanged = exchanged_columns(report);
-    ReportColumns columns;
-    for (ReportColumn column : report.description().columns) {
+    ReportColumns columns = exported_columns(report.description(), rows);
+    for (ReportColumn& column : columns) {
         const ColumnName& name = column.field;
-        if (!contains(exchanged, name) || !rows.has(name)) continue;
-        // Each account shows its own requisites, and the page has them all.
-        if (of_accounts && !column.caption.isEmpty()) {
-            column.is_shown |= rows.any([&](ConstRow row) { return !row.value(name).is_empty(); });
-        }
+        // Each account shows only its own requisites, but the page holds them all.
+        column.is_shown |= rows.any([&](ConstRow row) { return !row.value(name).is_empty(); });
+        column.has_picker = false;
         std::erase_if(column.colours, [&](const ReportColumn::Colour& colour) {
             return colour.tint != Tint::error || !one_of(name.view(), u"plan", u"kodbk");
         });
-        if (of_accounts && one_of(name, col::chet, f_chet)) column.colours = {{is_foreign_account, Tint::error}};
-        if (column.row_mask && !applies_to(rows, column.row_mask)) column.row_mask = {};
-        column.has_picker = false;
-        columns.push_back(column);
+        if (report.form().is_account() && one_of(name, col::chet, f_chet)) {
+            column.colours = {{is_foreign_account, Tint::error}};
+        }
     }
     return columns;
 }
@@ -125,7 +113,7 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
     const RowTest lines = marked_lines(report.form());
     for (ReportColumn& column : columns) {
         if (lines && !column.colours.empty() && !is_report_choice(column.field)) column.colours = {{lines, Tint::error}};
-        std::erase_if(column.colours, [&](const auto& colour) { return !applies_to(preview.rows, colour.when); });
+        std::erase_if(column.colours, [&](const auto& colour) { return !works_on(preview.rows, colour.when); });
     }
     return columns;
 }
@@ -175,6 +163,10 @@ PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTa
     find_faults(page, preview.choices);
     if (target.open_report && report.form().is_account()) open_on_account(page, report.form().form_num);
     return page;
+}
+
+bool is_import_choice(const ColumnName& column) {
+    return column.view().startsWith(choice_prefix);
 }
 
 void set_choice(PreviewPage& page, std::size_t row, const ColumnName& choice, bool ticked) {

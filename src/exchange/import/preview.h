@@ -24,6 +24,7 @@ struct PreviewPage {
 PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTable& read, const ImportTarget& target,
                        const ImportOptions& options);
 
+bool is_import_choice(const ColumnName& column);
 // Ticks or clears a choice in all the rows that share the row's code or, for a whole report's choice, its INN.
 void set_choice(PreviewPage& page, std::size_t row, const ColumnName& choice, bool ticked);
 

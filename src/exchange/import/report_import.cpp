@@ -54,8 +54,7 @@ void ReportImport::read_own_kinds() {
 void ReportImport::forget() {
     file_ = {};
     pages_.clear();
-    passed_over_.clear();
-    status_marks_ = 0;
+    warnings_.clear();
     list_.clear();
 }
 
@@ -73,7 +72,7 @@ bool ReportImport::read(const ImportChoices& choices) try {
     file_ = std::move(*file);
     if (file_.status) {
         reading_table(file_, "data_mdk", [&] { file_.status = coerced(*file_.status, empty_stamps()); });
-        status_marks_ = mark_stamp_order(*file_.status, StampOrderRules::of_import());
+        mark_stamp_order(*file_.status, StampOrderRules::of_import());
     }
     preview_tables(admitted_forms(choices));
     list_.mark(pages_, target_.open_report != nullptr);
@@ -98,15 +97,21 @@ std::vector<FormRow> ReportImport::admitted_forms(const ImportChoices& choices) 
 void ReportImport::preview_tables(const std::vector<FormRow>& forms) {
     Progress progress(context_.dialogs(), "Чтение отчетов", file_.tables.size());
     const Assent assent(context_);
+    const Table stamps = file_.status.value_or(empty_stamps());
+    const Table own_stamps = stamps.filter(equals(col::inn, own_code()));
     for (const QString& alias : aliases_of(forms)) {
         if (!file_.tables.contains(alias)) continue;
-        const std::vector<FormRow> parts = parts_for(context_, forms, alias, file_.status);
-        progress.step(page_caption(parts.front()));
-        if (has_report_class(parts.front())) {
-            reading_table(file_, alias, [&] { add_page(parts); });
-        } else {
-            passed_over_ << page_caption(parts.front());
+        const Destination to = destination_of(context_, forms, alias, own_stamps.empty() ? stamps : own_stamps);
+        const QString caption = page_caption(to.parts.front());
+        progress.step(caption);
+        if (!has_report_class(to.parts.front())) {
+            warnings_ << "Нет объекта отчета " + caption;
+            continue;
         }
+        reading_table(file_, alias, [&] { add_page(to.parts); });
+        if (to.mixed_with.isEmpty()) continue;
+        warnings_ << u"В отчете %1 есть и строки отчета %2: запросите их разными файлами"_s.arg(caption, to.mixed_with);
+        pages_.back().has_errors = pages_.back().suspect = true;
     }
     file_.tables.clear();
 }
@@ -132,7 +137,7 @@ void ReportImport::summarise() {
         pages_.size() == 1 ? "Получен отчет " + period : u"Получены %1 отчет. "_s.arg(pages_.size()) + period;
     QStringList lines{(month() == target_.month ? "" : "Ошибка! ") + received};
     if (!has_own_rows()) lines << "Ошибка! Нет отчета для выбранной организации ";
-    for (const QString& caption : passed_over_) lines << "Ошибка! Нет объекта отчета " + caption;
+    for (const QString& warning : warnings_) lines << "Ошибка! " + warning;
     list_.set_summary(lines << "Просмотр отчетов на вкладках с именами форм");
 }
 

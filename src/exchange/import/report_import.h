@@ -19,7 +19,6 @@ public:
     const std::vector<PreviewPage>& pages() const { return pages_; }
     // The sender's stamps with their marks, when the file has any.
     const std::optional<Table>& status() const { return file_.status; }
-    bool status_is_out_of_order() const { return status_marks_ > 0; }
 
     // Forgets the last reading first. False, once the user is told, when there is nothing to read; a file that is
     // damaged or of an unknown layout throws.
@@ -66,8 +65,7 @@ private:
     ImportOptions options_;  // of the last reading
     ImportedFile file_;
     std::vector<PreviewPage> pages_;
-    QStringList passed_over_;  // the captions of tables whose forms the program lacks
-    int status_marks_ = 0;
+    QStringList warnings_;  // about whole tables
     bool changed_lists_ = false;
 };
 

@@ -1,54 +1,24 @@
 #include "ui/exchange/export_pages.h"
 
-#include "app/stamp_order.h"
-#include "base/error.h"
 #include "calc/totals/link_totals.h"
 #include "exchange/export/discrepancy_pages.h"
 #include "exchange/export/export_run.h"
 #include "exchange/package/layout.h"
+#include "exchange/package/shown_columns.h"
 #include "reports/engine/creport.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/main/report_columns.h"
-#include "ui/service/status_columns.h"
 
 namespace zelmina {
 namespace {
 
 constexpr QColor deviation_colour{186, 237, 197};
 
-// A form's own colours and masks may ask for working columns, which an export table does not carry.
-bool works_on(const Table& rows, const std::function<void(ConstRow)>& rule) try {
-    for (ConstRow row : rows) rule(row);
-    return true;
-} catch (const Error&) {
-    return false;
-}
-
 // Of a form's own colours the page keeps those of the plan and of the cash balances.
 bool keeps_colours(const QString& ei_alias, const ColumnName& column) {
     if (column == col::plan) return !ei_alias.contains(u"127_i");
     return (ei_alias.contains(u"178") || ei_alias.contains(u"779")) &&
            contains({col::c[3], col::c[4], col::c[5], col::c[6]}, column);
-}
-
-// The form's columns that the table has. Of the hidden ones only those that tell its parts apart are shown.
-ReportColumns exported_columns(const FormDescription& form, const QString& ei_alias, const Table& rows) {
-    const std::map<QString, QString> part_captions{{"f_chet", "Счет"}, {"dk", "Вид задолж"}, {"tip", "Вид бюджета"}};
-    ReportColumns columns;
-    for (ReportColumn column : form.columns) {
-        if (const auto part = part_captions.find(column.field.name());
-            part != part_captions.end() && !column.is_shown) {
-            column.caption = part->second;
-            column.width = 90;
-        }
-        if (!column.is_exchanged || !rows.has(column.field) || is_blank(column.caption)) continue;
-        if (!keeps_colours(ei_alias, column.field)) column.colours.clear();
-        std::erase_if(column.colours, [&](const ReportColumn::Colour& own) { return !works_on(rows, own.when); });
-        if (column.row_mask && !works_on(rows, column.row_mask)) column.row_mask = {};
-        column.is_frozen = false;
-        columns.push_back(column);
-    }
-    return columns;
 }
 
 void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows) {
@@ -59,7 +29,8 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows)
     GridColumns columns{{col::inn, "ИНН (код) организации", 100},
                         {package_col::org_name, "Наименование организации", 150},
                         {col::plat_mark, "ВФО", 50}};
-    for (const ReportColumn& column : exported_columns(form, page.ei_alias, rows)) {
+    for (ReportColumn column : exported_columns(form, rows)) {
+        if (!keeps_colours(page.ei_alias, column.field)) column.colours.clear();
         columns.push_back(grid_column(form, column));
         columns.back().underlined = false;
         for (const auto& [when, tint] : column.colours) is_alarming |= tint == Tint::error && rows.any(when);
@@ -131,10 +102,7 @@ void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
 // Opens on the first form of this shipment.
 void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) {
     const Table& stamps = *shipment.status;
-    const StatusLook look{{255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}};
-    const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
-    Grid* grid = frame.add_page("Статус форм", stamps,
-                                status_columns(stamps.without({stamp_column(Stamp::krista)}), look), is_out_of_order);
+    Grid* grid = frame.add_status_page(stamps.without({stamp_column(Stamp::krista)}));
     if (const auto first = stamps.find(equals(stamp_column(sent_as), shipment.time))) grid->set_current(first->index());
 }
 

@@ -16,6 +16,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
+#include "ui/exchange/controls.h"
 #include "ui/exchange/export_list.h"
 #include "ui/exchange/export_pages.h"
 #include "ui/exchange/page_frame.h"
@@ -33,32 +34,6 @@ ExportStart as_remembered(ExportStart start, ExportMemory& memory) {
     return start;
 }
 
-QPushButton* push_button(const QString& caption, const QString& tip) {
-    auto* button = new QPushButton(caption);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void on_right_click(QWidget* widget, const std::function<void()>& work) {
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, work);
-}
-
-// An invalid colour is the usual one.
-void set_caption_look(QWidget& widget, const QColor& colour, bool bold = false) {
-    QPalette palette;
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        for (const auto role : {QPalette::ButtonText, QPalette::WindowText}) {
-            if (colour.isValid()) palette.setColor(group, role, colour);
-        }
-    }
-    widget.setPalette(palette);
-    QFont font = widget.font();
-    font.setBold(bold);
-    widget.setFont(font);
-}
-
 }  // namespace
 
 exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
@@ -68,7 +43,7 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
       run_(context, as_remembered(std::move(start), memory_)),
       pages_(new PageFrame(this)),
       list_(new ExportList(run_, this)),
-      requisites_(new RequisitesGrid(context, "exp_1", this)),
+      requisites_(new RequisitesGrid(context, RequisitesTable::Owner::exporting, this)),
       no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
       position_(new QLabel(this)) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -253,18 +228,12 @@ void exp_form::refresh() {
 }
 
 void exp_form::show_settings_page() {
-    QWidget* wanted = run_.target() == ExportTarget::package ? static_cast<QWidget*>(requisites_) : no_settings_;
-    if (pages_->widget(settings_page) == wanted) return;
-    const int current = pages_->currentIndex();
-    pages_->removeTab(settings_page);
-    pages_->insertTab(settings_page, wanted, "Настройки");
-    pages_->setCurrentIndex(current);
+    const bool has_requisites = run_.target() == ExportTarget::package;
+    pages_->replace_page(settings_page, has_requisites ? static_cast<QWidget*>(requisites_) : no_settings_);
 }
 
 void exp_form::show_position() {
-    const Grid* grid = pages_->currentIndex() < first_prepared_page ? pages_->grid(pages_->currentIndex()) : nullptr;
-    const auto row = grid ? grid->current_row() : std::nullopt;
-    position_->setText(row ? u"Запись: %1 / %2"_s.arg(*row + 1).arg(grid->rows().size()) : QString());
+    position_->setText(pages_->currentIndex() < first_prepared_page ? pages_->position() : QString());
 }
 
 void exp_form::choose_folder() {

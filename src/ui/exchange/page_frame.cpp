@@ -2,7 +2,9 @@
 
 #include <QTabBar>
 
+#include "app/stamp_order.h"
 #include "ui/common/tool_bar.h"
+#include "ui/service/status_columns.h"
 
 namespace zelmina {
 
@@ -26,9 +28,33 @@ Grid* PageFrame::add_page(const QString& caption, Table rows, GridColumns column
     auto* page = new Grid;
     page->excel_title = [this, caption] { return window()->windowTitle() + ". " + caption; };
     page->set_content(std::move(rows), std::move(columns));
-    const int index = addTab(page, QString(caption).replace(u'&', "&&"));
-    if (is_alarming) tabBar()->setTabTextColor(index, alarm_colour);
+    set_alarming(addTab(page, QString(caption).replace(u'&', "&&")), is_alarming);
     return page;
+}
+
+Grid* PageFrame::add_status_page(const Table& stamps) {
+    const StatusLook look{{255, 221, 221}, {Stamp::controlled, Stamp::controlled_in_consolidation}};
+    const bool is_out_of_order = stamps.any([](ConstRow row) { return row[dback] != u","; });
+    return add_page("Статус форм", stamps, status_columns(stamps, look), is_out_of_order);
+}
+
+void PageFrame::set_alarming(int page, bool is_alarming) {
+    tabBar()->setTabTextColor(page, is_alarming ? alarm_colour : QColor());
+}
+
+void PageFrame::replace_page(int page, QWidget* other) {
+    if (widget(page) == other) return;
+    const int current = currentIndex();
+    const QString caption = tabText(page);
+    removeTab(page);
+    insertTab(page, other, caption);
+    setCurrentIndex(current);
+}
+
+QString PageFrame::position() const {
+    const Grid* shown = grid(currentIndex());
+    const auto row = shown ? shown->current_row() : std::nullopt;
+    return row ? u"Запись: %1 / %2"_s.arg(*row + 1).arg(shown->rows().size()) : QString();
 }
 
 void PageFrame::remove_pages_from(int first) {

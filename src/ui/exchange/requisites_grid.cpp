@@ -7,7 +7,8 @@
 namespace zelmina {
 namespace {
 
-GridColumns requisites_columns() {
+GridColumns requisites_columns(RequisitesTable::Owner owner) {
+    const bool is_export = owner == RequisitesTable::Owner::exporting;
     constexpr QColor grey(212, 208, 200);
     const auto entered = [=](const ColumnName& column, const char* caption) {
         return GridColumn{.column = column,
@@ -21,14 +22,14 @@ GridColumns requisites_columns() {
              .width = 220,
              .colour = [=](ConstRow) { return grey; }},
             entered(RequisitesTable::value, "Показатель"),
-            entered(RequisitesTable::note, "Примечания (*** -обязательные для заполнения показатели)")};
+            entered(RequisitesTable::note, is_export ? "Примечания (*** -обязательные для заполнения показатели)" : "Примечания ")};
 }
 
 }  // namespace
 
-RequisitesGrid::RequisitesGrid(const Context& context, const QString& table_name, QWidget* parent)
-    : Grid(parent), context_(context), requisites_(context, table_name) {
-    set_content(requisites_.rows(), requisites_columns());
+RequisitesGrid::RequisitesGrid(const Context& context, RequisitesTable::Owner owner, QWidget* parent)
+    : Grid(parent), context_(context), requisites_(context, owner) {
+    set_content(requisites_.rows(), requisites_columns(owner));
     set_row_style([](ConstRow row) { return RowStyle{.bold = RequisitesTable::is_heading(row)}; });
     on_edit = [this](const GridEdit& edit) { requisites_.set(edit.row, edit.column, edit.value); };
     // Queued, so that the file dialog does not open in the middle of a click.

@@ -5,10 +5,10 @@
 
 namespace zelmina {
 
-// The page "Настройки" of the exchange package, over the requisites table of this name.
+// The page "Настройки" of the exchange package.
 class RequisitesGrid : public Grid {
 public:
-    RequisitesGrid(const Context& context, const QString& table_name, QWidget* parent = nullptr);
+    RequisitesGrid(const Context& context, RequisitesTable::Owner owner, QWidget* parent = nullptr);
 
     const RequisitesTable& requisites() const { return requisites_; }
 

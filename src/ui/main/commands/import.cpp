@@ -1,7 +1,8 @@
 #include "app/lookups.h"
-#include "base/error.h"
 #include "reports/engine/exclusive_pair.h"
+#include "ui/exchange/import_window.h"
 #include "ui/main/commands/commands.h"
+#include "ui/main/report_frame.h"
 
 namespace zelmina {
 namespace {
@@ -13,9 +14,17 @@ const ExclusivePair* saved_partner(const creport& report) {
     return read_if_present(report.context().folder(), pair->partner, own).empty() ? nullptr : pair;
 }
 
-// `replaced_partner` is for creport::replace_partner_on_save() once rows are imported; empty when there is none.
-void open_import(MainWindow&, const QString& /*replaced_partner*/) {
-    throw not_available("Импорт отчетов");
+void open_import(MainWindow& window, const QString& replaced_partner) {
+    const auto show_window = [&](creport* open_report) {
+        imp_form form(window.context(),
+                      {*window.organisation(), window.month(), window.chosen_form(), open_report, replaced_partner},
+                      &window);
+        form.exec();
+        if (form.changed_lists()) window.reload();
+        return Outcome();
+    };
+    if (!window.report()) return void(show_window(nullptr));
+    window.frame().run([&](creport& report) { return show_window(&report); });
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+#include "ui/exchange/import_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "exchange/package/writer.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "ui/exchange/page_frame.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+
+const QString rent = "00011105035050000120";
+
+// The school's package, with the lines "month|INN|kind|code|amount".
+void send_incomes(const QTemporaryDir& mail, const QString& alias, const ColumnName& amount, const Lines& lines) {
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17), text_field(col::plat_mark, 30),
+                        text_field(col::kod, 20), amount_field(amount)};
+    write_package(mail.filePath("01000023.zip"), {{{alias, table_of(fields, lines)}}});
+}
+
+ImportTarget school_of(const DemoContext& t) {
+    return {.organisation = Organisations(t.folder()).at(demo::school.id), .month = 12};
+}
+
+TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    const std::string code = rent.toStdString();
+    send_incomes(mail, "f127_d", col::k_fact, {"11|9801000099|БД|" + code + "|7", "11|9801000099|ПДД|" + code + "|0"});
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    EXPECT_FALSE(button(window, "Парус").isEnabled());
+    t.dialogs.will_choose(mail.path());
+    press(window, "Выбор папки импорта");
+    press(window, "Получить");
+
+    const Grid& page = *window.pages().grid(2);
+    EXPECT_EQ(window.pages().tabBar()->tabTextColor(2), alarm_colour);
+    EXPECT_THAT(shown_lines(page, {col::inn, col::plat_mark}), ElementsAre("9801000099|БД", "9801000099|? ПДД"));
+    EXPECT_FALSE(button(window, "Сохранить").isEnabled());
+    press(window, "Включить нулевые строки");
+    press(window, "Замена ИНН");
+    press(window, "Заменить месяц в отчетах на отчетный месяц");
+    EXPECT_THAT(shown_lines(page, {col::month_n, col::inn}), ElementsAre("12|9801000023"));
+
+    t.dialogs.will_answer("по деятельности ПДД", Answer::no);
+    press(window, "Сохранить");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(t.folder().read(u"kdoh_127").sum(col::k_fact, equals(col::calc_mark, false)), 7);
+
+    const imp_form again(t.context, school_of(t));
+    EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
+}
+
+TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
+    const DemoFolder demo;
+    const QTemporaryDir mail;
+    send_incomes(mail, "f127_d", col::k_fact, {"12|9801000023|БД|" + rent.toStdString() + "|100.01"});
+    Modals modals;
+    WindowStation station(demo);
+    const Context& context = station.run.context;
+    const Table maps = table_of({integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20),
+                                 text_field(ColumnName(u"nvers"), 10), text_field(ColumnName(u"sposob"), 20)},
+                                {"2|0503127_d|8|Сводная", "2|0503127_d|7|Простая", "2|0503121|9|", "12|0503127_d|1|"});
+    context.folder().transact([&](Transaction& change) { change.create(u"xl_set", maps); });
+    ImportMemory memory{.source = ImportSource::parus, .sources = {{{mail.path(), {}}, {{}, "8"}}}};
+    memory.save(context, {});
+    station.click_organisation(demo::school.inn);
+    station.click_node(u"0503127_d");
+
+    modals.will_drive("Импорт отчетов", [](QWidget& window) {
+        Lines offered;
+        for (const QComboBox* list : window.findChildren<QComboBox*>()) {
+            for (int n = 0; list->isVisible() && n < list->count(); ++n) offered.push_back(list->itemText(n).toStdString());
+        }
+        EXPECT_THAT(offered, ElementsAre("7", "8", "Сводная"));
+        press(window, "Получить");
+        press(window, "Вемотракс");
+        press(window, "Получить");
+        EXPECT_EQ(static_cast<imp_form&>(window).pages().currentIndex(), 2);
+        press(window, "Сохранить");
+    });
+    station.press("Импорт");
+
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Импорт из книг Excel: недоступно")));
+    EXPECT_THAT(shown_lines(station.grid(), {col::fact}), Contains("100.01"));
+    EXPECT_TRUE(station.window.state().must_offer_saving());
+}
+
+}  // namespace
+}  // namespace zelmina
