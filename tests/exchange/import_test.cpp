@@ -6,7 +6,6 @@
 #include "output/explanatory_note.h"
 #include "platform/zip.h"
 #include "reports/engine/registry.h"
-#include "storage/dbf.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -159,13 +158,15 @@ TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
 
 TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGoOn) {
     const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});
-    arrives({{{"f127_d", school_incomes}, {"f121", results}}});
+    const Table without_code = exported({text_field(col::chet, 9), amount_field(col::c[4])}, {"12|9801000023|БД|140110131|5"});
+    arrives({{{"f127_d", school_incomes}, {"f121", results}, {"f1103", without_code}}});
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
     folder().transact([](Transaction& change) { change.drop(u"kdoh_127"); });
 
     EXPECT_FALSE(import.save(inbox));
     EXPECT_THAT(dialogs.messages, ElementsAre(testing::AllOf(HasSubstr("Прерывание.: Не сохранен отчет 0503127_d: "),
+ HasSubstr("Не сохранен отчет 0503110gr3(Нет кода)"),
                                                              testing::EndsWith("сохранение отчетов: 0503121"))));
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
@@ -259,6 +260,17 @@ TEST_F(ImportTest, ReadsAnOlderLayoutAndMarksStampsThatAreOutOfOrder) {
     ASSERT_TRUE(import.read(inbox));
     EXPECT_THAT(lines_of(import.pages().at(0).rows, {col::c[4], col::c[5], col::c[6]}), ElementsAre("1.1|2.2|3.3"));
     EXPECT_THAT(lines_of(*import.status(), {ColumnName(u"dback")}), ElementsAre(",dt_mdk,dt_mdksv,"));
+}
+
+TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
+    Table status = empty_stamps();
+    for (const char* form : {"0503110gr13", "0503110gr3"}) {
+        status.append({{col::inn, "9801000023"}, {form_num, form}, {stamp_column(Stamp::packed), clock.now()}});
+    }
+    arrives({.tables = {{"f1103", exported({amount_field(col::c[4])}, {"12|9801000023|БД|5"})}}, .status = status});
+    ReportImport import(context, school());
+    ASSERT_TRUE(import.read(inbox));
+    EXPECT_THAT(listed(import), Contains(HasSubstr("Ошибка! В отчете 0503110gr3 есть и строки отчета 0503110gr13")));
 }
 
 TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {

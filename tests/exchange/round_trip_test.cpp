@@ -113,7 +113,6 @@ void make_and_save(creport& report) {
         if (!report.rows().any(is_detail)) report.add_row({});
         for (std::size_t row = 0; row < report.rows().size(); ++row) type_amounts(report, row);
     }
-    if (report.form().repcust=="f_110") printf("%s %d %d %d\n", qPrintable(report.form().form_num), int(report.rows().size()), int(report.rows().count(is_detail)), int(figures(report).size()));
     if (report.save_click().done) return;
     complete_one_line(report);
     report.save_click();
