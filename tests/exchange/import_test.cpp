@@ -69,16 +69,19 @@ protected:
 
 TEST_F(ImportTest, ShowsWhatCameAndSavesOnlyTheTickedFormsOfTheChosenOrganisation) {
     // A kind may come with a star or not at all, and an amount as text.
-    const Table results = exported({integer_field(col::str_num), text_field(ColumnName(u"remark"), 5),
-                                    text_field(col::c[4], 10)},
-                                   {"12|9801000023||20|x| 7.50"});
-    arrives({{{"f127_d", incomes({"12|9801000023|БД*|100.01", "12|9801000030|БД|5"})}, {"f121", results}, {"other", results}}});
+    const Table results =
+        exported({integer_field(col::str_num), text_field(ColumnName(u"remark"), 5), text_field(col::c[4], 10)},
+                 {"12|9801000023||20|x| 7.50"});
+    arrives({{{"f127_d", incomes({"12|9801000023|БД*|100.01", "12|9801000030|БД|5"})},
+              {"f121", results},
+              {"other", results}}});
     ReportImport import(context, school());
 
     ASSERT_TRUE(import.read(inbox));
-    EXPECT_THAT(listed(import), ElementsAre("0503127-ДОХОДЫ|F|T", "ф.0503121(Отчёт о финансовых результатах деятельности)|F|T",
-                                            "Получены 2 отчет. за 12 месяц|NULL|NULL",
-                                            "Просмотр отчетов на вкладках с именами форм|NULL|NULL"));
+    EXPECT_THAT(listed(import),
+                ElementsAre("0503127-ДОХОДЫ|F|T", "ф.0503121(Отчёт о финансовых результатах деятельности)|F|T",
+                            "Получены 2 отчет. за 12 месяц|NULL|NULL",
+                            "Просмотр отчетов на вкладках с именами форм|NULL|NULL"));
     EXPECT_THAT(lines_of(import.pages().at(1).rows, {col::plat_mark, col::c[4]}), ElementsAre("БД|7.5"));
     EXPECT_TRUE(import.has_other_senders());
     EXPECT_THAT(saved_incomes(), IsEmpty());
@@ -112,7 +115,8 @@ TEST_F(ImportTest, ABadPackageIsRefusedAndLeavesNothingOfItselfOrOfTheLastOne) {
         {"not a table", [&] { archive_of("F127_D.DBF", "not a table at all, whatever its name says"); }, "F127_D.DBF"},
         {"unknown layout", [&] { table(exported({amount_field(ColumnName(u"summa"))}, {"12|9801000023|БД|5"})); },
          "Неизвестная структура"},
-        {"words for figures", [&] { table(exported({text_field(col::plan, 9)}, {"12|9801000023|БД|много"})); }, "много"},
+        {"words for figures", [&] { table(exported({text_field(col::plan, 9)}, {"12|9801000023|БД|много"})); },
+         "много"},
     };
 
     ReportImport import(context, school());
@@ -158,7 +162,8 @@ TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
 
 TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGoOn) {
     const Table results = exported({integer_field(col::str_num), amount_field(col::c[4])}, {"12|9801000023|БД|20|5"});
-    const Table without_code = exported({text_field(col::chet, 9), amount_field(col::c[4])}, {"12|9801000023|БД|140110131|5"});
+    const Table without_code =
+        exported({text_field(col::chet, 9), amount_field(col::c[4])}, {"12|9801000023|БД|140110131|5"});
     arrives({{{"f127_d", school_incomes}, {"f121", results}, {"f1103", without_code}}});
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
@@ -166,7 +171,7 @@ TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGo
 
     EXPECT_FALSE(import.save(inbox));
     EXPECT_THAT(dialogs.messages, ElementsAre(testing::AllOf(HasSubstr("Прерывание.: Не сохранен отчет 0503127_d: "),
- HasSubstr("Не сохранен отчет 0503110gr3(Нет кода)"),
+                                                             HasSubstr("Не сохранен отчет 0503110gr3(Нет кода)"),
                                                              testing::EndsWith("сохранение отчетов: 0503121"))));
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
@@ -241,7 +246,8 @@ TEST_F(ImportTest, SettlementsAreSavedByAccountAndAnUnknownAccountIsReported) {
     EXPECT_FALSE(import.save(inbox));
     EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание.: Не сохранен отчет 0503125(" + second +
                                               "): ни одна строка не принята\nНет объекта отчета 0503125(199999999)\n\n"
-                                              "Выполнено сохранение отчетов: 0503125(" + first + ')'));
+                                              "Выполнено сохранение отчетов: 0503125(" +
+                                              first + ')'));
     const Table details = folder().read(u"m_125", {.where = equals(col::calc_mark, false)});
     EXPECT_EQ(details.sum(col::c[6], equals(f_chet, accounts[0].form_num)), 4);
     EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),

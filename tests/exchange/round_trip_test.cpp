@@ -26,7 +26,8 @@ private:
     Answer ask(const Question&) override { return Answer::yes; }
 
     std::optional<Table> pick_codes(const PickRequest& request) override {
-        Table codes = request.rows ? *request.rows : context_.folder().read(context_.forms().at(request.form_voc).param_str);
+        Table codes =
+            request.rows ? *request.rows : context_.folder().read(context_.forms().at(request.form_voc).param_str);
         codes = codes.filter(request.filter);
         codes.erase_if([](ConstRow code) { return code.get(col::calc_mark) == true; });
         codes.erase_if([](ConstRow code) { return code.index() >= 3; });

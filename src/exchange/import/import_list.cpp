@@ -21,10 +21,12 @@ QString listed_name(const FormRow& form) {
 }  // namespace
 
 ImportList::ImportList(const Context& context, const ImportTarget& target)
-    : context_(context),
-      forms_(importable_forms(context)),
-      unmarked_{text_field(form_kod, 20), memo_field(form_name),   logical_field(inc_ot),
-                logical_field(form_inc),  logical_field(exp_inc), logical_field(always_shown)} {
+    : context_(context), forms_(importable_forms(context)), unmarked_{text_field(form_kod, 20),
+                                                                      memo_field(form_name),
+                                                                      logical_field(inc_ot),
+                                                                      logical_field(form_inc),
+                                                                      logical_field(exp_inc),
+                                                                      logical_field(always_shown)} {
     std::map<QString, Table> saved;
     const auto is_saved = [&](const FormRow& form) {
         const auto [table, is_new] = saved.try_emplace(form.param_str);

@@ -14,7 +14,7 @@ ImportMemory ImportMemory::load(const Context& context) {
     const WindowMemory file(context, file_name);
     ImportMemory memory;
     memory.source = ImportSource(file.choice(source_key, int(memory.sources.size())));
-    for (int number = 1; OfSource& source : memory.sources) {
+    for (int number = 1; OfSource & source : memory.sources) {
         source = {file.value(folder_key.arg(number)).toString(), file.value(version_key.arg(number)).toString()};
         ++number;
     }

@@ -112,7 +112,8 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
 
     const RowTest lines = marked_lines(report.form());
     for (ReportColumn& column : columns) {
-        if (lines && !column.colours.empty() && !is_report_choice(column.field)) column.colours = {{lines, Tint::error}};
+        if (lines && !column.colours.empty() && !is_report_choice(column.field))
+            column.colours = {{lines, Tint::error}};
         std::erase_if(column.colours, [&](const auto& colour) { return !works_on(preview.rows, colour.when); });
     }
     return columns;

@@ -13,9 +13,9 @@ struct PreviewPage {
     FormDescription look;        // the columns in their order and with their colours; only choices are editable
     std::shared_ptr<creport> report = {};  // whose rules the colours are, unless it is the open one
 
-    bool has_errors = false;       // unknown codes or a control line: the list marks all its parts
+    bool has_errors = false;           // unknown codes or a control line: the list marks all its parts
     QStringList faulty_accounts = {};  // of settlements: those with rows that lack a requisite
-    bool suspect = false;          // some cell is marked
+    bool suspect = false;              // some cell is marked
     std::size_t opening_row = 0;
 };
 

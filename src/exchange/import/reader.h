@@ -22,11 +22,11 @@ struct ReadTable {
 };
 
 struct ImportedFile {
-    QString path;                              // as the user knows it
-    std::map<QString, ReadTable> tables = {};  // by exchange alias; the columns may be of any width and type
-    std::optional<Table> status = {};          // the sender's stamps
-    std::map<QString, QString> notes = {};     // the paths of explanatory notes, by their templates' names
-    QString copy_to_keep = {};                 // goes into the month's folder once its content has proved sound
+    QString path;                                  // as the user knows it
+    std::map<QString, ReadTable> tables = {};      // by exchange alias; the columns may be of any width and type
+    std::optional<Table> status = {};              // the sender's stamps
+    std::map<QString, QString> notes = {};         // the paths of explanatory notes, by their templates' names
+    QString copy_to_keep = {};                     // goes into the month's folder once its content has proved sound
     std::shared_ptr<QTemporaryDir> unpacked = {};  // where those files lie
 };
 

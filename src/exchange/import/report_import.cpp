@@ -88,8 +88,8 @@ std::vector<FormRow> ReportImport::admitted_forms(const ImportChoices& choices) 
     std::vector<FormRow> forms = wanted_forms(context_, target_);
     const SupportKinds kinds(context_.folder());
     const SupportKind* kind = kinds.find(target_.organisation.plat_mark);
-    const bool admits_all = (choices.all_kinds && !target_.open_report) || !kind ||
-                            (is_blank(kind->ot_form) && is_blank(kind->ot_form1));
+    const bool admits_all =
+        (choices.all_kinds && !target_.open_report) || !kind || (is_blank(kind->ot_form) && is_blank(kind->ot_form1));
     if (!admits_all) std::erase_if(forms, [&](const FormRow& form) { return !kind->makes(listed_code(form)); });
     return forms;
 }

@@ -77,7 +77,8 @@ private:
     // A note that was worked on here after the day of the sender's stays.
     void store_notes() const {
         for (const auto& [templ_name, sent] : import_.file_.notes) {
-            const QFileInfo stored(explanatory_note_path(context_, templ_name, target_.organisation.inn, target_.month));
+            const QFileInfo stored(
+                explanatory_note_path(context_, templ_name, target_.organisation.inn, target_.month));
             if (stored.exists() && stored.lastModified().date() > QFileInfo(sent).lastModified().date()) continue;
             copy_file(sent, resolve_path(make_folder(stored.path()), stored.fileName()));
         }
@@ -103,9 +104,9 @@ private:
         if (added.empty() || ticked_parts(page).empty()) return;
         const std::vector<QString> kinds = added.values(col::plat_mark);
         const QString forms = QStringList(added.size(), page.parts.front().ei_alias.mid(1)).join(u',');
-        if (!context_.dialogs().confirm(
-                {"Обнаружены отчеты " + forms + " по деятельности " + QStringList(kinds.begin(), kinds.end()).join(u','),
-                 "Добавить ИНН с новым видом деятельности?"})) {
+        if (!context_.dialogs().confirm({"Обнаружены отчеты " + forms + " по деятельности " +
+                                             QStringList(kinds.begin(), kinds.end()).join(u','),
+                                         "Добавить ИНН с новым видом деятельности?"})) {
             return;
         }
         context_.folder().transact([&](Transaction& change) { change.append(u"org", added); });
@@ -187,8 +188,9 @@ private:
         }
         told_.add(report.take_imported(rows, choices_.options));
         if (!target_.replaced_partner.isEmpty()) {
-            report.replace_partner_on_save(target_.replaced_partner,
-                                           [section = report.form().selector](ConstRow row) { return section.matches(row); });
+            report.replace_partner_on_save(target_.replaced_partner, [section = report.form().selector](ConstRow row) {
+                return section.matches(row);
+            });
         }
         told_.add(report.total());
     }

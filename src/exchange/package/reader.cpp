@@ -19,10 +19,8 @@ struct OlderLayout {
     QStringView digits;
     ColumnName column;
 };
-constexpr OlderLayout older_layouts[] = {{u"130", ColumnName(u"b_bud")},
-                                         {u"130", col::c[9]},
-                                         {u"121", ColumnName(u"bud")},
-                                         {u"110", col::c[17]}};
+constexpr OlderLayout older_layouts[] = {
+    {u"130", ColumnName(u"b_bud")}, {u"130", col::c[9]}, {u"121", ColumnName(u"bud")}, {u"110", col::c[17]}};
 
 ReadTable::Layout layout_of(const QString& alias, const Table& rows) {
     const bool is_older = std::ranges::any_of(older_layouts, [&](const OlderLayout& older) {

@@ -17,7 +17,8 @@ ReportColumns exported_columns(const FormDescription& form, const Table& rows) {
     const std::map<QString, QString> part_captions{{"f_chet", "Счет"}, {"dk", "Вид задолж"}, {"tip", "Вид бюджета"}};
     ReportColumns columns;
     for (ReportColumn column : form.columns) {
-        if (const auto part = part_captions.find(column.field.name()); part != part_captions.end() && !column.is_shown) {
+        if (const auto part = part_captions.find(column.field.name());
+            part != part_captions.end() && !column.is_shown) {
             column.caption = part->second;
             column.width = 90;
         }

@@ -1,5 +1,15 @@
 #include "ui/exchange/controls.h"
 
+#include <QBoxLayout>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/common/icons.h"
+#include "ui/common/tool_bar.h"
+#include "ui/exchange/page_frame.h"
+#include "ui/output/help_panel.h"
+
 namespace zelmina {
 
 QPushButton* push_button(const QString& caption, const QString& tip) {
@@ -25,6 +35,37 @@ void set_caption_look(QWidget& widget, const QColor& colour, bool bold) {
     QFont font = widget.font();
     font.setBold(bold);
     widget.setFont(font);
+}
+
+QLayout* top_line(QDialog& window, ToolBar* formats, PageFrame& pages, ToolBar* own, const Context& context,
+                  const QString& help_key) {
+    QAction* help = add_help(context, pages, [help_key] { return help_key; });
+    help->setToolTip("Помощь");
+    own->addAction(help);
+    QObject::connect(own->add_button(icon(Glyph::close), "Закрыть форму"), &QAction::triggered, &window,
+                     &QDialog::accept);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(formats, 1);
+    line->addWidget(pages.tools());
+    line->addWidget(own);
+    return line;
+}
+
+QLineEdit* add_folder_field(QBoxLayout& line, const QString& caption, const QString& tip,
+                            const std::function<void()>& choose) {
+    auto* folder = new QLineEdit;
+    folder->setReadOnly(true);
+    folder->setFocusPolicy(Qt::ClickFocus);
+    QPushButton* browse = push_button("...", tip);
+    browse->setMaximumWidth(36);
+    QObject::connect(browse, &QPushButton::clicked, browse, choose);
+
+    line.addWidget(new QLabel(caption));
+    line.addWidget(folder, 1);
+    line.addWidget(browse);
+    line.addSpacing(16);
+    return folder;
 }
 
 }  // namespace zelmina

@@ -21,7 +21,6 @@
 #include "ui/exchange/export_pages.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/exchange/requisites_grid.h"
-#include "ui/output/help_panel.h"
 
 namespace zelmina {
 namespace {
@@ -95,16 +94,7 @@ QLayout* exp_form::make_top_line() {
     connect(saves_memory_, &QAction::triggered, this,
             [this](bool on) { command([&] { memory_.save(context_, on); }); });
     own->on_right_click(saves_memory_, [this] { command([&] { ExportMemory::erase(context_); }); });
-    QAction* help = add_help(context_, *pages_, [] { return u"EXP_FORM"_s; });
-    help->setToolTip("Помощь");
-    own->addAction(help);
-    connect(own->add_button(icon(Glyph::close), "Закрыть форму"), &QAction::triggered, this, &QDialog::accept);
-
-    auto* line = new QHBoxLayout;
-    line->addWidget(formats, 1);
-    line->addWidget(pages_->tools());
-    line->addWidget(own);
-    return line;
+    return top_line(*this, formats, *pages_, own, context_, "EXP_FORM");
 }
 
 QLayout* exp_form::make_choice_line() {
@@ -153,27 +143,19 @@ QLayout* exp_form::make_choice_line() {
 }
 
 QLayout* exp_form::make_sending_line() {
-    folder_ = new QLineEdit;
-    folder_->setReadOnly(true);
-    folder_->setFocusPolicy(Qt::ClickFocus);
-    QPushButton* browse = push_button("...", "Выбор папки экспорта");
-    browse->setMaximumWidth(36);
     prepare_ = push_button("Подготовить", "Выбор отчетных форм");
     control_ = push_button("МДК", "Повторить междокументный контроль");
     control_->setCheckable(true);
     send_ = push_button("Отправить", "Размещение выходных форм в папку экспорта");
 
-    connect(browse, &QPushButton::clicked, this, [this] { command([this] { choose_folder(); }); });
     connect(prepare_, &QPushButton::clicked, this, [this] { change_run([this] { run_.prepare(); }); });
     connect(control_, &QPushButton::clicked, this, [this] { change_run([this] { run_.control(); }); });
     connect(send_, &QPushButton::clicked, this, [this] { command([this] { send(); }); });
     on_right_click(send_, [this] { command([this] { mail(); }); });
 
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel("Папка экспорта"));
-    line->addWidget(folder_, 1);
-    line->addWidget(browse);
-    line->addSpacing(16);
+    folder_ = add_folder_field(*line, "Папка экспорта", "Выбор папки экспорта",
+                               [this] { command([this] { choose_folder(); }); });
     for (QPushButton* step : {prepare_, control_, send_}) {
         step->setMinimumWidth(step == send_ ? 190 : 120);
         line->addWidget(step);

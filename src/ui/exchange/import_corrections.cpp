@@ -49,8 +49,10 @@ QWidget* ImportCorrections::make_inn_half() {
     connect(found_inn_, &QComboBox::activated, this, [this] { Q_EMIT inn_chosen(chosen_inn()); });
     connect(found_inn_, &QComboBox::currentIndexChanged, this, &ImportCorrections::enable_buttons);
     connect(wanted_inn_, &QLineEdit::textChanged, this, &ImportCorrections::enable_buttons);
-    connect(replace_inn_, &QPushButton::clicked, this, [this] { Q_EMIT inn_replaced(chosen_inn(), wanted_inn_->text()); });
-    return line_of({{"ИНН в отчетах", found_inn_}, {"Выбранный ИНН", wanted_inn_}, {{}, replace_inn_}, {{}, replaced_inn_}});
+    connect(replace_inn_, &QPushButton::clicked, this,
+            [this] { Q_EMIT inn_replaced(chosen_inn(), wanted_inn_->text()); });
+    return line_of(
+        {{"ИНН в отчетах", found_inn_}, {"Выбранный ИНН", wanted_inn_}, {{}, replace_inn_}, {{}, replaced_inn_}});
 }
 
 QWidget* ImportCorrections::make_month_half() {

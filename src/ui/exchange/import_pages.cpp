@@ -71,8 +71,11 @@ void show_import_list(Grid& grid, ImportList& list, bool after_reading) {
     grid.set_row_style(list_style);
     grid.set_content(rows, list_columns(after_reading));
     // The filter looks at the list as it is now: a row does not vanish when its tick is cleared.
-    grid.set_base_filter([rows](ConstRow row) { return row.index() < rows.size() && ImportList::is_shown(rows[row.index()]); });
-    grid.on_edit = [&list](const GridEdit& edit) { list.set_flag(edit.row, FlagColumn(edit.column), edit.value.as<bool>()); };
+    grid.set_base_filter(
+        [rows](ConstRow row) { return row.index() < rows.size() && ImportList::is_shown(rows[row.index()]); });
+    grid.on_edit = [&list](const GridEdit& edit) {
+        list.set_flag(edit.row, FlagColumn(edit.column), edit.value.as<bool>());
+    };
     const auto in_error = rows.find(ImportList::is_in_error);
     grid.set_current(in_error ? in_error->index() : 0);
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/context.h"
 #include "base/error.h"
 #include "exchange/import/maps.h"
 #include "platform/shell.h"
@@ -20,7 +21,6 @@
 #include "ui/exchange/import_corrections.h"
 #include "ui/exchange/import_pages.h"
 #include "ui/exchange/requisites_grid.h"
-#include "ui/output/help_panel.h"
 
 namespace zelmina {
 namespace {
@@ -28,8 +28,9 @@ namespace {
 constexpr int list_page = 0, settings_page = 1, first_preview_page = 2;
 
 constexpr std::pair<ImportSource, const char*> source_buttons[] = {
-    {ImportSource::package, "Вемотракс"}, {ImportSource::parus, "Парус"},           {ImportSource::one_c_other, "1C"},
-    {ImportSource::krista, "Криста"},     {ImportSource::keysystems, "Кейсистемс"}, {ImportSource::tax_service, "УФНС"}};
+    {ImportSource::package, "Вемотракс"},     {ImportSource::parus, "Парус"},
+    {ImportSource::one_c_other, "1C"},        {ImportSource::krista, "Криста"},
+    {ImportSource::keysystems, "Кейсистемс"}, {ImportSource::tax_service, "УФНС"}};
 
 // A box that does not apply is neither shown nor ticked.
 void offer_box(QCheckBox& box, bool applies) {
@@ -116,24 +117,10 @@ QLayout* imp_form::make_top_line() {
         saves_memory_->setChecked(false);
         command([this] { ImportMemory::erase(context_); });
     });
-    QAction* help = add_help(context_, *pages_, [] { return u"IMP_FORM"_s; });
-    help->setToolTip("Помощь");
-    own->addAction(help);
-    connect(own->add_button(icon(Glyph::close), "Закрыть форму"), &QAction::triggered, this, &QDialog::accept);
-
-    auto* line = new QHBoxLayout;
-    line->addWidget(formats, 1);
-    line->addWidget(pages_->tools());
-    line->addWidget(own);
-    return line;
+    return top_line(*this, formats, *pages_, own, context_, "IMP_FORM");
 }
 
 QLayout* imp_form::make_reading_line() {
-    folder_ = new QLineEdit;
-    folder_->setReadOnly(true);
-    folder_->setFocusPolicy(Qt::ClickFocus);
-    QPushButton* browse = push_button("...", "Выбор папки импорта");
-    browse->setMaximumWidth(36);
     all_kinds_ = new QCheckBox("Все ВФО", this);
     all_kinds_->setChecked(true);
     all_kinds_->setVisible(!import_.target().open_report);
@@ -141,7 +128,6 @@ QLayout* imp_form::make_reading_line() {
     QPushButton* receive = push_button("Получить", "Прочитать отчеты для просмотра");
     save_ = push_button("Сохранить", {});
 
-    connect(browse, &QPushButton::clicked, this, [this] { command([this] { choose_folder(); }); });
     for (QCheckBox* box : {all_kinds_, excel_}) connect(box, &QCheckBox::clicked, this, &imp_form::refresh);
     connect(receive, &QPushButton::clicked, this, [this] { command([this] { read(false); }); });
     on_right_click(receive, [this] {
@@ -150,10 +136,8 @@ QLayout* imp_form::make_reading_line() {
     connect(save_, &QPushButton::clicked, this, [this] { command([this] { save(); }); });
 
     auto* line = new QHBoxLayout;
-    line->addWidget(new QLabel("Папка импорта"));
-    line->addWidget(folder_, 1);
-    line->addWidget(browse);
-    line->addSpacing(16);
+    folder_ = add_folder_field(*line, "Папка импорта", "Выбор папки импорта",
+                               [this] { command([this] { choose_folder(); }); });
     line->addWidget(all_kinds_);
     line->addWidget(excel_);
     for (QPushButton* step : {receive, save_}) {
@@ -204,11 +188,12 @@ void imp_form::connect_corrections() {
         go_to_inn(pages_->currentIndex(), inn);
         pages_->currentWidget()->setFocus();
     });
-    connect(corrections_, &ImportCorrections::inn_replaced, this, [=, this](const QString& found, const QString& wanted) {
-        correct([&] { import_.replace_inn(found, wanted); });
-        corrections_->show_replaced(import_, found);
-        for (int page = 0; page < pages_->count(); ++page) go_to_inn(page, corrections_->chosen_inn());
-    });
+    connect(corrections_, &ImportCorrections::inn_replaced, this,
+            [=, this](const QString& found, const QString& wanted) {
+                correct([&] { import_.replace_inn(found, wanted); });
+                corrections_->show_replaced(import_, found);
+                for (int page = 0; page < pages_->count(); ++page) go_to_inn(page, corrections_->chosen_inn());
+            });
     connect(corrections_, &ImportCorrections::month_replaced, this,
             [=, this](int month) { correct([&] { import_.replace_month(month); }); });
 }
@@ -286,7 +271,8 @@ void imp_form::choose_source(ImportSource source) {
     memory_.source = source;
     if (source != ImportSource::package) corrections_->withdraw_inn();
     list_versions();
-    pages_->replace_page(settings_page, source == ImportSource::package ? static_cast<QWidget*>(requisites_) : no_settings_);
+    pages_->replace_page(settings_page,
+                         source == ImportSource::package ? static_cast<QWidget*>(requisites_) : no_settings_);
     open_map();
 }
 
@@ -297,7 +283,8 @@ void imp_form::list_versions() {
     QString& version = memory_.current().version;
     if (!versions.contains(version)) version.clear();
     fill(*version_, versions, version);
-    fill(*way_, has_versions ? map_ways(context_, import_.target(), type, version) : QStringList(), way_->currentText());
+    fill(*way_, has_versions ? map_ways(context_, import_.target(), type, version) : QStringList(),
+         way_->currentText());
 }
 
 void imp_form::choose_folder() {
@@ -335,7 +322,8 @@ void imp_form::read(bool diagnostic) {
     show_rows();
     if (is_package) corrections_->offer(import_, context_.ReportMonth());
 
-    const bool has_own_page = import_.target().open_report && import_.list().rows().any(equals(import_col::exp_inc, true));
+    const bool has_own_page =
+        import_.target().open_report && import_.list().rows().any(equals(import_col::exp_inc, true));
     pages_->setCurrentIndex(has_own_page ? first_preview_page : list_page);
     pages_->currentWidget()->setFocus();
 }
@@ -344,7 +332,8 @@ void imp_form::read(bool diagnostic) {
 void imp_form::start_mail_client() const {
     const QString program = requisites_->requisites().value_of("pr_mail");
     if (is_blank(program)) return;
-    const ShellOptions options{.folder = QFileInfo(resolve_path(program)).path(), .parameters = {"received", folder_->text()}};
+    const ShellOptions options{.folder = QFileInfo(resolve_path(program)).path(),
+                               .parameters = {"received", folder_->text()}};
     if (shellexe(program, options) != ShellResult::started) {
         context_.dialogs().notice("Не удалось запустить почтовую программу " + program);
     }

@@ -22,7 +22,8 @@ GridColumns requisites_columns(RequisitesTable::Owner owner) {
              .width = 220,
              .colour = [=](ConstRow) { return grey; }},
             entered(RequisitesTable::value, "Показатель"),
-            entered(RequisitesTable::note, is_export ? "Примечания (*** -обязательные для заполнения показатели)" : "Примечания ")};
+            entered(RequisitesTable::note,
+                    is_export ? "Примечания (*** -обязательные для заполнения показатели)" : "Примечания ")};
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     modals.will_drive("Импорт отчетов", [](QWidget& window) {
         Lines offered;
         for (const QComboBox* list : window.findChildren<QComboBox*>()) {
-            for (int n = 0; list->isVisible() && n < list->count(); ++n) offered.push_back(list->itemText(n).toStdString());
+            for (int n = 0; list->isVisible() && n < list->count(); ++n)
+                offered.push_back(list->itemText(n).toStdString());
         }
         EXPECT_THAT(offered, ElementsAre("7", "8", "Сводная"));
         press(window, "Получить");
