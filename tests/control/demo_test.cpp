@@ -1,7 +1,9 @@
 // The delivered formulas over the forms that are calculated from the demo's postings.
 
+#include "base/text.h"
 #include "calc/zapot.h"
 #include "control/control.h"
+#include "control/checks/checks.h"
 #include "control/formula_control.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -34,6 +36,20 @@ protected:
                                      .exported = left_out};
         ControlRun run(context, request, sink, ControlRun::Of::budget_reports);
         return lines_of(test_budget_formulas(run).rows.filter(counted), {control_col::nfo, control_col::suma});
+    }
+
+    // What the annual preliminary checks find, apart from the attachments that the demo does not fill in.
+    Lines findings(int id) {
+        CollectingSink sink(dialogs);
+        const ControlRequest request{.period = ControlPeriod::annual, .chosen = Organisations(folder(), {id}).all(), .idmy = id};
+        ControlRun run(context, request, sink, ControlRun::Of::budget_reports);
+        mdkst0(run);
+        Lines found;
+        for (const Finding& finding : run.findings()) {
+            if (one_of(finding.page, u"q169_128", u"q163r127", u"q1751128", u"q1750128", u"q1754128")) continue;
+            found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+        }
+        return found;
     }
 
     struct Figure {
@@ -74,6 +90,7 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
     EXPECT_EQ(whole_run.status, ControlStatus::clean);
     for (const Finding& finding : whole_run.findings) ADD_FAILURE() << testing::PrintToString(finding.listing.rows);
 
+    for (const int id : {1, 2, 3, 4}) EXPECT_THAT(findings(id), IsEmpty()) << id;
     expect_a_kopeck_to_be_found(demo::administration.id,
                                 {{u"kdoh_127", line(1000100), col::k_fact},
                                  {u"kras_127", line(2000000), col::plan},

@@ -207,6 +207,11 @@ bool columns_128_agree(ControlRun& run) {
     const ListedColumn pending{c(6), "Гр.6 Принимаемые об-ва"}, accepted{c(7), "Гр.7 Принятые об-ва"};
     const ListedColumn monetary{c(9), "Гр.9 Принятые денеж.об-ва"}, executed{c(10), "Гр.10 исполнено"};
     const int ceiling = answers_for_appropriations(run) ? 4 : 5;
+    // No limits are given for sources of financing, so a repayment without one is held to its appropriation.
+    const auto is_overspent = [&](ConstRow row) {
+        const bool is_source_without_limit = !row.has(col::vid) && row[c(5)] == 0;
+        return row[c(is_source_without_limit ? 4 : ceiling)] < row[c(10)];
+    };
 
     const Relation relations[]{
         {Relation::expenses,
@@ -238,7 +243,7 @@ bool columns_128_agree(ControlRun& run) {
          true},
         {Relation::all_sections, [](ConstRow row) { return row[c(9)] < 0; }, "(гр.9>=0)", {monetary}},
         {Relation::expenses_and_sources,
-         [&](ConstRow row) { return row[c(ceiling)] < row[c(10)]; },
+         is_overspent,
          u"(гр.%1>=гр.10)"_s.arg(ceiling),
          {ceiling == 4 ? appropriations : limits, {c(10), "Гр.10 Исполнено"}}},
     };

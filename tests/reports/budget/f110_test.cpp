@@ -66,7 +66,7 @@ TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
 
 TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
     const std::pair<std::string, int> cases[] = {
-        {"1|140110131|" + services + "|0|1", 0},      {"1|121002131|" + services + "|1|0", 0},
+        {"1|140110131|" + services + "|0|1", 0},      {"1|121002131|" + services + "|1|0", 6},
         {"1|140110131|90119999999990000130|0|1", 1},  {"1|140110181|90111701050050000180|0|1", 1},
         {"1|140110121|" + services + "|0|1", 8},      {"1|140110130|" + services + "|0|1", 84},
         {"2|140120211|" + wages + "|1|0", 0},         {"2|140120211|90101040100000110244|1|0", 8},
@@ -267,7 +267,8 @@ TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
         report->load();
         report->calculate();
         EXPECT_TRUE(report->save_click().done);
-        EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[col::id] != 0; })) << form_num.toStdString();
+        constexpr int takes_any_code = 6;  // a mark, and no error
+        EXPECT_FALSE(report->rows().any([](ConstRow row) { return !one_of(row[col::id], 0, takes_any_code); })) << form_num.toStdString();
         return report->rows();
     };
     const auto balance = [](const Table& rows, QStringView account) {
