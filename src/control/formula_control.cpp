@@ -100,7 +100,7 @@ void give_verdict(ControlResult& result, ControlRun& run) {
     // Formulas that deviate only in the total are left out, as long as something remains to explain the verdict.
     const Table kept = result.rows.filter([&](ConstRow row) { return of_participants.contains(row[nn]); });
     if (!result.vsego || kept.any(is_over_all_organisations)) result.rows = kept;
-    show_line_codes(result.rows, run);
+    show_line_codes(result.rows, run.tables, run.context.year());
 }
 
 }  // namespace

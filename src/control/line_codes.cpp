@@ -20,14 +20,15 @@ struct NumberedLine {
     bool in_deviations = true;
 };
 
-std::vector<NumberedLine> numbered_lines(ControlRun& run) {
+std::vector<NumberedLine> numbered_lines(ControlTables& tables, int year) {
     std::vector<NumberedLine> lines;
     const auto add = [&](int number, QStringView table, QStringView column, const QStringList& forms) {
-        const auto row = run.tables.whole(table).find(equals(col::str_num, number));
+        if (!tables.has(table)) return;
+        const auto row = tables.whole(table).find(equals(col::str_num, number));
         const QString code = row ? str_templ(row->value(ColumnName(column)).to_string()) : QString();
         if (!code.isEmpty()) lines.push_back({QString::number(number), code, forms, number != vvsis520});
     };
-    for (const int number : {vvsdoh45, vvsras, vvsras45, vvsist45, vvsist52(run.context.year()), vvsist81, 5200015}) {
+    for (const int number : {vvsdoh45, vvsras, vvsras45, vvsist45, vvsist52(year), vvsist81, 5200015}) {
         add(number, u"templ27", u"str_voc", {"f_127", "f_117", "f_114", "f_137", "f_124", "f_134", "f_128", "f_138"});
     }
     for (const int number : {vvsis811, vvsis812}) add(number, u"templ27", u"str_voc", {"f_127"});
@@ -37,8 +38,8 @@ std::vector<NumberedLine> numbered_lines(ControlRun& run) {
 
 }  // namespace
 
-void show_line_codes(Table& rows, ControlRun& run) {
-    const std::vector<NumberedLine> lines = numbered_lines(run);
+void show_line_codes(Table& rows, ControlTables& tables, int year) {
+    const std::vector<NumberedLine> lines = numbered_lines(tables, year);
     for (Row row : rows) {
         QString label = row[nstr].trimmed();
         if (label.size() > longest_line_label) continue;

@@ -206,7 +206,8 @@ TEST(PreliminaryChecks, ListRowsThatBreakARule) {
 }
 
 TEST(PreliminaryChecks, ARecipientAnswersForLimitsButARepaymentHasNone) {
-    Office office({{"kras_128", "org_id vid c4 c5 c10", {"2|244|10|0|5"}}, {"kist_128", "org_id kod c4 c10", {"2|A|10|10", "2|B|10|11"}}});
+    Office office({{"kras_128", "org_id vid c4 c5 c10", {"2|244|10|0|5"}},
+                   {"kist_128", "org_id kod c4 c10", {"2|A|10|10", "2|B|10|11"}}});
     office.request = {.period = ControlPeriod::annual, .chosen = {Organisations(office.folder()).at(2)}, .idmy = 2};
     office.perform(columns_128_agree);
     EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|0|5", "2|B|0|11"));

@@ -2,8 +2,8 @@
 
 #include "base/text.h"
 #include "calc/zapot.h"
-#include "control/control.h"
 #include "control/checks/checks.h"
+#include "control/control.h"
 #include "control/formula_control.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
@@ -41,7 +41,8 @@ protected:
     // What the annual preliminary checks find, apart from the attachments that the demo does not fill in.
     Lines findings(int id) {
         CollectingSink sink(dialogs);
-        const ControlRequest request{.period = ControlPeriod::annual, .chosen = Organisations(folder(), {id}).all(), .idmy = id};
+        const ControlRequest request{
+            .period = ControlPeriod::annual, .chosen = Organisations(folder(), {id}).all(), .idmy = id};
         ControlRun run(context, request, sink, ControlRun::Of::budget_reports);
         mdkst0(run);
         Lines found;

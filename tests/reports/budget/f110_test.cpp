@@ -268,7 +268,8 @@ TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
         report->calculate();
         EXPECT_TRUE(report->save_click().done);
         constexpr int takes_any_code = 6;  // a mark, and no error
-        EXPECT_FALSE(report->rows().any([](ConstRow row) { return !one_of(row[col::id], 0, takes_any_code); })) << form_num.toStdString();
+        EXPECT_FALSE(report->rows().any([](ConstRow row) { return !one_of(row[col::id], 0, takes_any_code); }))
+            << form_num.toStdString();
         return report->rows();
     };
     const auto balance = [](const Table& rows, QStringView account) {

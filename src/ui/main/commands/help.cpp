@@ -1,3 +1,4 @@
+#include "ui/control/control_window.h"
 #include "ui/main/commands/commands.h"
 #include "ui/output/help_panel.h"
 
@@ -5,6 +6,7 @@ namespace zelmina {
 namespace {
 
 QString help_key(const MainWindow& window) {
+    if (const auto* control = window.findChild<ControlWindow*>()) return control->help_key();
     if (window.report()) return window.state().consolidating ? "SVOD" : window.report()->form().param_str.toUpper();
     return window.state().panel_shown ? "FDATA" : "OTOTALCONT";
 }

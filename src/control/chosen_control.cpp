@@ -1,0 +1,67 @@
+#include "control/chosen_control.h"
+
+#include <QSet>
+
+#include "app/context.h"
+#include "app/status_stamps.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "control/control.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+// Every form and kind of support of the INNs alike. No row is added: only what was saved has been controlled.
+void stamp_as_controlled(const Context& context, const ControlRequest& request) {
+    if (context.rights.vkl_read || !context.folder().has(u"data_mdk")) return;
+    QSet<QString> inns;
+    for (const Organisation& one : request.chosen) inns.insert(one.inn);
+    const TimeColumn stamp = stamp_column(request.idmy != 0 ? Stamp::controlled : Stamp::controlled_in_consolidation);
+    const auto is_controlled = [&](ConstRow row) {
+        return row[col::month_n] == context.ReportMonth() && inns.contains(row[col::inn].trimmed());
+    };
+    const QDateTime now = context.clock().now();
+    context.folder().transact([&](Transaction& change) {
+        change.update(u"data_mdk", {.where = is_controlled}, [&](Row row) { row[stamp] = now; });
+    });
+}
+
+}  // namespace
+
+ControlInstruction instruction_for(const Context& context, bool of_budget_activity, const QString& inn) {
+    if (!of_budget_activity) return ControlInstruction::institutions;
+    const bool consolidates_budgets = context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() == 1);
+    return consolidates_budgets && !inn.isEmpty() && inn == context.KodB() ? ControlInstruction::consolidated_report
+                                                                           : ControlInstruction::budget_reports;
+}
+
+QString control_title(ControlInstruction instruction) {
+    static constexpr QStringView suffixes[]{u"пр.191. ", u"УФиНП пр.191. ", u"пр.33. "};
+    return "Междокументный контроль " + suffixes[int(instruction)].toString();
+}
+
+ControlPeriod period_ending_in(int month) {
+    if (month == 12) return ControlPeriod::annual;
+    if (month == 6) return ControlPeriod::half_yearly;
+    return month % 3 == 0 ? ControlPeriod::quarterly : ControlPeriod::monthly;
+}
+
+ControlResult run_current_control(const Context& context, ControlInstruction instruction,
+                                  const ControlRequest& request) {
+    if (instruction == ControlInstruction::institutions) throw not_available("Междокументный контроль по пр.33");
+    AskingSink sink(context.dialogs());
+    const auto control = instruction == ControlInstruction::consolidated_report ? mdkuf : mdkst;
+    ControlResult result = control(context, request, sink);
+    if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
+    return result;
+}
+
+QString last_year_obstacle(const Context& context) {
+    if (context.settings.qmembase.puthpg_bas.trimmed().isEmpty()) {
+        return "В Сервисе не установлен путь к базе данных прошлого года";
+    }
+    return context.last_year() ? QString() : u"В Сервисе неверно установлен путь к базе данных прошлого года"_s;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,151 @@
+#include "ui/control/control_page.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "control/drill_down.h"
+#include "ui/control/result_area.h"
+#include "ui/main/main_window.h"
+#include "ui/main/organisation_panel.h"
+
+namespace zelmina {
+namespace {
+
+using namespace control_col;
+
+constexpr QColor to_correct{186, 237, 197}, to_explain{255, 255, 128};
+
+QColor deviation_colour(ConstRow row) {
+    return is_admissible_deviation(row) ? to_explain : is_deviation_row(row) ? to_correct : QColor();
+}
+
+Value sign_of(ConstRow row) {
+    return is_separator_row(row) ? u"__"_s : is_blank(row[sigr]) ? row[control_col::signal] : row[sigr];
+}
+
+GridColumns result_columns(DrillDown::Level level) {
+    GridColumns columns{{nn, "№ п/п", 44},
+                        {nfo, "Формула"},
+                        {kodf, "Код формы", 66},
+                        {nstr, "Строка"},
+                        {ngr, "Графа"},
+                        {col::kod, "Код БК"},
+                        {constant, "Константа"},
+                        {.column = sigr, .caption = "Знак", .computed = sign_of},
+                        {suma, "Сумма", 0, "99 999 999 999 999.99"}};
+    if (level == DrillDown::Level::list) {
+        columns.insert(columns.end(),
+                       {{treb, "Допустимо. Требуются пояснения", 90}, {coment, "Комментарий", 280}, {datai, "Дата"}});
+    }
+    if (level == DrillDown::Level::line) columns.push_back({korg, "Наименование", 380});
+    return columns;
+}
+
+void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle) {
+    ControlView view{.title = result->title(),
+                     .subtitle = subtitle,
+                     .rows = result->rows(),
+                     .columns = result_columns(result->level()),
+                     .filter = result->filter(),
+                     .colour = deviation_colour};
+    if (result->has_levels()) {
+        view.go_down = [&area, result, subtitle](std::size_t row) {
+            result->go_down(row);
+            show_level(area, result, subtitle);
+        };
+    }
+    if (result->level() != DrillDown::Level::list) {
+        view.go_back = [&area, result, subtitle] {
+            const std::size_t row = result->go_back();
+            show_level(area, result, subtitle);
+            area.grid().set_current(row);
+        };
+    }
+    area.show_view(std::move(view));
+}
+
+}  // namespace
+
+ControlPage::ControlPage(MainWindow& window, ResultArea& area)
+    : window_(window), area_(area), periods_(new QButtonGroup(this)) {
+    auto* layout = new QHBoxLayout(this);
+    const auto add_button = [&](const QString& text, void (ControlPage::*work)()) {
+        auto* button = new QPushButton(text);
+        button->setToolTip("Запустить междокументный контроль");
+        connect(button, &QPushButton::clicked, this, [this, work] { window_.command([&] { (this->*work)(); }); });
+        layout->addWidget(button);
+        return button;
+    };
+    const auto add_period = [&](ControlPeriod period, const QString& text, const QString& tip) {
+        auto* option = new QRadioButton(text);
+        option->setToolTip(tip);
+        periods_->addButton(option, int(period));
+        layout->addWidget(option);
+    };
+
+    QPushButton* run = add_button("!", &ControlPage::run_current);
+    run->setStyleSheet("QPushButton { color: #b00000; font-weight: bold }");
+    setFocusProxy(run);
+    layout->addSpacing(12);
+    add_period(ControlPeriod::monthly, "Месячный", "Выполнить МДК месячных отчетов");
+    add_period(ControlPeriod::quarterly, "Квартальный",
+               window.context().ReportMonth() == 12 ? "Выполнить МДК годовых отчетов до заключительных оборотов"
+                                                    : "Выполнить МДК квартальных отчетов ");
+    add_period(ControlPeriod::half_yearly, "Полугодовой", {});
+    add_period(ControlPeriod::annual, "Годовой", "Выполнить МДК годовых отчетов после заключительных оборотов");
+    layout->addStretch();
+    add_button("МДК с прошлым годом", &ControlPage::run_with_last_year);
+
+    follow_tab();
+    connect(&window, &MainWindow::refreshed, this, &ControlPage::follow_tab);
+}
+
+// Only budget activity is reported every month.
+void ControlPage::follow_tab() {
+    const int tab = window_.organisation_panel().tab();
+    if (std::exchange(tab_, tab) == tab) return;
+    periods_->button(int(ControlPeriod::monthly))->setEnabled(tab == 0);
+    periods_->button(int(period_ending_in(window_.context().ReportMonth())))->setChecked(true);
+}
+
+ControlInstruction ControlPage::instruction() const {
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    const bool of_budget_activity = window_.kind() && window_.kind()->vbd == u"1";
+    return instruction_for(window_.context(), of_budget_activity, chosen.size() == 1 ? chosen.front().inn : QString());
+}
+
+ControlRequest ControlPage::request() const {
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    return {.period = ControlPeriod(periods_->checkedId()),
+            .chosen = chosen,
+            .idmy = chosen.size() == 1 ? chosen.front().id : 0,
+            .shown_month = window_.month()};
+}
+
+void ControlPage::run_current() {
+    Q_EMIT run_started();
+    area_.close_view();
+    const Context& context = window_.context();
+    const ControlRequest asked = request();
+    const ControlResult result = run_current_control(context, instruction(), asked);
+    if (result.status != ControlStatus::deviations) return;
+
+    const QString whose = asked.idmy != 0 ? asked.chosen.front().org_name.trimmed() : QString();
+    const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
+        periods_->checkedButton()->text(), context.report_date(context.ReportMonth()).toString(u"dd.MM.yyyy"),
+        context.clock().now().toString(u"dd.MM.yyyy hh:mm"));
+    show_level(area_, std::make_shared<DrillDown>(result, control_title(instruction()) + whose), when);
+}
+
+void ControlPage::run_with_last_year() {
+    Q_EMIT run_started();
+    const QString obstacle = last_year_obstacle(window_.context());
+    if (!obstacle.isEmpty()) return window_.context().dialogs().inform({obstacle, "Возврат"});
+    throw not_available("МДК с прошлым годом");
+}
+
+}  // namespace zelmina

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include "control/chosen_control.h"
+
+class QButtonGroup;
+
+namespace zelmina {
+
+class MainWindow;
+class ResultArea;
+
+// The page "МДК": chooses the period, runs the control for the organisations chosen in the main window, and shows
+// its deviations.
+class ControlPage : public QWidget {
+    Q_OBJECT
+
+public:
+    ControlPage(MainWindow& window, ResultArea& area);
+
+    // The control that a run would make now.
+    ControlInstruction instruction() const;
+
+Q_SIGNALS:
+    void run_started();
+
+private:
+    void follow_tab();
+    ControlRequest request() const;
+    void run_current();
+    void run_with_last_year();
+
+    MainWindow& window_;
+    ResultArea& area_;
+    QButtonGroup* periods_;
+    int tab_ = -1;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,136 @@
+#include "ui/control/control_window.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "control/listings.h"
+#include "ui/common/icons.h"
+#include "ui/common/tool_bar.h"
+#include "ui/control/control_page.h"
+#include "ui/control/formulas_page.h"
+#include "ui/control/result_area.h"
+#include "ui/main/main_window.h"
+#include "ui/main/organisation_panel.h"
+
+namespace zelmina {
+namespace {
+
+QWidget* unavailable_page(const QString& caption) {
+    auto* page = new QLabel(not_available(caption).message());
+    page->setMargin(12);
+    return page;
+}
+
+}  // namespace
+
+ControlWindow::ControlWindow(MainWindow& window)
+    : QFrame(&window.work_area()),
+      window_(window),
+      title_(new QLabel),
+      tabs_(new QTabBar),
+      pages_(new QStackedWidget),
+      area_(new ResultArea),
+      control_page_(new ControlPage(window, *area_)),
+      switches_(new Grid),
+      hint_(new QLabel("Выберите организации и период и нажмите «!»")) {
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    tabs_->setExpanding(false);
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setStyleSheet("color: #8a94a1; font-size: 17px");
+    add_page("МДК", control_page_);
+    for (const QString caption : {"Контроль с ФК", "Форма 0503125", "Справки"})
+        add_page(caption, unavailable_page(caption));
+    add_page("Формулы МДК", new FormulasPage(window, *area_));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 6);
+    layout->setSpacing(2);
+    layout->addLayout(create_heading());
+    layout->addWidget(tabs_);
+    layout->addWidget(pages_);
+    for (QWidget* part : std::array<QWidget*, 3>{area_, switches_, hint_}) layout->addWidget(part, 1);
+    layout->addStretch();
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int page) { window_.command([&] { turn_to(page); }); });
+    connect(control_page_, &ControlPage::run_started, this, [this] { has_run_ = true; });
+    connect(area_, &ResultArea::view_changed, this, &ControlWindow::refresh);
+    connect(&window, &MainWindow::refreshed, this, &ControlWindow::refresh);
+    parentWidget()->installEventFilter(this);
+    setGeometry(parentWidget()->rect());
+    setFocusProxy(control_page_);
+}
+
+ControlWindow::~ControlWindow() {
+    window_.organisation_panel().set_organisation(0);
+}
+
+void ControlWindow::open() {
+    turn_to(0);
+    show();
+    setFocus();
+    fill_switches();
+}
+
+QLayout* ControlWindow::create_heading() {
+    title_->setTextFormat(Qt::PlainText);
+    title_->setStyleSheet("font-size: 15px; font-weight: bold");
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* bar = new ToolBar;
+    QAction* close = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
+    bar->show_caption(close);
+    connect(
+        close, &QAction::triggered, this, [this] { window_.command([this] { delete this; }); }, Qt::QueuedConnection);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(title_, 1);
+    heading->addWidget(bar);
+    return heading;
+}
+
+void ControlWindow::add_page(const QString& caption, QWidget* page) {
+    tabs_->addTab(caption);
+    pages_->addWidget(page);
+}
+
+void ControlWindow::fill_switches() {
+    using namespace switch_col;
+    switches_->set_content(scheme_switches(window_.context(), window_.month()),
+                           {{form_num, "Код отчетной формы", 170},
+                            {voc_adm, "Включить АДБ/ИФДБ/ГРБС ", 170},
+                            {voc_adm1, "Замена ППП из Сервиса ", 170},
+                            {voc_kodp, "Включить подвид доходов ", 170},
+                            {voc_itog, "Промежуточные итоги ", 170}});
+}
+
+void ControlWindow::turn_to(int page) {
+    pages_->setCurrentIndex(page);
+    pages_->setFixedHeight(pages_->currentWidget()->sizeHint().height());
+    area_->close_view();
+}
+
+void ControlWindow::refresh() {
+    const ControlView* view = area_->view();
+    const bool awaits_run = !view && pages_->currentWidget() == control_page_;
+    const bool shows_switches = awaits_run && !has_run_ && !switches_->rows().empty();
+    switches_->setVisible(shows_switches);
+    hint_->setVisible(awaits_run && !shows_switches);
+    setWindowTitle(view ? view->title : control_title(control_page_->instruction()));
+    title_->setText(windowTitle());
+}
+
+QString ControlWindow::help_key() const {
+    return u"FORMMDK%1"_s.arg(tabs_->currentIndex() + 1);
+}
+
+bool ControlWindow::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,132 @@
+#include "ui/control/result_area.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QTableView>
+
+#include "ui/common/icons.h"
+#include "ui/common/messages.h"
+#include "ui/common/tool_bar.h"
+#include "ui/main/calculator.h"
+#include "ui/output/table_print.h"
+
+namespace zelmina {
+
+ResultArea::ResultArea(QWidget* parent) : QWidget(parent), grid_(new Grid) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->setSpacing(2);
+    layout->addWidget(create_tools());
+    layout->addWidget(grid_);
+    grid_->excel_title = [this] { return view_->title; };
+    grid_->on_edit = [this](const GridEdit& edit) {
+        if (view_->on_edit) view_->on_edit(edit);
+    };
+    grid_->on_double_click = [this](std::size_t, const GridColumn&) { return go_down(); };
+    hide();
+}
+
+ToolBar* ResultArea::create_tools() {
+    auto* bar = new ToolBar;
+    const auto add = [&](const QIcon& picture, const QString& text, const QString& tip,
+                         const std::function<void()>& work) {
+        QAction* action = bar->add_button(picture, text, tip);
+        connect(action, &QAction::triggered, this, [this, work] {
+            grid_->finish_editing();
+            run_command(this, work);
+        });
+        return action;
+    };
+    const auto add_picture = [&](Glyph glyph, const QString& tip, const std::function<void()>& work) {
+        return add(icon(glyph), {}, tip, work);
+    };
+    const Grid::Actions& tools = grid_->tools();
+
+    add_picture(Glyph::close, "Выход", [this] {
+        if (!grid_->close_find_window()) close_view();
+    });
+    bar->addSeparator();
+    add_picture(Glyph::ascending, "Сортировка по возрастанию", [this] { sort(Qt::AscendingOrder); });
+    add_picture(Glyph::descending, "Сортировка по убыванию", [this] { sort(Qt::DescendingOrder); });
+    add_picture(Glyph::filter, "Поиск по фильтру", [&tools] { tools.filter->trigger(); });
+    add_picture(Glyph::find, "Поиск значения", [&tools] { tools.find->trigger(); });
+    sum_ = add_picture(Glyph::sum, "Сумма по колонке.\nКалькулятор (ПрКнМыши запись суммы)",
+                       [this] { sum_or_calculate(); });
+    bar->on_right_click(sum_, [this] {
+        const GridColumn* column = grid_->current_column();
+        if (!calculator_ || !calculator_->isVisible() || !column || column->computed) return;
+        const Value cell = grid_->rows()[*grid_->current_row()].value(column->column);
+        if (const Decimal* amount = cell.get_if<Decimal>()) calculator_->take(*amount);
+    });
+    bar->addSeparator();
+    add_picture(Glyph::print, "Печать выписки", [this] { print(); })->setShortcut(QKeySequence::Print);
+    bar->show_caption(add(icon(Glyph::excel), "Exl", "Быстрый отчет", [&tools] { tools.to_excel->trigger(); }));
+
+    down_ =
+        add(icon(Glyph::open), "По организациям",
+            "ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим", [this] { go_down(); });
+    back_ = add(icon(Glyph::undo), "Назад", "Возврат в первоначальный режим", [this] { go_back(); });
+    bar->show_caption(down_);
+    bar->show_caption(back_);
+    bar->on_right_click(down_, [this] { go_back(); });
+    return bar;
+}
+
+void ResultArea::show_view(ControlView view) {
+    grid_->finish_editing();
+    for (GridColumn& column : view.columns) column.colour = view.colour;
+    view_ = std::move(view);
+    sum_->setEnabled(view_->has_sums);
+    down_->setVisible(bool(view_->go_down));
+    back_->setVisible(bool(view_->go_back));
+
+    // The old filter does not fit the new rows, nor the new one the old.
+    grid_->set_content({}, {});
+    grid_->set_base_filter(view_->filter);
+    grid_->set_content(view_->rows, view_->columns);
+    show();
+    grid_->view()->setFocus();
+    Q_EMIT view_changed();
+}
+
+void ResultArea::close_view() {
+    grid_->finish_editing();
+    grid_->set_content({}, {});
+    view_.reset();
+    hide();
+    Q_EMIT view_changed();
+}
+
+// A second press takes the sort off.
+void ResultArea::sort(Qt::SortOrder order) {
+    if (!grid_->current_column()) return show_notice(this, "Не выбрана колонка");
+    if (grid_->model().sort_state()) return grid_->clear_sort();
+    grid_->set_sort({grid_->view()->currentIndex().column(), order});
+}
+
+void ResultArea::sum_or_calculate() {
+    if (grid_->current_column() && grid_->model().kind(grid_->view()->currentIndex().column()) == Value::Kind::number) {
+        return grid_->tools().sum->trigger();
+    }
+    if (!calculator_) calculator_ = new Calculator(this);
+    calculator_->setVisible(!calculator_->isVisible());
+}
+
+void ResultArea::print() {
+    if (view_->prints_to_excel) return grid_->tools().to_excel->trigger();
+    preview_table(print_of(grid_->model(), view_->title, view_->subtitle), this);
+}
+
+// Both call a copy, since the step replaces the view that holds it.
+bool ResultArea::go_down() {
+    const auto step = view_->go_down;
+    const auto row = grid_->current_row();
+    if (step && row) step(*row);
+    return bool(step);
+}
+
+void ResultArea::go_back() {
+    if (const auto step = view_->go_back) step();
+}
+
+}  // namespace zelmina

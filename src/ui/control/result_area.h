@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ui/grid/grid.h"
+
+namespace zelmina {
+
+class Calculator;
+class ToolBar;
+
+// A table that a page of the control window shows, and what can be done with it.
+struct ControlView {
+    QString title;
+    QString subtitle = {};  // on paper
+    Table rows;
+    GridColumns columns;
+    RowTest filter = {};
+    std::function<QColor(ConstRow)> colour = {};  // of a whole row
+
+    bool prints_to_excel = false;  // too wide for paper
+    bool has_sums = true;
+    std::function<void(const GridEdit&)> on_edit = {};
+    // The drill-down, where there is one.
+    std::function<void(std::size_t row)> go_down = {};
+    std::function<void()> go_back = {};
+};
+
+// The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.
+class ResultArea : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ResultArea(QWidget* parent = nullptr);
+
+    void show_view(ControlView view);
+    void close_view();
+    // Null while none is shown.
+    const ControlView* view() const { return view_ ? &*view_ : nullptr; }
+    Grid& grid() const { return *grid_; }
+
+Q_SIGNALS:
+    void view_changed();
+
+private:
+    ToolBar* create_tools();
+    void sort(Qt::SortOrder order);
+    void sum_or_calculate();
+    void print();
+    bool go_down();
+    void go_back();
+
+    Grid* grid_;
+    std::optional<ControlView> view_;
+    QAction* sum_ = nullptr;
+    QAction* down_ = nullptr;
+    QAction* back_ = nullptr;
+    Calculator* calculator_ = nullptr;
+};
+
+}  // namespace zelmina

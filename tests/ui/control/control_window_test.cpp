@@ -1,0 +1,165 @@
+#include "ui/control/control_window.h"
+
+#include <QAbstractButton>
+#include <QTabBar>
+#include <QTableView>
+
+#include "calc/zapot.h"
+#include "control/result.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/batch.h"
+#include "storage/year_folder.h"
+#include "support/scripted_dialogs.h"
+#include "ui/control/result_area.h"
+#include "ui/output/table_print.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+using namespace control_col;
+
+class ControlWindowTest : public testing::Test {
+protected:
+    const DemoFolder files;
+    Modals modals;
+    WindowStation station{files};
+    YearFolder& folder = station.run.context.folder();
+
+    void calculate_all_forms() {
+        ScriptedDialogs quiet;
+        Context context = station.run.context;
+        context.workplace.dialogs = &quiet;
+        for (const demo::Organisation& organisation : demo::organisations) {
+            Context of_one = context;
+            of_one.settings.qmembud.inn_bud = organisation.inn.toString();
+            zapot_all_forms(of_one);
+        }
+        glob_itog(context, {.month = 12, .caller = Caller::start_up, .calcform = true});
+    }
+
+    // The grand totals of 0503127 still agree, so only a formula can find it.
+    void add_a_kopeck(int org_id) {
+        folder.transact([&](Transaction& change) {
+            change.update(u"kist_127", {.organisations = {{org_id}}, .where = equals(col::str_num, 8100000)},
+                          [](Row row) { row[col::fact] += 0.01_dec; });
+        });
+    }
+
+    ControlWindow& open() {
+        station.press("МДК");
+        return *station.window.findChild<ControlWindow*>();
+    }
+
+    Lines stamped(const char16_t* column) const {
+        const Table rows =
+            folder.read(u"data_mdk").filter([&](ConstRow row) { return row[TimeColumn(column)].isValid(); });
+        return lines_of(rows.sum_by({col::inn}), {col::inn});
+    }
+
+    static void choose_monthly(ControlWindow& window) { button(window, "Месячный").setChecked(true); }
+};
+
+TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
+    calculate_all_forms();
+    station.click_organisation(demo::school.inn);
+    ControlWindow& window = open();
+    EXPECT_TRUE(button(window, "Годовой").isChecked());
+
+    // The annual run lacks the explanatory note, and the user stops it.
+    modals.will_drive("Обнаружено расхождение", [](QWidget& list) { list.close(); });
+    modals.will_press("Продолжить МДК?", "Нет");
+    press(window, "!");
+    EXPECT_FALSE(window.area().isVisible());
+    EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
+
+    choose_monthly(window);
+    press(window, "!");
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("ошибок нет")));
+    EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
+    EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+
+    press(window, "Закрыть");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(station.window.organisation(), nullptr);
+    ControlWindow& again = open();
+    choose_monthly(again);
+    press(again, "!");
+    EXPECT_EQ(stamped(u"dt_mdksv").size(), 4);
+}
+
+TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
+    calculate_all_forms();
+    add_a_kopeck(demo::school.id);
+    ControlWindow& window = open();
+    choose_monthly(window);
+    press(window, "!");
+    EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+
+    Grid& grid = window.area().grid();
+    const auto deviation =
+        grid.rows().find([](ConstRow row) { return is_deviation_row(row) && is_over_all_organisations(row); });
+    ASSERT_TRUE(deviation);
+    const std::size_t chosen = deviation->index();
+    EXPECT_EQ(abs((*deviation)[suma]), 0.01_dec);
+    EXPECT_THAT(shown_lines(grid), testing::Contains(HasSubstr("0.01")));
+
+    const TablePrint printed = print_of(grid.model(), "МДК");
+    EXPECT_EQ(printed.lines.size(), grid.rows().count(is_over_all_organisations));
+    const QString pdf = files.path() + "/мдк.pdf";
+    save_as_pdf(printed, pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_THAT(error_of([&] { save_as_pdf(printed, pdf + "/a.pdf"); }), HasSubstr("Не удалось записать"));
+
+    grid.set_current(chosen);
+    press(window, "По организациям");
+    const std::string school = station.window.context()
+                                   .folder()
+                                   .read(u"org")
+                                   .first(TextColumn(u"org_name"), equals(col::id, demo::school.id))
+                                   ->toStdString();
+    EXPECT_THAT(shown_lines(grid, {korg}), ElementsAre(HasSubstr("Всего"), school));
+    double_click(grid, 1, 0);
+    EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("для организации: " + school));
+    EXPECT_THAT(shown_lines(grid, {ngr}), testing::Not(testing::Contains("__")));
+    press(window, "Назад");
+    EXPECT_EQ(grid.current_row(), chosen);
+
+    // A run that does not happen takes the earlier result away.
+    folder.transact([](Transaction& change) { change.drop(u"mdk"); });
+    press(window, "!");
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
+    EXPECT_FALSE(window.area().isVisible());
+    EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(4);
+    Grid& grid = window.area().grid();
+    const Table stored = folder.read(u"mdk");
+    const auto type_mark = [&] {
+        press(window, "Формулы МДК");
+        grid.set_current(0, bn);
+        type(station.window, "0\n");
+        return shown_lines(grid, {bn}).front();
+    };
+    EXPECT_EQ(type_mark(), "1");
+    press_key(station.window, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(type_mark(), "0");
+    EXPECT_EQ(folder.read(u"mdk"), stored);
+
+    constexpr TextColumn okato{u"okato"};
+    folder.transact([&](Transaction& change) {
+        change.create(u"okato", table_of({text_field(okato, 11), text_field(col::inn, 4)}, {"|9801", "|9802"}));
+    });
+    for (QAbstractButton* hidden : window.findChildren<QAbstractButton*>()) {
+        if (hidden->text() == u"Классификатор ОКАТО") hidden->click();
+    }
+    grid.set_current(1, okato);
+    type(station.window, "123\n");
+    EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("|9801", "123|9802"));
+}
+
+}  // namespace
+}  // namespace zelmina
