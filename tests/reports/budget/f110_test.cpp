@@ -267,7 +267,7 @@ TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
         report->load();
         report->calculate();
         EXPECT_TRUE(report->save_click().done);
-        constexpr int takes_any_code = 6;  // a mark, and no error
+        static constexpr int takes_any_code = 6;  // a mark, and no error
         EXPECT_FALSE(report->rows().any([](ConstRow row) { return !one_of(row[col::id], 0, takes_any_code); }))
             << form_num.toStdString();
         return report->rows();
