@@ -126,7 +126,7 @@ void MainWindow::edit_table(const QString& table) {
                 this);
     reload();
     if (!report()) return;
-    if (report()->org_id() && !organisation()) return frame_->load(entry_scope(0, month_));
+    if (report()->org_id() && !organisation() && offer_saving()) return frame_->load(entry_scope(0, month_));
     frame_->reread_scheme();
 }
 

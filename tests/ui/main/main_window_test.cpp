@@ -236,6 +236,22 @@ TEST_F(MainWindowTest, TheSelectionOfAConsolidationOutlastsAChangeOfForm) {
     EXPECT_EQ(anna.grid().model().sum(1), 75);
 }
 
+TEST_F(MainWindowTest, ChangesAreOfferedForSavingWhenTheirOrganisationLeavesTheList) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    enter(0, "71\n");
+    modals.will_drive("", [this](QWidget& editor) {
+        folder().transact([](Transaction& change) {
+            change.update(u"org", {.where = equals(col::id, school.id)},
+                          [](Row row) { row[TextColumn(u"krn")] = "-"; });
+        });
+        editor.close();
+    });
+    modals.will_press("Сохранить изменения?", "Да");
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"FVoc_Org")); });
+    EXPECT_THAT(saved(), ElementsAre("2|A|71"));
+}
+
 TEST_F(MainWindowTest, TheRawTablesAreWrittenOnlyByWhoeverEditsTheReport) {
     put_saved(school.id, {"A|70"});
     open_strict_form();
