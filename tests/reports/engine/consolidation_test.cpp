@@ -1,6 +1,7 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
 #include "reports/support/reports_test.h"
+#include "table/cross_tab.h"
 
 namespace zelmina {
 namespace {
@@ -103,6 +104,22 @@ TEST_F(Consolidating, BlankedLevelsDoNotCountSavedSubtotalsAgain) {
     const Table rows = consolidated("0503127_r", {.options = {.levels = sections}}).rows;
     EXPECT_EQ(rows.front()[col::fact], 34);
     EXPECT_EQ(rows.sum(col::fact, is_detail), 34);
+}
+
+TEST_F(Consolidating, LevelsThatRepeatALineDoNotDoubleItInACrossTable) {
+    store(u"kras_127", school, expense, {"901|0104|0110100001|121|30"});
+    const ExpenseLevels choices[] = {
+        {.conditions = true, .chp0 = false},
+        {.conditions = true, .chp3 = true, .chc3 = true},
+        {.conditions = true, .chc0 = false, .ch01 = false, .ch02 = false, .ch0 = false},
+    };
+    for (const ExpenseLevels& levels : choices) {
+        for (const Layout layout : {Layout::by_organisation, Layout::by_month}) {
+            Consolidation cross = consolidated("0503127_r", {layout, col::fact, {.levels = levels}});
+            cross.rows.erase_if(equals(col::schem_str, "450"));
+            EXPECT_THAT(lines_of(cross.rows, {cross_column(layout == Layout::by_month ? march : school)}), testing::Each("30"));
+        }
+    }
 }
 
 }  // namespace

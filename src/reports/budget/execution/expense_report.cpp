@@ -150,7 +150,8 @@ Table ExpenseReport::with_subtotals(Table lines, const Totals& totals, Hierarchy
     const ExpenseSubtotals result =
         build(folder(), lines, {totals.options.levels, /*consolidation=*/!totals.entry(), totals.options.ks_check});
     tell_dropped(result.dropped);
-    return result.rows;
+    // Some choices of levels make one line twice, and a cross table adds up the rows of a code.
+    return totals.cross() ? result.rows.distinct(row_order + amounts) : result.rows;
 }
 
 void ExpenseReport::set_printed_codes(Table& lines) {
