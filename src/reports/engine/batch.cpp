@@ -94,10 +94,14 @@ public:
     }
 
 private:
+    // Of an organisation that forbids calculation only the saved reports are taken, and only totalled.
+    bool calculates(const Organisation& organisation) const { return calculates_ && !organisation.iskl_ras; }
+
     // Nothing when the organisation has no such report.
     std::optional<Outcome> attempt(const FormRow& form, const Organisation& organisation) {
         try {
-            return calculates_ || is_saved(form, organisation) ? save_anew(form, organisation) : std::nullopt;
+            return calculates(organisation) || is_saved(form, organisation) ? save_anew(form, organisation)
+                                                                            : std::nullopt;
         } catch (const Cancelled&) {
             throw;
         } catch (const Error& error) {
@@ -114,7 +118,7 @@ private:
     std::optional<Outcome> save_anew(const FormRow& form, const Organisation& organisation) {
         const auto report = make_report(context_, form, {organisation.id, request_.month, request_.caller});
         told_.add(report->load());
-        if (calculates_ && form.has('z')) {
+        if (calculates(organisation) && form.has('z')) {
             const Outcome calculated = report->calculate();
             told_.add(calculated);
             if (!calculated.done) return Outcome{.done = false, .soer = "(ош.расчета)"};

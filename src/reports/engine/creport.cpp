@@ -11,20 +11,27 @@
 namespace zelmina {
 namespace {
 
-// Changes whenever an amount or the administrator of a total line does.
-Decimal check_value(const Table& rows, const Fields& never_saved, const RowTest& counted) {
+// Change whenever an amount or the administrator of a total line does, also when an amount only changes its sign or
+// moves to another column.
+std::vector<Decimal> check_values(const Table& rows, const Fields& never_saved, const RowTest& counted) {
     Columns amounts = amount_columns(rows);
     for (const Field& field : never_saved) std::erase(amounts, field.name);
     std::erase_if(amounts, [](const ColumnName& column) { return column.view().contains(u"gsum"); });
-    Decimal value;
+
     const Table totals = rows.filter(is_total).filter(counted);
+    std::vector<Decimal> values;
+    for (const ColumnName& amount : amounts) {
+        Decimal size;
+        for (ConstRow row : totals) size += abs(row[AmountColumn(amount)]);
+        values.insert(values.end(), {size.rounded(2), totals.sum(amount).rounded(2)});
+    }
+    Decimal& administrators = values.emplace_back();
     for (ConstRow row : totals) {
-        for (const ColumnName& amount : amounts) value += abs(row[AmountColumn(amount)]);
         for (const TextColumn& code : {col::kod, col::ved}) {
-            if (row.has(code)) value += Decimal::leading(row.value(code).to_string().left(3));
+            if (row.has(code)) administrators += Decimal::leading(row.value(code).to_string().left(3));
         }
     }
-    return value.rounded(2);
+    return values;
 }
 
 }  // namespace
@@ -61,6 +68,7 @@ Outcome creport::load() {
 
 Outcome creport::load(Scope scope) {
     const auto before = std::tuple(scope_, organisation_, vbd_, description_, view_only_);
+    const bool was_open = registered_;
     try {
         return command([&] {
             scope_ = std::move(scope);
@@ -71,17 +79,19 @@ Outcome creport::load(Scope scope) {
 
             rows_ = working_structure();
             removed_ = rows_;
+            // Claimed first, so that no other station can save it between the reading and the claim.
+            register_as_open();
             if (org_id()) rows_ = saved_rows(month());
             replaced_.clear();
             changed_ = false;
 
-            register_as_open();
             if (org_id()) after_load();
             if (in_window() && !rows_.empty()) kont_itog();
         });
     } catch (...) {
         // The rows are those of the report that was open, and must never be saved under another one's name.
         std::tie(scope_, organisation_, vbd_, description_, view_only_) = before;
+        if (was_open && !view_only_) register_as_open();
         throw;
     }
 }
@@ -96,9 +106,9 @@ void creport::register_as_open() {
 
 // Totals that differ from the saved ones mean that the scheme or the lines have changed since.
 void creport::kont_itog() {
-    const Decimal saved = check_value(rows_, description_.working_fields, {});
+    const std::vector<Decimal> saved = check_values(rows_, description_.working_fields, {});
     run_totals();
-    if (check_value(rows_, description_.working_fields, description_.saving.del_save) != saved) changed_ = true;
+    if (check_values(rows_, description_.working_fields, description_.saving.del_save) != saved) changed_ = true;
 }
 
 Selection creport::own_rows(std::optional<int> month) const {
@@ -193,7 +203,9 @@ Outcome creport::calculate(Calculation::End* end) {
             replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
         }
         if (!rows_.empty()) {
+            const Table before = rows_;
             run_totals();
+            if (rows_ != before) changed_ = true;
         } else if (in_window()) {
             tell({"Для расчёта нет данных", "Возврат"});
         }

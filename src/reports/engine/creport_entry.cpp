@@ -110,6 +110,8 @@ void creport::pick_codes(Picking picking, const std::optional<CodeCell>& cell) {
     if (cell) {
         take(rows[cell->row], chosen.front());
         if (picking.adjust_replacement) picking.adjust_replacement(rows[cell->row], chosen.front());
+        // Marked as a total, the row would give up its amounts at the next totals without a word.
+        if (has_amounts(rows[cell->row], amount_columns(rows))) rows[cell->row][col::calc_mark] = false;
         focus(cell->row);
     } else {
         for (ConstRow code : chosen) take(rows.append(), code);

@@ -4,6 +4,7 @@
 #include "app/status_stamps.h"
 #include "base/error.h"
 #include "reports/engine/creport.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -15,6 +16,11 @@ ReportAction action_of(Caller caller) {
         case Caller::importing: return ReportAction::imported;
         default: return ReportAction::recalculated;
     }
+}
+
+std::size_t count_filled_details(const Table& rows) {
+    const Columns amounts = amount_columns(rows, {col::gsum1});
+    return rows.count([&](ConstRow row) { return !row[col::calc_mark] && has_amounts(row, amounts); });
 }
 
 }  // namespace
@@ -60,7 +66,10 @@ Outcome creport::save_click() {
         check_right_to_write();
         outcome_.done = passes_save_check();
         if (!outcome_.done) return;
+        const std::size_t entered = count_filled_details(rows_);
         run_totals();
+        // Totals work out a row's remainders before they merge it with its like; what is saved must hold for the sum.
+        if (count_filled_details(rows_) < entered) run_totals();
 
         const Table rows = rows_to_save();
         folder().transact([&](Transaction& change) {

@@ -125,6 +125,14 @@ TEST_F(Form127, SourceCodesRollUpThroughTheirClassifierAndMasksHold) {
     EXPECT_THAT(line(vvsist45), ElementsAre("47|18|29|T"));
 }
 
+TEST_F(Form127, ALineOfBalancesTakesNoSourceCode) {
+    store(u"kist_127", school, coded + Columns{col::str_num}, {"||7||8120000"});
+    const auto report = open("0503127_i");
+    const Table before = report->rows();
+    report->replace_code(before.find(equals(col::str_num, vvsis812))->index(), col::kod);  // no picker opens
+    EXPECT_EQ(report->rows(), before);
+}
+
 TEST_F(Form127, CashSettlementsOf0503125StandBesideTheExecution) {
     put(u"templ25", {col::chet, col::rasdel, col::str_num, col::calc_mark, ColumnName(u"v_chet")},
         {"140120251|2|10", "|0|530|T|subs(korrch,2,5)='30405'"});

@@ -117,7 +117,8 @@ TEST_F(Consolidating, LevelsThatRepeatALineDoNotDoubleItInACrossTable) {
         for (const Layout layout : {Layout::by_organisation, Layout::by_month}) {
             Consolidation cross = consolidated("0503127_r", {layout, col::fact, {.levels = levels}});
             cross.rows.erase_if(equals(col::schem_str, "450"));
-            EXPECT_THAT(lines_of(cross.rows, {cross_column(layout == Layout::by_month ? march : school)}), testing::Each("30"));
+            EXPECT_THAT(lines_of(cross.rows, {cross_column(layout == Layout::by_month ? march : school)}),
+                        testing::Each("30"));
         }
     }
 }

@@ -74,6 +74,21 @@ TEST_F(Engine, ARefusedSaveSaysWhyInTheWindowAndIsListedApartInABatch) {
     EXPECT_EQ(glob_itog(context, {.month = march, .gid = {outsider}}).text, "Отчеты не созданы");
 }
 
+TEST_F(Engine, ABatchDoesNotCalculateOverTheReportsOfAnOrganisationThatForbidsIt) {
+    const IntColumn line{u"str_num1"};
+    store(u"m_123", school, {line, col::c[4]}, {"410|3"});
+    store(u"m_123", chief, {line, col::c[4]}, {"410|5"});
+    const auto calculated_by_chief = [&](bool iskl_ras) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"org", {}, [&](Row row) { row[FlagColumn(u"iskl_ras")] = iskl_ras; });
+        });
+        glob_itog(context, {.month = march, .gid = {chief}, .calcform = true, .gform = "0503123"});
+        return stored(u"m_123", chief).sum(col::c[4], equals(line, 410));
+    };
+    EXPECT_EQ(calculated_by_chief(true), 5);
+    EXPECT_EQ(calculated_by_chief(false), 3);
+}
+
 TEST_F(Engine, ASecondStationOnlyViewsWhatTheFirstEdits) {
     auto first = open("0503127_d");
     Context other = station("PC2", "boris");
@@ -95,6 +110,57 @@ TEST_F(Engine, ALoadThatFailsLeavesTheOpenReportItsOwner) {
     EXPECT_THROW(report->load({library, march}), Error);
     EXPECT_EQ(report->org_id(), school);
     EXPECT_EQ(report->rows().size(), 2u);
+}
+
+TEST_F(Engine, ALoadThatFailsInItsTotalsKeepsOtherStationsOffTheOpenReport) {
+    store(u"kdoh_127", library, income, {tax + "|3|3"});
+    const auto report = open("0503127_d");
+    write_file(resolve_path(files.year_path(), "dohod.dbf"), "damaged");
+    EXPECT_THROW(report->load({library, march}), Error);
+
+    Context other = station("PC2", "boris");
+    const auto second = make_report(other, other.forms().at(u"0503127_d"), {school, march});
+    second->load();
+    EXPECT_TRUE(second->view_only());
+}
+
+TEST_F(Engine, AResultOfExecutionThatNoLongerHoldsIsAChange) {
+    const auto save_incomes = [&](const std::string& amounts) {
+        const auto incomes = open("0503127_d", school, Caller::importing);
+        incomes->take_imported(rows_of(incomes->rows(), {col::kod, col::k_fact, col::b_fact}, {tax + amounts}), {});
+        incomes->save_click();
+    };
+    store(u"kras_127", school, expense, {"901|0104|0110100001|121|170"});
+    // The surplus of 130 becomes a deficit of 130, or a part of it moves to another column.
+    for (const char* amounts : {"|40|0", "|270|30"}) {
+        save_incomes("|300|0");
+        open("0503127_r")->save_click();
+        save_incomes(amounts);
+        EXPECT_TRUE(open("0503127_r")->changed()) << amounts;
+    }
+}
+
+TEST_F(Engine, ACalculationThatOnlyRenewsTheTotalsIsAChange) {
+    folder().transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school)}, [](Row row) { row[col::inn] = "Прочие"; });
+    });
+    store(u"kras_127", school, expense, {"901|0104|0110100001|121|170"});
+    const auto report = open("0503127_r");
+    report->save_click();
+    report->calculate();
+    EXPECT_FALSE(report->changed());
+    store(u"kdoh_127", school, {col::str_num, col::k_fact, col::fact}, {"1000100|300|300"});
+    report->calculate();
+    EXPECT_TRUE(report->changed());
+}
+
+TEST_F(Engine, RowsThatASaveMergesGetTheRemainderOfTheirSum) {
+    set_scheme_options(u"templ27", {}, "voc_kodp");
+    const auto report = open("0503127_d", school, Caller::importing);
+    report->take_imported(rows_of(report->rows(), income, {tax + "|100|0", "18210102010011000110|0|30"}), {});
+    report->save_click();
+    EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::plan, col::fact, col::saldo}),
+                ElementsAre("100|30|70", "100|30|70"));
 }
 
 TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
@@ -130,6 +196,17 @@ TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
     EXPECT_THAT(details(), ElementsAre("00010102010010000110|0|0"));
     report->restore_row(0);
     EXPECT_THAT(details().back(), HasSubstr("|70|30"));
+}
+
+TEST_F(Engine, AmountsPutOnATotalCodeDoNotLeaveUnnoticed) {
+    store(u"kdoh_127", school, income, {tax + "|70|30"});
+    const auto report = open("0503127_d");
+    dialogs.will_pick(classifier_rows("00010100000000000000"));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, col::kod);
+    const Outcome totalled = report->total();
+    ASSERT_EQ(totalled.listings.size(), 1u);
+    EXPECT_THAT(lines_of(totalled.listings[0].rows, income), ElementsAre("00010100000000000000|70|30"));
 }
 
 TEST_F(Engine, APartnersReportIsDeletedOnlyByTheSaveThatReplacesIt) {

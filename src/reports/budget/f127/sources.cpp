@@ -30,6 +30,10 @@ private:
     void after_load() override { lay_out_lines(u"kras_127"); }
     Calculation calculateform() override { return calculate_127(context(), calculation_order(), rasdel()); }
     Table itog_click(Table rows, const Totals& totals) override;
+    // The lines of balances have no code to replace.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (!cell || !rows()[cell->row][col::kod].isEmpty()) Sources127::open_voc(cell);
+    }
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     void check(Table& lines);
