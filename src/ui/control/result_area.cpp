@@ -46,8 +46,8 @@ ToolBar* ResultArea::create_tools() {
         if (!grid_->close_find_window()) close_view();
     });
     bar->addSeparator();
-    add_picture(Glyph::ascending, "Сортировка по возрастанию", [this] { sort(Qt::AscendingOrder); });
-    add_picture(Glyph::descending, "Сортировка по убыванию", [this] { sort(Qt::DescendingOrder); });
+    add_picture(Glyph::ascending, "Сортировка по возрастанию", [this] { grid_->toggle_sort(Qt::AscendingOrder); });
+    add_picture(Glyph::descending, "Сортировка по убыванию", [this] { grid_->toggle_sort(Qt::DescendingOrder); });
     add_picture(Glyph::filter, "Поиск по фильтру", [&tools] { tools.filter->trigger(); });
     add_picture(Glyph::find, "Поиск значения", [&tools] { tools.find->trigger(); });
     sum_ = add_picture(Glyph::sum, "Сумма по колонке.\nКалькулятор (ПрКнМыши запись суммы)",
@@ -95,13 +95,6 @@ void ResultArea::close_view() {
     view_.reset();
     hide();
     Q_EMIT view_changed();
-}
-
-// A second press takes the sort off.
-void ResultArea::sort(Qt::SortOrder order) {
-    if (!grid_->current_column()) return show_notice(this, "Не выбрана колонка");
-    if (grid_->model().sort_state()) return grid_->clear_sort();
-    grid_->set_sort({grid_->view()->currentIndex().column(), order});
 }
 
 void ResultArea::sum_or_calculate() {

@@ -42,7 +42,6 @@ Q_SIGNALS:
 
 private:
     ToolBar* create_tools();
-    void sort(Qt::SortOrder order);
     void sum_or_calculate();
     void print();
     bool go_down();

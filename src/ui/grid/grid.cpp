@@ -114,10 +114,6 @@ void Grid::set_filters(std::vector<ColumnFilter> filters) {
     Q_EMIT filters_changed();
 }
 
-void Grid::set_sort(GridModel::Sort sort) {
-    keeping_cursor([&] { model_->set_sort(sort); });
-}
-
 void Grid::clear_sort() {
     keeping_cursor([&] { model_->set_sort({}); });
 }

@@ -58,7 +58,6 @@ public:
     // set_rows() and these two at once, for the price of one.
     void set_view(Table rows, RowTest filter, std::optional<KeyOf> order);
     void set_filters(std::vector<ColumnFilter> filters);
-    void set_sort(GridModel::Sort sort);
     void clear_sort();
     // By the current column; the same again brings back the stored order.
     void toggle_sort(Qt::SortOrder order);
