@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "control/drill_down.h"
 #include "ui/control/result_area.h"
+#include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
 #include "ui/main/organisation_panel.h"
 
@@ -17,26 +18,8 @@ namespace {
 
 using namespace control_col;
 
-constexpr QColor to_correct{186, 237, 197}, to_explain{255, 255, 128};
-
-QColor deviation_colour(ConstRow row) {
-    return is_admissible_deviation(row) ? to_explain : is_deviation_row(row) ? to_correct : QColor();
-}
-
-Value sign_of(ConstRow row) {
-    return is_separator_row(row) ? u"__"_s : is_blank(row[sigr]) ? row[control_col::signal] : row[sigr];
-}
-
 GridColumns result_columns(DrillDown::Level level) {
-    GridColumns columns{{nn, "№ п/п", 44},
-                        {nfo, "Формула"},
-                        {kodf, "Код формы", 66},
-                        {nstr, "Строка"},
-                        {ngr, "Графа"},
-                        {col::kod, "Код БК"},
-                        {constant, "Константа"},
-                        {.column = sigr, .caption = "Знак", .computed = sign_of},
-                        {suma, "Сумма", 0, "99 999 999 999 999.99"}};
+    GridColumns columns = operand_columns();
     if (level == DrillDown::Level::list) {
         columns.insert(columns.end(),
                        {{treb, "Допустимо. Требуются пояснения", 90}, {coment, "Комментарий", 280}, {datai, "Дата"}});

@@ -6,13 +6,12 @@
 #include "exchange/package/layout.h"
 #include "exchange/package/shown_columns.h"
 #include "reports/engine/creport.h"
+#include "ui/control/result_columns.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/main/report_columns.h"
 
 namespace zelmina {
 namespace {
-
-constexpr QColor deviation_colour{186, 237, 197};
 
 // Of a form's own colours the page keeps those of the plan and of the cash balances.
 bool keeps_colours(const QString& ei_alias, const ColumnName& column) {
@@ -42,29 +41,11 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows)
 }
 
 GridColumns result_columns() {
-    using namespace control_col;
-    const auto sign = [](ConstRow row) -> Value {
-        if (row[ngr] == u"__") return row[ngr];
-        return row[is_blank(row[sigr]) ? signal : sigr];
-    };
-    GridColumns columns{{nn, "№ п/п", 60},
-                        {nfo, "Формула", 75},
-                        {kodf, "Код формы", 90},
-                        {ngod, "Год", 70},
-                        {nstr, "Строка", 90},
-                        {ngr, "Графа", 70},
-                        {col::kod, "Код БК", 160},
-                        {constant, "Константа", 85},
-                        {.column = sigr, .caption = "Знак", .width = 55, .computed = sign},
-                        {suma, "Сумма", 140},
-                        {treb, "Допустимо. Требуются пояснения", 150},
-                        {col::inn, "ИНН", 100}};
-    for (GridColumn& column : columns) {
-        column.colour = [](ConstRow row) {
-            if (!is_deviation_row(row)) return QColor();
-            return is_admissible_deviation(row) ? QColor(255, 255, 128) : deviation_colour;
-        };
-    }
+    GridColumns columns = operand_columns();
+    columns.insert(std::ranges::find(columns, ColumnName(control_col::nstr), &GridColumn::column),
+                   {control_col::ngod, "Год", 60});
+    columns.insert(columns.end(), {{control_col::treb, "Допустимо. Требуются пояснения", 150}, {col::inn, "ИНН", 100}});
+    for (GridColumn& column : columns) column.colour = deviation_colour;
     return columns;
 }
 
@@ -93,7 +74,7 @@ void add_discrepancy_page(PageFrame& frame, const DiscrepancyPage& page) {
     for (GridColumn& column : columns) {
         column.colour = [in_row = page.deviation_row, is_deviation = contains(page.deviation_cells, column.column),
                          amount = AmountColumn(column.column)](ConstRow row) {
-            return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_colour : QColor();
+            return (in_row && in_row(row)) || (is_deviation && row[amount] != 0) ? deviation_to_correct : QColor();
         };
     }
     frame.add_page(page.caption, page.rows, columns, true);
