@@ -152,6 +152,7 @@ TEST_F(ImportTest, AnotherMonthOrInnIsSavedOnlyOnceItIsReplaced) {
     import.replace_month(12);
     import.save(inbox);
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Ни один отчет не сохранен")));
+    EXPECT_TRUE(kept_copy().isEmpty());
     EXPECT_THAT(stamped(), IsEmpty());
 
     import.replace_inn("9801000099", " 9801000023 ");

@@ -77,6 +77,7 @@ void show_import_list(Grid& grid, ImportList& list, bool after_reading) {
         list.set_flag(edit.row, FlagColumn(edit.column), edit.value.as<bool>());
     };
     const auto in_error = rows.find(ImportList::is_in_error);
+    if (in_error && !is_form(*in_error)) grid.set_current(rows.size() - 1);  // the whole summary comes into view
     grid.set_current(in_error ? in_error->index() : 0);
 }
 

@@ -314,13 +314,15 @@ void imp_form::read(bool diagnostic) {
     if (is_package) start_mail_client();
 
     run_command(this, [&] { import_.read(chosen); });
+    if (is_package) corrections_->offer(import_, context_.ReportMonth());
+    // The list must know its height before it scrolls to an error.
+    layout()->activate();
     show_import_list(*list_, import_.list(), true);
     add_preview_pages(*pages_, import_);
     for (int page = first_preview_page; page < pages_->count(); ++page) {
         connect(pages_->grid(page), &Grid::current_changed, position_, [this] { show_position(); });
     }
     show_rows();
-    if (is_package) corrections_->offer(import_, context_.ReportMonth());
 
     const bool has_own_page =
         import_.target().open_report && import_.list().rows().any(equals(import_col::exp_inc, true));

@@ -3,7 +3,9 @@
 #include <QTabBar>
 
 #include "app/stamp_order.h"
+#include "ui/common/raw_table_window.h"
 #include "ui/common/tool_bar.h"
+#include "ui/grid/list_tools.h"
 #include "ui/service/status_columns.h"
 
 namespace zelmina {
@@ -16,18 +18,24 @@ PageFrame::PageFrame(QWidget* parent) : QTabWidget(parent), tools_(new ToolBar(t
 
 void PageFrame::show_tools() {
     tools_->clear();
-    const Grid* shown = grid(currentIndex());
+    Grid* shown = grid(currentIndex());
     tools_->setEnabled(shown);
-    if (const Grid* any = shown ? shown : grid(0)) {
-        const Grid::Actions& actions = any->tools();
-        tools_->addActions({actions.sort, actions.filter, actions.find, actions.sum, actions.to_excel});
-    }
+    Grid* any = shown ? shown : grid(0);
+    if (!any) return;
+    add_list_tools(*tools_, *any);
+    tools_->addActions({any->tools().sum, any->tools().to_excel});
+    const QStringList tips{"Сортировать по возрастанию. ПрКнМыши - отменить.",
+                           "Сортировать по убыванию. ПрКнМыши - отменить.", "Искать по фильтру. ПрКнМыши - отменить.",
+                           "Суммировать по колонке", "Передать в Excel"};
+    for (int n = 0; QAction * tool : tools_->actions()) tool->setToolTip(tips.at(n++));
+    tools_->insertAction(any->tools().sum, any->tools().find);
 }
 
 Grid* PageFrame::add_page(const QString& caption, Table rows, GridColumns columns, bool is_alarming) {
     auto* page = new Grid;
     page->excel_title = [this, caption] { return window()->windowTitle() + ". " + caption; };
     page->set_content(std::move(rows), std::move(columns));
+    on_first_header_right_click(*page, [page, caption] { show_raw_rows(page, caption, page->rows()); });
     set_alarming(addTab(page, QString(caption).replace(u'&', "&&")), is_alarming);
     return page;
 }
