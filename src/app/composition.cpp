@@ -3,6 +3,7 @@
 #include "app/lookups.h"
 #include "app/settings.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -15,7 +16,7 @@ constexpr FlagColumn mes_inc{u"mes_inc"}, kv_inc{u"kv_inc"}, pgod_inc{u"pgod_inc
 constexpr FlagColumn voc_adm1{u"voc_adm1"};
 
 Lookup by_form(const Table& composition) {
-    return {composition, [](ConstRow row) { return row[form_num].trimmed(); }};
+    return {composition, trimmed(form_num)};
 }
 
 // The parts of 0503117 always offer to replace the administrator on export; null means "not offered".

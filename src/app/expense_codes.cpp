@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -23,10 +24,6 @@ constexpr struct {
                   {" Нет целевых статей -", "См. код ЦСР"},
                   {" Нет видов расходов -", "См. код ВР"},
                   {" Нет статей расходов -", "См. КОСГУ"}};
-
-KeyOf trimmed(const TextColumn& column) {
-    return [column](ConstRow row) { return row[column].trimmed(); };
-}
 
 QStringList missing_codes(const Table& combinations, const TextColumn& part, const Lookup& known) {
     QStringList missing;

@@ -5,6 +5,7 @@
 #include "calc/other_reports.h"
 #include "expr/expression.h"
 #include "table/lookup.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -16,7 +17,7 @@ using Parties = SettlementRule::Parties;
 constexpr FlagColumn voc_kons{u"voc_kons"}, voc_0{u"voc_0"};
 
 Table mapped_accounts(const Table& scheme, const SettlementRule& rule) {
-    const bool is_switched_off = rule.needs_voc_kons && !scheme.first(voc_kons).value_or(false);
+    const bool is_switched_off = rule.needs_voc_kons && !option_of(scheme, voc_kons);
     Table accounts = scheme.filter([&](ConstRow account) {
         const QString text = account[rule.mapping].trimmed();
         return !is_switched_off && !is_blank(account[col::chet]) && !text.isEmpty() &&

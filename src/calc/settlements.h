@@ -33,8 +33,15 @@ inline constexpr TextColumn v_chet{u"v_chet"};                         // the co
 inline constexpr TextColumn sit_gr6{u"sit_gr6"}, sit_gr7{u"sit_gr7"};  // net into the credit, into the debit
 inline constexpr FlagColumn kod_chet{u"kod_chet"}, kod_korrch{u"kod_korrch"};  // whose КОСГУ the code carries
 inline constexpr FlagColumn kitog{u"kitog"};                                   // consolidated by its total lines
+inline constexpr FlagColumn voc_nul{u"voc_nul"};  // the lines show their account without its КОСГУ
+inline constexpr FlagColumn voc_inn{u"voc_inn"};  // counterparties are among the organisations, not the chapters
 inline constexpr TextColumn z_110{u"z_110"}, z_110fo{u"z_110fo"}, z_121{u"z_121"}, z_1211{u"z_1211"};
 inline constexpr TextColumn z_125{u"z_125"}, z_1251{u"z_1251"}, z_168{u"z_168"}, z_1681{u"z_1681"}, z_169{u"z_169"};
+
+// Of an account's row in `templ25`: its form has this column (графа).
+inline constexpr FlagColumn has_name{u"gr1"}, has_inn{u"gr20"}, has_chapter{u"gr2"}, has_okato{u"gr3"};
+inline constexpr FlagColumn has_element{u"gr4"}, has_budget_code{u"gr5"}, has_debit{u"gr6"}, has_credit{u"gr7"};
+inline constexpr FlagColumn has_correspondent{u"gr8"}, has_own_inn{u"gr10"};
 
 // What mapped_settlements() adds: the text of the account's mapping column.
 inline constexpr TextColumn z_text{u"z_text"};

@@ -77,10 +77,6 @@ bool is_live(ConstRow row) {
     return row.get(record_deleted) != true;
 }
 
-bool is_total(ConstRow row) {
-    return row.get(col::calc_mark) == true;
-}
-
 Key trimmed_key(ConstRow row, const Columns& columns) {
     Key key = row.key(columns);
     for (Value& part : key) {
@@ -93,10 +89,6 @@ QString key_text(ConstRow row, const Columns& columns) {
     QString text;
     for (const ColumnName& column : columns) text += row.value(column).to_string();
     return text.remove(u' ');
-}
-
-QString code_proper(ConstRow row) {
-    return slice(row[col::kod], 4, 17);
 }
 
 bool has_all(const Table& table, const Columns& columns) {

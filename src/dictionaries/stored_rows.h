@@ -4,6 +4,7 @@
 
 #include "dictionaries/catalog.h"
 #include "storage/year_folder.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 
@@ -25,14 +26,11 @@ Row stored_row(Table& stored, ConstRow shown);
 Table stored_settings(const Catalog& catalog, const Table& stored);
 
 bool is_live(ConstRow row);
-bool is_total(ConstRow row);
 
 // The key with blanks around its texts removed.
 Key trimmed_key(ConstRow row, const Columns& columns);
 // The key as one text without blanks.
 QString key_text(ConstRow row, const Columns& columns);
-// `kod` without its administrator.
-QString code_proper(ConstRow row);
 
 bool has_all(const Table& table, const Columns& columns);
 // Those of the columns that the table has.

@@ -8,6 +8,7 @@
 #include "storage/paths.h"
 #include "table/columns.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -66,7 +67,7 @@ void assign_settlement_sections(const TableEdits& tables, const Table& scheme) {
     const QSet<QString> expenses = detail_codes(
         tables.read(u"ras_cl", {col::rasd, col::cst, col::vid}),
         [](ConstRow row) { return row[col::rasd].trimmed() + row[col::cst].trimmed() + row[col::vid].trimmed(); });
-    const Lookup accounts(scheme, [](ConstRow line) { return line[col::chet].trimmed(); });
+    const Lookup accounts(scheme, trimmed(col::chet));
     tables.update(u"m_125", columns, [&](Row row) {
         const auto lines = accounts.all({row[f_chet].trimmed()});
         for (ConstRow line : lines) {

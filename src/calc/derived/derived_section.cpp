@@ -16,7 +16,7 @@ DerivedSection::DerivedSection(Context& context, const CalculationOrder& order, 
     : context_(context), order_(order), rasdel_(rasdel), scheme_(context.folder().read(order.form.sxema)) {}
 
 bool DerivedSection::option(const FlagColumn& name) const {
-    return scheme_.first(name, equals(col::rasdel, rasdel_)).value_or(false);
+    return option_of(scheme_, name, rasdel_);
 }
 
 QString DerivedSection::table_of_section(QStringView prefix, QStringView form) const {
@@ -78,11 +78,6 @@ Calculation DerivedSection::result(Table rows, Table dropped) const {
 
 bool is_coded_detail(ConstRow row) {
     return !row[col::calc_mark] && !row[row.has(col::rasd) ? col::rasd : col::kod].isEmpty();
-}
-
-Table with_amounts(const Table& rows) {
-    const Columns amounts = amount_columns(rows);
-    return rows.filter([&](ConstRow row) { return has_amounts(row, amounts); });
 }
 
 }  // namespace zelmina

@@ -23,7 +23,7 @@ protected:
 
     // As the first line of this section has it, and as the first line of the whole scheme does.
     bool option(const FlagColumn& name) const;
-    bool scheme_option(const FlagColumn& name) const { return scheme_.first(name).value_or(false); }
+    bool scheme_option(const FlagColumn& name) const { return option_of(scheme_, name); }
 
     // This section's table of a form: table_of_section(u"m", u"124") is "mdoh_124", "mras_124" or "mist_124".
     QString table_of_section(QStringView prefix, QStringView form) const;
@@ -59,7 +59,6 @@ private:
 // A row that is no total and has a code: `kod`, or the section of an expense.
 bool is_coded_detail(ConstRow row);
 
-// The rows in which some amount is not zero.
-Table with_amounts(const Table& rows);
+
 
 }  // namespace zelmina

@@ -6,6 +6,7 @@
 #include "calc/derived/derived_section.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

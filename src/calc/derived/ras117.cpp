@@ -10,6 +10,8 @@
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -159,11 +161,11 @@ Calculation BudgetSection::expenses() const {
 
     rows.fill(col::eco_st, "");
     rows = rows.sum_by(expense_code_parts);
-    const KeyOf kind = [](ConstRow row) { return row[col::vid].trimmed(); };
+    const KeyOf kind = trimmed(col::vid);
     const Lookup kinds(context_.folder().read(u"vid_ras").filter(is_detail), kind);
     const RowTest is_known = [&](ConstRow row) { return kinds.contains(kind(row)); };
     Table known = rows.filter(is_known);
-    for (Row row : known) row[col::eco_name] = (*kinds.find(kind(row)))[TextColumn(u"v_name")];
+    for (Row row : known) row[col::eco_name] = (*kinds.find(kind(row)))[col::v_name];
     return result(known, rows.filter(std::not_fn(is_known)));
 }
 
@@ -204,7 +206,7 @@ Table BudgetSection::coded_balances(Table lines) const {
     for (Row line : lines) {
         const QStringView group = line[col::str_num] == vvsis811 ? u"510" : u"610";
         const auto is_in_use = [&](ConstRow entry) {
-            return entry[FlagColumn(u"show_flag")] && is_detail(entry) && slice(entry[col::kod], 18, 3) == group;
+            return entry[col::show_flag] && is_detail(entry) && slice(entry[col::kod], 18, 3) == group;
         };
         line[col::kod] = ist_fin.first(col::kod, is_in_use).value_or(QString());
     }

@@ -7,14 +7,15 @@
 #include "calc/derived/derived_section.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
 using namespace scheme_col;
 
-constexpr FlagColumn voc_lim{u"voc_lim"};  // the limits are summed; otherwise they come with the carried plan
-constexpr AmountColumn limits{u"limit"};
 
 class ChiefAdministratorSection : public DerivedSection {
 public:
@@ -35,7 +36,7 @@ private:
     Table collected() const {
         Columns amounts{col::k_fact, col::b_fact, col::n_fact};
         if (option(voc_plan)) amounts.push_back(col::plan);
-        if (option(voc_lim)) amounts.push_back(limits);
+        if (option(voc_lim)) amounts.push_back(col::limit);
         const RowTest counts[] = {is_coded_detail, std::not_fn(equals(col::rasd, "")), is_detail};
 
         Table rows = as_report_rows(saved(table_of_section(u"k", u"127"), Whose::others, counts[rasdel_ - 1]), amounts);
@@ -46,7 +47,7 @@ private:
     }
 
     Table carried_plan(const Table& collected) const {
-        const Columns amounts = option(voc_lim) ? Columns{col::plan} : Columns{col::plan, limits};
+        const Columns amounts = option(voc_lim) ? Columns{col::plan} : Columns{col::plan, col::limit};
         Table plan = as_report_rows(saved_plan(is_detail), amounts);
         if (!plan.empty()) warn_of_administrators(plan, collected);
         if (rasdel_ == 2) cut_administrator(plan);

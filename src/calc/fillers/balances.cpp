@@ -6,14 +6,15 @@
 #include "calc/postings/preparation.h"
 #include "calc/postings/rule_matcher.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-constexpr TextColumn bal_name{u"bal_name"};
-constexpr TextColumn chet1{u"chet1"};  // those of a line's accounts whose debts are not set off against each other
 constexpr TextColumn nd000{u"nd000"};  // the account without its КОСГУ
 
 // At the start of the year and at the end of the period: budget activity, and funds in temporary disposal.
@@ -71,7 +72,7 @@ Table summed_postings(const Postings& postings, const Table& gross_lines, const 
     std::erase_if(conditional.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
     const auto needs_detail = [&](ConstRow posting) {
         return fits_a_rule(posting, conditional) || gross_lines.any([&](ConstRow line) {
-            return occurs(slice(posting[nd], 2, 3), line[chet1]) || occurs(slice(posting[nk], 2, 3), line[chet1]);
+            return occurs(slice(posting[nd], 2, 3), line[scheme_col::chet1]) || occurs(slice(posting[nk], 2, 3), line[scheme_col::chet1]);
         });
     };
     const Columns key = Columns{col::inn, vbdp} + accounts;
@@ -103,8 +104,8 @@ QString listed_account(ConstRow sum) {
     return slice(sum[nd], 7, 3) == u"000" ? slice(sum[nd], 2, 5) : QString();
 }
 
-// What becomes of one debtor's balance on a gross line. The line's `chet1` names two accounts: the class of the first
-// is its character 2, and the second begins at character 14.
+// What becomes of one debtor's balance on a gross line, whose debts are not set off against each other. The line's
+// `chet1` names two such accounts: the class of the first is its character 2, and the second begins at character 14.
 struct SignStep {
     enum Action { drop_negative, drop_positive, negate_negative };
 
@@ -124,7 +125,7 @@ constexpr SignStep sign_steps[] = {
 };
 
 void take_sign_step(Row row, const SignStep& step) {
-    const QString listed = row[chet1], account = row[nd000];
+    const QString listed = row[scheme_col::chet1], account = row[nd000];
     if (!occurs(step.side, listed) || slice(listed, step.position, 1) != step.account_class) return;
     const int compared = step.position == 2 ? 1 : 3;
     if (slice(account, 2, compared) != slice(listed, step.position, compared)) return;
@@ -141,12 +142,12 @@ Table gross_rows(const FillerRun& run, const Table& sums, const Table& lines) {
     Table rows = roll_onto_lines(run, with_account_levels(sums, {{6}, {4}}), lines,
                                  {.amounts = balance_columns,
                                   .account = listed_account,
-                                  .listed = [](ConstRow line) { return line[chet1]; },
+                                  .listed = [](ConstRow line) { return line[scheme_col::chet1]; },
                                   .kept_apart = debtor});
     for (Row row : rows) {
         for (const SignStep& step : sign_steps) take_sign_step(row, step);
     }
-    return rows.filter([](ConstRow row) { return has_amounts(row, balance_columns); });
+    return rows.filter(holds_amounts(balance_columns));
 }
 
 Table plain_rows(const FillerRun& run, const Table& sums, const Table& lines, const AccountRules& rules) {
@@ -156,7 +157,7 @@ Table plain_rows(const FillerRun& run, const Table& sums, const Table& lines, co
     };
     const Table pool = with_account_levels(sums.sum_by({col::org_id, nd}, balance_columns),
                                            {{6}, {.kept = 5, .applies = has_no_rule_of_its_group}, {4}});
-    const auto without_gross = [](ConstRow line) { return line[col::chet].remove(line[chet1].trimmed()); };
+    const auto without_gross = [](ConstRow line) { return line[col::chet].remove(line[scheme_col::chet1].trimmed()); };
     return roll_onto_lines(run, pool, lines,
                            {.amounts = balance_columns, .account = listed_account, .listed = without_gross});
 }
@@ -166,9 +167,9 @@ Filling fill_balance(FillerRun& run, QStringView scheme, const QString& form) {
     const Table lines =
         run.table(scheme)
             .filter([](ConstRow line) { return !is_blank(line[col::chet]) && is_blank(line[col::znak]); })
-            .select({col::str_num, bal_name, col::chet, chet1, col::calc_mark});
+            .select({col::str_num, col::bal_name, col::chet, scheme_col::chet1, col::calc_mark});
     const Table gross_lines =
-        lines.filter([](ConstRow line) { return occurs(u"д", line[chet1]) || occurs(u"к", line[chet1]); });
+        lines.filter([](ConstRow line) { return occurs(u"д", line[scheme_col::chet1]) || occurs(u"к", line[scheme_col::chet1]); });
 
     const Table groups = summed_postings(balance_postings(run), gross_lines, rules);
     const Candidates found =
@@ -210,7 +211,7 @@ Filling zap140(FillerRun& run) {
                      .summed_by = summed_for(rules)});
     const Table sums = in_balance_columns(found.rows, {});
     return {.rows = roll_onto_lines(run, with_account_levels(sums, {{7}, {6}, {4}}),
-                                    run.table(u"templ40").select({col::str_num, bal_name, col::chet, col::calc_mark}),
+                                    run.table(u"templ40").select({col::str_num, col::bal_name, col::chet, col::calc_mark}),
                                     {.amounts = balance_columns,
                                      .account = [](ConstRow sum) { return sum[nd].trimmed().mid(1); },
                                      .keeps_empty_lines = true}),

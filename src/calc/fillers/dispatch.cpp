@@ -3,6 +3,7 @@
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -143,7 +144,7 @@ Columns columns_read_for(QStringView fali) {
     using namespace post;
     const auto entry = std::ranges::find(entries, fali, &Entry::table);
     if (entry == std::end(entries) || !entry->reads_only_codes) return {};
-    if (entry->check == Check::expenses) return {st_name};
+    if (entry->check == Check::expenses) return {col::st_name};
     if (entry->check == Check::sources) return source_codes;
     return income_codes + source_codes + Columns{dkd, dkd1, dkdr, dkdr1};
 }

@@ -5,14 +5,15 @@
 #include "calc/postings/code_checks.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn v_name{u"v_name"};
 
 Lookup expense_kinds(const FillerRun& run) {
-    return {run.table(u"vid_ras"), [](ConstRow kind) { return kind[col::vid].trimmed(); }};
+    return {run.table(u"vid_ras"), trimmed(col::vid)};
 }
 
 }  // namespace
@@ -63,14 +64,14 @@ Table expense_lines(const FillerRun& run, const Table& candidates, const Columns
 Table summed_expense_lines(const FillerRun& run, const Table& rows, const Columns& amounts) {
     const Columns key = Columns{col::org_id} + expense_code_parts;
     Table lines =
-        rows.select(key + amounts).filter([&](ConstRow row) { return has_amounts(row, amounts); }).sum_by(key, amounts);
+        rows.select(key + amounts).filter(holds_amounts(amounts)).sum_by(key, amounts);
     lines.add_columns({integer_field(col::month_n), integer_field(col::str_num), text_field(col::eco_name, 254)});
     lines.fill(col::month_n, run.month);
     lines.fill(col::str_num, vvsras + 1);
 
     const Lookup kinds = expense_kinds(run);
     for (Row line : lines) {
-        if (const auto kind = kinds.find({line[col::vid].trimmed()})) line[col::eco_name] = (*kind)[v_name];
+        if (const auto kind = kinds.find({line[col::vid].trimmed()})) line[col::eco_name] = (*kind)[col::v_name];
     }
     return lines;
 }

@@ -5,6 +5,7 @@
 #include "calc/fillers/fillers.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 using namespace post;
 
 constexpr TextColumn vidd{u"vidd"};     // the kinds of support that a line of 0503178 serves
-constexpr TextColumn filtt{u"filtt"};   // the groups of accounts of 0503171
-constexpr IntColumn kol_zn{u"kol_zn"};  // how many characters its codes keep
 constexpr AmountColumn invested = col::c[2];
 constexpr TextColumn issuer{u"c6"};
 
@@ -43,7 +42,7 @@ void add_cash(Table& rows, const Table& lines, ConstRow group, const PostingSide
 
 QString investment_code(const Table& scheme, ConstRow posting, const PostingSide& side) {
     const bool is_source = !posting[side.source].isEmpty();
-    const int kept = scheme.first(kol_zn, equals(col::rasdel, is_source ? 3 : 2)).value_or(0);
+    const int kept = scheme.first(scheme_col::kol_zn, equals(col::rasdel, is_source ? 3 : 2)).value_or(0);
     const QString code = is_source ? posting[side.source] : side_expense_code(posting, side);
     const bool is_coded = is_source || !posting[side.section].isEmpty();
     return padded(posting[side.administrator], 3) +
@@ -86,15 +85,13 @@ Filling zap178(FillerRun& run) {
         for (const PostingSide& side : both_sides) add_cash(rows, lines, group, side, *kind);
     }
     rows =
-        rows.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, bchet}, cash_columns).filter([](ConstRow row) {
-            return has_amounts(row, cash_columns);
-        });
+        rows.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, bchet}, cash_columns).filter(holds_amounts(cash_columns));
     return {.rows = rows, .organisations = organisations, .counted = !rows.empty()};
 }
 
 Filling zap171(FillerRun& run) {
     const Table& scheme = run.table(u"templ71");
-    const QString listed = scheme.first(filtt).value_or(QString());
+    const QString listed = scheme.first(scheme_col::filtt).value_or(QString());
     const Postings postings = run.q02g.filter(
         accounts + Columns{prik}, [](ConstRow posting) { return usl191(posting) && !corrects_past_years(posting); });
 

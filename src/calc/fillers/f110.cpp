@@ -7,6 +7,8 @@
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -14,20 +16,17 @@ namespace {
 using namespace post;
 
 constexpr QStringView scheme = u"templ10";
-constexpr IntColumn rasds{u"rasds"};    // the section of the certificate
-constexpr IntColumn kol_zn{u"kol_zn"};  // how many characters a code keeps after its administrator
-constexpr TextColumn imot{u"imot"};     // the balances that a line serves
-constexpr FlagColumn show_flag{u"show_flag"}, keeps_kind{u"vidr"}, keeps_kosgu{u"kosgu"}, voc_obor{u"voc_obor"};
+constexpr FlagColumn keeps_kosgu{u"kosgu"};
 
 // The kind of code that a line is kept under: its `rasdel`.
 enum Part { no_code, incomes, expenses, sources, grand_total = 9 };
 
 constexpr AmountColumn by_debit = col::c[2], by_credit = col::c[3];
 const Columns both_columns{by_debit, by_credit};
-const Columns line_key{col::org_id, col::str_num, col::chet, rasds, col::rasdel, col::kod};
+const Columns line_key{col::org_id, col::str_num, col::chet, col::rasds, col::rasdel, col::kod};
 
 RowTest serves(const QString& balance) {
-    return [balance](ConstRow line) { return line[rasds] == 1 && occurs(balance, line[imot]); };
+    return [balance](ConstRow line) { return line[col::rasds] == 1 && occurs(balance, line[scheme_col::imot]); };
 }
 
 Table posting_groups(const FillerRun& run, const RowTest& by_accounts) {
@@ -45,7 +44,7 @@ using CodeOnLine = std::function<std::optional<QString>(ConstRow posting, const 
 Table on_lines(const Table& groups, const Table& lines, const CodeOnLine& code_of) {
     const Lookup by_account(lines, [](ConstRow line) { return slice(line[col::chet], 1, 6); });
     Table rows{integer_field(col::org_id), integer_field(col::month_n),   integer_field(col::str_num),
-               text_field(col::chet, 9),   integer_field(rasds),          integer_field(col::rasdel),
+               text_field(col::chet, 9),   integer_field(col::rasds),          integer_field(col::rasdel),
                text_field(col::kod, 23),   logical_field(col::calc_mark), amount_field(by_debit),
                amount_field(by_credit)};
     for (const PostingSide& side : both_sides) {
@@ -60,15 +59,11 @@ Table on_lines(const Table& groups, const Table& lines, const CodeOnLine& code_o
                              {col::chet, account},
                              {col::kod, *code},
                              {side.is_debit() ? by_debit : by_credit, group[gsum]}})
-                    .assign(line, {col::str_num, rasds, col::rasdel, col::calc_mark});
+                    .assign(line, {col::str_num, col::rasds, col::rasdel, col::calc_mark});
             }
         }
     }
     return rows;
-}
-
-Table with_amounts(const Table& rows) {
-    return rows.filter([](ConstRow row) { return has_amounts(row, both_columns); });
 }
 
 void mark_on_commit(FillerRun& run, const Table& rows, const ClosingMarks& marks) {
@@ -78,10 +73,10 @@ void mark_on_commit(FillerRun& run, const Table& rows, const ClosingMarks& marks
 
 Filling as_section_1(const FillerRun& run, const Table& detailed) {
     Table rows = detailed.sum_by(line_key, both_columns);
-    if (run.option(scheme, voc_obor)) {
+    if (run.option(scheme, scheme_col::voc_obor)) {
         for (Row row : rows) fold_to_larger(row, by_debit, by_credit);
     }
-    return {.rows = rows, .organisations = {run.orgid1()}, .replaced = equals(rasds, 1), .counted = !rows.empty()};
+    return {.rows = rows, .organisations = {run.orgid1()}, .replaced = equals(col::rasds, 1), .counted = !rows.empty()};
 }
 
 // The codes of the budget's cash result. Its account has a line for incomes or expenses, and one for sources.
@@ -107,12 +102,12 @@ public:
         const Table& lines = run.table(scheme);
         const auto length = [&](int part, QStringView account) {
             const auto is_it = [&](ConstRow line) {
-                return line[col::rasdel] == part && line[show_flag] && occurs(account, line[col::chet]);
+                return line[col::rasdel] == part && line[col::show_flag] && occurs(account, line[col::chet]);
             };
-            return std::max(0, lines.first(kol_zn, is_it).value_or(0));
+            return std::max(0, lines.first(scheme_col::kol_zn, is_it).value_or(0));
         };
         kept_ = {0, length(incomes, u"140110000"), length(expenses, u"140120000"), length(sources, u"1401")};
-        keeps_kind_ = lines.first(keeps_kind, equals(col::chet, "140120000")).value_or(false);
+        keeps_kind_ = lines.first(scheme_col::vidr, equals(col::chet, "140120000")).value_or(false);
     }
 
     std::optional<QString> operator()(ConstRow posting, const PostingSide& side, int part) const {
@@ -193,7 +188,7 @@ Filling zap110fo(FillerRun& run) {
     const auto is_of_receipts = [](ConstRow line) {
         return line[col::rasdel] == incomes && line[col::chet] == u"140210000";
     };
-    const bool keeps_subkind = lines.first(kol_zn, is_of_receipts) != 10;
+    const bool keeps_subkind = lines.first(scheme_col::kol_zn, is_of_receipts) != 10;
 
     const Table groups = posting_groups(run, [](ConstRow posting) { return !touches(posting, r40203); });
     const Table rows = with_amounts(

@@ -6,13 +6,14 @@
 #include "calc/postings/preparation.h"
 #include "calc/postings/rule_matcher.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-constexpr TextColumn str_kod{u"str_kod"};
 constexpr AmountColumn of_budget = col::c[4], of_temporary_funds = col::c[5];
 const Columns result_columns{of_budget, of_temporary_funds};
 
@@ -74,14 +75,14 @@ Filling zap121(FillerRun& run) {
          .summed_by = {vbdp, nd, ndnk, col::org_id, dk}});
     const Table sums = under_listed_names(found.rows);
 
-    const Table lines = run.table(u"templ21").select({col::str_num, col::k_name, col::chet, str_kod, col::calc_mark});
+    const Table lines = run.table(u"templ21").select({col::str_num, col::k_name, col::chet, col::str_kod, col::calc_mark});
     const Table rows =
         roll_onto_lines(
             run, sums, lines,
             {.amounts = result_columns,
              .account = [](ConstRow sum) { return rtrim(QString(padded(sum[nd], 9) + sum[dk])).mid(1) + u','; },
              .listed = [](ConstRow line) { return line[col::chet].trimmed() + u','; }})
-            .filter([](ConstRow row) { return has_amounts(row, result_columns); })
+            .filter(holds_amounts(result_columns))
             .sorted_by({col::org_id, col::str_num});
     return {.rows = rows,
             .organisations = organisations_of(sums),

@@ -11,6 +11,8 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -19,13 +21,8 @@ using namespace settlement_col;
 
 constexpr QStringView scheme = u"templ25";
 
-// Which columns an account's form has.
-constexpr FlagColumn has_name{u"gr1"}, has_inn{u"gr20"}, has_chapter{u"gr2"}, has_okato{u"gr3"}, has_element{u"gr4"};
-constexpr FlagColumn has_code{u"gr5"}, has_debit{u"gr6"}, has_credit{u"gr7"}, has_correspondent{u"gr8"};
 constexpr FlagColumn vn_grbs{u"vn_grbs"};  // counterparties are named as in the directory of chapters
-constexpr FlagColumn voc_nul{u"voc_nul"};  // every line shows the form's own account
-constexpr FlagColumn voc_inn{u"voc_inn"}, voc_30406{u"voc_30406"}, show_flag{u"show_flag"};
-constexpr TextColumn ved_name{u"ved_name"};
+constexpr FlagColumn voc_30406{u"voc_30406"};
 
 const Columns both_amounts{debit, credit};
 
@@ -60,7 +57,7 @@ Table lines_of_account(const FillerRun& run, const Table& settlements, ConstRow 
     lines.fill(col::str_num, account[col::str_num]);
     lines.fill(col::month_n, run.month);
     clear_absent(lines, account,
-                 {{has_name, col::k_name}, {has_inn, inn125}, {has_code, col::kod}, {has_correspondent, korrch}});
+                 {{has_name, col::k_name}, {has_inn, inn125}, {has_budget_code, col::kod}, {has_correspondent, korrch}});
 
     if (!account[has_debit] || !account[has_credit]) {
         const auto [kept, absent] = account[has_debit] ? std::pair(debit, credit) : std::pair(credit, debit);
@@ -79,12 +76,12 @@ public:
     explicit Requisites(const FillerRun& run)
         : organisations_(run.organisations),
           from_organisations_(run.option(scheme, voc_inn)),
-          by_code_(run.context.folder().read(u"ved_cl"), [](ConstRow chapter) { return chapter[col::ved].trimmed(); }),
-          by_name_(by_code_.table(), [](ConstRow chapter) { return chapter[ved_name].left(100); }),
+          by_code_(run.context.folder().read(u"ved_cl"), trimmed(col::ved)),
+          by_name_(by_code_.table(), [](ConstRow chapter) { return chapter[col::ved_name].left(100); }),
           // A code of more than three characters names one counterparty within a chapter.
           members_(by_code_.table().filter([](ConstRow chapter) { return chapter[col::ved].trimmed().size() > 3; }),
                    [](ConstRow chapter) {
-                       return Key{chapter[col::ved].left(3), chapter[ved_name].left(94)};
+                       return Key{chapter[col::ved].left(3), chapter[col::ved_name].left(94)};
                    }) {}
 
     void complete(Row line, bool takes_name) const {
@@ -114,7 +111,7 @@ private:
         const auto take_filled = [&](const TextColumn& into, const TextColumn& from) {
             if (!is_blank((*chapter)[from])) line[into] = (*chapter)[from];
         };
-        if (takes_name) take_filled(col::k_name, ved_name);
+        if (takes_name) take_filled(col::k_name, col::ved_name);
         take_filled(okato, okato);
         take_filled(inn125, col::inn);
         line[vidb] = (*chapter)[vidb];
@@ -179,7 +176,7 @@ Table completed(const FillerRun& run, Table lines, ConstRow account, const Requi
                          both_amounts);
     clear_absent(lines, account, {{has_okato, okato}, {has_element, vidb}, {has_chapter, kod_ppp}});
     if (occurs(u"30406000", own_account) && run.option(scheme, voc_30406)) lines = folded(lines);
-    return lines.filter([](ConstRow line) { return has_amounts(line, both_amounts); });
+    return lines.filter(holds_amounts(both_amounts));
 }
 
 // The tree of forms offers the accounts that somebody has reported on.
@@ -188,7 +185,7 @@ void show_accounts_in_use(Transaction& change) {
     if (used.empty()) return;
     change.update(scheme, {}, [&](Row account) {
         const QString own = account[col::chet].trimmed();
-        account[show_flag] = !own.isEmpty() && used.any([&](ConstRow row) {
+        account[col::show_flag] = !own.isEmpty() && used.any([&](ConstRow row) {
             return row[f_chet] == own ||
                    (shares_form_with_neighbours(row[f_chet]) && row[f_chet].left(8) == own.left(8));
         });

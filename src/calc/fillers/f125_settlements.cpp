@@ -10,6 +10,7 @@
 #include "storage/year_folder.h"
 #include "table/lookup.h"
 #include "table/requests.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -18,11 +19,10 @@ using namespace post;
 using settlement_col::credit;
 using settlement_col::debit;
 using settlement_col::inn125;
+using settlement_col::voc_inn;
 
 constexpr QStringView scheme = u"templ25";
-constexpr FlagColumn voc_inn{u"voc_inn"};  // counterparties are looked up among the organisations, not the chapters
 constexpr TextColumn inn_krg{u"inn_krg"};  // the counterparty's INN, as conditions know it
-constexpr TextColumn ved_name{u"ved_name"};
 
 const Columns parties{n_org, n_org_d, n_org_k};
 const Columns described = owner + Columns{vbd, vbdp} + accounts + administrators + income_codes + source_codes +
@@ -151,7 +151,7 @@ Table chapters_by_name(const FillerRun& run) {
         return chapters;
     }
     for (const Table directory = run.context.folder().read(u"ved_cl"); ConstRow known : directory) {
-        if (!is_blank(known[col::ved])) chapters.append(known)[n_org] = known[ved_name];
+        if (!is_blank(known[col::ved])) chapters.append(known)[n_org] = known[col::ved_name];
     }
     return chapters;
 }

@@ -9,6 +9,7 @@
 #include "calc/fillers/plan_source.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -18,11 +19,10 @@ using namespace scheme_col;
 
 constexpr QStringView scheme = u"templ27";
 constexpr int incomes = 1, expenses = 2, sources = 3;  // its sections
-constexpr AmountColumn limit{u"limit"};
 constexpr TextColumn kod1{u"kod1"};  // the source code of the other side
 
 const Columns coded_amounts{col::plan, col::k_fact, col::b_fact, col::n_fact};
-const Columns expense_amounts = coded_amounts + Columns{limit};
+const Columns expense_amounts = coded_amounts + Columns{col::limit};
 
 // The turnovers of the kinds of support that make the form.
 Table turnovers(const Postings& postings, const Columns& codes) {
@@ -66,7 +66,7 @@ Candidates expense_candidates(const FillerRun& run, QStringView rules, RuleAmoun
 }
 
 Columns unless_limits_are_calculated(const FillerRun& run) {
-    return run.option(scheme, voc_lim) ? Columns{} : Columns{limit};
+    return run.option(scheme, voc_lim) ? Columns{} : Columns{col::limit};
 }
 
 // A recipient whose plan is posted only in the budget's own books keeps last month's plan of section 11.
@@ -75,13 +75,13 @@ void keep_plan_of_section_11(const FillerRun& run, Table& candidates) {
     const auto is_plan_entry = [](ConstRow row) {
         return slice(row[nd], 2, 1) == u"5" && slice(row[ndnk], 2, 1) == u"5";
     };
-    if (candidates.sum(col::plan, is_plan_entry) != 0 || candidates.sum(limit, is_plan_entry) != 0) return;
+    if (candidates.sum(col::plan, is_plan_entry) != 0 || candidates.sum(col::limit, is_plan_entry) != 0) return;
 
     const Table earlier = run.saved(u"kras_127", {.organisations = {{run.orgid()}}, .month = run.month - 1});
     for (ConstRow line : earlier) {
         if (line[col::calc_mark] || !line[col::rasd].startsWith(u"11")) continue;
         candidates.append({{col::inn, run.grinn}, {col::plat_mark, run.fplat}})
-            .assign(line, expense_code_parts + Columns{col::plan, limit});
+            .assign(line, expense_code_parts + Columns{col::plan, col::limit});
     }
 }
 
@@ -92,7 +92,7 @@ Table as_expense_lines(const FillerRun& run, Table candidates, const Columns& am
 
 // With annual limits, the limit is the plan.
 void copy_plan_to_limit(Table& lines) {
-    for (Row line : lines) line[limit] = line[col::plan];
+    for (Row line : lines) line[col::limit] = line[col::plan];
 }
 
 void take_expense_plan(const FillerRun& run, Table& lines) {
@@ -191,7 +191,7 @@ Filling zap127d(FillerRun& run) {
 Filling zap127r(FillerRun& run) {
     Candidates found =
         expense_candidates(run, u"1272b",
-                           by_number({{4, col::plan}, {5, limit}, {6, col::k_fact}, {7, col::b_fact}, {8, col::n_fact}},
+                           by_number({{4, col::plan}, {5, col::limit}, {6, col::k_fact}, {7, col::b_fact}, {8, col::n_fact}},
                                      unless_limits_are_calculated(run)));
     keep_plan_of_section_11(run, found.rows);
     report_total_kinds(run, found.rows, "0503127", " не попадуту в отчет.");
@@ -206,9 +206,9 @@ Filling zap127r(FillerRun& run) {
 }
 
 Filling zap127br(FillerRun& run) {
-    const Columns amounts{col::plan, limit};
+    const Columns amounts{col::plan, col::limit};
     const Candidates found =
-        expense_candidates(run, u"127bn2", by_number({{4, col::plan}, {5, limit}}, unless_limits_are_calculated(run)));
+        expense_candidates(run, u"127bn2", by_number({{4, col::plan}, {5, col::limit}}, unless_limits_are_calculated(run)));
     report_total_kinds(run, found.rows, "0503127b", " не попадут в отчет.");
 
     Table lines = as_expense_lines(run, found.rows, amounts);

@@ -9,32 +9,25 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
+using namespace obligation_col;
 using namespace post;
 
 constexpr QStringView scheme = u"templ28";
-constexpr FlagColumn from_0503127{u"voc_127"}, from_0503169{u"voc_169"};
-constexpr FlagColumn voc_dbo{u"voc_dbo"};  // of `ndnk`: the accepted obligations are the monetary ones
-constexpr AmountColumn limit{u"limit"};
 
-constexpr AmountColumn appropriations = col::c[4], limits = col::c[5], accepted = col::c[7];
-constexpr AmountColumn monetary = col::c[9], executed = col::c[10], unpaid = col::c[12];
 const Columns ruled_columns(col::c.begin() + 4, col::c.begin() + 11);
-const Columns all_columns(col::c.begin() + 4, col::c.begin() + 13);
+
 
 // The last two columns are the form's to compute, but conditions may name them.
 RuleAmounts obligation_columns() {
     std::vector<std::pair<int, AmountColumn>> numbered;
     for (int number = 4; number <= 12; ++number) numbered.emplace_back(number, col::c[number]);
-    return by_number(numbered, {col::c[11], unpaid});
-}
-
-Table saved_details(const FillerRun& run, QStringView table, const std::vector<int>& organisations) {
-    return run.saved(table,
-                     {.organisations = organisations, .month = run.month, .where = equals(col::calc_mark, false)});
+    return by_number(numbered, {unfulfilled, unpaid});
 }
 
 // Rows that this very run has filled are not totalled yet, so `fact` may still be empty.
@@ -159,7 +152,7 @@ void make_absolute(Table& rows, const Columns& amounts) {
 
 // One rule may fill several of the columns 4, 5, 7 and 9: its value lists their digits.
 RuleAmounts by_digits() {
-    return {all_columns, [](Row row, const RuleMatch& match) {
+    return {obligation_amounts, [](Row row, const RuleMatch& match) {
                 const int value = std::abs(match.rule.value);
                 if (one_of(value, 6, 8, 10)) row[col::c[value]] = match.amount();
                 for (const int column : {4, 5, 7, 9}) {
@@ -194,7 +187,7 @@ Table sides_by_future_line(const FillerRun& run) {
 Filling zap128r(FillerRun& run) {
     const Table postings = obligation_postings(run, u"1282", account_rules(run.table(u"ndnk"), u"128"));
     Candidates found = obligation_candidates(run, postings, u"1282", obligation_columns());
-    const bool takes_debts = run.option(scheme, from_0503169);
+    const bool takes_debts = run.option(scheme, scheme_col::voc_169);
     if (!takes_debts) {
         const Candidates marked = obligation_candidates(run, postings, u"128", obligation_columns(), false);
         found.rows.append(weighed_by_marks(marked.rows));
@@ -205,19 +198,19 @@ Filling zap128r(FillerRun& run) {
     Table& rows = found.rows;
     const std::vector<int> organisations = organisations_of(rows);
     if (takes_debts) take_debts_of_0503169(run, rows);
-    if (run.option(u"ndnk", voc_dbo)) {
+    if (run.option(u"ndnk", scheme_col::voc_dbo)) {
         for (Row row : rows) row[accepted] = row[monetary];
     }
     follow_plan_options(run, rows);
-    if (run.option(scheme, from_0503127)) {
+    if (run.option(scheme, scheme_col::voc_127)) {
         clear_what_0503127_gives(rows);
         Table saved = saved_details(run, u"kras_127", organisations);
         saved.rename_column(col::plan, appropriations);
-        saved.rename_column(limit, limits);
+        saved.rename_column(col::limit, limits);
         add_executed(saved);
         rows.append(saved);
     }
-    const Table lines = obligation_lines(run, rows, all_columns);
+    const Table lines = obligation_lines(run, rows, obligation_amounts);
     return {.rows = lines, .counted = true, .netdan = lines.empty()};
 }
 
@@ -244,7 +237,7 @@ Filling zap128i(FillerRun& run) {
     const RowTest is_reported = of_reported_sources(rules);
     Table lines = coded_lines(run.with_organisations(found.rows.filter(is_reported), kind), ruled_columns);
     make_absolute(lines, ruled_columns);
-    if (run.option(scheme, from_0503127)) {
+    if (run.option(scheme, scheme_col::voc_127)) {
         clear_what_0503127_gives(lines);
         Table saved = saved_details(run, u"kist_127", organisations).filter(is_reported);
         saved.rename_column(col::plan, appropriations);
@@ -272,7 +265,7 @@ Filling zap1283(FillerRun& run) {
     Table of_which = sums.filter([](ConstRow row) { return row[str_voc] == deferred && row[accepted] != 0; });
     of_which.fill(str_voc, future_expenses);
     sums.append(of_which);
-    sums = sums.filter([](ConstRow row) { return has_amounts(row, ruled_columns); })
+    sums = sums.filter(holds_amounts(ruled_columns))
                .sum_by({col::org_id, str_voc}, ruled_columns);
 
     const Lookup lines(run.table(scheme), {str_voc});

@@ -2,18 +2,19 @@
 
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/obligations.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
-constexpr AmountColumn limit{u"limit"};
-constexpr FlagColumn from_0503127{u"voc_127"};
+using namespace obligation_col;
+
 
 Table saved_in_0503127b(const FillerRun& run) {
-    Table rows = run.saved(
-        u"bras_127", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
-    rows.rename_column(col::plan, col::c[4]);
-    rows.rename_column(limit, col::c[5]);
+    Table rows = saved_details(run, u"bras_127", {run.own_id()});
+    rows.rename_column(col::plan, appropriations);
+    rows.rename_column(col::limit, limits);
     return rows;
 }
 
@@ -21,15 +22,15 @@ Table saved_in_0503127b(const FillerRun& run) {
 
 Filling zap128br(FillerRun& run) {
     Candidates found;
-    if (run.option(u"templ28", from_0503127)) {
+    if (run.option(u"templ28", scheme_col::voc_127)) {
         found.rows = saved_in_0503127b(run);
     } else {
         found = obligation_candidates(run, obligation_postings(run, u"128bn2"), u"128bn2",
-                                      by_number({{4, col::c[4]}, {5, col::c[5]}}));
+                                      by_number({{4, appropriations}, {5, limits}}));
         if (found.matches == 0) return Filling::no_data();
     }
     follow_plan_options(run, found.rows);
-    const Table lines = obligation_lines(run, found.rows, {col::c[4], col::c[5]});
+    const Table lines = obligation_lines(run, found.rows, {appropriations, limits});
     return {.rows = lines, .counted = found.matches > 0, .netdan = lines.empty()};
 }
 

@@ -4,14 +4,15 @@
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-// A line's accounts, and the correspondent accounts of what is received and handed over free of charge.
-constexpr TextColumn chet1{u"chet1"}, chet6{u"chet6"}, chet9{u"chet9"};
+// A line has its own accounts in `chet1`, and here the correspondent ones of what is received and handed over free of charge.
+constexpr TextColumn chet6{u"chet6"}, chet9{u"chet9"};
 constexpr IntColumn prasd{u"prasd"};  // подраздел
 constexpr int off_balance_section = 3;
 
@@ -49,7 +50,7 @@ Table asset_postings(const FillerRun& run) {
 void net_other_creditors(Table& postings, const Table& lines) {
     if (!postings.any(equals(im, "-"))) return;
     const Table of_accounts = lines.distinct([](ConstRow line) { return slice(line[col::chet], 2, 5); });
-    for (const QString& listed : of_accounts.values(chet1)) {
+    for (const QString& listed : of_accounts.values(scheme_col::chet1)) {
         const auto on = [&](const PostingSide& side) {
             return [&listed, own = side.account, other = side.opposite().account](ConstRow posting) {
                 return posting[im] == u"-" && occurs(slice(posting[own], 2, 5), listed) &&
@@ -79,7 +80,7 @@ Table onto_lines(const FillerRun& run, const Table& sums, const Table& lines, co
     Table rows = roll_onto_lines(run, sums, lines,
                                  {.amounts = {gsum},
                                   .account = [=](ConstRow sum) { return slice(sum[nd], 2, compared); },
-                                  .listed = [](ConstRow line) { return line[chet1]; },
+                                  .listed = [](ConstRow line) { return line[scheme_col::chet1]; },
                                   .kept_apart = kept_apart});
     for (const ColumnName& column : movement) rows.add_column(amount_field(column));
     for (Row row : rows) put(row);
@@ -146,7 +147,7 @@ Table off_balance(const FillerRun& run, const Table& postings, const Table& line
     const Table balances =
         seen_from(side, postings).filter([](ConstRow row) { return row[ndnk].isEmpty() && row[nd].size() < 9; });
     const Table own_lines = lines.filter(
-        [](ConstRow line) { return line[col::rasdel] == off_balance_section && line[chet1].trimmed().size() == 2; });
+        [](ConstRow line) { return line[col::rasdel] == off_balance_section && line[scheme_col::chet1].trimmed().size() == 2; });
     const auto put = [&](Row row) {
         row[is_of_january(row, run.context.year()) ? at_start : side.is_debit() ? came : went] = row[gsum];
     };
@@ -163,7 +164,7 @@ Filling zap268(FillerRun& run) {
     const Table lines =
         run.table(u"templ268")
             .filter([](ConstRow line) { return !line[col::calc_mark] && !is_blank(line[col::chet]); })
-            .select({col::rasdel, prasd, col::str_num, col::chet, chet1, chet6, chet9, col::maska, col::calc_mark});
+            .select({col::rasdel, prasd, col::str_num, col::chet, scheme_col::chet1, chet6, chet9, col::maska, col::calc_mark});
     Table postings = asset_postings(run);
     net_other_creditors(postings, lines);
 

@@ -4,6 +4,8 @@
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -124,13 +126,13 @@ void add_counterparty_balances(FillerRun& run) {
 // The rows as the budget activity's, named after their target articles.
 Filling as_section(const FillerRun& run, Table rows, const TextColumn& name, const QString& title) {
     if (rows.empty() && !run.all_forms()) return {};
-    const KeyOf article = [](ConstRow row) { return row[col::cst].trimmed(); };
-    const Lookup articles(run.context.folder().read(u"statya", {.columns = {col::cst, st_name}}), article);
+    const KeyOf article = trimmed(col::cst);
+    const Lookup articles(run.context.folder().read(u"statya", {.columns = {col::cst, col::st_name}}), article);
     rows.add_columns({integer_field(col::org_id), integer_field(col::month_n), text_field(name, 254)});
     rows.fill(col::org_id, run.orgid1());
     rows.fill(col::month_n, run.month);
     for (Row row : rows) {
-        if (const auto found = articles.find(article(row))) row[name] = (*found)[st_name];
+        if (const auto found = articles.find(article(row))) row[name] = (*found)[col::st_name];
     }
     return {.rows = rows, .organisations = {run.orgid1()}, .counted = !rows.empty(), .notice = title};
 }

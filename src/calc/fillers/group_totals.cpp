@@ -4,11 +4,11 @@
 #include "calc/other_reports.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn bal_name{u"bal_name"};
 
 Table rows_of_group(const FillerRun& run, QStringView table, const QString& plat_mark, const RowTest& where = {}) {
     const Organisation head{.id = run.orgid(), .inn = run.finn, .plat_mark = plat_mark};
@@ -29,7 +29,7 @@ Filling zap120s(FillerRun& run) {
     const Columns amounts = amount_columns(rows);
     const Lookup lines(run.table(u"templs20").distinct({col::str_num}), {col::str_num});
     rows = join(rows.select(Columns{col::org_id, col::month_n, col::str_num} + amounts), {col::str_num}, lines,
-                {col::str_num, col::chet, bal_name, col::calc_mark}, type == 5 ? Join::inner : Join::left);
+                {col::str_num, col::chet, col::bal_name, col::calc_mark}, type == 5 ? Join::inner : Join::left);
     return {.rows = rows.sum_by({col::str_num}, amounts)};
 }
 

@@ -13,7 +13,6 @@ namespace {
 using namespace post;
 using namespace scheme_col;
 
-constexpr FlagColumn with_articles{u"voc_cst"};
 constexpr int expenses = 2;  // the section of the scheme
 
 Table without_equal_balances(const Table& groups) {
@@ -83,7 +82,7 @@ Candidates obligation_candidates(const FillerRun& run, const Table& postings, QS
 }
 
 void follow_plan_options(const FillerRun& run, Table& rows) {
-    const AmountColumn &appropriations = col::c[4], &limits = col::c[5];
+    using namespace obligation_col;
     if (run.option(u"ndnk", voc_lim)) {
         for (Row row : rows) row[limits] = row[appropriations];
     }
@@ -94,7 +93,7 @@ void follow_plan_options(const FillerRun& run, Table& rows) {
 Table obligation_lines(const FillerRun& run, Table rows, const Columns& amounts) {
     if (!run.option(u"templ28", voc_adm, expenses)) rows.fill(col::ved, "000");
 
-    const bool keeps_articles = run.option(u"templ28", with_articles);
+    const bool keeps_articles = run.option(u"templ28", voc_cst);
     if (!keeps_articles) {
         rows.fill(col::cst, QString(kolscst, u'0'));
         rows.fill(col::vid, "000");
@@ -103,6 +102,11 @@ Table obligation_lines(const FillerRun& run, Table rows, const Columns& amounts)
     if (!keeps_articles) lines.fill(col::eco_name, "");
     complete_classifiers(run.context, lines, {col::ved, col::cst, col::vid});
     return lines;
+}
+
+Table saved_details(const FillerRun& run, QStringView table, const std::vector<int>& organisations) {
+    return run.saved(table,
+                     {.organisations = organisations, .month = run.month, .where = equals(col::calc_mark, false)});
 }
 
 }  // namespace zelmina

@@ -4,6 +4,7 @@
 
 #include "calc/postings/filler_run.h"
 #include "calc/postings/rule_matcher.h"
+#include "calc/obligation_columns.h"
 
 namespace zelmina {
 
@@ -25,5 +26,8 @@ void follow_plan_options(const FillerRun& run, Table& rows);
 
 // The rows summed into detail lines as the schemes' options shape them. The classifiers get the codes that they lack.
 Table obligation_lines(const FillerRun& run, Table rows, const Columns& amounts);
+
+// The entered rows of a report on execution, as this run will leave them.
+Table saved_details(const FillerRun& run, QStringView table, const std::vector<int>& organisations);
 
 }  // namespace zelmina

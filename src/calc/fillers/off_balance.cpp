@@ -4,18 +4,18 @@
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-constexpr TextColumn bal_name{u"bal_name"}, usl{u"usl"};
-constexpr TextColumn imot{u"imot"};  // the balances that a line belongs to
 constexpr FlagColumn flag{u"flag"};  // the user spreads the line's amounts over the lines below it
 constexpr AmountColumn at_start = col::c[4], at_end = col::c[5];
 
-const Columns line_columns{col::str_num, bal_name, col::chet, col::znak, flag, col::calc_mark};
+const Columns line_columns{col::str_num, col::bal_name, col::chet, col::znak, flag, col::calc_mark};
 const Columns analytics = income_codes + source_codes + expense_codes + Columns{st, st1, pri};
 
 bool is_off_balance(const QString& account) {
@@ -35,7 +35,7 @@ AccountRules rules_of(const Table& lines) {
     AccountRules rules{.suffix = "sl", .source = "Схема справки по забалансовым счетам"};
     for (ConstRow line : lines) {
         const int place = int(line.index()) + 1;
-        const QString account = u'0' + line[col::chet].trimmed(), condition = line[usl].trimmed();
+        const QString account = u'0' + line[col::chet].trimmed(), condition = line[scheme_col::usl].trimmed();
         rules.rules.push_back({debit_side.dk.toString(), account, place, condition});
         rules.rules.push_back({credit_side.dk.toString(), account, -place, condition});
     }
@@ -65,7 +65,7 @@ void clear_parts_of_controlled_lines(Table& rows) {
 
 Filling zap130s(FillerRun& run, int balance) {
     const Table lines =
-        run.table(u"templs20").filter([&](ConstRow line) { return occurs(QString::number(balance), line[imot]); });
+        run.table(u"templs20").filter([&](ConstRow line) { return occurs(QString::number(balance), line[scheme_col::imot]); });
     Table groups = run.q01
                        .filter(accounts + Columns{prik},
                                [](ConstRow entry) {
@@ -88,7 +88,7 @@ Filling zap130s(FillerRun& run, int balance) {
     if (found.rows.empty()) return {};
 
     Table rows = found.rows.select(Columns{col::org_id, col::month_n, at_start, at_end} + line_columns)
-                     .sum_by({col::org_id, col::str_num, bal_name}, {at_start, at_end});
+                     .sum_by({col::org_id, col::str_num, col::bal_name}, {at_start, at_end});
     for (Row row : rows) row[at_end] += row[at_start];
     clear_parts_of_controlled_lines(rows);
     return {.rows = rows, .counted = true};

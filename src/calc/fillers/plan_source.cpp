@@ -3,6 +3,7 @@
 #include "app/plans.h"
 #include "calc/budget_codes.h"
 #include "table/amounts.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -87,7 +88,7 @@ Table PlanSource::of_accounting_program(CodeKind kind) const {
 }
 
 Table PlanSource::of_0503117(QStringView table) const {
-    Table rows = run_.saved(table, {.month = run_.month, .where = [](ConstRow row) { return !row[col::calc_mark]; }});
+    Table rows = run_.saved(table, {.month = run_.month, .where = is_detail});
     if (!form_.vadm) set_administrator(rows, form_.code, "000");
     return as_own(rows);
 }

@@ -2,13 +2,13 @@
 
 #include "calc/fillers/expense_lines.h"
 #include "calc/postings/rule_matcher.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-constexpr IntColumn rasds{u"rasds"};  // the section of 0503110
 
 void warn(const FillerRun& run, const QString& found, const QStringList& accounts, const QStringList& kinds,
           const QString& reports) {
@@ -36,7 +36,7 @@ int balance_owner(const FillerRun& run) {
 bool may_replace(FillerRun& run, int org_id, int calculated, int other, const QString& closing) {
     const Selection whole{.organisations = {{org_id}}, .month = run.month};
     Selection first_section = whole;
-    first_section.where = [](ConstRow row) { return row[rasds] == 1; };
+    first_section.where = [](ConstRow row) { return row[col::rasds] == 1; };
     const std::pair<QString, Selection> reports[] = {
         {QString("k_%1").arg(other), whole}, {QString("g_%1").arg(other), whole}, {closing, first_section}};
 

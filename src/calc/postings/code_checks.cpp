@@ -5,6 +5,8 @@
 #include "calc/budget_codes.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -12,9 +14,7 @@ namespace {
 using namespace post;
 
 constexpr FlagColumn voc_calc{u"voc_calc"};  // target articles take their names from the postings
-constexpr FlagColumn del_mark{u"del_mark"}, show_flag{u"show_flag"};
-constexpr IntColumn str428{u"str428"};
-constexpr TextColumn v_name{u"v_name"};
+constexpr FlagColumn del_mark{u"del_mark"};
 
 struct CodeCheck {
     TextColumn PostingSide::*part;
@@ -61,13 +61,9 @@ void report_unknown(FillerRun& run, const CodeCheck& check, const QStringList& c
     });
 }
 
-KeyOf trimmed(const TextColumn& column) {
-    return [column](ConstRow row) { return row[column].trimmed(); };
-}
-
 // The expense codes of both sides, in the columns of `ras_cl`, and the name that the posting gives to its article.
 Table posted_expense_codes(const FillerRun& run, const PostingSide& side) {
-    Table codes = run.q01.distinct({side.administrator, side.section, side.article, side.kind, st_name});
+    Table codes = run.q01.distinct({side.administrator, side.section, side.article, side.kind, col::st_name});
     codes.rename_column(side.administrator, col::ved);
     codes.rename_column(side.section, col::rasd);
     codes.rename_column(side.article, col::cst);
@@ -82,15 +78,15 @@ void register_articles(const FillerRun& run, const Table& codes, const Table& cr
 
     dob_cst(folder, articles);
     const Lookup named(
-        credit_codes.filter([](ConstRow code) { return !code[col::cst].isEmpty() && !code[st_name].isEmpty(); }),
+        credit_codes.filter([](ConstRow code) { return !code[col::cst].isEmpty() && !code[col::st_name].isEmpty(); }),
         trimmed(col::cst));
     const auto posted_name = [&](ConstRow article) {
         const auto code = named.find({article[col::cst].trimmed()});
-        return code ? (*code)[st_name] : article[st_name];
+        return code ? (*code)[col::st_name] : article[col::st_name];
     };
     folder.transact([&](Transaction& change) {
-        change.update(u"statya", {.where = [&](ConstRow article) { return article[st_name] != posted_name(article); }},
-                      [&](Row article) { article[st_name] = posted_name(article); });
+        change.update(u"statya", {.where = [&](ConstRow article) { return article[col::st_name] != posted_name(article); }},
+                      [&](Row article) { article[col::st_name] = posted_name(article); });
     });
 }
 
@@ -118,7 +114,7 @@ void name_codes_by_kind(YearFolder& folder, const Table& ras_cl) {
     const Lookup kinds(folder.read(u"vid_ras"), trimmed(col::vid));
     folder.transact([&](Transaction& change) {
         change.update(u"ras_cl", {.where = is_whole_kind}, [&](Row code) {
-            if (const auto kind = kinds.find({code[col::vid].trimmed()})) code[col::eco_name] = (*kind)[v_name];
+            if (const auto kind = kinds.find({code[col::vid].trimmed()})) code[col::eco_name] = (*kind)[col::v_name];
         });
     });
 }
@@ -157,7 +153,7 @@ Table join_ras(const Context& context) {
     YearFolder& folder = context.folder();
     const Table ras_cl = folder.read(u"ras_cl");
     Table codes = ras_cl.filter([](ConstRow code) { return !code[del_mark]; })
-                      .select(expense_code_parts + Columns{col::id, col::eco_st, col::eco_name, del_mark, show_flag});
+                      .select(expense_code_parts + Columns{col::id, col::eco_st, col::eco_name, del_mark, col::show_flag});
     const auto parts = expense_classifiers(context.year());
     const bool has_kosgu = parts.back().code == col::eco_st;
     if (!has_kosgu) codes.fill(col::eco_st, "");
@@ -173,8 +169,8 @@ Table join_ras(const Context& context) {
     if (!has_kosgu) name_codes_by_kind(folder, ras_cl);
 
     codes = codes.sum_by(expense_code_parts + Columns{col::eco_st}, {});
-    codes.add_columns({integer_field(str428), text_field(col::str_num, 10), logical_field(col::calc_mark)});
-    codes.fill(str428, vvsras);
+    codes.add_columns({integer_field(col::str428), text_field(col::str_num, 10), logical_field(col::calc_mark)});
+    codes.fill(col::str428, vvsras);
     return codes;
 }
 

@@ -1,6 +1,7 @@
 #include "calc/postings/filler_run.h"
 
 #include "storage/year_folder.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -43,7 +44,7 @@ const Table& FillerRun::table(QStringView name) const {
 }
 
 bool FillerRun::option(QStringView name, const FlagColumn& option, int section) const {
-    return table(name).first(option, section == 0 ? RowTest() : equals(col::rasdel, section)).value_or(false);
+    return option_of(table(name), option, section);
 }
 
 Table FillerRun::saved(QStringView table, const Selection& selection) const {

@@ -1,4 +1,5 @@
 #include "calc/postings/posting_fields.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -13,7 +14,7 @@ Fields make_fields() {
                   date_field(dv),           text_field(prik, 4),    text_field(n_org, 254),
                   text_field(col::ved, 4),  text_field(okato, 20),  text_field(dopkod, 8),
                   text_field(bchet, 23),    text_field(nbank, 3),   text_field(bo_next, 1),
-                  text_field(st_name, 254), text_field(im, 254),    text_field(pri, 254),
+                  text_field(col::st_name, 254), text_field(im, 254),    text_field(pri, 254),
                   text_field(nd0, 10),      date_field(dd0),        text_field(rk, 3),
                   text_field(grbs, 3),      text_field(grbs1, 3),   text_field(col_p, 1),
                   text_field(col_p1, 1),    text_field(uf, 1),      text_field(soo_erro, 100)};

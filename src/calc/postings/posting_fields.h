@@ -37,7 +37,6 @@ inline constexpr TextColumn n_org{u"n_org"}, okato{u"okato"};  // counterparty; 
 inline constexpr TextColumn dopkod{u"dopkod"};                 // federal purpose code
 inline constexpr TextColumn bchet{u"bchet"}, nbank{u"nbank"};  // budget account and its sign
 inline constexpr TextColumn bo_next{u"bo_next"};               // an accrual for December
-inline constexpr TextColumn st_name{u"st_name"};               // name of the target article
 inline constexpr TextColumn im{u"im"}, pri{u"pri"};            // text and notes
 inline constexpr TextColumn nd0{u"nd0"};                       // number of the document,
 inline constexpr DateColumn dd0{u"dd0"};                       // and its date

@@ -3,19 +3,19 @@
 #include "calc/postings/preparation.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
 
-constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"}, ved_name{u"ved_name"};
 constexpr int inn_length = 12;
 const QString transfers = "МБТ";
 
 Table no_organisations() {
-    return {text_field(col::inn, inn_length), text_field(col::plat_mark, 30), text_field(org_name, 254),
-            text_field(full_name, 254), text_field(krn, 10)};
+    return {text_field(col::inn, inn_length), text_field(col::plat_mark, 30), text_field(col::org_name, 254),
+            text_field(col::full_name, 254), text_field(krn, 10)};
 }
 
 Table chief_administrators(const FillerRun& run) {
@@ -26,7 +26,7 @@ Table chief_administrators(const FillerRun& run) {
         if (code.isEmpty()) continue;
         named.append({{col::inn, code},
                       {col::plat_mark, transfers},
-                      {org_name, ved_cl.first(ved_name, equals(col::ved, code)).value_or("")},
+                      {col::org_name, ved_cl.first(col::ved_name, equals(col::ved, code)).value_or("")},
                       {krn, "0"}});
     }
     return named;
@@ -39,8 +39,8 @@ Table owners(const FillerRun& run) {
             if (owner[code].isEmpty() || owner[col::plat_mark].isEmpty()) continue;
             named.append({{col::inn, owner[code].trimmed()},
                           {col::plat_mark, owner[col::plat_mark]},
-                          {org_name, owner[korg]},
-                          {full_name, owner[org]}});
+                          {col::org_name, owner[korg]},
+                          {col::full_name, owner[org]}});
         }
     }
     return named;

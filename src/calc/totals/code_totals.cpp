@@ -4,6 +4,7 @@
 #include "calc/totals/roll_up.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 
@@ -27,13 +28,12 @@ Recoded total_by_codes(const Context& context, const Table& details, const CodeT
 }
 
 Table lines_of_0503317(const Context& context, CodeKind kind, int month) {
-    constexpr IntColumn str317{u"str317"};
     const bool is_early_2018 = kind == CodeKind::income && context.year() == 2018 && month < 9;
     Table lines =
         context.folder().read(is_early_2018 ? u"templ317st" : u"templ317", {.where = equals(col::rasdel, int(kind))});
     if (kind == CodeKind::sources) {
         lines.add_column(text_field(col::schem_str, 3));
-        for (Row line : lines) line[col::schem_str] = line.value(str317).to_string().rightJustified(3);
+        for (Row line : lines) line[col::schem_str] = line.value(col::str317).to_string().rightJustified(3);
     }
     return lines;
 }

@@ -5,6 +5,8 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -20,7 +22,7 @@ public:
         : code_(code),
           name_(name),
           entries_(folder.read(table, {.columns = {code, name, col::calc_mark}}),
-                   [code](ConstRow entry) { return entry[code].trimmed(); }) {}
+                   trimmed(code)) {}
 
     bool has_detail(ConstRow row) const {
         const auto entry = find(row);
@@ -69,9 +71,9 @@ RowTest is_given(const TextColumn& code) {
 class Builder {
 public:
     Builder(const YearFolder& folder, const Table& rows, const ExpenseGrouping& grouping)
-        : sections(folder, u"rasdel", col::rasd, TextColumn(u"r_name")),
-          articles(folder, u"statya", col::cst, TextColumn(u"st_name")),
-          kinds(folder, u"vid_ras", col::vid, TextColumn(u"v_name")),
+        : sections(folder, u"rasdel", col::rasd, col::r_name),
+          articles(folder, u"statya", col::cst, col::st_name),
+          kinds(folder, u"vid_ras", col::vid, col::v_name),
           on(grouping.levels),
           consolidation(grouping.consolidation),
           special(grouping.consolidation && grouping.levels.conditions),

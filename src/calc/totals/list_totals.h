@@ -7,17 +7,9 @@
 //     list.append(subtotals(details, {.key = {prefix(col::chet, 5, u"0000")}, .label = name_group}));
 //     list.append(subtotals(details, {.label = name_grand_total}));
 
-#include "table/table.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
-
-inline bool is_total(ConstRow row) {
-    return row[col::calc_mark];
-}
-
-inline bool is_detail(ConstRow row) {
-    return !row[col::calc_mark];
-}
 
 // A column that a subtotal keeps: whole, or its first characters followed by a filler.
 struct KeptPart {

@@ -7,12 +7,12 @@
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/roll_up.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 constexpr int passes = 5;
-constexpr AmountColumn p_saldo{u"p_saldo"};
 
 // Expenses under the column names of incomes.
 Table as_incomes(Table expenses) {
@@ -20,7 +20,7 @@ Table as_incomes(Table expenses) {
     for (Row row : expenses) {
         row[col::kod] = expense_code(row) + row[col::eco_st];
         row[col::k_name] = row[col::eco_name];
-        if (row.has(p_saldo)) row[col::saldo] = row[p_saldo];
+        if (row.has(col::p_saldo)) row[col::saldo] = row[col::p_saldo];
     }
     return expenses;
 }

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "calc/totals/link_totals.h"
 #include "reports/engine/registry.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -25,7 +26,7 @@ std::vector<Organisation> chosen_organisations(const Context& context, const Bat
 bool is_hidden_account(const Context& context, const FormRow& form) {
     const auto is_account = [&](ConstRow line) { return line[col::chet].trimmed() == form.selector.f_chet; };
     return !form.selector.f_chet.isEmpty() &&
-           voc_temp(context.folder(), form.sxema, FlagColumn(u"show_flag"), is_account) != true;
+           voc_temp(context.folder(), form.sxema, col::show_flag, is_account) != true;
 }
 
 std::vector<FormRow> candidate_forms(const Context& context, const BatchRequest& request) {

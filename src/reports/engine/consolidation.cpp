@@ -9,6 +9,7 @@
 #include "table/amounts.h"
 #include "table/cross_tab.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -52,7 +53,7 @@ std::vector<Organisation> in_column_order(const YearFolder& folder) {
     constexpr IntColumn sorti{u"sorti"};
     const Table requisites = read_if_present(folder, u"org_rek", {.columns = {col::inn, sorti}});
     const bool is_sorted = requisites.any([&](ConstRow row) { return row.get(sorti).value_or(0) != 0; });
-    const Lookup by_inn(requisites, [](ConstRow row) { return row[col::inn].trimmed(); });
+    const Lookup by_inn(requisites, trimmed(col::inn));
 
     std::vector<Organisation> organisations = Organisations(folder).all();
     std::ranges::sort(organisations, {}, [&](const Organisation& organisation) {

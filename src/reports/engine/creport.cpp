@@ -7,6 +7,7 @@
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -215,9 +216,8 @@ Outcome creport::calculate(Calculation::End* end) {
 }
 
 void creport::tell_dropped(const Table& rows) {
-    const Columns amounts = amount_columns(rows);
     Listing listing{.title = form_.form_name.trimmed() + ": кодов нет в классификаторе, строки исключены из отчета",
-                    .rows = rows.filter([&](ConstRow row) { return has_amounts(row, amounts); })};
+                    .rows = with_amounts(rows)};
     if (listing.rows.empty()) return;
     if (!in_window() && org_id()) listing.title += " (ИНН " + organisation_.inn + ")";
     for (const ReportColumn& column : description_.columns) {

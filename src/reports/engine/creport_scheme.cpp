@@ -10,7 +10,6 @@ namespace zelmina {
 namespace {
 
 constexpr ColumnName kod_r{u"kod_r"};
-constexpr ColumnName kol_zn{u"kol_zn"};
 
 // The column that the rows get for a field of the scheme; nothing for a type that they have no use for.
 std::optional<Field> column_for(const Field& field) {
@@ -58,7 +57,7 @@ void creport::colfromvoc(Table& structure) const {
 
 Columns creport::from_voc_sxem(const Table& source, ReportColumn::Source kind) const {
     Columns taken{ColumnName(u"ctr1"), col::str_num,   col::calc_mark, col::maska,
-                  col::znak,           col::schem_str, kol_zn,         kod_r};
+                  col::znak,           col::schem_str, scheme_col::kol_zn,         kod_r};
     for (const ReportColumn& column : description_.columns) {
         if (column.is_amount && rows_.has(column.field)) continue;
         if (column.source == kind && source.has(column.field)) {

@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -21,7 +22,7 @@ constexpr ExclusivePair pairs[] = {
 bool holds_money(const Table& rows) {
     Columns money = amount_columns(rows);
     std::erase_if(money, [&](const ColumnName& column) { return rows.field(column).decimals == 0; });
-    return rows.any([&](ConstRow row) { return has_amounts(row, money); });
+    return rows.any(holds_amounts(money));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "calc/budget_codes.h"
 #include "storage/paths.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -12,7 +13,6 @@ constexpr TextColumn imf2{u"imf2"};            // the table's name in the descri
 constexpr TextColumn shablon{u"shablon"};      // the description's file,
 constexpr TextColumn shablonuf{u"shablonuf"};  // and the one for a consolidating body
 constexpr TextColumn usl{u"usl"};
-constexpr TextColumn lic_ch{u"lic_ch"};
 constexpr TextColumn f_chet{u"f_chet"};
 constexpr TextColumn ctr{u"ctr"};
 
@@ -102,9 +102,9 @@ Value converted(const Value& value, const Field& to) {
 
 Table reshape(Table source, const std::vector<Described>& described, const QString& own_account, Columns order) {
     source = with_derived_codes(source);
-    source.update([](ConstRow row) { return row[lic_ch].isEmpty(); }, [&](Row row) { row[lic_ch] = own_account; });
+    source.update([](ConstRow row) { return row[col::lic_ch].isEmpty(); }, [&](Row row) { row[col::lic_ch] = own_account; });
 
-    Table output{source.field(lic_ch)};
+    Table output{source.field(col::lic_ch)};
     for (const Described& wanted : described) {
         if (const auto field = output_field(wanted, source)) output.add_column(*field);
     }

@@ -5,6 +5,7 @@
 #include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -219,8 +220,8 @@ TEST_F(Balance, ReferenceIsSavedOnlyWhenItsAmountsAreSpread) {
 }
 
 TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
-    const Columns columns{col::str_num, col::chet, c[5], bal_name};
-    set_option(u"templs20", bal_name, "", equals(col::str_num, 10));
+    const Columns columns{col::str_num, col::chet, c[5], col::bal_name};
+    set_option(u"templs20", col::bal_name, "", equals(col::str_num, 10));
     store(u"g_130", school, columns, {"10|01|1|Своё название", "190|19|20"});
     store(u"g_230", library, columns, {"10|01|2", "190|19|300"});
     store(u"g_140", library, columns, {"190|19|4000"});
@@ -230,7 +231,7 @@ TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     const auto calculated = [&](const QString& form) {
         const auto report = open(form, chief);
         report->calculate().show(dialogs);
-        return lines_numbered(report->rows(), {10, 190}, {c[5], bal_name});
+        return lines_numbered(report->rows(), {10, 190}, {c[5], col::bal_name});
     };
     const std::string unidentified = "|Невыясненные поступления прошлых лет";
 
@@ -249,7 +250,7 @@ TEST_F(Balance, ReferenceCarriesAndExportsTheLinesThatItsSchemeNames) {
     keep_last_year(u"g_130", reference_line, {"7|12|10|1|11", "7|12|20|2|22", "7|12|30|3|33", "7|12|171|0|5"});
     set_option(u"templs20", IntColumn(u"str_num0"), 0, equals(col::str_num, 30));
     set_option(u"templs20", kr_name, "Имущ", [](ConstRow line) { return line[col::str_num] == 20; });
-    set_option(u"templs20", bal_name, "", equals(col::str_num, 20));
+    set_option(u"templs20", col::bal_name, "", equals(col::str_num, 20));
     dialogs.will_answer("за предыдущий год", Answer::yes);
     const auto report = open("s_0503130");
     report->create();
@@ -259,7 +260,7 @@ TEST_F(Balance, ReferenceCarriesAndExportsTheLinesThatItsSchemeNames) {
     EXPECT_THAT(
         lines_of(report->export_fns(export_table(*report)).at("s130"), {col::str_num, kr_name, ColumnName(u"naimpok")}),
         ElementsAre("20|Имущ|1"));
-    EXPECT_THAT(lines_numbered(with_marked_sub_lines(report->rows()), {102, 190}, {bal_name}),
+    EXPECT_THAT(lines_numbered(with_marked_sub_lines(report->rows()), {102, 190}, {col::bal_name}),
                 ElementsAre("- залог", "Невыясненные поступления прошлых лет"));
 }
 

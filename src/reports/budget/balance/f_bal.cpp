@@ -13,6 +13,8 @@
 #include "reports/engine/tax_tables.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -61,7 +63,7 @@ constexpr Print prints[] = {
 };
 
 PrintSheet sheet(QStringView side) {
-    return {.columns = {print_name(bal_name, side),
+    return {.columns = {print_name(col::bal_name, side),
                         print_code(col::str_num, u"Код строки"),
                         {c[3], "На начало года|бюджетная деятельность"},
                         {c[4], "На начало года|средства во временном распоряжении"},
@@ -137,11 +139,11 @@ const Print& f_bal::print() const {
 
 FormDescription f_bal::describe() const {
     FormDescription form{
-        .columns = {key_column(bal_name, u"1.Наименование показателя", 290).from_scheme(),
+        .columns = {key_column(col::bal_name, u"1.Наименование показателя", 290).from_scheme(),
                     key_column(col::chet, u"Код счета", 70).from_scheme().not_exchanged(),
                     key_column(col::str_num, u"2.Код строки", 50).from_scheme()},
         .vkl_maska = amounts,
-        .saving = {.del_save = [](ConstRow row) { return has_amounts(row, amounts); }},
+        .saving = {.del_save = holds_amounts(amounts)},
         .prints = {{.templ_name = print().templ_name.toString(),
                     .title = print().title.toString(),
                     .sheets = print().by_sections ? std::vector{sheet(u"АКТИВ"), sheet(u"ПАССИВ")}
@@ -196,7 +198,7 @@ Printout f_bal::print_proc(const Table& shown) const {
             return line[col::rasdel] == section && (prints_all || !is_working_line(line));
         });
         for (Row line : lines) {
-            const bool is_heading = line[bal_name].contains(u"I.") || line[bal_name].contains(u"IV.");
+            const bool is_heading = line[col::bal_name].contains(u"I.") || line[col::bal_name].contains(u"IV.");
             if (is_heading) line[col::str_num] = 0;
         }
         printout.tables.push_back(with_printed_line_codes(lines));

@@ -9,14 +9,15 @@
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
 constexpr AmountColumn opening = col::c[4], closing = col::c[5];
-constexpr AmountColumn kont4{u"kont4"}, kont5{u"kont5"};  // контроль: the sums of a line's sub-lines
+constexpr AmountColumn kont5{u"kont5"};  // as `kont4`, for column 5
 constexpr FlagColumn flag{u"flag"};                       // the line's amounts must be spread over its sub-lines
-constexpr TextColumn imot{u"imot"};                       // имя отчета: the balances that have the line
 constexpr FlagColumn voc_kons{u"voc_kons"};               // a region's chief administrator sums the references too
 constexpr TextColumn naimpok{u"naimpok"};                 // "1": the user has named the line
 
@@ -33,7 +34,7 @@ RowTest differs(const AmountColumn& amount, const AmountColumn& sum) {
 }
 
 bool is_not_spread(ConstRow line) {
-    return differs(opening, kont4)(line) || differs(closing, kont5)(line);
+    return differs(opening, col::kont4)(line) || differs(closing, kont5)(line);
 }
 
 Takes takes_by_sign(ConstRow line) {
@@ -53,7 +54,7 @@ void check(Table& lines) {
     mark_rows(lines, closing_unusual, unusual(closing));
     mark_rows(lines, opening_negative, negative(opening));
     mark_rows(lines, closing_negative, negative(closing));
-    mark_rows(lines, opening_not_spread, differs(opening, kont4));
+    mark_rows(lines, opening_not_spread, differs(opening, col::kont4));
     mark_rows(lines, closing_not_spread, differs(closing, kont5));
 }
 
@@ -80,7 +81,7 @@ FormDescription f_sprav::describe() const {
         .columns =
             {
                 key_column(col::chet, u"1.Номер забал. счета", 70).from_scheme(),
-                key_column(bal_name, u"2.Наименование показателя", 480).from_scheme(),
+                key_column(col::bal_name, u"2.Наименование показателя", 480).from_scheme(),
                 key_column(col::str_num, u"3.Код строки", 50).from_scheme(),
                 amount_column(opening, u"4.На начало года")
                     .red_if(opening_not_spread)
@@ -91,7 +92,7 @@ FormDescription f_sprav::describe() const {
                     .red_if(closing_negative)
                     .yellow_if(closing_unusual),
             },
-        .working_fields = {amount_field(kont4), amount_field(kont5), logical_field(flag)},
+        .working_fields = {amount_field(col::kont4), amount_field(kont5), logical_field(flag)},
         .vkl_maska = amounts,
         .dynamic999 = false,
         .saving = {.kont_save = is_not_spread,
@@ -103,7 +104,7 @@ FormDescription f_sprav::describe() const {
         .prints = {{.templ_name = "s_120",
                     .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
                     .sheets = {{.columns = {print_code(col::chet, u"Номер забалансового счета", 24),
-                                            print_name(bal_name, u"Наименование забалансового счета, показателя"),
+                                            print_name(col::bal_name, u"Наименование забалансового счета, показателя"),
                                             print_code(col::str_num, u"Код строки"),
                                             {opening},
                                             {closing}}}}}},
@@ -131,13 +132,13 @@ void f_sprav::new_templ() {
 Table f_sprav::laid_on_own_lines(const Table& rows) const {
     const auto mark = marks_of_lines.find(form().param_str);
     const Table own = scheme().filter(
-        [&](ConstRow line) { return mark == marks_of_lines.end() || line[imot].contains(mark->second); });
+        [&](ConstRow line) { return mark == marks_of_lines.end() || line[scheme_col::imot].contains(mark->second); });
 
     Table lines = lay_on_scheme(rows, own, org_id());
     const Columns key{col::org_id, col::str_num};
-    const Lookup named(rows.filter(std::not_fn(equals(bal_name, ""))), key);
-    lines.update(equals(bal_name, ""), [&](Row line) {
-        if (const auto row = named.find(line.key(key))) line[bal_name] = (*row)[bal_name];
+    const Lookup named(rows.filter(std::not_fn(equals(col::bal_name, ""))), key);
+    lines.update(equals(col::bal_name, ""), [&](Row line) {
+        if (const auto row = named.find(line.key(key))) line[col::bal_name] = (*row)[col::bal_name];
     });
     return lines.sorted_by(key);
 }
@@ -148,7 +149,7 @@ Table f_sprav::itog_click(Table rows, const Totals&) {
                        {.passes = 3,
                         .amounts = amounts,
                         .takes = takes_by_sign,
-                        .control_sums = {{opening, kont4}, {closing, kont5}},
+                        .control_sums = {{opening, col::kont4}, {closing, kont5}},
                         .controlled = equals(flag, true)});
     check(lines);
     return lines;
@@ -157,7 +158,7 @@ Table f_sprav::itog_click(Table rows, const Totals&) {
 ExportTables f_sprav::export_fns(Table rows) {
     Table named = with_scheme_names(*this, rows);
     named.erase_if([](ConstRow row) { return is_blank(row[kr_name]) && is_blank(row[kr1_name]); });
-    const Lookup unnamed(scheme().filter(equals(bal_name, "")), {col::str_num});
+    const Lookup unnamed(scheme().filter(equals(col::bal_name, "")), {col::str_num});
     named.add_column(text_field(naimpok, 1));
     for (Row row : named) row[naimpok] = unnamed.contains({row[col::str_num]}) ? "1" : "";
     return tax_tables(*this, named);
@@ -167,7 +168,7 @@ ExportTables f_sprav::export_fns(Table rows) {
 
 Table with_marked_sub_lines(Table reference) {
     reference.update([](ConstRow row) { return row[col::str_num] % 10 != 0; },
-                     [](Row row) { row[bal_name] = "- " + QString(row[bal_name]); });
+                     [](Row row) { row[col::bal_name] = "- " + QString(row[col::bal_name]); });
     return reference;
 }
 

@@ -5,6 +5,8 @@
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -30,7 +32,7 @@ std::optional<Table> earlier_balances(const creport& report) {
 
     const Table balances = source.as_opening(
         rows_in_folder(*source.folder(), table, organisation, source.month()).value(), balance_columns);
-    if (!balances.any([](ConstRow row) { return has_amounts(row, balance_columns.opening); })) {
+    if (!balances.any(holds_amounts(balance_columns.opening))) {
         return lacking("Не обнаружены остатки в балансе за прошлый ");
     }
     return balances;
@@ -40,7 +42,7 @@ std::optional<Table> earlier_balances(const creport& report) {
 
 Table upd_import(const creport& report, const Table& imported, bool membalost) {
     constexpr TextColumn line_code{u"n2"};
-    const Columns captions{col::str_num, bal_name, col::calc_mark, col::chet};
+    const Columns captions{col::str_num, col::bal_name, col::calc_mark, col::chet};
     const Lookup lines(report.scheme(), {col::str_num});
 
     Table rows = report.rows().structure();

@@ -9,11 +9,12 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn st_name{u"st_name"}, st_name1{u"st_name1"};
 
 // In the order of expense_classifiers(). Sections and KOSGU are the official ones: no user adds to them.
 constexpr struct {
@@ -33,7 +34,7 @@ public:
         : code_(part.code), entries_(folder.read(part.table), key()) {}
 
     KeyOf key() const {
-        return [code = code_](ConstRow row) { return row[code].trimmed(); };
+        return trimmed(code_);
     }
     std::optional<ConstRow> entry_of(ConstRow row) const { return entries_.find({row[code_].trimmed()}); }
 
@@ -54,22 +55,22 @@ QString imported_text(ConstRow row, const TextColumn& name) {
 // Whether the row can name an article that has only its code for a name.
 bool names_article(ConstRow row, ConstRow article) {
     const QString code = article[col::cst].trimmed();
-    return one_of(article[st_name].trimmed(), u"", code) && !one_of(imported_text(row, st_name), u"", code);
+    return one_of(article[col::st_name].trimmed(), u"", code) && !one_of(imported_text(row, col::st_name), u"", code);
 }
 
 void name_articles(Transaction& change, const Table& rows, const ExpenseImportRules& rules) {
-    const KeyOf article_code = [](ConstRow row) { return row[col::cst].trimmed(); };
+    const KeyOf article_code = trimmed(col::cst);
     const Lookup imported(rows.filter(std::not_fn(equals(col::cst, ""))), article_code);
     const auto take_names = [&](Row article) {
         for (ConstRow row : imported.all(article_code(article))) {
             if (names_article(row, article) && (!rules.offers_article_names || is_accepted(row, col::cst))) {
-                article[st_name] = imported_text(row, st_name);
+                article[col::st_name] = imported_text(row, col::st_name);
             }
             const bool continues_name =
-                !rules.offers_article_names && imported_text(row, st_name) == article[st_name].trimmed();
-            const QString second_line = imported_text(row, st_name1);
-            if (!second_line.isEmpty() && (continues_name || is_blank(article[st_name1]))) {
-                article[st_name1] = second_line;
+                !rules.offers_article_names && imported_text(row, col::st_name) == article[col::st_name].trimmed();
+            const QString second_line = imported_text(row, col::st_name1);
+            if (!second_line.isEmpty() && (continues_name || is_blank(article[col::st_name1]))) {
+                article[col::st_name1] = second_line;
             }
         }
     };
@@ -122,7 +123,7 @@ void ExpenseImport::number_lines(Table& rows) {
 void ExpenseImport::accept_parts(const Table& rows) const {
     // Named articles that nobody was asked about come in with their names.
     const bool takes_all_articles =
-        !rules_.offers_article_names && rows.has(st_name) && !has_code_offer(rows, col::cst);
+        !rules_.offers_article_names && rows.has(col::st_name) && !has_code_offer(rows, col::cst);
     context_.folder().transact([&](Transaction& change) {
         for (const ExpenseClassifier& part : expense_classifiers(context_.year())) {
             const KnownParts known(context_.folder(), part);
@@ -133,12 +134,12 @@ void ExpenseImport::accept_parts(const Table& rows) const {
             Table added{text_field(part.code, 254), text_field(part.name, 254)};
             for (ConstRow row : accepted.distinct(known.key())) {
                 const QString code = row[part.code].trimmed();
-                const QString name = part.code == col::cst ? imported_text(row, st_name) : QString();
+                const QString name = part.code == col::cst ? imported_text(row, col::st_name) : QString();
                 added.append({{part.code, code}, {part.name, name.isEmpty() ? code : name}});
             }
             change.append(part.table, added);
         }
-        if (rows.has(st_name)) name_articles(change, rows, rules_);
+        if (rows.has(col::st_name)) name_articles(change, rows, rules_);
     });
 }
 

@@ -6,12 +6,13 @@
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
 using namespace scheme_col;
-using namespace expense_col;
 using namespace settlement_col;
 
 const Columns row_order = Columns{col::org_id, col::month_n} + expense_code_parts;
@@ -22,17 +23,13 @@ bool has_whole_code_or_none(ConstRow row) {
     return empty == 0 || empty == std::ssize(expense_code_parts);
 }
 
-KeyOf trimmed(const TextColumn& code) {
-    return [code](ConstRow row) { return row[code].trimmed(); };
-}
-
 }  // namespace
 
 void name_by_kind(Table& rows, const Table& kinds) {
     const Lookup by_code(kinds, trimmed(col::vid));
     for (Row row : rows) {
         const auto kind = by_code.find({row[col::vid].trimmed()});
-        if (kind && row[col::eco_st].isEmpty()) row[col::eco_name] = (*kind)[v_name];
+        if (kind && row[col::eco_st].isEmpty()) row[col::eco_name] = (*kind)[col::v_name];
     }
 }
 
@@ -213,10 +210,10 @@ Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_su
 
     // Each classifier names the rows that end with its part of the code.
     const std::tuple<const char16_t*, TextColumn, Columns> classifiers[] = {
-        {u"ved_cl", col::ved, {ColumnName(u"ved_name")}},
-        {u"rasdel", col::rasd, {ColumnName(u"r_name")}},
-        {u"statya", col::cst, {ColumnName(u"st_name"), ColumnName(u"st_name1"), ColumnName(u"st_name2")}},
-        {u"vid_ras", col::vid, {v_name, ColumnName(u"v_name1")}},
+        {u"ved_cl", col::ved, {col::ved_name}},
+        {u"rasdel", col::rasd, {col::r_name}},
+        {u"statya", col::cst, {col::st_name, col::st_name1, ColumnName(u"st_name2")}},
+        {u"vid_ras", col::vid, {col::v_name, ColumnName(u"v_name1")}},
     };
     Columns later_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
     for (const auto& [table, part, names] : classifiers) {

@@ -72,12 +72,4 @@ void name_by_kind(Table& rows, const Table& kinds);
 // ExpenseReport::printed() for any report.
 Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_subtotals);
 
-namespace expense_col {
-inline constexpr TextColumn v_name{u"v_name"};  // the name of an expense kind
-
-inline constexpr AmountColumn limit{u"limit"};      // limits of budget obligations
-inline constexpr AmountColumn p_saldo{u"p_saldo"};  // what is left of the plan,
-inline constexpr AmountColumn l_saldo{u"l_saldo"};  // and of the limits
-}  // namespace expense_col
-
 }  // namespace zelmina

@@ -7,18 +7,15 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn lic_ch{u"lic_ch"}, adm{u"adm"};
+constexpr TextColumn adm{u"adm"};
 constexpr IntColumn str1{u"str1"};  // the row's line in 0503317
-constexpr IntColumn str428{u"str428"}, str317{u"str317"};
 constexpr FlagColumn iskl{u"iskl"};
-
-Key code_tail(ConstRow row) {
-    return {slice(row[col::kod], 4, 17)};
-}
 
 void split_code(Table& rows) {
     rows.add_column(text_field(adm, 3));
@@ -68,43 +65,43 @@ Table older_layout_117r(const Context& context, Table rows) {
     }
     rows.rename_column(col::ved, adm);
     const Columns codes{adm, col::rasd, col::cst, col::vid, col::eco_st};
-    return laid_out_117(context, rows, Columns{lic_ch, col::str_num} + codes, codes);
+    return laid_out_117(context, rows, Columns{col::lic_ch, col::str_num} + codes, codes);
 }
 
 Table older_layout_117i(const Context& context, Table rows) {
-    const Lookup exported(context.folder().read(u"ist_fin", {.where = equals(iskl, false)}), code_tail);
-    const Lookup consolidated(context.folder().read(u"templ317"), {str317, col::kod});
-    rows.erase_if([&](ConstRow row) { return !row[col::kod].isEmpty() && !exported.contains(code_tail(row)); });
+    const Lookup exported(context.folder().read(u"ist_fin", {.where = equals(iskl, false)}), code_proper);
+    const Lookup consolidated(context.folder().read(u"templ317"), {col::str317, col::kod});
+    rows.erase_if([&](ConstRow row) { return !row[col::kod].isEmpty() && !exported.contains({code_proper(row)}); });
     rows = rows.sorted_by({col::str_num});
     rows.add_column(integer_field(str1));
     for (Row row : rows) {
         int line = Decimal::leading(row[col::schem_str]).to_int();
-        if (const auto entry = exported.find(code_tail(row)); entry && line == 0) line = (*entry)[str428];
+        if (const auto entry = exported.find({code_proper(row)}); entry && line == 0) line = (*entry)[col::str428];
         if (is_total(row) && line == 500) row[col::kod] = "00090";
         row[col::kod] = row[col::kod].leftJustified(20, u'0');
         row[col::str_num] = line;
         if (const auto found = consolidated.find({line, row[col::kod]})) row[str1] = (*found)[col::str_num];
     }
     split_code(rows);
-    return laid_out_117(context, rows, {lic_ch, str1, col::str_num, adm, col::kod}, {adm});
+    return laid_out_117(context, rows, {col::lic_ch, str1, col::str_num, adm, col::kod}, {adm});
 }
 
 Table older_layout_184(const Context& context, Table rows) {
-    const Lookup ist_fin(context.folder().read(u"ist_fin"), code_tail);
+    const Lookup ist_fin(context.folder().read(u"ist_fin"), code_proper);
     for (Row row : rows) {
         if (QString::number(row[col::str_num]).startsWith(u'1')) {
             row[col::str_num] = 10;
             row[col::rasdel] = 1;
         } else if (row[col::rasdel] == 0) {
-            const auto entry = ist_fin.find(code_tail(row));
-            row[col::str_num] = entry ? (*entry)[str428] : 0;
+            const auto entry = ist_fin.find({code_proper(row)});
+            row[col::str_num] = entry ? (*entry)[col::str428] : 0;
             row[col::rasdel] = 3;
         }
     }
     rows.erase_if(
         [](ConstRow row) { return row[col::c[4]] == 0 || (row[col::rasdel] == 3 && row[col::kod].endsWith(u"000")); });
     split_code(rows);
-    return laid_out(rows, {lic_ch, col::rasdel, col::str_num, adm, col::kod, col::c[4]}, {adm});
+    return laid_out(rows, {col::lic_ch, col::rasdel, col::str_num, adm, col::kod, col::c[4]}, {adm});
 }
 
 }  // namespace zelmina

@@ -4,6 +4,7 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/roll_up.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -87,7 +88,7 @@ Table SourceReport::as_loaded(Table rows) const {
         if (const auto line = scheme_lines.find({row[col::str_num]})) {
             row[col::schem_str] = str_templ((*line)[str_voc]);
         } else if (const auto entry = ist_fin.find({row[col::str_num]})) {
-            if (is_total(row) || row[col::kod].isEmpty()) row[col::schem_str] = str_templ((*entry)[str428]);
+            if (is_total(row) || row[col::kod].isEmpty()) row[col::schem_str] = str_templ((*entry)[col::str428]);
         }
     }
     return rows;

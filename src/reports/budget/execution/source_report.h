@@ -11,7 +11,6 @@ public:
     using CodedReport::CodedReport;
 
 protected:
-    static constexpr IntColumn str428{u"str428"};  // the classifier's printed line code
 
     int rasdel() const override { return 3; }
     Table as_loaded(Table rows) const override;

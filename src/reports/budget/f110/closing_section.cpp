@@ -4,6 +4,7 @@
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -34,7 +35,7 @@ Table account_totals(const Table& details, const QStringList& by_group) {
         const int kept = by_group.contains(synthetic(part[col::chet])) ? 7 : 6;
         part[col::chet] = slice(part[col::chet], 1, kept).leftJustified(9, u'0');
     }
-    return subtotals(parts, {.key = {col::rasdel, col::str_num, col::chet}, .from_last_row = {rasds}});
+    return subtotals(parts, {.key = {col::rasdel, col::str_num, col::chet}, .from_last_row = {col::rasds}});
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ Table ClosingSection::with_totals(const Table& details, const QStringList& by_gr
     Table lines = details;
     lines.append(account_totals(details, by_group));
     lines.append(subtotals(details, {.label = label}));
-    lines.fill(rasds, form().selector.rasds);
+    lines.fill(col::rasds, form().selector.rasds);
     update_maska(lines, description().vkl_maska);
     return lines.sorted_by(line_order);
 }

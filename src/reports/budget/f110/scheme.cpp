@@ -4,14 +4,14 @@
 #include "calc/scheme_options.h"
 #include "reports/engine/creport.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
 
 using namespace account_part;
 
-constexpr IntColumn kol_zn{u"kol_zn"};
-constexpr FlagColumn vidr{u"vidr"}, zam_kosgu{u"zam_kosgu"};
+constexpr FlagColumn zam_kosgu{u"zam_kosgu"};
 
 QString synthetic_of(ConstRow row) {
     return synthetic(row[col::chet]);
@@ -19,7 +19,7 @@ QString synthetic_of(ConstRow row) {
 
 // What a report takes of its scheme's lines.
 Table no_lines() {
-    return {integer_field(rasds), integer_field(col::rasdel), integer_field(col::str_num), text_field(col::chet, 9),
+    return {integer_field(col::rasds), integer_field(col::rasdel), integer_field(col::str_num), text_field(col::chet, 9),
             logical_field(col::calc_mark)};
 }
 
@@ -37,7 +37,7 @@ QString served_balances(const QString& balance, int section) {
 
 CodeRule CodeRule::of(std::optional<ConstRow> line) {
     if (!line) return {};
-    return {std::clamp((*line)[f110::kol_zn], 0, 14), (*line)[by_kosgu], (*line)[f110::zam_kosgu],
+    return {std::clamp((*line)[scheme_col::kol_zn], 0, 14), (*line)[by_kosgu], (*line)[f110::zam_kosgu],
             (*line)[scheme_col::voc_adm1]};
 }
 
@@ -50,9 +50,9 @@ Scheme::Scheme(const creport& report, int section)
       section_(section),
       balance_(slice(report.form().parent_n, 5, 3)),
       all_(report.scheme()),
-      lines_(all_.filter(equals(rasds, section))),
+      lines_(all_.filter(equals(col::rasds, section))),
       keeps_administrator_(report.option(scheme_col::voc_adm)),
-      keeps_expense_kind_(section == 1 && all_.first(vidr, equals(col::chet, "140120000")).value_or(false)) {
+      keeps_expense_kind_(section == 1 && all_.first(scheme_col::vidr, equals(col::chet, "140120000")).value_or(false)) {
     for (int part = no_code; part <= sources; ++part) {
         rules_[part] = CodeRule::of(std::as_const(lines_).find(equals(col::rasdel, part)));
     }
@@ -60,7 +60,7 @@ Scheme::Scheme(const creport& report, int section)
 
 Table Scheme::lines_in_use() const {
     const QString balans = served_balances(balance_, section_);
-    return lines_.filter([&](ConstRow line) { return line[show_flag] && occurs(line[imot].trimmed(), balans); });
+    return lines_.filter([&](ConstRow line) { return line[col::show_flag] && occurs(line[scheme_col::imot].trimmed(), balans); });
 }
 
 QString Scheme::cut(const QString& code, int part) const {
@@ -72,7 +72,7 @@ QString Scheme::cut(const QString& code, int part) const {
 Table Scheme::shown_accounts() const {
     const Lookup classifier(folder_.read(u"tspgs"), {st});
     Table accounts{integer_field(col::rasdel), text_field(col::chet, 9)};
-    for (ConstRow account : folder_.read(u"pbchet").filter(equals(show_flag, true))) {
+    for (ConstRow account : folder_.read(u"pbchet").filter(equals(col::show_flag, true))) {
         const auto entry = classifier.find({kosgu(account[col::chet])});
         if (!entry) continue;
         for (const int part : section_digits((*entry)[col::rasdel])) accounts.append(account)[col::rasdel] = part;
@@ -103,7 +103,7 @@ Table Scheme::expanded(const Expansion& expansion) const {
                           {st});
 
     // The certificate of a whole budget has the lines of every balance.
-    const Table in_use = balance_ == u"120" ? lines_.filter(equals(show_flag, true)) : lines_in_use();
+    const Table in_use = balance_ == u"120" ? lines_.filter(equals(col::show_flag, true)) : lines_in_use();
     Table added = no_lines();
     for (ConstRow line : in_use.sorted_by({col::rasdel})) {
         if (line[col::rasdel] == grand_total) continue;
@@ -121,7 +121,7 @@ Table Scheme::expanded(const Expansion& expansion) const {
 
     const Lookup models(added, synthetic_of);
     const Lookup present(added, [](ConstRow line) { return of_any_kind(line[col::chet]); });
-    for (ConstRow account : chart.table().filter(equals(show_flag, true)).filter(expansion.further_accounts)) {
+    for (ConstRow account : chart.table().filter(equals(col::show_flag, true)).filter(expansion.further_accounts)) {
         const auto model = models.find({synthetic_of(account)});
         if (model && !present.contains({of_any_kind(account[col::chet])})) add_account(added, *model, account);
     }
@@ -136,7 +136,7 @@ QSet<QString> admitted_kinds(ConstRow account, const Table& pril5) {
     const QStringList listed = account[admitted_codes].remove(u' ').split(u',', Qt::SkipEmptyParts).mid(0, 2);
     QSet<QString> kinds;
     for (ConstRow pair : pril5) {
-        if (listed.contains(pair[col::eco_st].trimmed())) kinds.insert(pair[TextColumn(u"vid110")].trimmed());
+        if (listed.contains(pair[col::eco_st].trimmed())) kinds.insert(pair[col::vid110].trimmed());
     }
     kinds.remove({});
     return kinds;

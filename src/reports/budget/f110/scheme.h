@@ -17,15 +17,11 @@ namespace zelmina::f110 {
 
 enum Part { no_code = 0, incomes = 1, expenses = 2, sources = 3, grand_total = 9 };
 
-inline constexpr IntColumn rasds{u"rasds"};  // раздел справки
 inline constexpr AmountColumn debit = col::c[2], credit = col::c[3];
 inline constexpr AmountColumn ckorbd{u"ckorbd"}, ckorbk{u"ckorbk"};  // the corrections by 0503125
 
 // Of the scheme.
-inline constexpr TextColumn imot{u"imot"};            // the balances that a line serves: "130", "140"
 inline constexpr FlagColumn by_kosgu{u"kosgu"};       // the line stands for an account of each КОСГУ
-inline constexpr FlagColumn voc_obor{u"voc_obor"};    // debit and credit are netted
-inline constexpr FlagColumn show_flag{u"show_flag"};  // the line, or the account of the chart, is in use
 
 // Of the chart of accounts `pbchet`, and of the КОСГУ classifier `tspgs`.
 inline constexpr TextColumn admitted_codes{u"kosgu"};  // a list: code endings, or groups of sources

@@ -9,6 +9,8 @@
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -80,7 +82,7 @@ FormDescription f_110::describe() const {
     };
     form.columns.push_back(amount_column(ckorbd, u"Изменено дебет ф.125").read_only().not_exchanged());
     form.columns.push_back(amount_column(ckorbk, u"Изменено кредит ф.125").read_only().not_exchanged());
-    form.columns.push_back(hidden_column(rasds));
+    form.columns.push_back(hidden_column(col::rasds));
     red(col::chet, {wrong_code_for_account, wrong_payment, group_kosgu});
     red(col::kod, {unknown_code, wrong_kind_for_section, wrong_code_for_account});
     for (const AmountColumn& amount : {credit, ckorbd}) red(amount, {debit_overcorrected});
@@ -126,7 +128,7 @@ Table f_110::closed(Table rows, const Scheme& section) const {
     for (ConstRow line : section.lines()) {
         if (!is_blank(line[dk])) sides[synthetic(line[col::chet])] = line[dk].trimmed().toLower();
     }
-    const bool nets = option(voc_obor);
+    const bool nets = option(scheme_col::voc_obor);
     for (Row row : rows) {
         if (nets) net_turnovers(row);
         put_on_side(row, sides.value(synthetic(row[col::chet])));
@@ -148,7 +150,7 @@ void f_110::new_templ() {
     Table accounts = section.shown_accounts();
     accounts.erase_if(is_payment);
     accounts.append(folder().read(u"pbchet").filter([&](ConstRow account) {
-        return is_payment(account) && account[show_flag] && account[col::rasdel] == expenses;
+        return is_payment(account) && account[col::show_flag] && account[col::rasdel] == expenses;
     }));
     set_rows(closed(own_form(section.laid_out(accounts, section.lines())), section));
     focus(0);

@@ -5,6 +5,7 @@
 #include "reports/budget/f110/section1.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -100,7 +101,7 @@ private:
     // Nothing for an account that the chart does not put into this form.
     std::optional<QString> list_of_shown_account(ConstRow row) const {
         for (ConstRow account : chart_.all({chart_key(row)})) {
-            if (account[show_flag]) return account[admitted_codes].trimmed();
+            if (account[col::show_flag]) return account[admitted_codes].trimmed();
         }
         return std::nullopt;
     }

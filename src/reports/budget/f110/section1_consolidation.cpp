@@ -6,6 +6,8 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -101,7 +103,7 @@ Table corrections(const creport& report, const Scheme& scheme) {
 
 Table saved_by_members(const creport& report, QStringView table, bool same_kind) {
     return rows_of_members(report.context(), table, report.organisation(), report.month(), {.same_kind = same_kind},
-                           [](ConstRow row) { return row[rasds] == 1 && is_detail(row); });
+                           [](ConstRow row) { return row[col::rasds] == 1 && is_detail(row); });
 }
 
 Table lines_of_members(const creport& report) {
@@ -114,9 +116,7 @@ Table lines_of_members(const creport& report) {
             rows.append(saved_by_members(report, table, true));
         }
     } else {
-        rows.append(saved_by_members(report, report.form().param_str, false).filter([&](ConstRow row) {
-            return has_amounts(row, report.description().vkl_maska);
-        }));
+        rows.append(saved_by_members(report, report.form().param_str, false).filter(holds_amounts(report.description().vkl_maska)));
         rows.append(saved_by_members(report, u"klik_110", true));
     }
     // The members' own corrections are in their balances already.
@@ -135,7 +135,7 @@ Table consolidated_lines(const creport& report, const Scheme& scheme) {
     unify(rows, scheme, report.context());
     rows = rows.sum_by(line_key);
     if (type == 4)
-        rows = rows.filter([amounts = amount_columns(rows)](ConstRow row) { return has_amounts(row, amounts); });
+        rows = with_amounts(rows);
 
     for (Row row : rows) {
         for (const int column : {2, 5, 6}) row[col::c[column]] += row[ckorbd];

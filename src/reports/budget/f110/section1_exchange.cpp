@@ -5,6 +5,7 @@
 #include "reports/engine/fixed_lines.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -61,8 +62,8 @@ Table f_110::import_rows(Table rows, const ImportOptions& options) {
 }
 
 Table f_110::export_key(Table rows, KeysystemsExport&) {
-    rows.add_columns({integer_field(rasds), number_field(rasdel0, 2)});
-    rows.fill(rasds, 1);
+    rows.add_columns({integer_field(col::rasds), number_field(rasdel0, 2)});
+    rows.fill(col::rasds, 1);
     if (rows.empty()) return rows;
 
     Table lines =

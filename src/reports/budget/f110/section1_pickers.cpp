@@ -5,6 +5,7 @@
 #include "reports/budget/f110/section1.h"
 #include "reports/engine/code_choice.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -14,7 +15,7 @@ using namespace account_part;
 PickRequest result_accounts(const Table& chart) {
     Table accounts = chart.select({col::id, col::rasdel, col::chet, ColumnName(u"ch_name")}).structure();
     for (ConstRow account : chart) {
-        if (!account[show_flag] || is_total(account) || !synthetic(account[col::chet]).startsWith(u"401")) continue;
+        if (!account[col::show_flag] || is_total(account) || !synthetic(account[col::chet]).startsWith(u"401")) continue;
         for (const int part : section_digits(account[rasdel0])) {
             const Row entry = accounts.append(account);
             entry[col::rasdel] = part;

@@ -8,6 +8,7 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -99,7 +100,7 @@ Table f_1102::itog_click(Table rows, const Totals& totals) {
     lines.append(section.all_lines());
     rows = merged_on_lines(rows, lines);
 
-    const bool nets = option(voc_obor);
+    const bool nets = option(scheme_col::voc_obor);
     for (Row row : rows) {
         if (nets) fold_to_larger(row, debit, credit);
         for (const int column : {4, 7}) row[c[column]] = row[credit];

@@ -10,6 +10,9 @@
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -18,7 +21,7 @@ constexpr int temporary_funds_line = 800;  // of the balance 0503120
 constexpr int change_of_funds_line = 240;  // of the certificate
 
 bool serves_cash_balance(ConstRow line) {
-    return line[rasds] == 2 && line[imot].contains(u"140");
+    return line[col::rasds] == 2 && line[scheme_col::imot].contains(u"140");
 }
 
 // The turnovers of the accounts, without the closing entries.
@@ -66,9 +69,7 @@ Table f_1102::from_turnover_files(const QString& own_file) const {
             }
         }
     }
-    lines = lines.sum_by({col::str_num, col::chet, col::rasdel}).filter([](ConstRow line) {
-        return has_amounts(line, {debit, credit});
-    });
+    lines = lines.sum_by({col::str_num, col::chet, col::rasdel}).filter(holds_amounts({debit, credit}));
     for (Row line : lines) fold_to_larger(line, debit, credit);
     return lines;
 }
@@ -77,7 +78,7 @@ Table f_1102::from_members() const {
     const bool of_budgets = context().OrgType() == 5;
     Table saved =
         rows_of_members(context(), of_budgets ? u"k_110" : u"kfo_110", organisation(), month(),
-                        {.same_kind = of_budgets}, [](ConstRow row) { return row[rasds] == 2 && is_detail(row); });
+                        {.same_kind = of_budgets}, [](ConstRow row) { return row[col::rasds] == 2 && is_detail(row); });
     if (!of_budgets) return saved;
 
     const Scheme section = section_scheme();

@@ -4,6 +4,7 @@
 #include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f110/section2.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 
@@ -17,7 +18,7 @@ Table f_1102::import_krista(Table page) const {
     if (number < 1 || number > (of_budget ? 3 : 4) || (of_budget && of_cash_balance)) return converted;
 
     for (ConstRow read : page) {
-        const Row row = converted.append({{rasds, 2}, {col::chet, read.value(col::chet).to_string().trimmed()}});
+        const Row row = converted.append({{col::rasds, 2}, {col::chet, read.value(col::chet).to_string().trimmed()}});
         row.assign(read, description().vkl_maska);
         const bool has_code = of_budget || of_cash_balance ? !is_zero_code(read[col::kod]) : number != 4;
         if (!has_code) continue;
@@ -40,13 +41,12 @@ Table f_1102::import_rows(Table rows, const ImportOptions& options) {
 }
 
 Table f_1102::export_krista(const Table& exported) const {
-    const ColumnName lic_ch(u"lic_ch");
     const bool is_limited = section_scheme().balance() == u"120";
     const Lookup admitted(scheme().filter(equals(FlagColumn(u"voc_kris"), false)),
                           [](ConstRow line) { return synthetic(line[col::chet]); });
     const auto parts = parts_of_kosgu();
 
-    Table result{exported.field(lic_ch), exported.field(col::rasdel), number_field(col::chet, 9),
+    Table result{exported.field(col::lic_ch), exported.field(col::rasdel), number_field(col::chet, 9),
                  text_field(krista_administrator, 3), text_field(col::kod, 14)};
     for (const ColumnName& amount : description().vkl_maska) result.add_column(exported.field(amount));
     result.add_column(number_field(col::plat_mark, 1));
@@ -58,7 +58,7 @@ Table f_1102::export_krista(const Table& exported) const {
                                        {krista_administrator, code.left(3)},
                                        {col::kod, code.mid(3, 14)},
                                        {col::plat_mark, 1}});
-        row.assign(line, description().vkl_maska + Columns{lic_ch, col::rasdel});
+        row.assign(line, description().vkl_maska + Columns{col::lic_ch, col::rasdel});
         if (line[col::rasdel] == no_code && parts(line) <= sources) row[col::rasdel] = parts(line);
     }
     return result;

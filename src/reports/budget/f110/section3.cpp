@@ -12,6 +12,9 @@
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/postings/rule_matcher.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -23,7 +26,7 @@ constexpr ErrorDigit of_stocks{2};  // no error: such a line has no КОСГУ
 
 // Of `ndnk`: the column that a rule feeds, negative to subtract, and its condition, which may name the rule's account.
 constexpr IntColumn f1103{u"f1103"};
-constexpr TextColumn u1103{u"u1103"}, bch{u"bch"}, dk{u"dk"}, rule_account{u"ndnk"};
+constexpr TextColumn u1103{u"u1103"}, rule_account{u"ndnk"};
 
 const Columns codes{col::chet, col::kod, col::rasd, col::eco_st};
 
@@ -43,7 +46,7 @@ private:
         if (current) creport::newstr(current, copied);
     }
 
-    int line_code() const { return scheme().first(col::str_num, equals(rasds, 3)).value_or(0); }
+    int line_code() const { return scheme().first(col::str_num, equals(col::rasds, 3)).value_or(0); }
     Table from_members() const;
     Table from_postings(const QString& file) const;
     PickRequest choices(const TextColumn& column, const QString& account) const;
@@ -100,7 +103,7 @@ Table f_1103::itog_click(Table rows, const Totals& totals) {
 }
 
 void f_1103::new_templ() {
-    if (!org_id() || saved_rows(month()).any([](ConstRow row) { return has_amounts(row, {costs, stocks}); })) return;
+    if (!org_id() || saved_rows(month()).any(holds_amounts({costs, stocks}))) return;
     const Scheme section(*this, 3);
     const Table detailed = section.lines().filter(equals(by_kosgu, true));
     const auto article = [](ConstRow row) { return slice(row[col::chet], 2, 7); };
@@ -119,7 +122,7 @@ PickRequest f_1103::choices(const TextColumn& column, const QString& account) co
                     return is_detail(code) && slice(code[col::kod], 18, 2) == article;
                 }};
     }
-    const QString model = scheme().first(col::chet, equals(rasds, 3)).value_or(QString());
+    const QString model = scheme().first(col::chet, equals(col::rasds, 3)).value_or(QString());
     return {.form_voc = "FVoc_Chet", .filter = [article = slice(model, 2, 7)](ConstRow entry) {
                 return is_detail(entry) && slice(entry[col::chet], 2, 7) == article;
             }};
@@ -197,9 +200,9 @@ Table f_1103::from_postings(const QString& file) const {
     Table lines = blank;
     for (ConstRow rule :
          folder().read(u"ndnk").filter([](ConstRow rule) { return one_of(std::abs(rule[f1103]), 4, 5); })) {
-        const PostingSide& side = rule[dk] == debit_side.dk ? debit_side : credit_side;
+        const PostingSide& side = rule[post::dk] == debit_side.dk ? debit_side : credit_side;
         const auto is_ruled = [&](ConstRow posting) {
-            return of_any_kind(posting[side.account]) == of_any_kind(rule[bch]);
+            return of_any_kind(posting[side.account]) == of_any_kind(rule[post::bch]);
         };
         Table found = blank;
         for (ConstRow posting : postings.filter({side.account}, is_ruled).rows(taken)) {
@@ -211,7 +214,7 @@ Table f_1103::from_postings(const QString& file) const {
                 return condition.holds(line, names);
             });
         }
-        lines.append(found.filter([](ConstRow line) { return has_amounts(line, {costs, stocks}); }));
+        lines.append(found.filter(holds_amounts({costs, stocks})));
     }
     return lines;
 }

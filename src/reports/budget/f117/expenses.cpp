@@ -12,6 +12,7 @@
 #include "reports/budget/f117/f117.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -59,7 +60,7 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
-    bool sorts_by_article() const { return scheme().first(voc_sort).value_or(false); }
+    bool sorts_by_article() const { return option_of(scheme(), voc_sort); }
     Table with_subtotals_in_order(const Table& lines, const Totals& totals);
     void check(Table& lines, const Totals& totals);
 

@@ -10,6 +10,7 @@
 #include "reports/budget/f117/f117.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -93,7 +94,7 @@ void f_117i::put_under_printed_lines(Table& lines, const Table& ist_fin) const {
     const Lookup entries(ist_fin, without_own_administrator);
     for (Row line : lines) {
         const auto entry = entries.find(without_own_administrator(line));
-        if (entry && line[col::schem_str].isEmpty()) line[col::schem_str] = str_templ((*entry)[str428]);
+        if (entry && line[col::schem_str].isEmpty()) line[col::schem_str] = str_templ((*entry)[col::str428]);
         if (line[col::maska].isEmpty() && printed_code(line)) line[col::maska] = mask_of_line(printed_code(line));
     }
 }
@@ -116,7 +117,7 @@ Table f_117i::export_key(Table rows, KeysystemsExport& run) {
 
 Table f_117i::import_krista(Table page) const {
     const Lookup entries(classifier(), without_own_administrator);
-    page.erase_if([](ConstRow row) { return row.get(col::calc_mark) == true; });
+    page.erase_if(is_total);
     Table rows = krista_amounts_117(*this, page);
     for (ConstRow read : page) {
         const Row row = rows[read.index()];
@@ -148,7 +149,7 @@ Table f_117i::import_rows(Table rows, const ImportOptions&) {
 // A source code says where its row belongs; any other row without a line is placed by its printed code.
 void f_117i::place_imported(Table& rows) const {
     const Lookup by_code(classifier(), {col::kod});
-    const Lookup by_printed_code(by_code.table(), {str428});
+    const Lookup by_printed_code(by_code.table(), {col::str428});
     const Lookup scheme_lines(scheme(), {str_voc});
     for (Row row : rows) {
         const int printed = printed_code(row);
@@ -158,7 +159,7 @@ void f_117i::place_imported(Table& rows) const {
         const bool is_source = entry ? is_detail(*entry) : !row[col::kod].isEmpty() && !row[col::kod].endsWith(u"00");
         if (printed == 0 || is_source) {
             row[col::str_num] = entry ? (*entry)[col::str_num] : 0;
-            if (entry && is_total(row)) row[col::schem_str] = str_templ((*entry)[str428]);
+            if (entry && is_total(row)) row[col::schem_str] = str_templ((*entry)[col::str428]);
         } else {
             const auto line = scheme_lines.find({printed});
             entry = by_printed_code.find({printed});

@@ -5,6 +5,7 @@
 
 #include "calc/settlements.h"
 #include "reports/engine/creport.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -81,7 +82,7 @@ Table by_account_groups(const Table& items) {
 
 bool lists(ConstRow line, const QString& name) {
     if (!one_of(name.size(), 9, 10)) return false;
-    if (line[str_kod].contains(u'X') && name[8] != u'0') return false;
+    if (line[col::str_kod].contains(u'X') && name[8] != u'0') return false;
     return occurs(QString(name.mid(1) + u','), QString(line[col::chet].trimmed() + u','));
 }
 

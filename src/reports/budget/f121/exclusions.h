@@ -6,7 +6,6 @@ namespace zelmina {
 
 class creport;
 
-inline constexpr TextColumn str_kod{u"str_kod"};  // КОСГУ of a line
 inline constexpr AmountColumn b_125{u"b_125"};    // what the settlements of 0503125 add to column 4
 
 // What the settlements inside the consolidation change in a consolidated 0503121: `str_num` and `b_125`, a row for

@@ -8,6 +8,8 @@
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -42,7 +44,7 @@ FormDescription f_121::describe() const {
                 key_column(col::k_name, u"1.Наименование показателя", 400),
                 key_column(col::chet, u"Код счета", 70),
                 key_column(col::str_num, u"2.Код строки", 50),
-                key_column(str_kod, u"3.Код по КОСГУ", 50),
+                key_column(col::str_kod, u"3.Код по КОСГУ", 50),
                 amount_column(budget, u"4.Бюджетная деятельность").red_if(excluded_too_much),
                 amount_column(temporary, u"5.Средства во временном распоряжении"),
                 amount_column(both, u"6.Итого ").read_only(),
@@ -54,14 +56,12 @@ FormDescription f_121::describe() const {
             },
         .vkl_maska = printed,
         .saving = {.del_save =
-                       [](ConstRow row) {
-                           return has_amounts(row, {budget, temporary, both, b_125});
-                       }},
+                       holds_amounts({budget, temporary, both, b_125})},
         .prints = {{.templ_name = "f_121",
                     .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .sheets = {{.columns = {{col::k_name},
                                             print_code(col::str_num, u"Код строки"),
-                                            {str_kod},
+                                            {col::str_kod},
                                             {budget},
                                             {temporary},
                                             {both}}}}}},
@@ -103,9 +103,9 @@ Table f_121::import_old_layout(Table rows) const {
 }
 
 Table f_121::import_krista(Table read) const {
-    Table converted = rows().structure().select(Columns{col::str_num, str_kod} + printed);
+    Table converted = rows().structure().select(Columns{col::str_num, col::str_kod} + printed);
     for (ConstRow row : read) {
-        converted.append({{str_kod, krista_part(row, str_kod, 3)}}).assign(row, Columns{col::str_num} + printed);
+        converted.append({{col::str_kod, krista_part(row, col::str_kod, 3)}}).assign(row, Columns{col::str_num} + printed);
     }
     return converted;
 }

@@ -3,6 +3,9 @@
 #include "expr/expression.h"
 #include "reports/budget/f123/f123.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -17,14 +20,14 @@ QString own_kosgu(ConstRow posting, const PostingSide& side) {
 }
 
 bool has_kosgu(ConstRow line, const QString& code) {
-    return !is_blank(line[str_kod]) && line[str_kod].trimmed() == code;
+    return !is_blank(line[col::str_kod]) && line[col::str_kod].trimmed() == code;
 }
 
 // The tests of a code. `side` is the one with the line's account.
 
 bool by_spending(ConstRow line, ConstRow posting, const PostingSide& side) {
     const QString spent_on = posting[side.opposite().kosgu].trimmed();
-    if (!is_blank(line[kosgu])) return !is_blank(line[str_kod]) && occurs(spent_on, line[kosgu]);
+    if (!is_blank(line[kosgu])) return !is_blank(line[col::str_kod]) && occurs(spent_on, line[kosgu]);
     return has_kosgu(line, spent_on) || has_kosgu(line, posting[side.opposite().source].trimmed().right(3));
 }
 
@@ -42,12 +45,12 @@ bool by_result(ConstRow line, ConstRow posting, const PostingSide& side) {
 
 // The last digits of a debtor's account are those of the income's КОСГУ.
 bool by_debtor(ConstRow line, ConstRow posting, const PostingSide&) {
-    return !is_blank(line[str_kod]) && slice(line[str_kod], 2, 2) == slice(posting[nd], 5, 2) &&
+    return !is_blank(line[col::str_kod]) && slice(line[col::str_kod], 2, 2) == slice(posting[nd], 5, 2) &&
            one_of(slice(posting[nd], 2, 3), u"205", u"209");
 }
 
 bool by_any_code(ConstRow line, ConstRow, const PostingSide&) {
-    return is_blank(line[str_kod]) || line[str_kod].contains(u'*');
+    return is_blank(line[col::str_kod]) || line[col::str_kod].contains(u'*');
 }
 
 // Where `str_123` comes from.
@@ -70,10 +73,10 @@ struct Rule {
 
 constexpr Rule rules[] = {
     {cash_receipts, credit_side, col::chet, by_account, dd, Classifier::incomes},
-    {cash_receipts, credit_side, chet1, by_result, dd, Classifier::incomes},
-    {cash_receipts, credit_side, chet1, by_debtor, dd, Classifier::incomes, true},
+    {cash_receipts, credit_side, scheme_col::chet1, by_result, dd, Classifier::incomes},
+    {cash_receipts, credit_side, scheme_col::chet1, by_debtor, dd, Classifier::incomes, true},
     {cash_receipts, debit_side, col::chet, by_account, kk, Classifier::incomes_if_known},
-    {cash_receipts, debit_side, chet1, by_result, kk, Classifier::incomes_if_known},
+    {cash_receipts, debit_side, scheme_col::chet1, by_result, kk, Classifier::incomes_if_known},
     {cash_receipts, debit_side, col::chet, by_list, kk},
     {cash_receipts, credit_side, col::chet, by_list, dd},
     {cash_payments, credit_side, col::chet, by_spending, dd, Classifier::expense_kinds},
@@ -90,9 +93,9 @@ Columns group_columns(ConstRow line) {
     } else if (line[col::rasdel] == cash_receipts) {
         columns = columns + accounts + income_codes;
     } else {
-        columns = columns + (is_blank(line[str_kod]) ? income_codes : accounts);
+        columns = columns + (is_blank(line[col::str_kod]) ? income_codes : accounts);
     }
-    for (const ColumnName& named : columns_of_condition(line[usl])) {
+    for (const ColumnName& named : columns_of_condition(line[scheme_col::usl])) {
         if (!contains(columns, named)) columns.push_back(named);
     }
     return columns;
@@ -111,7 +114,7 @@ class LineFiller {
 public:
     LineFiller(const Context& context, const Table& scheme, const Postings& postings)
         : names_(context.names()),
-          kinds_(context.folder().read(u"vid_ras"), [](ConstRow kind) { return kind[col::vid].trimmed(); }),
+          kinds_(context.folder().read(u"vid_ras"), trimmed(col::vid)),
           incomes_(context.folder().read(u"dohod", {.columns = {col::kod, str_123}, .where = is_of_any_administrator}),
                    [](ConstRow income) { return income_proper(income[col::kod].mid(3)); }),
           entries_(entries_of(scheme, postings)) {}
@@ -144,7 +147,7 @@ private:
         QString listed;
         Columns key = accounts + Columns{st, st1};
         for (ConstRow line : scheme) {
-            listed += line[col::chet] + u',' + line[chet1] + u',';
+            listed += line[col::chet] + u',' + line[scheme_col::chet1] + u',';
             for (const ColumnName& column : group_columns(line)) {
                 if (!contains(key, column)) key.push_back(column);
             }
@@ -185,13 +188,13 @@ private:
 
     // A condition that cannot be decided, for want of `str_123`, keeps the group.
     Decimal sum_under_condition(ConstRow line, Table groups) const {
-        if (is_blank(line[usl])) return groups.sum(this_year);
+        if (is_blank(line[scheme_col::usl])) return groups.sum(this_year);
         for (const Field& field : line.table().fields()) {
             if (groups.has(field.name)) continue;
             groups.add_column(field);
             groups.fill(field.name, line.value(field.name));
         }
-        const Expression condition(line[usl]);
+        const Expression condition(line[scheme_col::usl]);
         return groups.sum(this_year, [&](ConstRow group) { return condition.evaluate(group, names_) != Value(false); });
     }
 

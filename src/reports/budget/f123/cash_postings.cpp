@@ -8,6 +8,7 @@
 #include "reports/budget/f123/f123.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -20,8 +21,8 @@ constexpr int increase_line = 501, decrease_line = 502;
 Columns wanted_columns(const Table& templ23) {
     Columns wanted = accounts + income_codes + source_codes +
                      Columns{col::inn, gsum, prik, st, st1, cstv, cstv1, rasdr, rasdr1, col_p, col_p1};
-    for (ConstRow line : templ23.distinct({flow_col::usl})) {
-        for (const ColumnName& column : columns_of_condition(line[flow_col::usl])) {
+    for (ConstRow line : templ23.distinct({scheme_col::usl})) {
+        for (const ColumnName& column : columns_of_condition(line[scheme_col::usl])) {
             if (!contains(wanted, column)) wanted.push_back(column);
         }
     }

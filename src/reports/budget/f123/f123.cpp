@@ -9,6 +9,7 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -17,8 +18,7 @@ using namespace flow_col;
 
 constexpr FlagColumn iskl{u"iskl"};        // исключить: the line is left out
 constexpr FlagColumn flag{u"flag"};        // the line came with the КОСГУ of September 2018
-constexpr FlagColumn fag0{u"fag0"};        // in that autumn it had to equal the sum of its sub-lines,
-constexpr AmountColumn kont4{u"kont4"};    // which is kept here
+constexpr FlagColumn fag0{u"fag0"};        // in that autumn it had to equal the sum of its sub-lines, `kont4`
 constexpr FlagColumn voc_imp{u"voc_imp"};  // an import takes column 5 from last year's folder
 constexpr IntColumn k_exp{u"k_exp"};       // the line's code in Keysystems
 
@@ -34,7 +34,7 @@ Takes takes_by_sign(ConstRow line) {
 
 // Other programs write "0" where a line has no КОСГУ.
 QString kosgu_of(ConstRow row) {
-    const QString code = row[str_kod].trimmed().left(3);
+    const QString code = row[col::str_kod].trimmed().left(3);
     return Decimal::leading(code).is_zero() ? QString() : code;
 }
 
@@ -76,7 +76,7 @@ FormDescription f_123::describe() const {
                 key_column(col::rasdel, u"Раздел", 30),
                 key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(col::str_num, u"2.Код строки", 50),
-                key_column(str_kod, u"3.Код по КОСГУ", 50),
+                key_column(col::str_kod, u"3.Код по КОСГУ", 50),
                 amount_column(this_year, u"4.За отчетный период")
                     .yellow_if(unusual)
                     .red_if(wrong_sign)
@@ -85,7 +85,7 @@ FormDescription f_123::describe() const {
                     .yellow_if(unusual_last_year)
                     .red_if(wrong_sign_last_year),
             },
-        .working_fields = {amount_field(kont4)},
+        .working_fields = {amount_field(col::kont4)},
         .uni_key = {str_num1},
         .candkey = {str_num1},
         .vkl_maska = amounts,
@@ -93,7 +93,7 @@ FormDescription f_123::describe() const {
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
                     .sheets = {{.columns = {{col::k_name},
                                             print_code(col::str_num, u"Код строки"),
-                                            {str_kod},
+                                            {col::str_kod},
                                             {this_year},
                                             {last_year}}}}}},
     };
@@ -133,11 +133,11 @@ Table f_123::itog_click(Table rows, const Totals& totals) {
                        {.key = str_num1,
                         .amounts = amounts,
                         .takes = takes_by_sign,
-                        .control_sums = {{this_year, kont4}},
+                        .control_sums = {{this_year, col::kont4}},
                         .controlled = [&](ConstRow line) { return checks_sub_lines() && line[fag0]; }});
     if (totals.entry()) check(lines);
     lines.erase_if([](ConstRow line) {
-        return is_control_line(line) && !has_amounts(line, {this_year, last_year, kont4});
+        return is_control_line(line) && !has_amounts(line, {this_year, last_year, col::kont4});
     });
     return lines;
 }
@@ -151,7 +151,7 @@ void f_123::check(Table& lines) const {
     mark_rows(lines, wrong_sign, breaks_sign_rule(this_year));
     mark_rows(lines, wrong_sign_last_year, breaks_sign_rule(last_year));
     if (checks_sub_lines()) {
-        mark_rows(lines, not_spread, [](ConstRow line) { return line[fag0] && line[this_year] != line[kont4]; });
+        mark_rows(lines, not_spread, [](ConstRow line) { return line[fag0] && line[this_year] != line[col::kont4]; });
     }
     mark_rows(lines, unusual, managing_balances(this_year));
     mark_rows(lines, unusual_last_year, managing_balances(last_year));
@@ -166,16 +166,16 @@ Table f_123::export_key(Table rows, KeysystemsExport&) {
     for (Row row : rows) {
         if (const auto line = recoded.find(exact(row))) row[col::str_num] = (*line)[k_exp];
         if (row[col::str_num] / 100 == 9) row[col::rasdel] = cash_balances;
-        if (row[col::str_num] == 301) row[str_kod] = "290";
+        if (row[col::str_num] == 301) row[col::str_kod] = "290";
     }
     return rows.sorted_by({col::rasdel, col::str_num});
 }
 
 Table f_123::import_krista(Table page) const {
     const Columns plain{col::str_num, col::k_name, this_year};
-    Table converted = rows().structure().select(plain + Columns{str_kod});
+    Table converted = rows().structure().select(plain + Columns{col::str_kod});
     for (ConstRow read : page)
-        converted.append({{str_kod, read.value(str_kod).to_string().trimmed()}}).assign(read, plain);
+        converted.append({{col::str_kod, read.value(col::str_kod).to_string().trimmed()}}).assign(read, plain);
     return converted;
 }
 

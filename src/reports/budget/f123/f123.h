@@ -11,13 +11,10 @@ namespace zelmina {
 namespace flow_col {
 
 inline constexpr IntColumn str_num1{u"str_num1"};  // calculation number: the key of a line, since codes may repeat
-inline constexpr TextColumn str_kod{u"str_kod"};   // КОСГУ
 inline constexpr AmountColumn this_year = col::c[4], last_year = col::c[5];
 
 // Of the scheme `templ23`.
-inline constexpr TextColumn chet1{u"chet1"};      // the second list of accounts of a line of receipts
 inline constexpr TextColumn kosgu{u"kosgu"};      // the further КОСГУ codes that the line takes
-inline constexpr TextColumn usl{u"usl"};          // условие: the condition that its postings must meet
 inline constexpr IntColumn dd{u"dd"}, kk{u"kk"};  // the factors of the two sides
 
 // Of the analytic parts.

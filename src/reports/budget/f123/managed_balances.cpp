@@ -8,6 +8,8 @@
 #include "reports/budget/f123/f123.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -132,7 +134,7 @@ Table f_1233::with_all_lines(Table rows) const {
 // All rows with the printed code of a line get its figure, so that the total above the codes can be compared.
 void f_1233::set_control_figures(Table& lines) const {
     const Table flows = saved_cash_flows().filter([](ConstRow flow) {
-        return flow[col::rasdel] == cash_balances && is_detail(flow) && !is_blank(flow[str_kod]);
+        return flow[col::rasdel] == cash_balances && is_detail(flow) && !is_blank(flow[col::str_kod]);
     });
     for (ConstRow flow : flows.sum_by({col::str_num}, {this_year})) {
         const std::optional<QString> code = lines.first(line_code, equals(kod123, flow[col::str_num]));
@@ -158,7 +160,7 @@ Table f_1233::itog_click(Table rows, const Totals& totals) {
 }
 
 void f_1233::number_by_line_codes(Table& rows) const {
-    const KeyOf code = [](ConstRow row) { return row[line_code].trimmed(); };
+    const KeyOf code = trimmed(line_code);
     const Lookup lines(scheme().filter(is_detail), code);
     rows.add_columns({integer_field(col::str_num), logical_field(col::calc_mark)});
     for (Row row : rows) {
@@ -174,10 +176,9 @@ Table f_1233::import_rows(Table imported, const ImportOptions& options) {
     if (options.source != ImportSource::keysystems) return imported;
     Table lines = working_form(imported);
     number_by_line_codes(lines);
-    const KeyOf code = [](ConstRow row) { return slice(row[col::kod], 4, 17); };
-    const Lookup sources(folder().read(u"ist_fin").filter(is_detail), code);
+    const Lookup sources(folder().read(u"ist_fin").filter(is_detail), code_proper);
     for (Row line : lines) {
-        if (const auto source = sources.find(code(line))) line[col::k_name] = (*source)[col::k_name];
+        if (const auto source = sources.find({code_proper(line)})) line[col::k_name] = (*source)[col::k_name];
     }
     return lines;
 }

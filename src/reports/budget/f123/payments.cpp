@@ -7,14 +7,13 @@
 #include "calc/totals/list_totals.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 using namespace flow_col;
 
-constexpr TextColumn r_name{u"r_name"}, v_name{u"v_name"};
-constexpr FlagColumn show_flag{u"show_flag"};
 
 const ReportClass<f_1232> registered("f_1232");
 
@@ -25,7 +24,7 @@ Table restricted(const Table& codes, const RowTest& test) {
 }
 
 Table distinct_codes(const Table& classifier, const Columns& fields, const Columns& names) {
-    return classifier.filter(is_detail).distinct(fields).select(fields + names + Columns{col::id, show_flag});
+    return classifier.filter(is_detail).distinct(fields).select(fields + names + Columns{col::id, col::show_flag});
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ Row f_1232::add_detail(Table& rows, const QString& code) const {
 Table f_1232::explained_payments(const Table& flows) const {
     const Lookup with_accounts(folder().read(u"templ23").filter(takes_payments), {str_num1});
     return flows.filter([&](ConstRow flow) {
-        return flow[col::rasdel] == cash_payments && is_detail(flow) && !is_blank(flow[str_kod]) &&
+        return flow[col::rasdel] == cash_payments && is_detail(flow) && !is_blank(flow[col::str_kod]) &&
                with_accounts.contains({flow[str_num1]});
     });
 }
@@ -110,9 +109,9 @@ void f_1232::new_templ() {
     for (ConstRow flow : explained_payments(flows)) {
         if (flow[this_year] == 0 || flow[col::str_num] > last_expense_line) continue;
         const Row row = add_detail(lines, expenses);
-        row[col::eco_st] = flow[str_kod];
+        row[col::eco_st] = flow[col::str_kod];
         row[amount] = flow[this_year];
-        if (const auto entry = names.find({flow[str_kod]})) row[col::k_name] = (*entry)[col::eco_name];
+        if (const auto entry = names.find({flow[col::str_kod]})) row[col::k_name] = (*entry)[col::eco_name];
     }
     if (!lines.any(is_detail)) add_detail(lines, expenses);
     add_detail(lines, refunds)[amount] = -flows.sum(this_year, equals(col::str_num, refunds_line_123));
@@ -150,16 +149,16 @@ void f_1232::open_voc(const std::optional<CodeCell>& clicked) {
     const ConstRow row = rows()[cell->row];
     // The article that 0503123 shows whole and this form by its sub-articles.
     const auto is_undetailed = [](ConstRow line) { return !is_blank(line[kosgu]) && !is_blank(line[col::znak]); };
-    const QString undetailed = folder().read(u"templ23").first(str_kod, is_undetailed).value_or("");
+    const QString undetailed = folder().read(u"templ23").first(col::str_kod, is_undetailed).value_or("");
 
     PickRequest request;
     Columns fields{cell->column};
     if (cell->column == col::eco_st && !row[col::rasd].isEmpty()) {
         request = {.form_voc = "FVoc_Eco", .rows = offered_kosgu(row, undetailed)};
     } else if (cell->column == col::vid && row[col::eco_st].isEmpty()) {
-        request = {.form_voc = "FVoc_Vid", .rows = distinct_codes(folder().read(u"vid_ras"), fields, {v_name})};
+        request = {.form_voc = "FVoc_Vid", .rows = distinct_codes(folder().read(u"vid_ras"), fields, {col::v_name})};
     } else if (cell->column == col::rasd && row[col::eco_st].isEmpty()) {
-        request = {.form_voc = "FVoc_Rasd", .rows = distinct_codes(folder().read(u"rasdel"), fields, {r_name})};
+        request = {.form_voc = "FVoc_Rasd", .rows = distinct_codes(folder().read(u"rasdel"), fields, {col::r_name})};
     } else {
         fields = {col::rasd, col::vid};
         request = {.form_voc = "FVoc_Ras_cl",
@@ -204,7 +203,7 @@ Table f_1232::import_rows(Table imported, const ImportOptions& options) {
     if (options.source == ImportSource::keysystems) {
         const Lookup sections(folder().read(u"rasdel"), {col::rasd});
         for (Row line : lines) {
-            if (const auto section = sections.find({line[col::rasd].trimmed()})) line[col::k_name] = (*section)[r_name];
+            if (const auto section = sections.find({line[col::rasd].trimmed()})) line[col::k_name] = (*section)[col::r_name];
         }
     }
     // Totals make head rows from the details, so an amount that came in a head row alone needs one.

@@ -7,6 +7,7 @@
 #include "expr/expression.h"
 #include "reports/budget/f123/payments.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -17,9 +18,9 @@ using namespace flow_col;
 Postings flows_of(const Postings& postings, const PostingSide& side, ConstRow line, const Names& names) {
     const Postings flows =
         postings.filter(post::accounts, [&](ConstRow posting) { return is_flow_on(posting, side, line[col::chet]); });
-    if (is_blank(line[usl])) return flows;
-    const Expression condition(line[usl]);
-    Columns seen = columns_of_condition(line[usl]);
+    if (is_blank(line[scheme_col::usl])) return flows;
+    const Expression condition(line[scheme_col::usl]);
+    Columns seen = columns_of_condition(line[scheme_col::usl]);
     if (seen.empty() || contains(condition.columns(), post::gsum)) seen.push_back(post::gsum);
     return flows.filter(seen, [&](ConstRow posting) { return condition.holds(posting, names); });
 }
@@ -168,7 +169,7 @@ void f_1232::compare_with_123(Table& lines) const {
         explained_payments(flows).filter([](ConstRow flow) { return flow[str_num1] < first_financial_line; });
     for (Row row : lines) {
         if (is_detail(row)) {
-            row[kont7] = payments.first(this_year, equals(str_kod, row[col::eco_st])).value_or(0);
+            row[kont7] = payments.first(this_year, equals(col::str_kod, row[col::eco_st])).value_or(0);
         } else if (row[line_code] == expenses) {
             row[kont7] = payments.sum(this_year);
         } else if (row[line_code] == refunds) {

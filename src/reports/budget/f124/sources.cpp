@@ -8,6 +8,8 @@
 #include "reports/budget/f124/f124.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -84,15 +86,14 @@ Table f_124i::export_key(Table rows, KeysystemsExport& run) {
 }
 
 void f_124i::set_printed_lines(Table& exported, const Table& ist_fin) const {
-    const KeyOf code_proper = [](ConstRow row) { return slice(row[col::kod], 4, 17); };
     const Lookup entries(ist_fin, code_proper);
     for (Row row : exported) {
         // The internal sources have the same code as the change of balances.
         if (row[col::kod].contains(u"01000000000000000")) {
             row[col::str_num] = row[col::str_num] == vvsis520 ? 520 : change_of_balances;
         } else {
-            const auto entry = entries.find(code_proper(row));
-            row[col::str_num] = entry ? (*entry)[str428] : 0;
+            const auto entry = entries.find({code_proper(row)});
+            row[col::str_num] = entry ? (*entry)[col::str428] : 0;
         }
     }
 }

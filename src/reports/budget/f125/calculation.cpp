@@ -9,6 +9,7 @@
 #include "reports/budget/f125/mutual_sums.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -64,7 +65,7 @@ void name_by_chapters(Table& rows, const YearFolder& folder) {
         const auto chapter = chapters.find({row[kod_ppp]});
         if (!chapter) continue;
         for (const auto& [field, source] :
-             {std::pair{col::k_name, TextColumn(u"ved_name")}, {okato, okato}, {inn125, col::inn}}) {
+             {std::pair{col::k_name, col::ved_name}, {okato, okato}, {inn125, col::inn}}) {
             if (!is_blank((*chapter)[source])) row[field] = (*chapter)[source];
         }
     }

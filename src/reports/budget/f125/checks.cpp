@@ -4,6 +4,8 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f125/f125.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -47,11 +49,11 @@ bool moves_asset_backwards(ConstRow row) {
 
 void check_expense_kinds(Table& rows, ConstRow account, const YearFolder& folder) {
     if (account[col::rasdel] != 2 || kosgu(account[col::chet]) == u"000") return;
-    const TextColumn kind = account[kod_korrch] ? col::vid : TextColumn(u"vid110");
+    const TextColumn kind = account[kod_korrch] ? col::vid : col::vid110;
     const Lookup pairs(folder.read(u"pril5"), {kind, col::eco_st});
     mark_settled(rows, wrong_expense_kind, [&](ConstRow row) {
         const QString own_kind = row[col::kod].mid(17);
-        return own_kind.isEmpty() || !pairs.contains({own_kind, account[filtt].trimmed()});
+        return own_kind.isEmpty() || !pairs.contains({own_kind, account[scheme_col::filtt].trimmed()});
     });
 }
 

@@ -7,6 +7,7 @@
 #include "reports/engine/code_choice.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 using namespace account_part;
 
 constexpr TextColumn soz_korr{u"soz_korr"};  // the correspondent account of rows made from the monetary settlements
-constexpr FlagColumn voc_inn{u"voc_inn"};    // counterparties are chosen among the organisations, not the chapters
 constexpr FlagColumn rep_kosgu{u"rep_kosgu"};
 
 // A dictionary to choose from, and what a row takes of the entry chosen.
@@ -65,7 +65,7 @@ private:
     }
 
     Picker counterparties() const {
-        Picker picker = organisations({{col::k_name, TextColumn(u"full_name")},
+        Picker picker = organisations({{col::k_name, col::full_name},
                                        {kod_ppp, kod_ppp},
                                        {okato, okato},
                                        {vidb, TextColumn(u"inn_sort")},
@@ -82,7 +82,7 @@ private:
     Picker chapters() const {
         return {{.form_voc = "FVoc_Ved"}, [account = account_](Row row, ConstRow entry) {
                     take_party(row, entry, account,
-                               {{col::k_name, TextColumn(u"ved_name")},
+                               {{col::k_name, col::ved_name},
                                 {kod_ppp, col::ved},
                                 {okato, okato},
                                 {vidb, vidb},
@@ -99,10 +99,10 @@ private:
 
     // An expense code ends in its kind, so the КОСГУ is the one that the dictionary keeps beside it.
     Picker expense_codes() const {
-        const QString group = account_[filtt].trimmed();
+        const QString group = account_[scheme_col::filtt].trimmed();
         const bool keeps_administrator = report_.option(scheme_col::voc_adm);
         const Lookup kinds(folder_.read(u"pril5").filter(equals(col::eco_st, group)),
-                           {account_[kod_korrch] ? col::vid : TextColumn(u"vid110")});
+                           {account_[kod_korrch] ? col::vid : col::vid110});
         const auto is_offered = [=](ConstRow code) {
             return (group.isEmpty() || kinds.contains({code[col::vid]})) &&
                    (keeps_administrator || code[col::ved] == u"000");
@@ -114,7 +114,7 @@ private:
     }
 
     Picker income_or_source_codes(const QString& form_voc) const {
-        const QString groups = account_[filtt].trimmed();
+        const QString groups = account_[scheme_col::filtt].trimmed();
         const bool keeps_administrator = report_.option(scheme_col::voc_adm);
         const bool keeps_sub_kind = report_.option(scheme_col::voc_kodp);
         const auto is_offered = [=](ConstRow entry) {

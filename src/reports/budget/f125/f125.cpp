@@ -12,6 +12,7 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -184,14 +185,13 @@ void f_125::find_sections(Table& rows) const {
         return;
     }
     if (rows.empty()) return;
-    const auto body = [](ConstRow row) { return slice(row[col::kod], 4, 17); };
-    const Lookup incomes(folder().read(u"dohod", {.columns = {col::kod}}), body);
+    const Lookup incomes(folder().read(u"dohod", {.columns = {col::kod}}), code_proper);
     const Lookup expenses(folder().read(u"ras_cl", {.columns = expense_code_parts}),
                           [](ConstRow code) { return expense_code(code).mid(3); });
     for (Row row : rows) {
         if (is_total(row) || row[col::kod].isEmpty()) continue;
-        if (incomes.contains({body(row)})) row[col::rasdel] = 1;
-        if (expenses.contains({body(row)})) row[col::rasdel] = 2;
+        if (incomes.contains({code_proper(row)})) row[col::rasdel] = 1;
+        if (expenses.contains({code_proper(row)})) row[col::rasdel] = 2;
     }
 }
 

@@ -11,10 +11,6 @@ namespace zelmina::f125 {
 
 using namespace settlement_col;
 
-// Of the account's row: the form has this column (графа).
-inline constexpr FlagColumn has_name{u"gr1"}, has_element{u"gr4"}, has_code{u"gr5"}, has_correspondent{u"gr8"};
-inline constexpr FlagColumn has_debit{u"gr6"}, has_credit{u"gr7"}, has_own_inn{u"gr10"};
-inline constexpr TextColumn filtt{u"filtt"};      // the КОСГУ or analytic group that the account's codes go with
 inline constexpr FlagColumn pr_den1{u"pr_den1"};  // only monetary settlements are consolidated and exported
 
 // A column that describes a settlement. Where the account has it, a row with amounts must fill it.
@@ -27,11 +23,11 @@ struct Descriptor {
 
 inline constexpr Descriptor descriptors[] = {
     {col::k_name, has_name, {}, true},
-    {inn125, FlagColumn(u"gr20"), TextColumn(u"it_gr20"), false},
-    {kod_ppp, FlagColumn(u"gr2"), TextColumn(u"it_gr2"), true},
-    {okato, FlagColumn(u"gr3"), TextColumn(u"it_gr3"), true},
+    {inn125, has_inn, TextColumn(u"it_gr20"), false},
+    {kod_ppp, has_chapter, TextColumn(u"it_gr2"), true},
+    {okato, has_okato, TextColumn(u"it_gr3"), true},
     {vidb, has_element, TextColumn(u"it_gr4"), true},
-    {col::kod, has_code, TextColumn(u"it_gr5"), true},
+    {col::kod, has_budget_code, TextColumn(u"it_gr5"), true},
     {korrch, has_correspondent, TextColumn(u"it_gr8"), true},
     {inn1251, has_own_inn, TextColumn(u"it_gr10"), false},
     {kod_ppp1, FlagColumn(u"gr11"), TextColumn(u"it_gr11"), false},

@@ -5,6 +5,7 @@
 #include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f125/f125.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -16,7 +17,7 @@ constexpr FlagColumn voc_inn1{u"voc_inn1"};
 constexpr int municipalities_group = 7;  // of `org_sv`
 
 Lookup accounts_of(const Table& scheme) {
-    return {scheme.filter(is_detail), [](ConstRow account) { return account[col::chet].trimmed(); }};
+    return {scheme.filter(is_detail), trimmed(col::chet)};
 }
 
 // The rows with every column of the form, and room for the codes as they are written.

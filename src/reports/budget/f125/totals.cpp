@@ -14,7 +14,6 @@ using namespace account_part;
 
 constexpr int grand_total_line = 500, by_account_line = 510;
 
-constexpr FlagColumn voc_nul{u"voc_nul"};        // accounts lose their КОСГУ
 constexpr FlagColumn voc_bk_nul{u"voc_bk_nul"};  // codes lose their last three characters
 constexpr FlagColumn voc_bk{u"voc_bk"};          // codes keep their first seventeen
 

@@ -13,11 +13,12 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
-using namespace expense_col;
 using namespace scheme_col;
 using namespace settlement_col;
 
@@ -83,20 +84,20 @@ FormDescription f_127r::describe() const {
         amount_column(col::plan, u"4.Утвержденные бюджетные назначения").red_if([reports_plan](ConstRow row) {
             return reports_plan && is_exceeded(col::plan)(row);
         }),
-        amount_column(limit, u"5.Лимиты бюджетных обязательств").yellow_if(is_exceeded(limit)),
+        amount_column(col::limit, u"5.Лимиты бюджетных обязательств").yellow_if(is_exceeded(col::limit)),
         execution_column(col::k_fact, u"6.Исполнено через финансовые органы"),
         execution_column(col::b_fact, u"7.Исполнено через банковские счета"),
         execution_column(col::n_fact, u"8.Исполнено через некассовые операции"),
         execution_column(col::fact, u"9.Итого исполнено").read_only(),
         settlement_control_column().red_if(differs_from_settlements),
-        amount_column(p_saldo, u"10.Неисполненные назначения по ассигнованиям").read_only(),
-        amount_column(l_saldo, u"11.Неисполненные назначения по лимитам бюджетных обязательств")
+        amount_column(col::p_saldo, u"10.Неисполненные назначения по ассигнованиям").read_only(),
+        amount_column(col::l_saldo, u"11.Неисполненные назначения по лимитам бюджетных обязательств")
             .read_only()
-            .yellow_if(is_negative(l_saldo)),
+            .yellow_if(is_negative(col::l_saldo)),
     });
     form.working_fields = execution_working_fields();
     form.vkl_maska = masked_expenses_127;
-    form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
+    form.carry_over = {.keeps_amounts = false, .plan = {col::plan, col::limit}};
     form.traits.totals_by_month = true;
     form.prints = {expense_print_127()};
     return form;
@@ -125,8 +126,8 @@ Table f_127r::itog_click(Table rows, const Totals& totals) {
     const Remainder rule = remainder(by_month ? Remainder::where_planned : Remainder::never_negative);
     for (Row line : lines) {
         total_execution(line);
-        line[p_saldo] = unexecuted(line[col::plan], line[col::fact], rule);
-        line[l_saldo] = unexecuted(line[limit], line[col::fact], rule);
+        line[col::p_saldo] = unexecuted(line[col::plan], line[col::fact], rule);
+        line[col::l_saldo] = unexecuted(line[col::limit], line[col::fact], rule);
     }
     lines = with_total_line(lines, kinds, totals);
     if (option(voc_itog) || (by_month && totals.options.levels.conditions)) lines = with_subtotals(lines, totals);
@@ -170,7 +171,7 @@ void f_127r::import_preview(ImportPreview& preview, const ImportOptions& options
     if (is_from_accounting_program(options)) {
         mark_total_kinds(preview.rows);
         preview.rows.fill(col::str_num, vvsras + 1);
-        if (scheme().first(voc_plbo).value_or(false)) {
+        if (option_of(scheme(), voc_plbo)) {
             take_accounting_plan(preview.rows);
         } else {
             for (const int column : {4, 5}) offer_carry(preview, column, month());
@@ -196,7 +197,7 @@ void f_127r::take_accounting_plan(Table& imported) const {
     imported.fill(col::plan, 0);
     for (ConstRow entry : *plan) {
         const Row row = imported.append(entry);
-        row.assign(imported.front(), {col::month_n, col::inn, ColumnName(u"org_name"), col::plat_mark, col::str_num});
+        row.assign(imported.front(), {col::month_n, col::inn, col::org_name, col::plat_mark, col::str_num});
         if (const auto article = kosgu.find({entry[col::eco_st]})) row.assign(*article, {col::eco_name});
     }
     imported = imported.sum_by(Columns{col::inn, col::plat_mark} + expense_code_parts + Columns{col::eco_st});
@@ -207,7 +208,7 @@ Table f_127r::import_rows(Table rows, const ImportOptions& options) {
     if (is_from_accounting_program(options)) {
         Columns carried;
         if (wants_carry(rows, 4)) carried.push_back(col::plan);
-        if (wants_carry(rows, 5)) carried.push_back(limit);
+        if (wants_carry(rows, 5)) carried.push_back(col::limit);
         rows = with_carried(std::move(rows), carried);
         const QString administrator = context().kppp().isEmpty() ? u"000"_s : context().kppp();
         rows.update(equals(col::ved, ""), [&](Row row) { row[col::ved] = administrator; });

@@ -5,11 +5,11 @@
 #include "calc/zapot.h"
 #include "reports/budget/execution/expense_report.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
-using namespace expense_col;
 
 // The columns of the execution stand between the two lists.
 PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
@@ -30,7 +30,7 @@ PrintTemplate print_127(const QString& templ_name, const QString& heading, std::
 }  // namespace
 
 const Columns masked_127{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
-const Columns masked_expenses_127{col::plan, limit, col::k_fact, col::b_fact, col::n_fact, col::fact, p_saldo, l_saldo};
+const Columns masked_expenses_127{col::plan, col::limit, col::k_fact, col::b_fact, col::n_fact, col::fact, col::p_saldo, col::l_saldo};
 
 Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel) {
     if (consolidates(context, order.organisation, Consolidator::chief_administrator)) {
@@ -50,9 +50,9 @@ PrintTemplate expense_print_127() {
                       {col::schem_str},
                       print_code(col::kod, u"Код расхода по бюджетной классификации", 27),
                       {col::plan},
-                      {limit}},
-                     {{p_saldo, "Неисполненные назначения|по ассигнованиям"},
-                      {l_saldo, "Неисполненные назначения|по лимитам бюджетных обязательств"}});
+                      {col::limit}},
+                     {{col::p_saldo, "Неисполненные назначения|по ассигнованиям"},
+                      {col::l_saldo, "Неисполненные назначения|по лимитам бюджетных обязательств"}});
 }
 
 PrintTemplate source_print_127() {
@@ -62,7 +62,7 @@ PrintTemplate source_print_127() {
 
 Table as_published(const creport& report, Table rows) {
     if (!report.option(scheme_col::voc_pol4)) {
-        for (Row row : rows) clear_amounts(row, {col::plan, rows.has(p_saldo) ? p_saldo : col::saldo});
+        for (Row row : rows) clear_amounts(row, {col::plan, rows.has(col::p_saldo) ? col::p_saldo : col::saldo});
     }
     return rows;
 }

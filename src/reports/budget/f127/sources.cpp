@@ -9,6 +9,8 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -78,7 +80,7 @@ void f_127i::import_preview(ImportPreview& preview, const ImportOptions& options
 
 Table f_127i::import_rows(Table rows, const ImportOptions&) {
     const Lookup scheme_lines(scheme(), {str_voc});
-    const Lookup by_printed_code(classifier(), {str428});
+    const Lookup by_printed_code(classifier(), {col::str428});
     const Lookup by_line(by_printed_code.table(), {col::str_num});
     for (Row row : rows) {
         const QString code = QString(row[col::kod]).remove(u' ');
@@ -92,10 +94,10 @@ Table f_127i::import_rows(Table rows, const ImportOptions&) {
         if (row[col::kod].isEmpty() && entry) row[col::kod] = (*entry)[col::kod];
         row[col::str_num] = line ? (*line)[col::str_num] : 0;
         const bool is_total_code =
-            entry && is_total(*entry) && slice(row[col::kod], 4, 17) == slice((*entry)[col::kod], 4, 17);
+            entry && is_total(*entry) && code_proper(row) == code_proper(*entry);
         row[col::calc_mark] = (line && is_total(*line)) || is_total_code || (own_entry && is_total(*own_entry));
     }
-    return rows.filter([](ConstRow row) { return has_amounts(row, {col::plan, col::fact, col::k_fact}); });
+    return rows.filter(holds_amounts({col::plan, col::fact, col::k_fact}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "calc/totals/section_totals.h"
 #include "reports/budget/f127/f127.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -87,7 +88,7 @@ Table Sources127::in_keysystems_layout(Table rows, const KeysystemsFlags& flags)
     for (Row row : rows) {
         if (row[col::kod].isEmpty()) row[col::kod] = QString(20, u'0');
         const auto entry = by_group.find({row[col::kod].right(3)});
-        if (entry && row[col::str_num] == 0) row[col::str_num] = (*entry)[str428];
+        if (entry && row[col::str_num] == 0) row[col::str_num] = (*entry)[col::str428];
     }
     set_administrator(rows, col::kod, flags.administrator(context().kppp()));
     if (flags.vvv_kodp == false) rows = refilled(rows, without_sub_kinds(working_form(rows), ist_fin));
@@ -95,7 +96,7 @@ Table Sources127::in_keysystems_layout(Table rows, const KeysystemsFlags& flags)
     const Lookup by_line(ist_fin, {col::str_num});
     for (Row row : rows) {
         const auto entry = by_line.find({row[col::str_num]});
-        if (entry && row[col::schem_str].isEmpty()) row[col::schem_str] = str_templ((*entry)[str428]);
+        if (entry && row[col::schem_str].isEmpty()) row[col::schem_str] = str_templ((*entry)[col::str428]);
     }
     rows.erase_if([](ConstRow row) { return printed_code(row) == control_line; });
     return rows;

@@ -8,11 +8,11 @@
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127b/f127b.h"
 #include "reports/engine/registry.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
-using namespace expense_col;
 using namespace scheme_col;
 
 constexpr int total_of_expenses = 200;
@@ -42,24 +42,24 @@ const ReportClass<f_127br> registered("f_127br");
 FormDescription f_127br::describe() const {
     FormDescription form = expense_form({
         amount_column(col::plan, u"4.Утвержденные бюджетные назначения"),
-        amount_column(limit, u"5.Лимиты бюджетных обязательств"),
+        amount_column(col::limit, u"5.Лимиты бюджетных обязательств"),
         amount_column(col::k_fact, u"6.Исполнено через финансовые органы"),
         amount_column(col::b_fact, u"7.Исполнено через банковские счета"),
         amount_column(col::n_fact, u"8.Исполнено через некассовые операции"),
         amount_column(col::fact, u"9.Итого исполнено").read_only(),
-        amount_column(p_saldo, u"10.Неисполненные назначения по ассигнованиям").read_only(),
-        amount_column(l_saldo, u"11.Неисполненные назначения по лимитам бюджетных обязательств").read_only(),
+        amount_column(col::p_saldo, u"10.Неисполненные назначения по ассигнованиям").read_only(),
+        amount_column(col::l_saldo, u"11.Неисполненные назначения по лимитам бюджетных обязательств").read_only(),
     });
     form.working_fields = execution_working_fields();
     form.vkl_maska = masked_expenses_127;
     form.dynamic999 = true;
-    form.carry_over = {.keeps_amounts = false, .plan = {col::plan, limit}};
+    form.carry_over = {.keeps_amounts = false, .plan = {col::plan, col::limit}};
     form.prints = {expense_print_127()};
     return form;
 }
 
 Calculation f_127br::calculateform() {
-    std::optional<Table> members = assignments_of_members(*this, {col::plan, limit}, col::ved);
+    std::optional<Table> members = assignments_of_members(*this, {col::plan, col::limit}, col::ved);
     if (!members) return zapot(context(), calculation_order());
     members->fill(col::eco_st, "");
     return Calculation::of(members->sum_by(expense_code_parts));

@@ -17,7 +17,7 @@ std::optional<Table> assignments_of_members(const creport& report, const Columns
     Table rows = rows_of_members(context, report.form().param_str, report.organisation(), report.month(),
                                  {.left_out = MemberRule::LeftOut::nobody}, is_detail);
     clear_amounts(rows, amounts);
-    if (!report.scheme().first(voc_adm).value_or(false)) set_administrator(rows, code, "000");
+    if (!option_of(report.scheme(), voc_adm)) set_administrator(rows, code, "000");
     return rows;
 }
 
@@ -25,7 +25,7 @@ Calculation sum_coded_assignments(const creport& report) {
     std::optional<Table> rows = assignments_of_members(report, {col::plan}, col::kod);
     if (!rows) return {};
     rows->erase_if([](ConstRow row) { return row[col::kod].isEmpty() || row[col::plan] == 0; });
-    if (!report.scheme().first(voc_kodp).value_or(false)) {
+    if (!option_of(report.scheme(), voc_kodp)) {
         for (Row row : *rows) row[col::kod] = overlay(row[col::kod], 14, u"0000");
     }
     return Calculation::of(rows->sum_by({col::kod}));

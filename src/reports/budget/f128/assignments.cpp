@@ -11,11 +11,13 @@
 #include "reports/budget/f128/obligation_expenses.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
-using namespace expense_col;
 using namespace obligation_col;
 using namespace scheme_col;
 
@@ -53,7 +55,7 @@ FormDescription f_128b::describe() const {
 Calculation f_128b::calculateform() {
     if (sums_obligations(*this)) return Calculation::of(sum_of_members());
     if (has_turnover_file()) return zapot(context(), calculation_order());
-    return option(from_0503127) ? Calculation::of(derived_from_0503127b()) : Calculation{};
+    return option(voc_127) ? Calculation::of(derived_from_0503127b()) : Calculation{};
 }
 
 Table f_128b::sum_of_members() const {
@@ -63,12 +65,11 @@ Table f_128b::sum_of_members() const {
 }
 
 Table f_128b::derived_from_0503127b() const {
-    constexpr FlagColumn voc_lim{u"voc_lim"};
     const bool limits_are_annual = voc_temp(folder(), u"ndnk", voc_lim).value_or(false);
     AmountSources amounts;
     if (option(voc_plan)) amounts.push_back({appropriations, {col::plan}});
     if (voc_temp(folder(), u"templ27", voc_lim).value_or(false)) {
-        amounts.push_back({limits, {limits_are_annual ? col::plan : limit}});
+        amounts.push_back({limits, {limits_are_annual ? col::plan : col::limit}});
     }
     return merged_by_code(with_amounts(as_obligations(rows(), own_details(*this, u"bras_127"), amounts)),
                           common_administrator(option(voc_adm), /*takes_kppp=*/false, {}));

@@ -13,17 +13,17 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
-using namespace expense_col;
 using namespace obligation_col;
 using namespace scheme_col;
 
-constexpr FlagColumn voc_169{u"voc_169"};    // what is unpaid is the payables of 0503169
 constexpr FlagColumn voc_gr57{u"voc_gr57"};  // salaries are accepted to their whole limits
-constexpr FlagColumn voc_dbo{u"voc_dbo"};    // of `ndnk`: the accepted obligations are the monetary ones
 
 constexpr ErrorDigit wrongly_being_accepted{9};
 constexpr ErrorDigit wrongly_by_tender{7};
@@ -115,7 +115,7 @@ void f_128r::new_templ() {
 
 Calculation f_128r::calculateform() {
     if (sums_obligations(*this)) return Calculation::of(sum_of_members());
-    if (!option(from_0503127) && has_turnover_file()) return zapot(context(), calculation_order());
+    if (!option(voc_127) && has_turnover_file()) return zapot(context(), calculation_order());
     return Calculation::of(derived_from_execution());
 }
 
@@ -129,8 +129,8 @@ Table f_128r::sum_of_members() const {
     sum = merged_by_code(sum, administrator);
 
     const bool is_budget = context().OrgType() >= 4;
-    if (is_budget && option(from_0503117)) sum = with_execution(sum, execution_of_budget(), administrator);
-    if (!is_budget && option(from_0503127)) sum = with_execution(sum, execution_of_0503127(), administrator);
+    if (is_budget && option(voc_117)) sum = with_execution(sum, execution_of_budget(), administrator);
+    if (!is_budget && option(voc_127)) sum = with_execution(sum, execution_of_0503127(), administrator);
     return option(voc_169) ? with_payables(sum) : sum;
 }
 
@@ -165,7 +165,7 @@ Table f_128r::execution_of_budget() const {
 
 Table f_128r::execution_of_0503127() const {
     return as_obligations(rows(), own_details(*this, u"kras_127"),
-                          {{appropriations, {col::plan}}, {limits, {limit}}, {executed, {col::fact}}});
+                          {{appropriations, {col::plan}}, {limits, {col::limit}}, {executed, {col::fact}}});
 }
 
 Table f_128r::with_execution(Table rows, const Table& execution, const QString& administrator) const {
@@ -220,7 +220,7 @@ void f_128r::check(Table& lines) {
 Printout f_128r::print_proc(const Table& shown) const {
     Printout printout = ObligationExpenses::print_proc(shown);
     Table& lines = printout.tables.front();
-    if (!lines.any([](ConstRow row) { return has_amounts(row, obligation_amounts); })) lines.clear();
+    if (!lines.any(holds_amounts(obligation_amounts))) lines.clear();
     return printout;
 }
 
@@ -243,7 +243,7 @@ Table f_128r::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
         const auto kind = kinds.find(row.key({col::vid}));
         if (!kind) continue;
-        row[col::eco_name] = (*kind)[v_name];
+        row[col::eco_name] = (*kind)[col::v_name];
         if (is_total(*kind)) row[col::calc_mark] = true;
     }
     import.accept_parts(rows);

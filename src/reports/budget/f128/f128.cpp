@@ -5,6 +5,8 @@
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 
@@ -84,14 +86,12 @@ bool has_subordinate_budgets(const Context& context) {
 }
 
 int line_in_0503317(ConstRow row) {
-    return Decimal::leading(row.value(ColumnName(u"str317")).to_string()).to_int();
+    return Decimal::leading(row.value(col::str317).to_string()).to_int();
 }
 
 Table own_details(const creport& report, QStringView table) {
     return read_if_present(report.context().folder(), table,
-                           {.organisations = {{report.org_id()}}, .month = report.month(), .where = [](ConstRow row) {
-                                return !row.get(col::calc_mark).value_or(false);
-                            }});
+                           {.organisations = {{report.org_id()}}, .month = report.month(), .where = is_detail});
 }
 
 }  // namespace zelmina

@@ -3,27 +3,9 @@
 // 0503128, the report on budget obligations: what its three parts share with each other and with 0503128b.
 
 #include "reports/engine/creport.h"
+#include "calc/obligation_columns.h"
 
 namespace zelmina {
-
-namespace obligation_col {
-inline constexpr AmountColumn appropriations = col::c[4];
-inline constexpr AmountColumn limits = col::c[5];
-inline constexpr AmountColumn being_accepted = col::c[6];
-inline constexpr AmountColumn accepted = col::c[7];
-inline constexpr AmountColumn by_tender = col::c[8];  // of the accepted ones
-inline constexpr AmountColumn monetary = col::c[9];
-inline constexpr AmountColumn executed = col::c[10];
-inline constexpr AmountColumn unfulfilled = col::c[11];  // accepted less executed
-inline constexpr AmountColumn unpaid = col::c[12];       // monetary less executed
-
-inline constexpr TextColumn line_code{u"str_voc"};  // the printed code of a line of part 3
-
-inline constexpr FlagColumn from_0503117{u"voc_117"};
-inline constexpr FlagColumn from_0503127{u"voc_127"};
-}  // namespace obligation_col
-
-inline const Columns obligation_amounts(col::c.begin() + 4, col::c.begin() + 13);
 
 // The sections of the scheme.
 enum ObligationPart { expenses_part = 2, sources_part = 3, following_years_part = 9 };

@@ -14,6 +14,8 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -22,10 +24,6 @@ using namespace obligation_col;
 using namespace scheme_col;
 
 constexpr ErrorDigit above_approved{5};
-
-Key code_proper(ConstRow row) {
-    return {slice(row[col::kod], 4, 17)};
-}
 
 class f_128i : public CodedReport {
 public:
@@ -102,7 +100,7 @@ void f_128i::open_voc(const std::optional<CodeCell>& cell) {
 
 Calculation f_128i::calculateform() {
     if (sums_obligations(*this)) return Calculation::of(sum_of_members());
-    if (!option(from_0503127)) return zapot(context(), calculation_order());
+    if (!option(voc_127)) return zapot(context(), calculation_order());
     return Calculation::of(derived_from_execution());
 }
 
@@ -127,7 +125,7 @@ Table f_128i::payments_of_budget() const {
 Table f_128i::sum_of_members() const {
     Table sum = working_form(rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail));
     const bool is_budget = context().OrgType() >= 4;
-    if (option(is_budget ? from_0503117 : from_0503127)) {
+    if (option(is_budget ? voc_117 : voc_127)) {
         for (Row row : sum) clear_amounts(row, {appropriations, limits, executed});
         sum.append(is_budget ? payments_of_budget() : payments(own_details(*this, u"kist_127")));
     }
@@ -196,7 +194,7 @@ Table f_128i::import_krista(Table rows) const {
         const Row row = result.append({{col::kod, krista_part(read, col::ved, 3) + read[col::kod].trimmed()},
                                        {col::schem_str, read.value(col::str_num).to_string().trimmed()}});
         row.assign(read, obligation_amounts);
-        if (const auto entry = ist_fin.find(code_proper(row))) row.assign(*entry, {col::str_num, col::k_name});
+        if (const auto entry = ist_fin.find({code_proper(row)})) row.assign(*entry, {col::str_num, col::k_name});
     }
     return result.select(Columns{col::schem_str, col::str_num, col::k_name, col::kod} + obligation_amounts);
 }
@@ -206,7 +204,7 @@ Table f_128i::import_rows(Table rows, const ImportOptions& options) {
     const Lookup ist_fin(classifier(), code_proper);
     Table named = working_form(rows);
     for (Row row : named) {
-        if (const auto entry = ist_fin.find(code_proper(row)))
+        if (const auto entry = ist_fin.find({code_proper(row)}))
             row.assign(*entry, {col::k_name, col::str_num, col::calc_mark});
     }
     return named.filter(is_detail);

@@ -7,6 +7,9 @@
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f128/f128.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -20,7 +23,7 @@ constexpr int total_of_following_years = 900;
 const QString exported_expenses = "f128_r", exported_sources = "f128_i", exported_following_years = "f128_3";
 
 bool publishes_appropriations(const creport& report) {
-    return report.scheme().first(voc_pol4).value_or(false);
+    return option_of(report.scheme(), voc_pol4);
 }
 
 Table with_obligation_amounts(Table table) {
@@ -37,7 +40,7 @@ Table control_rows(const ExportTables& tables) {
                                                    {exported_sources, is_detail},
                                                    {exported_following_years, is_line(total_of_following_years)}};
     Table rows = with_obligation_amounts({integer_field(col::month_n), text_field(col::inn, 20),
-                                          text_field(line_code, 3), text_field(ColumnName(u"org_name"), 254),
+                                          text_field(line_code, 3), text_field(col::org_name, 254),
                                           text_field(col::plat_mark, 20), logical_field(col::calc_mark),
                                           memo_field(ColumnName(u"mdk")), integer_field(col::str_num)});
     for (const auto& [name, test] : counted) {
@@ -77,7 +80,7 @@ Table ObligationsPrint::saved(QStringView table) const {
 }
 
 bool ObligationsPrint::has_subtotals() const {
-    return report_.scheme().first(voc_itog, equals(col::rasdel, int(expenses_part))).value_or(false);
+    return option_of(report_.scheme(), voc_itog, expenses_part);
 }
 
 Table ObligationsPrint::expenses(const Table& rows) const {
@@ -87,7 +90,7 @@ Table ObligationsPrint::expenses(const Table& rows) const {
 }
 
 Table ObligationsPrint::saved_expenses() const {
-    Table rows = saved(u"kras_128").filter([](ConstRow row) { return has_amounts(row, obligation_amounts); });
+    Table rows = saved(u"kras_128").filter(holds_amounts(obligation_amounts));
     if (has_subtotals()) {
         // What was saved is printed, even under a kind that the classifier has lost since.
         const ExpenseSubtotals totalled = itog_click2_16(report_.context().folder(), rows, {});

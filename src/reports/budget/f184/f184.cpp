@@ -10,6 +10,8 @@
 #include "reports/budget/execution/import_choices.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
+#include "calc/columns.h"
+#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -17,18 +19,12 @@ namespace {
 using namespace scheme_col;
 
 constexpr AmountColumn amount = col::c[4];
-constexpr TextColumn filtt{u"filtt"};   // the analytic groups that the picker offers in a section
-constexpr IntColumn str428{u"str428"};  // a classifier's printed line code
 
 constexpr int incomes = 1, sources = 3;
 constexpr int income_line = 10;
 
 bool is_income(ConstRow row) {
     return row[col::str_num] == 0 || QString::number(row[col::str_num]).startsWith(u'1');
-}
-
-Key code_tail(ConstRow row) {
-    return {slice(row[col::kod], 4, 17)};
 }
 
 class f_184 : public creport {
@@ -134,7 +130,7 @@ void f_184::open_voc(const std::optional<CodeCell>& cell) {
     Table changed = rows();
     const auto take = [](Row row, ConstRow code) {
         row.assign(code, {col::kod, col::str_num, col::k_name, col::calc_mark});
-        row[col::schem_str] = str_templ(code[str428]);
+        row[col::schem_str] = str_templ(code[col::str428]);
     };
     if (cell) {
         take(changed[cell->row], picked->front());
@@ -192,10 +188,10 @@ Table f_184::export_key(Table rows, KeysystemsExport&) {
     exported.fill(col::schem_str, str_templ(income_line));
     exported.append(rows.filter(std::not_fn(is_income)));
 
-    const Lookup ist_fin(folder().read(u"ist_fin"), code_tail);
+    const Lookup ist_fin(folder().read(u"ist_fin"), code_proper);
     exported.update(equals(col::rasdel, 0), [&](Row row) {
-        const auto entry = ist_fin.find(code_tail(row));
-        row[col::str_num] = entry ? (*entry)[str428] : 0;
+        const auto entry = ist_fin.find({code_proper(row)});
+        row[col::str_num] = entry ? (*entry)[col::str428] : 0;
         row[col::schem_str] = str_templ(row[col::str_num]);
         row[col::rasdel] = sources;
     });
@@ -225,9 +221,9 @@ Table f_184::import_rows(Table rows, const ImportOptions& options) {
 }
 
 void f_184::place_by_code(Table& rows, QStringView classifier, const RowTest& unplaced) const {
-    const Lookup entries(folder().read(classifier), code_tail);
+    const Lookup entries(folder().read(classifier), code_proper);
     rows.update(unplaced, [&](Row row) {
-        if (const auto entry = entries.find(code_tail(row)))
+        if (const auto entry = entries.find({code_proper(row)}))
             row.assign(*entry, {col::str_num, col::k_name, col::calc_mark});
     });
 }

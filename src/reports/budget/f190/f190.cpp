@@ -9,6 +9,7 @@
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f190 {
 namespace {
@@ -117,7 +118,7 @@ FormDescription f_190::describe() const {
         .uni_key = object,
         .candkey = object,
         .vkl_maska = texts + amounts,
-        .saving = {.del_save = [](ConstRow row) { return has_amounts(row, amounts); }},
+        .saving = {.del_save = holds_amounts(amounts)},
         .traits = {.opens_on_first_error = false},
         .prints = {statement_print()},
     };

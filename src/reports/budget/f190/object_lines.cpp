@@ -8,6 +8,7 @@
 #include "reports/engine/report_column.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
+#include "app/row_terms.h"
 
 namespace zelmina::f190 {
 namespace {
@@ -110,7 +111,7 @@ void check_design_works(Table& lines) {
 }  // namespace
 
 Table total_objects(const Table& rows, const ObjectRules& rules, int org_id) {
-    const Lookup statuses(rules.statuses, [](ConstRow entry) { return entry[col::kod].trimmed(); });
+    const Lookup statuses(rules.statuses, trimmed(col::kod));
     Table lines = on_scheme(rows, rules.scheme, org_id);
     complete_descriptions(lines, statuses);
     lines = lines.sum_by(Columns{col::org_id, col::str_num, col::k_name} + texts, amounts);
