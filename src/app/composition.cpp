@@ -1,9 +1,9 @@
 #include "app/composition.h"
 
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "app/settings.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

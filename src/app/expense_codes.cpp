@@ -1,9 +1,9 @@
 #include "app/expense_codes.h"
 
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -4,7 +4,6 @@
 #include "app/form_list.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -27,7 +26,7 @@ struct Parts {
 Parts parts_of(const FormRow& form) {
     const QString code = form.kodform;
     if (one_of(code, u"0503125", u"0503725")) {
-        return {{f_chet}, trimmed(f_chet), "ф. " + code};
+        return {{f_chet}, [](ConstRow row) { return row[f_chet].trimmed(); }, "ф. " + code};
     }
     if (one_of(code, u"0503169", u"0503769")) {
         return {{rasdeln, dk},

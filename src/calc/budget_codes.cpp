@@ -49,4 +49,22 @@ void set_expense_code(Row row, QStringView code) {
     row[col::vid] = slice(code, 18, 3);
 }
 
+void drop_sub_kind(Table& rows) {
+    SubKindFold(Table()).apply(rows);
+}
+
+bool names_administrators(const Table& rows, const TextColumn& code) {
+    return rows.any([&](ConstRow row) { return !row[code].isEmpty() && !row[code].startsWith(u"000"); });
+}
+
+bool lacks_administrators(const Table& rows, const TextColumn& code) {
+    return !names_administrators(rows, code) && rows.any([&](ConstRow row) { return !row[code].isEmpty(); });
+}
+
+QString plan_disagreement(const TextColumn& code, bool keeps_administrator) {
+    const QString text = keeps_administrator ? "План записан без учёта %1.\nРасчёт выполняется с учётом %1.\n\n"
+                                             : "План записан с учётом %1.\nРасчёт выполняется без учёта %1.\n\n";
+    return text.arg(code == col::ved ? "РБС" : "Администратора");
+}
+
 }  // namespace zelmina

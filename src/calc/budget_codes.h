@@ -17,6 +17,12 @@ QString common_administrator(bool keeps_administrator, bool takes_kppp, const QS
 QString with_administrator(const QString& code, const QString& administrator);
 void set_administrator(Table& rows, const TextColumn& code, const QString& administrator);
 
+// Some code begins with an administrator; there are codes, and all of them begin with "000".
+bool names_administrators(const Table& rows, const TextColumn& code);
+bool lacks_administrators(const Table& rows, const TextColumn& code);
+// Tells the user that a saved plan has its administrators otherwise than the calculation keeps them.
+QString plan_disagreement(const TextColumn& code, bool keeps_administrator);
+
 // Turns the sub-kind of a code into "0000", unless the classifier reports under that very code.
 class SubKindFold {
 public:
@@ -28,6 +34,9 @@ public:
 private:
     QSet<QString> reporting_codes_;
 };
+
+// The same for every code that is not empty.
+void drop_sub_kind(Table& rows);
 
 // Administrator, section, target article and kind as one code of 20 characters, and back.
 QString expense_code(ConstRow row);

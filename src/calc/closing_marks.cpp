@@ -1,17 +1,18 @@
 #include "calc/closing_marks.h"
 
+#include "calc/columns.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
-
 void mark(Transaction& change, QStringView table, const RowTest& eligible, const Table& rows, int from, int to) {
     const KeyOf account = [=](ConstRow row) { return slice(row[col::chet], from, to - from + 1); };
     const Lookup used(rows, account);
-    const auto is_new = [&](ConstRow row) { return !row[col::show_flag] && eligible(row) && used.contains(account(row)); };
+    const auto is_new = [&](ConstRow row) {
+        return !row[col::show_flag] && eligible(row) && used.contains(account(row));
+    };
     change.update(table, {.where = is_new}, [](Row row) { row[col::show_flag] = true; });
 }
 

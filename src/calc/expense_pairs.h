@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "base/dialogs.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -15,9 +16,13 @@ public:
 
     // An expense code of 20 characters.
     bool admits(const QString& code) const;
+    bool admits(const QString& section, const QString& kind) const;
 
 private:
     QSet<QString> pairs_, unlisted_sections_;
 };
+
+// What the user has to do first, when the year folder has no `pril6` or an empty one.
+std::optional<Message> lack_of_section_kinds(const YearFolder& folder);
 
 }  // namespace zelmina

@@ -10,9 +10,9 @@ namespace scheme_col {
 
 inline constexpr IntColumn str_voc{u"str_voc"};  // printed line code
 inline constexpr TextColumn maska1{u"maska1"};   // the line's `maska` in a report on budget assignments
-inline constexpr TextColumn chet1{u"chet1"};  // a line's second list of accounts
-inline constexpr TextColumn imot{u"imot"};  // имя отчёта: the balances that a line serves, such as "130*140"
-inline constexpr TextColumn usl{u"usl"};  // условие: the condition that a line's postings must meet
+inline constexpr TextColumn chet1{u"chet1"};     // a line's second list of accounts
+inline constexpr TextColumn imot{u"imot"};    // имя отчёта: the balances that a line serves, such as "130*140"
+inline constexpr TextColumn usl{u"usl"};      // условие: the condition that a line's postings must meet
 inline constexpr TextColumn filtt{u"filtt"};  // the groups of codes or accounts that a line admits
 inline constexpr IntColumn kol_zn{u"kol_zn"};  // количество знаков that a code keeps after its administrator
 
@@ -28,11 +28,11 @@ inline constexpr FlagColumn voc_plbo{u"voc_plbo"};  // the plan is the accountin
 inline constexpr FlagColumn voc_pol4{u"voc_pol4"};  // the plan is printed and exported
 inline constexpr FlagColumn voc_117{u"voc_117"};    // the plan comes from the saved 0503117
 inline constexpr FlagColumn voc_lim{u"voc_lim"};    // limits are calculated; in `ndnk`: they equal the appropriations
-inline constexpr FlagColumn voc_127{u"voc_127"};  // obligations take the plan and the execution from 0503127,
-inline constexpr FlagColumn voc_169{u"voc_169"};  // and what is unpaid from 0503169
-inline constexpr FlagColumn voc_dbo{u"voc_dbo"};  // of `ndnk`: the accepted obligations are the monetary ones
+inline constexpr FlagColumn voc_127{u"voc_127"};    // obligations take the plan and the execution from 0503127,
+inline constexpr FlagColumn voc_169{u"voc_169"};    // and what is unpaid from 0503169
+inline constexpr FlagColumn voc_dbo{u"voc_dbo"};    // of `ndnk`: the accepted obligations are the monetary ones
 inline constexpr FlagColumn voc_obor{u"voc_obor"};  // debit and credit are netted
-inline constexpr FlagColumn vidr{u"vidr"};  // the codes of a line keep their вид расходов
+inline constexpr FlagColumn vidr{u"vidr"};          // the codes of a line keep their вид расходов
 
 }  // namespace scheme_col
 

@@ -3,9 +3,9 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "calc/other_reports.h"
+#include "calc/scheme_options.h"
 #include "expr/expression.h"
 #include "table/lookup.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {

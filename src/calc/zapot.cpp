@@ -15,16 +15,32 @@ bool is_chief_administrator(const FillerRun& run) {
     return !run.finn.isEmpty() && run.finn == run.context.kppp() && one_of(run.context.OrgType(), 2, 3);
 }
 
-// Whether the form is not filled from postings, since the organisation stands for a group of others.
-bool is_of_group(const FillerRun& run) {
-    if (is_chief_administrator(run)) return true;
-    return is_budget(run) &&
-           (one_of(run.fali, u"g_120", u"g_171", u"g_376") || (run.fali == u"g_178" && run.context.OrgType() > 3));
+Filling left_as_it_is(FillerRun&) {
+    return {};
 }
 
-Filling group_totals(FillerRun& run) {
-    if (is_chief_administrator(run)) return one_of(run.fali, u"g_171", u"g_771") ? zap160gr(run) : Filling{};
-    return run.fali == u"g_120" ? zap120s(run) : Filling{};
+// A form that a chief administrator or a budget does not fill from postings, since it stands for a group of others.
+struct GroupForm {
+    QStringView table;
+    Filler of_chief_administrator = left_as_it_is;
+    Filler of_budget = nullptr;      // none: from postings
+    bool of_financial_body = false;  // `of_budget` is only for organisation types over 3
+};
+
+constexpr GroupForm group_forms[] = {
+    {.table = u"g_120", .of_budget = zap120s},
+    {.table = u"g_171", .of_chief_administrator = zap160gr, .of_budget = left_as_it_is},
+    {.table = u"g_178", .of_budget = left_as_it_is, .of_financial_body = true},
+    {.table = u"g_376", .of_budget = left_as_it_is},
+    {.table = u"g_771", .of_chief_administrator = zap160gr},
+};
+
+// Null when the form is filled from postings, which no form of a chief administrator is.
+Filler group_filler(const FillerRun& run) {
+    const auto listed = std::ranges::find(group_forms, QStringView(run.fali), &GroupForm::table);
+    const GroupForm form = listed == std::end(group_forms) ? GroupForm{} : *listed;
+    if (is_chief_administrator(run)) return form.of_chief_administrator;
+    return is_budget(run) && (!form.of_financial_body || run.context.OrgType() > 3) ? form.of_budget : nullptr;
 }
 
 bool prepare(FillerRun& run) {
@@ -43,8 +59,9 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
                             .finn = order.organisation.inn,
                             .fplat = order.organisation.plat_mark,
                             .f_name125 = order.form.selector.f_chet,
-                            .month = order.month});
-    if (is_of_group(run)) return write_back(run, run.fali, group_totals(run), WriteTarget::open_report);
+                            .month = order.month,
+                            .choice = postings_for(order.form.param_str)});
+    if (const Filler sum = group_filler(run)) return write_back(run, run.fali, sum(run), WriteTarget::open_report);
     if (!prepare(run)) return Calculation::failure();
 
     Calculation calculation = dispatch(run, WriteTarget::open_report).calculation;
@@ -55,7 +72,7 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
 
 std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn, const QString& plat_mark) {
     FillerRun run(context, {.finn = inn, .fplat = plat_mark, .month = context.ReportMonth()});
-    if (is_of_group(run) || !prepare(run)) return std::nullopt;
+    if (group_filler(run) || !prepare(run)) return std::nullopt;
 
     const Dispatched done = dispatch(run, WriteTarget::base_tables);
     run.commit();

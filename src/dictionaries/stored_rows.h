@@ -2,9 +2,9 @@
 
 // What the editor's operations share: they read a table whole, change it in memory and store the difference.
 
+#include "app/row_terms.h"
 #include "dictionaries/catalog.h"
 #include "storage/year_folder.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QSet>
 
+#include "app/row_terms.h"
 #include "base/text.h"
 #include "dictionaries/stored_rows.h"
 #include "storage/paths.h"
 #include "table/columns.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 
 #include "calc/filler_fixture.h"
+#include "calc/fillers/dispatch.h"
 #include "calc/postings/code_checks.h"
 #include "calc/postings/preparation.h"
 
@@ -56,6 +57,7 @@ class Preparation : public FromPostings {
 protected:
     FillerRun prepared(FillerRequest request) {
         request.month = 3;
+        request.choice = postings_for(request.fali);
         FillerRun run(context, request);
         EXPECT_TRUE(read_month(run));
         select_postings(run);

@@ -61,7 +61,7 @@ void DerivedSection::cut_administrator(Table& rows) const {
 }
 
 void DerivedSection::cut_sub_kind(Table& rows) const {
-    if (!option(voc_kodp)) SubKindFold(Table()).apply(rows);
+    if (!option(voc_kodp)) drop_sub_kind(rows);
 }
 
 void DerivedSection::cut_article(Table& rows) const {

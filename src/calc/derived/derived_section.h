@@ -59,6 +59,4 @@ private:
 // A row that is no total and has a code: `kod`, or the section of an expense.
 bool is_coded_detail(ConstRow row);
 
-
-
 }  // namespace zelmina

@@ -2,11 +2,11 @@
 
 #include "app/code_rules.h"
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/derived/derived_section.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -5,13 +5,13 @@
 #include "app/expense_codes.h"
 #include "app/organisations.h"
 #include "app/plans.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/derived/derived_section.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -3,19 +3,18 @@
 #include "app/code_rules.h"
 #include "app/codes.h"
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/derived/derived_section.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
 
 using namespace scheme_col;
-
 
 class ChiefAdministratorSection : public DerivedSection {
 public:
@@ -57,19 +56,11 @@ private:
     // A plan under other administrators than the execution would not meet it in one row.
     void warn_of_administrators(const Table& plan, const Table& collected) const {
         const bool is_kept = option(voc_adm);
-        const bool agree =
-            is_kept ? !has_no_administrators(plan) || has_no_administrators(collected) : has_no_administrators(plan);
+        const bool is_bare = lacks_administrators(plan, code());
+        const bool agree = is_kept ? !is_bare || lacks_administrators(collected, code()) : is_bare;
         if (agree) return;
-        const QString text = is_kept ? "План записан без учёта %1.\nРасчёт выполняется с учётом %1.\n\n"
-                                     : "План записан с учётом %1.\nРасчёт выполняется без учёта %1.\n\n";
         context_.dialogs().inform(
-            {text.arg(rasdel_ == 2 ? "РБС" : "Администратора") + "Настройте схему 0503127 и выполните расчёт.",
-             "Внимание!"});
-    }
-
-    bool has_no_administrators(const Table& rows) const {
-        const Table coded = rows.filter(std::not_fn(equals(code(), "")));
-        return !coded.empty() && !coded.any([&](ConstRow row) { return !row[code()].startsWith(u"000"); });
+            {plan_disagreement(code(), is_kept) + "Настройте схему 0503127 и выполните расчёт.", "Внимание!"});
     }
 
     Calculation incomes(const Table& rows) const {

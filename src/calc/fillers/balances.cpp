@@ -1,14 +1,14 @@
 // The fillers of the balances 0503130, 0503230 and 0503140.
 
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/preparation.h"
 #include "calc/postings/rule_matcher.h"
-#include "table/amounts.h"
-#include "calc/columns.h"
 #include "calc/scheme_options.h"
-#include "app/row_terms.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -72,7 +72,8 @@ Table summed_postings(const Postings& postings, const Table& gross_lines, const 
     std::erase_if(conditional.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
     const auto needs_detail = [&](ConstRow posting) {
         return fits_a_rule(posting, conditional) || gross_lines.any([&](ConstRow line) {
-            return occurs(slice(posting[nd], 2, 3), line[scheme_col::chet1]) || occurs(slice(posting[nk], 2, 3), line[scheme_col::chet1]);
+            return occurs(slice(posting[nd], 2, 3), line[scheme_col::chet1]) ||
+                   occurs(slice(posting[nk], 2, 3), line[scheme_col::chet1]);
         });
     };
     const Columns key = Columns{col::inn, vbdp} + accounts;
@@ -168,8 +169,8 @@ Filling fill_balance(FillerRun& run, QStringView scheme, const QString& form) {
         run.table(scheme)
             .filter([](ConstRow line) { return !is_blank(line[col::chet]) && is_blank(line[col::znak]); })
             .select({col::str_num, col::bal_name, col::chet, scheme_col::chet1, col::calc_mark});
-    const Table gross_lines =
-        lines.filter([](ConstRow line) { return occurs(u"д", line[scheme_col::chet1]) || occurs(u"к", line[scheme_col::chet1]); });
+    const Table gross_lines = lines.filter(
+        [](ConstRow line) { return occurs(u"д", line[scheme_col::chet1]) || occurs(u"к", line[scheme_col::chet1]); });
 
     const Table groups = summed_postings(balance_postings(run), gross_lines, rules);
     const Candidates found =
@@ -192,7 +193,11 @@ Filling fill_balance(FillerRun& run, QStringView scheme, const QString& form) {
 }  // namespace
 
 Filling zap130(FillerRun& run) {
-    return run.fali == u"k_230" ? fill_balance(run, u"templ230", "0503230") : fill_balance(run, u"templ30", "0503130");
+    return fill_balance(run, u"templ30", "0503130");
+}
+
+Filling zap230(FillerRun& run) {
+    return fill_balance(run, u"templ230", "0503230");
 }
 
 Filling zap140(FillerRun& run) {
@@ -210,14 +215,15 @@ Filling zap140(FillerRun& run) {
                      .amounts = by_sign(gsum, gsum),
                      .summed_by = summed_for(rules)});
     const Table sums = in_balance_columns(found.rows, {});
-    return {.rows = roll_onto_lines(run, with_account_levels(sums, {{7}, {6}, {4}}),
-                                    run.table(u"templ40").select({col::str_num, col::bal_name, col::chet, col::calc_mark}),
-                                    {.amounts = balance_columns,
-                                     .account = [](ConstRow sum) { return sum[nd].trimmed().mid(1); },
-                                     .keeps_empty_lines = true}),
-            .counted = found.matches > 0,
-            .netdan = sums.empty(),
-            .notice = "Выполнен расчёт формы 0503140."};
+    return {
+        .rows = roll_onto_lines(run, with_account_levels(sums, {{7}, {6}, {4}}),
+                                run.table(u"templ40").select({col::str_num, col::bal_name, col::chet, col::calc_mark}),
+                                {.amounts = balance_columns,
+                                 .account = [](ConstRow sum) { return sum[nd].trimmed().mid(1); },
+                                 .keeps_empty_lines = true}),
+        .counted = found.matches > 0,
+        .netdan = sums.empty(),
+        .notice = "Выполнен расчёт формы 0503140."};
 }
 
 }  // namespace zelmina

@@ -1,14 +1,13 @@
 #include "calc/fillers/coded_lines.h"
 
-#include "table/amounts.h"
 #include "app/row_terms.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 
 Table coded_lines(const Table& rows, const Columns& amounts) {
     const Columns key{col::month_n, col::org_id, col::kod};
-    Table lines =
-        rows.select(key + amounts).filter(holds_amounts(amounts)).sum_by(key, amounts);
+    Table lines = rows.select(key + amounts).filter(holds_amounts(amounts)).sum_by(key, amounts);
     lines.add_columns({integer_field(col::str_num), text_field(col::k_name, 254), logical_field(col::calc_mark)});
     return lines;
 }

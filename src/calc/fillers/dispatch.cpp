@@ -1,9 +1,9 @@
 #include "calc/fillers/dispatch.h"
 
+#include "calc/columns.h"
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -21,6 +21,7 @@ struct Entry {
     InAllForms in_all_forms = InAllForms::always;
     bool of_financial_body = false;  // only for organisation types over 3
     bool reads_only_codes = false;   // no counterparties or texts: alone, it reads the file faster
+    PostingChoice postings = PostingChoice::own_kind;
 };
 
 // A form comes after those whose saved rows it reads.
@@ -51,29 +52,34 @@ constexpr Entry entries[] = {
     {.table = u"mist_124", .code = u"0503124", .filler = zap124i, .check = Check::sources,
      .scheme = u"templ24", .of_financial_body = true},
 
-    {.table = u"k_130", .code = u"0503130", .filler = zap130, .before = may_replace_230},
-    {.table = u"k_230", .filler = zap130, .before = may_replace_130, .in_all_forms = InAllForms::never},
-    {.table = u"g_130", .code = u"0503130s", .filler = zap130s<130>, .before = has_balance<130>},
-    {.table = u"g_230", .filler = zap130s<230>, .before = has_balance<230>, .in_all_forms = InAllForms::never},
-    {.table = u"k_140", .code = u"0503140", .filler = zap140},
-    {.table = u"g_140", .code = u"0503140s", .filler = zap130s<140>, .before = has_balance<140>},
-    {.table = u"k_121", .code = u"0503121", .filler = zap121},
-    {.table = u"k1_324", .code = u"0503324", .filler = zap3241},
-    {.table = u"k2_324", .code = u"0503324", .filler = zap3242},
+    {.table = u"k_130", .code = u"0503130", .filler = zap130, .before = may_replace_230,
+     .postings = PostingChoice::all_kinds},
+    {.table = u"k_230", .filler = zap230, .before = may_replace_130, .in_all_forms = InAllForms::never,
+     .postings = PostingChoice::all_kinds},
+    {.table = u"g_130", .code = u"0503130s", .filler = zap130s<130>, .before = has_balance<130>,
+     .postings = PostingChoice::all_kinds},
+    {.table = u"g_230", .filler = zap130s<230>, .before = has_balance<230>, .in_all_forms = InAllForms::never,
+     .postings = PostingChoice::all_kinds},
+    {.table = u"k_140", .code = u"0503140", .filler = zap140, .postings = PostingChoice::with_repeats},
+    {.table = u"g_140", .code = u"0503140s", .filler = zap130s<140>, .before = has_balance<140>,
+     .postings = PostingChoice::with_repeats},
+    {.table = u"k_121", .code = u"0503121", .filler = zap121, .postings = PostingChoice::all_kinds},
+    {.table = u"k1_324", .code = u"0503324", .filler = zap3241, .postings = PostingChoice::targeted_transfers},
+    {.table = u"k2_324", .code = u"0503324", .filler = zap3242, .postings = PostingChoice::targeted_transfers},
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
-     .before = has_account_125},
+     .before = has_account_125, .postings = PostingChoice::settlements},
 
     {.table = u"kfo_110", .code = u"0503110(140)", .filler = zap110fo, .before = check_closing_entries,
-     .in_all_forms = InAllForms::in_december},
+     .in_all_forms = InAllForms::in_december, .postings = PostingChoice::all_kinds},
     {.table = u"kgr_110", .code = u"0503110(130)", .filler = zap110gr, .before = check_closing_entries_if_alone,
-     .in_all_forms = InAllForms::in_december},
+     .in_all_forms = InAllForms::in_december, .postings = PostingChoice::all_kinds},
     {.table = u"g_171", .code = u"0503171", .filler = zap171, .before = check_closing_entries_if_alone,
      .in_all_forms = InAllForms::in_december},
     {.table = u"g_178", .code = u"0503178", .filler = zap178, .before = check_closing_entries_if_alone,
      .in_all_forms = InAllForms::in_december},
-    {.table = u"klik_110", .filler = zap110gr, .before = check_closing_entries_if_alone,
-     .in_all_forms = InAllForms::never},
+    {.table = u"klik_110", .filler = zap110lik, .before = check_closing_entries_if_alone,
+     .in_all_forms = InAllForms::never, .postings = PostingChoice::all_kinds},
 };
 // clang-format on
 
@@ -147,6 +153,11 @@ Columns columns_read_for(QStringView fali) {
     if (entry->check == Check::expenses) return {col::st_name};
     if (entry->check == Check::sources) return source_codes;
     return income_codes + source_codes + Columns{dkd, dkd1, dkdr, dkdr1};
+}
+
+PostingChoice postings_for(QStringView fali) {
+    const auto entry = std::ranges::find(entries, fali, &Entry::table);
+    return entry == std::end(entries) ? PostingChoice::own_kind : entry->postings;
 }
 
 }  // namespace zelmina

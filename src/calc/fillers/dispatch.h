@@ -24,5 +24,6 @@ Dispatched dispatch(FillerRun& run, WriteTarget target);
 
 // The columns of the turnover file that this form needs besides the accounts and expense codes; none: all.
 Columns columns_read_for(QStringView fali);
+PostingChoice postings_for(QStringView fali);
 
 }  // namespace zelmina

@@ -1,16 +1,15 @@
 #include "calc/fillers/expense_lines.h"
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/postings/code_checks.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
-
 
 Lookup expense_kinds(const FillerRun& run) {
     return {run.table(u"vid_ras"), trimmed(col::vid)};
@@ -63,8 +62,7 @@ Table expense_lines(const FillerRun& run, const Table& candidates, const Columns
 
 Table summed_expense_lines(const FillerRun& run, const Table& rows, const Columns& amounts) {
     const Columns key = Columns{col::org_id} + expense_code_parts;
-    Table lines =
-        rows.select(key + amounts).filter(holds_amounts(amounts)).sum_by(key, amounts);
+    Table lines = rows.select(key + amounts).filter(holds_amounts(amounts)).sum_by(key, amounts);
     lines.add_columns({integer_field(col::month_n), integer_field(col::str_num), text_field(col::eco_name, 254)});
     lines.fill(col::month_n, run.month);
     lines.fill(col::str_num, vvsras + 1);

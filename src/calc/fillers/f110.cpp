@@ -1,14 +1,14 @@
 // The fillers of section 1 of 0503110: the balances of the accounts that are closed at the end of the year.
 
+#include "app/row_terms.h"
 #include "calc/closing_marks.h"
+#include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/preconditions.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -44,7 +44,7 @@ using CodeOnLine = std::function<std::optional<QString>(ConstRow posting, const 
 Table on_lines(const Table& groups, const Table& lines, const CodeOnLine& code_of) {
     const Lookup by_account(lines, [](ConstRow line) { return slice(line[col::chet], 1, 6); });
     Table rows{integer_field(col::org_id), integer_field(col::month_n),   integer_field(col::str_num),
-               text_field(col::chet, 9),   integer_field(col::rasds),          integer_field(col::rasdel),
+               text_field(col::chet, 9),   integer_field(col::rasds),     integer_field(col::rasdel),
                text_field(col::kod, 23),   logical_field(col::calc_mark), amount_field(by_debit),
                amount_field(by_credit)};
     for (const PostingSide& side : both_sides) {
@@ -145,17 +145,22 @@ void drop_unwanted_kosgu(const FillerRun& run, Table& rows) {
 }
 
 // The certificate goes with the balance that the organisation has for the month.
-bool belongs_to_the_other_balance(const FillerRun& run) {
-    if (run.all_forms()) return false;
-    const bool is_separating = run.fali == u"klik_110";
-    if (run.saved(is_separating ? u"k_130" : u"k_230", {.organisations = {{run.orgid1()}}, .month = run.month})
-            .empty()) {
-        return false;
-    }
-    run.context.dialogs().inform({is_separating ? "Обнаружен баланс ф.0503130. Ф.0503110 делается к балансу 0503130. "
-                                                : "Обнаружен баланс ф.0503230. Ф.0503110 делается к балансу 0503230. ",
-                                  "Внимание!"});
+bool has_other_balance(const FillerRun& run, int other) {
+    const Selection own{.organisations = {{run.orgid1()}}, .month = run.month};
+    if (run.all_forms() || run.saved(QString("k_%1").arg(other), own).empty()) return false;
+    run.context.dialogs().inform(
+        {QString("Обнаружен баланс ф.0503%1. Ф.0503110 делается к балансу 0503%1. ").arg(other), "Внимание!"});
     return true;
+}
+
+Filling close_own_accounts(FillerRun& run) {
+    const Table groups = posting_groups(
+        run, [](ConstRow posting) { return !corrects_past_years(posting) && !touches(posting, r40103); });
+    Table rows = with_amounts(on_lines(groups, run.table(scheme).filter(serves("130")), CutCodes(run))
+                                  .sum_by({col::org_id, col::chet, col::rasdel, col::kod}, both_columns));
+    mark_on_commit(run, rows, {.lines = serves("130"), .of_any_kind = true});
+    drop_unwanted_kosgu(run, rows);
+    return as_section_1(run, rows);
 }
 
 }  // namespace
@@ -200,14 +205,11 @@ Filling zap110fo(FillerRun& run) {
 }
 
 Filling zap110gr(FillerRun& run) {
-    if (belongs_to_the_other_balance(run)) return {};
-    const Table groups = posting_groups(
-        run, [](ConstRow posting) { return !corrects_past_years(posting) && !touches(posting, r40103); });
-    Table rows = with_amounts(on_lines(groups, run.table(scheme).filter(serves("130")), CutCodes(run))
-                                  .sum_by({col::org_id, col::chet, col::rasdel, col::kod}, both_columns));
-    mark_on_commit(run, rows, {.lines = serves("130"), .of_any_kind = true});
-    drop_unwanted_kosgu(run, rows);
-    return as_section_1(run, rows);
+    return has_other_balance(run, 230) ? Filling{} : close_own_accounts(run);
+}
+
+Filling zap110lik(FillerRun& run) {
+    return has_other_balance(run, 130) ? Filling{} : close_own_accounts(run);
 }
 
 }  // namespace zelmina

@@ -1,13 +1,13 @@
 // The filler of 0503121, the report on financial results.
 
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/preparation.h"
 #include "calc/postings/rule_matcher.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -75,7 +75,8 @@ Filling zap121(FillerRun& run) {
          .summed_by = {vbdp, nd, ndnk, col::org_id, dk}});
     const Table sums = under_listed_names(found.rows);
 
-    const Table lines = run.table(u"templ21").select({col::str_num, col::k_name, col::chet, col::str_kod, col::calc_mark});
+    const Table lines =
+        run.table(u"templ21").select({col::str_num, col::k_name, col::chet, col::str_kod, col::calc_mark});
     const Table rows =
         roll_onto_lines(
             run, sums, lines,

@@ -1,7 +1,9 @@
 // The second stage of the filler of 0503125: from settlements to the lines of each account's form.
 
+#include "app/row_terms.h"
 #include "base/error.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/fillers/f125.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
@@ -11,8 +13,6 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -56,8 +56,9 @@ Table lines_of_account(const FillerRun& run, const Table& settlements, ConstRow 
     lines.fill(f_chet, account[col::chet].trimmed());
     lines.fill(col::str_num, account[col::str_num]);
     lines.fill(col::month_n, run.month);
-    clear_absent(lines, account,
-                 {{has_name, col::k_name}, {has_inn, inn125}, {has_budget_code, col::kod}, {has_correspondent, korrch}});
+    clear_absent(
+        lines, account,
+        {{has_name, col::k_name}, {has_inn, inn125}, {has_budget_code, col::kod}, {has_correspondent, korrch}});
 
     if (!account[has_debit] || !account[has_credit]) {
         const auto [kept, absent] = account[has_debit] ? std::pair(debit, credit) : std::pair(credit, debit);

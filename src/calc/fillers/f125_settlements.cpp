@@ -2,6 +2,7 @@
 
 #include "app/code_rules.h"
 #include "app/codes.h"
+#include "calc/columns.h"
 #include "calc/fillers/f125.h"
 #include "calc/postings/preparation.h"
 #include "calc/postings/rule_matcher.h"
@@ -10,7 +11,6 @@
 #include "storage/year_folder.h"
 #include "table/lookup.h"
 #include "table/requests.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/coded_lines.h"
 #include "calc/fillers/expense_lines.h"
@@ -9,7 +10,6 @@
 #include "calc/fillers/plan_source.h"
 #include "calc/postings/code_checks.h"
 #include "calc/scheme_options.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -19,7 +19,7 @@ using namespace scheme_col;
 
 constexpr QStringView scheme = u"templ27";
 constexpr int incomes = 1, expenses = 2, sources = 3;  // its sections
-constexpr TextColumn kod1{u"kod1"};  // the source code of the other side
+constexpr TextColumn kod1{u"kod1"};                    // the source code of the other side
 
 const Columns coded_amounts{col::plan, col::k_fact, col::b_fact, col::n_fact};
 const Columns expense_amounts = coded_amounts + Columns{col::limit};
@@ -189,10 +189,10 @@ Filling zap127d(FillerRun& run) {
 }
 
 Filling zap127r(FillerRun& run) {
-    Candidates found =
-        expense_candidates(run, u"1272b",
-                           by_number({{4, col::plan}, {5, col::limit}, {6, col::k_fact}, {7, col::b_fact}, {8, col::n_fact}},
-                                     unless_limits_are_calculated(run)));
+    Candidates found = expense_candidates(
+        run, u"1272b",
+        by_number({{4, col::plan}, {5, col::limit}, {6, col::k_fact}, {7, col::b_fact}, {8, col::n_fact}},
+                  unless_limits_are_calculated(run)));
     keep_plan_of_section_11(run, found.rows);
     report_total_kinds(run, found.rows, "0503127", " не попадуту в отчет.");
 
@@ -207,8 +207,8 @@ Filling zap127r(FillerRun& run) {
 
 Filling zap127br(FillerRun& run) {
     const Columns amounts{col::plan, col::limit};
-    const Candidates found =
-        expense_candidates(run, u"127bn2", by_number({{4, col::plan}, {5, col::limit}}, unless_limits_are_calculated(run)));
+    const Candidates found = expense_candidates(
+        run, u"127bn2", by_number({{4, col::plan}, {5, col::limit}}, unless_limits_are_calculated(run)));
     report_total_kinds(run, found.rows, "0503127b", " не попадут в отчет.");
 
     Table lines = as_expense_lines(run, found.rows, amounts);

@@ -1,7 +1,9 @@
 // The fillers of 0503128, the report on obligations: expenses, sources, and the years to come.
 
 #include "app/code_rules.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/fillers/coded_lines.h"
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/obligations.h"
@@ -9,8 +11,6 @@
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -21,7 +21,6 @@ using namespace post;
 constexpr QStringView scheme = u"templ28";
 
 const Columns ruled_columns(col::c.begin() + 4, col::c.begin() + 11);
-
 
 // The last two columns are the form's to compute, but conditions may name them.
 RuleAmounts obligation_columns() {
@@ -265,8 +264,7 @@ Filling zap1283(FillerRun& run) {
     Table of_which = sums.filter([](ConstRow row) { return row[str_voc] == deferred && row[accepted] != 0; });
     of_which.fill(str_voc, future_expenses);
     sums.append(of_which);
-    sums = sums.filter(holds_amounts(ruled_columns))
-               .sum_by({col::org_id, str_voc}, ruled_columns);
+    sums = sums.filter(holds_amounts(ruled_columns)).sum_by({col::org_id, str_voc}, ruled_columns);
 
     const Lookup lines(run.table(scheme), {str_voc});
     Table rows = run.context.folder().structure(u"k_128");

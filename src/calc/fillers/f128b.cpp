@@ -1,15 +1,14 @@
 // The filler of 0503128b: appropriations and limits, as the report on obligations shows them.
 
+#include "calc/columns.h"
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/obligations.h"
-#include "calc/columns.h"
 #include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
 using namespace obligation_col;
-
 
 Table saved_in_0503127b(const FillerRun& run) {
     Table rows = saved_details(run, u"bras_127", {run.own_id()});

@@ -11,7 +11,8 @@ namespace {
 
 using namespace post;
 
-// A line has its own accounts in `chet1`, and here the correspondent ones of what is received and handed over free of charge.
+// A line has its own accounts in `chet1`, and here the correspondent ones of what is received and handed over free of
+// charge.
 constexpr TextColumn chet6{u"chet6"}, chet9{u"chet9"};
 constexpr IntColumn prasd{u"prasd"};  // подраздел
 constexpr int off_balance_section = 3;
@@ -146,8 +147,9 @@ Table off_balance(const FillerRun& run, const Table& postings, const Table& line
     // The balance of 121003000 is not that of the off-balance account 21.
     const Table balances =
         seen_from(side, postings).filter([](ConstRow row) { return row[ndnk].isEmpty() && row[nd].size() < 9; });
-    const Table own_lines = lines.filter(
-        [](ConstRow line) { return line[col::rasdel] == off_balance_section && line[scheme_col::chet1].trimmed().size() == 2; });
+    const Table own_lines = lines.filter([](ConstRow line) {
+        return line[col::rasdel] == off_balance_section && line[scheme_col::chet1].trimmed().size() == 2;
+    });
     const auto put = [&](Row row) {
         row[is_of_january(row, run.context.year()) ? at_start : side.is_debit() ? came : went] = row[gsum];
     };
@@ -161,10 +163,10 @@ Filling zap268(FillerRun& run) {
     // The form is of budget activity alone, so a run for another kind of support leaves it as it is.
     if (run.orgid1() == 0 || run.own_id() != run.orgid1()) return Filling::no_data();
 
-    const Table lines =
-        run.table(u"templ268")
-            .filter([](ConstRow line) { return !line[col::calc_mark] && !is_blank(line[col::chet]); })
-            .select({col::rasdel, prasd, col::str_num, col::chet, scheme_col::chet1, chet6, chet9, col::maska, col::calc_mark});
+    const Table lines = run.table(u"templ268")
+                            .filter([](ConstRow line) { return !line[col::calc_mark] && !is_blank(line[col::chet]); })
+                            .select({col::rasdel, prasd, col::str_num, col::chet, scheme_col::chet1, chet6, chet9,
+                                     col::maska, col::calc_mark});
     Table postings = asset_postings(run);
     net_other_creditors(postings, lines);
 

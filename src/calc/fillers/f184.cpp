@@ -1,6 +1,7 @@
 // The filler of 0503184: the incomes received on the last working day of the month.
 
 #include "app/codes.h"
+#include "calc/budget_codes.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
@@ -41,9 +42,7 @@ Filling zap184d(FillerRun& run) {
                            .sum_by({col::org_id, nd, col::kod}, {received});
     Table rows =
         join(sums.select({col::month_n, col::org_id, col::kod, received}), code, incomes, {col::str_num, col::k_name});
-    if (!run.option(u"templ84", scheme_col::voc_kodp)) {
-        for (Row row : rows) row[col::kod] = overlay(row[col::kod], 14, u"0000");
-    }
+    if (!run.option(u"templ84", scheme_col::voc_kodp)) drop_sub_kind(rows);
     return {.rows = rows, .counted = found.matches > 0, .netdan = rows.empty()};
 }
 

@@ -1,11 +1,11 @@
 // The fillers of 0503324, the use of targeted transfers from the federal budget. They need no account rules.
 
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/fillers/fillers.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

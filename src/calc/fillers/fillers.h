@@ -43,8 +43,9 @@ Filling zap128r(FillerRun& run);
 Filling zap128i(FillerRun& run);
 Filling zap1283(FillerRun& run);
 
-// The balances: 0503130, or 0503230 when that is asked for; 0503140; and the reference to 130, 140 or 230.
+// The balances 0503130, 0503230 and 0503140, and the reference to one of them.
 Filling zap130(FillerRun& run);
+Filling zap230(FillerRun& run);
 Filling zap140(FillerRun& run);
 Filling zap130s(FillerRun& run, int balance);
 template <int balance>
@@ -61,9 +62,10 @@ Filling zap268(FillerRun& run);  // 0503168
 Filling zap3241(FillerRun& run);
 Filling zap3242(FillerRun& run);
 
-// The annual forms: section 1 of 0503110 to the balance 0503140, and to 0503130 or 0503230; 0503171; 0503178.
+// The annual forms: section 1 of 0503110 to the balance 0503140, to 0503130 and to 0503230; 0503171; 0503178.
 Filling zap110fo(FillerRun& run);
 Filling zap110gr(FillerRun& run);
+Filling zap110lik(FillerRun& run);
 Filling zap171(FillerRun& run);
 Filling zap178(FillerRun& run);
 

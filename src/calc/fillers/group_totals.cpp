@@ -1,14 +1,13 @@
 // Forms of a budget or a chief administrator that are the sums of the other organisations' saved ones.
 
+#include "calc/columns.h"
 #include "calc/fillers/fillers.h"
 #include "calc/other_reports.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
-
 
 Table rows_of_group(const FillerRun& run, QStringView table, const QString& plat_mark, const RowTest& where = {}) {
     const Organisation head{.id = run.orgid(), .inn = run.finn, .plat_mark = plat_mark};

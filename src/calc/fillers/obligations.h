@@ -2,9 +2,9 @@
 
 // What the expenses of 0503128 and 0503128b share.
 
+#include "calc/obligation_columns.h"
 #include "calc/postings/filler_run.h"
 #include "calc/postings/rule_matcher.h"
-#include "calc/obligation_columns.h"
 
 namespace zelmina {
 

@@ -1,11 +1,11 @@
 // The filler of the references to the balances: what lies on the off-balance accounts.
 
+#include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
-#include "table/amounts.h"
-#include "calc/columns.h"
 #include "calc/scheme_options.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -64,8 +64,9 @@ void clear_parts_of_controlled_lines(Table& rows) {
 }  // namespace
 
 Filling zap130s(FillerRun& run, int balance) {
-    const Table lines =
-        run.table(u"templs20").filter([&](ConstRow line) { return occurs(QString::number(balance), line[scheme_col::imot]); });
+    const Table lines = run.table(u"templs20").filter([&](ConstRow line) {
+        return occurs(QString::number(balance), line[scheme_col::imot]);
+    });
     Table groups = run.q01
                        .filter(accounts + Columns{prik},
                                [](ConstRow entry) {

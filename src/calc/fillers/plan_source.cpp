@@ -1,16 +1,12 @@
 #include "calc/fillers/plan_source.h"
 
 #include "app/plans.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "table/amounts.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
-
-bool names_administrators(const Table& rows, const TextColumn& code) {
-    return rows.any([&](ConstRow row) { return !row[code].isEmpty() && slice(row[code], 1, 3) != u"000"; });
-}
 
 RowTest has_entered(const AmountColumn& plan) {
     return [plan](ConstRow row) { return !row[col::calc_mark] && row[plan] != 0; };
@@ -53,23 +49,17 @@ Table PlanSource::saved_rows(const std::vector<int>& organisations, int month) c
 void PlanSource::compare_administrators(Table& plan, const Table& lines, bool refused) const {
     const bool of_expenses = form_.code == col::ved;
     if (refused && !of_expenses) return;
-    const QString whose = of_expenses ? "РБС" : "Администратора";
-    const QString advice = QString("Настройте схему %1 и выполните расчёт.").arg(form_.form);
-    Dialogs& dialogs = run_.context.dialogs();
+    const bool agrees = form_.vadm ? !lacks_administrators(plan, form_.code) || !names_administrators(lines, form_.code)
+                                   : !names_administrators(plan, form_.code);
+    if (agrees) return;
 
-    if (names_administrators(plan, form_.code)) {
-        if (form_.vadm) return;
-        const QString found = QString("План записан с учётом %1.\nРасчёт выполняется без учёта %1.\n\n").arg(whose);
-        if (of_expenses) {
-            dialogs.inform({found + advice, "Внимание!"});
-        } else if (dialogs.confirm({found + "Заменить  код Администратора на 000 ?",
-                                    QString("См. схему %1.").arg(form_.form), Answer::no})) {
-            set_administrator(plan, form_.code, "000");
-        }
-    } else if (form_.vadm && names_administrators(lines, form_.code) &&
-               plan.any([&](ConstRow row) { return !row[form_.code].isEmpty(); })) {
-        dialogs.inform({QString("План записан без учёта %1.\nРасчёт выполняется с учётом %1.\n\n").arg(whose) + advice,
-                        "Внимание!"});
+    const QString found = plan_disagreement(form_.code, form_.vadm);
+    Dialogs& dialogs = run_.context.dialogs();
+    if (form_.vadm || of_expenses) {
+        dialogs.inform({found + QString("Настройте схему %1 и выполните расчёт.").arg(form_.form), "Внимание!"});
+    } else if (dialogs.confirm({found + "Заменить  код Администратора на 000 ?",
+                                QString("См. схему %1.").arg(form_.form), Answer::no})) {
+        set_administrator(plan, form_.code, "000");
     }
 }
 

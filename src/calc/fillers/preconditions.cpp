@@ -1,14 +1,13 @@
 #include "calc/fillers/preconditions.h"
 
+#include "calc/columns.h"
 #include "calc/fillers/expense_lines.h"
 #include "calc/postings/rule_matcher.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
-
 
 void warn(const FillerRun& run, const QString& found, const QStringList& accounts, const QStringList& kinds,
           const QString& reports) {

@@ -2,11 +2,11 @@
 
 #include "app/codes.h"
 #include "app/expense_codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -85,7 +85,8 @@ void register_articles(const FillerRun& run, const Table& codes, const Table& cr
         return code ? (*code)[col::st_name] : article[col::st_name];
     };
     folder.transact([&](Transaction& change) {
-        change.update(u"statya", {.where = [&](ConstRow article) { return article[col::st_name] != posted_name(article); }},
+        change.update(u"statya",
+                      {.where = [&](ConstRow article) { return article[col::st_name] != posted_name(article); }},
                       [&](Row article) { article[col::st_name] = posted_name(article); });
     });
 }
@@ -152,8 +153,9 @@ void provras(FillerRun& run, bool vadm) {
 Table join_ras(const Context& context) {
     YearFolder& folder = context.folder();
     const Table ras_cl = folder.read(u"ras_cl");
-    Table codes = ras_cl.filter([](ConstRow code) { return !code[del_mark]; })
-                      .select(expense_code_parts + Columns{col::id, col::eco_st, col::eco_name, del_mark, col::show_flag});
+    Table codes =
+        ras_cl.filter([](ConstRow code) { return !code[del_mark]; })
+            .select(expense_code_parts + Columns{col::id, col::eco_st, col::eco_name, del_mark, col::show_flag});
     const auto parts = expense_classifiers(context.year());
     const bool has_kosgu = parts.back().code == col::eco_st;
     if (!has_kosgu) codes.fill(col::eco_st, "");

@@ -1,7 +1,7 @@
 #include "calc/postings/filler_run.h"
 
-#include "storage/year_folder.h"
 #include "calc/scheme_options.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {

@@ -12,6 +12,15 @@ namespace zelmina {
 
 class Transaction;
 
+// Which of the month's postings a form is filled from, when it is calculated for one organisation.
+enum class PostingChoice {
+    own_kind,            // those of its kind of support, without the rows that repeat others
+    with_repeats,        // the same, with those rows
+    all_kinds,           // the form has a column for each kind of support, or sums them all
+    settlements,         // its own kind, and a financial body's balances by counterparty besides its transfers
+    targeted_transfers,  // the same, with the federal transfers in place of those balances of 20551
+};
+
 // What is to be calculated from postings.
 struct FillerRequest {
     QString fali = {};       // the base table of the form, in lower case; empty: all forms
@@ -19,6 +28,7 @@ struct FillerRequest {
     QString fplat = {};      // its kind of support
     QString f_name125 = {};  // the account of 0503125; empty: all of them
     int month = 0;
+    PostingChoice choice = PostingChoice::own_kind;
 };
 
 // One calculation: the month's postings, read once, and what all its fillers know.

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "calc/account_codes.h"
 #include "calc/postings/code_checks.h"
 #include "table/lookup.h"
 #include "table/requests.h"
@@ -10,6 +11,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::kosgu;
 
 constexpr TextColumn kosgu1{u"kosgu1"}, kod1{u"kod1"}, pril{u"pril"};
 constexpr int first_year_of_kosgu_lists = 2019;
@@ -21,10 +23,6 @@ struct Fault {
     bool of_income_code = false;  // the listing then shows the income codes as they were posted
     bool needs_amount = false;
 };
-
-QString kosgu_of(const QString& account) {
-    return slice(account, 7, 3);
-}
 
 // Accounts of class 5 hold plans and obligations.
 bool is_of_authorisation(const QString& account) {
@@ -100,8 +98,7 @@ public:
 
 private:
     bool ends_in_total(const QString& account) const {
-        return total_kosgu_.contains(kosgu_of(account)) && !is_of_authorisation(account) &&
-               slice(account, 2, 3) != u"402";
+        return total_kosgu_.contains(kosgu(account)) && !is_of_authorisation(account) && slice(account, 2, 3) != u"402";
     }
 
     // Income of KOSGU 1xy is owed on account 205xy or 209xy.
@@ -111,7 +108,7 @@ private:
     }
 
     bool is_off_chart(const QString& account, const QString& instruction) const {
-        if (account.size() <= 3 || slice(account, 2, 2) + kosgu_of(account) == u"40900") return false;
+        if (account.size() <= 3 || slice(account, 2, 2) + kosgu(account) == u"40900") return false;
         if (instruction == u"191") return !budget_chart_.contains(slice(account, 2, 8));
         return instruction == u"33" && !occurs(u"40160", account) &&
                !institutions_chart_.contains(slice(account, 2, 8));
@@ -128,7 +125,7 @@ private:
         for (int at = 2; at < admitted.size(); at += 4) analytics << slice(admitted, at, 2);
         if (is_receivable(account) && !analytics.contains(slice(account, 5, 2))) return "Аналитика";
         const bool holds_income = one_of(slice(account, 2, 5), u"21002", u"40110") && !occurs(u"4011017", account);
-        return holds_income && !occurs(kosgu_of(account), admitted) ? "КОСГУ" : "";
+        return holds_income && !occurs(kosgu(account), admitted) ? "КОСГУ" : "";
     }
 
     QSet<QString> total_kosgu_, kosgu_groups_, budget_chart_, institutions_chart_;

@@ -13,7 +13,7 @@ void report_missing_file(const Context& context, const QString& inn, const QStri
 // With `columns`, only these are read besides what the preparation itself needs.
 bool read_month(FillerRun& run, const Columns& columns = {});
 
-// Fills `q01`, `q02g`, `q324` and `qf125` from `q255`.
+// Fills `q01`, `q02g`, `q324` and `qf125` from `q255`, as the run's `choice` says.
 void select_postings(FillerRun& run);
 
 // Of these postings, those of the run's INN, kind digits and bank accounts, with the columns of its kind of support.

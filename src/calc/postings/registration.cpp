@@ -1,9 +1,9 @@
 // Organisations that first appear in postings.
 
+#include "calc/columns.h"
 #include "calc/postings/preparation.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

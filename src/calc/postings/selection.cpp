@@ -9,10 +9,8 @@ using namespace post;
 
 const Columns with_counterparty = accounts + Columns{n_org};
 
-// These forms have a column for each kind of support, or sum them all.
 bool joins_all_kinds(const FillerRun& run) {
-    return run.finn.isEmpty() || run.fali.endsWith(u"130") || run.fali.endsWith(u"230") ||
-           one_of(run.fali, u"k_121", u"m_123", u"klik_110", u"kgr_110", u"kfo_110");
+    return run.finn.isEmpty() || run.choice == PostingChoice::all_kinds;
 }
 
 bool is_counterparty_balance(ConstRow posting) {
@@ -76,10 +74,10 @@ void select_all_kinds(FillerRun& run) {
 
 void select_one_organisation(FillerRun& run) {
     const Postings own = of_organisation(run, run.q255);
-    run.q01 = run.fali.endsWith(u"140") ? own : without_repeats(run, own);
+    run.q01 = run.choice == PostingChoice::with_repeats ? own : without_repeats(run, own);
 
-    const bool is_324 = occurs(u"324", run.fali);
-    if (!run.pruf || !(is_324 || run.fali == u"m_125")) {
+    const bool is_324 = run.choice == PostingChoice::targeted_transfers;
+    if (!run.pruf || !(is_324 || run.choice == PostingChoice::settlements)) {
         run.q324 = without_repeats(run, own, true);
         return;
     }

@@ -1,10 +1,10 @@
 #include "calc/totals/code_totals.h"
 
 #include "app/context.h"
+#include "calc/columns.h"
 #include "calc/totals/roll_up.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 

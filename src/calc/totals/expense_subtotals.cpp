@@ -1,12 +1,12 @@
 #include "calc/totals/expense_subtotals.h"
 
 #include "app/codes.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -21,8 +21,7 @@ public:
     Classifier(const YearFolder& folder, QStringView table, const TextColumn& code, const TextColumn& name)
         : code_(code),
           name_(name),
-          entries_(folder.read(table, {.columns = {code, name, col::calc_mark}}),
-                   trimmed(code)) {}
+          entries_(folder.read(table, {.columns = {code, name, col::calc_mark}}), trimmed(code)) {}
 
     bool has_detail(ConstRow row) const {
         const auto entry = find(row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/row_terms.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
 
@@ -116,6 +117,11 @@ bool is_control_line(ConstRow row) {
 void drop_empty_control_lines(Table& rows) {
     const Columns amounts = amount_columns(rows, {col::gsum1});
     rows.erase_if([&](ConstRow row) { return is_control_line(row) && !has_amounts(row, amounts); });
+}
+
+Takes by_total_mark(ConstRow line) {
+    if (is_total(line)) return Takes::sum;
+    return line[col::znak].trimmed() == u">=" ? Takes::larger : Takes::nothing;
 }
 
 }  // namespace zelmina

@@ -27,6 +27,8 @@ enum class Takes {
 
 // The usual rule, by `znak`: "=" takes the sum and so does a computed line without a sign; ">=" takes the larger.
 Takes by_znak(ConstRow line);
+// Every computed line takes the sum, whatever its sign; of the others, one with ">=" takes the larger.
+Takes by_total_mark(ConstRow line);
 
 struct LinkTotals {
     int passes = 5;

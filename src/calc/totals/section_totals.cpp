@@ -5,9 +5,9 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/roll_up.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -5,9 +5,9 @@
 #include "app/lookups.h"
 #include "app/session.h"
 #include "base/error.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "reports/engine/registry.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "app/codes.h"
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "reports/engine/cell_rules.h"
 #include "table/amounts.h"
 #include "table/cross_tab.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "reports/engine/creport.h"
 
+#include "app/row_terms.h"
 #include "app/session.h"
 #include "base/error.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -1,6 +1,7 @@
 // Entering a report by hand: a new report, its codes, rows and cells.
 
 #include "calc/scheme_options.h"
+#include "reports/engine/code_choice.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -99,8 +100,7 @@ void creport::pick_codes(Picking picking, const std::optional<CodeCell>& cell) {
         return !present.contains(row.key(description_.uni_key));
     });
     if (chosen.empty()) return cell ? tell({"Код существует в отчете."}) : void();
-    if (!dialogs().confirm({.text = cell ? "Заменить код?" : "Изменить схему отчета?", .preselected = Answer::no}))
-        return;
+    if (!confirms_choice(dialogs(), request)) return;
 
     Table rows = rows_;
     const auto take = [&](Row row, ConstRow code) {

@@ -56,8 +56,8 @@ void creport::colfromvoc(Table& structure) const {
 }
 
 Columns creport::from_voc_sxem(const Table& source, ReportColumn::Source kind) const {
-    Columns taken{ColumnName(u"ctr1"), col::str_num,   col::calc_mark, col::maska,
-                  col::znak,           col::schem_str, scheme_col::kol_zn,         kod_r};
+    Columns taken{ColumnName(u"ctr1"), col::str_num,   col::calc_mark,     col::maska,
+                  col::znak,           col::schem_str, scheme_col::kol_zn, kod_r};
     for (const ReportColumn& column : description_.columns) {
         if (column.is_amount && rows_.has(column.field)) continue;
         if (column.source == kind && source.has(column.field)) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

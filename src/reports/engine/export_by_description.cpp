@@ -2,8 +2,8 @@
 
 #include "base/code_page.h"
 #include "calc/budget_codes.h"
-#include "storage/paths.h"
 #include "calc/columns.h"
+#include "storage/paths.h"
 
 namespace zelmina {
 namespace {
@@ -102,7 +102,8 @@ Value converted(const Value& value, const Field& to) {
 
 Table reshape(Table source, const std::vector<Described>& described, const QString& own_account, Columns order) {
     source = with_derived_codes(source);
-    source.update([](ConstRow row) { return row[col::lic_ch].isEmpty(); }, [&](Row row) { row[col::lic_ch] = own_account; });
+    source.update([](ConstRow row) { return row[col::lic_ch].isEmpty(); },
+                  [&](Row row) { row[col::lic_ch] = own_account; });
 
     Table output{source.field(col::lic_ch)};
     for (const Described& wanted : described) {

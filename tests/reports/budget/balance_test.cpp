@@ -2,10 +2,10 @@
 
 #include "reports/budget/balance/balance.h"
 
+#include "calc/columns.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

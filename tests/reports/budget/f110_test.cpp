@@ -5,6 +5,7 @@
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "table/amounts.h"
+#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using col::c;
 
 const std::string services = "90111301995050000130", wages = "90101040100000110121";
-const Columns balances{rasds, col::rasdel, col::chet, col::kod, debit, credit};
+const Columns balances{col::rasds, col::rasdel, col::chet, col::kod, debit, credit};
 
 class Form110 : public ReportsTest {
 protected:
@@ -126,7 +127,7 @@ TEST_F(Form110, SectionsShareATableAndALineWithAmountsNeedsItsCode) {
     first->edit(0, col::kod, QString::fromStdString(services));
     ASSERT_TRUE(first->save_click().done);
     ASSERT_TRUE(open("05031102")->save_click().done);
-    EXPECT_THAT(lines_of(filled(stored(u"k_110")).sorted_by({rasds}), {rasds, col::chet, debit, credit, c[7]}),
+    EXPECT_THAT(lines_of(filled(stored(u"k_110")).sorted_by({col::rasds}), {col::rasds, col::chet, debit, credit, c[7]}),
                 ElementsAre("1|140110100|10|0|0", "1|140110131|10|0|0", "1|Итого|10|0|0", "2|340210500|0|8|8",
                             "2|340210510|0|8|8", "2|Итого|0|8|8"));
 }

@@ -3,6 +3,7 @@
 #include "calc/settlements.h"
 #include "reports/budget/f121/exclusions.h"
 #include "reports/support/reports_test.h"
+#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(Form121, TotalsItsLinesAndShowsAnImbalance) {
 }
 
 TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
-    put(u"templ21", {col::str_num, col::chet, str_kod, col::itog[0], col::calc_mark},
+    put(u"templ21", {col::str_num, col::chet, col::str_kod, col::itog[0], col::calc_mark},
         {"10||||T", "11|40120251|251|10", "12|30404000к,40100251д||10", "13|10100410", "14|40120251,10134000|41X",
          "15|30405000"});
     put(u"templ25", {col::chet, z_121, FlagColumn(u"voc_kons")}, {"140120251|-140120251|T", "130404000|130404000|T"});
@@ -72,7 +73,7 @@ TEST_F(Form121, ReadsOlderAndKristaLayouts) {
                  {c[4], c[5], c[6]}),
         ElementsAre("1|2|3"));
     const Table krista =
-        table_of({integer_field(col::str_num), integer_field(str_kod), amount_field(c[4])}, {"302|0|5"});
+        table_of({integer_field(col::str_num), integer_field(col::str_kod), amount_field(c[4])}, {"302|0|5"});
     EXPECT_THAT(lines_of(report->import_krista(krista)), ElementsAre("302|000|5|0|0"));
 }
 

@@ -5,6 +5,8 @@
 #include "app/turnover_files.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -35,7 +37,7 @@ protected:
     // Through the report, so that its rows get their numbers, sections and totals.
     void save_flows(const Lines& lines, int org_id = school) {
         const auto report = open("0503123_1", org_id, Caller::importing);
-        report->take_imported(rows_of(report->rows(), {col::str_num, str_kod, this_year}, lines), {});
+        report->take_imported(rows_of(report->rows(), {col::str_num, col::str_kod, this_year}, lines), {});
         report->save_click();
     }
 
@@ -76,7 +78,7 @@ TEST_F(Form123, TakesCashFlowsFromPostings) {
 }
 
 TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
-    set_option(u"templ23", usl, "str_123=231", equals(col::str_num, 231));
+    set_option(u"templ23", scheme_col::usl, "str_123=231", equals(col::str_num, 231));
     post_entries({st, cstv}, {"130211830|130405211|1|211|111", "130211830|130405211|20|211|244",
                               "130211830|130405211|300|211|999"});
     const auto report = open("0503123_1");
@@ -105,7 +107,7 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     keep_last_year({"7|3|231|80"});
     set_scheme_options(u"templ23", "voc_imp");
     const auto report = open("0503123_1");
-    report->take_imported(rows_of(report->rows(), flow + Columns{str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}),
+    report->take_imported(rows_of(report->rows(), flow + Columns{col::str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}),
                           {});
     EXPECT_EQ(report->total().listings.size(), 1u);
     EXPECT_THAT(figures(*report), ElementsAre("231|7|80", "301|3|0"));
@@ -115,7 +117,7 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     set_option(u"templ23", k_exp, 931, equals(col::str_num, 231));
     report->update_voc();
     KeysystemsExport run;
-    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {col::rasdel, col::str_num, str_kod}),
+    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {col::rasdel, col::str_num, col::str_kod}),
                 ElementsAre("2|301|290", "3|931|211"));
 }
 

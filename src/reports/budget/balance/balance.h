@@ -11,7 +11,6 @@ namespace zelmina {
 inline const OpeningRule balance_columns{.opening = {col::c[3], col::c[4], col::c[5]},
                                          .closing = {col::c[6], col::c[7], col::c[8]}};
 
-
 // For an organisation whose balance or reference is the sum of the others', their saved rows under the lines of this
 // report, not yet summed. Nothing for any other organisation.
 std::optional<Table> balances_of_members(const creport& report);

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "app/row_terms.h"
 #include "base/error.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/balance/balance.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
+#include "reports/engine/import_choices.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -1,25 +1,25 @@
 // The reference on off-balance accounts that goes with each balance. The four share one scheme.
 
-#include "calc/other_reports.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/balance/balance.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
 
 constexpr AmountColumn opening = col::c[4], closing = col::c[5];
-constexpr AmountColumn kont5{u"kont5"};  // as `kont4`, for column 5
-constexpr FlagColumn flag{u"flag"};                       // the line's amounts must be spread over its sub-lines
-constexpr FlagColumn voc_kons{u"voc_kons"};               // a region's chief administrator sums the references too
-constexpr TextColumn naimpok{u"naimpok"};                 // "1": the user has named the line
+constexpr AmountColumn kont5{u"kont5"};      // as `kont4`, for column 5
+constexpr FlagColumn flag{u"flag"};          // the line's amounts must be spread over its sub-lines
+constexpr FlagColumn voc_kons{u"voc_kons"};  // a region's chief administrator sums the references too
+constexpr TextColumn naimpok{u"naimpok"};    // "1": the user has named the line
 
 const Columns amounts{opening, closing};
 
@@ -116,8 +116,7 @@ Calculation f_sprav::calculateform() {
     if (!members) return zapot(context(), calculation_order());
 
     const bool is_of_region = context().budget_kind() == 1;
-    if (is_of_region && !option(voc_kons) &&
-        consolidates(context(), organisation(), Consolidator::chief_administrator)) {
+    if (is_of_region && !option(voc_kons) && consolidates(*this, Consolidator::chief_administrator)) {
         tell({"Расчет консолидированного отчета не предусмотрен"});
         return {};
     }

@@ -1,12 +1,12 @@
 // The import of a balance from the oldest layout.
 
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "reports/budget/balance/balance.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -3,18 +3,18 @@
 #include "app/codes.h"
 #include "app/context.h"
 #include "app/expense_codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
-#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/import_choices.h"
+#include "reports/engine/krista_codes.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
-
 
 // In the order of expense_classifiers(). Sections and KOSGU are the official ones: no user adds to them.
 constexpr struct {
@@ -33,9 +33,7 @@ public:
     KnownParts(const YearFolder& folder, const ExpenseClassifier& part)
         : code_(part.code), entries_(folder.read(part.table), key()) {}
 
-    KeyOf key() const {
-        return trimmed(code_);
-    }
+    KeyOf key() const { return trimmed(code_); }
     std::optional<ConstRow> entry_of(ConstRow row) const { return entries_.find({row[code_].trimmed()}); }
 
     // Total lines have a mark in the place of a code.

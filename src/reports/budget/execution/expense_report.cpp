@@ -1,13 +1,14 @@
 #include "reports/budget/execution/expense_report.h"
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/totals/expense_subtotals.h"
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -157,29 +158,15 @@ void ExpenseReport::set_printed_codes(Table& lines) {
 }
 
 bool ExpenseReport::check_sections_and_kinds(Table& lines, bool has_whole_codes) {
-    if (!folder().has(u"pril6")) {
-        tell({"Выполните в Сервисе Корректировку структуры БД", "Внимание!"});
-        return false;
-    }
-    const Table pairs = folder().read(u"pril6");
-    if (pairs.empty()) {
-        tell(
-            {"В \"НСИ\" выполните обновление классификатора \"Таблица соответствия разделов, подразделов и видов расходов\"",
-             "Внимание!"});
+    if (const auto lack = lack_of_section_kinds(folder())) {
+        tell(*lack);
         return false;
     }
     if (!has_whole_codes) return true;
 
-    const KeyOf section = trimmed(col::rasd);
-    const KeyOf section_and_kind = [](ConstRow row) { return row[col::rasd].trimmed() + row[col::vid].trimmed(); };
-    const Lookup admitted(pairs.filter(is_detail), section_and_kind);
-    const Lookup restricted(admitted.table(), section);
-    const auto admits_any_kind = [&](ConstRow row) {
-        return is_detail(row) && row[col::rasd].trimmed() != u"0000" && !restricted.contains(section(row));
-    };
-    const Lookup exempt(folder().read(u"rasdel", {.where = admits_any_kind}), section);
+    const SectionKinds pairs(folder(), folder().read(u"pril6").filter(is_detail));
     mark_rows(lines, kind_not_of_section, [&](ConstRow row) {
-        return is_detail(row) && !exempt.contains(section(row)) && !admitted.contains(section_and_kind(row));
+        return is_detail(row) && !pairs.admits(row[col::rasd].trimmed(), row[col::vid].trimmed());
     });
     return true;
 }
@@ -191,79 +178,6 @@ void ExpenseReport::focus_on_short_article(const Table& lines) {
 void ExpenseReport::focus_on_first_fault(const Table& lines) {
     if (const auto first = lines.find([](ConstRow row) { return has_short_article(row) || row[col::id] != 0; })) {
         focus(first->index());
-    }
-}
-
-Table ExpenseReport::printed(const Table& shown) const {
-    return printed_expenses(folder(), shown, option(voc_itog));
-}
-
-Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_subtotals) {
-    Table rows = shown;
-    rows.alter_column(col::eco_name, memo_field(col::eco_name));
-    rows.add_column(text_field(col::kod, 27));
-    for (Row row : rows) {
-        row[col::kod] = padded(row[col::ved], 4) + padded(row[col::rasd], 5) + padded(row[col::cst], 11) +
-                        padded(row[col::vid], 4) + padded(row[col::eco_st], has_subtotals ? 3 : 0);
-    }
-    if (!has_subtotals) return rows;
-
-    // Each classifier names the rows that end with its part of the code.
-    const std::tuple<const char16_t*, TextColumn, Columns> classifiers[] = {
-        {u"ved_cl", col::ved, {col::ved_name}},
-        {u"rasdel", col::rasd, {col::r_name}},
-        {u"statya", col::cst, {col::st_name, col::st_name1, ColumnName(u"st_name2")}},
-        {u"vid_ras", col::vid, {col::v_name, ColumnName(u"v_name1")}},
-    };
-    Columns later_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
-    for (const auto& [table, part, names] : classifiers) {
-        later_parts.erase(later_parts.begin());
-        const Lookup entries(folder.read(table), trimmed(part));
-        for (Row row : rows) {
-            if (row[part].isEmpty() || !std::ranges::all_of(row.key(later_parts), &Value::is_empty)) continue;
-            if (const auto entry = entries.find({row[part].trimmed()})) row[col::eco_name] = long_name(*entry, names);
-        }
-    }
-    return rows;
-}
-
-Table ExpenseReport::for_keysystems(Table rows, const KeysystemsFlags& flags) const {
-    const QString administrator = flags.administrator(context().kppp());
-    if (!administrator.isEmpty()) rows.fill(col::ved, administrator);
-    rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::vid].isEmpty(); });
-
-    if (flags.vvv_itog == true) {
-        const Columns line = rows.has(col::schem_str) ? Columns{col::schem_str} : Columns{};
-        rows = with_kind_totals(rows).sorted_by(line + expense_code_parts + Columns{col::eco_st});
-    }
-    set_keysystems_lines(rows, administrator.isEmpty() ? "000" : administrator);
-    rows.update([](ConstRow row) { return is_total(row) && one_of(row[col::rasd], u"9600", u"7900"); },
-                [](Row row) { row[col::eco_st] = "000"; });
-    return rows;
-}
-
-Table ExpenseReport::with_kind_totals(Table rows) const {
-    const Table details = rows.filter(is_detail);
-    const auto kind_totals = [&](int digits, const RowTest& over) {
-        const KeptPart kind = prefix(col::vid, digits, QString(3 - digits, u'0'));
-        return subtotals(details, {{col::ved, col::rasd, col::cst, kind}, over, details.columns()});
-    };
-    Table levels = kind_totals(1, {});
-    levels.append(kind_totals(2, [](ConstRow row) { return slice(row[col::vid], 3, 1) != u"0"; }));
-    name_by_kind(levels, folder().read(u"vid_ras"));
-    Table articles = subtotals(details, {{col::ved, col::rasd, col::cst}, {}, details.columns()});
-    articles.fill(col::vid, "000");
-    rows.append(levels);
-    rows.append(articles);
-    return rows;
-}
-
-void ExpenseReport::set_keysystems_lines(Table& rows, const QString& administrator) {
-    for (Row row : rows) {
-        row[col::str_num] = printed_expense_line(row);
-        if (is_detail(row) || !row[col::rasd].isEmpty() || !one_of(int(row[col::str_num]), 200, 450)) continue;
-        const QString section = row[col::str_num] == 200 ? "9600" : "7900";
-        set_expense_code(row, padded(administrator, 3) + section + QString(13, u'0'));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/code_totals.h"
 #include "calc/totals/list_totals.h"
-#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/import_choices.h"
 #include "table/lookup.h"
 
 namespace zelmina {

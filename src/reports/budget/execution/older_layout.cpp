@@ -2,13 +2,14 @@
 
 #include "app/codes.h"
 #include "app/context.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
+#include "reports/budget/execution/expense_report.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -57,7 +58,7 @@ Table laid_out_117(const Context& context, Table rows, const Columns& keys, cons
 Table older_layout_117r(const Context& context, Table rows) {
     rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::eco_st].isEmpty(); });
     for (Row row : rows) {
-        const int line = QString::number(row[col::str_num]).left(3).toInt();
+        const int line = printed_expense_line(row);
         row[col::str_num] = line;
         if (is_detail(row) || !(line == 450 || (line == 200 && row[col::rasd].isEmpty()))) continue;
         set_expense_code(row, QString(line == 200 ? "0009600" : "0007900").leftJustified(20, u'0'));

@@ -2,9 +2,9 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/roll_up.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -19,6 +19,16 @@ bool has_code(ConstRow row) {
 }
 
 }  // namespace
+
+ReportColumns SourceReport::source_columns(const ReportColumns& amounts) {
+    ReportColumns columns{
+        key_column(col::k_name, u"1.Наименование показателя", 254),
+        key_column(col::schem_str, u"2.Код строки", 30),
+        key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level),
+    };
+    columns.insert(columns.end(), amounts.begin(), amounts.end());
+    return columns;
+}
 
 Table SourceReport::entered_lines(const Table& rows, const Table& classifier) const {
     const Lookup entered_in_scheme(section_lines().filter(is_detail), {col::str_num});

@@ -11,12 +11,14 @@ public:
     using CodedReport::CodedReport;
 
 protected:
-
     int rasdel() const override { return 3; }
     Table as_loaded(Table rows) const override;
 
     // The column of the scheme that has this form's masks.
     virtual TextColumn mask_column() const { return col::maska; }
+
+    // The name and code columns before `amounts`.
+    static ReportColumns source_columns(const ReportColumns& amounts);
 
     // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so an empty report
     // is created at once; and the lines that span the sections follow what is saved in `other_section`.

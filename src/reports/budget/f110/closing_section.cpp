@@ -1,10 +1,10 @@
 #include "reports/budget/f110/closing_section.h"
 
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {

@@ -1,10 +1,10 @@
 #include "reports/budget/f110/scheme.h"
 
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/creport.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -19,8 +19,8 @@ QString synthetic_of(ConstRow row) {
 
 // What a report takes of its scheme's lines.
 Table no_lines() {
-    return {integer_field(col::rasds), integer_field(col::rasdel), integer_field(col::str_num), text_field(col::chet, 9),
-            logical_field(col::calc_mark)};
+    return {integer_field(col::rasds), integer_field(col::rasdel), integer_field(col::str_num),
+            text_field(col::chet, 9), logical_field(col::calc_mark)};
 }
 
 void add_account(Table& lines, ConstRow line, ConstRow account) {
@@ -52,7 +52,8 @@ Scheme::Scheme(const creport& report, int section)
       all_(report.scheme()),
       lines_(all_.filter(equals(col::rasds, section))),
       keeps_administrator_(report.option(scheme_col::voc_adm)),
-      keeps_expense_kind_(section == 1 && all_.first(scheme_col::vidr, equals(col::chet, "140120000")).value_or(false)) {
+      keeps_expense_kind_(section == 1 &&
+                          all_.first(scheme_col::vidr, equals(col::chet, "140120000")).value_or(false)) {
     for (int part = no_code; part <= sources; ++part) {
         rules_[part] = CodeRule::of(std::as_const(lines_).find(equals(col::rasdel, part)));
     }
@@ -60,7 +61,8 @@ Scheme::Scheme(const creport& report, int section)
 
 Table Scheme::lines_in_use() const {
     const QString balans = served_balances(balance_, section_);
-    return lines_.filter([&](ConstRow line) { return line[col::show_flag] && occurs(line[scheme_col::imot].trimmed(), balans); });
+    return lines_.filter(
+        [&](ConstRow line) { return line[col::show_flag] && occurs(line[scheme_col::imot].trimmed(), balans); });
 }
 
 QString Scheme::cut(const QString& code, int part) const {

@@ -21,7 +21,7 @@ inline constexpr AmountColumn debit = col::c[2], credit = col::c[3];
 inline constexpr AmountColumn ckorbd{u"ckorbd"}, ckorbk{u"ckorbk"};  // the corrections by 0503125
 
 // Of the scheme.
-inline constexpr FlagColumn by_kosgu{u"kosgu"};       // the line stands for an account of each КОСГУ
+inline constexpr FlagColumn by_kosgu{u"kosgu"};  // the line stands for an account of each КОСГУ
 
 // Of the chart of accounts `pbchet`, and of the КОСГУ classifier `tspgs`.
 inline constexpr TextColumn admitted_codes{u"kosgu"};  // a list: code endings, or groups of sources

@@ -3,14 +3,14 @@
 #include "reports/budget/f110/section1.h"
 
 #include "calc/budget_codes.h"
-#include "calc/other_reports.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/engine/exclusive_pair.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -96,7 +96,7 @@ FormDescription f_110::describe() const {
 
 Calculation f_110::calculateform() {
     const Scheme section = section_scheme();
-    if (!is_of_budget_activity_now(*this) || !consolidates(context(), organisation()) || section.balance() == u"230") {
+    if (!is_of_budget_activity_now(*this) || !consolidates(*this) || section.balance() == u"230") {
         return zapot(context(), calculation_order());
     }
     if (context().OrgType() == 4 && section.balance() == u"130") {

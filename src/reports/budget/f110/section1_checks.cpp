@@ -1,11 +1,11 @@
 // Section 1 of 0503110: the checks that colour its cells. None of them keeps a report from being saved.
 
+#include "calc/columns.h"
 #include "calc/expense_pairs.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {

@@ -1,13 +1,13 @@
 // Section 1 of 0503110 for the consolidating organisation: the members' certificates, corrected by their 0503125.
 
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/settlements.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -116,7 +116,8 @@ Table lines_of_members(const creport& report) {
             rows.append(saved_by_members(report, table, true));
         }
     } else {
-        rows.append(saved_by_members(report, report.form().param_str, false).filter(holds_amounts(report.description().vkl_maska)));
+        rows.append(saved_by_members(report, report.form().param_str, false)
+                        .filter(holds_amounts(report.description().vkl_maska)));
         rows.append(saved_by_members(report, u"klik_110", true));
     }
     // The members' own corrections are in their balances already.
@@ -134,8 +135,7 @@ Table consolidated_lines(const creport& report, const Scheme& scheme) {
     if (type != 5) rows.append(corrections(report, scheme));
     unify(rows, scheme, report.context());
     rows = rows.sum_by(line_key);
-    if (type == 4)
-        rows = with_amounts(rows);
+    if (type == 4) rows = with_amounts(rows);
 
     for (Row row : rows) {
         for (const int column : {2, 5, 6}) row[col::c[column]] += row[ckorbd];

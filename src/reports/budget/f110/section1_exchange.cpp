@@ -1,11 +1,11 @@
 // Section 1 of 0503110 in the layouts of other programs.
 
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
 #include "reports/engine/fixed_lines.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {

@@ -1,11 +1,11 @@
 // Section 1 of 0503110: choosing accounts, and the codes that an account admits.
 
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
 #include "reports/engine/code_choice.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -15,7 +15,8 @@ using namespace account_part;
 PickRequest result_accounts(const Table& chart) {
     Table accounts = chart.select({col::id, col::rasdel, col::chet, ColumnName(u"ch_name")}).structure();
     for (ConstRow account : chart) {
-        if (!account[col::show_flag] || is_total(account) || !synthetic(account[col::chet]).startsWith(u"401")) continue;
+        if (!account[col::show_flag] || is_total(account) || !synthetic(account[col::chet]).startsWith(u"401"))
+            continue;
         for (const int part : section_digits(account[rasdel0])) {
             const Row entry = accounts.append(account);
             entry[col::rasdel] = part;

@@ -3,12 +3,12 @@
 #include "reports/budget/f110/section2.h"
 
 #include "calc/closing_marks.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/code_choice.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina::f110 {
 namespace {

@@ -1,18 +1,18 @@
 // "Расчет" of section 2 of 0503110. Only the program's own organisation and the budget are calculated.
 
+#include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/budget_codes.h"
 #include "calc/closing_marks.h"
-#include "calc/other_reports.h"
+#include "calc/columns.h"
 #include "calc/postings/postings.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section2.h"
+#include "reports/engine/members.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -36,7 +36,7 @@ Table turnovers(const QString& file, const QString& inn, int month) {
 }  // namespace
 
 Calculation f_1102::calculateform() {
-    if (is_of_budget_activity_now(*this) && consolidates(context(), organisation(), Consolidator::budget)) {
+    if (is_of_budget_activity_now(*this) && consolidates(*this, Consolidator::budget)) {
         const Table saved = from_members();
         return Calculation::of(saved.empty() && context().OrgType() == 4 ? from_balance() : saved);
     }

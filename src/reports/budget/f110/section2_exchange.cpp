@@ -1,10 +1,10 @@
 // Section 2 of 0503110 in the layouts of other programs.
 
-#include "calc/totals/list_totals.h"
-#include "reports/budget/execution/import_choices.h"
-#include "reports/budget/f110/section2.h"
-#include "table/lookup.h"
 #include "calc/columns.h"
+#include "calc/totals/list_totals.h"
+#include "reports/budget/f110/section2.h"
+#include "reports/engine/krista_codes.h"
+#include "table/lookup.h"
 
 namespace zelmina::f110 {
 

@@ -1,8 +1,11 @@
 // Section 3 of 0503110: the costs and the stocks that were charged against the income of the year.
 
+#include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/postings/postings.h"
+#include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "expr/expression.h"
@@ -12,9 +15,6 @@
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/postings/rule_matcher.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f110 {
 namespace {

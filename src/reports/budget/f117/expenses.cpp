@@ -3,16 +3,17 @@
 #include "app/codes.h"
 #include "app/expense_codes.h"
 #include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/import_choices.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {

@@ -3,9 +3,10 @@
 #include "app/codes.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/import_choices.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 

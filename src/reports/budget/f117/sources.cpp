@@ -2,15 +2,16 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/execution/source_report.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/import_choices.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -49,14 +50,9 @@ private:
 const ReportClass<f_117i> registered("f_117i");
 
 FormDescription f_117i::describe() const {
-    ReportColumns columns =
-        amount_columns_117(amount_column(col::plan, plan_caption_117), amount_column(col::fact, fact_caption_117));
-    columns.insert(
-        columns.begin(),
-        {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(col::schem_str, u"2.Код строки", 30),
-         key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level)});
     return {
-        .columns = columns,
+        .columns = source_columns(
+            amount_columns_117(amount_column(col::plan, plan_caption_117), amount_column(col::fact, fact_caption_117))),
         .working_fields = execution_working_fields(),
         .uni_key = {col::kod},
         .vkl_maska = amounts_117,

@@ -3,9 +3,9 @@
 
 #include "reports/budget/f121/exclusions.h"
 
+#include "calc/columns.h"
 #include "calc/settlements.h"
 #include "reports/engine/creport.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -6,7 +6,7 @@ namespace zelmina {
 
 class creport;
 
-inline constexpr AmountColumn b_125{u"b_125"};    // what the settlements of 0503125 add to column 4
+inline constexpr AmountColumn b_125{u"b_125"};  // what the settlements of 0503125 add to column 4
 
 // What the settlements inside the consolidation change in a consolidated 0503121: `str_num` and `b_125`, a row for
 // each line that lists one of their accounts.

@@ -1,15 +1,15 @@
 // 0503121, the report on the financial results of activity.
 
-#include "calc/other_reports.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f121/exclusions.h"
 #include "reports/engine/fixed_lines.h"
+#include "reports/engine/krista_codes.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -55,8 +55,7 @@ FormDescription f_121::describe() const {
                     .red_if(excluded_too_much),
             },
         .vkl_maska = printed,
-        .saving = {.del_save =
-                       holds_amounts({budget, temporary, both, b_125})},
+        .saving = {.del_save = holds_amounts({budget, temporary, both, b_125})},
         .prints = {{.templ_name = "f_121",
                     .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .sheets = {{.columns = {{col::k_name},
@@ -70,10 +69,10 @@ FormDescription f_121::describe() const {
 
 Calculation f_121::calculateform() {
     const bool is_budget_activity = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
-    if (!is_budget_activity || !consolidates(context(), organisation())) return zapot(context(), calculation_order());
+    if (!is_budget_activity || !consolidates(*this)) return zapot(context(), calculation_order());
 
     // What a member has excluded is in its column 4 already.
-    Table lines = own_form(rows_of_members(context(), form().param_str, organisation(), month()).without({b_125}));
+    Table lines = own_form(rows_of_members(*this).without({b_125}));
     lines.append(own_form(exclusions_from_121(*this)));
     for (Row line : lines) line[budget] += line[b_125];
     return Calculation::of(lines.sum_by({col::str_num}));
@@ -105,7 +104,8 @@ Table f_121::import_old_layout(Table rows) const {
 Table f_121::import_krista(Table read) const {
     Table converted = rows().structure().select(Columns{col::str_num, col::str_kod} + printed);
     for (ConstRow row : read) {
-        converted.append({{col::str_kod, krista_part(row, col::str_kod, 3)}}).assign(row, Columns{col::str_num} + printed);
+        converted.append({{col::str_kod, krista_part(row, col::str_kod, 3)}})
+            .assign(row, Columns{col::str_num} + printed);
     }
     return converted;
 }

@@ -1,6 +1,7 @@
 // What the two analytic parts of 0503123 do alike.
 
 #include "reports/budget/f123/f123.h"
+#include "reports/engine/code_choice.h"
 
 namespace zelmina {
 
@@ -29,14 +30,11 @@ std::optional<creport::CodeCell> CashFlowAnalytics::cell_to_pick_for(const std::
 
 void CashFlowAnalytics::take_codes(const PickRequest& request, std::size_t row, const Columns& fields,
                                    const Columns& inherited) {
-    const std::optional<Table> picked = dialogs().pick_codes(request);
-    if (!picked || picked->empty()) return;
-    const bool replaces = request.replaced_code.has_value();
-    if (!dialogs().confirm({.text = replaces ? "Заменить код?" : "Изменить схему отчета?", .preselected = Answer::no}))
-        return;
+    const std::optional<Table> picked = confirmed_codes(dialogs(), request);
+    if (!picked) return;
 
     Table changed = rows();
-    if (replaces) {
+    if (request.replaced_code) {
         changed[row].assign(picked->front(), fields);
     } else {
         for (ConstRow code : *picked) {

@@ -1,11 +1,11 @@
 // Column 4 of 0503123: which postings reach which line of the scheme.
 
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "expr/expression.h"
 #include "reports/budget/f123/f123.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "app/turnover_files.h"
 #include "base/error.h"
+#include "calc/scheme_options.h"
 #include "expr/expression.h"
 #include "reports/budget/f123/f123.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {

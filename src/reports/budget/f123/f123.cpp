@@ -2,14 +2,14 @@
 
 #include "reports/budget/f123/f123.h"
 
-#include "calc/other_reports.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/members.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -27,9 +27,7 @@ const Columns amounts{this_year, last_year};
 constexpr ErrorDigit wrong_sign{1}, wrong_sign_last_year{2}, not_spread{7}, unusual{5}, unusual_last_year{9};
 
 Takes takes_by_sign(ConstRow line) {
-    if (is_total(line)) return Takes::sum;
-    const QString znak = line[col::znak].trimmed();
-    return znak == u">=" ? Takes::larger : znak == u"#" ? Takes::sum_where_empty : Takes::nothing;
+    return is_detail(line) && line[col::znak].trimmed() == u"#" ? Takes::sum_where_empty : by_total_mark(line);
 }
 
 // Other programs write "0" where a line has no КОСГУ.
@@ -101,7 +99,7 @@ FormDescription f_123::describe() const {
 
 Calculation f_123::calculateform() {
     if (sums_cash_flows(*this)) {
-        const Table members = rows_of_members(context(), form().param_str, organisation(), month());
+        const Table members = rows_of_members(*this);
         return Calculation::of(members.sum_by({str_num1}, amounts));
     }
     const Postings postings = cash_postings(*this, scheme());

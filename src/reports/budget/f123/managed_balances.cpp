@@ -2,14 +2,14 @@
 
 #include <set>
 
-#include "calc/other_reports.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f123/f123.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -74,8 +74,7 @@ FormDescription f_1233::describe() const {
 
 Calculation f_1233::calculateform() {
     if (!sums_cash_flows(*this)) return {};
-    const Table members =
-        rows_of_members(context(), form().param_str, organisation(), month(), {}, std::not_fn(equals(amount, 0)));
+    const Table members = rows_of_members(*this, std::not_fn(equals(amount, 0)));
     return Calculation::of(members.sum_by({col::str_num, col::eco_st, col::kod}));
 }
 

@@ -3,17 +3,16 @@
 #include "reports/budget/f123/payments.h"
 
 #include "base/error.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
 
 using namespace flow_col;
-
 
 const ReportClass<f_1232> registered("f_1232");
 
@@ -203,7 +202,8 @@ Table f_1232::import_rows(Table imported, const ImportOptions& options) {
     if (options.source == ImportSource::keysystems) {
         const Lookup sections(folder().read(u"rasdel"), {col::rasd});
         for (Row line : lines) {
-            if (const auto section = sections.find({line[col::rasd].trimmed()})) line[col::k_name] = (*section)[col::r_name];
+            if (const auto section = sections.find({line[col::rasd].trimmed()}))
+                line[col::k_name] = (*section)[col::r_name];
         }
     }
     // Totals make head rows from the details, so an amount that came in a head row alone needs one.

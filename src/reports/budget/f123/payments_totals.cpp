@@ -1,13 +1,13 @@
 // 0503123.4: its calculation, totals and checks.
 
-#include "calc/other_reports.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "expr/expression.h"
 #include "reports/budget/f123/payments.h"
+#include "reports/engine/members.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
@@ -81,7 +81,7 @@ Table f_1232::refunds_from(const Postings& postings, const Table& templ23) const
 Calculation f_1232::calculateform() {
     const RowTest has_amount = std::not_fn(equals(amount, 0));
     if (sums_cash_flows(*this)) {
-        const Table members = rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail);
+        const Table members = rows_of_members(*this, is_detail);
         Table lines = working_form(members.filter(has_amount).sum_by(Columns{line_code} + codes));
         if (!lines.any(equals(line_code, expenses))) add_detail(lines, expenses);
         return Calculation::of(lines);

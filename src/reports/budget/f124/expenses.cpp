@@ -6,8 +6,8 @@
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f124/f124.h"
+#include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 

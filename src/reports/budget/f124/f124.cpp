@@ -2,7 +2,7 @@
 
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
-#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/krista_codes.h"
 
 namespace zelmina {
 

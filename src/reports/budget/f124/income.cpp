@@ -1,5 +1,6 @@
 // 0503124, incomes.
 
+#include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f124/f124.h"
@@ -56,9 +57,7 @@ Table f_124d::export_key(Table rows, KeysystemsExport& run) {
 
 Table f_124d::import_krista(Table rows) const {
     rows = coded_124_from_krista(rows, {approved, executed});
-    if (!option(voc_kodp)) {
-        for (Row row : rows) row[col::kod] = overlay(row[col::kod], 14, u"0000");
-    }
+    if (!option(voc_kodp)) drop_sub_kind(rows);
     return rows;
 }
 

@@ -1,15 +1,15 @@
 // 0503124, sources of financing.
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/source_report.h"
 #include "reports/budget/f124/f124.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -41,13 +41,11 @@ private:
 const ReportClass<f_124i> registered("f_124i");
 
 FormDescription f_124i::describe() const {
-    ReportColumns columns = disbursement_columns();
-    columns.insert(
-        columns.begin(),
-        {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(col::schem_str, u"2.Код строки", 30),
-         key_column(col::kod, u"3.Код ИФДБ по БК", 150).mask(ist_mask).picker().red_if(wrong_budget_level)});
     return as_0503124(
-        {.columns = columns, .uni_key = {col::kod}, .traits = {.codes = CodeKind::sources}}, "f_124_i",
+        {.columns = source_columns(disbursement_columns()),
+         .uni_key = {col::kod},
+         .traits = {.codes = CodeKind::sources}},
+        "f_124_i",
         {"3. Источники финансирования дефицита бюджета",
          {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}, {on_obligations}, {to_bank_accounts}}});
 }

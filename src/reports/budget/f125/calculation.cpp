@@ -1,15 +1,15 @@
 // "Расчет" of 0503125: from the postings, or for the consolidating organisation from the members' certificates.
 
 #include "calc/budget_codes.h"
-#include "calc/other_reports.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/f125/f125.h"
 #include "reports/budget/f125/mutual_sums.h"
+#include "reports/engine/members.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -124,7 +124,7 @@ Table without_own_chapter(const f_125& report, Table rows) {
 }  // namespace
 
 Calculation f_125::calculateform() {
-    if (month() != context().ReportMonth() || !consolidates(context(), organisation())) {
+    if (month() != context().ReportMonth() || !consolidates(*this)) {
         return zapot(context(), calculation_order());
     }
     Table saved = saved_by_members(*this);

@@ -1,11 +1,11 @@
 // 0503125: the checks that colour its cells.
 
+#include "calc/columns.h"
 #include "calc/expense_pairs.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f125/f125.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -81,15 +81,8 @@ void f_125::check_rows(Table& rows, bool in_entry) {
     mark_settled(rows, unknown_code, [](ConstRow row) { return row[col::kod].isEmpty(); });
     mark_settled(rows, wrong_correspondent, moves_asset_backwards);
 
-    if (!folder().has(u"pril6")) return tell({"Выполните в Сервисе Корректировку структуры БД", "Внимание!"});
-    const Table pril6 = folder().read(u"pril6");
-    if (pril6.empty()) {
-        return tell(
-            {"В \"НСИ\" выполните обновление классификатора "
-             "\"Таблица соответствия разделов, подразделов и видов расходов\"",
-             "Внимание!"});
-    }
-    const SectionKinds pairs(folder(), pril6);
+    if (const auto lack = lack_of_section_kinds(folder())) return tell(*lack);
+    const SectionKinds pairs(folder(), folder().read(u"pril6"));
     mark_settled(rows, unknown_code,
                  [&](ConstRow row) { return row[col::rasdel] == 2 && !pairs.admits(row[col::kod]); });
     mark_settled(rows, unknown_code, std::not_fn(has_known_income_code(folder())));

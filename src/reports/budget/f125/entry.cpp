@@ -1,13 +1,13 @@
 // 0503125 by hand: a new report, new rows, and the pickers of counterparties, accounts and codes.
 
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f125/f125.h"
 #include "reports/engine/code_choice.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina::f125 {
 namespace {

@@ -3,16 +3,16 @@
 #include "reports/budget/f125/f125.h"
 
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "base/error.h"
 #include "calc/budget_codes.h"
-#include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/account_number.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f125 {
 namespace {
@@ -157,7 +157,7 @@ FormDescription f_125::describe() const {
     // An import has shown the user what is incomplete, and takes what they have accepted.
     if (scope().caller == Caller::importing) form.saving.kont_save = {};
 
-    if (context().OrgType() != 5 && consolidates(context(), organisation())) {
+    if (context().OrgType() != 5 && consolidates(*this)) {
         for (const ColumnName& box : exclusion_boxes(folder(), month())) {
             form.columns.push_back(plain_column(box, QString("Искл.при конс." + box.name().mid(1)), 50).check_box());
         }

@@ -1,11 +1,12 @@
 // 0503125 as other programs write it. An imported table may hold the rows of several accounts.
 
+#include "app/row_terms.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f125/f125.h"
+#include "reports/engine/import_choices.h"
+#include "reports/engine/krista_codes.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f125 {
 namespace {

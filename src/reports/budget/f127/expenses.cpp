@@ -3,18 +3,18 @@
 #include "app/codes.h"
 #include "app/plans.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f127/f127.h"
+#include "reports/engine/import_choices.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {

@@ -1,15 +1,14 @@
 #include "reports/budget/f127/f127.h"
 
+#include "calc/columns.h"
 #include "calc/derived/rasgr127.h"
 #include "calc/other_reports.h"
 #include "calc/zapot.h"
 #include "reports/budget/execution/expense_report.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {
-
 
 // The columns of the execution stand between the two lists.
 PrintTemplate print_127(const QString& templ_name, const QString& heading, std::vector<PrintColumn> columns,
@@ -30,7 +29,8 @@ PrintTemplate print_127(const QString& templ_name, const QString& heading, std::
 }  // namespace
 
 const Columns masked_127{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
-const Columns masked_expenses_127{col::plan, col::limit, col::k_fact, col::b_fact, col::n_fact, col::fact, col::p_saldo, col::l_saldo};
+const Columns masked_expenses_127{col::plan,   col::limit, col::k_fact,  col::b_fact,
+                                  col::n_fact, col::fact,  col::p_saldo, col::l_saldo};
 
 Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel) {
     if (consolidates(context, order.organisation, Consolidator::chief_administrator)) {

@@ -1,16 +1,16 @@
 // 0503127, sources of financing.
 
 #include "app/codes.h"
-#include "calc/other_reports.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127/sources_127.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -55,7 +55,7 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
 
 void f_127i::check(Table& lines) {
     if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
-    const bool holds_every_plan = consolidates(context(), organisation(), Consolidator::chief_administrator);
+    const bool holds_every_plan = consolidates(*this, Consolidator::chief_administrator);
     mark_rows(lines, above_plan, [&](ConstRow row) {
         return is_detail(row) && !is_masked(row, masked_127, col::plan) && abs(row[col::plan]) < abs(row[col::fact]) &&
                (holds_every_plan || slice(row[col::kod], 1, 3) == context().kppp());
@@ -93,8 +93,7 @@ Table f_127i::import_rows(Table rows, const ImportOptions&) {
         const auto entry = by_printed_code.find({printed_code(row)});
         if (row[col::kod].isEmpty() && entry) row[col::kod] = (*entry)[col::kod];
         row[col::str_num] = line ? (*line)[col::str_num] : 0;
-        const bool is_total_code =
-            entry && is_total(*entry) && code_proper(row) == code_proper(*entry);
+        const bool is_total_code = entry && is_total(*entry) && code_proper(row) == code_proper(*entry);
         row[col::calc_mark] = (line && is_total(*line)) || is_total_code || (own_entry && is_total(*own_entry));
     }
     return rows.filter(holds_amounts({col::plan, col::fact, col::k_fact}));

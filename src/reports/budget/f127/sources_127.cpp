@@ -2,12 +2,12 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
 #include "reports/budget/f127/f127.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

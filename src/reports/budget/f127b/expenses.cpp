@@ -1,6 +1,7 @@
 // 0503127b, expenses.
 
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/section_totals.h"
 #include "calc/zapot.h"
@@ -8,7 +9,6 @@
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127b/f127b.h"
 #include "reports/engine/registry.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -1,19 +1,19 @@
 // 0503128b: appropriations and limits in the layout of 0503128.
 
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/derived/derived_section.h"
-#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/obligation_expenses.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -59,7 +59,7 @@ Calculation f_128b::calculateform() {
 }
 
 Table f_128b::sum_of_members() const {
-    Table members = rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail);
+    Table members = rows_of_members(*this, is_detail);
     clear_amounts(members, {appropriations, limits});
     return merged_by_code(members, calculated_administrator(*this));
 }

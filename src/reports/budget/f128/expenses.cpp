@@ -1,21 +1,21 @@
 // 0503128, part 1: the obligations of this year's expenses.
 
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/derived/derived_section.h"
-#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/obligation_expenses.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -100,7 +100,7 @@ FormDescription f_128r::describe() const {
 
 // A report that can be derived from the month's other reports is calculated at once.
 void f_128r::new_templ() {
-    const bool is_budget = context().OrgType() == 5 || consolidates(context(), organisation(), Consolidator::budget);
+    const bool is_budget = context().OrgType() == 5 || consolidates(*this, Consolidator::budget);
     const bool has_payables =
         own_details(*this, u"g_169").any([](ConstRow row) { return is_payable(row) && row[col::c[9]] != 0; });
     if (saved_section(is_budget ? u"mras_117" : u"kras_127").empty() && !has_payables) {
@@ -121,7 +121,7 @@ Calculation f_128r::calculateform() {
 
 Table f_128r::sum_of_members() const {
     const QString administrator = calculated_administrator(*this);
-    Table sum = working_form(rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail));
+    Table sum = working_form(rows_of_members(*this, is_detail));
     if (organisation().in_consolidation()) {
         sum.append(as_obligations(rows(), own_details(*this, u"bras_128"),
                                   {{appropriations, {appropriations}}, {limits, {limits}}}));

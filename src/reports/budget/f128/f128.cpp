@@ -1,12 +1,12 @@
 #include "reports/budget/f128/f128.h"
 
 #include "app/lookups.h"
-#include "calc/budget_codes.h"
-#include "calc/other_reports.h"
-#include "calc/scheme_options.h"
-#include "table/amounts.h"
-#include "calc/columns.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/members.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 
@@ -49,7 +49,7 @@ RowTest executed_above_approved(const creport& report) {
     const Context& context = report.context();
     const bool is_own = report.org_id() != 0 && report.organisation().inn == context.inn();
     const bool holds_appropriations =
-        consolidates(context, report.organisation()) ||
+        consolidates(report) ||
         (is_own && (context.OrgType() == 4 || (context.OrgType() < 4 && context.budget_kind() == 1)));
     return obligation_above(executed, {holds_appropriations ? appropriations : limits});
 }
@@ -62,7 +62,7 @@ void set_unfulfilled(Table& lines) {
 }
 
 bool sums_obligations(const creport& report) {
-    return report.month() == report.context().ReportMonth() && consolidates(report.context(), report.organisation());
+    return report.month() == report.context().ReportMonth() && consolidates(report);
 }
 
 QString calculated_administrator(const creport& report) {

@@ -2,8 +2,8 @@
 
 // 0503128, the report on budget obligations: what its three parts share with each other and with 0503128b.
 
-#include "reports/engine/creport.h"
 #include "calc/obligation_columns.h"
+#include "reports/engine/creport.h"
 
 namespace zelmina {
 

@@ -1,13 +1,13 @@
 // 0503128, part 3: the obligations of the following years.
 
 #include "app/codes.h"
-#include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -65,8 +65,7 @@ FormDescription f_1283::describe() const {
 Calculation f_1283::calculateform() {
     if (!sums_obligations(*this)) return zapot(context(), calculation_order());
     const auto has_line_code = [](ConstRow row) { return slice(row[line_code], 1, 1) != u" "; };
-    return Calculation::of(rows_of_members(context(), form().param_str, organisation(), month(), {}, has_line_code)
-                               .sum_by({col::str_num, line_code}));
+    return Calculation::of(rows_of_members(*this, has_line_code).sum_by({col::str_num, line_code}));
 }
 
 Table f_1283::itog_click(Table rows, const Totals&) {
@@ -75,10 +74,7 @@ Table f_1283::itog_click(Table rows, const Totals&) {
     for (Row caption : captions) caption[line_code] = str_templ(section_lines()[caption.index()][str_voc]);
 
     Table lines = lay_on_scheme(rows, captions, org_id());
-    total_by_links(lines, {.amounts = obligation_amounts, .takes = [](ConstRow line) {
-                               if (is_total(line)) return Takes::sum;
-                               return line[col::znak].trimmed() == u">=" ? Takes::larger : Takes::nothing;
-                           }});
+    total_by_links(lines, {.amounts = obligation_amounts, .takes = by_total_mark});
     update_maska(lines, obligation_amounts);
     set_unfulfilled(lines);
     return lines;

@@ -1,21 +1,21 @@
 // 0503128, part 2: the obligations of this year's payments from the sources of financing.
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/derived/derived_section.h"
-#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/execution/coded_report.h"
-#include "reports/budget/execution/import_choices.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/krista_codes.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -123,7 +123,7 @@ Table f_128i::payments_of_budget() const {
 }
 
 Table f_128i::sum_of_members() const {
-    Table sum = working_form(rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail));
+    Table sum = working_form(rows_of_members(*this, is_detail));
     const bool is_budget = context().OrgType() >= 4;
     if (option(is_budget ? voc_117 : voc_127)) {
         for (Row row : sum) clear_amounts(row, {appropriations, limits, executed});

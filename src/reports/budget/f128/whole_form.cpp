@@ -1,15 +1,15 @@
 #include "reports/budget/f128/whole_form.h"
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/expense_subtotals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f128/f128.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
-#include "calc/scheme_options.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {

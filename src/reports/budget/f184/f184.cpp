@@ -1,17 +1,18 @@
 // 0503184, the certificate of consolidated receipts: an amount for each income or source code.
 
 #include "app/codes.h"
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
-#include "calc/other_reports.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/code_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
-#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/code_choice.h"
+#include "reports/engine/krista_codes.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
-#include "calc/columns.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
 namespace {
@@ -71,9 +72,9 @@ FormDescription f_184::describe() const {
 
 Calculation f_184::calculateform() {
     if (!org_id() || month() != context().ReportMonth()) return {};
-    if (!consolidates(context(), organisation())) return zapot(context(), calculation_order());
+    if (!consolidates(*this)) return zapot(context(), calculation_order());
 
-    Table rows = rows_of_members(context(), form().param_str, organisation(), month(), {}, is_detail);
+    Table rows = rows_of_members(*this, is_detail);
     if (!option(voc_adm)) set_administrator(rows, col::kod, "000");
     return Calculation::of(rows.without({col::id}).sum_by({col::kod}));
 }
@@ -123,9 +124,7 @@ void f_184::open_voc(const std::optional<CodeCell>& cell) {
     const std::optional<std::size_t> current = cell ? cell->row : current_row();
     const int section = current ? rows()[*current][col::rasdel] : incomes;
     const std::optional<Table> picked = picked_codes(section, cell);
-    if (!picked || picked->empty()) return;
-    if (!dialogs().confirm({.text = cell ? "Заменить код?" : "Изменить схему отчета?", .preselected = Answer::no}))
-        return;
+    if (!picked) return;
 
     Table changed = rows();
     const auto take = [](Row row, ConstRow code) {
@@ -152,7 +151,7 @@ std::optional<Table> f_184::picked_codes(int section, const std::optional<CodeCe
             return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups);
         };
     }
-    return dialogs().pick_codes(request);
+    return confirmed_codes(dialogs(), request);
 }
 
 Printout f_184::print_proc(const Table& shown) const {

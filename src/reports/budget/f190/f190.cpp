@@ -1,15 +1,15 @@
 // 0503190: investments in real estate and unfinished construction. It is entered by hand, carried over from last
 // year or imported; only the consolidating organisation's is calculated.
 
-#include "calc/other_reports.h"
+#include "app/row_terms.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f190/object_lines.h"
 #include "reports/engine/code_choice.h"
 #include "reports/engine/fixed_lines.h"
+#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f190 {
 namespace {
@@ -134,8 +134,8 @@ Table f_190::itog_click(Table rows, const Totals&) {
 }
 
 Calculation f_190::calculateform() {
-    if (vbd() != u"1" || !consolidates(context(), organisation())) return {};
-    return Calculation::of(rows_of_members(context(), form().param_str, organisation(), month()));
+    if (vbd() != u"1" || !consolidates(*this)) return {};
+    return Calculation::of(rows_of_members(*this));
 }
 
 void f_190::new_templ() {

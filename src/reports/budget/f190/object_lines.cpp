@@ -2,13 +2,13 @@
 
 #include <set>
 
+#include "app/row_terms.h"
 #include "base/text.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/report_column.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
-#include "app/row_terms.h"
 
 namespace zelmina::f190 {
 namespace {
@@ -116,10 +116,7 @@ Table total_objects(const Table& rows, const ObjectRules& rules, int org_id) {
     complete_descriptions(lines, statuses);
     lines = lines.sum_by(Columns{col::org_id, col::str_num, col::k_name} + texts, amounts);
 
-    total_by_links(lines, {.amounts = amounts, .takes = [](ConstRow line) {
-                               if (is_total(line)) return Takes::sum;
-                               return line[col::znak].trimmed() == u">=" ? Takes::larger : Takes::nothing;
-                           }});
+    total_by_links(lines, {.amounts = amounts, .takes = by_total_mark});
     find_closing_balances(lines);
     update_maska(lines, texts + amounts);
 

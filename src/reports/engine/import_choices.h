@@ -25,10 +25,4 @@ bool is_accepted(ConstRow row, const TextColumn& code);
 // The row has a box, and the user has left it empty.
 bool is_declined(ConstRow row, const TextColumn& code);
 
-// Криста keeps some codes as numbers: the cell with its leading zeros, and an income or source code as a whole.
-QString krista_part(ConstRow row, const ColumnName& column, int length);
-QString krista_code(ConstRow row);
-
-inline constexpr ColumnName krista_administrator{u"adm"};
-
 }  // namespace zelmina

@@ -1,44 +1,20 @@
-// The fillers of two attachments of the explanatory note: 0503178, cash, and 0503171, financial investments.
+// The filler of 0503171, financial investments.
 
+#include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/fillers.h"
 #include "calc/scheme_options.h"
 #include "table/amounts.h"
-#include "app/row_terms.h"
 
 namespace zelmina {
+
 namespace {
 
 using namespace post;
 
-constexpr TextColumn vidd{u"vidd"};     // the kinds of support that a line of 0503178 serves
 constexpr AmountColumn invested = col::c[2];
 constexpr TextColumn issuer{u"c6"};
-
-// At the start of the year and at its end: on the account, and in transit.
-const Columns cash_columns{col::c[3], col::c[4], col::c[5], col::c[6]};
-
-// Only budget activity and funds in temporary disposal have 0503178.
-const SupportKind* cash_kind(const FillerRun& run, const QString& plat_mark) {
-    const bool has_form = plat_mark == run.plat_mark1 || plat_mark == run.kinds.plat_mark(3);
-    return has_form ? run.kinds.find(plat_mark) : nullptr;
-}
-
-void add_cash(Table& rows, const Table& lines, ConstRow group, const PostingSide& side, const SupportKind& kind) {
-    const QString account = slice(group[side.account], 2, 5);
-    const auto line = lines.find([&](ConstRow candidate) {
-        return occurs(kind.vbd, candidate[vidd]) && slice(candidate[col::chet], 2, 5) == account;
-    });
-    if (!line || !occurs(group[side.account].left(1), kind.vbdi)) return;
-
-    const int in_transit = account == ((*line)[col::rasdel] == 1 ? u"20123" : u"20113");
-    const Row row = rows.append(group);
-    row.assign(*line, {col::rasdel, col::str_num});
-    row[col::chet] = kind.vbd + account + "000";
-    row[col::c[5 + in_transit]] = side.is_debit() ? group[gsum] : -group[gsum];
-    if (group[nk].isEmpty()) row[col::c[3 + in_transit]] = group[gsum];
-}
 
 QString investment_code(const Table& scheme, ConstRow posting, const PostingSide& side) {
     const bool is_source = !posting[side.source].isEmpty();
@@ -60,34 +36,6 @@ Table with_total(Table rows) {
 }
 
 }  // namespace
-
-Filling zap178(FillerRun& run) {
-    std::vector<int> organisations;
-    for (const Organisation& own : run.organisations.with_inn(run.grinn)) {
-        if ((run.finn.isEmpty() || own.plat_mark == run.fplat) && cash_kind(run, own.plat_mark)) {
-            organisations.push_back(own.id);
-        }
-    }
-    if (organisations.empty()) return {};
-
-    const Table lines = run.table(u"templ78").filter([](ConstRow line) {
-        return !line[col::calc_mark] && one_of(line[col::rasdel], 1, 2);
-    });
-    const Table groups =
-        run.with_organisations(run.q02g.filter({prik}, usl191).summed_by(owner + accounts + Columns{bchet}));
-
-    Table rows{integer_field(col::org_id),  integer_field(col::month_n), integer_field(col::rasdel),
-               integer_field(col::str_num), text_field(col::chet, 9),    text_field(bchet, 23)};
-    for (const ColumnName& column : cash_columns) rows.add_column(amount_field(column));
-    for (ConstRow group : groups) {
-        const SupportKind* kind = cash_kind(run, group[col::plat_mark]);
-        if (!kind) continue;
-        for (const PostingSide& side : both_sides) add_cash(rows, lines, group, side, *kind);
-    }
-    rows =
-        rows.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, bchet}, cash_columns).filter(holds_amounts(cash_columns));
-    return {.rows = rows, .organisations = organisations, .counted = !rows.empty()};
-}
 
 Filling zap171(FillerRun& run) {
     const Table& scheme = run.table(u"templ71");

@@ -1,4 +1,4 @@
-#include "reports/budget/execution/import_choices.h"
+#include "reports/engine/import_choices.h"
 
 namespace zelmina {
 namespace {
@@ -53,14 +53,6 @@ bool is_accepted(ConstRow row, const TextColumn& code) {
 
 bool is_declined(ConstRow row, const TextColumn& code) {
     return row.get(acceptance_box(code)) == false;
-}
-
-QString krista_part(ConstRow row, const ColumnName& column, int length) {
-    return row.value(column).to_string().trimmed().rightJustified(length, u'0');
-}
-
-QString krista_code(ConstRow row) {
-    return krista_part(row, krista_administrator, 3) + row[col::kod].trimmed();
 }
 
 }  // namespace zelmina

@@ -1,0 +1,13 @@
+#include "reports/engine/krista_codes.h"
+
+namespace zelmina {
+
+QString krista_part(ConstRow row, const ColumnName& column, int length) {
+    return row.value(column).to_string().trimmed().rightJustified(length, u'0');
+}
+
+QString krista_code(ConstRow row) {
+    return krista_part(row, krista_administrator, 3) + row[col::kod].trimmed();
+}
+
+}  // namespace zelmina
