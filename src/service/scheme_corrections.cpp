@@ -5,6 +5,7 @@
 
 #include "app/row_terms.h"
 #include "base/text.h"
+#include "calc/columns.h"
 #include "dictionaries/stored_rows.h"
 #include "storage/paths.h"
 #include "table/columns.h"
@@ -76,7 +77,7 @@ void assign_settlement_sections(const TableEdits& tables, const Table& scheme) {
         for (ConstRow line : lines) {
             for (const QChar digit : QString::number(line[col::rasdel]).left(2)) {
                 const bool fits = (digit == u'1' && incomes.contains(income_code(row))) ||
-                                  (digit == u'2' && expenses.contains(slice(row[col::kod], 4, 17)));
+                                  (digit == u'2' && expenses.contains(code_proper(row)));
                 if (fits && row[col::rasdel] == 0) row[col::rasdel] = digit.digitValue();
             }
         }
@@ -95,10 +96,9 @@ void assign_participant_types(const TableEdits& tables, const Context& context) 
 
 void number_cash_flow_lines(const TableEdits& tables, QStringView form, QStringView scheme) {
     constexpr IntColumn str_num1{u"str_num1"};
-    constexpr TextColumn str_kod{u"str_kod"};
-    const Columns columns{col::str_num, str_kod, str_num1};
+    const Columns columns{col::str_num, col::str_kod, str_num1};
     if (!tables.read(form, columns).any(equals(str_num1, 0))) return;
-    const KeyOf key = [&](ConstRow row) { return QString::number(row[col::str_num]) + row[str_kod].trimmed(); };
+    const KeyOf key = [&](ConstRow row) { return QString::number(row[col::str_num]) + row[col::str_kod].trimmed(); };
     const Lookup lines(tables.read(scheme, columns), key);
     tables.update(form, columns, [&](Row row) {
         if (const auto line = lines.find(key(row))) row[str_num1] = (*line)[str_num1];

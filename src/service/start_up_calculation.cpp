@@ -3,6 +3,7 @@
 #include "app/codes.h"
 #include "app/turnover_files.h"
 #include "base/error.h"
+#include "calc/columns.h"
 #include "calc/zapot.h"
 #include "reports/engine/batch.h"
 #include "storage/dbf.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::size_t most_kinds = 8;
 constexpr TextColumn nd{u"nd"}, nk{u"nk"}, korg{u"korg"};
-constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"};
 
 QString refusal(const Run& run) {
     if (!run.context.rights.may_calculate(run.argument_inn)) return "Функция расчета недоступна.";
@@ -39,7 +39,7 @@ Table organisations_in_postings(const Context& context, const QString& inn) {
             if (owner.isEmpty() || kind.isEmpty() || seen.contains(owner + kind)) continue;
             seen.insert(owner + kind);
             const QString name = posting.get(korg).value_or(QString());
-            found.append({{col::inn, owner}, {col::plat_mark, kind}, {org_name, name}, {full_name, name}});
+            found.append({{col::inn, owner}, {col::plat_mark, kind}, {col::org_name, name}, {col::full_name, name}});
         }
     }
     return found;

@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "calc/columns.h"
 #include "service/backup.h"
 #include "service/installation.h"
 #include "service/table_transfer.h"
@@ -139,7 +140,6 @@ private:
                                    {u"rasdel", col::rasd, IntColumn{u"rasd_id"}},
                                    {u"statya", col::cst, IntColumn{u"cst_id"}},
                                    {u"vid_ras", col::vid, IntColumn{u"vid_id"}}};
-        constexpr TextColumn v_name{u"v_name"};
         const Table stored = read_if_present(new_, u"ras_cl");
         const auto lacks_code = [&](ConstRow row) {
             return std::ranges::any_of(parts, [&](const CodePart& part) { return row.get(part.code) == QString(); });
@@ -154,7 +154,7 @@ private:
                 const auto linked = classifier.find({row[part.link]});
                 if (!linked || !lacks_code(stored[row.index()])) continue;
                 row[part.code] = (*linked)[part.code];
-                if (part.code == col::vid) row[col::eco_name] = (*linked)[v_name];
+                if (part.code == col::vid) row[col::eco_name] = (*linked)[col::v_name];
             }
         }
         rows.erase_if(lacks_code);

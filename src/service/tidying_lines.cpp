@@ -1,6 +1,7 @@
 #include <QSet>
 
 #include "base/text.h"
+#include "calc/columns.h"
 #include "dictionaries/stored_rows.h"
 #include "service/tidying.h"
 #include "table/columns.h"
@@ -9,8 +10,6 @@
 namespace zelmina {
 namespace {
 
-constexpr FlagColumn show_flag{u"show_flag"};
-constexpr IntColumn str317{u"str317"};  // the printed line of 0503317
 constexpr int expense_total_line = 2'000'000, expense_line = 2'000'001;
 
 qsizetype digits_of(int number) {
@@ -38,7 +37,7 @@ void clean_classifier(const TableEdits& tables, QStringView classifier, qsizetyp
     tables.erase(classifier, {col::kod, col::str_num}, [&](ConstRow row) {
         return digits_of(row[col::str_num]) < least_digits || QString(row[col::kod]).remove(u' ').size() != 20;
     });
-    tables.set(classifier, show_flag, false);
+    tables.set(classifier, col::show_flag, false);
 }
 
 // Finds the line of a code: under the code itself, or failing that without its sub-kind.
@@ -83,15 +82,15 @@ QSet<int> renumber(const TableEdits& tables, const QString& report, const Table&
 Tidying by_classifier(const QString& report, const QString& classifier) {
     return {report, [=](const TableEdits& tables) {
                 const QSet<int> used = renumber(tables, report, tables.read(classifier, {col::kod, col::str_num}));
-                tables.update(classifier, {col::str_num, show_flag}, [&](Row row) {
-                    if (used.contains(row[col::str_num])) row[show_flag] = true;
+                tables.update(classifier, {col::str_num, col::show_flag}, [&](Row row) {
+                    if (used.contains(row[col::str_num])) row[col::show_flag] = true;
                 });
             }};
 }
 
 void renumber_consolidated_sources(const TableEdits& tables) {
-    const Table scheme = tables.read(u"templ317", {col::rasdel, str317, col::kod, col::str_num});
-    renumber(tables, "kist_317", scheme.filter(equals(col::rasdel, 3)), {str317});
+    const Table scheme = tables.read(u"templ317", {col::rasdel, col::str317, col::kod, col::str_num});
+    renumber(tables, "kist_317", scheme.filter(equals(col::rasdel, 3)), {col::str317});
 }
 
 }  // namespace

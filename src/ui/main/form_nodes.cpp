@@ -1,11 +1,11 @@
 #include "ui/main/form_nodes.h"
 
+#include "calc/columns.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
 
-constexpr FlagColumn show_flag{u"show_flag"};
 constexpr int levels = 3;
 
 class TreeBuilder {
@@ -33,8 +33,8 @@ private:
     void read_shown_accounts(const QString& form, QStringView scheme) {
         if (!context_.folder().has(scheme)) return;
         QSet<QString>& shown = shown_accounts_[form];
-        for (ConstRow row : context_.folder().read(scheme, {.columns = {col::chet, show_flag}})) {
-            if (row.get(show_flag) == true) shown.insert(row[col::chet].trimmed());
+        for (ConstRow row : context_.folder().read(scheme, {.columns = {col::chet, col::show_flag}})) {
+            if (row.get(col::show_flag) == true) shown.insert(row[col::chet].trimmed());
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "dictionaries/catalog.h"
 #include "reports/engine/cell_rules.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
@@ -15,10 +16,6 @@
 
 namespace zelmina {
 namespace {
-
-bool is_name_column(const ColumnName& column) {
-    return column.view().contains(u"name") || column.view() == u"im";
-}
 
 // Totals put lines in and take them out; the cursor should stay with its own.
 std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
