@@ -1,11 +1,11 @@
 #include "app/turnover_files.h"
+#include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/settlements.h"
 #include "reports/budget/f110/section2.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 #include "table/amounts.h"
-#include "calc/columns.h"
 
 namespace zelmina::f110 {
 namespace {
@@ -127,9 +127,10 @@ TEST_F(Form110, SectionsShareATableAndALineWithAmountsNeedsItsCode) {
     first->edit(0, col::kod, QString::fromStdString(services));
     ASSERT_TRUE(first->save_click().done);
     ASSERT_TRUE(open("05031102")->save_click().done);
-    EXPECT_THAT(lines_of(filled(stored(u"k_110")).sorted_by({col::rasds}), {col::rasds, col::chet, debit, credit, c[7]}),
-                ElementsAre("1|140110100|10|0|0", "1|140110131|10|0|0", "1|Итого|10|0|0", "2|340210500|0|8|8",
-                            "2|340210510|0|8|8", "2|Итого|0|8|8"));
+    EXPECT_THAT(
+        lines_of(filled(stored(u"k_110")).sorted_by({col::rasds}), {col::rasds, col::chet, debit, credit, c[7]}),
+        ElementsAre("1|140110100|10|0|0", "1|140110131|10|0|0", "1|Итого|10|0|0", "2|340210500|0|8|8",
+                    "2|340210510|0|8|8", "2|Итого|0|8|8"));
 }
 
 TEST_F(Form110, PickedCodesFillTheEmptyLineOfANewReportFirst) {

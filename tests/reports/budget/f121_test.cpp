@@ -1,9 +1,9 @@
 // 0503121, the report on financial results.
 
+#include "calc/columns.h"
 #include "calc/settlements.h"
 #include "reports/budget/f121/exclusions.h"
 #include "reports/support/reports_test.h"
-#include "calc/columns.h"
 
 namespace zelmina {
 namespace {

@@ -3,10 +3,10 @@
 #include "reports/budget/f123/f123.h"
 
 #include "app/turnover_files.h"
-#include "reports/support/reports_test.h"
-#include "storage/dbf.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -107,8 +107,8 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     keep_last_year({"7|3|231|80"});
     set_scheme_options(u"templ23", "voc_imp");
     const auto report = open("0503123_1");
-    report->take_imported(rows_of(report->rows(), flow + Columns{col::str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}),
-                          {});
+    report->take_imported(
+        rows_of(report->rows(), flow + Columns{col::str_kod}, {"231|7|1|211", "301|3|1|291", "888|1|0"}), {});
     EXPECT_EQ(report->total().listings.size(), 1u);
     EXPECT_THAT(figures(*report), ElementsAre("231|7|80", "301|3|0"));
 
