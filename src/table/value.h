@@ -18,6 +18,9 @@ public:
 
     Value() = default;  // null
     Value(std::same_as<bool> auto flag) : held_(flag) {}
+    template <std::integral Whole>
+    requires(!std::same_as<Whole, bool>) Value(Whole number) : held_(Decimal(number)) {}
+    Value(std::floating_point auto) = delete;  // amounts are exact: write 2.5_dec
     Value(int number) : held_(Decimal(number)) {}
     Value(const Decimal& number) : held_(number) {}
     Value(QString text) : held_(std::move(text)) {}

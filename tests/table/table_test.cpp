@@ -30,6 +30,11 @@ TEST(Table, StoresByTheColumnsWidthAndDecimals) {
     EXPECT_EQ(row[AmountColumn(u"PLAN")], -10.01_dec);
 }
 
+TEST(Value, NeverNarrowsANumber) {
+    static_assert(!std::is_constructible_v<Value, double>);
+    EXPECT_EQ(Value(std::int64_t{5'000'000'000}).to_string(), "5000000000");
+}
+
 TEST(Table, CopiesAreIndependent) {
     const Table first = report({"1|A||1"});
     Table second = first;

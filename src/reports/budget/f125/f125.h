@@ -57,7 +57,9 @@ public:
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     bool is_consolidated(ConstRow saved, const ConsolidationOptions& options) const override;
     // The picker itself says what is wrong with a total line.
-    bool mdblclick(ConstRow row, const ColumnName& column) const override { return row.value(column).get_if<QString>(); }
+    bool mdblclick(ConstRow row, const ColumnName& column) const override {
+        return row.value(column).get_if<QString>();
+    }
 
     const QString& account_code() const { return form().form_num; }
     // Its row of the scheme. Throws when the scheme no longer has one.
