@@ -1,12 +1,14 @@
 #include "calc/fillers/account_levels.h"
 
 #include "app/codes.h"
+#include "calc/account_codes.h"
 #include "calc/postings/posting_fields.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 
 QString name_at(const AccountLevel& level, const QString& account) {
     if (account.size() <= level.kept || (level.applies && !level.applies(account))) return account;
@@ -50,7 +52,7 @@ void net_turnovers(Table& turnovers, const RowTest& one_way, const RowTest& back
 }
 
 bool corrects_past_years(ConstRow posting) {
-    return occurs(slice(posting[nd], 2, 5), strio) || occurs(slice(posting[nk], 2, 5), strio);
+    return occurs(synthetic(posting[nd]), strio) || occurs(synthetic(posting[nk]), strio);
 }
 
 bool is_of_january(ConstRow posting, int year) {

@@ -1,6 +1,7 @@
 // The fillers of the balances 0503130, 0503230 and 0503140.
 
 #include "app/row_terms.h"
+#include "calc/account_codes.h"
 #include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/account_lines.h"
@@ -14,6 +15,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 
 constexpr TextColumn nd000{u"nd000"};  // the account without its КОСГУ
 
@@ -102,7 +104,7 @@ Columns summed_for(const AccountRules& rules, const Columns& more = {}) {
 
 // The five digits by which a line of 0503130 lists an account.
 QString listed_account(ConstRow sum) {
-    return slice(sum[nd], 7, 3) == u"000" ? slice(sum[nd], 2, 5) : QString();
+    return slice(sum[nd], 7, 3) == u"000" ? synthetic(sum[nd]) : QString();
 }
 
 // What becomes of one debtor's balance on a gross line, whose debts are not set off against each other. The line's

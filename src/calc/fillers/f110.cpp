@@ -1,6 +1,7 @@
 // The fillers of section 1 of 0503110: the balances of the accounts that are closed at the end of the year.
 
 #include "app/row_terms.h"
+#include "calc/account_codes.h"
 #include "calc/closing_marks.h"
 #include "calc/columns.h"
 #include "calc/fillers/account_levels.h"
@@ -14,6 +15,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 
 constexpr QStringView scheme = u"templ10";
 constexpr FlagColumn keeps_kosgu{u"kosgu"};
@@ -136,9 +138,9 @@ private:
 void drop_unwanted_kosgu(const FillerRun& run, Table& rows) {
     const Lookup without_kosgu(
         run.table(scheme).filter([](ConstRow line) { return line[col::rasdel] == no_code && !line[keeps_kosgu]; }),
-        [](ConstRow line) { return slice(line[col::chet], 2, 5); });
+        [](ConstRow line) { return synthetic(line[col::chet]); });
     for (Row row : rows) {
-        if (row[col::rasdel] == no_code && without_kosgu.contains({slice(row[col::chet], 2, 5)})) {
+        if (row[col::rasdel] == no_code && without_kosgu.contains({synthetic(row[col::chet])})) {
             row[col::chet] = overlay(row[col::chet], 7, u"000");
         }
     }
@@ -167,13 +169,13 @@ Filling close_own_accounts(FillerRun& run) {
 
 bool check_closing_entries(FillerRun& run) {
     const Lookup closed(run.table(scheme).filter([](ConstRow line) { return line[col::rasdel] != grand_total; }),
-                        [](ConstRow line) { return slice(line[col::chet], 2, 5); });
+                        [](ConstRow line) { return synthetic(line[col::chet]); });
     QStringList found;
     for (const Table pairs = run.q02g.distinct(accounts + Columns{prik}); ConstRow pair : pairs) {
         if (!usl191(pair) || corrects_past_years(pair) || !is_turnover(pair)) continue;
         for (const PostingSide& side : both_sides) {
-            if (slice(pair[side.opposite().account], 2, 5) == r40103 &&
-                !closed.contains({slice(pair[side.account], 2, 5)})) {
+            if (synthetic(pair[side.opposite().account]) == r40103 &&
+                !closed.contains({synthetic(pair[side.account])})) {
                 found << pair[side.account].trimmed();
             }
         }

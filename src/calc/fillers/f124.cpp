@@ -2,6 +2,7 @@
 
 #include "app/plans.h"
 #include "app/turnover_files.h"
+#include "calc/account_codes.h"
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/coded_lines.h"
 #include "calc/fillers/expense_lines.h"
@@ -16,6 +17,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 using namespace scheme_col;
 
 constexpr QStringView scheme = u"templ24";
@@ -119,7 +121,7 @@ void borrow_postings(FillerRun& run, const Borrowing& how) {
 
 bool is_ruled(const QString& account, const AccountRules& rules) {
     return std::ranges::any_of(rules.rules,
-                               [&](const AccountRule& rule) { return slice(rule.bch, 2, 5) == slice(account, 2, 5); });
+                               [&](const AccountRule& rule) { return synthetic(rule.bch) == synthetic(account); });
 }
 
 // A posting is taken once, however many rules it fits.

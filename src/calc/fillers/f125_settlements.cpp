@@ -2,6 +2,7 @@
 
 #include "app/code_rules.h"
 #include "app/codes.h"
+#include "calc/account_codes.h"
 #include "calc/columns.h"
 #include "calc/fillers/f125.h"
 #include "calc/postings/preparation.h"
@@ -16,6 +17,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 using settlement_col::credit;
 using settlement_col::debit;
 using settlement_col::inn125;
@@ -68,7 +70,7 @@ void clear_unknown_incomes(const FillerRun& run, Table& groups) {
 // Other creditors are reported even when nobody is named.
 void complete_names(Table& groups) {
     for (Row group : groups) {
-        const bool is_of_creditors = one_of(r30406, slice(group[nd], 2, 5), slice(group[nk], 2, 5));
+        const bool is_of_creditors = one_of(r30406, synthetic(group[nd]), synthetic(group[nk]));
         if (is_of_creditors && std::ranges::any_of(group.key(parties), &Value::is_empty)) group[n_org] = "**";
         for (const TextColumn& party : {n_org_d, n_org_k}) {
             if (group[party].isEmpty()) group[party] = group[n_org];

@@ -1,5 +1,6 @@
 // The filler of 0503168, the movement of non-financial assets.
 
+#include "calc/account_codes.h"
 #include "calc/fillers/account_levels.h"
 #include "calc/fillers/account_lines.h"
 #include "calc/fillers/fillers.h"
@@ -10,6 +11,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 
 // A line has its own accounts in `chet1`, and here the correspondent ones of what is received and handed over free of
 // charge.
@@ -50,12 +52,11 @@ Table asset_postings(const FillerRun& run) {
 
 void net_other_creditors(Table& postings, const Table& lines) {
     if (!postings.any(equals(im, "-"))) return;
-    const Table of_accounts = lines.distinct([](ConstRow line) { return slice(line[col::chet], 2, 5); });
+    const Table of_accounts = lines.distinct([](ConstRow line) { return synthetic(line[col::chet]); });
     for (const QString& listed : of_accounts.values(scheme_col::chet1)) {
         const auto on = [&](const PostingSide& side) {
             return [&listed, own = side.account, other = side.opposite().account](ConstRow posting) {
-                return posting[im] == u"-" && occurs(slice(posting[own], 2, 5), listed) &&
-                       occurs(r30406, posting[other]);
+                return posting[im] == u"-" && occurs(synthetic(posting[own]), listed) && occurs(r30406, posting[other]);
             };
         };
         net_turnovers(postings, on(debit_side), on(credit_side));

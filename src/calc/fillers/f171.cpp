@@ -25,19 +25,8 @@ QString investment_code(const Table& scheme, ConstRow posting, const PostingSide
            code.left(is_coded ? kept : 0).trimmed().leftJustified(17, u'0', true);
 }
 
-Table with_total(Table rows) {
-    const Table details = rows;
-    const Row total = rows.append();
-    total.assign(details.back(), {col::org_id, col::month_n, col::rasdel, col::kod});
-    total[col::chet] = "Всего";
-    total[invested] = details.sum(invested);
-    total[col::calc_mark] = true;
-    return rows;
-}
-
-}  // namespace
-
-Filling zap171(FillerRun& run) {
+// A row for each side of the postings on the accounts that the scheme lists.
+Table investments(const FillerRun& run) {
     const Table& scheme = run.table(u"templ71");
     const QString listed = scheme.first(scheme_col::filtt).value_or(QString());
     const Postings postings = run.q02g.filter(
@@ -65,6 +54,23 @@ Filling zap171(FillerRun& run) {
             row[invested] = side.is_debit() ? group[gsum] : -group[gsum];
         }
     }
+    return sums;
+}
+
+Table with_total(Table rows) {
+    const Table details = rows;
+    const Row total = rows.append();
+    total.assign(details.back(), {col::org_id, col::month_n, col::rasdel, col::kod});
+    total[col::chet] = "Всего";
+    total[invested] = details.sum(invested);
+    total[col::calc_mark] = true;
+    return rows;
+}
+
+}  // namespace
+
+Filling zap171(FillerRun& run) {
+    Table sums = investments(run);
     set_administrator(sums, col::kod,
                       common_administrator(run.option(u"templ71", scheme_col::voc_adm),
                                            run.option(u"templ71", scheme_col::voc_adm1), run.context.kppp()));

@@ -1,6 +1,7 @@
 // The filler of 0503178, the balances of cash.
 
 #include "app/row_terms.h"
+#include "calc/account_codes.h"
 #include "calc/fillers/fillers.h"
 #include "table/amounts.h"
 
@@ -8,6 +9,7 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using account_part::synthetic;
 
 constexpr TextColumn vidd{u"vidd"};  // the kinds of support that a line of 0503178 serves
 
@@ -21,9 +23,9 @@ const SupportKind* cash_kind(const FillerRun& run, const QString& plat_mark) {
 }
 
 void add_cash(Table& rows, const Table& lines, ConstRow group, const PostingSide& side, const SupportKind& kind) {
-    const QString account = slice(group[side.account], 2, 5);
+    const QString account = synthetic(group[side.account]);
     const auto line = lines.find([&](ConstRow candidate) {
-        return occurs(kind.vbd, candidate[vidd]) && slice(candidate[col::chet], 2, 5) == account;
+        return occurs(kind.vbd, candidate[vidd]) && synthetic(candidate[col::chet]) == account;
     });
     if (!line || !occurs(group[side.account].left(1), kind.vbdi)) return;
 

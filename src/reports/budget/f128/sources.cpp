@@ -4,6 +4,7 @@
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/derived/derived_section.h"
+#include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
@@ -76,11 +77,8 @@ FormDescription f_128i::describe() const {
 QStringList f_128i::payment_groups(Accounts accounts) const {
     constexpr int whole_account = 9;
     QStringList groups;
-    for (ConstRow rule : folder().read(u"ndnk")) {
-        const QString account = rule[TextColumn(u"bch")].trimmed();
-        if (rule[IntColumn(u"f1283")] != 0 && (accounts == Accounts::all || account.size() == whole_account)) {
-            groups << account.right(3);
-        }
+    for (const AccountRule& rule : account_rules(folder().read(u"ndnk"), u"1283").rules) {
+        if (accounts == Accounts::all || rule.bch.size() == whole_account) groups << rule.bch.right(3);
     }
     return groups;
 }

@@ -1,0 +1,80 @@
+#include "calc/fillers/debt_marks.h"
+
+#include <QSet>
+
+#include "calc/account_codes.h"
+#include "calc/budget_codes.h"
+#include "calc/obligation_columns.h"
+#include "calc/postings/rule_matcher.h"
+
+namespace zelmina {
+
+namespace {
+
+using namespace post;
+using account_part::synthetic;
+using obligation_col::monetary;
+
+// A debt: one account, code and counterparty.
+Key debt_of(ConstRow row) {
+    return {synthetic(row[nd]), QString(expense_code(row) + row[col::eco_st]), row[n_org].trimmed()};
+}
+
+bool is_balance(ConstRow row) {
+    return !row[prost].isEmpty();
+}
+
+// Of the rows that pass `kept`, those whose account, code and counterparty each occur in a debt that `chosen` takes.
+Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>& chosen, const RowTest& kept) {
+    std::array<QSet<QString>, 3> parts;
+    for (const Table& debt : rows.group_by(debt_of)) {
+        if (!chosen(debt)) continue;
+        for (std::size_t part = 0; const Value& value : debt_of(debt.front())) parts[part++] << value.as<QString>();
+    }
+    return rows.filter([&](ConstRow row) {
+        return kept(row) && std::ranges::equal(debt_of(row), parts, [](const Value& value, const QSet<QString>& known) {
+                   return known.contains(value.as<QString>());
+               });
+    });
+}
+
+// "##": the change of a debt over the year, where a debt that is overpaid counts as none.
+Table changes_of_debts(const Table& rows) {
+    Table changes = rows.structure();
+    for (const Table& debt : rows.group_by(debt_of)) {
+        const Decimal at_start = debt.sum(monetary, is_balance), at_end = debt.sum(monetary);
+        if (at_start > 0 || at_end > 0) {
+            changes.append(debt.front())[monetary] = max(at_end, Decimal()) - at_start;
+            continue;
+        }
+        for (ConstRow row : debt) {
+            if (is_balance(row)) changes.append(row)[monetary] = -row[monetary];
+        }
+    }
+    return changes;
+}
+
+}  // namespace
+
+Table weighed_by_marks(const Table& candidates) {
+    const TextColumn marks(u"u128");
+    const auto is_owed = [](ConstRow row) { return is_balance(row) && row[monetary] > 0; };
+    const auto turnover_of = [](const Table& debt) { return debt.sum(monetary, std::not_fn(is_balance)); };
+
+    Table rows = candidates.filter([&](ConstRow row) {
+        return !occurs(u"**", row[marks]) && !occurs(u"??", row[marks]) && !occurs(u"##", row[marks]);
+    });
+    for (const Table& own : candidates.group_by({col::org_id})) {
+        const auto marked = [&](QStringView mark) {
+            return own.filter([&](ConstRow row) { return occurs(mark, row[marks]); });
+        };
+        rows.append(of_chosen_debts(
+            marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed));
+        rows.append(of_chosen_debts(
+            marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance)));
+        rows.append(changes_of_debts(marked(u"##")));
+    }
+    return rows;
+}
+
+}  // namespace zelmina
