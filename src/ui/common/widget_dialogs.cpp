@@ -47,7 +47,10 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
     switch (request.kind) {
         case PathRequest::Kind::existing_file: dialog.setFileMode(QFileDialog::ExistingFile); break;
         case PathRequest::Kind::new_file: dialog.setAcceptMode(QFileDialog::AcceptSave); break;
-        case PathRequest::Kind::folder: dialog.setFileMode(QFileDialog::Directory); break;
+        case PathRequest::Kind::folder:
+            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            break;
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFiles().value(0);

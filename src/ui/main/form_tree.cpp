@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "base/text.h"
+#include "reports/engine/registry.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 
@@ -38,9 +39,11 @@ void FormTree::set_nodes(const std::vector<FormNode>& nodes) {
     for (const auto& [item, form] : forms_) {
         if (item->isExpanded()) unfolded.insert(form.form_num);
     }
+    const std::optional<FormRow> current = currentItem() ? std::optional(forms_.at(currentItem())) : std::nullopt;
     forms_.clear();
     clear();
     add_nodes(nodes, invisibleRootItem(), unfolded);
+    if (QTreeWidgetItem* item = current ? item_of(*current) : nullptr) setCurrentItem(item);
 }
 
 void FormTree::add_nodes(const std::vector<FormNode>& nodes, QTreeWidgetItem* parent, const QSet<QString>& unfolded) {
@@ -49,6 +52,9 @@ void FormTree::add_nodes(const std::vector<FormNode>& nodes, QTreeWidgetItem* pa
         auto* item = new QTreeWidgetItem(parent, {name});
         item->setIcon(0, icon(glyph_of(node)));
         item->setToolTip(0, wrapped_tip(name));
+        if (node.children.empty() && node.form.class_name == NodeClass::base_frame && !has_report_class(node.form)) {
+            item->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+        }
         forms_[item] = node.form;
         add_nodes(node.children, item, unfolded);
         if (unfolded.contains(node.form.form_num)) item->setExpanded(true);

@@ -103,6 +103,7 @@ void MainWindow::open_node(const FormRow& form) {
 }
 
 void MainWindow::open_report(const FormRow& form) {
+    if (!has_report_class(form)) throw Error("Объект не доступен\n" + not_available(form.label()).message());
     if (consolidating_ && !opens_for_entry_only(form)) {
         frame_->close_report();
     } else if (!close_report()) {
