@@ -29,7 +29,7 @@ void DrillDown::go_down(std::size_t index) {
     }
     if (level_ == Level::list) left_at_ = index;
     level_ = Level::line;
-    title_ = "Контрольные суммы по формулe " + formula + " для организаций. ";
+    title_ = "Контрольные суммы по формуле " + formula + " для организаций. ";
     filter_ = shares(row, {nn, nstr, ngr});
 }
 

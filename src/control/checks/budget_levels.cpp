@@ -116,7 +116,7 @@ bool exclusions_323_analytics(ControlRun& run) {
         run, {.number = "323.2",
               .page = "q3232u323",
               .tables = {"k2_323"},
-              .key = {{str_voc, "Код строки"}, {col::eco_st, "Код КОСГУ"}, {col::rasd, "РПр"}, {col::vid, "Вид расx"}},
+              .key = {{str_voc, "Код строки"}, {col::eco_st, "Код КОСГУ"}, {col::rasd, "РПр"}, {col::vid, "Вид расх"}},
               .exclusions = {{8, {14, 15, 16}, 70, "Гр.8 <=", "Гр.14+гр.15+гр.16"}}});
 }
 
@@ -127,7 +127,7 @@ bool exclusions_320(ControlRun& run) {
                                   .key = {{col::str_num, "Код строки"}},
                                   .labels = {{col::chet, "Код счета"}},
                                   .exclusions = {{6, {12, 13, 14}, 60, "Гр.6 Искл НГ <=", "Гр.12+гр.13+гр.14"},
-                                                 {19, {25, 26, 27}, 190, "Гр.19 Искл KГ <=", "Гр.25+гр.26+гр.27"}}});
+                                                 {19, {25, 26, 27}, 190, "Гр.19 Искл КГ <=", "Гр.25+гр.26+гр.27"}}});
 }
 
 bool exclusions_321(ControlRun& run) {

@@ -40,7 +40,7 @@ FormDescription f_1232::describe() const {
                     .picker()
                     .red_if(no_section)
                     .red_if(kind_against_section),
-                key_column(col::vid, u"4.Вид расxодов", 50)
+                key_column(col::vid, u"4.Вид расходов", 50)
                     .picker()
                     .red_if(no_kind)
                     .red_if(kind_against_kosgu)
