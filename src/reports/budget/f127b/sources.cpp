@@ -29,15 +29,14 @@ private:
     void open_voc(const std::optional<CodeCell>& cell) override;
     Calculation calculateform() override { return sum_coded_assignments(*this); }
     Table itog_click(Table rows, const Totals& totals) override;
-
-    bool created_on_opening_ = false;  // its codes outlast the totals with which a report is opened
 };
 
 const ReportClass<f_127bi> registered("f_127bi");
 
+// Unlike 0503127, whose sources start from the scheme, a new report here starts in the code picker; so opening an
+// empty one only lays out the lines that the execution's totals give, and the picker waits for "Создать отчет".
 void f_127bi::after_load() {
-    lay_out_lines(u"kras_127");
-    created_on_opening_ = changed() && !rows().empty();
+    if (!saved_section(u"kras_127").empty() && (rows().empty() || !in_window())) run_totals();
 }
 
 // Until the next totals, added codes have the mask of the row that the user was on.
@@ -59,7 +58,7 @@ Table f_127bi::itog_click(Table rows, const Totals& totals) {
     if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
 
     const bool has_plan = lines.any([](ConstRow row) { return row[col::plan] != 0; });
-    if (!std::exchange(created_on_opening_, false) && !has_plan) lines.clear();
+    if (!has_plan) lines.clear();
     return lines;
 }
 
