@@ -74,10 +74,8 @@ public:
         const Table saved = keys_only && report_.form().has('s') ? report_.rows().structure() : saved_of_month();
         Table rows = totalled(under(all, saved), Totals::Mode::linear);
         rows.fill(col::month_n, report_.month());
-        return {
-            rows,
-            keys_only ? with_roles(report_, {Role::key}) : with_roles(report_, {Role::key, Role::summed, Role::linear}),
-            outcome_};
+        // The amounts are shown from the start: a list of codes without them would say nothing of the figures.
+        return {rows, with_roles(report_, {Role::key, Role::summed, Role::linear}), outcome_};
     }
 
     Consolidation by_organisation() {

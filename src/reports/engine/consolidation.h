@@ -10,7 +10,7 @@
 namespace zelmina {
 
 enum class Layout {
-    keys,             // the lines without amounts: what "Свод" opens with
+    keys,             // what "Свод" opens with: the linear one, empty for a form that consolidates only on asking
     linear,           // one consolidated report
     by_organisation,  // one amount, a column for each organisation
     by_month,         // one amount, a column for each month

@@ -52,7 +52,9 @@ QString report_subtitle(const MainWindow& window) {
     const creport* report = window.report();
     if (!report) return {};
     if (window.state().consolidating) {
-        return u"Свод %1, организаций: %2"_s.arg(date_of(*report)).arg(report->scope().members.size());
+        return u"Свод %1, организаций с отчетом: %2 из %3"_s.arg(date_of(*report))
+            .arg(window.reported_members())
+            .arg(report->scope().members.size());
     }
     if (!report->org_id()) return "Выберите организацию в списке или нажмите «Свод»";
     const QString note = report->changed() && window.state().editing() ? " — не сохранен"

@@ -19,7 +19,7 @@ std::set<int> MainWindow::organisations_with_report() const {
 }
 
 // Nothing, with the reason told, when no organisation has saved the report.
-std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& selected) const {
+std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& selected) {
     const std::set<int> saved = organisations_with_report();
     const auto count = std::ranges::count_if(
         panel_->listed(), [&](const Organisation& each) { return each.in_consolidation() && saved.contains(each.id); });
@@ -31,6 +31,7 @@ std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& select
     for (const Organisation& member : select_orgs(context(), panel_->listed(), {selected, scope.tab, count == 1})) {
         scope.members.push_back(member.id);
     }
+    reported_members_ = std::ranges::count_if(scope.members, [&](int id) { return saved.contains(id); });
     return scope;
 }
 

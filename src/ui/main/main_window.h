@@ -47,6 +47,8 @@ public:
     const std::optional<FormRow>& chosen_form() const { return chosen_form_; }
     // Null while none is open.
     creport* report() const;
+    // In "Свод": how many of the consolidated organisations have saved the report of the month.
+    std::size_t reported_members() const { return reported_members_; }
     ReportFrame& frame() const { return *frame_; }
     // Where the report or a panel is shown.
     QWidget& work_area() const;
@@ -104,7 +106,7 @@ private:
 
     // consolidation_mode.cpp
     std::set<int> organisations_with_report() const;
-    std::optional<Scope> consolidation_scope(const std::set<int>& selected) const;
+    std::optional<Scope> consolidation_scope(const std::set<int>& selected);
     void enter_consolidation();
     void start_consolidation(const std::set<int>& selected);
     void leave_consolidation();
@@ -121,6 +123,7 @@ private:
     Run& run_;
     int month_;
     bool consolidating_ = false;
+    std::size_t reported_members_ = 0;
     bool quitting_ = false;
     std::optional<FormRow> chosen_form_;
 

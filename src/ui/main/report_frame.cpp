@@ -44,6 +44,8 @@ ReportFrame::ReportFrame(QWidget* parent)
       view_bar_(new ViewBar(*grid_)),
       consolidation_bar_(new ConsolidationBar),
       element_switch_(new ElementSwitch([this] { follow_element(); })) {
+    title_->setObjectName("title");
+    subtitle_->setObjectName("subtitle");
     lay_out();
     grid_->on_edit = [this](const GridEdit& edit) {
         report_->edit(edit.row, edit.column, edit.value);

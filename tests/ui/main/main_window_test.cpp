@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 
 #include "app/session.h"
 #include "reports/engine/registry.h"
@@ -219,6 +220,20 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     anna.press("Удалить отчет");
     anna.press("Закрыть");
     EXPECT_THAT(saved(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    modals.will_press("Сохранить изменения?", "Нет");  // the saved row has no totals
+    anna.press("Свод");
+    const std::size_t members = anna.window.report()->scope().members.size();
+    ASSERT_GT(members, 1u);
+    const auto* subtitle = anna.window.findChild<QLabel*>("subtitle");
+    EXPECT_THAT(subtitle->text().toStdString(),
+                testing::EndsWith("организаций с отчетом: 1 из " + std::to_string(members)));
+    EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
 TEST_F(MainWindowTest, TheSelectionOfAConsolidationOutlastsAChangeOfForm) {
