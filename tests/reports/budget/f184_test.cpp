@@ -20,7 +20,7 @@ TEST_F(Form184, TheConsolidatingOrganisationSumsTheOthersBySections) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), shown),
                 ElementsAre("1|010||15.01", "1|010|00010102010010000110|15.01", "3|020||200",
-                            "3||00001020000050000710|200", "3| 30||215.01"));
+                            "3||00001020000050000710|200", "3|030||215.01"));
     EXPECT_EQ(lines_of(report->print_proc(report->rows()).tables.front(), shown).back(), "3|030||215.01");
 }
 

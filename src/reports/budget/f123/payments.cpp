@@ -40,12 +40,12 @@ FormDescription f_1232::describe() const {
                     .picker()
                     .red_if(no_section)
                     .red_if(kind_against_section),
-                key_column(col::vid, u"4.Вид расходов", 50)
+                key_column(col::vid, u"5.Вид расходов", 50)
                     .picker()
                     .red_if(no_kind)
                     .red_if(kind_against_kosgu)
                     .red_if(kind_against_section),
-                amount_column(amount, u"5.Сумма").red_if(differs_from_123).red_if(is_negative_refund),
+                amount_column(amount, u"6.Сумма").red_if(differs_from_123).red_if(is_negative_refund),
                 hidden_column(col::str_num),
             },
         .working_fields = {amount_field(kont7)},
@@ -84,7 +84,7 @@ Row f_1232::add_detail(Table& rows, const QString& code) const {
     return rows.append({{col::org_id, org_id()},
                         {line_code, code},
                         {col::str_num, head[col::str_num] + 1},
-                        {col::k_name, code == refunds ? head[col::k_name] : QString()},
+                        {col::k_name, code == expenses ? QString() : head[col::k_name]},
                         {col::maska, code == others ? head[col::maska] : "999"}});
 }
 

@@ -58,6 +58,8 @@ ReportColumns settlement_columns(ConstRow account) {
             .red_if(unknown_code)
             .red_if(no_correspondent),
         key_column(col::chet, u"Код счета", 60).picker().red_if(wrong_expense_kind),
+        amount_column(debit, u"7. По дебету", 87).shown(account[has_debit]),
+        amount_column(credit, u"8. По кредиту", 87).shown(account[has_credit]),
         key_column(korrch, u"9 Корреспондирующий счет", 140)
             .picker()
             .red_if(no_correspondent)
@@ -69,8 +71,6 @@ ReportColumns settlement_columns(ConstRow account) {
             .red_if(is_short_inn),
         required(party_column(kod_ppp1, u"11. Код главы контрагента по КР", 30).role(Role::none)),
         required(party_column(okato1, u"12. ОКТМО контрагента по КР", 56).role(Role::none)),
-        amount_column(debit, u"7. По дебету", 87).shown(account[has_debit]),
-        amount_column(credit, u"8. По кредиту", 87).shown(account[has_credit]),
     };
     for (const Descriptor& descriptor : descriptors) {
         std::ranges::find(columns, ColumnName(descriptor.field), &ReportColumn::field)->is_shown =

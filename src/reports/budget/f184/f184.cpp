@@ -114,7 +114,7 @@ Table f_184::grand_totals(const Table& sections) const {
     for (Row total : totals) {
         const ConstRow line = *lines.find({total[col::itog[0]]});
         total.assign(line, {col::kod, col::k_name, col::rasdel, col::str_num});
-        total[col::schem_str] = QString::number(line[str_voc]).rightJustified(3);
+        total[col::schem_str] = str_templ(line[str_voc]);
     }
     return totals;
 }
@@ -163,9 +163,6 @@ Printout f_184::print_proc(const Table& shown) const {
         row[col::k_name] = entry ? long_name(*entry) : QString();
     }
     rows.append(shown.filter(equals(col::rasdel, sources)));
-    // The grand total's line code is kept filled with blanks; on paper all have three digits.
-    rows.update([](ConstRow row) { return row[col::schem_str].startsWith(u' '); },
-                [](Row row) { row[col::schem_str] = QString(row[col::schem_str]).replace(u' ', u'0'); });
     return {.tables = {rows}};
 }
 
