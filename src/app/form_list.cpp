@@ -80,6 +80,13 @@ const FormRow& FormList::at(QStringView form_num, QStringView parent_n) const {
     throw Error(QString("В списке форм нет формы %1.").arg(form_num));
 }
 
+QString FormRow::caption() const {
+    const QString name = form_name.simplified();
+    const bool under_a_form =
+        parent_n.size() >= 7 && std::ranges::all_of(parent_n.left(7), [](QChar c) { return c.isDigit(); });
+    return under_a_form && !name.contains(u"0503") ? "ф." + parent_n + u' ' + name : name;
+}
+
 const FormRow* FormList::find_report(QStringView base_table) const {
     return first([&](const FormRow& form) { return form.is_report() && same_name(form.param_str, base_table); });
 }

@@ -69,6 +69,8 @@ struct FormRow {
     bool is_account() const { return form_num == form_name; }
     // How the session register and the log name it.
     QString label() const { return is_account() ? parent_n + "   " + form_name : form_name.trimmed(); }
+    // How messages name it for the user: as the tree does, with the number of its form where the name lacks it.
+    QString caption() const;
 
     // The two halves of org_type.
     QString form_stat() const;

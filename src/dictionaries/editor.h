@@ -40,6 +40,8 @@ public:
     Context& context() const { return context_; }
     const Catalog& catalog() const { return catalog_; }
     QString caption() const;
+    // As the tree names it.
+    QString name() const { return name_.trimmed(); }
     const CatalogColumns& columns() const { return columns_; }  // of the grid
     const Table& rows() const { return copy_.rows(); }
     std::optional<std::size_t> starting_row() const;

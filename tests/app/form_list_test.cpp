@@ -71,6 +71,21 @@ TEST_F(FormListTest, AFormIsFoundByItsTablesAndKnowsItsCodeAndRows) {
                 ElementsAre(" к|1", "к|1"));
 }
 
+TEST_F(FormListTest, MessagesNameAFormAsTheTreeDoesWithItsNumber) {
+    const struct {
+        const char* form_num;
+        const char* caption;
+    } cases[] = {
+        {"0503127_r", "0503127-РАСХОДЫ"},
+        {"b_0503130", "ф.0503130 Баланс главного распорядителя, распорядителя, получателя"},
+        {"0503110gr3", "ф.0503110.3 (Справка по заключению счетов бюджетного учета / Раздел 3)"},
+        {"0503184", "ф.0503184(Справка о суммах консолидируемых поступлений)"},
+    };
+    for (const auto& [form_num, caption] : cases) {
+        EXPECT_EQ(context.forms().at(QString::fromUtf8(form_num)).caption().toStdString(), caption) << form_num;
+    }
+}
+
 TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
     const struct {
         int type, kind;

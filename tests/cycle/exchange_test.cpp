@@ -59,8 +59,9 @@ TEST(Exchange, RecipientsExportAndTheirChiefAdministratorImportsAndConsolidates)
             press(window, "Сохранить");
         });
         chief.press("Импорт");
-        EXPECT_THAT(modals.messages.back(), testing::AllOf(testing::StartsWith("Выполнено сохранение отчетов"),
-                                                           HasSubstr("0503127_r"), HasSubstr("b_0503130")));
+        EXPECT_THAT(modals.messages.back(),
+                    testing::AllOf(testing::StartsWith("Выполнено сохранение отчетов"), HasSubstr("0503127-РАСХОДЫ"),
+                                   HasSubstr("ф.0503130 Баланс главного распорядителя")));
     }
 
     chief.click_node(u"0503127_r");

@@ -89,7 +89,7 @@ TEST_F(ImportTest, ShowsWhatCameAndSavesOnlyTheTickedFormsOfTheChosenOrganisatio
 
     import.list().set_flag(import.list().rows().find(equals(form_kod, "0503121"))->index(), exp_inc, false);
     EXPECT_TRUE(import.save(inbox));
-    EXPECT_THAT(dialogs.messages, ElementsAre("Выполнено сохранение отчетов:: 0503127_d"));
+    EXPECT_THAT(dialogs.messages, ElementsAre("Выполнено сохранение отчетов:: 0503127-ДОХОДЫ"));
     EXPECT_THAT(saved_incomes(), ElementsAre("2|12|100.01"));
     EXPECT_TRUE(folder().read(u"k_121").empty());
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503127_d"));
@@ -171,9 +171,13 @@ TEST_F(ImportTest, AFormThatCannotBeSavedIsNeitherStampedNorListedAndTheOthersGo
     folder().transact([](Transaction& change) { change.drop(u"kdoh_127"); });
 
     EXPECT_FALSE(import.save(inbox));
-    EXPECT_THAT(dialogs.messages, ElementsAre(testing::AllOf(HasSubstr("Прерывание.: Не сохранен отчет 0503127_d: "),
-                                                             HasSubstr("Не сохранен отчет 0503110gr3(Нет кода)"),
-                                                             testing::EndsWith("сохранение отчетов: 0503121"))));
+    EXPECT_THAT(
+        dialogs.messages,
+        ElementsAre(testing::AllOf(
+            HasSubstr("Прерывание.: Не сохранен отчет 0503127-ДОХОДЫ: "),
+            HasSubstr(
+                "Не сохранен отчет ф.0503110.3 (Справка по заключению счетов бюджетного учета / Раздел 3)(Нет кода)"),
+            testing::EndsWith("сохранение отчетов: ф.0503121(Отчёт о финансовых результатах деятельности)"))));
     EXPECT_THAT(stamped(), ElementsAre("9801000023|0503121"));
 }
 
@@ -290,7 +294,7 @@ TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {
     arrives({{{"f127_d", incomes({"12|9801000030|БД|5"})}}});
     EXPECT_FALSE(import.read(inbox) && import.save(inbox));
     EXPECT_THAT(dialogs.messages,
-                ElementsAre("Прерывание.: Нет отчета.", "Прерывание.: Для организации нет отчета 0503127_d"));
+                ElementsAre("Прерывание.: Нет отчета.", "Прерывание.: Для организации нет отчета 0503127-ДОХОДЫ"));
     EXPECT_FALSE(report->changed());
 
     arrives({{{"f127_d", school_incomes}, {"f127_i", school_incomes}}});

@@ -1,5 +1,7 @@
 #include "calc/fillers/dispatch.h"
 
+#include "app/form_list.h"
+
 #include "calc/columns.h"
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/code_checks.h"
@@ -137,7 +139,9 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
         if (filling.counted) counted << entry.code;
         if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
         if (!run.all_forms() && !filling.netdan) {
-            run.context.dialogs().notice("Расчёт формы " + run.fali.toUpper() + " выполнен.");
+            const FormRow* form = run.context.forms().find_report(run.fali);
+            run.context.dialogs().notice("Расчёт формы " + (form ? form->caption() : run.fali.toUpper()) +
+                                         " выполнен.");
         }
     }
     for (const QStringView code : listing_order) {

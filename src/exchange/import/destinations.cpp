@@ -87,7 +87,7 @@ QString page_caption(const FormRow& form) {
 }
 
 QString part_caption(const FormRow& part) {
-    return part.is_account() ? part.parent_n + u'(' + part.form_num + u')' : part.form_num;
+    return part.is_account() ? part.parent_n + u'(' + part.form_num + u')' : part.caption();
 }
 
 }  // namespace zelmina

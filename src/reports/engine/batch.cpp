@@ -53,7 +53,8 @@ class FormEntries {
 public:
     void add(const FormRow& form, const QString& markers) {
         const bool opens_accounts = form.parent_n == u"0503125" && !std::exchange(has_accounts_, true);
-        entries_ << (opens_accounts ? "0503125:" : "") + form.form_num.trimmed() + markers;
+        entries_ << (opens_accounts ? "0503125:" : "") +
+                        (form.is_account() ? form.form_num.trimmed() : form.caption()) + markers;
         markers_ += markers;
     }
 

@@ -155,7 +155,7 @@ void EditorWindow::show_headers() {
 void EditorWindow::show_status() {
     const auto row = grid_->current_row();
     const QString name = row ? full_name_at(editor_, grid_->rows()[*row], grid_->current_column()->column) : QString();
-    const QString position = u"Выход -Esc  Файл: %1.dbf  Запись: %2 / %3"_s.arg(editor_.catalog().table)
+    const QString position = u"Выход -Esc  Файл: %1  Запись: %2 / %3"_s.arg(editor_.name())
                                  .arg(row ? grid_->view()->currentIndex().row() + 1 : 0)
                                  .arg(grid_->model().rowCount());
     status_->setText(name.isEmpty() ? position : name);

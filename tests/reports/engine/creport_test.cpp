@@ -63,8 +63,8 @@ TEST_F(Engine, ARefusedSaveSaysWhyInTheWindowAndIsListedApartInABatch) {
     EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
 
     EXPECT_EQ(glob_itog(context, {.month = march}).text,
-              "Пересчитаны итоги для ИНН:\n7700000002.БД: 0503127_d, 0503127_r\n\n"
-              "Не сохранены отчеты для ИНН:\n7700000001.БД: 0503127_r(Нет кода)");
+              "Пересчитаны итоги для ИНН:\n7700000002.БД: 0503127-ДОХОДЫ, 0503127-РАСХОДЫ\n\n"
+              "Не сохранены отчеты для ИНН:\n7700000001.БД: 0503127-РАСХОДЫ(Нет кода)");
     EXPECT_EQ(stored(u"kras_127").size(), 1u);
     EXPECT_EQ(stored(u"kras_127", library).first(col::fact, equals(col::str_num, 4500000)), -3);
 

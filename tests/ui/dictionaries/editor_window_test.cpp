@@ -1,6 +1,7 @@
 #include "ui/dictionaries/editor_window.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 
 #include "dictionaries/columns.h"
 #include "support/context.h"
@@ -26,6 +27,7 @@ TEST_F(EditorWindows, CreateARecordAndEditCellsFromTheKeyboard) {
     EditorWindow window(editor, nullptr);
     show_window(window);
     Grid& grid = grid_of(window);
+    EXPECT_EQ(window.findChild<QLabel*>("status")->text(), "Выход -Esc  Файл: Виды расходов бюджета  Запись: 1 / 2");
 
     press(window, "Создать запись");
     EXPECT_FALSE(button(window, "Удалить(восстановить)").isEnabled());
