@@ -6,6 +6,7 @@
 
 #include "dictionaries/catalog.h"
 #include "reports/engine/cell_rules.h"
+#include "ui/common/elided_label.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/main/consolidation_bar.h"
@@ -26,8 +27,9 @@ std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
     return rows.count(is_same) == 1 ? std::optional(rows.find(is_same)->index()) : std::nullopt;
 }
 
-QLabel* heading(const QString& style) {
-    auto* label = new QLabel;
+template <class Label = QLabel>
+Label* heading(const QString& style) {
+    auto* label = new Label;
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(style);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -38,7 +40,7 @@ QLabel* heading(const QString& style) {
 
 ReportFrame::ReportFrame(QWidget* parent)
     : QWidget(parent),
-      title_(heading("font-size: 14px; font-weight: bold")),
+      title_(heading<ElidedLabel>("font-size: 14px; font-weight: bold")),
       subtitle_(heading("color: #55606e")),
       grid_(new Grid),
       view_bar_(new ViewBar(*grid_)),
@@ -87,8 +89,7 @@ void ReportFrame::open(std::unique_ptr<creport> report) {
     const Outcome outcome = report->load();
     report_ = std::move(report);
     const FormRow& form = report_->form();
-    title_->setText(form.label());
-    title_->setToolTip(wrapped_tip(form.label()));
+    title_->set_whole_text(form.label(), wrapped_tip(form.label()));
     if (form.has('0')) view_bar_->zero_rows->setChecked(false);
     consolidation_bar_->set_report(*report_);
     show_entry(outcome);

@@ -11,6 +11,7 @@ class QLabel;
 namespace zelmina {
 
 class ConsolidationBar;
+class ElidedLabel;
 class ElementSwitch;
 class ViewBar;
 
@@ -91,7 +92,7 @@ private:
     std::optional<std::pair<std::size_t, ColumnName>> unlocked_;  // a cell of a total line opened for entry
     std::map<QString, bool> copied_;
 
-    QLabel* title_;
+    ElidedLabel* title_;
     QLabel* subtitle_;
     Grid* grid_;
     ViewBar* view_bar_;
