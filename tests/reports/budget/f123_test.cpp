@@ -132,6 +132,9 @@ TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
     EXPECT_THAT(lines_of(report->rows(), marked_payment),
                 ElementsAre("900||||130|0", "900|211|0702|111|90|0", "900|226|0702|111|40|17", "980||||6|0",
                             "980||0702||6|69", "990||||0|0", "990||||0|0"));
+    // The line entered by hand is named like its total, so that no line of the form is without a name.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(line_code, "990")), {col::k_name}),
+                testing::Each(std::string("Операции с денежными обеспечениями, всего")));
 
     report->save_click();
     EXPECT_FALSE(open("0503123_4")->changed());
