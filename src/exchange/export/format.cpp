@@ -6,6 +6,7 @@
 #include "exchange/export/converter.h"
 #include "exchange/package/sending.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -39,7 +40,7 @@ class KeysystemsFormat : public ExportFormat {
 
     Table rework(creport& report, Table rows, Shipment& shipment) const override {
         KeysystemsExport run{flags_of(report), shipment.tables};
-        rows = report.export_key(std::move(rows), run);
+        rows = keysystems_layout(report, std::move(rows), run);
         shipment.tables = std::move(run.other_tables);
         return rows;
     }
@@ -57,7 +58,9 @@ class TaxServiceFormat : public ExportFormat {
     }
 
     Table rework(creport& report, Table rows, Shipment& shipment) const override {
-        for (const auto& [name, table] : report.export_fns(rows)) {
+        ExchangeHooks* hooks = exchange_hooks(report);
+        if (!hooks) return rows;
+        for (const auto& [name, table] : hooks->export_fns(rows)) {
             shipment.format_tables.try_emplace(name, table.structure()).first->second.append(table);
         }
         return rows;

@@ -7,6 +7,7 @@
 #include "exchange/package/layout.h"
 #include "exchange/package/shown_columns.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -23,9 +24,10 @@ bool is_report_choice(const ColumnName& choice) {
 // Rows.
 
 Table in_export_layout(const creport& report, const ReadTable& read) {
+    const ExchangeHooks* hooks = exchange_hooks(report);
     switch (read.layout) {
-        case ReadTable::Layout::older: return report.import_old_layout(read.rows);
-        case ReadTable::Layout::krista: return report.import_krista(read.rows);
+        case ReadTable::Layout::older: return hooks ? hooks->import_old_layout(read.rows) : read.rows;
+        case ReadTable::Layout::krista: return from_krista(report, read.rows);
         case ReadTable::Layout::exported: break;
     }
     return read.rows;
@@ -153,7 +155,7 @@ void open_on_account(PreviewPage& page, const QString& account) {
 PreviewPage preview_of(creport& report, std::vector<FormRow> parts, const ReadTable& read, const ImportTarget& target,
                        const ImportOptions& options) {
     ImportPreview preview{rows_for(report, read)};
-    report.import_preview(preview, options);
+    if (ExchangeHooks* hooks = exchange_hooks(report)) hooks->import_preview(preview, options);
     give_default_kind(preview.rows, report);
 
     PreviewPage page{

@@ -4,8 +4,8 @@
 #include "app/form_list.h"
 #include "app/organisations.h"
 #include "calc/calculation.h"
-#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/form_description.h"
+#include "reports/engine/import_options.h"
 #include "reports/engine/outcome.h"
 #include "reports/engine/printout.h"
 #include "reports/engine/totals_request.h"
@@ -35,7 +35,8 @@ struct Scope {
 //     report->calculate();
 //     if (!report->save_click().done) ...
 //
-// A form derives from it, describes itself in describe() and overrides the steps that are its own.
+// A form derives from it, describes itself in describe() and overrides the steps that are its own. What it does
+// when it is exchanged with other programs is an interface of its own, ExchangeHooks.
 class creport {
 public:
     creport(Context& context, FormRow form, Scope scope);
@@ -116,16 +117,6 @@ public:
 
     // `shown` are the rows that the user sees, after the grid's filter.
     virtual Printout print_proc(const Table& shown) const { return {.tables = {shown}}; }
-
-    // The export table as Keysystems wants it, and the tables that the tax service's files are written from.
-    virtual Table export_key(Table rows, KeysystemsExport&) { return rows; }
-    virtual ExportTables export_fns(Table) { return {}; }
-
-    // A package's table of an older layout, and a table read from Криста XML, in the layout of the export table.
-    virtual Table import_old_layout(Table rows) const { return rows; }
-    virtual Table import_krista(Table rows) const { return rows; }
-    // Corrects what was read before the user sees it. It writes no dictionary.
-    virtual void import_preview(ImportPreview&, const ImportOptions&) {}
 
     // What identifies a line of a cross table.
     virtual KeyOf cross_key(const Totals& totals) const;

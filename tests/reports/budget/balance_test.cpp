@@ -157,8 +157,8 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     for (const auto* name : {u"b_bud", u"b_vrem", u"b_total", u"e_bud", u"e_vrem", u"e_total"}) {
         older.push_back(amount_field(ColumnName(name)));
     }
-    ImportPreview preview{report->import_old_layout(table_of(older, {"10|7|0|7|25|0|25"}))};
-    report->import_preview(preview, {});
+    ImportPreview preview{hooks_of(*report).import_old_layout(table_of(older, {"10|7|0|7|25|0|25"}))};
+    hooks_of(*report).import_preview(preview, {});
 
     report->take_imported(preview.rows, {});
     EXPECT_THAT(lines_numbered(report->rows(), {10}), ElementsAre("10|7|25"));
@@ -190,10 +190,11 @@ TEST_F(Balance, WorkingLinesGoOnlyToTheTaxService) {
     EXPECT_THAT(printed(1), testing::Contains("571"));
 
     KeysystemsExport run;
-    EXPECT_THAT(lines_numbered(report->export_key(export_table(*report), run), {570, 571}), ElementsAre("570|0|20"));
+    EXPECT_THAT(lines_numbered(keysystems_layout(*report, export_table(*report), run), {570, 571}),
+                ElementsAre("570|0|20"));
 
     describe_tax_tables({"f130|f130a|str_num<30", "f130|f130p|str_num>570 and str_num#700", "f121|f121|"});
-    const ExportTables tables = report->export_fns(export_table(*report));
+    const ExportTables tables = hooks_of(*report).export_fns(export_table(*report));
     const Columns columns = line_and_sides + Columns{ColumnName(u"priz")};
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_THAT(lines_of(tables.at("f130a"), columns), ElementsAre("10|10|0| НачГод", "10|25|25|КонПер"));
@@ -257,9 +258,9 @@ TEST_F(Balance, ReferenceCarriesAndExportsTheLinesThatItsSchemeNames) {
     EXPECT_THAT(lines_of(export_table(*report), reference_line), ElementsAre("10|11|0", "20|22|0"));
 
     describe_tax_tables({"s130|s130|"});
-    EXPECT_THAT(
-        lines_of(report->export_fns(export_table(*report)).at("s130"), {col::str_num, kr_name, ColumnName(u"naimpok")}),
-        ElementsAre("20|Имущ|1"));
+    EXPECT_THAT(lines_of(hooks_of(*report).export_fns(export_table(*report)).at("s130"),
+                         {col::str_num, kr_name, ColumnName(u"naimpok")}),
+                ElementsAre("20|Имущ|1"));
     EXPECT_THAT(lines_numbered(with_marked_sub_lines(report->rows()), {102, 190}, {col::bal_name}),
                 ElementsAre("- залог", "Невыясненные поступления прошлых лет"));
 }

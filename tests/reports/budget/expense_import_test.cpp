@@ -21,7 +21,7 @@ protected:
         layout.add_columns({text_field(col::inn, 12), text_field(col::plat_mark, 3)});
         if (contains(more, st_name)) layout.add_columns({text_field(st_name, 254), text_field(st_name1, 254)});
         ImportPreview preview{rows_of(layout, expense_code_parts + more, lines)};
-        report.import_preview(preview, {source});
+        hooks_of(report).import_preview(preview, {source});
         return preview;
     }
 

@@ -182,7 +182,7 @@ TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
 
     report->total();
     KeysystemsExport run;
-    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {rasdel0, col::chet, debit}),
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {rasdel0, col::chet, debit}),
                 ElementsAre("1|140110131|1", "2|140120211|2", "4|000000000|3"));
 }
 
@@ -225,7 +225,7 @@ TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
                                text_field(col::kod, 14), amount_field(debit)},
                               {"340210131|48|11301995050000|1", "340210510|0|0|2"});
         page.set_name(name);
-        return report->import_krista(page);
+        return from_krista(*report, page);
     };
     const Columns shown{col::rasdel, col::kod};
     EXPECT_THAT(lines_of(imported("qf140it4"), shown), ElementsAre("3|04811301995050000131", "0|"));

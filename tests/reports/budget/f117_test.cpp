@@ -98,7 +98,7 @@ TEST_F(Form117, SourcesMustCancelTheResultOfExecution) {
     EXPECT_EQ(scheme_lines().back(), "720|450|170|0");
 
     KeysystemsExport run{.flags = {.vvv_adm = false, .vvv_kodp = false, .vvv_itog = true}};
-    const Table exported = report->export_key(report->rows(), run);
+    const Table exported = keysystems_layout(*report, report->rows(), run);
     const auto line = [&](const char* code) { return lines_of(exported.filter(equals(col::kod, code)), amounts); };
     EXPECT_THAT(line("00090000000000000000"), ElementsAre("-50|-130|80"));
     EXPECT_THAT(line("00001050201050000610"), ElementsAre("450|170|0"));
@@ -213,8 +213,8 @@ TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
         table_of({integer_field(col::str_num), integer_field(ColumnName(u"adm")), text_field(col::kod, 17),
                   amount_field(col::c[0]), amount_field(col::c[1]), amount_field(col::c[2])},
                  {"10|901|11301995050000130|500|30", "10|901|19999999050000130|9|1"});
-    ImportPreview preview{report->import_krista(page)};
-    report->import_preview(preview, {});
+    ImportPreview preview{from_krista(*report, page)};
+    hooks_of(*report).import_preview(preview, {});
     ASSERT_EQ(preview.choices.size(), 2u);
     EXPECT_EQ(preview.choices[0].caption, "Гр.4 за 02 мес.");
     EXPECT_THAT(lines_of(preview.rows, {preview.choices[1].field}), ElementsAre("NULL", "F"));
@@ -232,7 +232,7 @@ TEST_F(Form117, ExpensesOfOtherLayoutsHaveTheirCodesInParts) {
     Fields fields{integer_field(ColumnName(u"adm")), integer_field(col::rasd), integer_field(col::cst),
                   integer_field(col::vid)};
     for (const int column : {0, 1, 2}) fields.push_back(amount_field(col::c[column]));
-    Table rows = report->import_krista(table_of(fields, {"48|104|110100001|121|9|4|5", "48|104|110100001|0|9|4|5"}));
+    Table rows = from_krista(*report, table_of(fields, {"48|104|110100001|121|9|4|5", "48|104|110100001|0|9|4|5"}));
     EXPECT_THAT(lines_of(rows, expense + Columns{col::eco_name}),
                 ElementsAre("048|0104|0110100001|121|9|4|Фонд оплаты труда государственных (муниципальных) органов"));
 
@@ -246,7 +246,7 @@ TEST_F(Form117, ImportedSourcesArePlacedByCodeBeforePrintedLine) {
     const auto report = open("0503117_i", budget);
     ImportPreview preview{rows_of(report->rows(), Columns{col::str_num} + coded,
                                   {"520||50|20", "520|" + loan + "|50|20", "0|9010102000005000071|3|3"})};
-    report->import_preview(preview, {});
+    hooks_of(*report).import_preview(preview, {});
     report->take_imported(preview.rows, {});
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::str_num, col::calc_mark}),
                 ElementsAre("00001000000000000000|5200020|T", loan + "|5200060|F", "|0|T"));

@@ -68,13 +68,14 @@ TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
 TEST_F(Form121, ReadsOlderAndKristaLayouts) {
     const auto report = open("0503121");
     const auto amount = [](const char16_t* name) { return amount_field(ColumnName(name)); };
-    EXPECT_THAT(
-        lines_of(report->import_old_layout(table_of({amount(u"bud"), amount(u"vrem"), amount(u"total")}, {"1|2|3"})),
-                 {c[4], c[5], c[6]}),
-        ElementsAre("1|2|3"));
+    EXPECT_THAT(lines_of(hooks_of(*report).import_old_layout(
+                             table_of({amount(u"bud"), amount(u"vrem"), amount(u"total")}, {"1|2|3"})),
+                         {c[4], c[5], c[6]}),
+                ElementsAre("1|2|3"));
     const Table krista =
         table_of({integer_field(col::str_num), integer_field(col::str_kod), amount_field(c[4])}, {"302|0|5"});
-    EXPECT_THAT(lines_of(report->import_krista(krista)), ElementsAre("302|000|5|0|0"));
+    EXPECT_THAT(lines_of(from_krista(*report, krista), {col::str_num, col::str_kod, c[4], c[5], c[6]}),
+                ElementsAre("302|000|5|0|0"));
 }
 
 }  // namespace

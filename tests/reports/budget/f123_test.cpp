@@ -117,8 +117,9 @@ TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     set_option(u"templ23", k_exp, 931, equals(col::str_num, 231));
     report->update_voc();
     KeysystemsExport run;
-    EXPECT_THAT(lines_of(report->export_key(export_table(*report), run), {col::rasdel, col::str_num, col::str_kod}),
-                ElementsAre("2|301|290", "3|931|211"));
+    EXPECT_THAT(
+        lines_of(keysystems_layout(*report, export_table(*report), run), {col::rasdel, col::str_num, col::str_kod}),
+        ElementsAre("2|301|290", "3|931|211"));
 }
 
 TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
@@ -193,7 +194,7 @@ TEST_F(Form123, PaymentsAreExchanged) {
     Table rows = export_table(*report);
     rows.erase_if(
         [](ConstRow row) { return row[line_code] == u"900" || (row[line_code] == u"980" && row[col::calc_mark]); });
-    EXPECT_THAT(lines_of(report->export_key(rows, run), {line_code, col::rasd, amount, col::calc_mark}),
+    EXPECT_THAT(lines_of(keysystems_layout(*report, rows, run), {line_code, col::rasd, amount, col::calc_mark}),
                 ElementsAre("980||4|T", "980|0702|4|F", "990||5|T"));
 }
 

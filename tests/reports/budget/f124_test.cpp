@@ -76,7 +76,7 @@ TEST_F(Form124, KeysystemsGetsPrintedLinesAndKindTotals) {
           {"901|0104|0110100001|244|10|3|0|2000001", "901|0104|0110100001|851|20|4|0|2000001"});
     KeysystemsExport run{{.vvv_adm = true, .vvv_adm1 = true, .vvv_kodp = false, .vvv_itog = true}};
     const auto expenses = open("0503124_r");
-    EXPECT_THAT(lines_of(expenses->export_key(export_table(*expenses), run),
+    EXPECT_THAT(lines_of(keysystems_layout(*expenses, export_table(*expenses), run),
                          {col::str_num, col::ved, col::rasd, col::vid, c[5]}),
                 ElementsAre("200|000|9600|000|7", "200|901|0104|000|7", "200|901|0104|200|3", "200|901|0104|240|3",
                             "200|901|0104|244|3", "200|901|0104|800|4", "200|901|0104|850|4", "200|901|0104|851|4",
@@ -86,21 +86,22 @@ TEST_F(Form124, KeysystemsGetsPrintedLinesAndKindTotals) {
     store(u"mist_124", school, source, {loan + "|70|5", "90101020000100000710|30|1", paid_out + "|9|2"});
     const auto sources = open("0503124_i");
     run.flags = {.vvv_adm = false, .vvv_kodp = false};
-    const auto exported = lines_of(sources->export_key(export_table(*sources), run), {col::str_num, col::kod, c[4]});
+    const auto exported =
+        lines_of(keysystems_layout(*sources, export_table(*sources), run), {col::str_num, col::kod, c[4]});
     EXPECT_THAT(exported, testing::IsSupersetOf({"520|00001000000000000000|100", "700|00001000000000000000|9",
                                                  "720|00001050201050000610|9"}));
     run.flags = {.vvv_itog = true};
-    EXPECT_THAT(lines_of(sources->export_key(export_table(*sources), run), {col::kod, c[4]}),
+    EXPECT_THAT(lines_of(keysystems_layout(*sources, export_table(*sources), run), {col::kod, c[4]}),
                 testing::Contains(testing::EndsWith("01020000000000700|100")));
 }
 
 TEST_F(Form124, KristaJoinsWhatIsSavedOnce) {
     store(u"mras_124", school, expense + Columns{c[5]}, {"901|0104|0110100001|121|100|80|0|2000001|80"});
     const auto expenses = open("0503124_r", school, Caller::importing);
-    ImportPreview preview{expenses->import_krista(
-        rows_of(stored(u"mras_124").structure(), expense,
-                {"91|104|110100001|244|5", "0|9600|0|000|5", "91|104|110100001|200|5", "91|104|110100001|851|0"}))};
-    expenses->import_preview(preview, {ImportSource::krista});
+    ImportPreview preview{from_krista(*expenses, rows_of(stored(u"mras_124").structure(), expense,
+                                                         {"91|104|110100001|244|5", "0|9600|0|000|5",
+                                                          "91|104|110100001|200|5", "91|104|110100001|851|0"}))};
+    hooks_of(*expenses).import_preview(preview, {ImportSource::krista});
     EXPECT_THAT(lines_of(preview.rows, expense_code_parts),
                 ElementsAre("091|0104|0110100001|244", "091|0104|0110100001|200"));
     expenses->take_imported(preview.rows, {ImportSource::krista});
@@ -113,7 +114,7 @@ TEST_F(Form124, KristaJoinsWhatIsSavedOnce) {
     Table read = rows_of(incomes->rows().structure(), income, {"11301995050000130|600", "10000000000000000|600"});
     read.add_column(integer_field(ColumnName(u"adm")));
     read.fill(ColumnName(u"adm"), 901);
-    incomes->take_imported(incomes->import_krista(read), {ImportSource::krista});
+    incomes->take_imported(from_krista(*incomes, read), {ImportSource::krista});
     incomes->total();
     EXPECT_THAT(lines_of(incomes->rows().filter(is_detail), income), ElementsAre(services + "|600|300"));
 }

@@ -204,19 +204,19 @@ TEST_F(Form125, KristaAndOneCWriteCodesInTheirOwnWays) {
     const Table read = table_of({number(u"chet"), number(u"kod_ppp"), number(u"okato"), number(u"vidb0"),
                                  number(u"ppp"), text_field(col::kod, 14), number(u"korrch0")},
                                 {"120551661|48|45286|2|901|20230024050000|121002151"});
-    EXPECT_THAT(lines_of(report->import_krista(read), {col::str_num, kod_ppp, okato, vidb, col::kod}),
+    EXPECT_THAT(lines_of(from_krista(*report, read), {col::str_num, kod_ppp, okato, vidb, col::kod}),
                 ElementsAre("130|048|45286000000|02|90120230024050000151"));
 
     ImportPreview preview{table_of({text_field(col::kod, 20), text_field(korrch, 12), amount_field(credit)},
                                    {"901202300240000150|210.02.151|5"})};
-    report->import_preview(preview, {.source = ImportSource::one_c_other});
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c_other});
     EXPECT_THAT(lines_of(preview.rows, {col::kod, korrch}), ElementsAre("00020230024000000150|121002151"));
 
     settle(library, {"120551661|120551661|800|02|" + transfer_in + "|121002151|0|1"});
     ASSERT_TRUE(open("120551661", library)->save_click().done);
     const ImportOptions workbook{.source = ImportSource::krista, .excel_variant = true};
     preview = {table_of({text_field(col::k_name, 20), amount_field(debit)}, {"Поселок|4", "Итого|4"})};
-    report->import_preview(preview, workbook);
+    hooks_of(*report).import_preview(preview, workbook);
     report->take_imported(preview.rows, workbook);
     EXPECT_THAT(lines_of(report->rows(), {col::chet, korrch, debit, credit}), ElementsAre("120551661|121002151|0|4"));
 }
@@ -227,7 +227,7 @@ TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
                                     text_field(korrch, 12), amount_field(credit)},
                                    {"Область|2.00|20230024050000150 140110151|1 205 51 561|5", "Без кода|*|***||2",
                                     "Пусто||||0", "ИТОГО||||7", "неденежные расчеты||140110151||7"})};
-    report->import_preview(preview, {.source = ImportSource::keysystems});
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::keysystems});
     EXPECT_THAT(lines_of(preview.rows, {col::str_num, vidb, col::kod, col::chet, korrch}),
                 ElementsAre("60|02|00020230024050000150|140110151|120551561", "60||||", "500||||", "540|||140110151|"));
 
@@ -241,7 +241,7 @@ TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
                      "140110151|140110151||02|" + transfer_in + "|120551561|0|1"});
     const auto report = open("140110151");
     ImportPreview preview{stored(u"m_125", library)};
-    report->import_preview(preview, {});
+    hooks_of(*report).import_preview(preview, {});
     ASSERT_EQ(preview.choices.size(), 1u);
 
     report->take_imported(preview.rows, {});
@@ -260,7 +260,7 @@ TEST_F(Form125, KeysystemsGetsNumberedSectionTables) {
     rows[2][inn125] = "7700000006";
 
     KeysystemsExport run;
-    open("120551661", school, Caller::exporting)->export_key(rows, run);
+    keysystems_layout(*open("120551661", school, Caller::exporting), rows, run);
     ASSERT_EQ(run.other_tables.size(), 1u);
     const auto column = [](const char16_t* name) { return ColumnName(name); };
     EXPECT_THAT(

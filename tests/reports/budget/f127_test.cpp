@@ -154,7 +154,7 @@ TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
     KeysystemsExport run{{.vvv_adm = false, .vvv_kodp = false, .vvv_itog = true}};
     const auto expenses = open("0503127_r");
     Table rows = exported(*expenses).filter(expenses->description().saving.del_save);
-    EXPECT_THAT(lines_of(expenses->export_key(rows, run),
+    EXPECT_THAT(lines_of(keysystems_layout(*expenses, rows, run),
                          Columns{col::str_num} + expense_code_parts + Columns{col::plan, col::fact}),
                 ElementsAre("200|000|0104|0110100001|000|0|170", "200|000|0104|0110100001|100|0|170",
                             "200|000|0104|0110100001|120|0|170", "200|000|0104|0110100001|121|0|170",
@@ -162,11 +162,11 @@ TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
 
     run.flags.vvv_itog = false;
     const auto incomes = open("0503127_d");
-    EXPECT_THAT(lines_of(incomes->export_key(exported(*incomes), run), {col::inn, col::kod, col::saldo}),
+    EXPECT_THAT(lines_of(keysystems_layout(*incomes, exported(*incomes), run), {col::inn, col::kod, col::saldo}),
                 ElementsAre("7700000001|00085000000000000000|200", "7700000001|00011301995050000130|200"));
 
     const auto sources = open("0503127_i");
-    rows = sources->export_key(exported(*sources), run);
+    rows = keysystems_layout(*sources, exported(*sources), run);
     EXPECT_EQ(rows.count(equals(col::schem_str, "500")), 1u);
     EXPECT_FALSE(rows.any(equals(col::schem_str, "999")));
     EXPECT_EQ(rows.first(col::kod, equals(col::schem_str, "811")), QString(20, u'0'));
@@ -177,7 +177,7 @@ TEST_F(Form127, ImportedSourcesComeBackAsTheyLeft) {
     const Table sent = open("0503127_i")->rows();
     const auto report = open("0503127_i", library, Caller::importing);
     ImportPreview preview{sent};
-    report->import_preview(preview, {});
+    hooks_of(*report).import_preview(preview, {});
     report->take_imported(preview.rows, {});
     report->total();
     EXPECT_EQ(lines_of(report->rows().without({col::org_id})), lines_of(sent.without({col::org_id})));

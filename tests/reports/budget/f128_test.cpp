@@ -182,7 +182,7 @@ TEST_F(Form128, TheExportedControlLineSumsThisExportsParts) {
     KeysystemsExport run{{.vvv_adm = true, .vvv_itog = true}};
     const auto prepare = [&](const char* part) {
         const auto report = open(part, school, Caller::exporting);
-        Table table = report->export_key(export_table(*report), run);
+        Table table = keysystems_layout(*report, export_table(*report), run);
         run.other_tables[report->form().ei_alias] = table;
         return table;
     };
@@ -216,7 +216,7 @@ TEST_F(Form128, ImportedRowsFindTheirLines) {
 
     const auto years = open("0503128_3", school, Caller::importing);
     const Table read = table_of({integer_field(col::str_num), amount_field(c[7])}, {"920|5", "930|7"});
-    years->take_imported(years->import_krista(read), {ImportSource::krista});
+    years->take_imported(from_krista(*years, read), {ImportSource::krista});
     years->total();
     EXPECT_THAT(lines_of(years->rows(), {c[7]}), ElementsAre("5", "0", "0", "5"));
 }

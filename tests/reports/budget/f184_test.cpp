@@ -46,7 +46,7 @@ TEST_F(Form184, AnExportHasTheTotalsOf0503317AndComesBackAsItWas) {
     const auto report = open("0503184");
     const Lines before = lines_of(report->rows(), shown);
     KeysystemsExport run;
-    Table exported = report->export_key(report->rows(), run);
+    Table exported = keysystems_layout(*report, report->rows(), run);
     EXPECT_THAT(lines_of(exported.filter(equals(col::str_num, 10)), {col::kod, col::c[4]}),
                 ElementsAre("18285000000000000000|10", "18210000000000000000|10", "18210100000000000000|10",
                             "18210102000010000110|10", tax + "|10"));

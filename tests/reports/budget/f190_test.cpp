@@ -80,13 +80,13 @@ TEST_F(Form190, ExchangeRecognisesAndRestoresTotalLines) {
     ImportPreview preview{
         table_of({text_field(str_voc, 4), text_field(inn3, 12), text_field(notes, 9), amount_field(opening)},
                  {"200|x||9", "200|7700000001|х|9"})};
-    report->import_preview(preview, {.source = ImportSource::parus});
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
     report->take_imported(preview.rows, {.source = ImportSource::parus});
     EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::calc_mark, notes}), ElementsAre("200|T|", "201|F|"));
 
     report->total();
     KeysystemsExport run;
-    const Table exported = report->export_key(export_table(*report), run).sorted_by({col::str_num});
+    const Table exported = keysystems_layout(*report, export_table(*report), run).sorted_by({col::str_num});
     EXPECT_THAT(lines_of(exported, {col::str_num, opening}),
                 ElementsAre("100|0", "200|9", "201|9", "300|0", "400|0", "410|0", "500|0", "600|9"));
     EXPECT_EQ(exported.count(equals(col::inn, "7700000001")), exported.size());

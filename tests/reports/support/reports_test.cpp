@@ -62,4 +62,10 @@ Consolidation ReportsTest::consolidated(const QString& form_num, const Consolida
     return consolidate(*report, request);
 }
 
+ExchangeHooks& ReportsTest::hooks_of(creport& report) {
+    ExchangeHooks* hooks = exchange_hooks(report);
+    if (!hooks) throw std::logic_error("the form has no exchange hooks: " + report.form().form_num.toStdString());
+    return *hooks;
+}
+
 }  // namespace zelmina

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/consolidation.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 
@@ -32,6 +33,8 @@ protected:
 
     // The table that an export makes of a report: its exchanged columns, in the rows that have amounts.
     static Table export_table(const creport& report);
+    // The form's exchange hooks; a form that has none fails the test.
+    static ExchangeHooks& hooks_of(creport& report);
 
     // The consolidation of the two recipients.
     Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});

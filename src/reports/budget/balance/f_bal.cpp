@@ -8,6 +8,7 @@
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/balance/balance.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/import_choices.h"
@@ -107,12 +108,12 @@ void check(Table& lines) {
     }
 }
 
-class f_bal : public creport {
+class f_bal : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport&) override;
+    KeysystemsSteps keysystems_steps() override;
     ExportTables export_fns(Table rows) override;
     Table import_old_layout(Table rows) const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;
@@ -206,8 +207,10 @@ Printout f_bal::print_proc(const Table& shown) const {
     return printout;
 }
 
-Table f_bal::export_key(Table rows, KeysystemsExport&) {
-    return of_lines(rows, std::not_fn(is_working_line));
+KeysystemsSteps f_bal::keysystems_steps() {
+    return {{"no working lines", {}, [this](Table rows, KeysystemsExport&) {
+                 return of_lines(rows, std::not_fn(is_working_line));
+             }}};
 }
 
 ExportTables f_bal::export_fns(Table rows) {

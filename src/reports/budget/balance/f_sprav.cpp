@@ -5,6 +5,7 @@
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/balance/balance.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/members.h"
@@ -58,7 +59,7 @@ void check(Table& lines) {
     mark_rows(lines, closing_not_spread, differs(closing, kont5));
 }
 
-class f_sprav : public creport {
+class f_sprav : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 

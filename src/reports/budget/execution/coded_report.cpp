@@ -39,15 +39,39 @@ QString CodedReport::own_budget_level() {
     return zna.trimmed();
 }
 
-Table CodedReport::for_keysystems(Table rows, const KeysystemsFlags& flags, bool recomputes_remainders) {
-    if (flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), flags.vvv_adm != false));
-    set_administrator(rows, col::kod, flags.administrator(context().kppp()));
-    if (flags.vvv_kodp != false) return rows;
+KeysystemsStep CodedReport::consolidated_totals(KeptAdministrator kept) {
+    return {"totals of the consolidated scheme", flag_is(&KeysystemsFlags::vvv_itog, true),
+            [this, kept](Table rows, KeysystemsExport& run) {
+                const bool keeps =
+                    kept == KeptAdministrator::when_asked ? run.flags.vvv_adm == true : run.flags.vvv_adm != false;
+                return refilled(rows, itog_click317(working_form(rows), keeps));
+            }};
+}
 
-    SubKindFold(classifier().filter(is_detail)).apply(rows);
-    rows = rows.sum_by({col::str_num, col::kod});
-    if (recomputes_remainders && rows.has(col::saldo)) set_remainders(rows, remainder(Remainder::where_planned));
-    return rows;
+KeysystemsStep CodedReport::common_administrator(bool takes_chief_administrator) {
+    return {"common administrator", {}, [this, takes_chief_administrator](Table rows, KeysystemsExport& run) {
+                KeysystemsFlags flags = run.flags;
+                if (!takes_chief_administrator) flags.vvv_adm1 = false;
+                set_administrator(rows, col::kod, flags.administrator(context().kppp()));
+                return rows;
+            }};
+}
+
+KeysystemsStep CodedReport::folded_sub_kinds(Columns key, bool recomputes_remainders) {
+    return {"sub-kinds folded", flag_is(&KeysystemsFlags::vvv_kodp, false),
+            [this, key, recomputes_remainders](Table rows, KeysystemsExport&) {
+                SubKindFold(classifier().filter(is_detail)).apply(rows);
+                rows = rows.sum_by(key);
+                if (recomputes_remainders && rows.has(col::saldo))
+                    set_remainders(rows, remainder(Remainder::where_planned));
+                return rows;
+            }};
+}
+
+KeysystemsSteps CodedReport::code_steps(CodeSteps options) {
+    return {consolidated_totals(KeptAdministrator::unless_refused),
+            common_administrator(options.takes_chief_administrator),
+            folded_sub_kinds({col::str_num, col::kod}, options.recomputes_remainders)};
 }
 
 }  // namespace zelmina

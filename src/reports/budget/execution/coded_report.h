@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/budget/execution/execution_report.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -28,8 +29,22 @@ protected:
     // The level of the organisation's own budget, as characters 12 and 13 of its codes should have it.
     QString own_budget_level();
 
-    // The export table with the totals, administrators and sub-kinds that the flags ask for.
-    Table for_keysystems(Table rows, const KeysystemsFlags& flags, bool recomputes_remainders = true);
+    // The steps of Keysystems that such sections share.
+    // The totals of the consolidated scheme, which keep the administrator unless the flags refuse it, or only where
+    // they ask for it.
+    enum class KeptAdministrator { unless_refused, when_asked };
+    KeysystemsStep consolidated_totals(KeptAdministrator kept);
+    // Every code under the administrator that the flags ask for; without the chief administrator's code if the form
+    // never takes it.
+    KeysystemsStep common_administrator(bool takes_chief_administrator = true);
+    // The sub-kinds of the codes folded, and the rows merged by `key`, where the flags say not to keep them.
+    KeysystemsStep folded_sub_kinds(Columns key, bool recomputes_remainders);
+    // The three in this order: the totals, administrators and sub-kinds that the flags ask for.
+    struct CodeSteps {
+        bool takes_chief_administrator = true;
+        bool recomputes_remainders = true;
+    };
+    KeysystemsSteps code_steps(CodeSteps options);
 };
 
 }  // namespace zelmina

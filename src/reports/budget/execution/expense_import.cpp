@@ -173,20 +173,20 @@ Table ExpenseImport::of_detail_kinds(const Table& rows) const {
     return details;
 }
 
-Table expenses_from_krista(const Table& read) {
-    Table rows{integer_field(col::str_num), text_field(col::eco_st, 3)};
-    for (const ColumnName& part : expense_code_parts) rows.add_column(text_field(part, kolscst));
-    const Columns amounts = amount_columns(read, rows.columns());
-    rows.add_columns(read.select(amounts).fields());
-    for (ConstRow source : read) {
-        const Row row = rows.append({{col::str_num, vvsras + 1}});
-        row.assign(source, amounts);
-        if (source.value(col::vid).is_empty()) continue;
-        for (std::size_t i = 0; i < expense_code_parts.size(); ++i) {
-            row.set(expense_code_parts[i], krista_part(source, expense_code_parts[i], part_offers[i].length));
-        }
+KristaMap expenses_krista_map() {
+    using enum KristaColumn::Conversion;
+    KristaMap map{.columns = {{.to = col::str_num, .conversion = fixed, .fixed = vvsras + 1},
+                              {.to = col::eco_st, .conversion = fixed, .fixed = QString()}},
+                  .keeps_amounts = true};
+    const RowTest has_kind = [](ConstRow row) { return !row.value(col::vid).is_empty(); };
+    for (std::size_t i = 0; i < expense_code_parts.size(); ++i) {
+        map.columns.push_back({.from = expense_code_parts[i],
+                               .to = expense_code_parts[i],
+                               .conversion = leading_zeros,
+                               .length = part_offers[i].length,
+                               .where = has_kind});
     }
-    return rows;
+    return map;
 }
 
 }  // namespace zelmina

@@ -47,7 +47,7 @@ private:
     ExpenseImportRules rules_;
 };
 
-// A table read from Криста as code rows. A row without a kind is one of its totals, and gets no code.
-Table expenses_from_krista(const Table& read);
+// How a table read from Криста becomes code rows. A row without a kind is one of its totals, and gets no code.
+KristaMap expenses_krista_map();
 
 }  // namespace zelmina

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/budget/execution/execution_report.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -53,10 +54,11 @@ protected:
     // The rows with their code as one text in `kod`, and with the classifiers' full names when they have subtotals.
     Table printed(const Table& shown) const;
 
-    // The export table with the lines, codes and kind totals that Keysystems expects.
-    Table for_keysystems(Table rows, const KeysystemsFlags& flags) const;
-    // Its steps: totals of each target article and of its kind groups and subgroups; printed line numbers, and codes
-    // for the total of expenses and the result of execution.
+    // The steps that give the export table the lines, codes and kind totals that Keysystems expects; without the
+    // chief administrator's code if the form never takes it.
+    KeysystemsSteps expense_steps(bool takes_chief_administrator = true) const;
+    // Parts of them: totals of each target article and of its kind groups and subgroups; printed line numbers, and
+    // codes for the total of expenses and the result of execution.
     Table with_kind_totals(Table rows) const;
     static void set_keysystems_lines(Table& rows, const QString& administrator);
 };

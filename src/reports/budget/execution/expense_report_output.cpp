@@ -46,19 +46,40 @@ Table printed_expenses(const YearFolder& folder, const Table& shown, bool has_su
     return rows;
 }
 
-Table ExpenseReport::for_keysystems(Table rows, const KeysystemsFlags& flags) const {
-    const QString administrator = flags.administrator(context().kppp());
-    if (!administrator.isEmpty()) rows.fill(col::ved, administrator);
-    rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::vid].isEmpty(); });
-
-    if (flags.vvv_itog == true) {
-        const Columns line = rows.has(col::schem_str) ? Columns{col::schem_str} : Columns{};
-        rows = with_kind_totals(rows).sorted_by(line + expense_code_parts + Columns{col::eco_st});
-    }
-    set_keysystems_lines(rows, administrator.isEmpty() ? "000" : administrator);
-    rows.update([](ConstRow row) { return is_total(row) && one_of(row[col::rasd], u"9600", u"7900"); },
-                [](Row row) { row[col::eco_st] = "000"; });
-    return rows;
+KeysystemsSteps ExpenseReport::expense_steps(bool takes_chief_administrator) const {
+    const auto administrator = [this, takes_chief_administrator](const KeysystemsExport& run) {
+        KeysystemsFlags flags = run.flags;
+        if (!takes_chief_administrator) flags.vvv_adm1 = false;
+        return flags.administrator(context().kppp());
+    };
+    return {
+        {"common administrator",
+         {},
+         [administrator](Table rows, KeysystemsExport& run) {
+             if (const QString common = administrator(run); !common.isEmpty()) rows.fill(col::ved, common);
+             return rows;
+         }},
+        {"no totals of kinds",
+         {},
+         [](Table rows, KeysystemsExport&) {
+             rows.erase_if([](ConstRow row) { return is_total(row) && !row[col::vid].isEmpty(); });
+             return rows;
+         }},
+        {"totals of kinds", flag_is(&KeysystemsFlags::vvv_itog, true),
+         [this](Table rows, KeysystemsExport&) {
+             const Columns line = rows.has(col::schem_str) ? Columns{col::schem_str} : Columns{};
+             return with_kind_totals(rows).sorted_by(line + expense_code_parts + Columns{col::eco_st});
+         }},
+        {"printed lines",
+         {},
+         [administrator](Table rows, KeysystemsExport& run) {
+             const QString common = administrator(run);
+             set_keysystems_lines(rows, common.isEmpty() ? "000" : common);
+             rows.update([](ConstRow row) { return is_total(row) && one_of(row[col::rasd], u"9600", u"7900"); },
+                         [](Row row) { row[col::eco_st] = "000"; });
+             return rows;
+         }},
+    };
 }
 
 Table ExpenseReport::with_kind_totals(Table rows) const {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "reports/budget/f110/closing_section.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina::f110 {
 
 // Section 1, budget activity.
-class f_110 : public ClosingSection {
+class f_110 : public ClosingSection, public ExchangeHooks {
 public:
     using ClosingSection::ClosingSection;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport&) override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"sections of Keysystems", {}, [this](Table rows, KeysystemsExport&) { return in_sections(rows); }}};
+    }
     Table import_old_layout(Table rows) const override;
 
 private:
@@ -23,6 +26,8 @@ private:
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     Table closed(Table rows, const Scheme& section) const;
+    // The detail lines of result accounts under the sections that Keysystems numbers them by, and their total.
+    Table in_sections(Table rows) const;
     PickRequest codes_for(ConstRow line) const;
 };
 

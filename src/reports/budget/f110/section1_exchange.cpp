@@ -61,7 +61,7 @@ Table f_110::import_rows(Table rows, const ImportOptions& options) {
     return rows;
 }
 
-Table f_110::export_key(Table rows, KeysystemsExport&) {
+Table f_110::in_sections(Table rows) const {
     rows.add_columns({integer_field(col::rasds), number_field(rasdel0, 2)});
     rows.fill(col::rasds, 1);
     if (rows.empty()) return rows;

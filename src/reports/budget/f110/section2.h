@@ -1,16 +1,18 @@
 #pragma once
 
 #include "reports/budget/f110/closing_section.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina::f110 {
 
 // Section 2, funds in temporary disposal.
-class f_1102 : public ClosingSection {
+class f_1102 : public ClosingSection, public ExchangeHooks {
 public:
     using ClosingSection::ClosingSection;
 
     // One table of a Криста file; its name, "qf110it1" to "qf140it5", tells what it holds.
-    Table import_krista(Table page) const override;
+    KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& page) const override;
     // An export table with `lic_ch`, in the layout of Криста.
     Table export_krista(const Table& exported) const;
 

@@ -10,20 +10,32 @@ namespace zelmina::f110 {
 
 using namespace account_part;
 
-Table f_1102::import_krista(Table page) const {
+KristaMap f_1102::krista_map() const {
+    using enum KristaColumn::Conversion;
+    KristaMap map{.columns = {{.to = col::rasds, .conversion = fixed, .fixed = 2},
+                              {col::chet, col::chet, text},
+                              {krista_administrator, col::kod, code_of_administrator},
+                              {.to = col::rasdel, .conversion = fixed, .fixed = 0}}};
+    for (const ColumnName& amount : description().vkl_maska) map.columns.push_back({amount, amount});
+    return map;
+}
+
+// A row with a code is put under the part that the page holds, and its code ends in the КОСГУ of its account.
+Table f_1102::after_krista(Table converted, const Table& page) const {
     const int number = page.name().right(1).toInt();
     const bool of_cash_balance = page.name().contains(u"140");
     const bool of_budget = organisation().inn.size() <= 8;
-    Table converted = rows().structure();
-    if (number < 1 || number > (of_budget ? 3 : 4) || (of_budget && of_cash_balance)) return converted;
+    if (number < 1 || number > (of_budget ? 3 : 4) || (of_budget && of_cash_balance)) return converted.structure();
 
-    for (ConstRow read : page) {
-        const Row row = converted.append({{col::rasds, 2}, {col::chet, read.value(col::chet).to_string().trimmed()}});
-        row.assign(read, description().vkl_maska);
+    for (Row row : converted) {
+        const ConstRow read = page[row.index()];
         const bool has_code = of_budget || of_cash_balance ? !is_zero_code(read[col::kod]) : number != 4;
-        if (!has_code) continue;
+        if (!has_code) {
+            row[col::kod] = "";
+            continue;
+        }
         row[col::rasdel] = std::min<int>(number, sources);
-        row[col::kod] = overlay(krista_code(read) + "000", 18, kosgu(row[col::chet]));
+        row[col::kod] = overlay(row[col::kod] + "000", 18, kosgu(row[col::chet]));
     }
     return converted;
 }

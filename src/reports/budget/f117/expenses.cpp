@@ -10,6 +10,7 @@
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/import_choices.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
@@ -43,16 +44,20 @@ QString printed_code(ConstRow row, bool by_article) {
     return parts.join(u' ') + u' ' + row[col::eco_st].trimmed();
 }
 
-class f_117r : public ExpenseReport {
+class f_117r : public ExpenseReport, public ExchangeHooks {
 public:
     using ExpenseReport::ExpenseReport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return for_keysystems(std::move(rows), run.flags)
-            .sorted_by(Columns{col::schem_str} + expense_code_parts + Columns{col::eco_st});
+    KeysystemsSteps keysystems_steps() override {
+        KeysystemsSteps steps = expense_steps();
+        steps.push_back({"in the order of lines and codes", {}, [](Table rows, KeysystemsExport&) {
+                             return rows.sorted_by(Columns{col::schem_str} + expense_code_parts + Columns{col::eco_st});
+                         }});
+        return steps;
     }
-    Table import_krista(Table page) const override;
+    KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& read) const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;
 
 private:
@@ -134,23 +139,31 @@ Printout f_117r::print_proc(const Table& shown) const {
     return printout_117(*this, "f_117_r", rows);
 }
 
-Table f_117r::import_krista(Table page) const {
+KristaMap f_117r::krista_map() const {
+    using enum KristaColumn::Conversion;
+    const ColumnName last_part = expense_classifiers(context().year()).back().code;
+    std::vector<KristaColumn> columns = krista_amounts_117();
+    columns.insert(columns.end(), {
+                                      {.to = col::str_num, .conversion = fixed, .fixed = vvsras + 1},
+                                      {krista_administrator, col::ved, leading_zeros, 3},
+                                      {col::rasd, col::rasd, leading_zeros, 4},
+                                      {col::cst, col::cst, leading_zeros, kolscst},
+                                      {col::vid, col::vid, leading_zeros, 3},
+                                      {last_part, last_part, leading_zeros, 3},
+                                      {.to = col::eco_name, .conversion = fixed, .fixed = QString()},
+                                  });
+    return {.columns = columns,
+            .takes = [last_part](ConstRow row) { return krista_part(row, last_part, 3) != u"000"; }};
+}
+
+// The name of the code's last part.
+Table f_117r::after_krista(Table converted, const Table&) const {
     const ExpenseClassifier& last_part = expense_classifiers(context().year()).back();
     const Lookup names(folder().read(last_part.table), {last_part.code});
-    page.erase_if([&](ConstRow row) { return krista_part(row, last_part.code, 3) == u"000"; });
-
-    Table rows = krista_amounts_117(*this, page);
-    for (ConstRow read : page) {
-        const Row row = rows[read.index()];
-        row[col::str_num] = vvsras + 1;
-        row[col::ved] = krista_part(read, krista_administrator, 3);
-        row[col::rasd] = krista_part(read, col::rasd, 4);
-        row[col::cst] = krista_part(read, col::cst, kolscst);
-        row[col::vid] = krista_part(read, col::vid, 3);
-        row[last_part.code] = krista_part(read, last_part.code, 3);
+    for (Row row : converted) {
         if (const auto entry = names.find({row[last_part.code]})) row[col::eco_name] = (*entry)[last_part.name];
     }
-    return rows;
+    return converted;
 }
 
 void f_117r::import_preview(ImportPreview& preview, const ImportOptions&) {

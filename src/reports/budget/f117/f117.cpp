@@ -72,12 +72,8 @@ Printout printout_117(const creport& report, const QString& stem, Table rows, bo
     return {template_name(stem, report.option(voc_prn), always_with_remainder || report.option(voc_prn1)), {rows}};
 }
 
-Table krista_amounts_117(const creport& report, const Table& page) {
-    Table rows = report.rows().structure();
-    for (ConstRow row : page) {
-        rows.append({{col::plan, row[col::c[0]]}, {col::fact, row[col::c[1]]}, {col::saldo, row[col::c[2]]}});
-    }
-    return rows;
+std::vector<KristaColumn> krista_amounts_117() {
+    return {{col::c[0], col::plan}, {col::c[1], col::fact}, {col::c[2], col::saldo}};
 }
 
 }  // namespace zelmina

@@ -3,6 +3,7 @@
 // 0503117, the financial body's report on the execution of its budget: what its three sections share.
 
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -28,7 +29,7 @@ std::vector<PrintTemplate> prints_117(const QString& stem, const QString& headin
                                       const std::vector<PrintColumn>& keys);
 Printout printout_117(const creport& report, const QString& stem, Table rows, bool always_with_remainder = false);
 
-// A row for each row of a Криста page, with its amounts, in the form's columns.
-Table krista_amounts_117(const creport& report, const Table& page);
+// Where Криста has the amounts of the three columns.
+std::vector<KristaColumn> krista_amounts_117();
 
 }  // namespace zelmina

@@ -5,6 +5,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/import_choices.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
@@ -15,13 +16,13 @@ namespace {
 
 using namespace scheme_col;
 
-class f_117d : public IncomeReport {
+class f_117d : public IncomeReport, public ExchangeHooks {
 public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport& run) override { return for_keysystems(std::move(rows), run.flags); }
-    Table import_krista(Table page) const override;
+    KeysystemsSteps keysystems_steps() override { return code_steps({}); }
+    KristaMap krista_map() const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;
 
 private:
@@ -71,13 +72,11 @@ Printout f_117d::print_proc(const Table& shown) const {
     return printout_117(*this, "f_117_d", printed(rows));
 }
 
-Table f_117d::import_krista(Table page) const {
-    Table rows = krista_amounts_117(*this, page);
-    for (ConstRow read : page) {
-        rows[read.index()][col::kod] = krista_code(read);
-        rows[read.index()][col::str_num] = read[col::str_num];
-    }
-    return rows;
+KristaMap f_117d::krista_map() const {
+    std::vector<KristaColumn> columns = krista_amounts_117();
+    columns.push_back({krista_administrator, col::kod, KristaColumn::Conversion::code_of_administrator});
+    columns.push_back({col::str_num, col::str_num});
+    return {.columns = columns};
 }
 
 void f_117d::import_preview(ImportPreview& preview, const ImportOptions&) {

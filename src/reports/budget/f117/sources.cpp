@@ -8,6 +8,7 @@
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/source_report.h"
 #include "reports/budget/f117/f117.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/import_choices.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
@@ -24,15 +25,16 @@ Key without_own_administrator(ConstRow row) {
     return {without_administrator(row[col::kod])};
 }
 
-class f_117i : public SourceReport {
+class f_117i : public SourceReport, public ExchangeHooks {
 public:
     using SourceReport::SourceReport;
 
     Printout print_proc(const Table& shown) const override {
         return printout_117(*this, "f_117_i", shown, /*always_with_remainder=*/context().year() < 2014);
     }
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table page) const override;
+    KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& read) const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override;
 
 private:
@@ -103,25 +105,35 @@ Decimal f_117i::remainder_of(ConstRow line) const {
     return plan == 0 || is_exceeded ? 0 : unexecuted(plan, fact, Remainder::never_negative);
 }
 
-Table f_117i::export_key(Table rows, KeysystemsExport& run) {
-    rows = for_keysystems(std::move(rows), run.flags);
-    for (Row row : rows) {
-        if (slice(mask_of_line(printed_code(row)), 3, 1) != u"9") row[col::saldo] = 0;
-    }
-    return rows;
+KeysystemsSteps f_117i::keysystems_steps() {
+    KeysystemsSteps steps = code_steps({});
+    steps.push_back({"remainders of the lines that have them", {}, [this](Table rows, KeysystemsExport&) {
+                         for (Row row : rows) {
+                             if (slice(mask_of_line(printed_code(row)), 3, 1) != u"9") row[col::saldo] = 0;
+                         }
+                         return rows;
+                     }});
+    return steps;
 }
 
-Table f_117i::import_krista(Table page) const {
+KristaMap f_117i::krista_map() const {
+    using enum KristaColumn::Conversion;
+    std::vector<KristaColumn> columns = krista_amounts_117();
+    columns.insert(columns.end(), {
+                                      {krista_administrator, col::kod, code_of_administrator},
+                                      {col::str_num, col::schem_str, text},
+                                      {.to = col::str_num, .conversion = fixed, .fixed = 0},
+                                  });
+    return {.columns = columns, .takes = std::not_fn(is_total)};
+}
+
+// The line of the code in the classifier.
+Table f_117i::after_krista(Table converted, const Table&) const {
     const Lookup entries(classifier(), without_own_administrator);
-    page.erase_if(is_total);
-    Table rows = krista_amounts_117(*this, page);
-    for (ConstRow read : page) {
-        const Row row = rows[read.index()];
-        row[col::kod] = krista_code(read);
-        row[col::schem_str] = read.value(col::str_num).to_string();
+    for (Row row : converted) {
         if (const auto entry = entries.find(without_own_administrator(row))) row.assign(*entry, {col::str_num});
     }
-    return rows;
+    return converted;
 }
 
 void f_117i::import_preview(ImportPreview& preview, const ImportOptions&) {

@@ -5,6 +5,7 @@
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "reports/budget/f121/exclusions.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
@@ -20,13 +21,13 @@ const Columns printed{budget, temporary, both};
 
 constexpr ErrorDigit excluded_too_much{1};
 
-class f_121 : public creport {
+class f_121 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
     Table import_old_layout(Table rows) const override;
-    Table import_krista(Table read) const override;
+    KristaMap krista_map() const override;
 
 private:
     FormDescription describe() const override;
@@ -101,13 +102,11 @@ Table f_121::import_old_layout(Table rows) const {
                                printed);
 }
 
-Table f_121::import_krista(Table read) const {
-    Table converted = rows().structure().select(Columns{col::str_num, col::str_kod} + printed);
-    for (ConstRow row : read) {
-        converted.append({{col::str_kod, krista_part(row, col::str_kod, 3)}})
-            .assign(row, Columns{col::str_num} + printed);
-    }
-    return converted;
+KristaMap f_121::krista_map() const {
+    KristaMap map{.columns = {{col::str_num, col::str_num},
+                              {col::str_kod, col::str_kod, KristaColumn::Conversion::leading_zeros, 3}}};
+    for (const ColumnName& amount : printed) map.columns.push_back({amount, amount});
+    return map;
 }
 
 }  // namespace

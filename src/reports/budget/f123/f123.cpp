@@ -5,6 +5,7 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
@@ -43,16 +44,26 @@ KeyOf by_code_and_name(int name_length, bool with_kosgu = true) {
     };
 }
 
-class f_123 : public creport {
+class f_123 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
-    Table export_key(Table rows, KeysystemsExport&) override;
-    Table import_krista(Table page) const override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"lines of the export", {}, [this](Table rows, KeysystemsExport& run) {
+                     return in_exported_lines(std::move(rows), run);
+                 }}};
+    }
+    KristaMap krista_map() const override {
+        return {.columns = {{col::str_num, col::str_num},
+                            {col::k_name, col::k_name},
+                            {this_year, this_year},
+                            {col::str_kod, col::str_kod, KristaColumn::Conversion::text}}};
+    }
     KeyOf cross_key(const Totals&) const override { return {str_num1}; }
 
 private:
+    Table in_exported_lines(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
@@ -155,7 +166,7 @@ void f_123::check(Table& lines) const {
     mark_rows(lines, unusual_last_year, managing_balances(last_year));
 }
 
-Table f_123::export_key(Table rows, KeysystemsExport&) {
+Table f_123::in_exported_lines(Table rows, KeysystemsExport&) {
     const Table exported = scheme().filter(std::not_fn(equals(k_exp, 0)));
     const KeyOf named = by_code_and_name(70, false), exact = by_code_and_name(70);
     const Lookup known(exported, named), recoded(exported, exact);
@@ -167,14 +178,6 @@ Table f_123::export_key(Table rows, KeysystemsExport&) {
         if (row[col::str_num] == 301) row[col::str_kod] = "290";
     }
     return rows.sorted_by({col::rasdel, col::str_num});
-}
-
-Table f_123::import_krista(Table page) const {
-    const Columns plain{col::str_num, col::k_name, this_year};
-    Table converted = rows().structure().select(plain + Columns{col::str_kod});
-    for (ConstRow read : page)
-        converted.append({{col::str_kod, read.value(col::str_kod).to_string().trimmed()}}).assign(read, plain);
-    return converted;
 }
 
 Table f_123::import_rows(Table imported, const ImportOptions&) {

@@ -4,6 +4,7 @@
 
 #include "calc/postings/postings.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 
 namespace zelmina {

@@ -7,6 +7,7 @@
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f123/f123.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
@@ -29,7 +30,7 @@ bool lacks_fitting_code(ConstRow row) {
            (is_blank(row[col::kod]) || kosgu_of_code(row) != row[col::eco_st].trimmed());
 }
 
-class f_1233 : public CashFlowAnalytics {
+class f_1233 : public CashFlowAnalytics, public ExchangeHooks {
 public:
     using CashFlowAnalytics::CashFlowAnalytics;
 

@@ -214,7 +214,7 @@ Table f_1232::import_rows(Table imported, const ImportOptions& options) {
     return lines;
 }
 
-Table f_1232::export_key(Table rows, KeysystemsExport&) {
+Table f_1232::with_refunds_total(Table rows, KeysystemsExport&) {
     rows.erase_if([](ConstRow row) { return row[line_code] == others && is_detail(row); });
     const RowTest is_refund = equals(line_code, refunds);
     if (const Table refunded = rows.filter(is_refund); !refunded.empty() && !refunded.any(is_total)) {

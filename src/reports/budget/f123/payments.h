@@ -4,16 +4,22 @@
 // which is a total, followed by detail rows.
 
 #include "reports/budget/f123/f123.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
-class f_1232 : public CashFlowAnalytics {
+class f_1232 : public CashFlowAnalytics, public ExchangeHooks {
 public:
     using CashFlowAnalytics::CashFlowAnalytics;
 
-    Table export_key(Table rows, KeysystemsExport&) override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"lines of the export", {}, [this](Table rows, KeysystemsExport& run) {
+                     return with_refunds_total(std::move(rows), run);
+                 }}};
+    }
 
 private:
+    Table with_refunds_total(Table rows, KeysystemsExport& run);
     // The lines that have rules of their own.
     static inline const QString expenses = "900";
     static inline const QString refunds = "980";  // of last years' receivables: one amount, under one section

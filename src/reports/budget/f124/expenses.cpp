@@ -7,6 +7,7 @@
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f124/f124.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -21,13 +22,13 @@ bool is_above_approved(ConstRow row) {
     return is_detail(row) && row[approved] != 0 && row[approved] < row[on_obligations] + row[to_bank_accounts];
 }
 
-class f_124r : public ExpenseReport {
+class f_124r : public ExpenseReport, public ExchangeHooks {
 public:
     using ExpenseReport::ExpenseReport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {printed(shown)}}; }
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override;
+    KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
@@ -67,15 +68,19 @@ Table f_124r::itog_click(Table rows, const Totals& totals) {
 }
 
 // The chief administrator's code is never put into these expenses.
-Table f_124r::export_key(Table rows, KeysystemsExport& run) {
-    return for_keysystems(std::move(rows), {.vvv_adm = run.flags.vvv_adm, .vvv_itog = run.flags.vvv_itog})
-        .sorted_by(Columns{col::str_num} + expense_code_parts + Columns{col::eco_st});
+KeysystemsSteps f_124r::keysystems_steps() {
+    KeysystemsSteps steps = expense_steps(/*takes_chief_administrator=*/false);
+    steps.push_back({"in the order of lines and codes", {}, [](Table rows, KeysystemsExport&) {
+                         return rows.sorted_by(Columns{col::str_num} + expense_code_parts + Columns{col::eco_st});
+                     }});
+    return steps;
 }
 
 // Криста keeps the total of expenses and the result under sections of their own.
-Table f_124r::import_krista(Table rows) const {
-    rows.erase_if([](ConstRow row) { return one_of(krista_part(row, col::rasd, 4), u"7900", u"9600"); });
-    return expenses_from_krista(rows);
+KristaMap f_124r::krista_map() const {
+    KristaMap map = expenses_krista_map();
+    map.takes = [](ConstRow row) { return !one_of(krista_part(row, col::rasd, 4), u"7900", u"9600"); };
+    return map;
 }
 
 void f_124r::import_preview(ImportPreview& preview, const ImportOptions&) {

@@ -52,11 +52,11 @@ bool checks_budget_levels_124(const creport& report) {
            (context.OrgType() == 5 && report.org_id() != 0 && report.organisation().inn != context.KodB());
 }
 
-Table coded_124_from_krista(const Table& read, const Columns& amounts) {
-    Table rows = read.select(Columns{col::str_num} + amounts);
-    rows.add_column(text_field(col::kod, 20));
-    for (Row row : rows) row[col::kod] = krista_code(read[row.index()]);
-    return rows;
+KristaMap coded_124_krista_map(const Columns& amounts) {
+    KristaMap map{.columns = {{col::str_num, col::str_num}}};
+    for (const ColumnName& amount : amounts) map.columns.push_back({amount, amount});
+    map.columns.push_back({krista_administrator, col::kod, KristaColumn::Conversion::code_of_administrator});
+    return map;
 }
 
 }  // namespace zelmina

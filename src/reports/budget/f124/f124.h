@@ -4,6 +4,7 @@
 
 #include "calc/other_reports.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -29,7 +30,7 @@ Calculation calculate_124(Context& context, const CalculationOrder& order, Membe
 // Whether codes must be of the level of the organisation's budget.
 bool checks_budget_levels_124(const creport& report);
 
-// A table read from Криста, with whole income or source codes.
-Table coded_124_from_krista(const Table& read, const Columns& amounts);
+// How a table read from Криста becomes rows with whole income or source codes and these amounts.
+KristaMap coded_124_krista_map(const Columns& amounts);
 
 }  // namespace zelmina

@@ -4,6 +4,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f124/f124.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
@@ -12,13 +13,14 @@ namespace {
 using namespace cash_col;
 using namespace scheme_col;
 
-class f_124d : public IncomeReport {
+class f_124d : public IncomeReport, public ExchangeHooks {
 public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {printed(shown)}}; }
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override;
+    KeysystemsSteps keysystems_steps() override { return code_steps({.takes_chief_administrator = false}); }
+    KristaMap krista_map() const override { return coded_124_krista_map({approved, executed}); }
+    Table after_krista(Table converted, const Table&) const override;
     void import_preview(ImportPreview& preview, const ImportOptions&) override { offer_unknown_codes(preview); }
 
 private:
@@ -48,15 +50,7 @@ Table f_124d::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-// The chief administrator's code is never put into these incomes.
-Table f_124d::export_key(Table rows, KeysystemsExport& run) {
-    KeysystemsFlags flags = run.flags;
-    flags.vvv_adm1 = false;
-    return for_keysystems(std::move(rows), flags);
-}
-
-Table f_124d::import_krista(Table rows) const {
-    rows = coded_124_from_krista(rows, {approved, executed});
+Table f_124d::after_krista(Table rows, const Table&) const {
     if (!option(voc_kodp)) drop_sub_kind(rows);
     return rows;
 }

@@ -8,6 +8,7 @@
 #include "calc/totals/section_totals.h"
 #include "reports/budget/execution/source_report.h"
 #include "reports/budget/f124/f124.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -18,13 +19,13 @@ using namespace cash_col;
 
 constexpr int change_of_balances = 700;
 
-class f_124i : public SourceReport {
+class f_124i : public SourceReport, public ExchangeHooks {
 public:
     using SourceReport::SourceReport;
 
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override {
-        return coded_124_from_krista(rows, {approved, executed, on_obligations, to_bank_accounts});
+    KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override {
+        return coded_124_krista_map({approved, executed, on_obligations, to_bank_accounts});
     }
 
 private:
@@ -69,18 +70,28 @@ Table f_124i::itog_click(Table rows, const Totals& totals) {
     return lines;
 }
 
-Table f_124i::export_key(Table rows, KeysystemsExport& run) {
-    const KeysystemsFlags& flags = run.flags;
-    const Table ist_fin = classifier();
-    if (flags.vvv_adm == false) set_administrator(rows, col::kod, "000");
-    if (flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), flags.vvv_adm != false));
-    rows.update(equals(col::kod, ""), [](Row row) { row[col::kod] = QString(20, u'0'); });
-    set_printed_lines(rows, ist_fin);
-
-    if (flags.vvv_adm1 == true) set_administrator(rows, col::kod, context().kppp());
-    if (flags.vvv_kodp != false) return rows;
-    SubKindFold(ist_fin.filter(is_detail)).apply(rows);
-    return rows.sum_by({col::str_num, col::kod});
+KeysystemsSteps f_124i::keysystems_steps() {
+    return {
+        {"administrator refused", flag_is(&KeysystemsFlags::vvv_adm, false),
+         [](Table rows, KeysystemsExport&) {
+             set_administrator(rows, col::kod, "000");
+             return rows;
+         }},
+        consolidated_totals(KeptAdministrator::unless_refused),
+        {"printed lines",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             rows.update(equals(col::kod, ""), [](Row row) { row[col::kod] = QString(20, u'0'); });
+             set_printed_lines(rows, classifier());
+             return rows;
+         }},
+        {"chief administrator", flag_is(&KeysystemsFlags::vvv_adm1, true),
+         [this](Table rows, KeysystemsExport&) {
+             set_administrator(rows, col::kod, context().kppp());
+             return rows;
+         }},
+        folded_sub_kinds({col::str_num, col::kod}, /*recomputes_remainders=*/false),
+    };
 }
 
 void f_124i::set_printed_lines(Table& exported, const Table& ist_fin) const {

@@ -45,7 +45,7 @@ void number_rows(Table& section) {
 
 }  // namespace
 
-Table f_125::export_key(Table rows, KeysystemsExport& run) {
+Table f_125::in_sections(Table rows, KeysystemsExport& run) {
     rows.add_columns({text_field(TextColumn(u"priz"), 1), text_field(pst, 8)});
     const RowTest is_monetary = settlement_condition(context(), scheme(), monetary_line);
     const Lookup only_monetary(scheme().filter(equals(pr_den1, true)), {col::chet});

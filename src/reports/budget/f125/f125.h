@@ -6,6 +6,7 @@
 #include "calc/account_codes.h"
 #include "calc/settlements.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina::f125 {
 
@@ -46,14 +47,19 @@ RowTest has_known_income_code(const YearFolder& folder);
 // The columns that a total line of the scheme is grouped by for this account; none when the account lacks the line.
 Columns grouping_of(ConstRow account, int total_line);
 
-class f_125 : public creport {
+class f_125 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override;
     // Leaves the three sections in the run's other tables, as "qf1251" to "qf1253".
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"sections and their tables", {}, [this](Table rows, KeysystemsExport& run) {
+                     return in_sections(std::move(rows), run);
+                 }}};
+    }
+    KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& read) const override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     bool is_consolidated(ConstRow saved, const ConsolidationOptions& options) const override;
     // The picker itself says what is wrong with a total line.
@@ -70,6 +76,7 @@ public:
     QString own_chapter() const;
 
 private:
+    Table in_sections(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
     Table as_loaded(Table rows) const override;
     void after_load() override;

@@ -154,24 +154,29 @@ bool is_krista_workbook(const ImportOptions& options) {
 
 }  // namespace
 
-Table f_125::import_krista(Table read) const {
+KristaMap f_125::krista_map() const {
+    using enum KristaColumn::Conversion;
+    return {.columns = {
+                {col::chet, f_chet, text},
+                {col::chet, col::chet, text},
+                {kod_ppp, kod_ppp, leading_zeros, 3},
+                {okato, okato, trailing_zeros, 11},
+                {ColumnName(u"vidb0"), vidb, leading_zeros, 2},
+                {ColumnName(u"ppp"), col::kod, code_of_administrator},
+                {ColumnName(u"korrch0"), korrch, text},
+                {col::k_name, col::k_name},
+                {debit, debit},
+                {credit, credit},
+                {.to = col::str_num, .conversion = fixed, .fixed = 0},
+            }};
+}
+
+// The code ends in the КОСГУ that the account's line of the scheme names, or in that of one of the accounts.
+Table f_125::after_krista(Table converted, const Table&) const {
     const Lookup accounts = accounts_of(scheme());
-    const auto text = [](ConstRow row, QStringView column) {
-        return row.value(ColumnName(column)).to_string().trimmed();
-    };
-    Table converted = rows().structure();
-    for (ConstRow source : read) {
-        const QString own = text(source, u"chet");
-        const Row row = converted.append({
-            {f_chet, own},
-            {col::chet, own},
-            {kod_ppp, krista_part(source, kod_ppp, 3)},
-            {okato, text(source, u"okato").leftJustified(11, u'0')},
-            {vidb, krista_part(source, ColumnName(u"vidb0"), 2)},
-            {col::kod, QString(krista_part(source, ColumnName(u"ppp"), 3) + text(source, u"kod") + "000")},
-            {korrch, text(source, u"korrch0")},
-        });
-        row.assign(source, {col::k_name, debit, credit});
+    for (Row row : converted) {
+        const QString own = row[col::chet];
+        row[col::kod] = row[col::kod] + "000";
         clear_if_zero(row, korrch);
 
         const auto account = accounts.find({own});

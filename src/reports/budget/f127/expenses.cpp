@@ -11,6 +11,7 @@
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f127/f127.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/import_choices.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -50,13 +51,16 @@ void cut_articles(Table& imported) {
     for (Row row : imported) row[col::cst] = row[col::cst].left(kolscst);
 }
 
-class f_127r : public ExpenseReport {
+class f_127r : public ExpenseReport, public ExchangeHooks {
 public:
     using ExpenseReport::ExpenseReport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {as_published(*this, printed(shown))}}; }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return as_published(*this, for_keysystems(std::move(rows), run.flags));
+    KeysystemsSteps keysystems_steps() override {
+        KeysystemsSteps steps = expense_steps();
+        steps.push_back(
+            {"as published", {}, [this](Table rows, KeysystemsExport&) { return as_published(*this, rows); }});
+        return steps;
     }
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 

@@ -6,6 +6,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f127/f127.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -17,12 +18,12 @@ using namespace scheme_col;
 
 const Columns execution{col::k_fact, col::b_fact, col::n_fact, col::fact};
 
-class f_127d : public IncomeReport {
+class f_127d : public IncomeReport, public ExchangeHooks {
 public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {printed(shown)}}; }
-    Table export_key(Table rows, KeysystemsExport& run) override;
+    KeysystemsSteps keysystems_steps() override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
@@ -32,6 +33,7 @@ private:
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     void check(Table& lines);
+    Table masked(const Table& rows);
 };
 
 const ReportClass<f_127d> registered("f_127d");
@@ -84,8 +86,15 @@ void f_127d::check(Table& lines) {
     });
 }
 
-Table f_127d::export_key(Table rows, KeysystemsExport& run) {
-    rows = for_keysystems(std::move(rows), run.flags);
+KeysystemsSteps f_127d::keysystems_steps() {
+    KeysystemsSteps steps = code_steps({});
+    steps.push_back({"masks and remainders", {}, [this](Table rows, KeysystemsExport&) { return masked(rows); }});
+    return steps;
+}
+
+// Only the total line has a mask, that of its line in the scheme; an exceeded plan leaves no remainder unless the
+// scheme asks for the plain difference.
+Table f_127d::masked(const Table& rows) {
     Table lines = working_form(rows);
     const QString total_mask = scheme().first(col::maska, equals(col::str_num, vvsdoh45)).value_or("");
     for (Row line : lines) {

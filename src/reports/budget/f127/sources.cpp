@@ -7,6 +7,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127/sources_127.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -17,13 +18,16 @@ namespace {
 
 using namespace scheme_col;
 
-class f_127i : public Sources127 {
+class f_127i : public Sources127, public ExchangeHooks {
 public:
     using Sources127::Sources127;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {as_published(*this, shown)}}; }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return as_published(*this, in_keysystems_layout(std::move(rows), run.flags));
+    KeysystemsSteps keysystems_steps() override {
+        KeysystemsSteps steps = sources_steps();
+        steps.push_back(
+            {"as published", {}, [this](Table rows, KeysystemsExport&) { return as_published(*this, rows); }});
+        return steps;
     }
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 

@@ -80,26 +80,46 @@ void Sources127::apply_masks(Table& lines) const {
     }
 }
 
-Table Sources127::in_keysystems_layout(Table rows, const KeysystemsFlags& flags) {
-    const Table ist_fin = classifier();
-    rows = refilled(rows, in_layout_of_0503317(working_form(rows), flags));
+KeysystemsSteps Sources127::sources_steps() {
+    return {
+        {"the layout of 0503317",
+         {},
+         [this](Table rows, KeysystemsExport& run) {
+             return refilled(rows, in_layout_of_0503317(working_form(rows), run.flags));
+         }},
+        {"codes and lines of the groups",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             give_codes_and_lines(rows, classifier());
+             return rows;
+         }},
+        common_administrator(),
+        {"sub-kinds folded", flag_is(&KeysystemsFlags::vvv_kodp, false),
+         [this](Table rows, KeysystemsExport&) {
+             return refilled(rows, without_sub_kinds(working_form(rows), classifier()));
+         }},
+        {"printed lines",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             const Lookup by_line(classifier(), {col::str_num});
+             for (Row row : rows) {
+                 const auto entry = by_line.find({row[col::str_num]});
+                 if (entry && row[col::schem_str].isEmpty()) row[col::schem_str] = str_templ((*entry)[col::str428]);
+             }
+             rows.erase_if([](ConstRow row) { return printed_code(row) == control_line; });
+             return rows;
+         }},
+    };
+}
 
+// A row without a code has one of zeros; one without a line has that of the code's group.
+void Sources127::give_codes_and_lines(Table& rows, const Table& ist_fin) {
     const Lookup by_group(ist_fin.filter(is_detail), [](ConstRow entry) { return entry[col::kod].right(3); });
     for (Row row : rows) {
         if (row[col::kod].isEmpty()) row[col::kod] = QString(20, u'0');
         const auto entry = by_group.find({row[col::kod].right(3)});
         if (entry && row[col::str_num] == 0) row[col::str_num] = (*entry)[col::str428];
     }
-    set_administrator(rows, col::kod, flags.administrator(context().kppp()));
-    if (flags.vvv_kodp == false) rows = refilled(rows, without_sub_kinds(working_form(rows), ist_fin));
-
-    const Lookup by_line(ist_fin, {col::str_num});
-    for (Row row : rows) {
-        const auto entry = by_line.find({row[col::str_num]});
-        if (entry && row[col::schem_str].isEmpty()) row[col::schem_str] = str_templ((*entry)[col::str428]);
-    }
-    rows.erase_if([](ConstRow row) { return printed_code(row) == control_line; });
-    return rows;
 }
 
 // 0503317 has neither the lines without a code nor their share of the total, so both come from this report.

@@ -15,12 +15,13 @@ protected:
     // The entered lines with their remainders and all totals, also those across the saved incomes and expenses.
     Table total_lines(Table lines, const Table& ist_fin, const Table& incomes, const Table& expenses);
 
-    // The export table with the lines and codes that Keysystems expects.
-    Table in_keysystems_layout(Table rows, const KeysystemsFlags& flags);
+    // The steps that give the export table the lines and codes that Keysystems expects.
+    KeysystemsSteps sources_steps();
 
 private:
     void apply_masks(Table& lines) const;
     Table in_layout_of_0503317(const Table& rows, const KeysystemsFlags& flags);
+    static void give_codes_and_lines(Table& rows, const Table& ist_fin);
     Table without_sub_kinds(Table rows, const Table& ist_fin) const;
 };
 

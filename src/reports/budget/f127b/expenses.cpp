@@ -8,6 +8,7 @@
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127b/f127b.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
@@ -17,15 +18,18 @@ using namespace scheme_col;
 
 constexpr int total_of_expenses = 200;
 
-class f_127br : public ExpenseReport {
+class f_127br : public ExpenseReport, public ExchangeHooks {
 public:
     using ExpenseReport::ExpenseReport;
 
     Printout print_proc(const Table& shown) const override {
         return on_assignments({.tables = {as_published(*this, printed(shown))}});
     }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return as_published(*this, for_keysystems(std::move(rows), run.flags));
+    KeysystemsSteps keysystems_steps() override {
+        KeysystemsSteps steps = expense_steps();
+        steps.push_back(
+            {"as published", {}, [this](Table rows, KeysystemsExport&) { return as_published(*this, rows); }});
+        return steps;
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127b/f127b.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
@@ -14,14 +15,12 @@ using namespace scheme_col;
 
 constexpr int total_of_incomes = 10;
 
-class f_127bd : public IncomeReport {
+class f_127bd : public IncomeReport, public ExchangeHooks {
 public:
     using IncomeReport::IncomeReport;
 
     Printout print_proc(const Table& shown) const override { return on_assignments({.tables = {printed(shown)}}); }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return for_keysystems(std::move(rows), run.flags, /*recomputes_remainders=*/false);
-    }
+    KeysystemsSteps keysystems_steps() override { return code_steps({.recomputes_remainders = false}); }
 
 private:
     FormDescription describe() const override;

@@ -2,19 +2,18 @@
 
 #include "reports/budget/f127/sources_127.h"
 #include "reports/budget/f127b/f127b.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 
 namespace zelmina {
 namespace {
 
-class f_127bi : public Sources127 {
+class f_127bi : public Sources127, public ExchangeHooks {
 public:
     using Sources127::Sources127;
 
     Printout print_proc(const Table& shown) const override { return on_assignments({.tables = {shown}}); }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return in_keysystems_layout(std::move(rows), run.flags);
-    }
+    KeysystemsSteps keysystems_steps() override { return sources_steps(); }
 
 private:
     FormDescription describe() const override {

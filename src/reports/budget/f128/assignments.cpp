@@ -11,6 +11,7 @@
 #include "calc/zapot.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/obligation_expenses.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -21,15 +22,15 @@ namespace {
 using namespace obligation_col;
 using namespace scheme_col;
 
-class f_128b : public ObligationExpenses {
+class f_128b : public ObligationExpenses, public ExchangeHooks {
 public:
     using ObligationExpenses::ObligationExpenses;
 
     Printout print_proc(const Table& shown) const override {
         return on_assignments(ObligationExpenses::print_proc(shown));
     }
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return in_keysystems_layout(std::move(rows), run.flags, "000");
+    KeysystemsSteps keysystems_steps() override {
+        return obligation_steps([](const Table&, const QString&) { return u"000"_s; });
     }
 
 private:

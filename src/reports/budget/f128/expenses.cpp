@@ -12,6 +12,7 @@
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/obligation_expenses.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -59,13 +60,13 @@ Table with_code_parts(Table rows, const TextColumn& code) {
     return rows;
 }
 
-class f_128r : public ObligationExpenses {
+class f_128r : public ObligationExpenses, public ExchangeHooks {
 public:
     using ObligationExpenses::ObligationExpenses;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override { return expenses_from_krista(rows); }
+    KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override { return expenses_krista_map(); }
     void import_preview(ImportPreview& preview, const ImportOptions&) override {
         ExpenseImport(context()).offer_unknown_parts(preview);
     }
@@ -224,11 +225,13 @@ Printout f_128r::print_proc(const Table& shown) const {
     return printout;
 }
 
-Table f_128r::export_key(Table rows, KeysystemsExport& run) {
-    if (rows.empty()) return rows;
-    QString administrator = run.flags.administrator(context().kppp());
-    if (administrator.isEmpty()) administrator = rows.first(col::ved, std::not_fn(equals(col::ved, ""))).value_or("");
-    return with_control_line_exported(*this, in_keysystems_layout(std::move(rows), run.flags, administrator), run);
+// The total line has the common administrator, or else that of the first row with one.
+KeysystemsSteps f_128r::keysystems_steps() {
+    KeysystemsSteps steps = obligation_steps([](const Table& rows, const QString& common) {
+        return common.isEmpty() ? rows.first(col::ved, std::not_fn(equals(col::ved, ""))).value_or("") : common;
+    });
+    steps.push_back(control_line_exported(*this));
+    return unless_empty(std::move(steps));
 }
 
 Table f_128r::import_rows(Table rows, const ImportOptions&) {

@@ -7,6 +7,7 @@
 #include "calc/zapot.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
@@ -23,15 +24,16 @@ RowTest filled_above(const AmountColumn& amount, const std::vector<AmountColumn>
         [amount, above = obligation_above(amount, ceilings)](ConstRow row) { return row[amount] != 0 && above(row); };
 }
 
-class f_1283 : public creport {
+class f_1283 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport& run) override {
-        return with_control_line_exported(*this, std::move(rows), run);
+    KeysystemsSteps keysystems_steps() override { return {control_line_exported(*this)}; }
+    KristaMap krista_map() const override {
+        return {.columns = {{col::str_num, line_code, KristaColumn::Conversion::line_template}}, .keeps_read = true};
     }
-    Table import_krista(Table rows) const override;
+    Table after_krista(Table converted, const Table&) const override { return converted.without({col::kod}); }
 
 private:
     int rasdel() const override { return following_years_part; }
@@ -87,12 +89,6 @@ Printout f_1283::print_proc(const Table& shown) const {
 }
 
 // Криста numbers the lines by their printed codes.
-Table f_1283::import_krista(Table rows) const {
-    rows.add_column(text_field(line_code, 3));
-    for (Row row : rows) row[line_code] = str_templ(row.value(col::str_num).to_string().trimmed());
-    return rows.without({col::kod});
-}
-
 Table f_1283::import_rows(Table rows, const ImportOptions&) {
     const Lookup lines(scheme(), {str_voc});
     Table placed = working_form(rows);

@@ -61,13 +61,26 @@ Table ObligationExpenses::merged_by_code(const Table& rows, const QString& admin
     return details.sum_by(expense_code_parts);
 }
 
-Table ObligationExpenses::in_keysystems_layout(Table rows, const KeysystemsFlags& flags,
-                                               const QString& administrator_of_total) const {
-    set_administrator(rows, col::ved, flags.administrator(context().kppp()));
-    set_keysystems_lines(rows, administrator_of_total);
-    // A scheme with subtotals has put them into the report already.
-    if (flags.vvv_itog == true && !option(voc_itog)) rows = with_kind_totals(rows).sorted_by(expense_code_parts);
-    return rows;
+KeysystemsSteps ObligationExpenses::obligation_steps(TotalAdministrator administrator_of_total) const {
+    return {
+        {"common administrator",
+         {},
+         [this](Table rows, KeysystemsExport& run) {
+             set_administrator(rows, col::ved, run.flags.administrator(context().kppp()));
+             return rows;
+         }},
+        {"printed lines",
+         {},
+         [this, administrator_of_total](Table rows, KeysystemsExport& run) {
+             set_keysystems_lines(rows, administrator_of_total(rows, run.flags.administrator(context().kppp())));
+             return rows;
+         }},
+        // A scheme with subtotals has put them into the report already.
+        {"totals of kinds", flag_is(&KeysystemsFlags::vvv_itog, true),
+         [this](Table rows, KeysystemsExport&) {
+             return option(voc_itog) ? rows : with_kind_totals(rows).sorted_by(expense_code_parts);
+         }},
+    };
 }
 
 }  // namespace zelmina

@@ -26,8 +26,10 @@ protected:
     // named by its kind.
     Table merged_by_code(const Table& rows, const QString& administrator) const;
 
-    // The export table with the lines and kind totals that Keysystems expects.
-    Table in_keysystems_layout(Table rows, const KeysystemsFlags& flags, const QString& administrator_of_total) const;
+    // The steps that give the export table the lines and kind totals that Keysystems expects. The administrator of
+    // the total line is made of the rows and of the common administrator, which may be empty.
+    using TotalAdministrator = std::function<QString(const Table& rows, const QString& common)>;
+    KeysystemsSteps obligation_steps(TotalAdministrator administrator_of_total) const;
 };
 
 }  // namespace zelmina

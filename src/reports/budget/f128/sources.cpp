@@ -12,6 +12,7 @@
 #include "reports/budget/execution/coded_report.h"
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
@@ -26,13 +27,14 @@ using namespace scheme_col;
 
 constexpr ErrorDigit above_approved{5};
 
-class f_128i : public CodedReport {
+class f_128i : public CodedReport, public ExchangeHooks {
 public:
     using CodedReport::CodedReport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport& run) override;
-    Table import_krista(Table rows) const override;
+    KeysystemsSteps keysystems_steps() override;
+    KristaMap krista_map() const override;
+    Table after_krista(Table converted, const Table& read) const override;
     bool mdblclick(ConstRow, const ColumnName& column) const override { return column == col::kod; }
 
 private:
@@ -172,29 +174,45 @@ Printout f_128i::print_proc(const Table& shown) const {
     return {.tables = {lines}};
 }
 
-Table f_128i::export_key(Table rows, KeysystemsExport& run) {
-    if (rows.empty()) return rows;
-    if (run.flags.vvv_itog == true) rows = refilled(rows, itog_click317(working_form(rows), run.flags.vvv_adm == true));
-    set_administrator(rows, col::kod, run.flags.administrator(context().kppp()));
-    if (run.flags.vvv_kodp == false) {
-        SubKindFold(classifier().filter(is_detail)).apply(rows);
-        rows = rows.sum_by({col::inn, col::kod});
+KeysystemsSteps f_128i::keysystems_steps() {
+    KeysystemsStep folded = folded_sub_kinds({col::inn, col::kod}, /*recomputes_remainders=*/false);
+    folded.apply = [merged = folded.apply](Table rows, KeysystemsExport& run) {
+        rows = merged(std::move(rows), run);
         rows.fill(col::schem_str, "520");
-    }
-    rows.fill(col::month_n, month());
-    return with_control_line_exported(*this, std::move(rows), run);
+        return rows;
+    };
+    return unless_empty({
+        consolidated_totals(KeptAdministrator::when_asked),
+        common_administrator(),
+        folded,
+        {"month",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             rows.fill(col::month_n, month());
+             return rows;
+         }},
+        control_line_exported(*this),
+    });
 }
 
-Table f_128i::import_krista(Table rows) const {
+KristaMap f_128i::krista_map() const {
+    using enum KristaColumn::Conversion;
+    KristaMap map{.columns = {{col::str_num, col::schem_str, text},
+                              {.to = col::str_num, .conversion = fixed, .fixed = 0},
+                              {.to = col::k_name, .conversion = fixed, .fixed = QString()},
+                              {col::ved, col::kod, code_of_administrator}},
+                  .takes = is_detail};
+    for (const ColumnName& amount : obligation_amounts) map.columns.push_back({amount, amount});
+    return map;
+}
+
+// The line and name of the code in the classifier.
+Table f_128i::after_krista(Table converted, const Table&) const {
     const Lookup ist_fin(classifier(), code_proper);
-    Table result = this->rows().structure();
-    for (ConstRow read : rows.filter(is_detail)) {
-        const Row row = result.append({{col::kod, krista_part(read, col::ved, 3) + read[col::kod].trimmed()},
-                                       {col::schem_str, read.value(col::str_num).to_string().trimmed()}});
-        row.assign(read, obligation_amounts);
+    for (Row row : converted) {
         if (const auto entry = ist_fin.find({code_proper(row)})) row.assign(*entry, {col::str_num, col::k_name});
     }
-    return result.select(Columns{col::schem_str, col::str_num, col::k_name, col::kod} + obligation_amounts);
+    return converted;
 }
 
 Table f_128i::import_rows(Table rows, const ImportOptions& options) {

@@ -158,4 +158,10 @@ Table with_control_line_exported(const creport& report, Table rows, KeysystemsEx
     return std::move(tables.extract(own).mapped());
 }
 
+KeysystemsStep control_line_exported(const creport& report) {
+    return {"line 999", {}, [&report](Table rows, KeysystemsExport& run) {
+                return with_control_line_exported(report, std::move(rows), run);
+            }};
+}
+
 }  // namespace zelmina

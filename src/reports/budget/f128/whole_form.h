@@ -4,6 +4,7 @@
 // adds them up.
 
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -36,5 +37,7 @@ private:
 // Makes line 999 anew, in the table of part 3, from this part's `rows` and the other parts of the same export, and
 // clears column 4 of all of them unless the scheme publishes it. Returns this part's table.
 Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run);
+// That as the last step of a part.
+KeysystemsStep control_line_exported(const creport& report);
 
 }  // namespace zelmina

@@ -9,6 +9,7 @@
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/engine/code_choice.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
@@ -28,15 +29,24 @@ bool is_income(ConstRow row) {
     return row[col::str_num] == 0 || QString::number(row[col::str_num]).startsWith(u'1');
 }
 
-class f_184 : public creport {
+class f_184 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override;
-    Table export_key(Table rows, KeysystemsExport&) override;
-    Table import_krista(Table page) const override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"incomes by the totals of 0503317", {}, [this](Table rows, KeysystemsExport& run) {
+                     return with_income_totals(std::move(rows), run);
+                 }}};
+    }
+    KristaMap krista_map() const override {
+        return {.columns = {{krista_administrator, col::kod, KristaColumn::Conversion::code_of_administrator},
+                            {col::str_num, col::str_num},
+                            {amount, amount}}};
+    }
 
 private:
+    Table with_income_totals(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals&) override;
@@ -167,7 +177,7 @@ Printout f_184::print_proc(const Table& shown) const {
 }
 
 // Incomes go with the totals of 0503317, all under one administrator; the other rows go as they are.
-Table f_184::export_key(Table rows, KeysystemsExport&) {
+Table f_184::with_income_totals(Table rows, KeysystemsExport&) {
     const QString administrator = rows.first(col::kod, std::not_fn(equals(col::kod, ""))).value_or(QString()).left(3);
     Table details = working_form(rows.filter(is_income).filter(is_detail));
     set_administrator(details, col::kod, administrator);
@@ -192,12 +202,6 @@ Table f_184::export_key(Table rows, KeysystemsExport&) {
         row[col::rasdel] = sources;
     });
     return exported;
-}
-
-Table f_184::import_krista(Table page) const {
-    Table converted = rows().structure();
-    for (ConstRow read : page) converted.append({{col::kod, krista_code(read)}}).assign(read, {col::str_num, amount});
-    return converted;
 }
 
 Table f_184::import_rows(Table rows, const ImportOptions& options) {

@@ -5,6 +5,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f190/object_lines.h"
 #include "reports/engine/code_choice.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
@@ -14,14 +15,19 @@
 namespace zelmina::f190 {
 namespace {
 
-class f_190 : public creport {
+class f_190 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
-    Table export_key(Table rows, KeysystemsExport&) override;
+    KeysystemsSteps keysystems_steps() override {
+        return {{"every total line", {}, [this](Table rows, KeysystemsExport& run) {
+                     return with_every_total_line(std::move(rows), run);
+                 }}};
+    }
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
+    Table with_every_total_line(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals&) override;
@@ -179,7 +185,7 @@ void f_190::open_voc(const std::optional<CodeCell>& cell) {
 }
 
 // Keysystems wants every total line, also those without amounts.
-Table f_190::export_key(Table rows, KeysystemsExport&) {
+Table f_190::with_every_total_line(Table rows, KeysystemsExport&) {
     if (rows.empty()) return rows;
     Table kept = rows.filter([](ConstRow row) { return is_total(row) || has_amounts(row, amounts); });
     const Lookup present(kept, {col::str_num});
