@@ -1,6 +1,6 @@
 #pragma once
 
-// For forms that put chosen codes into their rows in a way of their own, which creport::pick_codes() does not cover.
+// The question that the code picker asks before chosen codes change the report.
 
 #include "table/requests.h"
 
@@ -8,10 +8,7 @@ namespace zelmina {
 
 class Dialogs;
 
-// Opens the picker, and asks whether to replace the request's code or, without one, to add rows.
-// Nothing when no code was chosen or the user declines.
-std::optional<Table> confirmed_codes(Dialogs& dialogs, const PickRequest& request);
-// The question alone.
+// Whether to replace the request's code or, without one, to add rows.
 bool confirms_choice(Dialogs& dialogs, const PickRequest& request);
 
 }  // namespace zelmina

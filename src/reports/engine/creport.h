@@ -139,12 +139,12 @@ protected:
     virtual Calculation calculateform() { return {}; }
     // Offers the lines of the latest earlier month, else the code picker.
     virtual void new_templ();
-    // Adds codes, or replaces the code of a row.
+    // Adds codes, or replaces the code of a row: by the picker of the cell's column, or else the form's dictionary.
     struct CodeCell {
         std::size_t row;
         ColumnName column;
     };
-    virtual void open_voc(const std::optional<CodeCell>& cell) { pick_codes({}, cell); }
+    virtual void open_voc(const std::optional<CodeCell>& cell);
     // Adds an empty row after the current one.
     virtual void newstr(std::optional<std::size_t> current, const Columns& copied);
     virtual bool can_remove(ConstRow row) const { return !row[col::calc_mark]; }
@@ -181,13 +181,9 @@ protected:
 
     CalculationOrder calculation_order() const { return {form_, organisation_, month(), rows_}; }
 
-    // Opens the picker, passes over the codes that the report has, asks, and adds the rest or replaces the cell's.
-    struct Picking {
-        PickRequest request = {};  // by default the form's own picker
-        RowChange prepare = {};    // makes a chosen code a row of this form
-        std::function<void(Row row, ConstRow chosen)> adjust_replacement = {};
-    };
-    void pick_codes(Picking picking, const std::optional<CodeCell>& cell);
+    // The one loop of the code picker: opens it as `picker` says, asks, and replaces the code of the row or adds the
+    // codes chosen beside it.
+    void pick_codes(const CodePicker& picker, std::optional<std::size_t> row, bool replaces);
 
     // The row and the column that the user was on when they asked for more codes.
     std::optional<std::size_t> current_row() const { return current_row_; }

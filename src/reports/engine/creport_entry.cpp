@@ -80,9 +80,27 @@ Outcome creport::replace_code(std::size_t row, const ColumnName& column) {
     });
 }
 
-void creport::pick_codes(Picking picking, const std::optional<CodeCell>& cell) {
-    PickRequest& request = picking.request;
-    // The form's own dictionary opens whole, with the report's codes ticked. Any other choice is a plain list.
+// A form whose columns declare their pickers chooses codes only in those; any other form, from its dictionary.
+void creport::open_voc(const std::optional<CodeCell>& cell) {
+    const ColumnName& column = cell ? cell->column : current_column_;
+    const std::optional<std::size_t> row = cell ? std::optional(cell->row) : current_row_;
+    const auto declares = [](const ReportColumn& one) { return one.code_picker.has_value(); };
+    if (std::ranges::none_of(description_.columns, declares))
+        return pick_codes(own_dictionary(), row, cell.has_value());
+    const auto declared = std::ranges::find(description_.columns, column, &ReportColumn::field);
+    if (declared != description_.columns.end() && declared->code_picker) {
+        pick_codes(*declared->code_picker, row, cell.has_value());
+    }
+}
+
+void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at, bool replaces) {
+    if ((replaces && !at) || (!replaces && picker.added == CodePicker::Added::none)) return;
+    const std::optional<ConstRow> current = at ? std::optional(std::as_const(rows_)[*at]) : std::nullopt;
+    std::optional<PickOffer> offer = picker.offer ? picker.offer(current, replaces) : PickOffer{};
+    if (!offer) return;
+    if (offer->refusal) return tell(*offer->refusal);
+
+    PickRequest& request = offer->request;
     const bool whole = request.form_voc.isEmpty() && !request.rows && !request.filter;
     if (request.form_voc.isEmpty()) request.form_voc = form_.form_voc;
     if (request.form_voc.isEmpty()) return;
@@ -91,30 +109,40 @@ void creport::pick_codes(Picking picking, const std::optional<CodeCell>& cell) {
         // An empty report is offered the codes that the other organisations use.
         request.report = rows_.empty() ? folder().read(form_.param_str, {.month = month()}) : rows_;
     }
-    if (cell) request.replaced_code = code_of(rows_[cell->row], description_.uni_key);
+    if (replaces && !request.replaced_code) request.replaced_code = code_of(*current, description_.uni_key);
     const std::optional<Table> picked = dialogs().pick_codes(request);
     if (!picked) return;
 
-    const Lookup present(rows_, description_.uni_key);
-    const Table chosen = picked->without(amount_columns(rows_) + Columns{col::id}).filter([&](ConstRow row) {
-        return !present.contains(row.key(description_.uni_key));
-    });
-    if (chosen.empty()) return cell ? tell({"Код существует в отчете."}) : void();
-    if (!confirms_choice(dialogs(), request)) return;
+    // An entry gives a row its codes and names, never amounts.
+    Table chosen = picked->without(amount_columns(rows_) + Columns{col::id});
+    if (!picker.distinct.empty()) chosen = chosen.distinct(picker.distinct);
+    if (picker.passes_present) {
+        const Lookup present(rows_, description_.uni_key);
+        chosen = chosen.filter([&](ConstRow row) { return !present.contains(row.key(description_.uni_key)); });
+        if (chosen.empty()) return replaces ? tell({"Код существует в отчете."}) : void();
+    }
+    if (chosen.empty() || !confirms_choice(dialogs(), request)) return;
 
     Table rows = rows_;
-    const auto take = [&](Row row, ConstRow code) {
-        row.assign(code);
-        if (picking.prepare) picking.prepare(row);
-    };
-    if (cell) {
-        take(rows[cell->row], chosen.front());
-        if (picking.adjust_replacement) picking.adjust_replacement(rows[cell->row], chosen.front());
+    const auto take = [&](Row row, ConstRow code) { offer->take ? offer->take(row, code) : row.assign(code); };
+    if (replaces) {
+        take(rows[*at], chosen.front());
         // Marked as a total, the row would give up its amounts at the next totals without a word.
-        if (has_amounts(rows[cell->row], amount_columns(rows))) rows[cell->row][col::calc_mark] = false;
-        focus(cell->row);
+        if (has_amounts(rows[*at], amount_columns(rows))) rows[*at][col::calc_mark] = false;
+        focus(*at);
     } else {
-        for (ConstRow code : chosen) take(rows.append(), code);
+        std::size_t added = 0;
+        for (ConstRow code : chosen) {
+            const bool fills = code.index() == 0 && current && picker.fills_current && picker.fills_current(*current);
+            const bool follows = picker.added == CodePicker::Added::after_current && at;
+            const Row row = fills ? rows[*at] : follows ? rows.insert(*at + 1 + added++) : rows.append();
+            if (current) row.assign(*current, picker.inherited);
+            take(row, code);
+            if (!fills) clear_amounts(row, picker.cleared);
+        }
+        if (at) focus(picker.added == CodePicker::Added::after_current ? *at + 1 : *at);
+    }
+    if (picker.order == CodePicker::Order::candkey || (!replaces && picker.order != CodePicker::Order::kept)) {
         rows = own_form(rows).sorted_by(description_.candkey);
     }
     set_rows(rows);

@@ -38,4 +38,8 @@ void mark_rows(Table& rows, ErrorDigit error, const RowTest& fails) {
     rows.update(fails, [&](Row row) { row[col::id] = row[col::id] * 10 + error.digit; });
 }
 
+CodePicker own_dictionary(std::function<std::optional<PickOffer>(std::optional<ConstRow>, bool)> offer) {
+    return {.offer = std::move(offer), .passes_present = true, .order = CodePicker::Order::candkey_when_added};
+}
+
 }  // namespace zelmina

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/dialogs.h"
+#include "table/requests.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -14,6 +16,42 @@ enum class Tint {
     confirmed,  // RGB(0,255,64)
     option,     // RGB(198,255,255): a choice that an import offers
 };
+
+// What the code picker offers for a cell, and what a chosen entry gives the row.
+struct PickOffer {
+    PickRequest request = {};                                 // empty: the form's own dictionary, whole
+    std::function<void(Row row, ConstRow chosen)> take = {};  // empty: the entry's columns, but amounts and `id`
+    std::optional<Message> refusal = {};                      // there is nothing to choose, and the user is told why
+};
+
+// How a column's codes are chosen: by a double click, which replaces the cell's code, or by "Выбрать коды из
+// справочника" on it, which adds a row for each code chosen. The engine opens the picker, asks, and puts the codes
+// in; a form says only what differs.
+//
+//     key_column(col::kod, u"4.Код ИФДБ", 150).picker({.offer = ifdb_codes, .added = CodePicker::Added::after_current,
+//                                                      .inherited = {col::str_num, col::eco_st}})
+struct CodePicker {
+    // Where the rows of added codes go.
+    enum class Added { none, after_current, at_end };
+
+    // The offer for the row that the user is on, if any; `replaces` when its code is to be replaced. Nothing where
+    // the column offers nothing there.
+    // What the rows are ordered by afterwards.
+    enum class Order { kept, candkey_when_added, candkey };
+
+    std::function<std::optional<PickOffer>(std::optional<ConstRow> current, bool replaces)> offer = {};
+    Added added = Added::at_end;
+    Columns inherited = {};       // what an added row takes from the current one
+    Columns cleared = {};         // of those, what it leaves empty
+    RowTest fills_current = {};   // the first code chosen goes into the current row where it passes
+    bool passes_present = false;  // codes that the report has are not added again
+    Columns distinct = {};        // the entries chosen are taken once for each of these
+    Order order = Order::kept;
+};
+
+// The form's own dictionary, opened whole with the report's codes ticked, which adds the codes that the report lacks.
+// `offer` may narrow it.
+CodePicker own_dictionary(std::function<std::optional<PickOffer>(std::optional<ConstRow>, bool)> offer = {});
 
 // One column of a form, as the grids, the consolidation, the print and the exchange see it.
 // Made by the functions below and refined by chaining:
@@ -46,8 +84,9 @@ struct ReportColumn {
     bool is_frozen = false;
     bool is_read_only = false;
     bool is_check_box = false;
-    bool has_picker = false;     // a double click chooses the code
-    bool can_be_copied = false;  // a new row may take the value of the current one
+    bool has_picker = false;                // a double click chooses the code
+    std::optional<CodePicker> code_picker;  // how, where it is not the form's own dictionary
+    bool can_be_copied = false;             // a new row may take the value of the current one
     QString input_mask;
     std::function<QString(ConstRow)> row_mask;  // in place of input_mask, where it depends on the row
     std::vector<Colour> colours;                // the first that holds decides
@@ -63,6 +102,10 @@ struct ReportColumn {
     ReportColumn&& editable() && { return std::move(*this).with(is_read_only, false); }
     ReportColumn&& check_box() && { return std::move(*this).with(is_check_box, true); }
     ReportColumn&& picker() && { return std::move(*this).with(has_picker, true); }
+    ReportColumn&& picker(CodePicker how) && {
+        code_picker = std::move(how);
+        return std::move(*this).picker();
+    }
     ReportColumn&& copied() && { return std::move(*this).with(can_be_copied, true); }
     ReportColumn&& mask(QStringView value) && { return std::move(*this).with(input_mask, value.toString()); }
     ReportColumn&& mask_by(std::function<QString(ConstRow)> value) && { return std::move(*this).with(row_mask, value); }

@@ -12,13 +12,18 @@ void CodedReport::open_voc(const std::optional<CodeCell>& cell) {
 
 void CodedReport::pick_shaped_codes(const PickRequest& request, const QString& administrator,
                                     const std::optional<CodeCell>& cell) {
-    const auto as_the_scheme_shapes_it = [&](Row row, ConstRow chosen) {
-        const QString without_sub_kind = overlay(chosen[col::kod], 14, u"0000");
-        if (!option(scheme_col::voc_kodp) && without_sub_kind == chosen.get(col::kod_ot))
-            row[col::kod] = without_sub_kind;
-        row[col::kod] = with_administrator(row[col::kod], administrator);
+    const bool keeps_sub_kind = option(scheme_col::voc_kodp);
+    const auto offer = [=](std::optional<ConstRow>, bool replaces) {
+        const auto as_the_scheme_shapes_it = [=](Row row, ConstRow chosen) {
+            row.assign(chosen);
+            if (!replaces) return;
+            const QString without_sub_kind = overlay(chosen[col::kod], 14, u"0000");
+            if (!keeps_sub_kind && without_sub_kind == chosen.get(col::kod_ot)) row[col::kod] = without_sub_kind;
+            row[col::kod] = with_administrator(row[col::kod], administrator);
+        };
+        return std::optional(PickOffer{.request = request, .take = as_the_scheme_shapes_it});
     };
-    pick_codes({.request = request, .adjust_replacement = as_the_scheme_shapes_it}, cell);
+    pick_codes(own_dictionary(offer), cell ? std::optional(cell->row) : current_row(), cell.has_value());
 }
 
 Table CodedReport::classifier() const {

@@ -76,10 +76,16 @@ void ExpenseReport::open_voc(const std::optional<CodeCell>& cell) {
         row[col::str_num] = total_line() + 1;
         row[col::eco_st] = "";
     };
-    pick_codes({.request = {.form_voc = "FVoc_Ras_cl",
-                            .rows = codes.select(expense_code_parts + Columns{col::calc_mark, col::eco_name})},
-                .prepare = as_code_row},
-               cell);
+    const auto offer = [=](std::optional<ConstRow>, bool) {
+        return std::optional(
+            PickOffer{.request = {.form_voc = "FVoc_Ras_cl",
+                                  .rows = codes.select(expense_code_parts + Columns{col::calc_mark, col::eco_name})},
+                      .take = [=](Row row, ConstRow chosen) {
+                          row.assign(chosen);
+                          as_code_row(row);
+                      }});
+    };
+    pick_codes(own_dictionary(offer), cell ? std::optional(cell->row) : current_row(), cell.has_value());
 }
 
 Table ExpenseReport::expense_kinds() {

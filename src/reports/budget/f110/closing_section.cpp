@@ -53,8 +53,8 @@ bool is_of_budget_activity_now(const creport& report) {
 FormDescription ClosingSection::common_description(const QStringList& result_accounts) const {
     FormDescription form{
         .columns = {key_column(col::rasdel, u"Раздел", 33),
-                    key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(),
-                    key_column(col::kod, u"Код БК", 130).picker(),
+                    key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(picker(col::chet)),
+                    key_column(col::kod, u"Код БК", 130).picker(picker(col::kod)),
                     amount_column(debit, u"2.Остаток на 1 января по дебету"),
                     amount_column(credit, u"3.Остаток на 1 января по кредиту")},
         .uni_key = {col::rasdel, col::str_num, col::chet, col::kod},
@@ -153,11 +153,6 @@ PickRequest ClosingSection::cut_codes(int part, const RowTest& offered, const Ro
     return {.form_voc = is_income ? "FVoc_Dohod" : "FVoc_Ist",
             .rows = codes.distinct({col::kod}),
             .shown = {col::kod, col::k_name}};
-}
-
-void ClosingSection::set_picked_rows(const Table& changed, std::size_t current) {
-    set_rows(own_form(changed).sorted_by(line_order));
-    focus(current);
 }
 
 }  // namespace zelmina::f110

@@ -37,8 +37,8 @@ protected:
 
     // Income or source codes for the picker: each cut code once. Of the totals, only those that are `added`.
     PickRequest cut_codes(int part, const RowTest& offered, const RowTest& added) const;
-    // Sorts the rows that a picker has changed, and stays where the user was.
-    void set_picked_rows(const Table& changed, std::size_t current);
+    // What the account and the code columns choose from.
+    virtual CodePicker picker(const TextColumn& column) const = 0;
 };
 
 inline const Message needs_coded_part{"Выберите счет с непустым разделом", "Прерывание"};

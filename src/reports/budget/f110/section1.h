@@ -21,7 +21,8 @@ private:
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
+    // An account of results, or a code that the line's account admits.
+    CodePicker picker(const TextColumn& column) const override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 

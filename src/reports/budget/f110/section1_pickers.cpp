@@ -4,7 +4,6 @@
 #include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section1.h"
-#include "reports/engine/code_choice.h"
 #include "table/amounts.h"
 
 namespace zelmina::f110 {
@@ -90,32 +89,22 @@ PickRequest f_110::codes_for(ConstRow line) const {
     return cut_codes(incomes, is_offered, [&](ConstRow code) { return is_group_code_of(account, code[col::kod]); });
 }
 
-void f_110::open_voc(const std::optional<CodeCell>& cell) {
-    const std::optional<std::size_t> at = cell ? cell->row : current_row();
-    const TextColumn column(cell ? cell->column : current_column());
-    if (!at || !one_of(column, col::chet, col::kod)) return;
-    const ConstRow current = rows()[*at];
+CodePicker f_110::picker(const TextColumn& column) const {
     const bool is_account = column == col::chet;
-    if (!is_account && !has_code_part(current)) return tell(needs_coded_part);
-
-    PickRequest request = is_account ? result_accounts(folder().read(u"pbchet")) : codes_for(current);
-    // One account may be offered under several parts, so the line's own can be chosen again.
-    if (cell) request.replaced_code = is_account ? QString() : current[column];
-    const std::optional<Table> chosen = confirmed_codes(dialogs(), request);
-    if (!chosen) return;
-
-    Table changed = rows();
-    if (cell) {
-        take_choice(changed[*at], chosen->front(), is_account);
-        return set_picked_rows(changed, *at);
-    }
-    for (ConstRow entry : *chosen) {
-        const bool fills_current = entry.index() == 0 && is_detail(current) && current[column].isEmpty();
-        const Row line = fills_current ? changed[*at] : changed.append();
-        line.assign(current, {col::rasdel, col::chet, col::str_num, col::maska});
-        take_choice(line, entry, is_account);
-    }
-    set_picked_rows(changed, *at);
+    const auto offer = [this, column, is_account](std::optional<ConstRow> current,
+                                                  bool replaces) -> std::optional<PickOffer> {
+        if (!current) return std::nullopt;
+        if (!is_account && !has_code_part(*current)) return PickOffer{.refusal = needs_coded_part};
+        PickRequest request = is_account ? result_accounts(folder().read(u"pbchet")) : codes_for(*current);
+        // One account may be offered under several parts, so the line's own can be chosen again.
+        if (replaces) request.replaced_code = is_account ? QString() : (*current)[column];
+        return PickOffer{.request = request,
+                         .take = [is_account](Row line, ConstRow chosen) { take_choice(line, chosen, is_account); }};
+    };
+    return {.offer = offer,
+            .inherited = {col::rasdel, col::chet, col::str_num, col::maska},
+            .fills_current = [column](ConstRow row) { return is_detail(row) && row[column].isEmpty(); },
+            .order = CodePicker::Order::candkey};
 }
 
 }  // namespace zelmina::f110

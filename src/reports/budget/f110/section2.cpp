@@ -5,7 +5,6 @@
 #include "calc/closing_marks.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
-#include "reports/engine/code_choice.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -118,29 +117,29 @@ void f_1102::new_templ() {
     focus(0);
 }
 
-void f_1102::open_voc(const std::optional<CodeCell>& cell) {
-    if (!cell || cell->column != col::kod) return;
-    const ConstRow line = rows()[cell->row];
-    const int part = line[col::rasdel];
-    if (part == no_code) return tell(needs_coded_part);
-    if (!has_code_part(line)) return;
+CodePicker f_1102::picker(const TextColumn& column) const {
+    const auto offer = [this, column](std::optional<ConstRow> line, bool) -> std::optional<PickOffer> {
+        if (column != col::kod) return std::nullopt;
+        const int part = (*line)[col::rasdel];
+        if (part == no_code) return PickOffer{.refusal = needs_coded_part};
+        if (!has_code_part(*line)) return std::nullopt;
 
-    // Operations with assets are booked under codes of any КОСГУ.
-    QString wanted = kosgu(line[col::chet]);
-    if (wanted == u"000" || one_of(wanted.left(2), u"17", u"27") || parts_of_kosgu()(line) >= 4) wanted.clear();
-    const auto is_offered = [&](ConstRow code) { return wanted.isEmpty() || slice(code[col::kod], 18, 3) == wanted; };
-    const auto is_added = [&](ConstRow code) { return part == incomes && code[col::kod] == asset_sales; };
+        // Operations with assets are booked under codes of any КОСГУ.
+        QString wanted = kosgu((*line)[col::chet]);
+        if (wanted == u"000" || one_of(wanted.left(2), u"17", u"27") || parts_of_kosgu()(*line) >= 4) wanted.clear();
+        const auto is_offered = [&](ConstRow code) {
+            return wanted.isEmpty() || slice(code[col::kod], 18, 3) == wanted;
+        };
+        const auto is_added = [&](ConstRow code) { return part == incomes && code[col::kod] == asset_sales; };
 
-    PickRequest request = part == expenses ? expense_codes(folder().read(u"ras_cl"), section_scheme(), wanted)
-                                           : cut_codes(part, is_offered, is_added);
-    request.replaced_code = line[col::kod];
-    const std::optional<Table> chosen = confirmed_codes(dialogs(), request);
-    if (!chosen) return;
-
-    Table changed = rows();
-    const ConstRow code = chosen->front();
-    changed[cell->row][col::kod] = part == expenses ? expense_code_with_kosgu(code) : code[col::kod];
-    set_picked_rows(changed, cell->row);
+        PickRequest request = part == expenses ? expense_codes(folder().read(u"ras_cl"), section_scheme(), wanted)
+                                               : cut_codes(part, is_offered, is_added);
+        request.replaced_code = (*line)[col::kod];
+        return PickOffer{.request = request, .take = [part](Row row, ConstRow code) {
+                             row[col::kod] = part == expenses ? expense_code_with_kosgu(code) : code[col::kod];
+                         }};
+    };
+    return {.offer = offer, .added = CodePicker::Added::none, .order = CodePicker::Order::candkey};
 }
 
 }  // namespace zelmina::f110

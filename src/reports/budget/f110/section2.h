@@ -21,7 +21,8 @@ private:
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
+    // Only a code is chosen, and only in place of one.
+    CodePicker picker(const TextColumn& column) const override;
     // Lines come from the scheme, the calculation and the import only.
     void newstr(std::optional<std::size_t>, const Columns&) override {}
     Table import_rows(Table rows, const ImportOptions& options) override;

@@ -10,7 +10,6 @@
 #include "calc/totals/list_totals.h"
 #include "expr/expression.h"
 #include "reports/budget/f110/closing_section.h"
-#include "reports/engine/code_choice.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
@@ -41,7 +40,6 @@ private:
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
         if (current) creport::newstr(current, copied);
     }
@@ -50,6 +48,8 @@ private:
     Table from_members() const;
     Table from_postings(const QString& file) const;
     PickRequest choices(const TextColumn& column, const QString& account) const;
+    // An added code has a row of its own under the current row's line; an account is one of results.
+    CodePicker picker(const TextColumn& column) const;
 };
 
 const ReportClass<f_1103> registered("f_1103");
@@ -63,9 +63,10 @@ bool lacks_code(ConstRow row) {
 
 FormDescription f_1103::describe() const {
     return {
-        .columns = {key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(),
-                    key_column(col::kod, u"Код БК", 130).picker(), key_column(col::rasd, u"2. РзПз", 70).picker(),
-                    key_column(col::eco_st, u"3. КОСГУ", 70).picker(),
+        .columns = {key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(picker(col::chet)),
+                    key_column(col::kod, u"Код БК", 130).picker(picker(col::kod)),
+                    key_column(col::rasd, u"2. РзПз", 70).picker(picker(col::rasd)),
+                    key_column(col::eco_st, u"3. КОСГУ", 70).picker(picker(col::eco_st)),
                     amount_column(costs, u"4.Сумма по сч.010960XXX "),
                     amount_column(stocks, u"5.Сумма по сч.0105XX440 ")},
         .uni_key = Columns{col::str_num} + codes,
@@ -128,27 +129,20 @@ PickRequest f_1103::choices(const TextColumn& column, const QString& account) co
             }};
 }
 
-void f_1103::open_voc(const std::optional<CodeCell>& cell) {
-    const TextColumn column(cell ? cell->column : current_column());
-    if (!contains(codes, column)) return;
-    Table changed = rows();
-    const std::optional<std::size_t> at = cell ? cell->row : current_row();
-    if (at && column == col::eco_st && !rows()[*at][stocks].is_zero()) {
-        return tell({"При заполненой графе 5 графа 3 не заполняется", "Возврат"});
-    }
-
-    PickRequest request = choices(column, at ? rows()[*at][col::chet] : QString());
-    if (cell) request.replaced_code = rows()[*at][column];
-    const std::optional<Table> chosen = confirmed_codes(dialogs(), request);
-    if (!chosen) return;
-    for (ConstRow entry : *chosen) {
-        const Row line =
-            cell ? changed[*at] : changed.append({{col::str_num, at ? rows()[*at][col::str_num] : line_code()}});
-        line[column] = column == col::chet ? overlay(entry[column], 1, u"1") : entry[column];
-        if (cell) break;
-    }
-    set_rows(own_form(changed).sorted_by(description().candkey));
-    if (at) focus(*at);
+CodePicker f_1103::picker(const TextColumn& column) const {
+    const auto offer = [this, column](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (current && column == col::eco_st && !(*current)[stocks].is_zero()) {
+            return PickOffer{.refusal = Message{"При заполненой графе 5 графа 3 не заполняется", "Возврат"}};
+        }
+        PickRequest request = choices(column, current ? (*current)[col::chet] : QString());
+        if (replaces) request.replaced_code = (*current)[column];
+        const int line = current ? (*current)[col::str_num] : line_code();
+        return PickOffer{.request = request, .take = [column, replaces, line](Row row, ConstRow entry) {
+                             if (!replaces) row[col::str_num] = line;
+                             row[column] = column == col::chet ? overlay(entry[column], 1, u"1") : entry[column];
+                         }};
+    };
+    return {.offer = offer, .order = CodePicker::Order::candkey};
 }
 
 Calculation f_1103::calculateform() {

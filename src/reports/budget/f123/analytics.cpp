@@ -1,7 +1,6 @@
 // What the two analytic parts of 0503123 do alike.
 
 #include "reports/budget/f123/f123.h"
-#include "reports/engine/code_choice.h"
 
 namespace zelmina {
 
@@ -28,23 +27,30 @@ std::optional<creport::CodeCell> CashFlowAnalytics::cell_to_pick_for(const std::
     return cell;
 }
 
-void CashFlowAnalytics::take_codes(const PickRequest& request, std::size_t row, const Columns& fields,
-                                   const Columns& inherited) {
-    const std::optional<Table> picked = confirmed_codes(dialogs(), request);
-    if (!picked) return;
+void CashFlowAnalytics::open_voc(const std::optional<CodeCell>& clicked) {
+    if (rows().empty()) return;
+    const std::optional<CodeCell> cell = cell_to_pick_for(clicked);
+    if (!cell) return;
+    const ReportColumns& columns = description().columns;
+    const auto declared = std::ranges::find(columns, cell->column, &ReportColumn::field);
+    const std::optional<CodePicker> picker =
+        declared != columns.end() && declared->code_picker ? declared->code_picker : other_columns();
+    if (picker) pick_codes(*picker, cell->row, clicked.has_value());
+}
 
-    Table changed = rows();
-    if (request.replaced_code) {
-        changed[row].assign(picked->front(), fields);
-    } else {
-        for (ConstRow code : *picked) {
-            const Row added = changed.insert(row + 1 + code.index());
-            added.assign(rows()[row], inherited);
-            added.assign(code, fields);
+CodePicker CashFlowAnalytics::codes_picker(std::function<Offered(ConstRow current)> offered, const Columns& inherited) {
+    const auto offer = [offered](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (!current) return std::nullopt;
+        Offered chosen = offered(*current);
+        if (replaces) {
+            chosen.request.replaced_code = QString();
+            for (const ColumnName& field : chosen.fields)
+                *chosen.request.replaced_code += (*current)[TextColumn(field)];
         }
-    }
-    set_rows(changed);
-    focus(row);
+        return PickOffer{.request = chosen.request,
+                         .take = [fields = chosen.fields](Row row, ConstRow code) { row.assign(code, fields); }};
+    };
+    return {.offer = offer, .added = CodePicker::Added::after_current, .inherited = inherited};
 }
 
 void CashFlowAnalytics::focus_on_first_error(const Table& lines) {

@@ -67,9 +67,17 @@ protected:
     // told, when it is in a total line or there is none.
     std::optional<CodeCell> cell_to_pick_for(const std::optional<CodeCell>& clicked);
 
-    // Opens the picker and asks. The first chosen code replaces the `fields` of the row, when the request has a
-    // replaced code; else each makes a new row of the same line, with the row's `inherited` columns.
-    void take_codes(const PickRequest& request, std::size_t row, const Columns& fields, const Columns& inherited);
+    // Codes are chosen for the cell by the picker that its column declares, or else by other_columns().
+    void open_voc(const std::optional<CodeCell>& clicked) override;
+    virtual std::optional<CodePicker> other_columns() const { return std::nullopt; }
+
+    // A picker whose entries give a row their `fields`: the first chosen replaces those of the row, or each makes a
+    // new row of the same line after it, with the row's `inherited` columns.
+    struct Offered {
+        PickRequest request;
+        Columns fields;
+    };
+    static CodePicker codes_picker(std::function<Offered(ConstRow current)> offered, const Columns& inherited);
 
     void focus_on_first_error(const Table& lines);
 };

@@ -41,7 +41,10 @@ private:
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& clicked) override;
+    void open_voc(const std::optional<CodeCell>& clicked) override {
+        if (rows().empty()) return new_templ();
+        CashFlowAnalytics::open_voc(clicked);
+    }
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -59,7 +62,16 @@ FormDescription f_1233::describe() const {
                 key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(line_code, u"2.Код строки", 50),
                 key_column(col::eco_st, u"3.Код КОСГУ", 50),
-                key_column(col::kod, u"4.Код ИФДБ", 150).picker().red_if(lacks_fitting_code),
+                key_column(col::kod, u"4.Код ИФДБ", 150)
+                    .picker(codes_picker(
+                        [this](ConstRow row) {
+                            const auto fits = [wanted = row[col::eco_st].trimmed()](ConstRow code) {
+                                return is_detail(code) && kosgu_of_code(code) == wanted;
+                            };
+                            return Offered{{.form_voc = form().form_voc, .filter = fits}, {col::kod, col::k_name}};
+                        },
+                        {col::str_num, col::eco_st, line_code}))
+                    .red_if(lacks_fitting_code),
                 amount_column(amount, u"5.Сумма").red_if(differs_from_123).red_if(wrong_sign),
                 hidden_column(col::str_num),
             },
@@ -90,19 +102,6 @@ void f_1233::new_templ() {
     set_rows(lines);
     run_totals();
     focus(0);
-}
-
-void f_1233::open_voc(const std::optional<CodeCell>& clicked) {
-    if (rows().empty()) return new_templ();
-    const std::optional<CodeCell> cell = cell_to_pick_for(clicked);
-    if (!cell || cell->column != col::kod) return;
-
-    const ConstRow row = rows()[cell->row];
-    PickRequest request{.form_voc = form().form_voc, .filter = [wanted = row[col::eco_st].trimmed()](ConstRow code) {
-                            return is_detail(code) && kosgu_of_code(code) == wanted;
-                        }};
-    if (clicked) request.replaced_code = row[col::kod];
-    take_codes(request, cell->row, {col::kod, col::k_name}, {col::str_num, col::eco_st, line_code});
 }
 
 void f_1233::newstr(std::optional<std::size_t> current, const Columns& copied) {

@@ -35,13 +35,16 @@ FormDescription f_1232::describe() const {
             {
                 key_column(col::k_name, u"1.Наименование показателя", 480),
                 key_column(line_code, u"2.Код строки", 50),
-                key_column(col::eco_st, u"3.Код по КОСГУ", 50).picker().red_if(no_kosgu).red_if(kind_against_kosgu),
+                key_column(col::eco_st, u"3.Код по КОСГУ", 50)
+                    .picker(picker(col::eco_st))
+                    .red_if(no_kosgu)
+                    .red_if(kind_against_kosgu),
                 key_column(col::rasd, u"4.Раздел, подраздел", 50)
-                    .picker()
+                    .picker(picker(col::rasd))
                     .red_if(no_section)
                     .red_if(kind_against_section),
                 key_column(col::vid, u"5.Вид расходов", 50)
-                    .picker()
+                    .picker(picker(col::vid))
                     .red_if(no_kind)
                     .red_if(kind_against_kosgu)
                     .red_if(kind_against_section),
@@ -142,32 +145,29 @@ Table f_1232::offered_pairs(const QString& code, const QString& undetailed) cons
     return restricted(pairs, [&](ConstRow pair) { return suiting.contains({pair[col::vid]}); });
 }
 
-void f_1232::open_voc(const std::optional<CodeCell>& clicked) {
-    const std::optional<CodeCell> cell = rows().empty() ? std::nullopt : cell_to_pick_for(clicked);
-    if (!cell) return;
-    const ConstRow row = rows()[cell->row];
-    // The article that 0503123 shows whole and this form by its sub-articles.
-    const auto is_undetailed = [](ConstRow line) { return !is_blank(line[kosgu]) && !is_blank(line[col::znak]); };
-    const QString undetailed = folder().read(u"templ23").first(col::str_kod, is_undetailed).value_or("");
-
-    PickRequest request;
-    Columns fields{cell->column};
-    if (cell->column == col::eco_st && !row[col::rasd].isEmpty()) {
-        request = {.form_voc = "FVoc_Eco", .rows = offered_kosgu(row, undetailed)};
-    } else if (cell->column == col::vid && row[col::eco_st].isEmpty()) {
-        request = {.form_voc = "FVoc_Vid", .rows = distinct_codes(folder().read(u"vid_ras"), fields, {col::v_name})};
-    } else if (cell->column == col::rasd && row[col::eco_st].isEmpty()) {
-        request = {.form_voc = "FVoc_Rasd", .rows = distinct_codes(folder().read(u"rasdel"), fields, {col::r_name})};
-    } else {
-        fields = {col::rasd, col::vid};
-        request = {.form_voc = "FVoc_Ras_cl",
-                   .rows = offered_pairs(contains(codes, cell->column) ? row[col::eco_st] : QString(), undetailed)};
-    }
-    if (clicked) {
-        request.replaced_code = QString();
-        for (const ColumnName& field : fields) *request.replaced_code += row[TextColumn(field)];
-    }
-    take_codes(request, cell->row, fields, {col::str_num, line_code, col::maska});
+CodePicker f_1232::picker(const TextColumn& column) const {
+    const auto offered = [this, column](ConstRow row) -> Offered {
+        // The article that 0503123 shows whole and this form by its sub-articles.
+        const auto is_undetailed = [](ConstRow line) { return !is_blank(line[kosgu]) && !is_blank(line[col::znak]); };
+        const QString undetailed = folder().read(u"templ23").first(col::str_kod, is_undetailed).value_or("");
+        if (column == col::eco_st && !row[col::rasd].isEmpty()) {
+            return {{.form_voc = "FVoc_Eco", .rows = offered_kosgu(row, undetailed)}, {column}};
+        }
+        if (column == col::vid && row[col::eco_st].isEmpty()) {
+            return {
+                {.form_voc = "FVoc_Vid", .rows = distinct_codes(folder().read(u"vid_ras"), {column}, {col::v_name})},
+                {column}};
+        }
+        if (column == col::rasd && row[col::eco_st].isEmpty()) {
+            return {
+                {.form_voc = "FVoc_Rasd", .rows = distinct_codes(folder().read(u"rasdel"), {column}, {col::r_name})},
+                {column}};
+        }
+        return {{.form_voc = "FVoc_Ras_cl",
+                 .rows = offered_pairs(contains(codes, column) ? row[col::eco_st] : QString(), undetailed)},
+                {col::rasd, col::vid}};
+    };
+    return codes_picker(offered, {col::str_num, line_code, col::maska});
 }
 
 void f_1232::newstr(std::optional<std::size_t> current, const Columns& copied) {

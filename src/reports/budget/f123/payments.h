@@ -34,7 +34,10 @@ private:
     // payments.cpp: entry and exchange.
     FormDescription describe() const override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& clicked) override;
+    // The codes of a row depend on one another: a КОСГУ of the section, a kind or section without a КОСГУ, or else a
+    // pair of section and kind that suits the КОСГУ.
+    CodePicker picker(const TextColumn& column) const;
+    std::optional<CodePicker> other_columns() const override { return picker(TextColumn(u"")); }
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 

@@ -5,7 +5,6 @@
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f125/f125.h"
-#include "reports/engine/code_choice.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
 
@@ -226,35 +225,30 @@ void f_125::newstr(std::optional<std::size_t> current, const Columns& copied) {
     focus(first);
 }
 
-void f_125::open_voc(const std::optional<CodeCell>& cell) {
-    const std::optional<std::size_t> at = cell ? cell->row : current_row();
-    const ColumnName column = cell ? cell->column : current_column();
-    if (!at || column.empty()) return;
-    const ConstRow current = rows()[*at];
-    if (is_total(current)) return tell({"Выберите неитоговую строку", "Прерывание"});
+CodePicker f_125::picker(const ColumnName& column) const {
+    const auto offer = [this, column](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (!current) return std::nullopt;
+        if (is_total(*current)) return PickOffer{.refusal = Message{"Выберите неитоговую строку", "Прерывание"}};
+        const int own = (*current)[col::rasdel];
+        const int section = serves_section(account()[col::rasdel], own) ? own : 0;
+        if (column == col::kod && section == 0) {
+            return PickOffer{.refusal = Message{"Нет в схеме раздела БК", "Прерывание"}};
+        }
+        std::optional<Picker> picker = Pickers(*this, replaces).of(column, section);
+        if (!picker) return std::nullopt;
 
-    const int section = serves_section(account()[col::rasdel], current[col::rasdel]) ? current[col::rasdel] : 0;
-    if (column == col::kod && section == 0) return tell({"Нет в схеме раздела БК", "Прерывание"});
-    std::optional<Picker> picker = Pickers(*this, cell.has_value()).of(column, section);
-    if (!picker) return;
-
-    PickRequest& request = picker->request;
-    if (cell) request.replaced_code = current.value(column).to_string();
-    if (!folder().read(context().forms().at(request.form_voc).param_str).any(request.filter)) request.filter = {};
-    const std::optional<Table> chosen = confirmed_codes(dialogs(), request);
-    if (!chosen) return;
-
-    Table all = rows();
-    for (ConstRow entry : *chosen) {
-        const Row row = cell ? all[*at] : all.insert(*at + 1 + entry.index());
-        row.assign(current);
-        row[col::rasdel] = section;
-        picker->take(row, entry);
-        if (cell) break;
-        clear_amounts(row, {debit, credit, col::id});
-    }
-    set_rows(all);
-    focus(cell ? *at : *at + 1);
+        PickRequest& request = picker->request;
+        if (replaces) request.replaced_code = current->value(column).to_string();
+        if (!folder().read(context().forms().at(request.form_voc).param_str).any(request.filter)) request.filter = {};
+        // A row is a copy of the current one in the section that the code belongs to.
+        return PickOffer{.request = request,
+                         .take = [model = *current, section, take = picker->take](Row row, ConstRow entry) {
+                             row.assign(model);
+                             row[col::rasdel] = section;
+                             take(row, entry);
+                         }};
+    };
+    return {.offer = offer, .added = CodePicker::Added::after_current, .cleared = {debit, credit, col::id}};
 }
 
 }  // namespace zelmina::f125

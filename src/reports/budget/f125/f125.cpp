@@ -153,6 +153,9 @@ FormDescription f_125::describe() const {
         if (descriptor.identifies) form.uni_key.push_back(descriptor.field);
     }
     form.uni_key.push_back(col::chet);
+    for (ReportColumn& column : form.columns) {
+        if (column.has_picker) column.code_picker = picker(column.field);
+    }
     form.saving = insisting_on(required);
     // An import has shown the user what is incomplete, and takes what they have accepted.
     if (scope().caller == Caller::importing) form.saving.kont_save = {};

@@ -84,7 +84,8 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
+    // The pickers of counterparties, accounts and codes: a row is added after the current one.
+    CodePicker picker(const ColumnName& column) const;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     void find_sections(Table& rows) const;

@@ -8,7 +8,6 @@
 #include "calc/totals/code_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
-#include "reports/engine/code_choice.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
@@ -50,12 +49,15 @@ private:
     FormDescription describe() const override;
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals&) override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
+    // Whichever the column, the code of the row is chosen.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        pick_codes(code_picker(), cell ? std::optional(cell->row) : current_row(), cell.has_value());
+    }
+    CodePicker code_picker() const;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     Table section_totals(const Table& details) const;
     Table grand_totals(const Table& sections) const;
-    std::optional<Table> picked_codes(int section, const std::optional<CodeCell>& cell) const;
     void place_by_code(Table& rows, QStringView classifier, const RowTest& unplaced) const;
 };
 
@@ -67,7 +69,7 @@ FormDescription f_184::describe() const {
             {
                 key_column(col::k_name, u"1.Наименование поступления", 254),
                 key_column(col::schem_str, u"2.Код строки", 30),
-                key_column(col::kod, u"3.Код по БК", 150).picker(),
+                key_column(col::kod, u"3.Код по БК", 150).picker(code_picker()),
                 amount_column(amount, u"4.Сумма"),
                 key_column(col::rasdel, u"Раздел БК", 100).role(ReportColumn::Role::none).mask(u"9"),
             },
@@ -130,38 +132,25 @@ Table f_184::grand_totals(const Table& sections) const {
 }
 
 // The section of the current row decides between the two classifiers. A code that is there already is added again.
-void f_184::open_voc(const std::optional<CodeCell>& cell) {
-    const std::optional<std::size_t> current = cell ? cell->row : current_row();
-    const int section = current ? rows()[*current][col::rasdel] : incomes;
-    const std::optional<Table> picked = picked_codes(section, cell);
-    if (!picked) return;
-
-    Table changed = rows();
-    const auto take = [](Row row, ConstRow code) {
-        row.assign(code, {col::kod, col::str_num, col::k_name, col::calc_mark});
-        row[col::schem_str] = str_templ(code[col::str428]);
+CodePicker f_184::code_picker() const {
+    const auto offer = [this](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        const int section = current ? (*current)[col::rasdel] : incomes;
+        if (!one_of(section, incomes, sources)) return std::nullopt;
+        PickRequest request{.form_voc = section == incomes ? "FVoc_Dohod" : "FVoc_Ist"};
+        if (replaces) request.replaced_code = (*current)[col::kod];
+        const QString groups = scheme().first(filtt, equals(col::rasdel, section)).value_or(QString());
+        if (!is_blank(groups)) {
+            request.filter = [groups](ConstRow code) {
+                return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups);
+            };
+        }
+        return PickOffer{.request = request, .take = [section, replaces](Row row, ConstRow code) {
+                             if (!replaces) row[col::rasdel] = section;
+                             row.assign(code, {col::kod, col::str_num, col::k_name, col::calc_mark});
+                             row[col::schem_str] = str_templ(code[col::str428]);
+                         }};
     };
-    if (cell) {
-        take(changed[cell->row], picked->front());
-        focus(cell->row);
-    } else {
-        for (ConstRow code : picked->distinct({col::kod, col::str_num}))
-            take(changed.append({{col::rasdel, section}}), code);
-    }
-    set_rows(changed);
-}
-
-std::optional<Table> f_184::picked_codes(int section, const std::optional<CodeCell>& cell) const {
-    if (!one_of(section, incomes, sources)) return std::nullopt;
-    PickRequest request{.form_voc = section == incomes ? "FVoc_Dohod" : "FVoc_Ist"};
-    if (cell) request.replaced_code = rows()[cell->row][col::kod];
-    const QString groups = scheme().first(filtt, equals(col::rasdel, section)).value_or(QString());
-    if (!is_blank(groups)) {
-        request.filter = [groups](ConstRow code) {
-            return is_detail(code) && occurs(slice(code[col::kod], 18, 3), groups);
-        };
-    }
-    return confirmed_codes(dialogs(), request);
+    return {.offer = offer, .distinct = {col::kod, col::str_num}};
 }
 
 Printout f_184::print_proc(const Table& shown) const {

@@ -4,7 +4,6 @@
 #include "app/row_terms.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f190/object_lines.h"
-#include "reports/engine/code_choice.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/members.h"
@@ -32,7 +31,6 @@ private:
     Calculation calculateform() override;
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
         if (current) creport::newstr(current, copied + Columns{str_voc, col::maska});
     }
@@ -59,6 +57,18 @@ ReportColumn amount(const AmountColumn& field, QStringView caption, int digit) {
     return amount_column(field, caption).red_if(unless_signed(ErrorDigit{digit}));
 }
 
+// A double click puts a code of the classifier in place of the cell's.
+CodePicker classifier_code(const TextColumn& column, const QString& form_voc, const TextColumn& name) {
+    return {.offer = [=](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                return PickOffer{.request = {.form_voc = form_voc,
+                                             .replaced_code = (*current)[column],
+                                             .filter = is_detail,
+                                             .shown = {col::kod, name}},
+                                 .take = [column](Row row, ConstRow chosen) { row[column] = chosen[col::kod]; }};
+            },
+            .added = CodePicker::Added::none};
+}
+
 ReportColumns columns() {
     return {
         text(col::k_name, u"1.Наименование показателя", 360, 'A').frozen(),
@@ -68,10 +78,16 @@ ReportColumns columns() {
         text(cadastral_number, u"5.Кадастровый номер объекта недвижимости", 150, 'C'),
         text(number, u"6.Номер объекта на отчетную дату", 215, 'D'),
         text(former_number, u"7.Номер объекта до поступления", 215, 'E'),
-        text(status, u"8.Статус объекта на отчетную дату", 100, 'F').read_only().picker(),
-        text(purpose, u"9.Целевая функция объекта", 70, 'G').read_only().picker(),
+        text(status, u"8.Статус объекта на отчетную дату", 100, 'F')
+            .read_only()
+            .picker(classifier_code(status, "FKlas_1908", col::k_name)),
+        text(purpose, u"9.Целевая функция объекта", 70, 'G')
+            .read_only()
+            .picker(classifier_code(purpose, "FKlas_1909", col::k_name)),
         text(suspended_in, u"10.Год приостановления строительства", 70, 'H'),
-        text(suspended_for, u"11.Код причины приостановления строительства", 70, 'I').read_only().picker(),
+        text(suspended_for, u"11.Код причины приостановления строительства", 70, 'I')
+            .read_only()
+            .picker(classifier_code(suspended_for, "FKlas_19011", TextColumn(u"k_name190"))),
         text(notes, u"12.Пояснения", 100),
         text(begins_in, u"13.Начало реализации", 70, 'J'),
         text(ends_in, u"14.Окончание реализации", 70, 'K'),
@@ -166,22 +182,6 @@ Table f_190::unfinished_last_year() {
                         .select({col::str_num, col::calc_mark, col::k_name, inn3, number, former_number, closing});
     objects.rename_column(closing, opening);
     return objects;
-}
-
-void f_190::open_voc(const std::optional<CodeCell>& cell) {
-    if (!cell || !one_of(cell->column, status, purpose, suspended_for)) return;
-    const TextColumn column(cell->column);
-    const bool is_reason = column == suspended_for;
-    const std::optional<Table> chosen =
-        confirmed_codes(dialogs(), {.form_voc = is_reason          ? "FKlas_19011"
-                                                : column == status ? "FKlas_1908"
-                                                                   : "FKlas_1909",
-                                    .replaced_code = rows()[cell->row][column],
-                                    .filter = is_detail,
-                                    .shown = {col::kod, is_reason ? TextColumn(u"k_name190") : col::k_name}});
-    if (!chosen) return;
-    edit(cell->row, column, chosen->front()[col::kod]);
-    focus(cell->row);
 }
 
 // Keysystems wants every total line, also those without amounts.
