@@ -74,8 +74,11 @@ const ExchangeHooks* exchange_hooks(const creport& report) {
 
 Table keysystems_layout(creport& report, Table rows, KeysystemsExport& run) {
     ExchangeHooks* hooks = exchange_hooks(report);
-    if (!hooks) return rows;
-    for (const KeysystemsStep& step : hooks->keysystems_steps()) {
+    return hooks ? run_steps(hooks->keysystems_steps(), std::move(rows), run) : rows;
+}
+
+Table run_steps(const KeysystemsSteps& steps, Table rows, KeysystemsExport& run) {
+    for (const KeysystemsStep& step : steps) {
         if (!step.when || step.when(run.flags)) rows = step.apply(std::move(rows), run);
     }
     return rows;
@@ -85,10 +88,13 @@ Table from_krista(const creport& report, const Table& read) {
     const ExchangeHooks* hooks = exchange_hooks(report);
     if (!hooks) return read;
     const KristaMap map = hooks->krista_map();
-    const Table taken = map.takes ? read.filter(map.takes) : read;
-    if (map.columns.empty()) return hooks->after_krista(taken, taken);
+    return hooks->after_krista(read_krista(read, map, report.rows().structure()),
+                               map.takes ? read.filter(map.takes) : read);
+}
 
-    const Table structure = report.rows().structure();
+Table read_krista(const Table& read, const KristaMap& map, const Table& structure) {
+    const Table taken = map.takes ? read.filter(map.takes) : read;
+    if (map.columns.empty()) return taken;
     Columns targets;
     for (const KristaColumn& column : map.columns) targets.push_back(column.to);
     Table converted = map.keeps_read      ? taken.without(targets)
@@ -105,7 +111,7 @@ Table from_krista(const creport& report, const Table& read) {
             if (is_read && (!column.where || column.where(source))) row.set(column.to, krista_value(source, column));
         }
     }
-    return hooks->after_krista(std::move(converted), taken);
+    return converted;
 }
 
 }  // namespace zelmina

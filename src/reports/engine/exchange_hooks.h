@@ -115,7 +115,10 @@ const ExchangeHooks* exchange_hooks(const creport& report);
 
 // The one runner of the Keysystems steps: the export table as the form's steps make it.
 Table keysystems_layout(creport& report, Table rows, KeysystemsExport& run);
+Table run_steps(const KeysystemsSteps& steps, Table rows, KeysystemsExport& run);
 // The one reader of a Криста map: a table read from Криста in the layout of the form's export table.
 Table from_krista(const creport& report, const Table& read);
+// The map alone. A column that the form's rows (`structure`) have keeps their type.
+Table read_krista(const Table& read, const KristaMap& map, const Table& structure);
 
 }  // namespace zelmina

@@ -75,6 +75,24 @@ TEST_F(Form190, NewReportStartsFromLastYearsUnfinishedObjects) {
                 ElementsAre("100|70|0|70", "101|70|0|70", "600|70|0|70"));
 }
 
+TEST_F(Form190, AStatusReplacesTheCellsFromItsClassifierAndIsNeverAdded) {
+    store(u"k_190", school, {col::str_num, col::k_name, status, purpose}, {"101|Школа|01|05"});
+    const auto report = open("0503190");
+    const std::size_t school_row = report->rows().find(equals(col::k_name, "Школа"))->index();
+
+    dialogs.will_pick(table_of({text_field(col::kod, 2), text_field(col::k_name, 50)}, {"03|Приостановлен"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(school_row, status);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FKlas_1908");
+    EXPECT_EQ(dialogs.pick_requests[0].replaced_code, "01");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::k_name, "Школа")), {status, purpose}), ElementsAre("03|05"));
+
+    report->add_codes(school_row, status);
+    report->replace_code(school_row, col::k_name);
+    EXPECT_EQ(dialogs.pick_requests.size(), 1u);
+}
+
 TEST_F(Form190, ExchangeRecognisesAndRestoresTotalLines) {
     const auto report = open("0503190");
     ImportPreview preview{
