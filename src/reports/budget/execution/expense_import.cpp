@@ -8,7 +8,6 @@
 #include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/import_choices.h"
-#include "reports/engine/krista_codes.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"

@@ -7,7 +7,6 @@
 #include "reports/budget/f121/exclusions.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
-#include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"

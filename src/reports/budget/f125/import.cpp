@@ -5,7 +5,6 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f125/f125.h"
 #include "reports/engine/import_choices.h"
-#include "reports/engine/krista_codes.h"
 #include "table/lookup.h"
 
 namespace zelmina::f125 {

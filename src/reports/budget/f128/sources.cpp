@@ -13,7 +13,6 @@
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/krista_codes.h"
 #include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
