@@ -8,7 +8,6 @@
 
 #include <map>
 
-#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/import_options.h"
 #include "reports/engine/report_column.h"
 
