@@ -32,6 +32,31 @@ Records with_room_for(std::size_t needed, Records places, FolderState& state, co
     return places;
 }
 
+// Copies the kept cells of the records that are written over into their new bytes.
+void keep_cells(const DbfFile& table, const Columns& kept, const Table& rows, const Records& places,
+                QByteArray& bytes) {
+    std::vector<const DbfField*> fields;
+    for (const ColumnName& column : kept) {
+        const DbfField* const field = table.header().find(column);
+        if (!field) continue;
+        if (rows.find_column(column) || field->type == FieldType::memo || field->nullable) {
+            throw Error(QString("Колонка %1 таблицы %2 не может сохранить свое значение.")
+                            .arg(column.name(), table.file().path()));
+        }
+        fields.push_back(field);
+    }
+    const Records reused(places.begin(), std::ranges::lower_bound(places, table.header().count));
+    if (fields.empty() || reused.empty()) return;
+    const int size = table.header().record_size;
+    std::size_t row = 0;
+    table.visit(reused, [&](Record, const char* stored) {
+        for (const DbfField* field : fields) {
+            std::copy_n(stored + field->offset, field->width, bytes.data() + row * size + field->offset);
+        }
+        ++row;
+    });
+}
+
 // Only the cells that differ are encoded, so the others keep their bytes and their memos.
 void encode_changes(DbfFile& table, ConstRow before, ConstRow after, char* bytes) {
     for (std::size_t position = 0; const Field& field : before.table().fields()) {
@@ -75,14 +100,16 @@ Table Transaction::read(QStringView table, const Selection& selection) const {
     return read_rows(file, selection, state_.index_for(file, selection)).rows;
 }
 
-void Transaction::replace(QStringView table, const Selection& selection, const Table& rows) {
+void Transaction::replace(QStringView table, const Selection& selection, const Table& rows, const Columns& kept) {
     DbfFile file = state_.open(table);
     const Records replaced = select_records(file, selection, state_.index_for(file, selection));
     Records places = with_room_for(rows.size(), replaced, state_, file);
     const Records spare(places.begin() + rows.size(), places.end());
     places.resize(rows.size());
 
-    write_records(state_, file, places, file.encode(rows));
+    QByteArray bytes = file.encode(rows);
+    keep_cells(file, kept, rows, places, bytes);
+    write_records(state_, file, places, bytes);
     delete_records(state_, file, spare);
 }
 

@@ -75,8 +75,10 @@ public:
     Table read(QStringView table, const Selection& selection = {}) const;
 
     // Deletes the selected records and writes `rows` in place, reusing deleted records before the table grows.
-    // The rows keep their order among themselves.
-    void replace(QStringView table, const Selection& selection, const Table& rows);
+    // The rows keep their order among themselves. A reused record keeps its cells of `kept` (those that the table
+    // has, and the rows do not give); a record added after the last has them empty, or numbered when they count on
+    // their own.
+    void replace(QStringView table, const Selection& selection, const Table& rows, const Columns& kept = {});
 
     // After the last record. Returns the rows as stored, with their auto-increment numbers.
     Table append(QStringView table, const Table& rows);

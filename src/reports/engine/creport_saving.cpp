@@ -73,7 +73,7 @@ Outcome creport::save_click() {
 
         const Table rows = rows_to_save();
         folder().transact([&](Transaction& change) {
-            change.replace(form_.param_str, own_rows(month()), rows);
+            change.replace(form_.param_str, own_rows(month()), rows, {col::id});
             for (const auto& [table, where] : replaced_) {
                 change.erase(table, {.organisations = {{org_id()}}, .month = month(), .where = where});
             }

@@ -163,6 +163,21 @@ TEST_F(Engine, RowsThatASaveMergesGetTheRemainderOfTheirSum) {
                 ElementsAre("100|30|70", "100|30|70"));
 }
 
+TEST_F(Engine, ASaveWritesOverDeletedRecordsKeepingTheirIdsBeforeTheTableGrows) {
+    store(u"kdoh_127", library, {col::kod, col::plan, col::id}, {tax + "|2|41", services + "|1|42"});
+    open("0503127_d", library)->delete_click();
+    set_scheme_options(u"templ27", {}, "voc_kodp");
+    const auto report = open("0503127_d", school, Caller::importing);
+    report->take_imported(rows_of(report->rows(), income, {tax + "|100|0", services + "|10|0"}), {});
+    ASSERT_TRUE(report->save_click().done);
+
+    // The total line and two details: two records reused, one added.
+    const Table saved = folder().read(u"kdoh_127", {.with_deleted = true});
+    EXPECT_THAT(lines_of(saved, {col::org_id, col::month_n, col::plan, col::id}),
+                ElementsAre("1|3|110|41", "1|3|100|42", "1|3|10|0"));
+    for (ConstRow row : saved) EXPECT_EQ(row[col::klient], "PC1 # anna  10/04/2026  09:30:00");
+}
+
 TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
     store(u"kdoh_127", school, income, {tax + "|70|30"}, 1);
     for (const auto& [keep_plan, expected] : {std::pair{Answer::yes, "3|70|0"}, {Answer::no, "3|0|0"}}) {
