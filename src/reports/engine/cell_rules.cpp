@@ -53,4 +53,8 @@ std::size_t opening_row(const FormDescription& description, const Table& rows) {
     return in_error && description.traits.opens_on_first_error ? in_error->index() : 0;
 }
 
+std::size_t row_after_save(const FormDescription& description, const Table& rows) {
+    return description.dynamic999 && rows.any(is_control_line) ? rows.size() - 1 : 0;
+}
+
 }  // namespace zelmina

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "app/status_stamps.h"
 #include "base/error.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 
@@ -83,6 +84,7 @@ Outcome creport::save_click() {
         });
         replaced_.clear();
         changed_ = false;
+        if (!rows_.empty()) focus(row_after_save(description_, rows_));
     });
 }
 

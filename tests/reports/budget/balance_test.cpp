@@ -71,7 +71,9 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
                             "350|68|68|155|148|0", "431|0|8|0|0|0", "573|60|60|148|148|0", "700|60|68|148|148|0",
                             "999|8|0|7|0|0"));
 
-    report->save_click();
+    // The save leaves the cursor on the control line, which is the last.
+    EXPECT_EQ(report->save_click().focus, report->rows().size() - 1);
+    EXPECT_EQ(report->rows().back()[col::str_num], 999);
     EXPECT_THAT(lines_numbered(stored(u"k_130"), {10, 40}), ElementsAre("10|100|150"));
     EXPECT_FALSE(open("b_0503130")->changed());
 }

@@ -27,7 +27,9 @@ TEST_F(Engine, SavingReplacesOnlyThisReportAndLogsAndStampsIt) {
     report->edit(1, col::k_fact, 2.5_dec);
     EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::k_fact}), ElementsAre("3"));
 
-    ASSERT_TRUE(report->save_click().done);
+    const Outcome saved = report->save_click();
+    ASSERT_TRUE(saved.done);
+    EXPECT_EQ(saved.focus, 0u);  // the total line, at the top
     EXPECT_FALSE(report->changed());
     EXPECT_THAT(lines_of(folder().read(u"kdoh_127"), {col::org_id, col::month_n, col::k_fact, col::saldo}),
                 ElementsAre("1|2|1|0", "2|3|2|0", "1|3|2.5|0.5", "1|3|2.5|0.5"));
