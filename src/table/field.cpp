@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace zelmina {
 namespace {
@@ -61,6 +62,15 @@ Value Field::stored(Value value) const {
         if (kept < text->size() || text->endsWith(u' ')) return rtrim(QStringView(*text).first(kept));
     }
     return value;
+}
+
+Value Field::fitted(Value value) const {
+    const QString* text = value.get_if<QString>();
+    if (text && type == FieldType::text && rtrim(*text).size() > width) {
+        throw Error(QString("Текст «%1» не помещается в колонку %2: в ней %3 знаков.")
+                        .arg(rtrim(*text), name.name(), QString::number(width)));
+    }
+    return stored(std::move(value));
 }
 
 Field Field::renamed(const ColumnName& new_name) const {

@@ -117,6 +117,15 @@ TEST_F(ImportTest, ABadPackageIsRefusedAndLeavesNothingOfItselfOrOfTheLastOne) {
          "Неизвестная структура"},
         {"words for figures", [&] { table(exported({text_field(col::plan, 9)}, {"12|9801000023|БД|много"})); },
          "много"},
+        {"figure too wide",
+         [&] { table(exported({text_field(col::k_fact, 20)}, {"12|9801000023|БД|12345678901234567"})); },
+         "Число 12345678901234567 не помещается в колонку"},
+        {"code too long",
+         [&] {
+             table(
+                 exported({amount_field(col::k_fact), text_field(col::kod, 30)}, {"12|9801000023|БД|5|" + rent + "7"}));
+         },
+         "«000111050350500001207» не помещается"},
     };
 
     ReportImport import(context, school());

@@ -34,7 +34,7 @@ Table coerced(const Table& read, const Table& structure) {
         const auto position = position_in(read, field.name);
         if (!position) continue;
         std::ranges::transform(read.cells(*position), cells.begin(),
-                               [&](const Value& value) { return field.stored(converted(value, field)); });
+                               [&](const Value& value) { return field.fitted(converted(value, field)); });
     }
     return Table::from_columns(structure.fields(), std::move(columns), structure.name());
 }

@@ -121,7 +121,14 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
         chosen = chosen.filter([&](ConstRow row) { return !present.contains(row.key(description_.uni_key)); });
         if (chosen.empty()) return replaces ? tell({"Код существует в отчете."}) : void();
     }
-    if (chosen.empty() || !confirms_choice(dialogs(), request)) return;
+    if (chosen.empty()) return;
+    // A code cut to the width of the report's column would be another code.
+    for (ConstRow code : chosen) {
+        for (const Field& field : chosen.fields()) {
+            if (rows_.has(field.name)) rows_.field(field.name).fitted(code.value(field.name));
+        }
+    }
+    if (!confirms_choice(dialogs(), request)) return;
 
     Table rows = rows_;
     const auto take = [&](Row row, ConstRow code) { offer->take ? offer->take(row, code) : row.assign(code); };

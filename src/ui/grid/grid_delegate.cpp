@@ -18,6 +18,11 @@ namespace {
 
 constexpr int text_margin = 4;
 
+// "не более 21 цифры", "не более 15 цифр".
+QString at_most(int count, const QString& one, const QString& many) {
+    return QString("не более %1 %2").arg(count).arg(count % 10 == 1 && count % 100 != 11 ? one : many);
+}
+
 // Edits a text, a number or a date.
 class CellEditor : public QLineEdit {
 public:
@@ -43,17 +48,18 @@ public:
     std::optional<Value> take_value() {
         const QString typed = echoMode() == Password ? text() : displayText();
         if (std::exchange(settled_, typed) == typed) return std::nullopt;
-        if (field_.is_text()) return unmasked_text(typed, mask_);
+        if (field_.is_text()) return fitting_text(unmasked_text(typed, mask_));
         if (!field_.is_numeric()) return typed_moment(unmasked_text(displayText(), mask_));
-        if (const auto number = typed_number(text())) return *number;
+        if (const auto number = typed_number(text())) return fitting_number(*number);
         throw Error(QString("«%1» не является числом.").arg(text()));
     }
 
 private:
+    // The whole digits are not counted as they are typed: a digit too many would be lost without a word.
     void take_number(const Decimal& number) {
         const NumberShape shape = number_shape(field_, mask_);
         const QString fraction = shape.decimals > 0 ? uR"(([.,]\d{0,%1})?)"_s.arg(shape.decimals) : QString();
-        const QRegularExpression pattern(uR"(\s*-?(\d\s?){0,%1}%2\s*)"_s.arg(shape.whole_digits).arg(fraction),
+        const QRegularExpression pattern(uR"(\s*-?(\d\s?)*%1\s*)"_s.arg(fraction),
                                          QRegularExpression::UseUnicodePropertiesOption);
         setText(number.to_string(field_.decimals));
         setValidator(new QRegularExpressionValidator(pattern, this));
@@ -62,8 +68,25 @@ private:
 
     void take_text(const QString& text) {
         setInputMask(line_edit_mask(mask_, text));
-        if (inputMask().isEmpty() && field_.type == FieldType::text) setMaxLength(field_.width);
         setText(inputMask().isEmpty() ? text : masked_text(text, mask_));
+    }
+
+    Decimal fitting_number(const Decimal& number) const {
+        const int whole_digits = number_shape(field_, mask_).whole_digits;
+        const QString digits = abs(number).to_string(0);
+        if (digits.size() > whole_digits) {
+            throw Error(QString("Число %1 не помещается в ячейку: в ней %2 до запятой.")
+                            .arg(text().simplified(), at_most(whole_digits, "цифры", "цифр")));
+        }
+        return number;
+    }
+
+    QString fitting_text(const QString& text) const {
+        if (field_.type == FieldType::text && text.size() > field_.width) {
+            throw Error(
+                QString("Текст не помещается в ячейку: в ней %1.").arg(at_most(field_.width, "знака", "знаков")));
+        }
+        return text;
     }
 
     Value typed_moment(const QString& digits) const {

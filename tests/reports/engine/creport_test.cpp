@@ -199,6 +199,8 @@ TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
 
     dialogs.will_pick(classifier_rows(tax.c_str()));
     EXPECT_EQ(report->replace_code(1, col::kod).messages.at(0).text, "Код существует в отчете.");
+    dialogs.will_pick(table_of({text_field(col::kod, 30)}, {tax + "7"}));
+    EXPECT_THAT(error_of([&] { report->add_codes(); }), HasSubstr("«" + tax + "7» не помещается в колонку kod"));
 
     dialogs.will_pick(classifier_rows(services.c_str()));
     dialogs.will_answer("Заменить код?", Answer::yes);

@@ -78,6 +78,29 @@ TEST_F(GridTest, CodesBoxesAndChoicesAreEditedAsTheyAreStored) {
     EXPECT_THAT(edits, ElementsAre("1 kod 789", "1 chosen .T.", "1 fact 8"));
 }
 
+TEST_F(GridTest, AValueTooWideForItsCellIsRefusedWithTheReason) {
+    grid.set_content(grid.rows(), {{.column = col::kod, .editable = always},
+                                   {.column = col::plan, .mask = "999 999 999 999 999.99", .editable = always},
+                                   {.column = col::fact, .editable = always}});
+    grid.set_current(1, col::kod);
+    type(grid, "12345\n");
+    grid.set_current(1, col::plan);
+    type(grid, "1234567890123456\n");
+    grid.set_current(2, col::plan);
+    type(grid, "-123456789012345,99\n");
+    grid.set_current(1, col::fact);  // the field's own width: 16 digits before the point
+    type(grid, "12345678901234567\n");
+    grid.set_current(2, col::fact);
+    type(grid, "1234567890123456\n");
+
+    EXPECT_THAT(edits, ElementsAre("2 plan -123456789012345.99", "2 fact 1234567890123456"));
+    EXPECT_THAT(
+        modals.messages,
+        ElementsAre("Прерывание: Текст не помещается в ячейку: в ней не более 4 знаков.",
+                    "Прерывание: Число 1234567890123456 не помещается в ячейку: в ней не более 15 цифр до запятой.",
+                    "Прерывание: Число 12345678901234567 не помещается в ячейку: в ней не более 16 цифр до запятой."));
+}
+
 TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     const Table before = grid.rows();
     grid.set_units({.thousands = true, .decimals = 2});
