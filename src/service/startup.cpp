@@ -88,18 +88,22 @@ bool wants_calculation(const Context& context, const StartArguments& arguments) 
     return false;
 }
 
-void offer_correction(YearFolder& folder, const Workplace& place, int resgod, const Error& error) {
-    bool container_damaged = true;
-    if_possible([&] {
+// Only a container that does not open is mended by the correction of the structure; any other table that cannot be
+// read names itself in the error that ends the start.
+bool container_opens(YearFolder& folder, const Workplace& place, int resgod) {
+    try {
         folder.catalogue();
-        container_damaged = false;
-    });
-    const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
-                         "\n\nВыполнить корректировку структуры?";
-    if (place.dialogs->confirm({.text = text, .title = "Ошибка 1551", .preselected = Answer::no, .icon = Icon::none})) {
-        correct_structure(folder, place, resgod);
-    } else if (container_damaged) {
-        place.dialogs->inform({"База данных разрушена\nКопии в папке " + folder_text(folder.path() + "/Copy")});
+        return true;
+    } catch (const Error& error) {
+        const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
+                             "\n\nВыполнить корректировку структуры?";
+        if (place.dialogs->confirm(
+                {.text = text, .title = "Ошибка 1551", .preselected = Answer::no, .icon = Icon::none})) {
+            correct_structure(folder, place, resgod);
+        } else {
+            place.dialogs->inform({"База данных разрушена\nКопии в папке " + folder_text(folder.path() + "/Copy")});
+        }
+        return false;
     }
 }
 
@@ -109,7 +113,6 @@ std::unique_ptr<Run> open_database(const std::shared_ptr<YearFolder>& folder, co
                                    int resgod) {
     const ArchiveState archives = check_archives(place.WorkDir, folder->path(), resgod, settings.qmembase.god_bas);
     remind_of_archives(archives, *folder, *place.dialogs);
-    folder->catalogue();  // a damaged container throws
 
     auto run = std::make_unique<Run>(Context(folder, settings, place), std::move(claim));
     run->resgod = resgod;
@@ -147,14 +150,10 @@ std::unique_ptr<Run> start(const Launch& launch) {
     admobnov(place, zemem, resgod, settings.qmembase.god_bas);
     for (const QString& path : {*year_path, place.dfoxusf, place.WorkDir}) remove_tmp_files(path, launch.clock->now());
 
-    try {
-        std::unique_ptr<Run> run = open_database(folder, settings, place, std::move(*claim), arguments, resgod);
-        run->zemem = zemem;
-        return run;
-    } catch (const Error& error) {
-        offer_correction(*folder, place, resgod, error);
-        return nullptr;
-    }
+    if (!container_opens(*folder, place, resgod)) return nullptr;
+    std::unique_ptr<Run> run = open_database(folder, settings, place, std::move(*claim), arguments, resgod);
+    run->zemem = zemem;
+    return run;
 }
 
 }  // namespace

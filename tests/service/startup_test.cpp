@@ -10,6 +10,7 @@ namespace zelmina {
 namespace {
 
 using testing::EndsWith;
+using testing::StartsWith;
 
 constexpr int year = ZELMINA_YEAR;
 const QString yy = two_digits(year), school = demo::school.inn.toString();
@@ -145,6 +146,11 @@ TEST_F(StartupTest, DamagedSettingsAreToldAndADamagedContainerEndsTheStart) {
     write_file(path(in_year("membux.dbf")), "damaged");
     EXPECT_EQ(start()->context.kppp(), "901");
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("membux")));
+
+    // Another damaged table is named, and the correction of the structure is not offered for it.
+    write_file(path(in_year("registr.dbf")), "damaged");
+    EXPECT_FALSE(start());
+    EXPECT_THAT(dialogs.messages.back(), testing::AllOf(StartsWith("Прерывание"), HasSubstr("registr.dbf")));
 
     write_file(path(in_year("zebase.dbc")), "damaged");
     dialogs.will_answer("Выполнить корректировку структуры?", Answer::no);
