@@ -184,6 +184,24 @@ TEST_F(Export, MarksWhatItCouldNotPrepareAndPreparesTheRest) {
     EXPECT_EQ(run.prepared()->pages.size(), 2);
 }
 
+TEST_F(Export, SaysThatAReportIsMissingOnlyWhenOthersHaveItAndSomethingWasPrepared) {
+    put(u"kras_127", {col::org_id, col::month_n, col::plan}, {"2|3|1"});
+    put(u"kist_127", {col::org_id, col::month_n, col::plan}, {"1|2|1"});  // nobody's in March
+    ExportRun run(context, {.org_id = school, .month = march});
+    tick(run, u"0503127_r");
+    tick(run, u"0503127_i");
+    run.prepare();
+    EXPECT_THAT(marked(run), ElementsAre(testing::StartsWith("Нет отчета! 0503127-РАСХОДЫ")));
+
+    constexpr int administration = 5;  // has no report at all
+    ExportRun nothing(context, {.org_id = administration, .month = march});
+    tick(nothing, u"0503127_r");
+    nothing.prepare();
+    EXPECT_FALSE(nothing.prepared());
+    EXPECT_THAT(nothing.hints(), Contains("Отчеты не созданы или не выбраны для экспорта"));
+    EXPECT_THAT(marked(nothing), IsEmpty());
+}
+
 TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1")},

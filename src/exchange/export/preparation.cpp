@@ -31,15 +31,18 @@ public:
     Preparer(Context& context, const ExportedOrganisations& exported, Shipment shipment)
         : context_(context), exported_(exported), prepared_{std::move(shipment)} {}
 
+    // A form that nobody has saved for the month is passed over; one that others have is missing from this one.
     void gather(OfferedForm& offered) try {
-        offered.mark = Mark::no_report;
-        if (!context_.folder().has(offered.form.param_str)) return;
         const int month = prepared_.shipment.month;
+        if (!saved_by_anyone(offered.form.param_str, month)) return;
         const std::shared_ptr<creport> report = make_report(
             context_, offered.form, {.month = month, .caller = Caller::exporting, .members = exported_.ids()});
         report->load();
         const Table saved = report->saved_rows(month);
-        if (saved.empty()) return;
+        if (saved.empty()) {
+            offered.mark = Mark::no_report;
+            return;
+        }
 
         const bool is_grouped = exported_.mode != ExportMode::by_organisation;
         const Table rows =
@@ -64,6 +67,11 @@ public:
     }
 
 private:
+    bool saved_by_anyone(const QString& table, int month) const {
+        return context_.folder().has(table) &&
+               !context_.folder().read(table, {.columns = {col::org_id}, .month = month}).empty();
+    }
+
     void add(const std::shared_ptr<creport>& report, OfferedForm& offered, const Table& rows) {
         auto alias = std::ranges::find(gathered_, offered.form.ei_alias,
                                        [](const Gathered& each) { return each.report->form().ei_alias; });
@@ -118,7 +126,14 @@ Preparation prepare_forms(Context& context, const ExportFormat& format, const Ex
         progress.step(offered.form.label());
         preparer.gather(offered);
     }
-    return preparer.finish(format);
+    Preparation prepared = preparer.finish(format);
+    // The forms are marked beside the pages that were made; with none, the message says enough.
+    if (prepared.pages.empty()) {
+        for (OfferedForm& offered : forms) {
+            if (offered.mark != Mark::failed) offered.mark = Mark::none;
+        }
+    }
+    return prepared;
 }
 
 }  // namespace zelmina
