@@ -29,6 +29,19 @@ struct Workbooks : testing::Test {
                                 {"X1|к|=A1|10|1", "X1|к|=A1|20|2.5", "X1|к|02|40|0", "X2|к|02|80|8"});
 };
 
+TEST_F(Workbooks, DatesAndFiguresShowTheRussianWayAndKeepTheirEnglishFormats) {
+    const Workbook book = book_of({{QDate(2026, 12, 28), Decimal(42991000), QDate(2026, 1, 5)}});
+    book.sheet(1).set_style({{1, 1}}, {.number_format = "dd/mm/yyyy"});
+    book.sheet(1).set_style({{1, 2}}, {.number_format = "#,##0.00"});
+    const Workbook reopened = Workbook::open(saved(book));
+    const Sheet sheet = reopened.sheet(1);
+    const auto shown = [&](int column) { return sheet.text(1, column).replace(QChar(0xA0), u' ').toStdString(); };
+    EXPECT_EQ(shown(1), "28.12.2026");
+    EXPECT_EQ(shown(2), "42 991 000,00");
+    EXPECT_EQ(shown(3), "05.01.2026");  // a date that came without a format
+    EXPECT_EQ(sheet.style(1, 2).number_format, "#,##0.00");
+}
+
 TEST_F(Workbooks, ALayoutGivesGroupsFormulasTotalsAFooterAndPictures) {
     const Workbook layout = book_of({{Value(), "$'Отчет '+ved"},
                                      {"pghead", "Код", "План", "Факт", "Остаток", "Нет"},

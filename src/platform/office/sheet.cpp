@@ -13,7 +13,9 @@ constexpr double character = 196;  // a digit of Arial 10
 constexpr float bold_weight = 150, normal_weight = 100;
 constexpr sal_Int32 general_format = 0;
 
-const lang::Locale english("en", "US", "");
+// Formats are given and told in English, and show figures and dates the Russian way on any machine:
+// 42 991 000,00 and 28.12.2026.
+const lang::Locale english("en", "US", ""), russian("ru", "RU", "");
 
 // All that makes up a cell's look, in the alphabetical order that a call for several properties demands.
 const rtl::OUString format_names[]{"BottomBorder2", "CellBackColor", "CharColor",     "CharFontName",  "CharHeight",
@@ -165,8 +167,7 @@ Object Sheet::Remote::text_part(int row, int column, int from, int length) const
 
 sal_Int32 Sheet::Remote::format_key(const QString& number_format) const {
     const auto formats = as<util::XNumberFormatsSupplier>(document)->getNumberFormats();
-    const sal_Int32 key = formats->queryKey(to_uno(number_format), english, false);
-    return key >= 0 ? key : formats->addNewConverted(to_uno(number_format), english, english);
+    return formats->addNewConverted(to_uno(number_format), english, russian);  // or the key of one already there
 }
 
 QString Sheet::name() const {
@@ -242,7 +243,9 @@ CellStyle Sheet::style(int row, int column) const {
     return guarded([&] {
         const Object cell = remote_->cells(CellRange{row, column});
         const auto formats = as<util::XNumberFormatsSupplier>(remote_->document)->getNumberFormats();
-        const Object format = formats->getByKey(get<sal_Int32>(cell, "NumberFormat"));
+        const sal_Int32 key = get<sal_Int32>(cell, "NumberFormat");
+        const Object format =
+            formats->getByKey(as<util::XNumberFormatTypes>(formats)->getFormatForLocale(key, english));
         return CellStyle{
             .font = {.name = from_uno(get<rtl::OUString>(cell, "CharFontName")),
                      .size = get<float>(cell, "CharHeight"),

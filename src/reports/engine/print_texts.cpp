@@ -110,7 +110,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
         {6, finance_head_title(own)},
         {7, printed_inn(context, subject.inn, directory)},
         {10, budget_words(report, form)},
-        {12, date_text(context.settings.qmembase.dataot_bas == 1 ? context.clock().today() : date)},
+        {12, (context.settings.qmembase.dataot_bas == 1 ? context.clock().today() : date).toString("dd.MM.yyyy")},
         {13, own.ruk_bud},
         {14, own.buh_bud},
         {23, number},

@@ -74,6 +74,29 @@ TEST_F(Printing, TheWorkbookHasTheRowsTheWholeNamesAndBoldTotals) {
     EXPECT_GT(Workbook::open(path).sheet(1).row_height(int(long_row - lines.begin()) + 1), 80);
 }
 
+// The office runs with English settings, as the machine may: the print does not follow them.
+TEST_F(Printing, FiguresArePrintedTheRussianWay) {
+    store(u"kdoh_127", school, {col::kod, col::plan, col::k_fact}, {"18210102010010000110|42991000|-0.5"});
+    const auto report = open("0503127_d");
+    install_templates_of(*report);
+    const QString path = print_form(*report, report->rows()).value();
+
+    const Lines lines = xls_lines(path);
+    const auto line = std::ranges::find_if(
+        lines, [](const std::string& each) { return each.find("18210102010010000110") != std::string::npos; });
+    ASSERT_NE(line, lines.end());
+    const QStringList cells = QString::fromStdString(*line).split(u'|');
+    const Workbook book = Workbook::open(path);
+    const Sheet sheet = book.sheet(1);
+    const auto shown = [&](const QString& stored) {
+        return sheet.text(int(line - lines.begin()) + 1, int(cells.indexOf(stored)) + 1).replace(QChar(0xA0), u' ');
+    };
+    EXPECT_EQ(shown("#42991000"), "42 991 000,00");
+    EXPECT_EQ(shown("#-0.5"), "-0,50");
+    EXPECT_THAT(lines, Contains("10.04.2026"));  // the day of printing, under the signatures
+    EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("/2026"))));
+}
+
 TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
     report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},
