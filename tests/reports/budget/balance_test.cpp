@@ -179,17 +179,19 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("прошлый год. Остатки возьмутся из импортируемого отчета.")));
 }
 
-TEST_F(Balance, WorkingLinesGoOnlyToTheTaxService) {
+TEST_F(Balance, WorkingLinesArePrintedWhenTheyHoldAFigureAndGoOnlyToTheTaxService) {
     store(u"k_130", school, line_and_sides, {"10|10|25", "571|0|20"});
     const auto report = open("b_0503130");
-    const auto printed = [&](std::size_t section) {
-        return lines_of(report->print_proc(export_table(*report)).tables.at(section), {col::str_num});
+    const auto printed = [&](std::size_t section, const Table& shown) {
+        return lines_of(report->print_proc(shown).tables.at(section), {col::str_num});
     };
-    EXPECT_THAT(printed(0), ElementsAre("010", "030", "190", "350"));
-    EXPECT_THAT(printed(1), ElementsAre("570", "700", "999"));
+    EXPECT_THAT(printed(0, export_table(*report)), ElementsAre("010", "030", "190", "350"));
+    EXPECT_THAT(printed(1, export_table(*report)), ElementsAre("570", "571", "700", "999"));
+    // An empty working line is printed only with all the accounts.
+    EXPECT_THAT(printed(0, report->rows()), testing::Not(testing::Contains("281")));
     set_scheme_options(u"templ30", "voc_prn");
     report->update_voc();
-    EXPECT_THAT(printed(1), testing::Contains("571"));
+    EXPECT_THAT(printed(0, report->rows()), testing::Contains("281"));
 
     KeysystemsExport run;
     EXPECT_THAT(lines_numbered(keysystems_layout(*report, export_table(*report), run), {570, 571}),

@@ -192,11 +192,15 @@ Table f_bal::of_lines(const Table& rows, const RowTest& test) const {
 Printout f_bal::print_proc(const Table& shown) const {
     if (!print().by_sections) return {.tables = {with_printed_line_codes(org_id() ? rows() : shown)}};
 
+    // A working line is left out only while it is empty: a figure of the window that the print lacked would leave
+    // its total unexplained.
     const bool prints_all = option(voc_prn) || !scheme().has(voc_prn);
+    const Lookup with_figures(shown.filter([](ConstRow row) { return has_amounts(row, amounts); }), {col::str_num});
     Printout printout;
     for (const int section : {assets, liabilities}) {
         Table lines = of_lines(shown, [&](ConstRow line) {
-            return line[col::rasdel] == section && (prints_all || !is_working_line(line));
+            return line[col::rasdel] == section &&
+                   (prints_all || !is_working_line(line) || with_figures.contains({line[col::str_num]}));
         });
         for (Row line : lines) {
             const bool is_heading = line[col::bal_name].contains(u"I.") || line[col::bal_name].contains(u"IV.");
