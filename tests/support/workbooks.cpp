@@ -1,6 +1,10 @@
 #include "support/workbooks.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include "platform/workbook.h"
+#include "storage/paths.h"
 
 namespace zelmina {
 namespace {
@@ -38,6 +42,24 @@ Lines xls_lines(const QString& path, int sheet) {
     Lines lines;
     for (const QByteArray& line : python.readAllStandardOutput().split('\n')) lines.push_back(line.toStdString());
     return lines;
+}
+
+Lines printed_pages(const QString& path) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("print.pdf");
+    Workbook::open(path).save(pdf);
+    QProcess ghostscript;
+    ghostscript.start("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=txtwrite", "-o", folder.filePath("%d.txt"), pdf});
+    if (!ghostscript.waitForFinished() || ghostscript.exitCode() != 0) throw Error(ghostscript.readAllStandardError());
+    Lines pages;
+    for (int page = 1; QFile::exists(folder.filePath(u"%1.txt"_s.arg(page))); ++page) {
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(read_file(folder.filePath(u"%1.txt"_s.arg(page)))).split(u'\n')) {
+            if (!line.trimmed().isEmpty()) lines << line.simplified();
+        }
+        pages.push_back(lines.join(u'|').toStdString());
+    }
+    return pages;
 }
 
 }  // namespace zelmina

@@ -1,6 +1,6 @@
 #pragma once
 
-// Reads a saved .xls back with python3-xlrd, which shares no code with what wrote it.
+// Reads a saved .xls back with python3-xlrd, and a PDF with Ghostscript, which share no code with what wrote them.
 
 #include "support/tables.h"
 
@@ -9,5 +9,9 @@ namespace zelmina {
 // A line for each row, its cells parted by "|", without the empty ones at its end. A number is written "#12.5", so
 // that a text which looks like one is told apart; "*" comes before a bold cell, and around the bold part of one.
 Lines xls_lines(const QString& path, int sheet = 1);
+
+// A line for each page of a workbook as the office prints it to PDF, read back by Ghostscript: the page's lines,
+// trimmed and without the empty ones, parted by "|".
+Lines printed_pages(const QString& path);
 
 }  // namespace zelmina

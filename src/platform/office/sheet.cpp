@@ -388,7 +388,9 @@ void Sheet::set_page(const PageSetup& page) const {
                     {"FooterIsOn", Any(false)},
                     {"HeaderIsOn", Any(true)},
                     {"HeaderBodyDistance", in_units(0)},
-                    {"HeaderHeight", in_units(header)}});
+                    {"HeaderHeight", in_units(header)},
+                    // 0 goes on from the pages of the sheets before.
+                    {"FirstPageNumber", Any(sal_Int16(remote_->index == 0 ? 1 : 0))}});
 
         const auto content = get<Reference<sheet::XHeaderFooterContent>>(style, "RightPageHeaderContent");
         content->getCenterText()->setString("");

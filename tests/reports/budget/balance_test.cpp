@@ -3,9 +3,12 @@
 #include "reports/budget/balance/balance.h"
 
 #include "calc/columns.h"
+#include "reports/engine/print.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -76,6 +79,28 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
     EXPECT_EQ(report->rows().back()[col::str_num], 999);
     EXPECT_THAT(lines_numbered(stored(u"k_130"), {10, 40}), ElementsAre("10|100|150"));
     EXPECT_FALSE(open("b_0503130")->changed());
+}
+
+TEST_F(Balance, PrintsEveryLineThatHasAFigureOnPagesNumberedOnAcrossItsSides) {
+    store(u"k_130", school, line_and_sides, {"10|10|25", "281|5|7", "435|3|4"});
+    const auto report = open("b_0503130");
+    install_templates_of(*report);
+    const QString path = print_form(*report, report->rows()).value();
+
+    const auto printed = [&](int sheet, const char* line) {
+        const Lines lines = xls_lines(path, sheet);
+        const auto found =
+            std::ranges::find_if(lines, [&](const std::string& each) { return each.find(line) != std::string::npos; });
+        return found == lines.end() ? std::string() : *found;
+    };
+    EXPECT_THAT(printed(1, "|281|"), HasSubstr("|281|#5|-|#5|#7|-|#7"));
+    EXPECT_THAT(printed(2, "|435|"), HasSubstr("|435|#3|-|#3|#4|-|#4"));
+    EXPECT_THAT(printed(2, "|*430|"), HasSubstr("|*430|*#3|*-|*#3|*#4|*-|*#4"));  // a bold total of 435 alone
+
+    // The assets take two pages, the liabilities one.
+    Lines numbers;
+    for (const std::string& page : printed_pages(path)) numbers.push_back(page.substr(0, page.find('|')));
+    EXPECT_THAT(numbers, ElementsAre("1", "2", "3"));
 }
 
 TEST_F(Balance, IsSummedByWhoeverConsolidatesIt) {
