@@ -38,7 +38,7 @@ protected:
         return lines_of(test_budget_formulas(run).rows.filter(counted), {control_col::nfo, control_col::suma});
     }
 
-    // What the annual preliminary checks find, apart from the attachments that the demo does not fill in.
+    // What the annual preliminary checks find. The attachments that cannot be filled yet are not compared.
     Lines findings(int id) {
         CollectingSink sink(dialogs);
         const ControlRequest request{
@@ -47,7 +47,6 @@ protected:
         mdkst0(run);
         Lines found;
         for (const Finding& finding : run.findings()) {
-            if (one_of(finding.page, u"q169_128", u"q163r127", u"q1751128", u"q1750128", u"q1754128")) continue;
             found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
         }
         return found;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/checks/each_check.h"
+#include "reports/engine/registry.h"
 
 namespace zelmina {
 namespace {
@@ -12,12 +13,24 @@ using namespace checks;
 struct Check {
     bool is_due;
     bool (*goes_on)(ControlRun&);
+    // The attachments that it compares, by the end of their codes: "169" stands for 0503169.
+    std::initializer_list<QStringView> attachments = {};
 };
 
 constexpr bool always = true;
 
+// A form that no part of the program fills would be found to differ from every report that it is compared with.
+bool can_be_filled(const Context& context, QStringView attachment) {
+    return std::ranges::any_of(context.forms().rows(), [&](const FormRow& form) {
+        return form.kodform == u"0503%1"_s.arg(attachment) && has_report_class(form);
+    });
+}
+
 bool perform(ControlRun& run, std::initializer_list<Check> checks) {
-    return std::ranges::all_of(checks, [&](const Check& check) { return !check.is_due || check.goes_on(run); });
+    return std::ranges::all_of(checks, [&](const Check& check) {
+        const auto fillable = [&](QStringView attachment) { return can_be_filled(run.context, attachment); };
+        return !check.is_due || !std::ranges::all_of(check.attachments, fillable) || check.goes_on(run);
+    });
 }
 
 // The run is of the installation's own organisation, or of the one that consolidates the others.
@@ -42,30 +55,30 @@ bool mdkst0(ControlRun& run) {
     return perform(run, {
                             {annual, remove_stray_rows},
                             {annual && of_financial_body, form_124_equals_127},
-                            {annual && consolidated, exclusions_168},
+                            {annual && consolidated, exclusions_168, {u"168"}},
                             {annual && consolidated, exclusions_121},
                             {annual && consolidated, exclusions_110},
                             {with_128, expenses_128_equal_execution},
                             {with_128, sources_128_equal_execution},
-                            {with_169, accounts_169_are_current},
-                            {with_169, exclusions_169},
-                            {with_169 && with_128, unpaid_128_equals_payables_169},
-                            {with_169, parts_169_agree},
-                            {annual, form_163_equals_plan},
-                            {annual, enterprises_161_match_171},
-                            {annual && context.kppp() != u"092", no_deposits_in_171},
-                            {annual, sections_172_agree},
-                            {annual && local_budget, unexecuted_128_equals_175_1},
-                            {annual && local_budget, unpaid_128_equals_175_2},
-                            {annual, tendered_128_within_175_4},
-                            {annual, idle_debts_169_are_overdue},
-                            {run.month == 12, balance_324_is_returned},
+                            {with_169, accounts_169_are_current, {u"169"}},
+                            {with_169, exclusions_169, {u"169"}},
+                            {with_169 && with_128, unpaid_128_equals_payables_169, {u"169"}},
+                            {with_169, parts_169_agree, {u"169"}},
+                            {annual, form_163_equals_plan, {u"163"}},
+                            {annual, enterprises_161_match_171, {u"161", u"171"}},
+                            {annual && context.kppp() != u"092", no_deposits_in_171, {u"171"}},
+                            {annual, sections_172_agree, {u"172"}},
+                            {annual && local_budget, unexecuted_128_equals_175_1, {u"175"}},
+                            {annual && local_budget, unpaid_128_equals_175_2, {u"175"}},
+                            {annual, tendered_128_within_175_4, {u"175"}},
+                            {annual, idle_debts_169_are_overdue, {u"169"}},
+                            {run.month == 12, balance_324_is_returned, {u"324"}},
                             {with_127, expenses_127_within_limits},
                             {with_127, receipts_127_within_plan},
                             {with_117, expenses_117_within_plan},
-                            {!monthly && is_of_own_or_consolidating(run), form_164_has_budget_data},
+                            {!monthly && is_of_own_or_consolidating(run), form_164_has_budget_data, {u"164"}},
                             {with_128, columns_128_agree},
-                            {annual, savings_175_4_add_up},
+                            {annual, savings_175_4_add_up, {u"175"}},
                             {always, codes_of_budget_reports},
                             {with_127, totals_127_are_fresh},
                             {with_124 && (annual || run.is(ControlPeriod::quarterly)), totals_124_are_fresh},

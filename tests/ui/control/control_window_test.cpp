@@ -39,10 +39,10 @@ protected:
     }
 
     // The grand totals of 0503127 still agree, so only a formula can find it.
-    void add_a_kopeck(int org_id) {
+    void add_a_kopeck(int org_id, const Decimal& kopeck = 0.01_dec) {
         folder.transact([&](Transaction& change) {
             change.update(u"kist_127", {.organisations = {{org_id}}, .where = equals(col::str_num, 8100000)},
-                          [](Row row) { row[col::fact] += 0.01_dec; });
+                          [&](Row row) { row[col::fact] += kopeck; });
         });
     }
 
@@ -66,14 +66,11 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     ControlWindow& window = open();
     EXPECT_TRUE(button(window, "Годовой").isChecked());
 
-    // The annual run lacks the explanatory note, and the user stops it.
-    modals.will_drive("Обнаружено расхождение", [](QWidget& list) { list.close(); });
-    modals.will_press("Продолжить МДК?", "Нет");
+    // A kopeck fails the annual run; without it the forms that can be filled pass, whatever the attachments lack.
+    add_a_kopeck(demo::school.id);
     press(window, "!");
-    EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdk"), IsEmpty());
-
-    choose_monthly(window);
+    add_a_kopeck(demo::school.id, -0.01_dec);
     press(window, "!");
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("ошибок нет")));
     EXPECT_THAT(stamped(u"dt_mdk"), ElementsAre(demo::school.inn.toString().toStdString()));
