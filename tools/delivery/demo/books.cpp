@@ -110,6 +110,7 @@ void distribute_authority(Municipality& municipality, const Organisation& chief_
             }
         }
     }
+    // The reserve fund is the administration's, and is left unspent.
     for (const QString& account : {u"15031"_s, u"15011"_s}) {
         if (chief_administrator.id != administration.id) break;
         chief.post(QDate(chief.year(), 1, 1), account + u"1297"_s, account + u"2297"_s, roubles(300'000),
