@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3 || !one_of(arguments[1], u"new", u"demo") || arguments[2].isEmpty()) {
         QTextStream(stderr) << u"zelm-dist new ПАПКА    рабочая папка с пустой базой данных\n"
-                               "zelm-dist demo ПАПКА   вымышленный район: рабочая папка каждого участника с его проводками\n"_s;
+                               "zelm-dist demo ПАПКА   вымышленный район, по папке на участника\n"_s;
         return 2;
     }
 
