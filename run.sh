@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and starts it.
-# usage: ./run.sh         in demo/, a made-up municipality that is made on the first run
-#        ./run.sh DIR     in the working folder DIR, which is made with an empty year folder if there is none
+# usage: ./run.sh              in demo/chief, the chief administrator of a made-up municipality that is made on the
+#                              first run; the municipality's other roles work in the other folders of demo/
+#        ./run.sh demo/ROLE    in one of them, e.g. demo/finance, the financial body
+#        ./run.sh DIR          in the working folder DIR, which is made with an empty year folder if there is none
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-if [ $# -gt 0 ]; then
-    edition=new folder=$(realpath -m -- "$1")
+folder=$(realpath -m -- "${1:-$root/demo/chief}")
+if [[ $folder == "$root/demo/"* ]]; then
+    edition=demo made=$root/demo
 else
-    edition=demo folder=$root/demo
+    edition=new made=$folder
 fi
 
 cd "$root"
@@ -17,7 +20,11 @@ year=$(sed -n 's/^ZELMINA_YEAR:STRING=//p' build/CMakeCache.txt)
 program=zelm${year:2}
 cmake --build --preset release --target "$program" zelm-dist
 
-[ -n "$(ls -A "$folder" 2>/dev/null)" ] || build/bin/zelm-dist "$edition" "$folder"
+[ -n "$(ls -A "$made" 2>/dev/null)" ] || build/bin/zelm-dist "$edition" "$made"
+if [ ! -d "$folder" ]; then
+    echo "The demo has no folder $(basename "$folder"); its roles are: $(ls "$made")" >&2
+    exit 2
+fi
 
 # At its start the program erases turnover files older than a month, and nothing makes the demo's anew.
 [ "$edition" != demo ] || touch -c "$folder"/res/*.dbf

@@ -56,25 +56,45 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
     EXPECT_NE(totalled(demo, u"g_268", u"templ268", 1)(10, 4), 0);
 }
 
-TEST(DemoYear, TheBudgetsOwnBalanceBalancesAndClosesToItsCash) {
-    DemoContext demo;
-    demo.context.settings.qmembase.orgtyp_bas = 4;
-    demo.context.settings.qmembud.kodb_bud = "9801";
-    zapot_all_forms(demo.context, Organisations(demo.folder()).at(1).inn, "БД");
+TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit) {
+    DemoContext demo(demo::Role::financial_body);
+    const int finance = demo::financial_body.id;
+    zapot_all_forms(demo.context, demo::financial_body.inn.toString(), "БД");
 
-    const auto balance = totalled(demo, u"k_140", u"templ40", 1);
+    const auto balance = totalled(demo, u"k_140", u"templ40", finance);
     for (const int column : {3, 6}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
+    EXPECT_NE(balance(211, 6), 0);
     const Table closed = demo.folder().read(u"kfo_110");
     EXPECT_FALSE(closed.empty());
     EXPECT_EQ(closed.sum(col::c[3]) - closed.sum(col::c[2]), balance(211, 6) - balance(211, 3));
 
-    const auto own = totalled(demo, u"k_130", u"templ30", 1);
+    const auto own = totalled(demo, u"k_130", u"templ30", finance);
     for (const int column : {3, 4, 6, 7}) EXPECT_EQ(own(350, column), own(700, column)) << column;
-    EXPECT_EQ(own(431, 4), 25'000) << "last year's deposit, which is kept by counterparty";
+    EXPECT_NE(own(350, 6), 0);
 
     const auto sum = [&](QStringView table, int column) { return demo.folder().read(table).sum(col::c[column]); };
     EXPECT_EQ(sum(u"mdoh_124", 4) - sum(u"mras_124", 4) + sum(u"mist_124", 4), 0) << "the plan covers its deficit";
-    EXPECT_EQ(demo.folder().read(u"mdoh_124").first(col::c[4], equals(col::kod, "90120230024050000150")), 32'451'000);
+    const auto plan_of = [&](const char* code) {
+        return demo.folder().read(u"mdoh_124").first(col::c[4], equals(col::kod, code));
+    };
+    EXPECT_EQ(plan_of("90120230024050000150"), 32'451'000) << "the chief administrator's forecast, in the budget's";
+    EXPECT_NE(plan_of("99220215001050000150"), std::nullopt) << "and the financial body's own";
+}
+
+// A recipient that keeps its own books reports what its chief administrator's accounting office would for it.
+TEST(DemoYear, ARecipientInItsOwnFolderGetsTheFiguresOfItsChiefAdministratorsCopy) {
+    DemoContext chief, own(demo::Role::school);
+    const QString inn = demo::school.inn.toString();
+    for (DemoContext* demo : {&chief, &own}) zapot_all_forms(demo->context, inn, "БД");
+
+    const auto there = totalled(chief, u"k_130", u"templ30", demo::school.id);
+    const auto here = totalled(own, u"k_130", u"templ30", demo::school.id);
+    for (const int line : {10, 350, 570, 700}) {
+        for (const int column : {3, 6}) EXPECT_EQ(here(line, column), there(line, column)) << line << ' ' << column;
+    }
+    EXPECT_EQ(here(350, 6), here(700, 6));
+    EXPECT_EQ(own.folder().read(u"kras_127").sum(col::k_fact), chief.folder().read(u"kras_127").sum(col::k_fact));
+    EXPECT_GT(own.folder().read(u"kras_127").sum(col::k_fact), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The delivered formulas over the forms that are calculated from the demo's postings.
 
+#include <span>
+
 #include "base/text.h"
 #include "calc/zapot.h"
 #include "control/checks/checks.h"
@@ -15,8 +17,10 @@ namespace {
 
 class DemoControl : public testing::Test, public DemoContext {
 protected:
-    void calculate_all_forms() {
-        for (const demo::Organisation& organisation : demo::organisations) {
+    explicit DemoControl(demo::Role role = demo::Role::chief_administrator) : DemoContext(role) {}
+
+    void calculate_all_forms(std::span<const demo::Organisation> whose = demo::organisations) {
+        for (const demo::Organisation& organisation : whose) {
             Context of_one = context;
             of_one.settings.qmembud.inn_bud = organisation.inn.toString();
             zapot_all_forms(of_one);
@@ -104,35 +108,29 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]}});
 }
 
-TEST_F(DemoControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) {
-    context.settings.qmembase.orgtyp_bas = 4;
-    context.settings.qmembase.vidbud_bas = 2;
-    context.settings.qmembud.kodb_bud = demo::budget_code.toString();
-    context.rebuild_forms();
-    folder().transact([&](Transaction& change) {
-        change.update(u"org", {.where = equals(col::id, demo::consolidated_id)},
-                      [](Row row) { row[col::inn] = demo::budget_code.toString(); });
-    });
-    // The demo's files are an administrator's: they have no plan of the budget's sources, and a financial body does
-    // not take their opening balances by counterparty.
-    left_out = {{"f130"}, {"f120"}};
+class FinancialBodyControl : public DemoControl {
+protected:
+    FinancialBodyControl() : DemoControl(demo::Role::financial_body) {}
+};
+
+TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) {
     counted = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
-    calculate_all_forms();
+    calculate_all_forms(std::array{demo::financial_body});
     for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
         const auto report =
-            make_report(context, *context.forms().find_report(table), {demo::consolidated_id, 12, Caller::batch});
+            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
         report->load();
         report->calculate().show(dialogs);
         report->save_click().show(dialogs);
     }
 
-    EXPECT_THAT(deviations({demo::administration.id}), IsEmpty());
-    expect_a_kopeck_to_be_found(demo::administration.id,
+    EXPECT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    expect_a_kopeck_to_be_found(demo::financial_body.id,
                                 {{u"mist_124", line(5201100), col::c[5]}, {u"k_140", line(210), col::c[8]}});
-    EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
-    expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"mdoh_117", line(1000100), col::fact},
-                                                        {u"mras_117", line(2000000), col::plan},
-                                                        {u"mist_117", line(5201120), col::fact}});
+    EXPECT_THAT(deviations({demo::budget_id}), IsEmpty());
+    expect_a_kopeck_to_be_found(demo::budget_id, {{u"mdoh_117", line(1000100), col::fact},
+                                                  {u"mras_117", line(2000000), col::plan},
+                                                  {u"mist_117", line(5201120), col::fact}});
 }
 
 }  // namespace

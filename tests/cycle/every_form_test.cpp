@@ -1,4 +1,5 @@
-// Takes every form that has a class through its whole life on the demo. A new form is covered by registering.
+// Takes every form that has a class through its whole life on the demo, in the working folder of each role that
+// makes budget reports. A new form is covered by registering.
 
 #include "calc/totals/list_totals.h"
 #include "delivery/demo/municipality.h"
@@ -14,7 +15,6 @@ namespace zelmina {
 namespace {
 
 constexpr int december = 12;
-constexpr int budget_id = 9;  // whose reports are those of the whole budget
 
 // A user who takes what is offered and picks no codes.
 class EasyUser : public ScriptedDialogs {
@@ -24,22 +24,14 @@ class EasyUser : public ScriptedDialogs {
 
 struct Body {
     const char* name;
-    int organisation_type;
-    std::vector<int> organisations;
+    demo::Role role;
+    std::vector<int> organisations;  // the consolidating one last
 };
 
 class EveryForm : public testing::TestWithParam<Body>, public DemoContext {
 protected:
-    EveryForm() {
+    EveryForm() : DemoContext(GetParam().role) {
         context.workplace.dialogs = &user;
-        context.settings.qmembase.orgtyp_bas = GetParam().organisation_type;
-        if (GetParam().organisation_type == 4) {
-            context.settings.qmembase.vidbud_bas = 2;
-            context.settings.qmembud.kodb_bud = demo::budget_code.toString();
-            Table budget = folder().structure(u"org");
-            budget.append({{col::id, budget_id}, {col::inn, context.KodB()}, {col::plat_mark, "БД"}});
-            folder().transact([&](Transaction& change) { change.append(u"org", budget); });
-        }
         context.rebuild_forms();
     }
 
@@ -117,10 +109,14 @@ TEST_P(EveryForm, IsMadeSavedReopenedConsolidatedAndPrinted) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, EveryForm,
-                         testing::Values(Body{"ChiefAdministrator", 3, {1, 2, demo::consolidated_id}},
-                                         Body{"FinancialBody", 4, {1, 2, budget_id}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Demo, EveryForm,
+    testing::Values(Body{"ChiefAdministrator",
+                         demo::Role::chief_administrator,
+                         {demo::administration.id, demo::school.id, demo::consolidated_id}},
+                    Body{"FinancialBody", demo::Role::financial_body, {demo::financial_body.id, demo::budget_id}},
+                    Body{"Recipient", demo::Role::school, {demo::school.id}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zelmina

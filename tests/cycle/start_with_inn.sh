@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program as the accounting program does, `zelm26 INN month`, agrees to the calculation, and reads
-# the saved tables with an independent reader.
+# Starts the real program in the demo's school, as the accounting program does, `zelm26 INN month`, agrees to the
+# calculation, and reads the saved tables with an independent reader.
 # usage: xvfb-run start_with_inn.sh BIN_FOLDER YEAR
 set -euo pipefail
 bin=$1 year=$2
@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work XDG_RUNTIME_DIR=$work LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 "$bin/zelm-dist" demo "$work/demo"
-cd "$work/demo"
+cd "$work/demo/school"
 
 "./zelm${year:2}" $inn $month &
 

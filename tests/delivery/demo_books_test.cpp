@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "delivery/demo/turnover_file.h"
 #include "delivery/starter_tables.h"
 #include "support/tables.h"
@@ -39,14 +41,32 @@ TEST(Ledger, ClosesTheYearIntoOpeningBalances) {
                 ElementsAre("|130221000|200.5|9900000110|Связь", "140130000||200.5||"));
 }
 
+TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
+    const Analytics phone{{BudgetCode::Kind::expense, u"901"_s, u"08010220100590244"_s, u"221"_s}, {u"Связь"_s}};
+    Ledger ledger(2025, u'4');
+    ledger.post(QDate(2025, 1, 1), u"150315221"_s, u"150313221"_s, 900'00, phone, {});
+    ledger.post(QDate(2025, 1, 1), u"150115221"_s, u"150113221"_s, 900'00, phone, {});  // it has no limits
+    ledger.post(QDate(2025, 5, 1), u"140120221"_s, u"130221730"_s, 700'50, phone, {});
+    ledger.post(QDate(2025, 6, 1), u"130221830"_s, u"130405221"_s, 500'00, phone, {});
+
+    EXPECT_THAT(lines_of(turnover_rows({culture_house, ledger}, 6), {nd, nk, gsum}),
+                ElementsAre("450410221|450610221|900", "440120221|430221730|700.5", "430221830|420111610|500"));
+    EXPECT_EQ(ledger.balance(u"130221"_s, phone), -200'50);
+    EXPECT_THAT(lines_of(turnover_rows({culture_house, ledger.next_year()}, 1).sorted_by({nd}), {nd, nk, gsum}),
+                ElementsAre("|420111000|500", "|430221000|200.5", "440130000||700.5"));
+}
+
 TEST(DemoBooks, BalanceAndContinueLastYear) {
     for (std::size_t n = 0; n < years().this_year.size(); ++n) {
         const Table last_december = turnover_rows(years().last_year[n], 12);
         const Table opening = opening_of(turnover_rows(years().this_year[n], 1));
-        EXPECT_EQ(balance(opening, u"1"_s), 0) << n;
+        const QString kind = years().this_year[n].ledger.kind();
+        EXPECT_NE(balance(opening.filter([&](ConstRow row) { return row[nd].startsWith(kind); }), kind), 0) << n;
+        EXPECT_EQ(balance(opening, kind), 0) << n;
         EXPECT_EQ(balance(opening, u"3"_s), 0) << n;
-        for (const QString& group : {u"1101"_s, u"1104"_s, u"1105"_s, u"1202"_s, u"1205"_s, u"1301"_s, u"1302"_s}) {
-            EXPECT_EQ(balance(opening, group), balance(last_december, group)) << n << ' ' << group.toStdString();
+        for (const QString& group : {u"101"_s, u"104"_s, u"105"_s, u"201"_s, u"202"_s, u"205"_s, u"301"_s, u"302"_s}) {
+            EXPECT_EQ(balance(opening, kind + group), balance(last_december, kind + group))
+                << n << ' ' << group.toStdString();
         }
     }
 }
@@ -67,17 +87,37 @@ TEST(DemoBooks, PayWithinObligationsAndLimitsEveryMonth) {
 }
 
 TEST(DemoBooks, OrganisationsAgreeWithEachOtherAndWithTheBudget) {
-    Table all = turnover_rows(years().this_year[0], 12);
-    for (std::size_t n = 1; n < organisations.size(); ++n) all.append(turnover_rows(years().this_year[n], 12));
-    const Table treasury = turnover_rows(years().this_year.back(), 12);
+    const auto december_of = [](const Organisation& whose, QChar kind = u'1') {
+        return turnover_rows({whose, ledger_of(years().this_year, whose, kind)}, 12);
+    };
+    Table all = december_of(administration);
+    for (std::size_t n = 1; n < organisations.size(); ++n) all.append(december_of(organisations[n]));
+    const Table finance = december_of(financial_body);
+    const Table treasury = december_of(budget);
 
     EXPECT_EQ(balance(all, u"130404"_s), 0);
     EXPECT_EQ(balance(all, u"150114"_s), -balance(all, u"150115"_s));
     EXPECT_EQ(balance(all, u"150312"_s), -300'000);    // the reserve fund
     EXPECT_EQ(balance(all, u"130113"_s), -1'200'000);  // twice 1 500 000 borrowed and 900 000 repaid
-    EXPECT_EQ(balance(treasury, u"140220"_s), -balance(all, u"130405"_s));
+    EXPECT_EQ(balance(treasury, u"140220"_s), -balance(all, u"130405"_s) - balance(finance, u"130405"_s));
+
+    // What the founder has paid of the subsidies, each institution has received on its own account.
+    for (const Organisation& institution : institutions) {
+        const Decimal paid = all.sum(gsum, [&](ConstRow row) {
+            return row[nk] == u"130405241" && row[TextColumn(u"inn_d")] == institution.inn;
+        });
+        const Decimal received = december_of(institution, u'4').sum(gsum, [](ConstRow row) {
+            return row[nd] == u"420111510" && row[nk] == u"420531660";
+        });
+        EXPECT_GT(paid, 0);
+        EXPECT_EQ(received, paid);
+    }
     for (int month = 1; month <= 12; ++month) {
         EXPECT_GT(balance(turnover_rows(years().this_year.back(), month), u"120211"_s), 0) << month;
+        for (const Organisation& institution : institutions) {
+            const Table rows = turnover_rows({institution, ledger_of(years().this_year, institution, u'4')}, month);
+            EXPECT_GT(balance(rows, u"420111"_s), 0) << "an institution never pays more than it has";
+        }
     }
 }
 
@@ -96,12 +136,15 @@ TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
     const auto by_kosgu =
         detail_keys(u"pril5", [](ConstRow row) { return row[TextColumn(u"vid710")] + row[col::eco_st]; });
     const auto by_subsection = detail_keys(u"pril6", [](ConstRow row) { return row[col::rasd] + row[col::vid]; });
+    const auto restricted = detail_keys(u"pril6", [](ConstRow row) { return row[col::rasd]; });
 
     QSet<QString> refused;
     const auto require = [&](const QSet<QString>& known, const QString& key) {
         if (!known.contains(key)) refused << key;
     };
-    for (const Books& books : years().this_year) {
+    // The institutions' chart of accounts and their income codes are not among the delivered classifiers yet.
+    for (const Books& books :
+         years().this_year | std::views::filter([](const Books& books) { return books.ledger.kind() == u'1'; })) {
         for (const Posting& posting : books.ledger.postings()) {
             for (const auto& [account, analytics] : {posting.debit, posting.credit}) {
                 const BudgetCode& code = analytics.code;
@@ -109,7 +152,9 @@ TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
                     require(accounts, account[1] == u'5' ? account.mid(1, 5) + u"000"_s : account.mid(1));
                 if (code.kind == BudgetCode::Kind::expense) {
                     require(by_kosgu, code.expense_kind() + code.kosgu);
-                    require(by_subsection, code.subsection() + code.expense_kind());
+                    // A subsection without a row admits every expense kind.
+                    if (restricted.contains(code.subsection()))
+                        require(by_subsection, code.subsection() + code.expense_kind());
                 } else if (code.kind != BudgetCode::Kind::none) {
                     require(codes, code.code);
                 }

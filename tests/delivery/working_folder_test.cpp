@@ -52,7 +52,8 @@ TEST(DemoYear, EachCopyIsPrivateAndNamesItsOwnLastYear) {
     const YearFolder folder(second.year_path());
     EXPECT_THAT(lines_of(folder.read(u"org"), {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}),
                 ElementsAre("1|9801000016|БД|", "2|9801000023|БД|", "3|9801000030|БД|", "4|9801000048|БД|",
-                            "5|901|БД|0", "6|9801000016|ВР|"));
+                            "5|901|БД|0", "6|9801000016|ВР|", "9|9801000079|ГМЗ|", "10|9801000079|ПДД|",
+                            "11|9801000086|ГМЗ|", "12|9801000086|ПДД|"));
     const QString last_year = folder.read(u"membase").first(TextColumn(u"puthpg_bas")).value();
     EXPECT_EQ(QDir(resolve_path(last_year)), QDir(second.last_year_path()));
     EXPECT_EQ(YearFolder(last_year).read(u"membase").first(IntColumn(u"god_bas")), ZELMINA_YEAR - 1);
@@ -75,6 +76,7 @@ TEST_F(WorkingFolder, HasItsArchivesApplied) {
 
 TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
     make_working_folder(folder, Edition::demo, program);
+    folder = working_folders_in(folder, Edition::demo).front();
 
     const QString stem = u"ze"_s + yy + u"00"_s;
     unzip(in_folder(stem + u".zip"_s), root.path());

@@ -39,10 +39,13 @@ private:
     const Context& context_;
 };
 
-// A demo folder in which the sender is known by this INN.
+// A demo folder in which the sender is known by this INN: the financial body's for a budget, else the chief
+// administrator's.
 class Office : public DemoContext {
 public:
-    Office(int organisation_type, const QString& inn) : inn_(inn) {
+    Office(int organisation_type, const QString& inn)
+        : DemoContext(organisation_type >= 4 ? demo::Role::financial_body : demo::Role::chief_administrator),
+          inn_(inn) {
         context.workplace.dialogs = &user;
         context.settings.qmembase.orgtyp_bas = organisation_type;
         if (organisation_type >= 4) {

@@ -37,7 +37,7 @@ TEST_F(SettingsEditorTest, ApplyStoresTheEditsInAnOlderTableAndAddsTheConsolidat
     EXPECT_EQ(context.settings.qmembase.puthpg_bas, files.last_year_path() + u'/');
     EXPECT_THAT(
         lines_of(context.folder().read(u"org").filter(equals(col::inn, "803")), {col::plat_mark, ColumnName(u"krn")}),
-        ElementsAre("БД|0", "ВР|0"));
+        ElementsAre("БД|0", "ВР|0", "ГМЗ|0", "ПДД|0"));
 }
 
 TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {

@@ -48,13 +48,10 @@ TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
 }
 
 TEST(StartUpCalculationOnTheDemo, SavesTheFormsOfAFinancialBodyInAgreement) {
-    DemoContext t;
-    t.context.settings.qmembase.orgtyp_bas = 4;
-    t.context.settings.qmembud.kodb_bud = demo::budget_code.toString();
-    t.context.rebuild_forms();
-    run_start_up_calculation(t.context, Organisations(t.folder()).with_inn(demo::administration.inn));
+    DemoContext t(demo::Role::financial_body);
+    run_start_up_calculation(t.context, Organisations(t.folder()).with_inn(demo::financial_body.inn));
 
-    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Расчитаны отчеты для ИНН:\n9801000016.БД")));
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД")));
     for (const auto& [table, executed] : {std::pair{u"kist_127", col::fact}, {u"mist_124", col::c[5]}}) {
         const Table sources = t.folder().read(table);
         EXPECT_NE(sources.sum(executed, equals(col::str_num, 5000010)), 0);

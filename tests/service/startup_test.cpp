@@ -61,7 +61,7 @@ TEST_F(StartupTest, ADeliveredFolderStartsWithoutAWordAndEndsItsSession) {
     EXPECT_FALSE(run->calculation_requested);
     EXPECT_EQ(run->context.kppp(), "901");
     EXPECT_EQ(run->context.TmpDir(), path("res/" + yy));
-    EXPECT_TRUE(file_exists(path("res/9801.dbf")));
+    EXPECT_TRUE(file_exists(path("res/01000016.dbf")));
 
     EXPECT_FALSE(realquit(*run, QuitCause::user, [] { return false; }));
     EXPECT_EQ(sessions(), 1u);

@@ -8,6 +8,8 @@
 //     work(demo.context);
 //     EXPECT_THAT(lines_of(demo.folder().read(u"protocol"), ...), ...);
 //
+// DemoContext finance(demo::Role::financial_body) works in the working folder of another of the demo's roles.
+//
 // It is all in this header, so that the tests of the layers below `app` need not link it.
 
 #include "app/context.h"
@@ -22,6 +24,10 @@ namespace zelmina {
 
 template <class Files>
 struct TestContext {
+    TestContext() = default;
+    template <class... Arguments>
+    explicit TestContext(Arguments&&... arguments) : files(std::forward<Arguments>(arguments)...) {}
+
     Files files;
     ScriptedDialogs dialogs;
     FixedClock clock{QDateTime(QDate(ZELMINA_YEAR, 4, 10), QTime(9, 30))};

@@ -26,13 +26,14 @@ const QTemporaryDir& prototype() {
 
 }  // namespace
 
-TestFolder::TestFolder(Edition edition) {
+TestFolder::TestFolder(Edition edition, const QString& role_folder) {
     const QTemporaryDir& source = edition == Edition::demo ? prototype<Edition::demo>() : prototype<Edition::starter>();
-    std::filesystem::copy(path_of(source), path_of(folder_), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(path_of(source) / role_folder.toStdString(), path_of(folder_),
+                          std::filesystem::copy_options::recursive);
     write_installation_record(path());
 }
 
-DemoFolder::DemoFolder() : TestFolder(Edition::demo) {
+DemoFolder::DemoFolder(demo::Role role) : TestFolder(Edition::demo, demo::folder_of(role)) {
     YearFolder(year_path(), {.durable = false}).transact([&](Transaction& change) {
         change.update(u"membase", {}, [&](Row row) { row[TextColumn(u"puthpg_bas")] = folder_text(last_year_path()); });
     });

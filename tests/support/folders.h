@@ -10,7 +10,7 @@
 
 #include <QTemporaryDir>
 
-#include "delivery/demo/municipality.h"
+#include "delivery/demo/demo_folder.h"
 #include "delivery/working_folder.h"
 
 namespace zelmina {
@@ -22,7 +22,8 @@ public:
     QString postings_path() const { return postings_folder_in(path()); }
 
 protected:
-    explicit TestFolder(Edition edition);
+    // Of the demo, the working folder of a role.
+    TestFolder(Edition edition, const QString& role_folder);
 
 private:
     QTemporaryDir folder_;
@@ -31,13 +32,13 @@ private:
 // The starter tables: classifiers and schemes, but no organisation, no report and no turnover file.
 class StarterFolder : public TestFolder {
 public:
-    StarterFolder() : TestFolder(Edition::starter) {}
+    StarterFolder() : TestFolder(Edition::starter, {}) {}
 };
 
-// The municipality of delivery/demo/demo_folder.h.
+// The working folder of one role in the municipality of delivery/demo/demo_folder.h.
 class DemoFolder : public TestFolder {
 public:
-    DemoFolder();
+    explicit DemoFolder(demo::Role role = demo::first_role);
 
     QString last_year_path() const { return year_folder_in(path(), ZELMINA_YEAR - 1); }
 };

@@ -42,12 +42,19 @@ QString postings_folder_in(const QString& working_folder) {
     return QDir(working_folder).filePath(u"res"_s);
 }
 
-void write_data(const QString& working_folder, Edition edition) {
-    make_folder(postings_folder_in(working_folder));
+QStringList working_folders_in(const QString& folder, Edition edition) {
+    if (edition == Edition::starter) return {folder};
+    QStringList folders;
+    for (const demo::Role role : demo::roles) folders << QDir(folder).filePath(demo::folder_of(role));
+    return folders;
+}
+
+void write_data(const QString& folder, Edition edition) {
     if (edition == Edition::demo) {
-        demo::write_demo(working_folder, ZELMINA_YEAR);
+        demo::write_demo(folder, ZELMINA_YEAR);
     } else {
-        YearContent(ZELMINA_YEAR).write(year_folder_in(working_folder));
+        make_folder(postings_folder_in(folder));
+        YearContent(ZELMINA_YEAR).write(year_folder_in(folder));
     }
 }
 
@@ -64,10 +71,12 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
     if (!entries_of(folder).isEmpty()) throw Error(u"Папка %1 не пуста. Укажите новую или пустую папку."_s.arg(folder));
     try {
         write_data(folder, edition);
-        write_installation_record(folder);
-        install_archives(folder, print_templates);
-        install_manual(folder);
-        install_program(folder, program);
+        for (const QString& working_folder : working_folders_in(folder, edition)) {
+            write_installation_record(working_folder);
+            install_archives(working_folder, print_templates);
+            install_manual(working_folder);
+            install_program(working_folder, program);
+        }
     } catch (...) {
         empty_out(folder);
         throw;

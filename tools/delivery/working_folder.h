@@ -7,6 +7,8 @@
 //     ze2026/                       the year folder; the demo also has ze2025/
 //     res/                          turnover files
 //     ze2600.zip, sxem26.zip, ...   see archives.h
+//
+// The demo is a folder that holds one working folder for each of its roles (delivery/demo/demo_folder.h).
 
 #include "delivery/archives.h"
 
@@ -14,13 +16,17 @@ namespace zelmina {
 
 enum class Edition {
     starter,  // classifiers and schemes; no organisation and no report
-    demo,     // also the made-up municipality, its last year and its turnover files
+    demo,     // a working folder for each role in the made-up municipality, with its last year and its turnover files
 };
 
 QString year_folder_in(const QString& working_folder, int year = ZELMINA_YEAR);
 QString postings_folder_in(const QString& working_folder);
 
-// Makes a working folder that starts with no reminder to update anything, with a copy of `program` in it.
+// The working folders of what write_data makes in `folder`: the folder itself, or those of the demo's roles.
+QStringList working_folders_in(const QString& folder, Edition edition);
+
+// Makes a working folder, or the demo's, that starts with no reminder to update anything, with a copy of `program`
+// in it.
 // Throws for a folder that is not empty, and touches nothing in it; any other failure leaves the folder empty.
 void make_working_folder(const QString& path, Edition edition, const QString& program,
                          const ArchiveFiles& print_templates = {});

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "delivery/working_folder.h"
+#include "last_december/last_december.h"
 #include "platform/workbook.h"
 #include "templates/print_templates.h"
 
@@ -30,14 +31,15 @@ int main(int argc, char** argv) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3 || !one_of(arguments[1], u"new", u"demo") || arguments[2].isEmpty()) {
         QTextStream(stderr) << u"zelm-dist new ПАПКА    рабочая папка с пустой базой данных\n"
-                               "zelm-dist demo ПАПКА   то же с вымышленным районом и его проводками\n"_s;
+                               "zelm-dist demo ПАПКА   вымышленный район, по папке на участника\n"_s;
         return 2;
     }
 
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100));
     try {
-        make_working_folder(arguments[2], arguments[1] == u"demo" ? Edition::demo : Edition::starter, program,
-                            templates_if_possible());
+        const bool demo = arguments[1] == u"demo";
+        make_working_folder(arguments[2], demo ? Edition::demo : Edition::starter, program, templates_if_possible());
+        if (demo) save_last_december(arguments[2]);
     } catch (const Error& error) {
         QTextStream(stderr) << error.message() << '\n';
         return 1;

@@ -171,8 +171,8 @@ void reserve_leave(Ledger& books, const Spending& wages) {
 
 }  // namespace
 
-Ledger first_books(const Activity& activity, int year) {
-    Ledger past(year - 1);
+Ledger first_books(const Activity& activity, int year, QChar kind) {
+    Ledger past(year - 1, kind);
     const QDate date(past.year(), 12, 31);
     const QString result = u"140130000"_s;
     for (const Property& item : activity.property) {

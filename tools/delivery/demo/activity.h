@@ -56,7 +56,7 @@ struct Activity {
 };
 
 // The books with which `year` opens when there are none of an earlier year.
-Ledger first_books(const Activity& activity, int year);
+Ledger first_books(const Activity& activity, int year, QChar kind = u'1');
 
 // Enters a year of the activity: the operations, and the plan, limits and obligations that authorise them.
 void keep_books(Ledger& books, const Activity& activity);

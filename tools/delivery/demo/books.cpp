@@ -13,9 +13,19 @@ namespace {
 constexpr Purpose reserve_fund{u"0111", u"9900020010", u"Резервный фонд администрации района"};
 constexpr Purpose debt_service{u"1301", u"9900020020", u"Процентные платежи по муниципальному долгу"};
 
-Ledger& ledger_of(Municipality& municipality, const Organisation& organisation) {
-    return std::ranges::find(municipality, organisation.id, [](const Books& books) { return books.organisation.id; })
-        ->ledger;
+auto books_of(const Organisation& organisation, QChar kind) {
+    return [=](const Books& books) { return books.organisation.id == organisation.id && books.ledger.kind() == kind; };
+}
+
+Ledger& ledger_of(Municipality& municipality, const Organisation& organisation, QChar kind = u'1') {
+    return std::ranges::find_if(municipality, books_of(organisation, kind))->ledger;
+}
+
+// The kinds of support of an institution, by the digits of their accounts.
+std::vector<QChar> kinds_of(const Organisation& institution) {
+    std::vector<QChar> kinds;
+    for (const QStringView kind : institution.kinds.split(u' ')) kinds.push_back(kind == u"ГМЗ" ? u'4' : u'2');
+    return kinds;
 }
 
 // Takes on an obligation and its monetary obligation, and pays it.
@@ -78,8 +88,8 @@ bool receives_authority(const Posting& posting) {
 
 // The chief administrator receives the authority of the whole chapter and distributes it, so in its books
 // this takes the place of what a recipient enters.
-void distribute_authority(Municipality& municipality) {
-    Ledger& own = ledger_of(municipality, administration);
+void distribute_authority(Municipality& municipality, const Organisation& chief_administrator) {
+    Ledger& own = ledger_of(municipality, chief_administrator);
     Ledger chief(own.year());
     const auto distribute = [&](const Posting& received, char16_t target) {
         const auto account = [&](char16_t digit) {
@@ -91,6 +101,7 @@ void distribute_authority(Municipality& municipality) {
     };
     for (const Books& books : municipality) {
         const bool is_own = &books.ledger == &own;
+        if (books.organisation.chapter != chief_administrator.chapter || books.ledger.kind() != u'1') continue;
         for (const Posting& posting : books.ledger.postings()) {
             if (receives_authority(posting)) {
                 distribute(posting, is_own ? u'3' : u'4');
@@ -99,7 +110,9 @@ void distribute_authority(Municipality& municipality) {
             }
         }
     }
+    // The reserve fund is the administration's, and is left unspent.
     for (const QString& account : {u"15031"_s, u"15011"_s}) {
+        if (chief_administrator.id != administration.id) break;
         chief.post(QDate(chief.year(), 1, 1), account + u"1297"_s, account + u"2297"_s, roubles(300'000),
                    {reserve_fund.code(u"870", u"297")}, u"Резервный фонд"_s);
     }
@@ -130,8 +143,20 @@ bool is_forecast(const Posting& posting) {
     return posting.credit.account.startsWith(u"150411");
 }
 
-void enter_forecasts(Ledger& treasury, const Ledger& organisation) {
-    for (const Posting& posting : organisation.postings() | std::views::filter(is_forecast)) treasury.post(posting);
+// What a chief administrator receives from the budget's list of appropriations and limits, this year's and next.
+bool is_appropriation(const Posting& posting) {
+    const QString& account = posting.debit.account;
+    return (account.startsWith(u"15031") || account.startsWith(u"15011") || account.startsWith(u"15032") ||
+            account.startsWith(u"15012")) &&
+           account[5] == u'1';
+}
+
+// The financial body keeps the budget's plan: the forecasts of incomes and borrowings, and the appropriations and
+// limits of the chief administrators.
+void enter_plans(Ledger& treasury, const Ledger& organisation) {
+    for (const Posting& posting : organisation.postings()) {
+        if (is_forecast(posting) || is_appropriation(posting)) treasury.post(posting);
+    }
 }
 
 // All that is forecast adds to the budget's cash and all that is appropriated takes from it, so the planned sources
@@ -157,13 +182,40 @@ void collect_taxes(Ledger& treasury) {
     Ledger tax_office(treasury.year());
     keep_books(tax_office, {{}, {}, {{u"Налог на доходы физических лиц"_s, {code}, u"120511"_s, 4'050'000}}});
     execute_budget(treasury, tax_office);
-    enter_forecasts(treasury, tax_office);
+    enter_plans(treasury, tax_office);
+}
+
+// The budget's participants, whose cash is the budget's.
+std::vector<Organisation> participants() {
+    std::vector<Organisation> all(organisations.begin(), organisations.end());
+    all.push_back(financial_body);
+    return all;
+}
+
+// An institution is paid its subsidy when its founder pays it, and plans its incomes by what it was paid.
+void receive_subsidies(Ledger& institution, const Organisation& whose, const Ledger& founder) {
+    const Analytics analytics{{BudgetCode::Kind::income, {}, u"00000000000000130"_s, u"131"_s},
+                              as_counterparty(administration)};
+    const QString text = u"Субсидия на муниципальное задание"_s;
+    Kopecks received = 0;
+    for (const Posting& posting : founder.postings()) {
+        if (posting.credit.account != u"130405241" || posting.debit.analytics.party.inn != whose.inn) continue;
+        institution.post(posting.date, u"120531560"_s, u"140110131"_s, posting.amount, analytics, text);
+        institution.post(posting.date, u"121002131"_s, u"120531660"_s, posting.amount, analytics, text);
+        received += posting.amount;
+    }
+    forecast(institution, analytics, received);
 }
 
 Municipality found_municipality(int year) {
     Municipality municipality;
-    for (const Organisation& organisation : organisations) {
+    for (const Organisation& organisation : participants()) {
         municipality.push_back({organisation, first_books(activity_of(organisation), year)});
+    }
+    for (const Organisation& institution : institutions) {
+        for (const QChar kind : kinds_of(institution)) {
+            municipality.push_back({institution, first_books(activity_of(institution, kind), year, kind)});
+        }
     }
     Ledger past(year - 1);
     past.post({QDate(past.year(), 12, 31), budget_account(u"510"), {u"140230000"_s}, roubles(5'400'000), {}});
@@ -172,27 +224,41 @@ Municipality found_municipality(int year) {
 }
 
 void live_a_year(Municipality& municipality) {
-    for (const Organisation& organisation : organisations) {
+    for (const Organisation& organisation : participants()) {
         keep_books(ledger_of(municipality, organisation), activity_of(organisation));
+    }
+    for (const Organisation& institution : institutions) {
+        for (const QChar kind : kinds_of(institution)) {
+            keep_books(ledger_of(municipality, institution, kind), activity_of(institution, kind));
+        }
     }
     Ledger& chief = ledger_of(municipality, administration);
     borrow(chief);
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
-    distribute_authority(municipality);
+    distribute_authority(municipality, administration);
+    distribute_authority(municipality, financial_body);
+    for (const Organisation& institution : institutions) {
+        receive_subsidies(ledger_of(municipality, institution, u'4'), institution, chief);
+    }
 
     Ledger& treasury = ledger_of(municipality, budget);
+    const Ledger& finance = ledger_of(municipality, financial_body);
     collect_taxes(treasury);
-    for (const Organisation& organisation : organisations) {
+    for (const Organisation& organisation : participants()) {
         const Ledger& books = ledger_of(municipality, organisation);
         execute_budget(treasury, books);
-        // The administration is also the financial body, whose own books are read together with the budget's.
-        if (&books != &chief) enter_forecasts(treasury, books);
+        // The financial body's own books are read together with the budget's.
+        if (&books != &finance) enter_plans(treasury, books);
     }
-    plan_cash(treasury, chief);
+    plan_cash(treasury, finance);
 }
 
 }  // namespace
+
+const Ledger& ledger_of(const Municipality& municipality, const Organisation& organisation, QChar kind) {
+    return std::ranges::find_if(municipality, books_of(organisation, kind))->ledger;
+}
 
 TwoYears municipality_books(int year) {
     TwoYears years{found_municipality(year - 1), {}};

@@ -29,6 +29,8 @@
 //     130404310   110134410   equipment that the administration hands to the school, which enters the reverse
 //     320111510   330401730   a contractor's deposit, returned by 330401830 / 320111610
 //     120211510   140210KKK   in the budget's own books: a receipt; 140220KKK / 120211610 is a payment
+//     420531560   440110131   an institution's subsidy, charged as its founder pays it (140120241 / 130241730),
+//                             and received by 420111510 / 420531660; see Ledger for the institutions' chart
 //
 // Both sides carry the budget code and the counterparty. Opening balances have one side, an account that ends in "000"
 // and the date of 1 January. The off-balance accounts 101 and 121 have one side too. December is shown before
@@ -40,8 +42,12 @@ struct Books {
     Ledger ledger;
 };
 
-// A year's books of the four organisations, in the order of their ids, and then those of the budget.
+// A year's books: those of the chief administrator's four organisations and of the financial body, in the order
+// of their ids, then the institutions' by kind of support, and last those of the budget.
 using Municipality = std::vector<Books>;
+
+// The books of one kind of support of an organisation of the municipality.
+const Ledger& ledger_of(const Municipality& municipality, const Organisation& organisation, QChar kind = u'1');
 
 struct TwoYears {
     Municipality last_year;

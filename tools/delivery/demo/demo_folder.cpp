@@ -10,8 +10,27 @@
 namespace zelmina::demo {
 namespace {
 
-constexpr int chief_administrator = 3;  // organisation type
-constexpr int district_budget = 3;      // budget kind of that type, and the id of its row in org_sv
+struct RoleOf {
+    Role role;
+    QStringView folder;
+    const Organisation& organisation;
+    int organisation_type;
+};
+
+const std::array<RoleOf, roles.size()> role_table{{{Role::chief_administrator, u"chief", administration, 3},
+                                                   {Role::financial_body, u"finance", financial_body, 4},
+                                                   {Role::school, u"school", school, 1},
+                                                   {Role::library, u"library", library, 1},
+                                                   {Role::culture_house, u"culture", culture_house, 1},
+                                                   {Role::sports_school, u"sport", sports_school, 1}}};
+
+const RoleOf& of(Role role) {
+    return role_table.at(std::size_t(role));
+}
+
+// The district's budget is of kind 3 for a chief administrator and of kind 2 for a financial body; either way its
+// row in org_sv is 3.
+constexpr int district_budget = 3;
 
 Value text(QStringView view) {
     return view.toString();
@@ -35,73 +54,136 @@ QString with_initials(QStringView person) {
     return u"%1 %2.%3."_s.arg(names[0], names[1].first(1), names[2].first(1));
 }
 
-void fill_settings(YearContent& content) {
-    set(content[u"membase"][0],
-        {{u"month_bas", 12}, {u"orgtyp_bas", chief_administrator}, {u"vidbud_bas", district_budget}});
-    set(content[u"membud"][0], {{u"name_bud", text(administration.full_name)},
-                                {u"inn_bud", text(administration.inn)},
-                                {u"lich_bud", text(administration.personal_account)},
-                                {u"okpo_bud", text(administration.okpo)},
+void fill_settings(YearContent& content, const RoleOf& role) {
+    const Organisation& whose = role.organisation;
+    const bool financial = role.organisation_type == 4;
+    set(content[u"membase"][0], {{u"month_bas", 12},
+                                 {u"orgtyp_bas", role.organisation_type},
+                                 {u"vidbud_bas", financial ? district_budget - 1 : district_budget}});
+    set(content[u"membud"][0], {{u"name_bud", text(whose.full_name)},
+                                {u"inn_bud", text(whose.inn)},
+                                {u"kodb_bud", financial ? text(budget_code) : text(u"")},
+                                {u"lich_bud", text(whose.personal_account)},
+                                {u"okpo_bud", text(whose.okpo)},
                                 {u"okato_bud", text(oktmo)},
-                                {u"ved_bud", text(chapter)},
-                                {u"ruk_bud", with_initials(administration.head)},
-                                {u"buh_bud", with_initials(administration.accountant)}});
+                                {u"ved_bud", text(whose.chapter)},
+                                {u"ruk_bud", with_initials(whose.head)},
+                                {u"buh_bud", with_initials(whose.accountant)}});
 }
 
-void add_organisation(Table& org, const Organisation& organisation, QStringView plat_mark) {
-    add(org, {{u"inn", text(organisation.inn)},
-              {u"plat_mark", text(plat_mark)},
+// A row of the directory under its id, which is the same in every role's folder.
+struct Entry {
+    Organisation organisation;
+    QStringView plat_mark = u"БД";
+    QStringView krn = u"";
+    QStringView tipuk = u"К";
+    int sv_id = district_budget;
+};
+
+void add_organisation(Table& org, const Entry& entry, int id) {
+    const Organisation& organisation = entry.organisation;
+    const Row row = org.append();
+    set(row, {{u"id", id},
+              {u"inn", text(organisation.inn)},
+              {u"plat_mark", text(entry.plat_mark)},
               {u"org_name", text(organisation.name)},
               {u"full_name", text(organisation.full_name)},
+              {u"krn", text(entry.krn)},
               {u"tipu", u"К"},
-              {u"tipuk", u"К"},
-              {u"kod_ppp", text(chapter)},
+              {u"tipuk", text(entry.tipuk)},
+              {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(oktmo)},
               {u"lic_ch", text(organisation.personal_account)},
-              {u"sv_id", district_budget}});
+              {u"sv_id", entry.sv_id}});
 }
 
 void add_requisites(Table& org_rek, const Organisation& organisation) {
     const QList<QStringView> head = organisation.head.split(u' ');
     const QList<QStringView> accountant = organisation.accountant.split(u' ');
+    const bool chief = organisation.inn == organisation.chapter;
     add(org_rek, {{u"inn", text(organisation.inn)},
                   {u"full_name", text(organisation.full_name)},
-                  {u"tipuch", organisation.inn == chapter ? u"ГРБС" : u"ПБС"},
+                  {u"tipuch", chief ? u"ГРБС" : u"ПБС"},
                   {u"kpp", text(kpp)},
                   {u"okpo", text(organisation.okpo)},
                   {u"okato", text(oktmo)},
-                  {u"kod_ppp", text(chapter)},
+                  {u"kod_ppp", text(organisation.chapter)},
                   {u"priznak", u"1"},
-                  {u"famil1", text(head[0])},
-                  {u"name1", text(head[1])},
-                  {u"zelmec1", text(head[2])},
-                  {u"famil2", text(accountant[0])},
-                  {u"name2", text(accountant[1])},
-                  {u"zelmec2", text(accountant[2])}});
+                  {u"famil1", head.value(0).toString()},
+                  {u"name1", head.value(1).toString()},
+                  {u"zelmec1", head.value(2).toString()},
+                  {u"famil2", accountant.value(0).toString()},
+                  {u"name2", accountant.value(1).toString()},
+                  {u"zelmec2", accountant.value(2).toString()}});
 }
 
-void fill_organisations(YearContent& content) {
-    Organisation consolidated = administration;
-    consolidated.inn = chapter;
+Organisation chapter_of(const Organisation& chief) {
+    Organisation consolidated = chief;
+    consolidated.inn = chief.chapter;
     consolidated.name = u"Свод по главе 901";
+    return consolidated;
+}
 
-    Table& org = content[u"org"];
-    for (const Organisation& organisation : organisations) {
-        add_organisation(org, organisation, u"БД");
-        add_requisites(content[u"org_rek"], organisation);
+// Who is in the role's directory. The chief administrator's consolidated report is left out of its own
+// consolidation, and the budget's out of the financial body's. A chief administrator's sums leave under its INN, so
+// the financial body knows the chapter by the administration's INN.
+std::vector<Entry> directory_of(const RoleOf& role) {
+    const Entry chapter{chapter_of(administration), u"БД", u"0", u"Г"};
+    std::vector<Entry> entries;
+    const auto institution = [&](const Organisation& whose) {
+        entries.push_back({whose, u"ГМЗ"});
+        entries.push_back({whose, u"ПДД"});
+    };
+    switch (role.role) {
+        case Role::chief_administrator:
+            for (const Organisation& organisation : organisations) entries.push_back({organisation});
+            entries.push_back(chapter);
+            entries.push_back({administration, u"ВР"});
+            for (const Organisation& whose : institutions) institution(whose);
+            break;
+        case Role::financial_body: {
+            entries = {{administration, u"БД", u"", u"Г"}, {financial_body}, {budget, u"БД", u"0", u"Г"}};
+            for (const Settlement& settlement : settlements) {
+                entries.push_back({{settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"",
+                                    u"", u"", settlement.chapter},
+                                   u"БД",
+                                   u"",
+                                   u"Г",
+                                   settlement.level});
+            }
+            break;
+        }
+        case Role::culture_house:
+        case Role::sports_school: institution(role.organisation); break;
+        default: entries.push_back({role.organisation});
     }
-    add_organisation(org, consolidated, u"БД");
-    set(org[consolidated_id - 1], {{u"krn", u"0"}, {u"tipuk", u"Г"}});
-    add_requisites(content[u"org_rek"], consolidated);
-    add_organisation(org, administration, u"ВР");
+    return entries;
+}
+
+// The organisations keep the ids that they have in the chief administrator's or the financial body's directory.
+int id_of(const Entry& entry) {
+    if (entry.organisation.inn == chapter) return consolidated_id;
+    if (entry.plat_mark == u"ВР") return deposits_id;
+    return entry.organisation.id + (entry.plat_mark == u"ПДД" ? 1 : 0);
+}
+
+void fill_organisations(YearContent& content, const RoleOf& role) {
+    QSet<QString> with_requisites;
+    for (const Entry& entry : directory_of(role)) {
+        add_organisation(content[u"org"], entry, id_of(entry));
+        if (with_requisites.contains(entry.organisation.inn.toString())) continue;
+        with_requisites << entry.organisation.inn.toString();
+        add_requisites(content[u"org_rek"], entry.organisation);
+    }
 }
 
 // Adds to the dictionaries the chapters, target articles and expense codes that the books use.
 class CodeRegister {
 public:
     explicit CodeRegister(YearContent& content) : content_(content) {
-        add_chapter(
-            {administration.full_name.toString(), administration.inn.toString(), chapter.toString(), oktmo.toString()});
+        for (const Organisation& chief : {administration, financial_body}) {
+            add_chapter({chief.full_name.toString(), chief.inn.toString(), chief.chapter.toString(), oktmo.toString()});
+        }
     }
 
     void enter(const Analytics& analytics) {
@@ -149,47 +231,81 @@ private:
     QSet<QString> entered_;
 };
 
-YearContent content_of(const Municipality& municipality) {
+YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     YearContent content(municipality.front().ledger.year());
-    fill_settings(content);
-    fill_organisations(content);
+    fill_settings(content, role);
+    fill_organisations(content, role);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
+        if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's
         for (const Posting& posting : books.ledger.postings()) codes.enter(posting.debit.analytics);
     }
     return content;
 }
 
+// Whose books the role keeps.
+bool keeps(const RoleOf& role, const Books& books) {
+    switch (role.role) {
+        case Role::chief_administrator: return books.ledger.kind() == u'1' && books.organisation.chapter == chapter;
+        case Role::financial_body:
+            return books.organisation.id == financial_body.id || books.organisation.id == budget.id;
+        default: return books.organisation.id == role.organisation.id;
+    }
+}
+
 Table rows_of_month(const Municipality& municipality, const Books& books, int month) {
     Table rows = turnover_rows(books, month);
     if (books.organisation.inn != budget_code) return rows;
-    for (const Books& member : municipality) rows.append(balance_totals(member, month));
+    for (const Books& member : municipality) {
+        if (member.ledger.kind() == u'1') rows.append(balance_totals(member, month));
+    }
     return rows;
 }
 
-// The latest month comes first: the program takes the first row's month for that of the file.
-void write_turnovers(const QString& folder, const Municipality& municipality, int first_month) {
+// The latest month comes first: the program takes the first row's month for that of the file. An institution's
+// kinds of support share its file.
+void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int first_month) {
     make_folder(folder);
-    for (const Books& books : municipality) {
-        Table rows = rows_of_month(municipality, books, 12);
-        for (int month = 11; month >= first_month; --month) rows.append(rows_of_month(municipality, books, month));
-        write_dbf(resolve_path(folder, turnover_file_name(books.organisation)), rows);
+    std::map<QString, Table> files;
+    for (int month = 12; month >= first_month; --month) {
+        for (const Books& books : municipality) {
+            if (!keeps(role, books)) continue;
+            Table rows = rows_of_month(municipality, books, month);
+            const auto [file, added] = files.try_emplace(turnover_file_name(books.organisation), rows);
+            if (!added) file->second.append(rows);
+        }
     }
+    for (const auto& [name, rows] : files) write_dbf(resolve_path(folder, name), rows);
 }
 
 }  // namespace
 
-void write_demo(const QString& working_folder, int year) {
-    const auto [last_year, this_year] = municipality_books(year);
-    const QString last_year_path = year_folder_in(working_folder, year - 1);
-    content_of(last_year).write(last_year_path);
-    YearContent content = content_of(this_year);
-    content.set_last_year(folder_text(last_year_path));
-    content.write(year_folder_in(working_folder, year));
+QString folder_of(Role role) {
+    return of(role).folder.toString();
+}
 
-    const QString postings = postings_folder_in(working_folder);
-    write_turnovers(postings, this_year, 1);
-    write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, 12);
+const Organisation& organisation_of(Role role) {
+    return of(role).organisation;
+}
+
+int organisation_type_of(Role role) {
+    return of(role).organisation_type;
+}
+
+void write_demo(const QString& demo_folder, int year) {
+    const auto [last_year, this_year] = municipality_books(year);
+    for (const RoleOf& role : role_table) {
+        const QString working_folder = make_folder(resolve_path(demo_folder, role.folder.toString()));
+        const QString last_year_path = year_folder_in(working_folder, year - 1);
+        content_of(last_year, role).write(last_year_path);
+        YearContent content = content_of(this_year, role);
+        content.set_last_year(folder_text(last_year_path));
+        content.write(year_folder_in(working_folder, year));
+
+        const QString postings = postings_folder_in(working_folder);
+        write_turnovers(postings, this_year, role, 1);
+        write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
+    }
 }
 
 }  // namespace zelmina::demo

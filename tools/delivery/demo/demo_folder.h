@@ -1,14 +1,38 @@
 #pragma once
 
 #include <QString>
+#include <array>
+
+#include "delivery/demo/municipality.h"
 
 namespace zelmina::demo {
 
-// Writes the municipality's year folders and turnover files into a working folder.
+// Who works in one of the demo's working folders. Each keeps its own year folders and turnover files; reports
+// travel between them in packages, as they would: the recipients' to their chief administrator, and its
+// consolidated ones to the financial body.
+enum class Role { chief_administrator, financial_body, school, library, culture_house, sports_school };
+
+inline constexpr std::array roles{Role::chief_administrator, Role::financial_body, Role::school, Role::library,
+                                  Role::culture_house,       Role::sports_school};
+
+// The one that a demo opens with when nobody says otherwise.
+inline constexpr Role first_role = Role::chief_administrator;
+
+// The name of its working folder in the demo's folder: "chief", "finance", "school" ...
+QString folder_of(Role role);
+
+// Whose settings it has.
+const Organisation& organisation_of(Role role);
+
+// The organisation type of its settings: 3 a chief administrator, 4 a financial body, 1 a recipient.
+int organisation_type_of(Role role);
+
+// Writes into the demo's folder a working folder for each role, each with its two year folders and its turnover files.
 //
-// The settings are those of the chief administrator (organisation type 3) in December. No report is saved yet.
-// res/ holds a file for each organisation with all twelve months, and res/<last year>/ those of last December.
-// The budget's own file lies there too; it is read once the settings name its code, as a financial body's do.
-void write_demo(const QString& working_folder, int year);
+// The settings are those of December. No report is saved yet. res/ holds a file for each organisation whose books
+// the role keeps, with all twelve months, and res/<last year>/ those of last December: the chief administrator keeps
+// the books of the chapter's four organisations, the financial body its own and the budget's, and every other
+// role its own. The directory holds the organisations whose reports the role makes or receives.
+void write_demo(const QString& demo_folder, int year);
 
 }  // namespace zelmina::demo

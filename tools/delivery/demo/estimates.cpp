@@ -10,6 +10,14 @@ constexpr Purpose maintaining{u"0113", u"9900000590", u"Обеспечение �
 constexpr Purpose school_meals{u"0702", u"01102L3040", u"Бесплатное горячее питание учеников начальных классов"};
 constexpr Purpose pensions{u"1001", u"9900010010", u"Доплаты к пенсиям муниципальных служащих"};
 constexpr Purpose settlements{u"1403", u"9900080010", u"Иные межбюджетные трансферты бюджетам поселений"};
+constexpr Purpose culture{u"0801", u"0220100590", u"Обеспечение деятельности домов культуры"};
+constexpr Purpose sports{u"0703", u"0310100590", u"Обеспечение деятельности спортивной школы"};
+constexpr Purpose financing{u"0106", u"9900000190", u"Обеспечение деятельности финансового управления",
+                            finance_chapter};
+constexpr Purpose equalisation{u"1401", u"9900060010", u"Дотации на выравнивание бюджетной обеспеченности поселений",
+                               finance_chapter};
+constexpr Purpose roads{u"0409", u"99000S2010", u"Субсидии поселениям на ремонт дорог местного значения",
+                        finance_chapter};
 
 const Counterparty employees{u"Сотрудники"_s};
 const Counterparty citizens{u"Физические лица"_s};
@@ -25,7 +33,16 @@ const Counterparty fuel{u"ООО «Топливная компания»"_s, u"9
 const Counterparty ministry{u"Министерство образования области"_s, u"9801000200"_s, u"812"_s, u"98000000"_s};
 const Counterparty village{u"Администрация Заречного сельского поселения"_s, u"9801000217"_s, u"921"_s, u"98601410"_s};
 
+const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000248"_s, u"802"_s, u"98000000"_s};
+
 const Earmark meals_subsidy{u"53040"_s, u"812 0702 02202R3040"_s, u"90120225304050000150"_s};
+// The region's subsidy for roads, which the district passes on to its settlements under the same target code.
+const Earmark roads_subsidy{u"98201"_s, u"802 0409 05101S2010"_s, u"99220229999050000150"_s};
+
+Counterparty settlement_party(const Settlement& settlement) {
+    return {settlement.administration.toString(), settlement.inn.toString(), settlement.chapter.toString(),
+            settlement.oktmo.toString()};
+}
 
 // The expense kinds of wages and of contributions, which differ between authorities and institutions.
 struct Staff {
@@ -96,6 +113,17 @@ Earning paid_services(qint64 usual_roubles) {
     return {u"Платные услуги"_s, {income_code(u"11301995050000130", u"131"), citizens}, u"120531"_s, usual_roubles, 90};
 }
 
+// The subsidy on an institution's municipal task, which its founder pays every month. The institution is named in
+// the settlement by its founder's chapter and its territory.
+Spending subsidy(const Organisation& institution, const Purpose& purpose, QStringView expense_kind,
+                 qint64 usual_roubles) {
+    return {u"Субсидия на муниципальное задание: "_s + institution.name.toString(),
+            {purpose.code(expense_kind, u"241"), as_counterparty(institution)},
+            u"140120241"_s,
+            u"130241"_s,
+            usual_roubles};
+}
+
 Activity administration_activity() {
     Activity activity = common_activity(governing, officials, 3);
     activity.property.push_back({u"120431000"_s, {source_code(u"01060100050000630"), power}, 750'000});
@@ -112,7 +140,67 @@ Activity administration_activity() {
          {income_code(u"20225304050000150", u"151"), ministry, meals_subsidy},
          u"120551"_s,
          190'000}};
+    activity.spendings.push_back(subsidy(culture_house, culture, u"611", 700'000));
+    activity.spendings.push_back(subsidy(sports_school, sports, u"621", 720'000));
     return activity;
+}
+
+Activity financial_body_activity() {
+    Activity activity = common_activity(financing, officials, 1);
+    for (const Settlement& settlement : demo::settlements) {
+        const Counterparty party = settlement_party(settlement);
+        const qint64 share = settlement.level == 4 ? 1 : 2;
+        activity.spendings.push_back({u"Дотация поселению"_s,
+                                      {equalisation.code(u"511", u"251"), party},
+                                      u"140120251"_s,
+                                      u"130251"_s,
+                                      210'000 * share});
+        activity.spendings.push_back({u"Субсидия поселению на ремонт дорог"_s,
+                                      {roads.code(u"540", u"251"), party, roads_subsidy},
+                                      u"140120251"_s,
+                                      u"130251"_s,
+                                      60'000 * share});
+    }
+    activity.earnings = {{u"Дотация на выравнивание"_s,
+                          {income_code(u"20215001050000150", u"151", finance_chapter), region_finance},
+                          u"120551"_s,
+                          2'600'000},
+                         {u"Субсидия на ремонт дорог"_s,
+                          {income_code(u"20229999050000150", u"151", finance_chapter), region_finance, roads_subsidy},
+                          u"120551"_s,
+                          200'000}};
+    return activity;
+}
+
+// What an institution does under the subsidy on its task; the subsidy itself arrives as its founder pays it.
+Activity task_activity(const Organisation& institution) {
+    return institution.id == culture_house.id ? common_activity(culture, workers, 1)
+                                              : common_activity(sports, workers, 1);
+}
+
+// What an institution earns from its visitors, and spends of it.
+Activity earned_activity(const Organisation& institution) {
+    const Purpose& purpose = institution.id == culture_house.id ? culture : sports;
+    const qint64 size = institution.id == culture_house.id ? 1 : 2;
+    return {.property = {{u"110136000"_s, {purpose.code(u"244", u"310")}, 120'000 * size, u"110436"_s, 60}},
+            .spendings = {{u"Инвентарь"_s,
+                           {purpose.code(u"244", u"340"), shop},
+                           u"110536340"_s,
+                           u"130234"_s,
+                           9'000 * size,
+                           Terms::same_month,
+                           Sequel::used_up},
+                          {u"Услуги связи"_s,
+                           {purpose.code(u"244", u"221"), telephone},
+                           u"140120221"_s,
+                           u"130221"_s,
+                           2'400 * size,
+                           Terms::next_month}},
+            .earnings = {{u"Платные услуги"_s,
+                          {{BudgetCode::Kind::income, {}, u"00000000000000130"_s, u"131"_s}, citizens},
+                          u"120531"_s,
+                          15'000 * size,
+                          95}}};
 }
 
 Activity school_activity() {
@@ -153,12 +241,12 @@ Activity maintenance_activity() {
 }  // namespace
 
 BudgetCode Purpose::code(QStringView expense_kind, QStringView kosgu) const {
-    return {BudgetCode::Kind::expense, chapter.toString(), subsection.toString().append(article).append(expense_kind),
-            kosgu.toString(), name.toString()};
+    return {BudgetCode::Kind::expense, administrator.toString(),
+            subsection.toString().append(article).append(expense_kind), kosgu.toString(), name.toString()};
 }
 
-BudgetCode income_code(QStringView code, QStringView kosgu) {
-    return {BudgetCode::Kind::income, chapter.toString(), code.toString(), kosgu.toString()};
+BudgetCode income_code(QStringView code, QStringView kosgu, QStringView administrator) {
+    return {BudgetCode::Kind::income, administrator.toString(), code.toString(), kosgu.toString()};
 }
 
 BudgetCode source_code(QStringView code) {
@@ -166,11 +254,15 @@ BudgetCode source_code(QStringView code) {
 }
 
 Counterparty as_counterparty(const Organisation& organisation) {
-    return {organisation.name.toString(), organisation.inn.toString(), chapter.toString(), oktmo.toString()};
+    return {organisation.name.toString(), organisation.inn.toString(), organisation.chapter.toString(),
+            oktmo.toString()};
 }
 
-Activity activity_of(const Organisation& organisation) {
+Activity activity_of(const Organisation& organisation, QChar kind) {
+    if (kind == u'4') return task_activity(organisation);
+    if (kind == u'2') return earned_activity(organisation);
     if (organisation.id == administration.id) return administration_activity();
+    if (organisation.id == financial_body.id) return financial_body_activity();
     if (organisation.id == school.id) return school_activity();
     if (organisation.id == library.id) return library_activity();
     return maintenance_activity();

@@ -10,6 +10,7 @@ struct Purpose {
     QStringView subsection;
     QStringView article;
     QStringView name;
+    QStringView administrator = chapter;
 
     BudgetCode code(QStringView expense_kind, QStringView kosgu) const;
 };
@@ -17,13 +18,14 @@ struct Purpose {
 inline constexpr Purpose governing{u"0104", u"9900000110", u"Обеспечение деятельности администрации района"};
 inline constexpr Purpose schooling{u"0702", u"0110100590", u"Обеспечение деятельности общеобразовательных учреждений"};
 
-BudgetCode income_code(QStringView code, QStringView kosgu);
+BudgetCode income_code(QStringView code, QStringView kosgu, QStringView administrator = chapter);
 BudgetCode source_code(QStringView code);
 
 // A participant of the budget process as the other side of a settlement.
 Counterparty as_counterparty(const Organisation& organisation);
 
-// What one of the municipality's four organisations owns, spends and earns.
-Activity activity_of(const Organisation& organisation);
+// What one of the municipality's organisations owns, spends and earns under one of its kinds of support: "1" for
+// the budget's participants, "4" and "2" for an institution's subsidy and its own earnings.
+Activity activity_of(const Organisation& organisation, QChar kind = u'1');
 
 }  // namespace zelmina::demo

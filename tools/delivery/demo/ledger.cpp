@@ -36,10 +36,34 @@ QString key_of(const Side& holder) {
     return holder.account + u'|' + holder.analytics.code.code + u'|' + holder.analytics.party.name;
 }
 
+// The institutions' accounts of what a budget's participant enters, by characters 2 to 6; "" where there is none.
+// An account is given whole or by its first six characters.
+const std::map<QStringView, QStringView> institutions_chart{
+    {u"50315", u"50410"}, {u"50313", u"50610"}, {u"50325", u"50420"}, {u"50323", u"50620"},
+    {u"50113", u"50610"}, {u"50115", u""},      {u"50125", u""},      {u"50123", u""},
+    {u"50193", u""},      {u"50299", u""},      {u"50411", u"50410"}};
+
 }  // namespace
+
+QString Ledger::own(const QString& account) const {
+    if (kind_ == u'1' || is_off_balance(account) || account.isEmpty()) return account;
+    if (account.startsWith(u"130405")) return kind_ + u"20111610"_s;  // paid from its own account,
+    if (account.startsWith(u"121002")) return kind_ + u"20111510"_s;  // and received on it
+    QString own = kind_ + account.mid(1);
+    if (const auto found = institutions_chart.find(QStringView(account).mid(1, 5)); found != institutions_chart.end()) {
+        if (found->second.isEmpty()) return {};
+        own.replace(1, 5, found->second.toString());
+    }
+    return own;
+}
 
 void Ledger::post(Posting posting) {
     if (posting.amount == 0) return;
+    for (Side* side : {&posting.debit, &posting.credit}) {
+        if (side->account.isEmpty()) continue;
+        side->account = own(side->account);
+        if (side->account.isEmpty()) return;
+    }
     add(posting.debit, posting.amount);
     add(posting.credit, -posting.amount);
     postings_.push_back(std::move(posting));
@@ -57,12 +81,12 @@ void Ledger::add(const Side& side, Kopecks amount) {
 }
 
 Kopecks Ledger::balance(const QString& account, const Analytics& analytics) const {
-    const auto found = balances_.find(key_of(holder_of({account, analytics})));
+    const auto found = balances_.find(key_of(holder_of({own(account), analytics})));
     return found == balances_.end() ? 0 : found->second.amount;
 }
 
 Ledger Ledger::next_year() const {
-    Ledger next(year_ + 1);
+    Ledger next(year_ + 1, kind_);
     const auto open = [&](const Side& side, Kopecks amount) {
         next.post({QDate(next.year_, 1, 1), amount > 0 ? side : Side{}, amount > 0 ? Side{} : side, std::abs(amount),
                    u"Остаток на начало года"_s});

@@ -63,12 +63,19 @@ struct Posting {
     QString text;
 };
 
-// One organisation's books for one year.
+// One organisation's books of one kind of financial support for one year.
+//
+// Entries are written in the chart of accounts of the budget's participants. A ledger of an institution's kind
+// ("4" for the subsidy on its municipal task, "2" for what it earns) keeps them in the institutions' chart: the
+// kind's digit comes first, cash lies on 201 11, an approved plan of expenses (506 10) takes the place of
+// appropriations and limits, and an estimate (504 10) that of the forecast. What that chart lacks (limits, deferred
+// obligations) is not entered.
 class Ledger {
 public:
-    explicit Ledger(int year) : year_(year) {}
+    explicit Ledger(int year, QChar kind = u'1') : year_(year), kind_(kind) {}
 
     int year() const { return year_; }
+    QChar kind() const { return kind_; }
 
     // In the order of entry, which is not that of the dates.
     const std::vector<Posting>& postings() const { return postings_; }
@@ -95,8 +102,11 @@ private:
     };
 
     void add(const Side& side, Kopecks amount);
+    // The account in this ledger's chart; empty if the chart has none.
+    QString own(const QString& account) const;
 
     int year_;
+    QChar kind_;
     std::vector<Posting> postings_;
     std::map<QString, Balance> balances_;
 };

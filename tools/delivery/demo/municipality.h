@@ -7,7 +7,7 @@
 namespace zelmina::demo {
 
 struct Organisation {
-    int id;  // its row of kind "БД" in the organisation directory, which is the org_id of its reports
+    int id;  // its first row in the organisation directory, which is the org_id of its reports; see `kinds`
     QStringView inn;
     QStringView name;
     QStringView full_name;
@@ -15,6 +15,9 @@ struct Organisation {
     QStringView personal_account;
     QStringView head;  // surname, name and patronymic, as is the accountant
     QStringView accountant;
+    QStringView chapter = u"901";  // of its chief administrator
+    // Its kinds of financial support: it has a row in the directory for each, under consecutive ids.
+    QStringView kinds = u"БД";
 };
 
 inline constexpr QStringView chapter = u"901";
@@ -57,6 +60,7 @@ inline constexpr Organisation maintenance{
     u"Громов Сергей Петрович",
     u"Орлова Наталья Андреевна"};
 
+// The chief administrator's recipients, itself first.
 inline constexpr std::array organisations{administration, school, library, maintenance};
 
 // The directory's row of the chief administrator's consolidated report; its INN is the chapter.
@@ -65,8 +69,72 @@ inline constexpr int consolidated_id = 5;
 // The directory's row of the administration's funds in temporary disposal, kind "ВР".
 inline constexpr int deposits_id = 6;
 
-// The budget itself, whose cash the financial body keeps. It has no row in the directory.
+// The body that organises the execution of the district's budget, chief administrator of its own chapter.
+inline constexpr QStringView finance_chapter = u"992";
+inline constexpr Organisation financial_body{
+    7,
+    u"9801000062",
+    u"Финансовое управление",
+    u"Финансовое управление администрации Верхнеозерского муниципального района",
+    u"90000107",
+    u"03983000070",
+    u"Волкова Светлана Игоревна",
+    u"Никитина Галина Олеговна",
+    finance_chapter};
+
+// The directory's row of the budget's consolidated reports; its INN is the budget's code.
+inline constexpr int budget_id = 8;
+
+// The institutions that the administration founded. They keep their own books, in the institutions' chart of
+// accounts, and are paid subsidies for their municipal tasks.
+inline constexpr Organisation culture_house{
+    9,
+    u"9801000079",
+    u"МБУК «Районный дом культуры»",
+    u"Муниципальное бюджетное учреждение культуры «Верхнеозерский районный дом культуры»",
+    u"90000109",
+    u"20983000090",
+    u"Федорова Алла Романовна",
+    u"Кузнецова Вера Ильинична",
+    chapter,
+    u"ГМЗ ПДД"};
+
+inline constexpr Organisation sports_school{
+    11,
+    u"9801000086",
+    u"МАУ ДО «Спортивная школа»",
+    u"Муниципальное автономное учреждение дополнительного образования «Верхнеозерская спортивная школа»",
+    u"90000111",
+    u"30983000110",
+    u"Медведев Олег Николаевич",
+    u"Павлова Ксения Андреевна",
+    chapter,
+    u"ГМЗ ПДД"};
+
+inline constexpr std::array institutions{culture_house, sports_school};
+
+// The budget itself, whose cash the financial body keeps, with its row of consolidated reports.
 inline constexpr Organisation budget{
-    0, budget_code, u"Бюджет района", u"Бюджет Верхнеозерского муниципального района", u"", u"02983000010", u"", u""};
+    budget_id, budget_code, u"Бюджет района", u"Бюджет Верхнеозерского муниципального района", u"", u"02983000010",
+    u"",       u"",         finance_chapter};
+
+// The budgets of the district's settlements, one level below, to which the financial body sends transfers. Their
+// own books are kept by the settlements' administrations; the directory has a row for each budget's reports.
+struct Settlement {
+    int id;
+    QStringView budget_code;
+    QStringView name;
+    QStringView administration;
+    QStringView inn;
+    QStringView chapter;
+    QStringView oktmo;
+    int level;  // a row of org_sv
+};
+
+inline constexpr std::array settlements{
+    Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
+               u"9801000217", u"921", u"98601410", 4},
+    Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
+               u"9801000231", u"922", u"98601101", 5}};
 
 }  // namespace zelmina::demo

@@ -1,0 +1,78 @@
+#include "last_december/last_december.h"
+
+#include <QTemporaryDir>
+
+#include "app/organisations.h"
+#include "app/session.h"
+#include "app/turnover_files.h"
+#include "base/clock.h"
+#include "base/error.h"
+#include "calc/zapot.h"
+#include "delivery/unattended.h"
+#include "delivery/working_folder.h"
+#include "reports/engine/batch.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+constexpr int last_year = ZELMINA_YEAR - 1;
+
+// A consolidated report is the sum of what the members have saved of it.
+void save_consolidated(Context& context, int id) {
+    for (const FormRow& form : context.forms().rows()) {
+        if (!has_report_class(form) || !form.form_inc) continue;
+        const auto report = make_report(context, form, {id, 12, Caller::batch});
+        report->load();
+        if (report->rows().empty()) report->create();
+        if (!report->calculate().done) continue;
+        report->total();
+        report->save_click();
+    }
+}
+
+void save_in(const QString& working_folder) {
+    const QTemporaryDir station;
+    if (!station.isValid()) throw Error(station.errorString());
+    Unattended nobody(Answer::yes);
+    const FixedClock clock(QDateTime(QDate(last_year, 12, 31), QTime(18, 0)));
+    const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, last_year));
+    const QString postings = resolve_path(postings_folder_in(working_folder), QString::number(last_year));
+    Context context(folder, load_settings(*folder),
+                    {.dialogs = &nobody,
+                     .clock = &clock,
+                     .station = {u"zelm-dist"_s, u"demo"_s},
+                     .WorkDir = working_folder,
+                     .TmpDir = station.path(),
+                     .dfoxusf = postings});
+
+    const Session session(context);
+    session.open();
+    // The members first, so that the consolidated reports sum what they have saved.
+    std::vector<int> members, consolidating;
+    for (const Organisation& one : Organisations(*folder).all()) {
+        if (context.is_consolidating(one.inn)) {
+            consolidating.push_back(one.id);
+        } else if (file_exists(turnover_file(postings, one.inn))) {
+            if (!zapot_all_forms(context, one.inn, one.plat_mark)) {
+                throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
+            }
+            members.push_back(one.id);
+        }
+    }
+    if (!members.empty())
+        glob_itog(context, {.month = 12, .caller = Caller::start_up, .gid = members, .calcform = true});
+    context.rebuild_forms();
+    for (const int id : consolidating) save_consolidated(context, id);
+    session.close();
+}
+
+}  // namespace
+
+void save_last_december(const QString& demo_folder) {
+    for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) save_in(working_folder);
+}
+
+}  // namespace zelmina
