@@ -3,6 +3,7 @@
 #include "app/form_list.h"
 #include "calc/fillers/dispatch.h"
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 
 namespace zelmina {
 namespace {
@@ -55,6 +56,7 @@ bool prepare(FillerRun& run) {
 }  // namespace
 
 Calculation zapot(Context& context, const CalculationOrder& order) {
+    const TurnoverReadings once;
     FillerRun run(context, {.fali = order.form.param_str,
                             .finn = order.organisation.inn,
                             .fplat = order.organisation.plat_mark,
@@ -71,6 +73,7 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
 }
 
 std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn, const QString& plat_mark) {
+    const TurnoverReadings once;
     FillerRun run(context, {.finn = inn, .fplat = plat_mark, .month = context.ReportMonth()});
     if (group_filler(run) || !prepare(run)) return std::nullopt;
 

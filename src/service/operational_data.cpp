@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "app/turnover_files.h"
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 #include "calc/zapot.h"
 #include "reports/engine/batch.h"
 #include "service/archive_dates.h"
@@ -102,6 +103,8 @@ std::optional<Postings> calculate_all_reports(Context& context, const Organisati
     if (!choose_turnover_folder(of_month, organisation->inn) || !Session(context).confirm_despite_others())
         return std::nullopt;
 
+    // The totals pass calculates some forms again, from the same reading.
+    const TurnoverReadings once;
     const auto filled = zapot_all_forms(of_month, organisation->inn, organisation->plat_mark);
     if (!filled) return std::nullopt;
     const BatchResult saved =

@@ -4,6 +4,7 @@
 #include "app/turnover_files.h"
 #include "base/error.h"
 #include "calc/columns.h"
+#include "calc/postings/readings.h"
 #include "calc/zapot.h"
 #include "reports/engine/batch.h"
 #include "storage/dbf.h"
@@ -91,6 +92,7 @@ void run_start_up_calculation(Context& context, const std::vector<Organisation>&
     Context for_argument = context;
     const QString own_inn = load_settings(context.folder()).qmembud.inn_bud;
     if (!is_blank(own_inn)) context.settings.qmembud.inn_bud = own_inn;
+    const TurnoverReadings once;
     zapot_all_forms(for_argument);
 
     BatchRequest request{.month = context.ReportMonth(), .caller = Caller::start_up, .calcform = true};

@@ -33,6 +33,14 @@ Table read_dbf(const QString& path, const Selection& selection, CodePage when_un
     return read_rows(DbfFile(file, open_memos, when_unmarked), selection).rows;
 }
 
+std::vector<DistinctColumn> read_dbf_distinct(const QString& path, const Columns& columns,
+                                              const ValueTest& first_passes, CodePage when_unmarked) {
+    StagedFile file = open_stored(resolve_path(path));
+    std::optional<StagedFile> memos;
+    const auto open_memos = [&]() -> StagedFile& { return memos.emplace(open_stored(memo_path(file.path()))); };
+    return read_distinct(DbfFile(file, open_memos, when_unmarked), columns, first_passes);
+}
+
 Fields read_dbf_fields(const QString& path) {
     return DbfHeader::read(open_stored(resolve_path(path))).plain_fields();
 }

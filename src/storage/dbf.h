@@ -4,6 +4,7 @@
 // Paths ignore case. A missing, truncated, foreign or damaged file throws an Error that names it.
 
 #include "base/code_page.h"
+#include "storage/row_reader.h"
 #include "storage/selection.h"
 
 namespace zelmina {
@@ -11,6 +12,10 @@ namespace zelmina {
 // Rows come in physical order. `when_unmarked` is for a file that does not say its code page.
 Table read_dbf(const QString& path, const Selection& selection = {}, CodePage when_unmarked = CodePage::windows_1251);
 Fields read_dbf_fields(const QString& path);
+// The columns as read_distinct() gives them.
+std::vector<DistinctColumn> read_dbf_distinct(const QString& path, const Columns& columns,
+                                              const ValueTest& first_passes = {},
+                                              CodePage when_unmarked = CodePage::windows_1251);
 
 // Writes beside the file and renames, so a failure leaves the old file. Such a file has room for ten letters of
 // a column's name: longer ones are cut. Memos go to an .fpt file of the same name.

@@ -103,13 +103,6 @@ void encode_date_time(const DbfField& field, const QDateTime& time, char* bytes)
 
 }  // namespace
 
-std::string_view unpadded(const DbfField& field, const char* record) {
-    std::string_view text(record + field.offset, field.width);
-    while (text.ends_with("        ")) text.remove_suffix(8);
-    while (text.ends_with(' ') || text.ends_with('\0')) text.remove_suffix(1);
-    return text;
-}
-
 std::optional<Value> decode_cell(const DbfField& field, const char* record, CodePage page) {
     if (is_null(field, record)) return Value();
     const char* bytes = record + field.offset;

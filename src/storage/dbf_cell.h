@@ -11,7 +11,12 @@ inline bool is_null(const DbfField& field, const char* record) {
 }
 
 // The bytes of a field without the blanks that pad it.
-std::string_view unpadded(const DbfField& field, const char* record);
+inline std::string_view unpadded(const DbfField& field, const char* record) {
+    std::string_view text(record + field.offset, field.width);
+    while (text.ends_with("        ")) text.remove_suffix(8);
+    while (text.ends_with(' ') || text.ends_with('\0')) text.remove_suffix(1);
+    return text;
+}
 
 // For any field but a memo. Nothing when the bytes are no value of the field's type.
 std::optional<Value> decode_cell(const DbfField& field, const char* record, CodePage page);

@@ -66,25 +66,39 @@ void DbfFile::take_long_names(const QStringList& names) {
 }
 
 void DbfFile::visit(const Visitor& visitor) const {
-    visit_run(0, header_.count, visitor);
+    visit_run(0, header_.count, each_of(visitor));
 }
 
 void DbfFile::visit(const Records& records, const Visitor& visitor) const {
-    for_each_run(records, [&](std::size_t at, std::size_t count) { visit_run(records[at], count, visitor); });
+    const BlockVisitor each = each_of(visitor);
+    for_each_run(records, [&](std::size_t at, std::size_t count) { visit_run(records[at], count, each); });
 }
 
-void DbfFile::visit_run(Record first, Record count, const Visitor& visitor) const {
+void DbfFile::visit_blocks(const BlockVisitor& visitor) const {
+    visit_run(0, header_.count, visitor);
+}
+
+DbfFile::BlockVisitor DbfFile::each_of(const Visitor& visitor) const {
+    return [&visitor, size = header_.record_size](Record first, const char* bytes, Record count) {
+        for (Record record = first; record < first + count; ++record, bytes += size) visitor(record, bytes);
+    };
+}
+
+void DbfFile::visit_run(Record first, Record count, const BlockVisitor& visitor) const {
     const Record at_once = bytes_read_at_once / header_.record_size;
     QByteArray buffer;
     for (Record record = first, end = first + count; record < end;) {
-        buffer.resize(qsizetype(std::min(at_once, end - record)) * header_.record_size);
+        const Record block = std::min(at_once, end - record);
+        buffer.resize(qsizetype(block) * header_.record_size);
         file_->read(header_.offset_of(record), buffer);
-        for (const char* bytes = buffer.cbegin(); bytes != buffer.cend(); bytes += header_.record_size, ++record) {
-            if (*bytes != DbfHeader::live_mark && *bytes != DbfHeader::deleted_mark) {
-                throw file_->damaged(QString("не читается запись %1").arg(record + 1));
+        for (Record at = 0; at < block; ++at) {
+            const char mark = buffer[qsizetype(at) * header_.record_size];
+            if (mark != DbfHeader::live_mark && mark != DbfHeader::deleted_mark) {
+                throw file_->damaged(QString("не читается запись %1").arg(record + at + 1));
             }
-            visitor(record, bytes);
         }
+        visitor(record, buffer.cbegin(), block);
+        record += block;
     }
 }
 

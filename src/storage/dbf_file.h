@@ -13,6 +13,8 @@ public:
     // Asked only when the table has memo fields.
     using MemoSource = std::function<StagedFile&()>;
     using Visitor = std::function<void(Record, const char* bytes)>;
+    // Consecutive records from `first`, `count` of them, each of the header's record size.
+    using BlockVisitor = std::function<void(Record first, const char* bytes, Record count)>;
 
     DbfFile(StagedFile& file, const MemoSource& memos, CodePage when_unmarked = CodePage::windows_1251);
     // Makes the files anew.
@@ -29,6 +31,8 @@ public:
     // Deleted records too, in physical order. The listed records are in ascending order.
     void visit(const Visitor& visitor) const;
     void visit(const Records& records, const Visitor& visitor) const;
+    // All records, as many at a time as are read at once.
+    void visit_blocks(const BlockVisitor& visitor) const;
     Value cell(const DbfField& field, Record record, const char* bytes) const;
 
     // Encoding changes no record, so a value that cannot be stored leaves the table as it was.
@@ -43,7 +47,8 @@ public:
     void pack();
 
 private:
-    void visit_run(Record first, Record count, const Visitor& visitor) const;
+    void visit_run(Record first, Record count, const BlockVisitor& visitor) const;
+    BlockVisitor each_of(const Visitor& visitor) const;
     QByteArray memo(const DbfField& field, Record record, const char* bytes) const;
     Error bad_cell(const DbfField& field, Record record) const;
     Value next_number(const DbfField& field) const;

@@ -1,7 +1,10 @@
 #include "service/start_up_calculation.h"
 
 #include "app/turnover_files.h"
+#include "calc/postings/postings.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/batch.h"
+#include "service/operational_data.h"
 #include "storage/dbf.h"
 #include "support/context.h"
 
@@ -47,9 +50,22 @@ TEST_F(StartUpCalculation, IsRefusedWithoutTheRightOrBeforeAnUpdate) {
     EXPECT_THAT(dialogs.messages, ElementsAre("Функция расчета недоступна.", HasSubstr("после обновления схем")));
 }
 
-TEST(StartUpCalculationOnTheDemo, SavesTheFormsOfAFinancialBodyInAgreement) {
-    DemoContext t(demo::Role::financial_body);
-    run_start_up_calculation(t.context, Organisations(t.folder()).with_inn(demo::financial_body.inn));
+class FinancialBodyOnTheDemo : public testing::Test, protected DemoContext {
+protected:
+    FinancialBodyOnTheDemo() : DemoContext(demo::Role::financial_body) {}
+
+    static int files_read_by(const std::function<void()>& work) {
+        const int before = Postings::files_read();
+        work();
+        return Postings::files_read() - before;
+    }
+
+    const std::vector<Organisation> body = Organisations(folder()).with_inn(demo::financial_body.inn);
+};
+
+TEST_F(FinancialBodyOnTheDemo, SavesTheFormsInAgreement) {
+    run_start_up_calculation(context, body);
+    DemoContext& t = *this;
 
     EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД")));
     for (const auto& [table, executed] : {std::pair{u"kist_127", col::fact}, {u"mist_124", col::c[5]}}) {
@@ -57,6 +73,21 @@ TEST(StartUpCalculationOnTheDemo, SavesTheFormsOfAFinancialBodyInAgreement) {
         EXPECT_NE(sources.sum(executed, equals(col::str_num, 5000010)), 0);
         EXPECT_EQ(sources.sum(executed, equals(col::str_num, 9999999)), 0);
     }
+}
+
+// The financial body's folder holds two turnover files, its own and the budget's. Each is read once, though the totals
+// pass alone reads them again, for the forms that it calculates.
+TEST_F(FinancialBodyOnTheDemo, ReadsEachTurnoverFileOnceForFillingAndTotals) {
+    const BatchRequest totals{
+        .month = context.ReportMonth(), .caller = Caller::start_up, .gid = {body.at(0).id}, .calcform = true};
+    EXPECT_GT(files_read_by([&] { glob_itog(context, totals); }), 2);
+
+    EXPECT_EQ(files_read_by([&] { run_start_up_calculation(context, body); }), 2);
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД"));
+
+    dialogs.messages.clear();
+    EXPECT_EQ(files_read_by([&] { calculate_all_reports(context, &body.at(0)); }), 2);
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД"));
 }
 
 }  // namespace

@@ -93,14 +93,15 @@ QStringList other_organisations(const FillerRun& run) {
 
 void borrow_postings(FillerRun& run, const Borrowing& how) {
     const Columns key = Columns{mes, col::inn} + accounts + administrators + how.codes;
+    // The sources and the expenses borrow from the same files, which are read once for both.
+    const Columns read = Columns{mes, col::inn, gsum} + accounts + administrators + source_codes + expense_codes;
     Table borrowed = Postings().rows(key + Columns{gsum});
     for (const QString& inn : other_organisations(run)) {
         const QString file = turnover_file(run.context.workplace.dfoxusf, inn);
         if (!file_exists(file)) continue;
-        const Table groups =
-            Postings::read(file, std::nullopt, key + Columns{gsum}).summed_by(key).filter([&](ConstRow group) {
-                return is_budget_turnover(group, how.code);
-            });
+        const Table groups = Postings::read(file, std::nullopt, read).summed_by(key).filter([&](ConstRow group) {
+            return is_budget_turnover(group, how.code);
+        });
         const RowTest is_of_month = equals(mes, month_text(run.month));
         if (const auto taken = how.take(groups.filter(is_of_month))) {
             borrowed.append(*taken);

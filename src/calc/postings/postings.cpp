@@ -4,10 +4,13 @@
 #include <numeric>
 
 #include "base/error.h"
+#include "calc/postings/readings.h"
 #include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
+
+thread_local int files_read_ = 0;
 
 const Table& structure() {
     static const Table empty(posting_fields(), "проводок");
@@ -75,6 +78,19 @@ public:
 
     void add(quint32 number) { of_row_.push_back(number); }
 
+    // A column read with the places of its values; equal values get one number.
+    Stored finish(const DistinctColumn& read) {
+        std::vector<quint32> numbers;
+        numbers.reserve(read.values.size());
+        for (const Value& value : read.values) numbers.push_back(number_of(value));
+        if (values_.size() <= 1) return {{values_.value(0, field_->empty_value())}, {}};
+        if (std::size_t(values_.size()) == read.values.size())
+            return {values_, read.of_row};  // each number is its place
+        Numbers of_row(read.of_row.size());
+        std::ranges::transform(read.of_row, of_row.begin(), [&](quint32 place) { return numbers[place]; });
+        return {values_, of_row};
+    }
+
     Stored finish() const {
         if (values_.size() > 1) return {values_, Numbers(of_row_.begin(), of_row_.end())};
         return {{values_.value(0, field_->empty_value())}, {}};
@@ -116,33 +132,52 @@ Postings::Postings(const Table& rows) : Postings() {
 }
 
 Postings Postings::read(const QString& path, std::optional<int> month, const Columns& columns) {
+    if (TurnoverReadings* readings = TurnoverReadings::current()) return readings->read(path, month, columns);
+    return read_file(path, month, columns);
+}
+
+int Postings::files_read() {
+    return files_read_;
+}
+
+Postings Postings::of_month(std::optional<int> month) const {
+    if (!month) return *this;
+    const QString wanted = month_text(*month);
+    return filter({post::mes}, [&](ConstRow posting) { return posting[post::mes] == wanted; });
+}
+
+Postings Postings::only(const Columns& columns) const {
+    if (columns.empty()) return *this;
+    Postings kept = *this;
+    for (const Field& field : posting_fields()) {
+        if (field.name != post::mes && !contains(columns, field.name)) kept.fill(field.name, field.empty_value());
+    }
+    return kept;
+}
+
+Postings Postings::read_file(const QString& path, std::optional<int> month, const Columns& columns) {
     const Table file(read_dbf_fields(path));
-    Columns taken;
-    std::vector<Builder> builders;
+    ++files_read_;
+    // The month comes first, so that the other columns of another month's rows are not looked at.
+    Columns taken = month && file.has(post::mes) ? Columns{post::mes} : Columns{};
     for (const Field& field : posting_fields()) {
         const bool is_wanted = columns.empty() || contains(columns, field.name) || field.name == post::mes;
         if (!is_wanted || !file.has(field.name) || field.name == post::soo_erro) continue;
         if (file.field(field.name).kind() != field.kind()) {
             throw Error(QString("Файл %1 повреждён: неверный тип колонки %2.").arg(path, field.name.name()));
         }
-        taken.push_back(field.name);
-        builders.emplace_back(field);
+        if (!contains(taken, field.name)) taken.push_back(field.name);
     }
+    if (month && !file.has(post::mes)) return {};
 
+    const Value wanted_month = month_text(month.value_or(0));
+    const auto is_of_month = [&](const Value& mes) { return mes == wanted_month; };
+    std::vector<DistinctColumn> read = read_dbf_distinct(path, taken, month ? ValueTest(is_of_month) : ValueTest());
     Postings postings;
-    const QString wanted_month = month ? month_text(*month) : QString();
-    // The rows are taken as they pass, so the file is never in memory whole.
-    const auto take_row = [&](ConstRow row) {
-        if (month && row.get(post::mes) != wanted_month) return false;
-        for (std::size_t i = 0; i < taken.size(); ++i) {
-            builders[i].add(builders[i].number_of(row.table().cells(i)[row.index()]));
-        }
-        ++postings.size_;
-        return false;
-    };
-    read_dbf(path, {.columns = taken, .where = take_row});
+    postings.size_ = read.empty() ? 0 : read.front().of_row.size();
     for (std::size_t i = 0; i < taken.size(); ++i) {
-        postings.columns_[structure().position_of(taken[i])] = builders[i].finish();
+        const std::size_t position = structure().position_of(taken[i]);
+        postings.columns_[position] = Builder(posting_fields()[position]).finish(read[i]);
     }
     return postings;
 }

@@ -17,8 +17,18 @@ public:
     // Takes columns by name; those that the rows lack are empty.
     explicit Postings(const Table& rows);
 
-    // The rows of a turnover file for one month, or for all. With `columns`, the others stay empty.
+    // The rows of a turnover file for one month, or for all. With `columns`, the others stay empty. While a
+    // TurnoverReadings is in charge, it answers.
     static Postings read(const QString& path, std::optional<int> month, const Columns& columns = {});
+    // The same from the file itself.
+    static Postings read_file(const QString& path, std::optional<int> month, const Columns& columns = {});
+    // How many times this thread has read postings from a file.
+    static int files_read();
+
+    // Those of the month, or all.
+    [[nodiscard]] Postings of_month(std::optional<int> month) const;
+    // The same with the other columns empty; without `columns`, all of them. `mes` stays.
+    [[nodiscard]] Postings only(const Columns& columns) const;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
