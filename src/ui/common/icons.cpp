@@ -1,7 +1,9 @@
 #include "ui/common/icons.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <map>
 #include <sstream>
 
 namespace zelmina {
@@ -108,10 +110,19 @@ QPixmap painted(const Drawing& drawing, int side) {
 
 }  // namespace
 
+// Painting costs more than the rest of a tree's line, and a tree has hundreds of lines with a few glyphs: each is
+// painted once. The pixmaps go with the application, which must outlive them.
 QIcon icon(Glyph glyph) {
+    static std::map<Glyph, QIcon>* icons = nullptr;
+    if (!icons) {
+        icons = new std::map<Glyph, QIcon>;
+        qAddPostRoutine([] { delete std::exchange(icons, nullptr); });
+    }
+    const auto known = icons->find(glyph);
+    if (known != icons->end()) return known->second;
     QIcon result;
     for (int side : {16, 20, 24, 48}) result.addPixmap(painted(drawing(glyph), side));
-    return result;
+    return (*icons)[glyph] = result;
 }
 
 }  // namespace zelmina
