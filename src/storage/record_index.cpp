@@ -14,10 +14,16 @@ Owner OwnerColumns::of(Record record, const char* bytes) const {
     return {number(organisation_), number(month_)};
 }
 
-bool is_selected(const Owner& owner, const Selection& selection) {
-    if (selection.month && owner.month != Decimal(*selection.month)) return false;
-    return !selection.organisations ||
-           std::ranges::any_of(*selection.organisations, [&](int id) { return owner.organisation == Decimal(id); });
+SelectedOwners::SelectedOwners(const Selection& selection) {
+    if (selection.month) month_ = Decimal(*selection.month);
+    if (!selection.organisations) return;
+    organisations_.emplace(selection.organisations->begin(), selection.organisations->end());
+    std::ranges::sort(*organisations_);
+}
+
+bool SelectedOwners::contains(const Owner& owner) const {
+    if (month_ && owner.month != month_) return false;
+    return !organisations_ || (owner.organisation && std::ranges::binary_search(*organisations_, *owner.organisation));
 }
 
 RecordIndex::RecordIndex(const DbfFile& table) {

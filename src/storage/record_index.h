@@ -29,7 +29,17 @@ private:
 inline bool names_owners(const Selection& selection) {
     return selection.organisations || selection.month;
 }
-bool is_selected(const Owner& owner, const Selection& selection);
+// Which owners a selection names. The organisations are looked up, not scanned, so that a selection of a thousand
+// costs a record little more than one of ten.
+class SelectedOwners {
+public:
+    explicit SelectedOwners(const Selection& selection);
+    bool contains(const Owner& owner) const;
+
+private:
+    std::optional<Decimal> month_;
+    std::optional<std::vector<Decimal>> organisations_;  // ascending
+};
 
 // Where the records of each organisation's month lie, and which records are deleted. Made by one scan of the table.
 class RecordIndex {

@@ -128,10 +128,11 @@ public:
 
     void visit(const DbfFile::Visitor& visitor) const {
         const OwnerColumns owners(table_);
+        const SelectedOwners selected(selection_);
         // The records themselves have the last word, also over the index.
         const auto check = [&](Record record, const char* bytes) {
             if (*bytes == DbfHeader::deleted_mark && !selection_.with_deleted) return;
-            if (!names_owners(selection_) || is_selected(owners.of(record, bytes), selection_)) visitor(record, bytes);
+            if (!names_owners(selection_) || selected.contains(owners.of(record, bytes))) visitor(record, bytes);
         };
         indexed_ ? table_.visit(*indexed_, check) : table_.visit(check);
     }
