@@ -1,4 +1,4 @@
-// The cross-form control grows with the number of organisations, and no faster.
+// The cross-form control grows with the number of organisations, and no faster: 1,000 against 250.
 
 #include "control/formula_control.h"
 #include "measure.h"
@@ -8,7 +8,7 @@
 namespace zelmina::bench {
 namespace {
 
-constexpr int formula_rows = 2000, lines_in_form = 100, most_organisations = 500;
+constexpr int formula_rows = 2000, lines_in_form = 100, most_organisations = 1000;
 
 struct Form {
     const char* kodf;
@@ -68,7 +68,7 @@ void fill_folder(YearFolder& folder, int organisations, int month) {
 void control_of_many_organisations(benchmark::State& state) {
     QuietStation large, small;
     fill_folder(large.context().folder(), most_organisations, large.context().ReportMonth());
-    fill_folder(small.context().folder(), most_organisations / 2, small.context().ReportMonth());
+    fill_folder(small.context().folder(), most_organisations / 4, small.context().ReportMonth());
 
     const auto control = [&](QuietStation& station) {
         const Context& context = station.context();
@@ -84,7 +84,7 @@ void control_of_many_organisations(benchmark::State& state) {
         state.counters["tables_read_twice"] = reads.removeDuplicates();
     };
     report_ratio(
-        state, [&] { control(large); }, [&] { control(small); }, 2.3);
+        state, [&] { control(large); }, [&] { control(small); }, 4.2);
 }
 ZELMINA_BENCHMARK(control_of_many_organisations);
 

@@ -4,10 +4,13 @@
 
 #include "app/form_list.h"
 #include "app/organisations.h"
+#include "base/error.h"
+#include "calc/postings/postings.h"
 #include "calc/zapot.h"
 #include "delivery/demo/turnover_file.h"
 #include "measure.h"
 #include "quiet_station.h"
+#include "service/operational_data.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 
@@ -23,11 +26,22 @@ public:
         write_csv(csv_, rows);
     }
 
-    Work one_form() {
-        return [this] {
-            forget_copy();
+    Work one_form(bool copies) {
+        return [this, copies] {
+            if (copies) forget_copy();
             zapot(context_, {*context_.forms().find_report(u"kras_127"), school_, 12, {}});
         };
+    }
+    // As the button «Расчет всех отчетов» does it: filling, then the totals pass, which calculates some forms again.
+    Work all_reports(bool copies) {
+        return [this, copies] {
+            if (copies) forget_copy();
+            if (!calculate_all_reports(context_, &school_)) throw Error("nothing was calculated");
+        };
+    }
+    // One read of the file, of every column.
+    Work one_read() const {
+        return [this] { Postings::read(resolve_path(context_.workplace.dfoxusf, file_), 12); };
     }
     Work all_forms() {
         return [this] {
@@ -58,11 +72,19 @@ BusySchool& usual_school() {
     return school;
 }
 
+// With the copy of the turnover file into the year folder, as the first calculation after an export makes it, and
+// without, as every later one finds it made: the difference is the disk's share.
 void fill_one_form(benchmark::State& state) {
-    report_peak_memory(state, usual_school().one_form(), 500);
-    report_ratio(state, usual_school().one_form(), usual_school().sqlite(), 0.5);
+    const bool copies = state.range(0) != 0;
+    report_peak_memory(state, usual_school().one_form(copies), 500);
+    report_ratio(state, usual_school().one_form(copies), usual_school().sqlite(), 0.5);
 }
-ZELMINA_BENCHMARK(fill_one_form);
+ZELMINA_BENCHMARK(fill_one_form)->ArgName("copy")->Arg(1)->Arg(0);
+
+void calculate_all_reports_against_one_read(benchmark::State& state) {
+    report_ratio(state, usual_school().all_reports(state.range(0) != 0), usual_school().one_read(), 3);
+}
+ZELMINA_BENCHMARK(calculate_all_reports_against_one_read)->ArgName("copy")->Arg(1)->Arg(0);
 
 void fill_all_forms(benchmark::State& state) {
     report_peak_memory(state, usual_school().all_forms(), 500);

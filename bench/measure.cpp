@@ -47,14 +47,24 @@ void report_ratio(benchmark::State& state, const Work& work, const Work& yardsti
             theirs = std::min(theirs, seconds_of(yardstick));
         }
         state.SetIterationTime(ours);
-        state.counters["yardstick_ms"] = theirs * 1000;
-        state.counters["ratio"] = ours / theirs;
-        state.counters["ratio_target"] = target;
-        state.SetLabel(QString("%1 of the yardstick: %2")
-                           .arg(ours / theirs, 0, 'f', 2)
-                           .arg(ours <= theirs * target ? "met" : "MISSED")
-                           .toStdString());
+        report_ratio_of(state, ours, theirs, target);
     }
+}
+
+void report_ratio_of(benchmark::State& state, double ours, double theirs, double target, const QString& also) {
+    state.counters["yardstick_ms"] = theirs * 1000;
+    state.counters["ratio"] = ours / theirs;
+    state.counters["ratio_target"] = target;
+    state.SetLabel(QString("%1 of the yardstick: %2%3")
+                       .arg(ours / theirs, 0, 'f', 2)
+                       .arg(ours <= theirs * target ? "met" : "MISSED", also)
+                       .toStdString());
+}
+
+QString report_peak(benchmark::State& state, double peak_mib, int target_mib) {
+    state.counters["peak_MiB"] = peak_mib;
+    state.counters["peak_target"] = target_mib;
+    return peak_mib <= target_mib ? "; memory met" : "; memory MISSED";
 }
 
 void report_peak_memory(benchmark::State& state, const Work& work, int target_mib) {

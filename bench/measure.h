@@ -21,6 +21,10 @@ using Work = std::function<void()>;
 // Runs the two in turn, `rounds` times each, and compares their best times. The benchmark's time is that of `work`;
 // its counters are `yardstick_ms`, `ratio` and `ratio_target`.
 void report_ratio(benchmark::State& state, const Work& work, const Work& yardstick, double target, int rounds = 3);
+// The same for times taken elsewhere, in seconds. `also` is added to the label.
+void report_ratio_of(benchmark::State& state, double ours, double theirs, double target, const QString& also = {});
+// The counters `peak_MiB` and `peak_target`, and what to add to the label about them.
+QString report_peak(benchmark::State& state, double peak_mib, int target_mib);
 
 // The counters `peak_MiB` and `peak_target`: the most memory that the whole process holds while `work` runs.
 // Let go of large fixtures first.

@@ -33,9 +33,9 @@ void add_reports(Context& context, int organisations) {
     });
 }
 
-void recalculate_500_against_250_organisations(benchmark::State& state) {
+void recalculate_1000_against_250_organisations(benchmark::State& state) {
     QuietStation large, small;
-    add_reports(large.context(), 500);
+    add_reports(large.context(), 1000);
     add_reports(small.context(), 250);
     const auto recalculation = [&](Context& context) {
         return [&] {
@@ -44,9 +44,9 @@ void recalculate_500_against_250_organisations(benchmark::State& state) {
             if (result.text.contains(u"Не сохранены")) state.SkipWithError("a report was not saved");
         };
     };
-    report_ratio(state, recalculation(large.context()), recalculation(small.context()), 2.3);
+    report_ratio(state, recalculation(large.context()), recalculation(small.context()), 4.2);
 }
-ZELMINA_BENCHMARK(recalculate_500_against_250_organisations);
+ZELMINA_BENCHMARK(recalculate_1000_against_250_organisations);
 
 // Against the sqlite3 shell importing the month's rows and grouping them.
 void consolidate_500_organisations(benchmark::State& state) {
@@ -69,6 +69,24 @@ void consolidate_500_organisations(benchmark::State& state) {
         state, ours, [&] { run_sqlite(import_csv(csv, "m") + query); }, 1);
 }
 ZELMINA_BENCHMARK(consolidate_500_organisations);
+
+Work consolidation_of(Context& context, int organisations) {
+    Scope everybody{.month = month, .members = std::vector<int>(organisations)};
+    std::iota(everybody.members.begin(), everybody.members.end(), 1);
+    return [&context, everybody] {
+        const auto report = make_report(context, context.forms().at(u"0503127_d"), everybody);
+        report->load();
+        consolidate(*report, {});
+    };
+}
+
+void consolidate_1000_against_250_organisations(benchmark::State& state) {
+    QuietStation large, small;
+    add_reports(large.context(), 1000);
+    add_reports(small.context(), 250);
+    report_ratio(state, consolidation_of(large.context(), 1000), consolidation_of(small.context(), 250), 4.2);
+}
+ZELMINA_BENCHMARK(consolidate_1000_against_250_organisations);
 
 }  // namespace
 }  // namespace zelmina::bench
