@@ -6,6 +6,7 @@
 #include "calc/fillers/dispatch.h"
 #include "calc/postings/code_checks.h"
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 
 namespace zelmina {
 namespace {
@@ -118,6 +119,29 @@ TEST_F(Preparation, ReadsNullsAsBlanksAndRefusesAColumnOfAnotherType) {
 
     write_dbf(file, Table{text_field(mes, 2), text_field(gsum, 10)});
     EXPECT_THAT(error_of([&] { Postings::read(file, 3); }), HasSubstr("00000001.dbf"));
+}
+
+// A reading answers as the file would, with the other months and columns left out, until the file changes or a
+// column is asked for that it lacks.
+TEST_F(Preparation, AReadingOfTheFileAnswersUntilItChanges) {
+    const QString file = turnover_file(files.postings_path(), school_inn);
+    const Fields fields{text_field(mes, 2), text_field(nd, 12), text_field(nk, 12), amount_field(gsum)};
+    write_dbf(file, table_of(fields, {"03|110536000|140110000|5", "04|110536000|140110000|7"}));
+    const int before = Postings::files_read();
+    const auto reads = [&] { return Postings::files_read() - before; };
+
+    const TurnoverReadings once;
+    EXPECT_THAT(lines_of(Postings::read(file, std::nullopt, entry).summed_by({mes, nd, nk})),
+                ElementsAre("03|110536000|140110000|5", "04|110536000|140110000|7"));
+    EXPECT_THAT(lines_of(Postings::read(file, 4, {nd, gsum}).summed_by({nd, nk})), ElementsAre("110536000||7"));
+    EXPECT_EQ(reads(), 1);
+
+    EXPECT_THAT(lines_of(Postings::read(file, 4, {nk, prik, gsum}).summed_by({nk, prik})), ElementsAre("140110000||7"));
+    EXPECT_EQ(reads(), 2);
+
+    write_dbf(file, table_of(fields, {"04|110536000|140110000|9"}));
+    EXPECT_THAT(lines_of(Postings::read(file, 4, entry).summed_by({nd})), ElementsAre("110536000|9"));
+    EXPECT_EQ(reads(), 3);
 }
 
 TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {

@@ -125,6 +125,28 @@ TEST_F(DbfFiles, OnlyWhatIsAskedForIsDecoded) {
     EXPECT_THAT(error_of([&] { read_dbf(file("large.dbf")); }), HasSubstr("в записи 1 не читается колонка plan"));
 }
 
+// A damaged amount of another month is never decoded, and the month is tested once for each of its values.
+TEST_F(DbfFiles, ColumnsByDistinctValuesDecodeEachOnceAndOnlyForChosenRecords) {
+    const TextColumn mes{u"mes"}, kod{u"kod"};
+    const Fields fields{field(u"mes", 'C', 2), field(u"kod", 'C', 8, 0, true), field(u"n", 'N', 10, 2)};
+    write_dbf(file("month.dbf"), table_of(fields, {"12|A|1.5", "11|B|7.77", "12|NULL|1.5", "12||1.5", "12|A|2"}));
+    write_file(file("month.dbf"), read_file(file("month.dbf")).replace("7.77", "****"));
+
+    int tested = 0;
+    const auto is_december = [&](const Value& month) { return ++tested, month == Value(u"12"_s); };
+    const std::vector<DistinctColumn> read =
+        read_dbf_distinct(file("month.dbf"), {mes, kod, ColumnName(u"n")}, is_december);
+    EXPECT_EQ(tested, 2);
+    ASSERT_EQ(read.size(), 3);
+    EXPECT_THAT(read[0].of_row, ElementsAre(0, 0, 0, 0));
+    EXPECT_THAT(read[1].values, ElementsAre(Value(u"A"_s), Value(), Value(u""_s)));
+    EXPECT_THAT(read[1].of_row, ElementsAre(0, 1, 2, 0));
+    EXPECT_THAT(read[2].values, ElementsAre(Value(Decimal::scaled(15, 1)), Value(Decimal(2))));
+    EXPECT_THAT(read[2].of_row, ElementsAre(0, 0, 0, 1));
+    EXPECT_THAT(error_of([&] { read_dbf_distinct(file("month.dbf"), {ColumnName(u"n")}); }),
+                HasSubstr("в записи 2 не читается колонка n"));
+}
+
 TEST_F(DbfFiles, DamageIsAnErrorThatNamesTheFile) {
     const struct {
         const char* file;
