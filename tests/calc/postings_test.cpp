@@ -122,7 +122,7 @@ TEST_F(Preparation, ReadsNullsAsBlanksAndRefusesAColumnOfAnotherType) {
 }
 
 // A reading answers as the file would, with the other months and columns left out, until the file changes or a
-// column is asked for that it lacks.
+// column is asked for that it lacks. A file that cannot be read says so every time.
 TEST_F(Preparation, AReadingOfTheFileAnswersUntilItChanges) {
     const QString file = turnover_file(files.postings_path(), school_inn);
     const Fields fields{text_field(mes, 2), text_field(nd, 12), text_field(nk, 12), amount_field(gsum)};
@@ -142,6 +142,11 @@ TEST_F(Preparation, AReadingOfTheFileAnswersUntilItChanges) {
     write_dbf(file, table_of(fields, {"04|110536000|140110000|9"}));
     EXPECT_THAT(lines_of(Postings::read(file, 4, entry).summed_by({nd})), ElementsAre("110536000|9"));
     EXPECT_EQ(reads(), 3);
+
+    write_dbf(file, Table{text_field(mes, 2), text_field(gsum, 10)});
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_THAT(error_of([&] { Postings::read(file, 4, entry); }), HasSubstr("неверный тип колонки gsum"));
+    }
 }
 
 TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {

@@ -51,16 +51,16 @@ Postings TurnoverReadings::read(const QString& path, std::optional<int> month, c
     const std::optional<FileStamp> stamp = real_files().stamp(file);
     if (!stamp) return Postings::read_file(path, month, columns);  // which says what is missing
 
-    auto reading = std::ranges::find(readings_, file, &Reading::path);
-    if (reading == readings_.end()) {
-        reading = readings_.insert(readings_.end(), {file, *stamp, columns, {}});
-    } else if (reading->stamp != *stamp || !covers(reading->columns, columns)) {
-        *reading = {file, *stamp, reading->stamp == *stamp ? joined(reading->columns, columns) : columns, {}};
-    } else {
-        return reading->postings.of_month(month).only(columns);
+    const auto known = std::ranges::find(readings_, file, &Reading::path);
+    if (known != readings_.end() && known->stamp == *stamp && covers(known->columns, columns)) {
+        return known->postings.of_month(month).only(columns);
     }
-    reading->postings = Postings::read_file(file, std::nullopt, reading->columns);
-    return reading->postings.of_month(month).only(columns);
+    // A file that fails to be read leaves no reading behind.
+    const bool widens = known != readings_.end() && known->stamp == *stamp;
+    Reading read{file, *stamp, widens ? joined(known->columns, columns) : columns, {}};
+    read.postings = Postings::read_file(path, std::nullopt, read.columns);
+    Reading& kept = known == readings_.end() ? readings_.emplace_back(std::move(read)) : (*known = std::move(read));
+    return kept.postings.of_month(month).only(columns);
 }
 
 }  // namespace zelmina
