@@ -1,6 +1,7 @@
 #include "plain_sums.h"
 
 #include <QCryptographicHash>
+#include <charconv>
 #include <fstream>
 #include <unordered_map>
 
@@ -74,7 +75,7 @@ QStringList plain_sums(const QString& path, const QStringList& key, const QStrin
 
     std::unordered_map<std::string, qint64> sums;
     std::string group;
-    std::size_t seen = 0;  // so that the other columns are decoded for something
+    qint64 checksum = 0;  // of the other columns, so that their decoding is not left out
     std::vector<char> block(std::size_t(record_size) * std::max(1, (1 << 20) / record_size));
     file.seekg(header_size);
     for (quint32 done = 0; done < count;) {
@@ -87,7 +88,9 @@ QStringList plain_sums(const QString& path, const QStringList& key, const QStrin
             for (const Column& part : keys) group.append(trimmed(record, part)).push_back('|');
             for (const Column& other : decoded) {
                 const std::string_view text = trimmed(record, other);
-                seen += other.type == 'D' && text.size() == 8 ? std::stoi(std::string(text)) % 7 : text.size();
+                qint64 date = 0;
+                if (other.type == 'D') std::from_chars(text.data(), text.data() + text.size(), date);
+                checksum += other.type == 'D' ? date : qint64(text.size());
             }
             sums[group] += kopecks(trimmed(record, sum));
         }
@@ -100,7 +103,7 @@ QStringList plain_sums(const QString& path, const QStringList& key, const QStrin
         groups << QString::fromLocal8Bit(text) + sign + QString::number(std::abs(kopecks) / 100) + '.' +
                       QString::number(std::abs(kopecks) % 100).rightJustified(2, u'0');
     }
-    if (seen == 0 && !groups.isEmpty() && !others.isEmpty()) groups << "?";
+    if (checksum == 0 && !groups.isEmpty() && !others.isEmpty()) throw Error("the other columns are blank in " + path);
     return groups;
 }
 
