@@ -7,8 +7,10 @@
 namespace zelmina::bench {
 namespace {
 
-Context open_new(const QString& path, Edition edition, Dialogs& dialogs, const Clock& clock) {
-    write_data(path, edition);
+// The demo's station is that of its first role, the chief administrator.
+Context open_new(const QString& folder, Edition edition, Dialogs& dialogs, const Clock& clock) {
+    write_data(folder, edition);
+    const QString path = working_folders_in(folder, edition).front();
     const auto year = std::make_shared<YearFolder>(year_folder_in(path), YearFolder::Options{.durable = false});
     Context context(year, load_settings(*year),
                     {&dialogs, &clock, {"PC", "user"}, path, path, postings_folder_in(path)});
