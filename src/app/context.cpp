@@ -2,6 +2,7 @@
 
 #include "app/folder_paths.h"
 #include "app/form_list.h"
+#include "app/session.h"
 #include "expr/expression.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -13,7 +14,10 @@ bool Rights::may_calculate(QStringView inn) const {
 }
 
 Context::Context(std::shared_ptr<YearFolder> folder, Settings loaded, Workplace place)
-    : settings(std::move(loaded)), workplace(std::move(place)), folder_(std::move(folder)) {
+    : settings(std::move(loaded)),
+      workplace(std::move(place)),
+      folder_(std::move(folder)),
+      claims_(std::make_shared<StationClaims>()) {
     rebuild_forms();
 }
 

@@ -10,6 +10,7 @@
 namespace zelmina {
 
 class FormList;
+class StationClaims;
 
 // Where this copy of the program runs, and who is at it. The dialogs and the clock must outlive it.
 struct Workplace {
@@ -53,6 +54,9 @@ public:
     // Decides anew which forms are shown and exported, by the statuses that the list now holds.
     void update_formlist();
 
+    // What the station works on, shared by the copies (app/session.h).
+    StationClaims& claims() const { return *claims_; }
+
     Dialogs& dialogs() const { return *workplace.dialogs; }
     const Clock& clock() const { return *workplace.clock; }
     const Station& station() const { return workplace.station; }
@@ -90,6 +94,7 @@ public:
 private:
     std::shared_ptr<YearFolder> folder_;
     std::shared_ptr<const FormList> forms_;
+    std::shared_ptr<StationClaims> claims_;
     mutable std::shared_ptr<const YearFolder> last_year_;
     mutable QString last_year_path_;
 };

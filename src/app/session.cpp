@@ -3,6 +3,7 @@
 #include "app/lookups.h"
 #include "app/password.h"
 #include "app/record.h"
+#include "base/error.h"
 
 namespace zelmina {
 namespace {
@@ -41,10 +42,6 @@ RowTest of_other_sessions(const Station& station) {
 void clear_form(Row row) {
     for (const TextColumn& column : {zelm, regim, timbeg, timend, col::inn, col::plat_mark}) row[column] = QString();
     row[prosmotr] = false;
-}
-
-bool edits_report(ConstRow row) {
-    return !is_blank(row[col::inn]) && !row[prosmotr];
 }
 
 Client registered_client(const Context& context, Transaction& change) {
@@ -132,54 +129,18 @@ void Session::close() const {
         [&](Transaction& change) { change.erase(current, {.where = of_session(context_.station())}); });
 }
 
-bool Session::open_form(const FormClaim& claim) const {
-    bool view_only = context_.rights.vkl_read;
-    const QDateTime now = context_.clock().now();
-    // Looking and claiming are one transaction, so two stations cannot both get the form.
-    context_.folder().transact([&](Transaction&) {
-        const bool taken = !claim.inn.isEmpty() &&
-                           std::ranges::any_of(others_at_work(claim.label, claim.inn), [&](const OpenSession& other) {
-                               return other.plat_mark.trimmed() == claim.plat_mark;
-                           });
-        change_own_row([&](Row row) {
-            view_only = view_only || claim.all_kinds || taken;
-            row[zelm] = claim.label;
-            row[col::inn] = claim.inn;
-            row[col::plat_mark] = claim.plat_mark;
-            row[prosmotr] = view_only || claim.inn.isEmpty();
-            row[timbeg] = time_text(now.time());
-            row[dat] = now.date();
-        });
+void Session::log(const FormClaim& report, ReportAction action, int month) const {
+    log(report, action_word(action, month));
+}
+
+void Session::log(const FormClaim& what, const QString& word) const {
+    append_to_log([&](Row entry) {
+        entry[zelm] = what.label.trimmed();
+        entry[col::inn] = what.inn;
+        entry[col::plat_mark] = what.plat_mark;
+        entry[regim] = word;
+        entry[timend] = time_text(context_.clock().now().time());
     });
-    return view_only;
-}
-
-void Session::release_form() const {
-    change_own_row(clear_form);
-}
-
-void Session::log(ReportAction action, int month) const {
-    log_action(action_word(action, month), {});
-}
-
-void Session::open_dictionary(const QString& name) const {
-    change_own_row([&](Row row) {
-        row[dat] = context_.clock().today();
-        if (edits_report(row)) return;
-        row[zelm] = name.trimmed();
-        row[timbeg] = time_text(context_.clock().now().time());
-    });
-}
-
-void Session::release_dictionary() const {
-    change_own_row([](Row row) {
-        if (edits_report(row)) return;
-        for (const TextColumn& column : {zelm, regim, timbeg, timend}) row[column] = QString();
-    });
-}
-
-void Session::log_dictionary(const QString& name, const QString& word) const {
-    log_action(word, name.trimmed());
 }
 
 void Session::log_service(const QString& text, const QDateTime& started) const {
@@ -239,14 +200,112 @@ void Session::append_to_log(const RowChange& change) const {
     });
 }
 
-void Session::log_action(const QString& word, const QString& label) const {
-    context_.folder().transact([&](Transaction&) {
-        change_own_row([&](Row row) {
-            row[regim] = word;
-            row[timend] = time_text(context_.clock().now().time());
+StationClaim::StationClaim(const Context& context, const FormClaim& report) : context_(context) {
+    take([&] { decide(report); });
+}
+
+StationClaim::StationClaim(const Context& context, const DictionaryClaim& dictionary)
+    : context_(context), label_(dictionary.name.trimmed()), is_report_(false), started_(context.clock().now().time()) {
+    take([&] {
+        if (outermost()) show();
+    });
+}
+
+StationClaim::~StationClaim() {
+    const bool was_outermost = outermost();
+    std::erase(context_.claims().held_, this);
+    if (!was_outermost) return;
+    try {
+        const auto next = std::ranges::find_if(context_.claims().held_, [&](const StationClaim* other) {
+            return other->context_.station() == context_.station();
         });
-        append_to_log([&](Row entry) {
-            if (!label.isEmpty()) entry[zelm] = label;
+        if (next == context_.claims().held_.end()) {
+            Session(context_).change_own_row(clear_form);
+        } else {
+            (*next)->show();
+        }
+    } catch (const Error& error) {
+        context_.dialogs().notice(error.message());
+    }
+}
+
+void StationClaim::take(const std::function<void()>& first_look) {
+    context_.claims().held_.push_back(this);
+    try {
+        // Looking at the others and claiming are one transaction, so that two stations cannot both get the form.
+        context_.folder().transact([&](Transaction&) { first_look(); });
+    } catch (...) {
+        std::erase(context_.claims().held_, this);
+        throw;
+    }
+}
+
+void StationClaim::renew(const FormClaim& report) {
+    const auto before = std::tuple(label_, inn_, plat_mark_, view_only_, started_);
+    try {
+        context_.folder().transact([&](Transaction&) { decide(report); });
+    } catch (...) {
+        std::tie(label_, inn_, plat_mark_, view_only_, started_) = before;
+        throw;
+    }
+}
+
+bool StationClaim::outermost() const {
+    const auto first = std::ranges::find_if(context_.claims().held_, [&](const StationClaim* other) {
+        return other->context_.station() == context_.station();
+    });
+    return first != context_.claims().held_.end() && *first == this;
+}
+
+void StationClaim::decide(const FormClaim& report) {
+    const bool taken =
+        !report.inn.isEmpty() &&
+        std::ranges::any_of(Session(context_).others_at_work(report.label, report.inn),
+                            [&](const OpenSession& other) { return other.plat_mark.trimmed() == report.plat_mark; });
+    label_ = report.label;
+    inn_ = report.inn;
+    plat_mark_ = report.plat_mark;
+    is_report_ = true;
+    view_only_ = context_.rights.vkl_read || report.all_kinds || report.only_views || taken;
+    started_ = context_.clock().now().time();
+    if (outermost()) show();
+}
+
+void StationClaim::show() const {
+    Session(context_).change_own_row([&](Row row) {
+        if (!is_report_) clear_form(row);
+        row[dat] = context_.clock().today();
+        row[zelm] = label_;
+        row[timbeg] = time_text(started_);
+        if (!is_report_) return;
+        row[col::inn] = inn_;
+        row[col::plat_mark] = plat_mark_;
+        row[prosmotr] = view_only_ || inn_.isEmpty();
+    });
+}
+
+void StationClaim::log(ReportAction action, int month) const {
+    log(action_word(action, month));
+}
+
+void StationClaim::log(const QString& word) const {
+    const Session session(context_);
+    const QString now = time_text(context_.clock().now().time());
+    context_.folder().transact([&](Transaction&) {
+        if (outermost()) {
+            session.change_own_row([&](Row row) {
+                row[regim] = word;
+                row[timend] = now;
+            });
+        }
+        session.append_to_log([&](Row entry) {
+            entry[zelm] = label_;
+            entry[timbeg] = time_text(started_);
+            entry[regim] = word;
+            entry[timend] = now;
+            entry[col::inn] = inn_;
+            entry[col::plat_mark] = plat_mark_;
+            entry[prosmotr] = is_report_ && (view_only_ || inn_.isEmpty());
         });
     });
 }

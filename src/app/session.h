@@ -40,20 +40,25 @@ struct OpenSession {
     QString who() const { return stanc.trimmed() + u'#' + klient.trimmed(); }
 };
 
+// The report that a claim holds.
 struct FormClaim {
     QString label;     // FormRow::label()
     QString inn = {};  // empty in a consolidation, and without an organisation
     QString plat_mark = {};
-    bool all_kinds = false;  // the tab "все" is chosen, where nothing is edited
+    bool all_kinds = false;   // the tab "все" is chosen, where nothing is edited
+    bool only_views = false;  // the report is only looked at, whatever the others do
+};
+
+// A dictionary or a scheme that the editor has open.
+struct DictionaryClaim {
+    QString name;
 };
 
 enum class ReportAction { saved, recalculated, calculated_at_start, imported, deleted };
 
-// The session of the context's station and client. It keeps nothing, so make one where it is needed.
-// Every change joins a running transaction. Without the tables, or without a row for this session, nothing is
-// written and no other station is seen.
-//
-//     const bool view_only = Session(context).open_form({form.label(), organisation.inn, organisation.plat_mark});
+// The session of the context's station and client. It keeps nothing, so make one where it is needed; what the
+// station works on is a StationClaim. Every change joins a running transaction. Without the tables, or without a row
+// for this session, nothing is written and no other station is seen.
 class Session {
 public:
     explicit Session(const Context& context) : context_(context) {}
@@ -67,16 +72,10 @@ public:
     std::optional<Opened> open() const;
     void close() const;
 
-    // Registers the open report. True when it may only be viewed: by the client's rights, on the tab of all kinds, or
-    // because another session edits the same form of the same organisation today.
-    bool open_form(const FormClaim& claim) const;
-    void release_form() const;
-    void log(ReportAction action, int month) const;
-
-    // The editor may be opened over a report; the report then keeps its claim.
-    void open_dictionary(const QString& name) const;
-    void release_dictionary() const;
-    void log_dictionary(const QString& name, const QString& regim) const;
+    // Logs a save, a deletion or an import of a report, or a change of a dictionary, that holds no claim; the
+    // session's row stays as it is.
+    void log(const FormClaim& report, ReportAction action, int month) const;
+    void log(const FormClaim& what, const QString& regim) const;
 
     // Logs service work that ends now; the session's row stays as it is.
     void log_service(const QString& text, const QDateTime& started) const;
@@ -96,9 +95,56 @@ private:
 
     void change_own_row(const std::function<void(Row)>& change) const;
     void append_to_log(const std::function<void(Row)>& change) const;
-    void log_action(const QString& regim, const QString& label) const;
+
+    friend class StationClaim;
+    const Context& context_;
+};
+
+// The station's claim on a report or a dictionary, which its row of `Current` shows the other stations for as long as
+// the object lives. Claims nest: the row says what the outermost one says, so that a second report object (an
+// export's, an import's, a batch's, the picker's) leaves the window's report claimed. When the outermost ends, the
+// row shows the claim that is then outermost, and when the last ends the row is cleared.
+//
+//     StationClaim claim(context, {form.label(), organisation.inn, organisation.plat_mark});
+//     if (claim.view_only()) ...
+class StationClaim {
+public:
+    // Decides whether the report may only be viewed: by the client's rights, on the tab of all kinds, or because
+    // another session edits the same form of the same organisation today. Looking and claiming are one transaction,
+    // so that two stations cannot both get the form.
+    StationClaim(const Context& context, const FormClaim& report);
+    StationClaim(const Context& context, const DictionaryClaim& dictionary);
+    ~StationClaim();
+    StationClaim(const StationClaim&) = delete;
+    StationClaim& operator=(const StationClaim&) = delete;
+
+    // The same claim on another report, in the same place among the station's claims.
+    void renew(const FormClaim& report);
+
+    bool view_only() const { return view_only_; }
+    bool outermost() const;
+
+    // Logs a save, a deletion or an import, or what was done in a dictionary, with the transaction that runs. The
+    // entry names what this claim holds; the row of `Current` takes its action only from the outermost claim.
+    void log(ReportAction action, int month) const;
+    void log(const QString& regim) const;
+
+private:
+    void take(const std::function<void()>& first_look);
+    void decide(const FormClaim& report);
+    void show() const;  // puts this claim in the session's row
 
     const Context& context_;
+    QString label_, inn_, plat_mark_;
+    bool is_report_ = true;
+    bool view_only_ = false;
+    QTime started_;
+};
+
+// The claims of a context and its copies, oldest first. Only StationClaim uses it.
+class StationClaims {
+    friend class StationClaim;
+    std::vector<const StationClaim*> held_;
 };
 
 }  // namespace zelmina

@@ -63,7 +63,7 @@ CatalogColumns DictionaryEditor::grid_columns() const {
 }
 
 void DictionaryEditor::open() {
-    Session(context_).open_dictionary(name_);
+    claim_.emplace(context_, DictionaryClaim{name_});
     const auto has_stored_effect = [&](const CatalogOption& option) {
         return option.effect && is_stored(option.column);
     };
@@ -79,8 +79,13 @@ void DictionaryEditor::close() {
     if (edit_mode_ || copy_.changed()) finish_edit_mode();
 }
 
-void DictionaryEditor::release() const {
-    Session(context_).release_dictionary();
+void DictionaryEditor::release() {
+    claim_.reset();
+}
+
+void DictionaryEditor::log(const QString& regim) const {
+    if (claim_) return claim_->log(regim);
+    Session(context_).log({.label = name_}, regim);
 }
 
 QString DictionaryEditor::caption() const {
@@ -109,7 +114,7 @@ void DictionaryEditor::write(const std::function<void(Transaction&)>& work, cons
     require_writing();
     context_.folder().transact([&](Transaction& change) {
         work(change);
-        if (!regim.isEmpty()) Session(context_).log_dictionary(name_, regim);
+        if (!regim.isEmpty()) log(regim);
     });
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/session.h"
 #include "dictionaries/edited_record.h"
 #include "dictionaries/working_copy.h"
 #include "table/requests.h"
@@ -35,7 +36,7 @@ public:
     // Offers to save what was changed in the grid. After an Error the editor is still open.
     void close();
     // Takes the note out of the session register.
-    void release() const;
+    void release();
 
     Context& context() const { return context_; }
     const Catalog& catalog() const { return catalog_; }
@@ -130,6 +131,7 @@ private:
     std::optional<std::size_t> row_of_replaced_code() const;
     void store_option(Transaction& change, const CatalogOption& option, bool on) const;
     void write(const std::function<void(Transaction&)>& work, const QString& regim = {});
+    void log(const QString& regim) const;
     void require_writing() const;
     void set_deleted(Transaction& change, ConstRow row, bool deleted) const;
     bool confirm_deletion() const;
@@ -140,7 +142,8 @@ private:
     Context& context_;
     EditorRequest request_;
     std::optional<PickRequest> pick_;
-    QString name_;  // in the tree and the session register
+    QString name_;                       // in the tree and the session register
+    std::optional<StationClaim> claim_;  // while the window is open
     QString caption_;
     const Catalog& catalog_;
     WorkingCopy copy_;

@@ -102,7 +102,7 @@ void DictionaryEditor::merge_update(bool refill) {
     std::optional<UpdateResult> result;
     write([&](Transaction&) {
         result = (refill ? refill_dictionary : update_dictionary)(context_.folder(), catalog_);
-        if (result) Session(context_).log_dictionary(name_, "обновление классификатора");
+        if (result) log("обновление классификатора");
     });
 
     Dialogs& dialogs = context_.dialogs();

@@ -78,52 +78,100 @@ TEST_F(SessionTest, TheLogIsPurgedOnlyOnceItHasAnEntryOfThisMonth) {
     EXPECT_EQ(folder().read(u"protocol").size(), 4u) << "another client is at work";
 }
 
-TEST_F(SessionTest, OnlyOneSessionEditsAFormOfAnOrganisation) {
-    const Context other_station = station("PC2", "anna");
-    const Session other(other_station);
-    ASSERT_FALSE(other.open_form(incomes));
-
-    EXPECT_FALSE(session.open_form({"0503127-РАСХОДЫ", incomes.inn, "БД"}));
-    EXPECT_FALSE(session.open_form({incomes.label, "7700000002", "БД"}));
-    EXPECT_FALSE(session.open_form({incomes.label, incomes.inn, "ВР"}));
-    EXPECT_TRUE(session.open_form({.label = incomes.label, .all_kinds = true}));
-    EXPECT_TRUE(session.open_form(incomes));
-    EXPECT_FALSE(other.open_form(incomes)) << "a viewer blocks nobody";
-
-    other.open_dictionary("Коды доходов бюджета");
-    other.release_dictionary();
-    EXPECT_TRUE(session.open_form(incomes)) << "picking a code does not give the report up";
-
-    clock.advance(24 * 3600);
-    EXPECT_FALSE(session.open_form(incomes)) << "yesterday's claim has lapsed";
-    session.release_form();
-    EXPECT_FALSE(other.open_form(incomes));
-
-    other.release_form();
-    context.rights.vkl_read = true;
-    EXPECT_TRUE(session.open_form(incomes));
+bool views_only(const Context& station, const FormClaim& claim) {
+    return StationClaim(station, claim).view_only();
 }
 
-TEST_F(SessionTest, ActionsAreLoggedWithTheirTransaction) {
-    session.open_form(incomes);
+TEST_F(SessionTest, OnlyOneSessionEditsAFormOfAnOrganisation) {
+    const Context other = station("PC2", "anna");
+    auto editing = std::make_optional<StationClaim>(other, incomes);
+    ASSERT_FALSE(editing->view_only());
+
+    EXPECT_FALSE(views_only(context, {"0503127-РАСХОДЫ", incomes.inn, "БД"}));
+    EXPECT_FALSE(views_only(context, {incomes.label, "7700000002", "БД"}));
+    EXPECT_FALSE(views_only(context, {incomes.label, incomes.inn, "ВР"}));
+    EXPECT_TRUE(views_only(context, {.label = incomes.label, .all_kinds = true}));
+    {
+        const StationClaim viewing(context, incomes);
+        EXPECT_TRUE(viewing.view_only());
+        editing.reset();
+        EXPECT_FALSE(views_only(other, incomes)) << "a viewer blocks nobody";
+    }
+    editing.emplace(other, incomes);
+    {
+        const StationClaim picking(other, DictionaryClaim{"Коды доходов бюджета"});
+        EXPECT_TRUE(views_only(context, incomes)) << "picking a code does not give the report up";
+    }
+    EXPECT_TRUE(views_only(context, incomes)) << "nor does closing the picker";
+
+    clock.advance(24 * 3600);
+    {
+        const StationClaim taken(context, incomes);
+        EXPECT_FALSE(taken.view_only()) << "yesterday's claim has lapsed";
+        EXPECT_TRUE(views_only(other, incomes));
+    }
+    EXPECT_FALSE(views_only(other, incomes)) << "a claim that ends gives the report up";
+
+    editing.reset();
+    context.rights.vkl_read = true;
+    EXPECT_TRUE(views_only(context, incomes));
+}
+
+// A batch, an export or the picker makes its own claims while the window holds one.
+TEST_F(SessionTest, TheRowShowsTheOutermostClaimWhileInnerOnesComeAndGo) {
+    const FormClaim expenses{"0503127-РАСХОДЫ", "7700000002", "БД"};
+    const Context other = station("PC2", "boris");
+    const auto row = [&] {
+        return lines_of(folder().read(u"current", {.where = equals(stanc, "PC1")}),
+                        {zelm, col::inn, col::plat_mark, prosmotr, timbeg});
+    };
+    {
+        const StationClaim window(context, incomes);
+        clock.advance(60);
+        {
+            const StationClaim batch(context, expenses);
+            EXPECT_FALSE(batch.view_only() || batch.outermost());
+            const StationClaim picker(context, DictionaryClaim{"Коды доходов бюджета"});
+            EXPECT_THAT(row(), ElementsAre("0503127-ДОХОДЫ|7700000001|БД|F|09:30:00"));
+            EXPECT_TRUE(views_only(other, incomes));
+            EXPECT_FALSE(views_only(other, expenses)) << "only the outermost claim is seen";
+        }
+        EXPECT_THAT(row(), ElementsAre("0503127-ДОХОДЫ|7700000001|БД|F|09:30:00"));
+        EXPECT_TRUE(views_only(other, incomes));
+    }
+    EXPECT_THAT(row(), ElementsAre("|||F|"));
+
+    auto window = std::make_optional<StationClaim>(context, incomes);
+    const StationClaim export_run(context, expenses);
+    window.reset();
+    EXPECT_THAT(row(), ElementsAre("0503127-РАСХОДЫ|7700000002|БД|F|09:31:00")) << "the next claim takes the row";
+    EXPECT_FALSE(views_only(other, incomes));
+    EXPECT_TRUE(views_only(other, expenses));
+}
+
+TEST_F(SessionTest, ActionsAreLoggedWithTheirTransactionUnderWhatTheirClaimHolds) {
+    const StationClaim window(context, incomes);
     const QDateTime started = clock.now().addSecs(30);
     clock.advance(60);
-    session.log(ReportAction::saved, 3);
-    session.log(ReportAction::imported, 3);
-    session.log_dictionary("Организации ", "удаление");
+    window.log(ReportAction::saved, 3);
+    StationClaim(context, {"0503127-РАСХОДЫ", "7700000002", "БД"}).log(ReportAction::recalculated, 3);
+    window.log(ReportAction::imported, 3);
+    StationClaim(context, DictionaryClaim{"Организации "}).log("удаление");
     session.log_service("Проверка таблиц базы данных", started);
     error_of([&] {
         folder().transact([&](Transaction&) {
-            session.log(ReportAction::deleted, 3);
+            window.log(ReportAction::deleted, 3);
             throw Error("диск полон");
         });
     });
 
-    EXPECT_THAT(lines_of(folder().read(u"protocol"), {zelm, regim, timbeg, timend}),
-                ElementsAre("0503127-ДОХОДЫ|запись (3)|09:30:00|09:31:00", "0503127-ДОХОДЫ|импорт|09:30:00|09:31:00",
-                            "Организации|удаление|09:30:00|09:31:00",
-                            "Проверка таблиц базы данных|удаление|09:30:30|09:31:00"));
-    EXPECT_THAT(lines_of(folder().read(u"current"), {zelm, regim}), ElementsAre("0503127-ДОХОДЫ|удаление"));
+    EXPECT_THAT(
+        lines_of(folder().read(u"protocol"), {zelm, col::inn, regim, timbeg, timend}),
+        ElementsAre("0503127-ДОХОДЫ|7700000001|запись (3)|09:30:00|09:31:00",
+                    "0503127-РАСХОДЫ|7700000002|пересчет (3)|09:31:00|09:31:00",
+                    "0503127-ДОХОДЫ|7700000001|импорт|09:30:00|09:31:00", "Организации||удаление|09:31:00|09:31:00",
+                    "Проверка таблиц базы данных|7700000001|импорт|09:30:30|09:31:00"));
+    EXPECT_THAT(lines_of(folder().read(u"current"), {zelm, regim}), ElementsAre("0503127-ДОХОДЫ|импорт"));
 }
 
 TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditToday) {
@@ -141,8 +189,8 @@ TEST_F(SessionTest, AFolderWithoutTheTablesAllowsEverythingAndLogsNothing) {
     folder().transact([](Transaction& change) { change.drop(u"current"); });
 
     EXPECT_FALSE(session.open());
-    EXPECT_FALSE(session.open_form(incomes));
-    session.log(ReportAction::saved, 1);
+    EXPECT_FALSE(views_only(context, incomes));
+    session.log(incomes, ReportAction::saved, 1);
     session.close();
     EXPECT_TRUE(folder().read(u"protocol").empty());
 }

@@ -195,7 +195,9 @@ TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNo
     write_file(sent, "sent");
     arrives({.tables = {{"f127_d", school_incomes}}, .notes = {{"f_160", sent}}});
     const Context editing = station("PC2", "boris"), viewing = station("PC3", "vera");
-    for (const Context* other : {&editing, &viewing}) Session(*other).open_form({"0503127-ДОХОДЫ", "9801000023", "БД"});
+    const FormClaim incomes{"0503127-ДОХОДЫ", "9801000023", "БД"};
+    auto edited = std::make_optional<StationClaim>(editing, incomes);
+    const StationClaim viewed(viewing, incomes);
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
 
@@ -204,7 +206,7 @@ TEST_F(ImportTest, AsksAboutOtherStationsBeforeAnythingIsWrittenAndKeepsANewerNo
     EXPECT_THAT(saved_incomes(), IsEmpty());
     EXPECT_FALSE(file_exists(stored));
 
-    Session(editing).release_form();
+    edited.reset();
     EXPECT_TRUE(import.save(inbox));
     EXPECT_EQ(read_file(stored), "sent");
 

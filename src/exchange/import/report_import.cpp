@@ -122,7 +122,7 @@ void ReportImport::add_page(const std::vector<FormRow>& parts) {
         own = make_report(context_, parts.front(), {target_.organisation.id, target_.month, Caller::importing});
         own->load();
         // Looking at a preview keeps no other station from the report.
-        Session(context_).release_form();
+        own->release_claim();
     }
     const ReadTable& read = file_.tables.at(parts.front().ei_alias);
     PreviewPage page = preview_of(own ? *own : *target_.open_report, parts, read, target_, options_);

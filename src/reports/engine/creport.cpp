@@ -40,14 +40,7 @@ std::vector<Decimal> check_values(const Table& rows, const Fields& never_saved, 
 creport::creport(Context& context, FormRow form, Scope scope)
     : context_(context), form_(std::move(form)), scope_(std::move(scope)) {}
 
-creport::~creport() {
-    if (!registered_) return;
-    try {
-        Session(context_).release_form();
-    } catch (const Error& error) {
-        dialogs().notice(error.message());
-    }
-}
+creport::~creport() = default;
 
 Outcome creport::command(const std::function<void()>& work) {
     const auto before = std::tuple(rows_, removed_, replaced_, changed_);
@@ -69,7 +62,7 @@ Outcome creport::load() {
 
 Outcome creport::load(Scope scope) {
     const auto before = std::tuple(scope_, organisation_, vbd_, description_, view_only_);
-    const bool was_open = registered_;
+    const bool was_open = claim_.has_value();
     try {
         return command([&] {
             scope_ = std::move(scope);
@@ -81,7 +74,7 @@ Outcome creport::load(Scope scope) {
             rows_ = working_structure();
             removed_ = rows_;
             // Claimed first, so that no other station can save it between the reading and the claim.
-            register_as_open();
+            register_as_open(false);
             if (org_id()) rows_ = saved_rows(month());
             replaced_.clear();
             changed_ = false;
@@ -92,17 +85,29 @@ Outcome creport::load(Scope scope) {
     } catch (...) {
         // The rows are those of the report that was open, and must never be saved under another one's name.
         std::tie(scope_, organisation_, vbd_, description_, view_only_) = before;
-        if (was_open && !view_only_) register_as_open();
+        if (was_open) register_as_open(view_only_);
         throw;
     }
 }
 
-void creport::register_as_open() {
-    view_only_ = Session(context_).open_form({.label = form_.label(),
-                                              .inn = organisation_.inn,
-                                              .plat_mark = organisation_.plat_mark,
-                                              .all_kinds = scope_.all_kinds});
-    registered_ = true;
+// A report that was only viewed stays so, since its rows may be older than what another station has saved since.
+void creport::register_as_open(bool only_views) {
+    const FormClaim claim{.label = form_.label(),
+                          .inn = organisation_.inn,
+                          .plat_mark = organisation_.plat_mark,
+                          .all_kinds = scope_.all_kinds,
+                          .only_views = only_views};
+    if (claim_) {
+        claim_->renew(claim);
+    } else {
+        claim_.emplace(context_, claim);
+    }
+    view_only_ = claim_->view_only();
+}
+
+void creport::log(ReportAction action) const {
+    if (claim_) return claim_->log(action, month());
+    Session(context_).log({form_.label(), organisation_.inn, organisation_.plat_mark}, action, month());
 }
 
 // Totals that differ from the saved ones mean that the scheme or the lines have changed since.

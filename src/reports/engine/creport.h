@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/form_list.h"
 #include "app/organisations.h"
+#include "app/session.h"
 #include "calc/calculation.h"
 #include "reports/engine/form_description.h"
 #include "reports/engine/import_options.h"
@@ -62,6 +63,8 @@ public:
     bool changed() const { return changed_; }
     // The station has no right to edit, or another one is editing this report.
     bool view_only() const { return view_only_; }
+    // The loaded report stops keeping other stations from editing it.
+    void release_claim() { claim_.reset(); }
     // Whether the report may be changed and saved: it is somebody's, of the report month, and not only viewed.
     bool editable() const { return org_id() != 0 && month() == context_.ReportMonth() && !view_only_; }
     bool has_code_picker() const;
@@ -204,7 +207,8 @@ private:
     Selection own_rows(std::optional<int> month) const;
     Table working_structure() const;
     void colfromvoc(Table& structure) const;
-    void register_as_open();
+    void register_as_open(bool only_views);
+    void log(ReportAction action) const;
     void kont_itog();
     void check_right_to_write() const;
     bool passes_save_check();
@@ -227,7 +231,7 @@ private:
     ColumnName current_column_;
     bool changed_ = false;
     bool view_only_ = false;
-    bool registered_ = false;
+    std::optional<StationClaim> claim_;  // from the first load
 };
 
 }  // namespace zelmina

@@ -78,7 +78,7 @@ Outcome creport::save_click() {
             for (const auto& [table, where] : replaced_) {
                 change.erase(table, {.organisations = {{org_id()}}, .month = month(), .where = where});
             }
-            Session(context_).log(action_of(scope_.caller), month());
+            log(action_of(scope_.caller));
             // An import stamps what it has saved itself.
             if (scope_.caller != Caller::importing) f_data_mdk(context_, Stamp::saved, form_, rows);
         });
@@ -97,7 +97,7 @@ void creport::delete_click() {
             if (row.has(col::klient)) row[col::klient] = stamp;
         });
         change.erase(form_.param_str, own_rows(month()));
-        Session(context_).log(ReportAction::deleted, month());
+        log(ReportAction::deleted);
     });
     rows_.clear();
     removed_.clear();

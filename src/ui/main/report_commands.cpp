@@ -35,7 +35,6 @@ void MainWindow::recalculate_saved_reports() {
     }
     const BatchResult result = glob_itog(context(), request);
     if (result.declined) return;
-    if (report()) frame_->load(report()->scope());
     result.told.show(context().dialogs());
     context().dialogs().inform({result.text, "Пересчет итогов"});
 }

@@ -1,5 +1,6 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
+#include "dictionaries/editor.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/export_by_description.h"
 #include "reports/support/reports_test.h"
@@ -103,6 +104,53 @@ TEST_F(Engine, ASecondStationOnlyViewsWhatTheFirstEdits) {
     first.reset();
     second->load();
     EXPECT_FALSE(second->view_only());
+}
+
+// Every other report object, and the picker, claims what it works on while the window's report stays claimed.
+TEST_F(Engine, TheWindowsReportStaysClaimedWhileOtherReportObjectsComeAndGo) {
+    store(u"kdoh_127", school, income, {tax + "|3|3"});
+    store(u"kdoh_127", library, income, {tax + "|2|2"});
+    const auto window = open("0503127_d");
+    ASSERT_FALSE(window->view_only());
+    Context other = station("PC2", "boris");
+    const auto seen_from_other_station = [&](int org_id) {
+        const auto report = make_report(other, other.forms().at(u"0503127_d"), {org_id, march});
+        report->load();
+        return report->view_only();
+    };
+    const auto of_others = [&](Caller caller) {
+        const auto report = make_report(context, context.forms().at(u"0503127_d"),
+                                        {.month = march, .caller = caller, .members = {school, library}});
+        report->load();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> work;
+    } others[] = {
+        {"batch",
+         [&] {
+             dialogs.will_answer("ЗЕЛМИНА открыта на локальных станциях \n PC2#boris", Answer::yes);
+             glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503127_d")});
+         }},
+        {"export", [&] { of_others(Caller::exporting); }},
+        {"import", [&] { ASSERT_TRUE(open("0503127_d", library, Caller::importing)->save_click().done); }},
+        {"picker",
+         [&] {
+             DictionaryEditor picker(context, EditorRequest{.table = "dohod", .report_open = true});
+             picker.open();
+             picker.release();
+         }},
+    };
+    for (const auto& [what, work] : others) {
+        work();
+        EXPECT_TRUE(seen_from_other_station(school)) << what;
+        EXPECT_FALSE(seen_from_other_station(library)) << what;
+    }
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {regim, col::inn}),
+                ElementsAre("пересчет (3)|7700000001", "пересчет (3)|7700000002", "импорт|7700000002"));
+    ASSERT_TRUE(window->save_click().done);
+    EXPECT_THAT(lines_of(folder().read(u"current", {.where = equals(col::klient, "anna")}), {regim, col::inn}),
+                ElementsAre("запись (3)|7700000001"));
 }
 
 TEST_F(Engine, ALoadThatFailsLeavesTheOpenReportItsOwner) {
