@@ -37,7 +37,7 @@ void Context::rebuild_forms() {
 
 void Context::update_formlist() {
     auto forms = std::make_shared<FormList>(*forms_);
-    forms->apply_statuses(OrgType(), budget_kind());
+    forms->apply_statuses(settings.qmembase.orgtyp_bas, settings.qmembase.vidbud_bas);
     forms_ = std::move(forms);
 }
 
@@ -50,8 +50,9 @@ QString Context::reports_folder() const {
 }
 
 QString Context::consolidating_inn() const {
-    if (one_of(OrgType(), 4, 5)) return KodB();
-    if (one_of(OrgType(), 2, 3)) return kppp();
+    using enum OrganisationType;
+    if (one_of(OrgType(), financial_body, budgets)) return KodB();
+    if (one_of(OrgType(), administrator, chief_administrator)) return kppp();
     return {};
 }
 
@@ -72,7 +73,7 @@ Names Context::names() const {
                 {"mainobject.okat", okat()},
                 {"mainobject.kppp", kppp()},
                 {"mainobject.OrgName", OrgName()},
-                {"mainobject.OrgType", OrgType()},
+                {"mainobject.OrgType", int(OrgType())},
                 {"memgod", QString::number(year())}};
     add_names(names, settings);
     names.clock = workplace.clock;

@@ -69,9 +69,13 @@ public:
 
     int ReportMonth() const { return settings.qmembase.month_bas; }
     int year() const { return settings.qmembase.god_bas; }
-    // 1 recipient, 2 administrator, 3 chief administrator, 4 body that executes a budget, 5 consolidation of budgets.
-    int OrgType() const { return settings.qmembase.orgtyp_bas; }
-    int budget_kind() const { return settings.qmembase.vidbud_bas; }
+    OrganisationType OrgType() const { return settings.qmembase.type(); }
+    BudgetLevel budget_level() const { return settings.qmembase.budget_level(); }
+    // Budgets, or the financial body of a city district, whose report is the sum of other budgets' reports.
+    bool consolidates_budgets() const {
+        return OrgType() == OrganisationType::budgets ||
+               (OrgType() == OrganisationType::financial_body && budget_level() == BudgetLevel::city_district);
+    }
     QString inn() const { return settings.qmembud.inn_bud.trimmed(); }
     QString KodB() const { return settings.qmembud.kodb_bud.trimmed(); }  // budget code
     QString kppp() const { return settings.qmembud.ved_bud.trimmed(); }   // code of the chief administrator
@@ -83,8 +87,8 @@ public:
     // The first day after a month of the report year: the date as of which its reports are made.
     QDate report_date(int month) const { return QDate(year(), month, 1).addMonths(1); }
 
-    // The INN of the organisation whose forms are the sums of the others': KodB for types 4 and 5, kppp for
-    // types 2 and 3, empty for a recipient.
+    // The INN of the organisation whose forms are the sums of the others': KodB for a financial body and for
+    // budgets, kppp for an administrator of either level, empty for a recipient.
     QString consolidating_inn() const;
     bool is_consolidating(QStringView inn) const;
 

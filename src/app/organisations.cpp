@@ -31,6 +31,7 @@ const Members<SupportKind> kind_members{
 
 std::vector<SupportKind> default_kinds() {
     std::vector<SupportKind> kinds;
+    // In the order of Funding.
     for (const char* name : {"БД", "ПДД", "ВР", "ГМЗ", "СИЦ", "БИ", "ОМС"}) {
         SupportKind& kind = kinds.emplace_back();
         kind.plat_mark = name;
@@ -113,8 +114,9 @@ QString SupportKinds::vbd(QStringView plat_mark) const {
     return kind ? kind->vbd : QString();
 }
 
-QString SupportKinds::plat_mark(int vbd) const {
-    const auto* found = first_of(all_, [&](const SupportKind& kind) { return Decimal::leading(kind.vbd) == vbd; });
+QString SupportKinds::plat_mark(Funding funding) const {
+    const auto* found =
+        first_of(all_, [&](const SupportKind& kind) { return Decimal::leading(kind.vbd) == int(funding); });
     return found ? found->plat_mark : QString();
 }
 

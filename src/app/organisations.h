@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include "app/organisation_types.h"
+
 namespace zelmina {
 
 class Table;
@@ -76,9 +78,9 @@ public:
 
     // Both are empty for a kind that is not known.
     QString vbd(QStringView plat_mark) const;
-    QString plat_mark(int vbd) const;
-    // The name of budget activity, kind 1.
-    QString b_plat_mark() const { return plat_mark(1); }
+    QString plat_mark(Funding funding) const;
+    // The name of budget activity.
+    QString b_plat_mark() const { return plat_mark(Funding::budget); }
 
 private:
     std::vector<SupportKind> all_;

@@ -119,11 +119,21 @@ QStringList organisation_types() {
             "Орган, организующий исполнение местного бюджета", "Консолидация местных бюджетов"};
 }
 
+BudgetLevel budget_level(OrganisationType type, int vidbud_bas) {
+    if (type == OrganisationType::budgets || vidbud_bas <= 0) return BudgetLevel::none;
+    return BudgetLevel(type == OrganisationType::financial_body ? vidbud_bas + 1 : vidbud_bas);
+}
+
+int budget_kind(OrganisationType type, BudgetLevel level) {
+    if (type == OrganisationType::budgets || level == BudgetLevel::none) return 0;
+    return int(level) - (type == OrganisationType::financial_body ? 1 : 0);
+}
+
 QStringList budget_kinds(int organisation_type) {
     const QStringList local{"Бюджет городского округа", "Бюджет муниципального района", "Бюджет сельского поселения",
                             "Бюджет городского поселения"};
-    if (organisation_type == 5) return {};
-    if (organisation_type == 4) return local;
+    if (OrganisationType(organisation_type) == OrganisationType::budgets) return {};
+    if (OrganisationType(organisation_type) == OrganisationType::financial_body) return local;
     return QStringList{"Бюджет субъекта"} + local + QStringList{"Федеральный бюджет"};
 }
 

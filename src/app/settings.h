@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/organisation_types.h"
+
 namespace zelmina {
 
 class Names;
@@ -16,8 +18,8 @@ struct Membase {
     int god_bas = ZELMINA_YEAR;
     QString puthpg_bas;  // путь прошлого года: last year's folder
     int isklpg_bas = 1;  // 1: last year's folder is not asked for
-    int orgtyp_bas = 1;
-    int vidbud_bas = 0;  // вид бюджета: a position in budget_kinds(), from 1
+    int orgtyp_bas = 1;  // an OrganisationType
+    int vidbud_bas = 0;  // вид бюджета: a position in budget_kinds(), from 1; see budget_level()
     QString vemof8_bas;
     int contf8_bas = 0;
     QString vemo8_bas;  // folder of the accounting program's plan tables
@@ -27,6 +29,13 @@ struct Membase {
     int zapot_bas = 1;   // 1: a start with an INN and a month calculates that INN's forms
     int prover_bas = 1;
     int standp_bas = 0;  // 1: print without merged cells
+
+    OrganisationType type() const { return OrganisationType(orgtyp_bas); }
+    BudgetLevel budget_level() const { return zelmina::budget_level(type(), vidbud_bas); }
+    void set_type(OrganisationType type, BudgetLevel level = BudgetLevel::none) {
+        orgtyp_bas = int(type);
+        vidbud_bas = budget_kind(type, level);
+    }
 
     friend bool operator==(const Membase&, const Membase&) = default;
 };

@@ -51,7 +51,9 @@ Table stamp_rows(const Context& context, const FormRow& form, const Table& rows,
     if (by_inn && !rows.has(col::inn)) return stamps;
 
     const auto& first = options.exported_first;
-    const bool as_administrator = first && one_of(context.OrgType(), 2, 3) && context.is_consolidating(first->inn);
+    const bool as_administrator =
+        first && one_of(context.OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator) &&
+        context.is_consolidating(first->inn);
     const Organisations directory =
         by_inn ? Organisations(context.folder()) : Organisations(context.folder(), rows.values(col::org_id));
     const Parts parts = parts_of(form);

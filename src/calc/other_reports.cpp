@@ -14,7 +14,7 @@ bool is_left_out(const Organisation& member, MemberRule::LeftOut rule) {
 }  // namespace
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who) {
-    const bool is_budget = context.OrgType() >= 4;
+    const bool is_budget = context.OrgType() >= OrganisationType::financial_body;
     return context.is_consolidating(organisation.inn) &&
            (who == Consolidator::either || is_budget == (who == Consolidator::budget));
 }

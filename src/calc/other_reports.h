@@ -12,8 +12,8 @@ class Context;
 // Whose report of a form is the sum of the others'.
 enum class Consolidator {
     either,
-    chief_administrator,  // the INN is `kppp`, and the organisation type 2 or 3
-    budget,               // the INN is `KodB`, and the type 4 or 5
+    chief_administrator,  // the INN is `kppp`, of an administrator of either level
+    budget,               // the INN is `KodB`, of a financial body or budgets
 };
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who = Consolidator::either);

@@ -44,8 +44,8 @@ bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rul
     if (row[col::calc_mark] && !rule.with_totals) return false;
     if (rule.left_out_by && row[*rule.left_out_by]) return false;
     if (rule.needs_correspondent && is_blank(row[korrch])) return false;
-    if (rule.own_chapter && context.OrgType() <= 3 && row[kod_ppp].trimmed() != context.kppp() &&
-        slice(row[f_chet], 7, 3) != u"000") {
+    if (rule.own_chapter && context.OrgType() <= OrganisationType::chief_administrator &&
+        row[kod_ppp].trimmed() != context.kppp() && slice(row[f_chet], 7, 3) != u"000") {
         return false;
     }
     return is_party(row, rule.parties, context.okat());

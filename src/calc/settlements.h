@@ -86,7 +86,7 @@ struct SettlementRule {
     bool needs_voc_kons = false;  // nothing is taken while the scheme's option is off
     Account account = Account::f_chet;
     Parties parties = Parties::any;
-    bool own_chapter = false;  // for organisation types 1 to 3: the chapter is `kppp`, or `f_chet` ends in "000"
+    bool own_chapter = false;  // for an institution of a budget: the chapter is `kppp`, or `f_chet` ends in "000"
     bool needs_correspondent = true;
     bool with_totals = false;   // the total lines as well
     int condition_of_line = 0;  // monetary_line or non_monetary_line

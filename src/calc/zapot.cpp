@@ -13,7 +13,8 @@ bool is_budget(const FillerRun& run) {
 }
 
 bool is_chief_administrator(const FillerRun& run) {
-    return !run.finn.isEmpty() && run.finn == run.context.kppp() && one_of(run.context.OrgType(), 2, 3);
+    return !run.finn.isEmpty() && run.finn == run.context.kppp() &&
+           one_of(run.context.OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator);
 }
 
 Filling left_as_it_is(FillerRun&) {
@@ -25,7 +26,7 @@ struct GroupForm {
     QStringView table;
     Filler of_chief_administrator = left_as_it_is;
     Filler of_budget = nullptr;      // none: from postings
-    bool of_financial_body = false;  // `of_budget` is only for organisation types over 3
+    bool of_financial_body = false;  // `of_budget` is only for a financial body and budgets
 };
 
 constexpr GroupForm group_forms[] = {
@@ -41,11 +42,13 @@ Filler group_filler(const FillerRun& run) {
     const auto listed = std::ranges::find(group_forms, QStringView(run.fali), &GroupForm::table);
     const GroupForm form = listed == std::end(group_forms) ? GroupForm{} : *listed;
     if (is_chief_administrator(run)) return form.of_chief_administrator;
-    return is_budget(run) && (!form.of_financial_body || run.context.OrgType() > 3) ? form.of_budget : nullptr;
+    return is_budget(run) && (!form.of_financial_body || run.context.OrgType() > OrganisationType::chief_administrator)
+               ? form.of_budget
+               : nullptr;
 }
 
 bool prepare(FillerRun& run) {
-    const bool of_financial_body = is_budget(run) && run.context.OrgType() > 3;
+    const bool of_financial_body = is_budget(run) && run.context.OrgType() > OrganisationType::chief_administrator;
     run.context.dialogs().notice(of_financial_body ? "Расчёт формы " : "Выполняется расчёт формы ");
     if (!read_month(run, columns_read_for(run.fali))) return false;
     select_postings(run);

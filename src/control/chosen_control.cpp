@@ -31,7 +31,7 @@ void stamp_as_controlled(const Context& context, const ControlRequest& request) 
 
 ControlInstruction instruction_for(const Context& context, bool of_budget_activity, const QString& inn) {
     if (!of_budget_activity) return ControlInstruction::institutions;
-    const bool consolidates_budgets = context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() == 1);
+    const bool consolidates_budgets = context.consolidates_budgets();
     return consolidates_budgets && !inn.isEmpty() && inn == context.KodB() ? ControlInstruction::consolidated_report
                                                                            : ControlInstruction::budget_reports;
 }

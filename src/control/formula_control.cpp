@@ -19,7 +19,7 @@ bool is_deviation(ConstRow row) {
 
 // Whether a federal administrator's scheme says that its form is not the sum of its members'.
 bool keeps_unconsolidated_forms(ControlRun& run) {
-    if (run.context.OrgType() >= 4 || run.context.budget_kind() != 1 || run.prvidbud != u"0") return false;
+    if (run.context.budget_level() != BudgetLevel::region || run.prvidbud != u"0") return false;
     const auto is_off = [&](QStringView scheme) {
         return !run.tables.whole(scheme).first(FlagColumn(u"voc_kons")).value_or(false);
     };

@@ -22,9 +22,10 @@ namespace {
 bool is_made_here(const Context& context, const FormRow& form) {
     static const QRegularExpression separators("[,*]");
     const QStringList statuses = form.org_type.split(separators);
-    if (context.OrgType() == 5) return statuses.contains(u"5") || statuses.contains(u"4");
+    if (context.OrgType() == OrganisationType::budgets) return statuses.contains(u"5") || statuses.contains(u"4");
     return statuses.contains(u"3") ||
-           (context.OrgType() == 4 && statuses.contains(context.budget_kind() == 1 ? u"4(1)" : u"4"));
+           (context.OrgType() == OrganisationType::financial_body &&
+            statuses.contains(context.budget_level() == BudgetLevel::city_district ? u"4(1)" : u"4"));
 }
 
 bool has_data(const Context& context, const FormRow& form, int month) {

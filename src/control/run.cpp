@@ -79,7 +79,7 @@ void ControlRun::find_participants() {
     }
     cur_inn = inns.size() == 1 ? *inns.begin() : u"9999999999"_s;
 
-    const QString base = kinds.b_plat_mark(), temporary = kinds.plat_mark(3);
+    const QString base = kinds.b_plat_mark(), temporary = kinds.plat_mark(Funding::temporary_disposal);
     for (const Organisation& one : directory.all()) {
         const bool of_fitting_kind = one.plat_mark == base || (!temporary.isEmpty() && one.plat_mark == temporary);
         if (of_fitting_kind && inns.contains(one.inn)) participants.push_back(one);
@@ -92,10 +92,10 @@ void ControlRun::find_participants() {
 }
 
 QString ControlRun::budget_digits() const {
-    const int type = context.OrgType();
+    const OrganisationType type = context.OrgType();
     const bool consolidates = !innmy.isEmpty() && context.is_consolidating(innmy);
-    if (type == 5 || (type == 4 && consolidates)) return "3";
-    if (type == 4) {
+    if (type == OrganisationType::budgets || (type == OrganisationType::financial_body && consolidates)) return "3";
+    if (type == OrganisationType::financial_body) {
         const Organisation* without_inn = directory.find(u"", kinds.b_plat_mark());
         const bool several = request.idmy == 0 && (!without_inn || without_inn->in_consolidation());
         const bool own = innmy.size() == 10 && !context.KodB().isEmpty() && innmy == context.inn();

@@ -9,14 +9,20 @@ namespace zelmina {
 namespace {
 
 QString budget_name(const Context& context, const Organisation& organisation, bool is_own) {
-    if (context.OrgType() == 5 && !is_own) {
+    if (context.OrgType() == OrganisationType::budgets && !is_own) {
         return voc_temp(context.folder(), u"org_sv", TextColumn(u"org_name"), equals(col::id, organisation.sv_id))
             .value_or("");
     }
-    const QStringList kinds{"бюджет субъекта", "бюджет городского округа", "бюджет муниципального района",
-                            "бюджет поселения", "федеральный бюджет"};
-    if (context.OrgType() < 4) return kinds.value(context.budget_kind() - 1);
-    return context.OrgType() == 4 ? kinds.sliced(1, 3).value(context.budget_kind() - 1) : QString();
+    switch (context.budget_level()) {
+        case BudgetLevel::region: return "бюджет субъекта";
+        case BudgetLevel::city_district: return "бюджет городского округа";
+        case BudgetLevel::municipal_district: return "бюджет муниципального района";
+        case BudgetLevel::rural_settlement:
+        case BudgetLevel::urban_settlement: return "бюджет поселения";
+        case BudgetLevel::federal: return "федеральный бюджет";
+        case BudgetLevel::none: break;
+    }
+    return {};
 }
 
 std::map<int, QString> note_texts(const Context& context, const Organisation& organisation) {

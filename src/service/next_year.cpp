@@ -40,7 +40,7 @@ void add_missing(Transaction& change, QStringView table, Table rows, const TextC
 // Chapters of the regional budget ("02") come with the new classifier.
 void carry_chapters(const YearFolder& current, Transaction& change, const Membase& base) {
     constexpr TextColumn vidb{u"vidb"};  // вид бюджета
-    const bool is_city_district = base.orgtyp_bas == 4 && base.vidbud_bas == 1;
+    const bool is_city_district = base.type() == OrganisationType::financial_body && base.vidbud_bas == 1;
     const auto is_own = [&](ConstRow row) {
         return is_blank(row[vidb]) ? is_city_district : row[vidb].trimmed() != u"02";
     };

@@ -94,7 +94,7 @@ void set_standard_options(const TableEdits& tables, const Context& context) {
             if (row[col::rasdel] != 2) row[voc_itog] = false;
         });
     }
-    if (context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() == 1)) {
+    if (context.consolidates_budgets()) {
         tables.set(u"templ28", ColumnName(u"voc_cst"), false);
     }
     const int percentage = 20 + 25 * ((context.ReportMonth() - 1) / 3);

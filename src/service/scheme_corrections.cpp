@@ -88,8 +88,10 @@ void assign_participant_types(const TableEdits& tables, const Context& context) 
     constexpr TextColumn tipuch{u"tipuch"};  // тип участника бюджетного процесса
     const Columns columns{col::inn, tipuch};
     const auto is_filled = [&](ConstRow row) { return !is_blank(row[tipuch]); };
-    if (context.OrgType() > 4 || tables.read(u"org_rek", columns).any(is_filled)) return;
-    const QString own_type = context.OrgType() == 2 ? "РБС" : context.OrgType() == 3 ? "ГРБС" : "";
+    if (context.OrgType() > OrganisationType::financial_body || tables.read(u"org_rek", columns).any(is_filled)) return;
+    const QString own_type = context.OrgType() == OrganisationType::administrator         ? "РБС"
+                             : context.OrgType() == OrganisationType::chief_administrator ? "ГРБС"
+                                                                                          : "";
     tables.update(u"org_rek", columns,
                   [&](Row row) { row[tipuch] = context.is_consolidating(row[col::inn]) ? own_type : u"ПБС"_s; });
 }

@@ -25,7 +25,9 @@ void trim_texts(Transaction& change, QStringView table) {
 void provide_consolidating_organisation(const YearFolder& folder, Transaction& change, const Settings& settings) {
     constexpr TextColumn krn{u"krn"};
     const Membud& own = settings.qmembud;
-    if (!one_of(settings.qmembase.orgtyp_bas, 2, 3) || own.ved_bud.isEmpty() || !folder.has(u"org")) return;
+    if (!one_of(settings.qmembase.type(), OrganisationType::administrator, OrganisationType::chief_administrator) ||
+        own.ved_bud.isEmpty() || !folder.has(u"org"))
+        return;
     const Selection present{.where = [&](ConstRow row) { return row[col::inn].trimmed() == own.ved_bud; }};
     if (change.update(u"org", present, [&](Row row) { row[krn] = "0"; }) > 0) return;
 

@@ -98,8 +98,9 @@ void SettingsEditor::choose_last_year() {
 
 void SettingsEditor::choose_finance_base() {
     Membase& base = draft.qmembase;
-    const QString example = base.orgtyp_bas == 4 ? R"(Выбрать базу Vemofin8\F%1\3_MR\BUDGET.dbc)"
-                                                 : R"(Выбрать базу Vemofin8\%1\BUDGET.dbc)";
+    const QString example = base.type() == OrganisationType::financial_body
+                                ? R"(Выбрать базу Vemofin8\F%1\3_MR\BUDGET.dbc)"
+                                : R"(Выбрать базу Vemofin8\%1\BUDGET.dbc)";
     base.vemof8_bas = ask_container(example.arg(context().year()), base.vemof8_bas).value_or("");
 }
 

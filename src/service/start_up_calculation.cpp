@@ -36,7 +36,7 @@ Table organisations_in_postings(const Context& context, const QString& inn) {
         const QString owner = posting.get(col::inn).value_or(inn).trimmed();
         for (const TextColumn& account : {nd, nk}) {
             const int digit = posting.get(account).value_or(QString()).left(1).toInt();
-            const QString kind = digit > 0 ? kinds.plat_mark(digit) : QString();
+            const QString kind = digit > 0 ? kinds.plat_mark(Funding(digit)) : QString();
             if (owner.isEmpty() || kind.isEmpty() || seen.contains(owner + kind)) continue;
             seen.insert(owner + kind);
             const QString name = posting.get(korg).value_or(QString());

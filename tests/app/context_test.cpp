@@ -34,11 +34,42 @@ TEST_F(ContextTest, SettingsOfAnOlderStructureLoadAndKeepEveryEditWhenSaved) {
                     .as<bool>());
 }
 
+// The settings count the kinds of budget from the region for an institution and from the city district for a
+// financial body.
+TEST_F(ContextTest, TheKindOfBudgetNamesALevelByTheType) {
+    using enum OrganisationType;
+    using enum BudgetLevel;
+    const std::tuple<OrganisationType, int, BudgetLevel, bool> cases[] = {
+        {recipient, 1, region, false},
+        {chief_administrator, 2, city_district, false},
+        {administrator, 6, federal, false},
+        {financial_body, 1, city_district, true},
+        {financial_body, 2, municipal_district, false},
+        {financial_body, 4, urban_settlement, false},
+        {financial_body, 0, none, false},
+        {budgets, 2, none, true}};
+    for (const auto& [type, kind, level, consolidates] : cases) {
+        context.settings.qmembase.orgtyp_bas = int(type);
+        context.settings.qmembase.vidbud_bas = kind;
+        EXPECT_EQ(context.budget_level(), level) << int(type) << '(' << kind << ')';
+        EXPECT_EQ(context.consolidates_budgets(), consolidates) << int(type) << '(' << kind << ')';
+        if (level != none) {
+            EXPECT_EQ(budget_kind(type, level), kind) << int(type) << '(' << kind << ')';
+        }
+    }
+}
+
 TEST_F(ContextTest, TheConsolidatingOrganisationFollowsTheType) {
     context.settings.qmembud.kodb_bud = "9801";
     context.settings.qmembud.ved_bud = "901";
-    for (const auto& [type, inn] : {std::pair{1, ""}, {2, "901"}, {3, "901"}, {4, "9801"}, {5, "9801"}}) {
-        context.settings.qmembase.orgtyp_bas = type;
+    using enum OrganisationType;
+    for (const auto& [type, inn] : {std::pair{recipient, ""},
+                                    {administrator, "901"},
+                                    {chief_administrator, "901"},
+                                    {financial_body, "9801"},
+                                    {budgets, "9801"},
+                                    {regional_body, ""}}) {
+        context.settings.qmembase.set_type(type);
         EXPECT_EQ(context.consolidating_inn(), inn);
         EXPECT_FALSE(context.is_consolidating(u""));
     }
@@ -67,7 +98,7 @@ TEST_F(ContextTest, ALookupTellsNoRowFromNoTableFromADamagedOne) {
     EXPECT_THAT(error_of([&] { voc_temp(folder(), u"org_vbd", vbd); }), HasSubstr("org_vbd"));
 
     QFile::remove(resolve_path(files.year_path(), "org_vbd.dbf"));
-    EXPECT_EQ(SupportKinds(folder()).plat_mark(7), "ОМС");
+    EXPECT_EQ(SupportKinds(folder()).plat_mark(Funding::medical_insurance), "ОМС");
 }
 
 TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {

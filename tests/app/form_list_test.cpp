@@ -87,22 +87,31 @@ TEST_F(FormListTest, MessagesNameAFormAsTheTreeDoesWithItsNumber) {
 }
 
 TEST_F(FormListTest, StatusesDecideWhatIsShownAndExported) {
+    using enum OrganisationType;
+    using enum BudgetLevel;
     const struct {
-        int type, kind;
+        OrganisationType type;
+        BudgetLevel kind;
         QStringView form;
         bool shown, exported;
-    } cases[] = {
-        {2, 1, u"pril9", true, true},        {2, 2, u"pril9", false, false},     {4, 1, u"pril9", false, false},
-        {4, 1, u"0503317_d", true, true},    {4, 2, u"0503317_d", false, false}, {4, 2, u"0503124_d", true, true},
-        {1, 0, u"0503124_d", false, true},   {5, 0, u"FVoc_317", true, false},   {4, 1, u"FVoc_3", false, false},
-        {1, 0, u"FVoc_Org", true, false},    {5, 0, u"0503169.1_д", true, true}, {5, 0, u"0503169", true, false},
-        {1, 0, u"0503369.1_д", false, false}};
+    } cases[] = {{administrator, region, u"pril9", true, true},
+                 {administrator, city_district, u"pril9", false, false},
+                 {financial_body, city_district, u"pril9", false, false},
+                 {financial_body, city_district, u"0503317_d", true, true},
+                 {financial_body, municipal_district, u"0503317_d", false, false},
+                 {financial_body, municipal_district, u"0503124_d", true, true},
+                 {recipient, none, u"0503124_d", false, true},
+                 {budgets, none, u"FVoc_317", true, false},
+                 {financial_body, city_district, u"FVoc_3", false, false},
+                 {recipient, none, u"FVoc_Org", true, false},
+                 {budgets, none, u"0503169.1_д", true, true},
+                 {budgets, none, u"0503169", true, false},
+                 {recipient, none, u"0503369.1_д", false, false}};
     for (const auto& [type, kind, form, shown, exported] : cases) {
-        settings.orgtyp_bas = type;
-        settings.vidbud_bas = kind;
+        settings.set_type(type, kind);
         const FormRow& row = rebuilt().at(form);
         EXPECT_EQ(std::pair(row.form_inc, row.exp_inc), std::pair(shown, exported))
-            << type << '(' << kind << ") " << row.form_num.toStdString();
+            << settings.orgtyp_bas << '(' << settings.vidbud_bas << ") " << row.form_num.toStdString();
     }
 }
 

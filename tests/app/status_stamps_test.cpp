@@ -54,7 +54,7 @@ TEST_F(StampsTest, FormsThatShareATableAreStampedPartByPart) {
 }
 
 TEST_F(StampsTest, ExportedRowsAreFoundByInnAndAnAdministratorsOwnCountAsItsConsolidation) {
-    context.settings.qmembase.orgtyp_bas = 3;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     context.settings.qmembud.inn_bud = "7701";
     context.settings.qmembud.ved_bud = "901";
     context.settings.qmembud.kodb_bud = "9801";

@@ -53,7 +53,7 @@ TEST_F(AccountFillers, AnAccountReachesEachOfItsGroupsOnce) {
 
 TEST_F(AccountFillers, AFinancialBodyTakesItsSettlementsByCounterparty) {
     context.settings.qmembud.kodb_bud = "7701";
-    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     write_postings({col::inn, nd, nk, gsum}, {"7701|120211000||1"}, "7701");
     write_postings(entry + Columns{n_org}, {"120531000||40|", "120531000||100|А", "|120531000|60|Б"});
     EXPECT_THAT(balance(), ElementsAre("250|100|0|100|0", "470|60|0|60|0"));

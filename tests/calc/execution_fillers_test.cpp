@@ -27,7 +27,7 @@ protected:
         return lines_of(folder().read(table).sorted_by({col::org_id, col::month_n}),
                         Columns{col::org_id, col::month_n} + columns);
     }
-    void be_financial_body() { context.settings.qmembase.orgtyp_bas = 4; }
+    void be_financial_body() { context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body); }
 };
 
 TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
@@ -159,7 +159,7 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
     dialogs.will_answer("за прошлый месяц", Answer::yes);
     EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[4], col::c[5]}), ElementsAre("90111301995050000130|700|80"));
 
-    context.settings.qmembase.orgtyp_bas = 3;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
 }
 
@@ -227,7 +227,7 @@ TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
     be_financial_body();
     EXPECT_THAT(filled("g_120", {col::org_id, col::c[4]}, 3), ElementsAre("3|20"));
 
-    context.settings.qmembase.orgtyp_bas = 3;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     put(u"g_171", {col::org_id, col::month_n, col::kod, col::chet, col::c[2]},
         {"1|3|90101060100050000630|120431530|5", "2|3|90101060100050000630|120431630|6"});
     EXPECT_THAT(filled("g_171", {col::org_id, col::kod, col::chet, col::c[2]}, 4),

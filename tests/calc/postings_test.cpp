@@ -162,7 +162,7 @@ TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {
 
 TEST_F(Preparation, ReadsTheBudgetsFileOnceForItselfItsBodyOrAChapter) {
     context.settings.qmembud.kodb_bud = "9801";
-    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|123|БД|0"});
     write_postings(entry, {"120531560|140110131|1"});
     write_postings(entry + Columns{adm1, n_org, prik},

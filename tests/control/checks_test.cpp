@@ -41,11 +41,10 @@ struct Office : StarterContext {
 
     explicit Office(const std::vector<Saved>& tables) {
         context.settings.qmembase.month_bas = 12;
-        context.settings.qmembase.orgtyp_bas = 3;
-        context.settings.qmembase.vidbud_bas = 3;
+        context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
         context.settings.qmembud.ved_bud = "901";
         context.settings.qmembud.kodb_bud = "901";
-        const std::string third = SupportKinds(folder()).plat_mark(3).toStdString();
+        const std::string third = SupportKinds(folder()).plat_mark(Funding::temporary_disposal).toStdString();
         save({"org",
               "id inn plat_mark krn org_name",
               {"1|901|БД|0|Свод", "2|22|БД|2|Школа", "3|33|БД|3|Музей", "4|901|" + third + "|0|Залоги"}});
@@ -325,11 +324,12 @@ TEST(PreliminaryChecks, RunByPeriodAndEndAtAStop) {
 }
 
 TEST(PreliminaryChecks, EveryCheckPassesOnAnEmptyYear) {
-    for (const int type : {3, 4, 5}) {
+    using enum OrganisationType;
+    for (const OrganisationType type : {chief_administrator, financial_body, budgets}) {
         Office office({});
-        office.context.settings.qmembase.orgtyp_bas = type;
-        office.context.settings.qmembase.vidbud_bas = 1;
-        if (type == 4) office.request.idmy = 0;
+        office.context.settings.qmembase.orgtyp_bas = int(type);
+        office.context.settings.qmembase.vidbud_bas = 1;  // the first kind of budget of the type
+        if (type == financial_body) office.request.idmy = 0;
         EXPECT_TRUE(office.perform(mdkst0));
         office.subject = ControlRun::Of::consolidated_report;
         EXPECT_TRUE(office.perform(mdkst0uf));

@@ -25,13 +25,19 @@ protected:
 TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
     context.settings.qmembud.inn_bud = "9801000016";
     put(u"org", columns("id|inn|plat_mark"), {"1|9801000016|БД", "2|22|БД", "5|901|БД", "9|9801|БД"});
-    const std::vector<std::tuple<int, std::vector<int>, QString>> cases{
-        {1, {1}, "1"},  {3, {5}, "0"}, {3, {1, 5}, "1"},  {4, {9}, "3"},
-        {4, {1}, "12"}, {4, {2}, "1"}, {4, {2, 9}, "12"}, {5, {2}, "3"}};
+    using enum OrganisationType;
+    const std::vector<std::tuple<OrganisationType, std::vector<int>, QString>> cases{{recipient, {1}, "1"},
+                                                                                     {chief_administrator, {5}, "0"},
+                                                                                     {chief_administrator, {1, 5}, "1"},
+                                                                                     {financial_body, {9}, "3"},
+                                                                                     {financial_body, {1}, "12"},
+                                                                                     {financial_body, {2}, "1"},
+                                                                                     {financial_body, {2, 9}, "12"},
+                                                                                     {budgets, {2}, "3"}};
     for (const auto& [type, ids, digits] : cases) {
-        context.settings.qmembase.orgtyp_bas = type;
+        context.settings.qmembase.orgtyp_bas = int(type);
         EXPECT_EQ(ControlRun(context, request(ids), sink, ControlRun::Of::budget_reports).prvidbud, digits)
-            << type << ' ' << ids.back();
+            << int(type) << ' ' << ids.back();
     }
 }
 

@@ -11,11 +11,12 @@ class FormulasTest : public testing::Test, public StarterContext {
 protected:
     FormulasTest() {
         context.settings.qmembase.month_bas = 12;
-        context.settings.qmembase.orgtyp_bas = 3;
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
         context.settings.qmembud.ved_bud = "901";
         context.settings.qmembud.kodb_bud = "9801";
         const SupportKinds kinds(folder());
-        const std::string deposits = kinds.plat_mark(3).toStdString(), assignment = kinds.plat_mark(4).toStdString();
+        const std::string deposits = kinds.plat_mark(Funding::temporary_disposal).toStdString(),
+                          assignment = kinds.plat_mark(Funding::state_assignment).toStdString();
         put(u"org", columns("id|inn|plat_mark|org_name"),
             {"1|11|БД|Школа", "2|22|БД|Музей", "3|11|" + deposits + "|Залоги", "4|11|" + assignment + "|Лицей",
              "9|9801|БД|Бюджет", "10|9801|" + assignment + "|Учреждения"});

@@ -60,16 +60,18 @@ TEST_F(ControlListings, TurnoverFilesAreJoinedAndLeftAsTheyAre) {
 
 TEST_F(ControlListings, TheChoiceDecidesTheInstruction) {
     using enum ControlInstruction;
+    using enum OrganisationType;
+    const BudgetLevel city = BudgetLevel::city_district, district = BudgetLevel::municipal_district;
     context.settings.qmembud.kodb_bud = "9801";
-    const std::tuple<int, int, bool, const char*, ControlInstruction> cases[]{{5, 2, true, "9801", consolidated_report},
-                                                                              {4, 1, true, "9801", consolidated_report},
-                                                                              {4, 2, true, "9801", budget_reports},
-                                                                              {5, 2, true, "", budget_reports},
-                                                                              {5, 2, false, "9801", institutions}};
-    for (const auto& [type, kind, of_budget_activity, inn, expected] : cases) {
-        context.settings.qmembase.orgtyp_bas = type;
-        context.settings.qmembase.vidbud_bas = kind;
-        EXPECT_EQ(instruction_for(context, of_budget_activity, inn), expected) << type << kind << inn;
+    const std::tuple<OrganisationType, BudgetLevel, bool, const char*, ControlInstruction> cases[]{
+        {budgets, district, true, "9801", consolidated_report},
+        {financial_body, city, true, "9801", consolidated_report},
+        {financial_body, district, true, "9801", budget_reports},
+        {budgets, district, true, "", budget_reports},
+        {budgets, district, false, "9801", institutions}};
+    for (const auto& [type, level, of_budget_activity, inn, expected] : cases) {
+        context.settings.qmembase.set_type(type, level);
+        EXPECT_EQ(instruction_for(context, of_budget_activity, inn), expected) << int(type) << int(level) << inn;
     }
 }
 

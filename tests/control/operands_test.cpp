@@ -41,7 +41,7 @@ protected:
 
 TEST_F(Gathering, EveryBlockReadsOnlyColumnsThatItsTableHas) {
     put(u"org", columns("id|inn|plat_mark"),
-        {"1|9801|БД", "2|9801|" + SupportKinds(folder()).plat_mark(4).toStdString()});
+        {"1|9801|БД", "2|9801|" + SupportKinds(folder()).plat_mark(Funding::state_assignment).toStdString()});
     set_formulas("kodf", {"f_110"});
     for (const auto of : {ControlRun::Of::budget_reports, ControlRun::Of::consolidated_report}) {
         subject = of;
@@ -111,7 +111,7 @@ TEST_F(Gathering, AnnualIncomeOf117IsGatheredOnce) {
     save(u"mdoh_117", "kod|plan|fact", {"1|90111301995050000130|5|2"});
     const QString names = "kodf|suma|kv|nstr|ngr";
     expect(names, {{"f_117|1|г|130|5", "2"}, {"f_117|1|кг|130|5", ""}});
-    context.settings.qmembase.orgtyp_bas = 5;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     expect(names, {{"f_117|1|г|130|5", "2"}, {"f_117|1|г|130|4", "5"}, {"f_117|1|г|120|5", "0"}});
 }
 

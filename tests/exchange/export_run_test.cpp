@@ -28,7 +28,7 @@ protected:
 
     Export() {
         Settings& settings = context.settings;
-        settings.qmembase.orgtyp_bas = 3;
+        settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
         settings.qmembase.month_bas = march;
         settings.qmembud.ved_bud = "901";
         settings.qmembud.inn_bud = "9801000016";
@@ -253,23 +253,24 @@ TEST_F(Export, EveryFormFitsTheLayoutOfAPackage) {
 }
 
 TEST_F(Export, TheReceiverLooksForTheNameThatTheSenderGives) {
+    using enum OrganisationType;
     const struct {
-        int sender_type, receiver_type;
+        OrganisationType sender_type, receiver_type;
         QString own_inn, chosen, known_as, name;
     } cases[] = {
-        {1, 3, "9801000023", "", "9801000023", "01000023.zip"},
-        {1, 3, "980100002345", "", "980100002345", "01000023.zip"},
-        {3, 4, "9801000016", "901", "9801000016", "01000016.zip"},
-        {3, 4, "9801000016", "9801000030", "9801000030", "01000030.zip"},
-        {4, 5, "9801000016", "9801", "98009801", "9801.zip"},
-        {5, 5, "9801000016", "98010005", "98010005", "0005.zip"},
+        {recipient, chief_administrator, "9801000023", "", "9801000023", "01000023.zip"},
+        {recipient, chief_administrator, "980100002345", "", "980100002345", "01000023.zip"},
+        {chief_administrator, financial_body, "9801000016", "901", "9801000016", "01000016.zip"},
+        {chief_administrator, financial_body, "9801000016", "9801000030", "9801000030", "01000030.zip"},
+        {financial_body, budgets, "9801000016", "9801", "98009801", "9801.zip"},
+        {budgets, budgets, "9801000016", "98010005", "98010005", "0005.zip"},
     };
     context.settings.qmembud.kodb_bud = "9801";
     for (const auto& each : cases) {
-        context.settings.qmembase.orgtyp_bas = each.sender_type;
+        context.settings.qmembase.set_type(each.sender_type);
         context.settings.qmembud.inn_bud = each.own_inn;
         EXPECT_EQ(sent_package_name(context, each.chosen), each.name);
-        context.settings.qmembase.orgtyp_bas = each.receiver_type;
+        context.settings.qmembase.set_type(each.receiver_type);
         EXPECT_EQ(expected_package_name(context, each.known_as), each.name);
     }
 }

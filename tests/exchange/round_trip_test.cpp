@@ -43,13 +43,14 @@ private:
 // administrator's.
 class Office : public DemoContext {
 public:
-    Office(int organisation_type, const QString& inn)
-        : DemoContext(organisation_type >= 4 ? demo::Role::financial_body : demo::Role::chief_administrator),
+    Office(OrganisationType organisation_type, const QString& inn)
+        : DemoContext(organisation_type >= OrganisationType::financial_body ? demo::Role::financial_body
+                                                                            : demo::Role::chief_administrator),
           inn_(inn) {
         context.workplace.dialogs = &user;
-        context.settings.qmembase.orgtyp_bas = organisation_type;
-        if (organisation_type >= 4) {
-            context.settings.qmembase.vidbud_bas = 2;
+        context.settings.qmembase.set_type(organisation_type);
+        if (organisation_type >= OrganisationType::financial_body) {
+            context.settings.qmembase.set_type(organisation_type, BudgetLevel::municipal_district);
             context.settings.qmembud.kodb_bud = inn.left(4);
         }
         const Organisations directory(folder());
@@ -151,13 +152,15 @@ bool travels(const FormRow& form, Office& sender, Office& receiver) {
 
 TEST(RoundTrip, GivesTheSameRowsForEveryForm) {
     const QString administration = demo::administration.inn.toString(), budget = demo::budget_code.toString();
+    using enum OrganisationType;
     const struct {
         const char* name;
-        int sender_type, receiver_type;
+        OrganisationType sender_type, receiver_type;
         QString sent_as, known_as;
-    } routes[] = {{"a recipient to its chief administrator", 1, 3, administration, administration},
-                  {"a budget to another station of its financial body", 4, 4, budget, budget},
-                  {"a local budget to its district", 4, 5, budget, "9800" + budget}};
+    } routes[] = {
+        {"a recipient to its chief administrator", recipient, chief_administrator, administration, administration},
+        {"a budget to another station of its financial body", financial_body, financial_body, budget, budget},
+        {"a local budget to its district", financial_body, budgets, budget, "9800" + budget}};
 
     std::map<QString, bool> has_travelled;  // by base table and class
     for (const auto& route : routes) {

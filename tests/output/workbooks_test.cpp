@@ -137,5 +137,25 @@ TEST_F(Workbooks, AnExplanatoryNoteIsMadeOnceAndMadeAnewOnlyWhenAsked) {
     EXPECT_THROW(explanatory_note_path(context, "f_760", "../77", 3), Error);
 }
 
+// The note names the budget of the settings, whichever kind of budget the organisation type counts it from.
+TEST_F(Workbooks, AnExplanatoryNoteNamesTheBudgetOfTheSettings) {
+    StarterContext test;
+    Context& context = test.context;
+    const Organisation school{.inn = "77", .full_name = "Школа"};
+    book_of({{"<TEXT10>"}}).save(make_folder(template_folder(context)) + "/f_160.xlt");
+    using enum OrganisationType;
+    const std::tuple<OrganisationType, BudgetLevel, const char*> cases[] = {
+        {recipient, BudgetLevel::region, "бюджет субъекта"},
+        {financial_body, BudgetLevel::city_district, "бюджет городского округа"},
+        {financial_body, BudgetLevel::urban_settlement, "бюджет поселения"},
+        {chief_administrator, BudgetLevel::urban_settlement, "бюджет поселения"},
+        {administrator, BudgetLevel::federal, "федеральный бюджет"}};
+    for (const auto& [type, level, name] : cases) {
+        context.settings.qmembase.set_type(type, level);
+        EXPECT_THAT(xls_lines(createexcel(context, "f_160", school, 12, true).value()), ElementsAre(name))
+            << int(type) << '(' << context.settings.qmembase.vidbud_bas << ')';
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -36,7 +36,7 @@ TEST(OldSettings, LaterFilesReplaceEarlierOnesAndTheFolderNamesTheYear) {
     expected.qmembase.month_bas = 4;
     expected.qmembase.god_bas = 2015;
     expected.qmembase.isklpg_bas = 0;
-    expected.qmembase.orgtyp_bas = 3;
+    expected.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     expected.qmembud.name_bud = "Школа";
     expected.qmembud.inn_bud = "7701";
     expected.qmembux.ogrn_bux = "1027700000001";

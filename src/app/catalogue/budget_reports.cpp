@@ -14,7 +14,7 @@ constexpr auto usual = "1,2,3,4,5*1,2,3,4";                  // made by all; typ
 // A report is its key, its text in the tree and {base table, class, scheme, dictionary, switches, exchange alias}.
 
 Node monthly_reports(const Membase& settings) {
-    const bool regional = settings.orgtyp_bas < 4 && settings.vidbud_bas == 1;
+    const bool regional = settings.type() < OrganisationType::financial_body && settings.vidbud_bas == 1;
     return root("0503m", "МЕСЯЧНЫЙ ОТЧЁТ", 1, {
         group("0503124", "ф.0503124(Отчет о кассовом поступлении и выбытии средств бюджета)", "4,4(1),5*4,1,2,3", {
             report("0503124_d", "0503124-ДОХОДЫ",

@@ -223,7 +223,8 @@ Decimal BudgetSection::payments_beyond_124() const {
 }
 
 QString refusal(const Context& context, const Organisation& organisation) {
-    if (context.OrgType() < 4) return "Расчёт формы 0503117 не предусмотрен для данного статуса организации.";
+    if (context.OrgType() < OrganisationType::financial_body)
+        return "Расчёт формы 0503117 не предусмотрен для данного статуса организации.";
     if (organisation.inn == context.KodB()) return {};
     return "Для расчёта формы 0503117 выберите из списка организаций код бюджета" + context.KodB();
 }

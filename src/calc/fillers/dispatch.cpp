@@ -21,7 +21,7 @@ struct Entry {
     QStringView scheme = {};               // whose `voc_adm` the check follows; none: the same as the entry before
     bool (*before)(FillerRun&) = nullptr;  // warns or asks; false skips the form
     InAllForms in_all_forms = InAllForms::always;
-    bool of_financial_body = false;  // only for organisation types over 3
+    bool of_financial_body = false;  // only for a financial body and budgets
     bool reads_only_codes = false;   // no counterparties or texts: alone, it reads the file faster
     PostingChoice postings = PostingChoice::own_kind;
 };
@@ -91,7 +91,7 @@ constexpr QStringView listing_order[] = {u"0503121", u"0503124",      u"0503125"
                                          u"0503178", u"0503184",      u"0503324"};
 
 bool is_asked_for(const FillerRun& run, const Entry& entry) {
-    if (entry.of_financial_body && run.context.OrgType() <= 3) return false;
+    if (entry.of_financial_body && run.context.OrgType() <= OrganisationType::chief_administrator) return false;
     if (!run.all_forms()) return run.fali == entry.table;
     return entry.in_all_forms == InAllForms::always ||
            (entry.in_all_forms == InAllForms::in_december && run.month == 12);

@@ -18,7 +18,7 @@ const Columns cash_columns{col::c[3], col::c[4], col::c[5], col::c[6]};
 
 // Only budget activity and funds in temporary disposal have 0503178.
 const SupportKind* cash_kind(const FillerRun& run, const QString& plat_mark) {
-    const bool has_form = plat_mark == run.plat_mark1 || plat_mark == run.kinds.plat_mark(3);
+    const bool has_form = plat_mark == run.plat_mark1 || plat_mark == run.kinds.plat_mark(Funding::temporary_disposal);
     return has_form ? run.kinds.find(plat_mark) : nullptr;
 }
 

@@ -17,18 +17,19 @@ Table rows_of_group(const FillerRun& run, QStringView table, const QString& plat
 }  // namespace
 
 Filling zap120s(FillerRun& run) {
-    const int type = run.context.OrgType();
-    if (!one_of(type, 4, 5)) {
+    const OrganisationType type = run.context.OrgType();
+    if (!one_of(type, OrganisationType::financial_body, OrganisationType::budgets)) {
         run.context.dialogs().inform({"Расчет для данного статуса не предусмотрен", "Возврат"});
         return {};
     }
-    Table rows = rows_of_group(run, type == 5 ? u"g_120" : u"g_130", run.plat_mark1);
-    if (type == 4) rows.append(rows_of_group(run, u"g_140", run.plat_mark1));
+    Table rows = rows_of_group(run, type == OrganisationType::budgets ? u"g_120" : u"g_130", run.plat_mark1);
+    if (type == OrganisationType::financial_body) rows.append(rows_of_group(run, u"g_140", run.plat_mark1));
 
     const Columns amounts = amount_columns(rows);
     const Lookup lines(run.table(u"templs20").distinct({col::str_num}), {col::str_num});
     rows = join(rows.select(Columns{col::org_id, col::month_n, col::str_num} + amounts), {col::str_num}, lines,
-                {col::str_num, col::chet, col::bal_name, col::calc_mark}, type == 5 ? Join::inner : Join::left);
+                {col::str_num, col::chet, col::bal_name, col::calc_mark},
+                type == OrganisationType::budgets ? Join::inner : Join::left);
     return {.rows = rows.sum_by({col::str_num}, amounts)};
 }
 

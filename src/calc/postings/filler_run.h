@@ -45,7 +45,7 @@ public:
 
     QString grinn;       // the INN of the run
     QString grkrn;       // its budget code
-    QString plat_mark1;  // the kind of support of the budget itself: "БД"
+    QString plat_mark1;  // the kind of support of the budget itself, Funding::budget
     SupportKind kind;    // the kind `fplat`, with the digits that the month's postings have in `vbdi`
     QString fot, fil;    // the organisation's turnover file, and the budget's own when it exists
     bool pruf = false;   // a financial body has merged the budget's own file

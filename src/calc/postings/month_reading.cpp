@@ -103,7 +103,7 @@ void merge_budget_file(FillerRun& run, const Columns& columns) {
                                    [&](ConstRow posting) { return one_of(run.finn, posting[adm], posting[adm1]); });
         run.q255.fill(col::inn, run.finn);
     }
-    run.pruf = run.context.OrgType() > 3;
+    run.pruf = run.context.OrgType() > OrganisationType::chief_administrator;
     run.q255.fill(uf, run.pruf ? "1" : "");
 }
 

@@ -8,11 +8,16 @@ constexpr int total_section = 9;  // of 0503163
 
 // Whether the installation's budget is of one of the levels ("02", "04" ...) that the text names.
 bool is_of_level(const Context& context, const QString& levels) {
-    static constexpr QStringView codes[]{u"02", u"04", u"05", u"10", u"13"};
-    // A financial body counts its kinds of budget from the urban district, the others from the region.
-    const int own = context.budget_kind() - (context.OrgType() == 4 ? 0 : 1);
-    for (int level = 0; level < 5; ++level) {
-        if (levels.contains(codes[level]) && (context.OrgType() == 5 ? level >= 2 : level == own)) return true;
+    using enum BudgetLevel;
+    static constexpr std::pair<BudgetLevel, QStringView> codes[]{{region, u"02"},
+                                                                 {city_district, u"04"},
+                                                                 {municipal_district, u"05"},
+                                                                 {rural_settlement, u"10"},
+                                                                 {urban_settlement, u"13"}};
+    const bool of_budgets = context.OrgType() == OrganisationType::budgets;
+    for (const auto& [level, code] : codes) {
+        if (levels.contains(code) && (of_budgets ? level >= municipal_district : level == context.budget_level()))
+            return true;
     }
     return false;
 }

@@ -36,7 +36,8 @@ bool perform(ControlRun& run, std::initializer_list<Check> checks) {
 // The run is of the installation's own organisation, or of the one that consolidates the others.
 bool is_of_own_or_consolidating(const ControlRun& run) {
     const Context& context = run.context;
-    const bool own = run.cur_inn == context.inn() && context.OrgType() >= 2 && context.OrgType() <= 4;
+    const bool own = run.cur_inn == context.inn() && context.OrgType() >= OrganisationType::administrator &&
+                     context.OrgType() <= OrganisationType::financial_body;
     return own || context.is_consolidating(run.cur_inn);
 }
 
@@ -46,9 +47,10 @@ bool mdkst0(ControlRun& run) {
     const Context& context = run.context;
     const bool annual = run.is(ControlPeriod::annual), monthly = run.is(ControlPeriod::monthly);
     const bool with_128 = run.is_due(u"128"), with_169 = run.is_due(u"169");
-    const bool of_financial_body = context.OrgType() == 4 && (run.innmy.isEmpty() || run.innmy == context.inn());
+    const bool of_financial_body =
+        context.OrgType() == OrganisationType::financial_body && (run.innmy.isEmpty() || run.innmy == context.inn());
     const bool consolidated = run.innmy == context.kppp() || run.innmy == context.KodB();
-    const bool local_budget = context.OrgType() > 3 || context.budget_kind() != 1;
+    const bool local_budget = context.budget_level() != BudgetLevel::region;
     const bool with_127 = run.prvidbud.contains(u'0') || run.prvidbud.contains(u'1');
     const bool with_124 = run.prvidbud.contains(u'2'), with_117 = run.prvidbud.contains(u'3');
 

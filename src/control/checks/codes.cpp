@@ -95,7 +95,7 @@ void add_regional_reports(WrongSections& wrong, ControlRun& run) {
               {.form = "0503242", .section = rasd1, .kind = vid1});
     wrong.add(with_amounts(run, u"m_mbt", {sum1, sum2, sum3}).filter(filled({rasd1, vid1})),
               {.form = "mbt", .section = rasd1, .kind = vid1});
-    if (run.context.OrgType() < 4 && run.context.budget_kind() == 1) {
+    if (run.context.budget_level() == BudgetLevel::region) {
         wrong.add(with_amounts(run, u"pril4", c_range(6, 10) + c_range(13, 17)), {"Приложение 9"});
     }
 }

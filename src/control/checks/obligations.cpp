@@ -117,7 +117,8 @@ bool holds(ControlRun& run, const Relation& relation) {
 // Those who distribute the budget answer for appropriations, the others for the limits that they were given.
 bool answers_for_appropriations(const ControlRun& run) {
     const Context& context = run.context;
-    const bool distributes = context.OrgType() == 4 || (context.OrgType() <= 3 && context.budget_kind() == 1);
+    const bool distributes =
+        context.OrgType() == OrganisationType::financial_body || context.budget_level() == BudgetLevel::region;
     return context.is_consolidating(run.cur_inn) || (run.cur_inn == context.inn() && distributes);
 }
 

@@ -6,13 +6,17 @@
 namespace zelmina::operands {
 namespace {
 
+// The kinds of support whose forms an institution makes apart, each of them numbered by the kind's digit.
+constexpr Funding institution_kinds[]{Funding::own_income, Funding::temporary_disposal, Funding::state_assignment,
+                                      Funding::other_purposes, Funding::capital_investment};
+
 // The forms that each run reads alike; it then changes what it reads otherwise.
 struct InstitutionForms {
     const Scope& scope;
     QString relation_word;
 
-    Block of_kind(const QString& code, int kind, const QString& table, const ColumnMap& columns, Rule rule) const {
-        return {.formulas = form(code.contains(u'.') ? code + QString::number(kind) : code, relation_word),
+    Block of_kind(const QString& code, Funding kind, const QString& table, const ColumnMap& columns, Rule rule) const {
+        return {.formulas = form(code.contains(u'.') ? code + digit_of(kind) : code, relation_word),
                 .table = table,
                 .of = scope.institutions(kind),
                 .rows = details,
@@ -20,19 +24,19 @@ struct InstitutionForms {
                 .columns = columns};
     }
 
-    Block settlements_725(int kind) const {
+    Block settlements_725(Funding kind) const {
         return of_kind("f_725.", kind, "m_725", {{}, {{4, c(6)}, {5, c(7)}}}, {.same = {nstr == text(u"f_chet")}});
     }
-    Block plan_737(int kind) const {
+    Block plan_737(Funding kind) const {
         return of_kind("f_737.", kind, "k_737", ColumnMap().with({4, 9}),
                        {!kod.empty(), {same_line, kod == text(u"str_kod")}});
     }
-    Block debts_769(int kind, const QString& side) const {
+    Block debts_769(Funding kind, const QString& side) const {
         return of_kind("f_769" + side + u'.', kind, "g_769", ColumnMap().with_range(2, 14),
                        {{}, {nstr == code.at(2, 5)}, text(u"dk").is(side)});
     }
     Block balance_730() const {
-        return of_kind("f_730", 4, "k_730", ColumnMap().with_range(3, 10),
+        return of_kind("f_730", Funding::state_assignment, "k_730", ColumnMap().with_range(3, 10),
                        {.same = {nstr.number() == number(u"str_kod")}});
     }
 };
@@ -50,7 +54,7 @@ Blocks institution_settlements(const Scope& scope) {
         return !formula.kod.startsWith(u'-') || !occurs(formula.kod.mid(1, 6), row[TextColumn(u"korrch")]);
     };
     Blocks blocks;
-    for (int kind = 2; kind <= 6; ++kind) {
+    for (const Funding kind : institution_kinds) {
         blocks.push_back(InstitutionForms{scope, "Итого"}.settlements_725(kind));
         blocks.back().rules[0].also = has_other_correspondent;
     }
@@ -62,7 +66,7 @@ Blocks institution_reports(const Scope& scope, bool has_execution_data) {
     const InstitutionForms forms{scope, "Итого"};
     const OfRow creditors = text(u"dk").is("к");
     Blocks blocks{forms.balance_730()};
-    for (int kind = 2; kind <= 6; ++kind) {
+    for (const Funding kind : institution_kinds) {
         Block plan = forms.plan_737(kind), debit = forms.debts_769(kind, "д"), credit = forms.debts_769(kind, "к");
         if (has_execution_data) {
             plan.tested_columns = ColumnMap().with({4});
@@ -81,8 +85,8 @@ Blocks institution_reports(const Scope& scope, bool has_execution_data) {
 
 Blocks budget_institutions(const Scope& scope) {
     const InstitutionForms forms{scope, "Всего"};
-    Blocks blocks{forms.balance_730(), forms.plan_737(7)};
-    for (int kind = 2; kind <= 6; ++kind) {
+    Blocks blocks{forms.balance_730(), forms.plan_737(Funding::medical_insurance)};
+    for (const Funding kind : institution_kinds) {
         blocks +=
             {forms.settlements_725(kind), forms.plan_737(kind), forms.debts_769(kind, "д"), forms.debts_769(kind, "к")};
     }

@@ -5,11 +5,6 @@
 #include "table/amounts.h"
 
 namespace zelmina::operands {
-namespace {
-
-constexpr int state_assignment = 4;
-
-}  // namespace
 
 Scope::Scope(ControlRun& run, const FormulaRows& formulas) : run(run), formulas(formulas) {
     std::set<int> chosen;
@@ -26,7 +21,7 @@ bool Scope::names(QStringView part_of_kodf) const {
     return std::ranges::any_of(formulas, [&](const FormulaRow& row) { return row.kodf.contains(part_of_kodf); });
 }
 
-Holders Scope::institutions(int kind) const {
+Holders Scope::institutions(Funding kind) const {
     const QString plat_mark = run.kinds.plat_mark(kind);
     std::set<QString> inns;
     for (const Organisation* one : participants) inns.insert(one->inn);
@@ -35,12 +30,12 @@ Holders Scope::institutions(int kind) const {
     for (const Organisation& one : run.directory.all()) {
         if (!plat_mark.isEmpty() && one.plat_mark == plat_mark && inns.contains(one.inn)) found.push_back(&one);
     }
-    if (kind == state_assignment && assumed_) found.push_back(&*assumed_);
+    if (kind == Funding::state_assignment && assumed_) found.push_back(&*assumed_);
     return found;
 }
 
 void Scope::assume_state_assignment() {
-    const QString plat_mark = run.kinds.plat_mark(state_assignment);
+    const QString plat_mark = run.kinds.plat_mark(Funding::state_assignment);
     if (run.request.idmy == 0 || run.directory.find(run.innmy, plat_mark)) return;
     assumed_.emplace();
     assumed_->id = std::ranges::max(run.directory.all(), {}, &Organisation::id).id + 1;

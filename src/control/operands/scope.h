@@ -25,7 +25,7 @@ public:
     bool names(QStringView part_of_kodf) const;
 
     // The directory's organisations of a kind of support, 2 to 7, that have the INN of a participant.
-    Holders institutions(int kind) const;
+    Holders institutions(Funding kind) const;
     // Lets the one chosen organisation have zeros on the forms of a state assignment that it does not keep.
     void assume_state_assignment();
 

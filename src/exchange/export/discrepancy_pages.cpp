@@ -30,7 +30,7 @@ bool sections_differ(ConstRow row) {
 std::vector<Entry> catalogue(const Context& context, const QString& inn) {
     // A budget's code is shorter than an INN.
     const QString compared_with_128 = !inn.isEmpty() && inn.size() < 10 ? "117" : "127";
-    const bool is_administrator = context.OrgType() < 4 || (context.OrgType() == 4 && inn != context.KodB());
+    const bool is_administrator = context.OrgType() < OrganisationType::financial_body || (context.OrgType() == OrganisationType::financial_body && inn != context.KodB());
     const QString compared_with_163 = is_administrator ? "127" : "117";
 
     const auto obligations = [&](const QString& code) {

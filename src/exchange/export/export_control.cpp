@@ -14,20 +14,22 @@ struct Engine {
 
 std::vector<Engine> engines_for(const Context& context, const ExportedOrganisations& exported) {
     const std::vector<Organisation> directory = Organisations(context.folder()).all();
-    const auto has_kind = [&](QStringView kind) {
+    const SupportKinds kinds(context.folder());
+    const auto has_kind = [&](Funding funding) {
+        const QString kind = kinds.plat_mark(funding);
         return std::ranges::any_of(directory,
                                    [&](const Organisation& one) { return one.listed() && one.plat_mark == kind; });
     };
-    const bool consolidates = context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() == 1);
+    const bool consolidates = context.consolidates_budgets();
     const bool is_own_budget = consolidates && exported.owner.inn == context.KodB();
     const bool has_last_year = context.last_year() != nullptr;
 
     std::vector<Engine> engines;
-    if (has_kind(u"ГМЗ")) {
+    if (has_kind(Funding::state_assignment)) {
         engines.push_back({"Контроль отчетов учреждений", nullptr});
         if (has_last_year) engines.push_back({"Контроль отчетов учреждений с прошлым годом", nullptr});
     }
-    if (has_kind(u"БД")) {
+    if (has_kind(Funding::budget)) {
         engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});
         if (has_last_year) engines.push_back({"Контроль с прошлым годом", nullptr});
     }

@@ -17,7 +17,9 @@ const QString how_to_send = "Кнопка <Отправить> формируе�
 
 // A financial body that passes on another's reports does not answer for their control.
 bool passes_on_reports(const Context& context, const QString& inn) {
-    const bool is_body = context.OrgType() == 5 || (context.OrgType() == 4 && context.budget_kind() != 3);
+    const bool is_body =
+        context.OrgType() == OrganisationType::budgets || (context.OrgType() == OrganisationType::financial_body &&
+                                                           context.budget_level() != BudgetLevel::rural_settlement);
     return is_body && inn != context.KodB();
 }
 
@@ -215,7 +217,7 @@ Sent ExportRun::send(const SendRequest& request) {
 void ExportRun::close() const {
     if (start_.target != ExportTarget::keysystems) return;
     const QString chief = context_.kppp().isEmpty() ? context_.inn() : context_.kppp();
-    const QString head = context_.OrgType() < 4 ? chief : context_.KodB();
+    const QString head = context_.OrgType() < OrganisationType::financial_body ? chief : context_.KodB();
     archive_text_files(context_, start_.month, exported_.have_one_inn() ? exported_.owner.inn : head);
 }
 

@@ -18,9 +18,9 @@ constexpr FlagColumn voc_den1{u"voc_den1"};  // the account is exported
 // As what the organisations report: 3 an administrator or recipient, 4 a budget, 5 a consolidation of budgets.
 QString export_level(const Context& context, const QString& inn) {
     const bool is_own_budget = inn == context.KodB();
-    if (context.OrgType() == 5) return is_own_budget ? "5" : "4";
-    if (context.OrgType() != 4 || !is_own_budget) return "3";
-    return context.budget_kind() == 1 ? "4(1)" : "4";
+    if (context.OrgType() == OrganisationType::budgets) return is_own_budget ? "5" : "4";
+    if (context.OrgType() != OrganisationType::financial_body || !is_own_budget) return "3";
+    return context.budget_level() == BudgetLevel::city_district ? "4(1)" : "4";
 }
 
 // Reads each base table once, though many accounts and parts share it.
@@ -99,7 +99,7 @@ std::vector<OfferedForm> offered_forms(const Context& context, const ExportedOrg
     const YearFolder& folder = context.folder();
     const Lookup klassot(read_if_present(folder, u"klassot"), [](ConstRow row) { return row[form_num].trimmed(); });
     const QString level = export_level(context, exported.key);
-    const bool is_regional_administrator = context.OrgType() < 4 && context.budget_kind() == 1;
+    const bool is_regional_administrator = context.budget_level() == BudgetLevel::region;
     SavedForms saved(folder, exported.ids(), month);
     std::map<QString, Table> account_schemes;
 

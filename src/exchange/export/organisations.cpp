@@ -16,16 +16,20 @@ bool has_chief(const Context& context, const ExportedOrganisations& exported) {
 // The INN under which a summary leaves.
 QString head_inn(const Context& context, const ExportedOrganisations& exported) {
     if (has_chief(context, exported)) return context.kppp();
-    return context.OrgType() >= 4 ? context.KodB() : context.inn();
+    return context.OrgType() >= OrganisationType::financial_body ? context.KodB() : context.inn();
 }
 
 // An administrator's sums are kept under its chapter code and leave under its INN; one organisation's reports
 // leave under its own INN in any mode.
 QString replacing_inn(const Context& context, const ExportedOrganisations& exported) {
     const QString first = exported.chosen.front().inn;
-    if (one_of(context.OrgType(), 2, 3) && first == context.kppp() && exported.have_one_inn()) return context.inn();
-    if (!exported.have_one_inn() || context.OrgType() == 5) return {};
-    return first == (context.OrgType() == 4 ? context.KodB() : context.kppp()) ? QString() : first;
+    if (one_of(context.OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator) &&
+        first == context.kppp() && exported.have_one_inn())
+        return context.inn();
+    if (!exported.have_one_inn() || context.OrgType() == OrganisationType::budgets) return {};
+    return first == (context.OrgType() == OrganisationType::financial_body ? context.KodB() : context.kppp())
+               ? QString()
+               : first;
 }
 
 std::vector<ExportLabel> labels_of(const Context& context, const Organisations& directory,

@@ -31,7 +31,8 @@ std::vector<FormRow> packed_last(const std::vector<FormRow>& forms, const Table&
 // What local budgets send upwards is above all the balance of their execution.
 const FormRow& usual_one(const Context& context, const std::vector<FormRow>& forms) {
     const auto of_execution = std::ranges::find(forms, u"0503120"_s, &FormRow::kodform);
-    return context.OrgType() == 5 && of_execution != forms.end() ? *of_execution : forms.front();
+    return context.OrgType() == OrganisationType::budgets && of_execution != forms.end() ? *of_execution
+                                                                                         : forms.front();
 }
 
 bool shares_table(const FormList& forms, const FormRow& part) {
@@ -46,7 +47,7 @@ bool shares_table(const FormList& forms, const FormRow& part) {
 std::vector<FormRow> importable_forms(const Context& context) {
     std::vector<FormRow> forms = context.forms().rows();
     std::erase_if(forms, [&](const FormRow& form) {
-        return form.ei_alias.isEmpty() || !form.org_type.contains(QString::number(context.OrgType()));
+        return form.ei_alias.isEmpty() || !form.org_type.contains(QString::number(int(context.OrgType())));
     });
     std::ranges::stable_sort(forms, {}, &FormRow::ord);
     return forms;

@@ -166,7 +166,8 @@ Table ReportImport::senders() const {
 }
 
 QString ReportImport::code_of(const QString& inn) const {
-    const bool is_local_budget = context_.OrgType() == 5 && options_.source == ImportSource::package;
+    const bool is_local_budget =
+        context_.OrgType() == OrganisationType::budgets && options_.source == ImportSource::package;
     return is_local_budget ? slice(inn, 5, 4).trimmed() : inn;
 }
 
@@ -183,7 +184,7 @@ bool ReportImport::is_of_unknown_kind(ConstRow row) const {
 }
 
 void ReportImport::replace_inn(const QString& found, const QString& wanted) {
-    const QString inn = context_.OrgType() == 5 ? wanted.trimmed().right(4) : wanted.trimmed();
+    const QString inn = context_.OrgType() == OrganisationType::budgets ? wanted.trimmed().right(4) : wanted.trimmed();
     const auto replace_in = [&](Table& rows) {
         rows.update(equals(col::inn, found), [&](Row row) { row[col::inn] = inn; });
     };

@@ -15,13 +15,14 @@ QString without_region(const QString& inn) {
 
 bool is_subordinate(const Context& context, const QString& inn) {
     if (inn.isEmpty() || one_of(inn, context.kppp(), context.inn())) return false;
-    if (context.OrgType() == 5) return inn.size() == local_budget_length && inn.startsWith(context.KodB());
-    return context.OrgType() != 4 || inn != context.KodB();
+    if (context.OrgType() == OrganisationType::budgets)
+        return inn.size() == local_budget_length && inn.startsWith(context.KodB());
+    return context.OrgType() != OrganisationType::financial_body || inn != context.KodB();
 }
 
 QString package_code(const Context& context, const QString& inn) {
     if (is_subordinate(context, inn)) return inn.size() == local_budget_length ? inn.sliced(4) : without_region(inn);
-    if (context.OrgType() >= 4) return context.KodB();
+    if (context.OrgType() >= OrganisationType::financial_body) return context.KodB();
     return context.inn().size() > 9 ? without_region(context.inn()) : context.inn();
 }
 
@@ -46,7 +47,7 @@ QString sent_package_name(const Context& context, const QString& inn) {
 
 QString expected_package_name(const Context& context, const QString& inn) {
     const QString code = inn.trimmed();
-    if (context.OrgType() == 5 && code.size() > 4) return code.sliced(4) + ".zip";
+    if (context.OrgType() == OrganisationType::budgets && code.size() > 4) return code.sliced(4) + ".zip";
     return (code.size() < 9 ? code : without_region(code)) + ".zip";
 }
 

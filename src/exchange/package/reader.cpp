@@ -38,7 +38,8 @@ std::optional<QString> find_package(const ReadRequest& request) {
     const std::optional<QString> chosen = context.dialogs().choose_path(
         {.title = "Выберите файл " + name, .start = resolve_path(folder), .filter = "Архивы (*.zip *.ZIP)"});
     // The packages of local budgets differ only in their names.
-    if (chosen && context.OrgType() == 5 && !chosen->contains(name, Qt::CaseInsensitive)) return std::nullopt;
+    if (chosen && context.OrgType() == OrganisationType::budgets && !chosen->contains(name, Qt::CaseInsensitive))
+        return std::nullopt;
     return chosen;
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 // The templates of the printed appendices, and the names under which their workbooks are gathered.
 std::vector<std::pair<QString, QString>> appendices(const Context& context, const QString& code, int month) {
-    if (context.OrgType() < 4) {
+    if (context.OrgType() < OrganisationType::financial_body) {
         return {{"f_pril1", code + "_pril1.xls"}, {"fpril4", code + "_pril4.xls"}, {"fpril8", code + "_pril8.xls"}};
     }
     const QString budget = context.KodB(), act = "akt_" + budget;
@@ -37,7 +37,7 @@ std::map<QString, QString> exp_xls(const Context& context, const Shipment& shipm
         if (file_exists(printed)) copy_file(printed, gathered.filePath(name));
     }
 
-    const QString own_inn = context.OrgType() < 4 ? context.inn() : context.KodB();
+    const QString own_inn = context.OrgType() < OrganisationType::financial_body ? context.inn() : context.KodB();
     std::map<QString, QString> notes;
     for (const QStringView templ_name : package_notes) {
         const QString note = explanatory_note_path(context, templ_name.toString(),

@@ -35,7 +35,8 @@ std::vector<FormRow> candidate_forms(const Context& context, const BatchRequest&
     std::erase_if(forms, [&](const FormRow& form) {
         const bool is_asked_for =
             request.gform.isEmpty() || occurs(form.parent_n, request.gform) || occurs(form.form_kod, request.gform);
-        const bool suits_type = form.org_type.isEmpty() || form.org_type.contains(QString::number(context.OrgType()));
+        const bool suits_type =
+            form.org_type.isEmpty() || form.org_type.contains(QString::number(int(context.OrgType())));
         return !has_report_class(form) || !form.form_inc || !is_asked_for || !suits_type ||
                is_hidden_account(context, form);
     });

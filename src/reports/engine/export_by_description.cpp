@@ -137,7 +137,7 @@ Table bindings(const creport& report, const QString& ff, bool settlements) {
                (!settlements || occurs(report.form().form_num, row[usl]));
     });
     const auto has_own = [](ConstRow row) { return !row[shablonuf].isEmpty(); };
-    if (report.context().OrgType() == 5 && bound.any(has_own)) {
+    if (report.context().OrgType() == OrganisationType::budgets && bound.any(has_own)) {
         for (Row row : bound) row[shablon] = row[shablonuf];
     }
     return bound.filter([](ConstRow row) { return !row[shablon].isEmpty(); }).distinct({shablon});

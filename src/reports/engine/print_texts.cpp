@@ -27,7 +27,8 @@ Subject subject_of(const creport& report, const Organisations& directory) {
 }
 
 QString printed_inn(const Context& context, const QString& inn, const Organisations& directory) {
-    if (context.OrgType() == 5 || (context.OrgType() == 4 && one_of(inn, context.inn(), context.KodB()))) {
+    if (context.OrgType() == OrganisationType::budgets ||
+        (context.OrgType() == OrganisationType::financial_body && one_of(inn, context.inn(), context.KodB()))) {
         const auto rows = directory.with_inn(inn);
         if (!rows.empty() && !is_blank(rows.front().inn_kontr)) return rows.front().inn_kontr;
     }
@@ -37,27 +38,29 @@ QString printed_inn(const Context& context, const QString& inn, const Organisati
 bool is_own_print(const creport& report, const QString& inn, const Organisations& directory) {
     const Context& context = report.context();
     const bool is_alone = directory.with_inn(inn).size() == directory.all().size();
-    return report.org_id() == 0 || (context.OrgType() >= 4 && inn == context.KodB()) ||
-           (context.OrgType() < 3 && inn == context.kppp()) || (inn == context.inn() && is_alone);
+    return report.org_id() == 0 || (context.OrgType() >= OrganisationType::financial_body && inn == context.KodB()) ||
+           (context.OrgType() < OrganisationType::chief_administrator && inn == context.kppp()) ||
+           (inn == context.inn() && is_alone);
 }
 
 QString budget_words(const creport& report, const PrintTemplate& form) {
     const Context& context = report.context();
     const QStringList kinds{"бюджет субъекта", city_budget, district_budget,
                             village_budget,    town_budget, "федеральный бюджет"};
-    if (context.OrgType() < 4) return kinds.value(context.budget_kind() - 1);
-    if (context.OrgType() == 4) return kinds.sliced(1, 4).value(context.budget_kind() - 1);
+    if (context.OrgType() <= OrganisationType::financial_body) return kinds.value(int(context.budget_level()) - 1);
     const QHash<QString, QString> by_suffix{
         {"05", district_budget}, {"10", village_budget}, {"13", town_budget}, {"04", city_budget}};
     return form.budget_by_suffix ? by_suffix.value(report.form().form_num.trimmed().right(2)) : QString();
 }
 
 QString support_name(const YearFolder& folder, const QString& plat_mark, const PrintTemplate& form) {
-    const QHash<QString, QString> activities{{"СИЦ", "деятельность с целевыми средствами"},
-                                             {"ГМЗ", "деятельность по оказанию услуг (работ)"},
-                                             {"ВР", "средства во временном распоряжении"}};
-    if (form.names_activity && activities.contains(plat_mark)) return activities[plat_mark];
     const SupportKinds kinds(folder);
+    const QHash<QString, QString> activities{
+        {digit_of(Funding::other_purposes), "деятельность с целевыми средствами"},
+        {digit_of(Funding::state_assignment), "деятельность по оказанию услуг (работ)"},
+        {digit_of(Funding::temporary_disposal), "средства во временном распоряжении"}};
+    const QString vbd = kinds.vbd(plat_mark).trimmed();
+    if (form.names_activity && activities.contains(vbd)) return activities[vbd];
     return kinds.find(plat_mark) ? kinds.find(plat_mark)->k_name : QString();
 }
 

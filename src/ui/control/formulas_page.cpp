@@ -103,10 +103,11 @@ bool FormulasPage::eventFilter(QObject*, QEvent* event) {
     return false;
 }
 
-// A region (type 7) keeps the formulas of its own budget apart.
+// A region keeps the formulas of its own budget apart.
 QString FormulasPage::table_of(const Viewer& viewer) const {
     const Context& context = window_.context();
-    if (viewer.kind != Viewer::stored || viewer.table != u"mdk" || context.OrgType() != 7) return viewer.table;
+    if (viewer.kind != Viewer::stored || viewer.table != u"mdk" || context.OrgType() != OrganisationType::regional_body)
+        return viewer.table;
     const std::vector<Organisation> chosen = window_.chosen_organisations();
     return (chosen.size() == 1 ? chosen.front().inn : QString()) == context.KodB() ? u"mdkobl"_s : viewer.table;
 }

@@ -39,7 +39,7 @@ private:
     }
 
     bool applies(const FormRow& form) const {
-        if (!form.org_type.isEmpty() && !form.org_type.contains(QString::number(context_.OrgType()))) return false;
+        if (!form.org_type.isEmpty() && !form.org_type.contains(QString::number(int(context_.OrgType())))) return false;
         if (kind_ && !form.inoe.isEmpty() && !occurs(kind_->vbd, form.inoe)) return false;
         if (!one_of(form.parent_n, u"0503125", u"0503725")) return true;
         if (kind_ && !form.form_num.startsWith(kind_->vbd)) return false;

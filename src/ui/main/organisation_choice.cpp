@@ -16,9 +16,9 @@ bool is_of_kind(const Organisation& organisation, const QString& kind) {
 }
 
 int rank(const Context& context, const Organisation& organisation) {
-    if (context.OrgType() == 1) return 0;
+    if (context.OrgType() == OrganisationType::recipient) return 0;
     if (context.is_consolidating(organisation.inn)) return 0;
-    if (organisation.inn == context.inn()) return context.OrgType() == 4 ? 1 : 0;
+    if (organisation.inn == context.inn()) return context.OrgType() == OrganisationType::financial_body ? 1 : 0;
     return organisation.inn == u"Прочие" ? 9 : 2;
 }
 
@@ -40,7 +40,7 @@ std::vector<Organisation> listed_organisations(const Context& context) {
     std::vector<Organisation> listed = Organisations(context.folder()).all();
     std::erase_if(listed, [](const Organisation& organisation) { return !organisation.listed(); });
     sort_by(listed, [&](const Organisation& each) {
-        return context.OrgType() == 5 ? Key{each.inn} : Key{rank(context, each), each.org_name};
+        return context.OrgType() == OrganisationType::budgets ? Key{each.inn} : Key{rank(context, each), each.org_name};
     });
     return listed;
 }
@@ -61,7 +61,7 @@ std::vector<Organisation> select_orgs(const Context& context, const std::vector<
         if (!choice.selected.empty()) return !choice.selected.contains(each.id);
         return !each.in_consolidation() || (context.is_consolidating(each.inn) && !choice.with_consolidating);
     });
-    if (choice.selected.empty() && context.OrgType() != 5) {
+    if (choice.selected.empty() && context.OrgType() != OrganisationType::budgets) {
         sort_by(chosen, [](const Organisation& each) { return Value(each.org_name); });
     }
     return chosen;

@@ -12,7 +12,7 @@ namespace zelmina {
 // The kinds of support that organisations have, in the order of their digits; unknown kinds come last.
 std::vector<SupportKind> kinds_in_use(const YearFolder& folder);
 
-// The consolidating organisation and the user's own come first and "Прочие" last; for type 5 the order is by INN.
+// The consolidating organisation and the user's own come first and "Прочие" last; for budgets the order is by INN.
 std::vector<Organisation> listed_organisations(const Context& context);
 
 struct OrganisationFilter {

@@ -32,8 +32,8 @@ protected:
         last_year_.put(table, Columns{col::org_id, col::month_n} + columns, lines);
     }
 
-    void become_budget(int type) {
-        context.settings.qmembase.orgtyp_bas = type;
+    void become_budget(OrganisationType type) {
+        context.settings.qmembase.orgtyp_bas = int(type);
         context.settings.qmembud.kodb_bud = "901";
         context.rebuild_forms();
     }
@@ -117,10 +117,10 @@ TEST_F(Balance, IsSummedByWhoeverConsolidatesIt) {
     };
 
     EXPECT_THAT(calculated("b_0503130"), ElementsAre("10|3|30", "280|0|3"));
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     EXPECT_THAT(calculated("b_0503120"), ElementsAre("10|3|30", "280|0|403"));
     EXPECT_THAT(calculated("b_0503140"), testing::Contains("583|0|7"));
-    become_budget(5);
+    become_budget(OrganisationType::budgets);
     EXPECT_THAT(calculated("b_0503120"), ElementsAre("10|5|50", "280|0|0"));
 }
 
@@ -266,12 +266,12 @@ TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     const std::string unidentified = "|Невыясненные поступления прошлых лет";
 
     EXPECT_THAT(calculated("s_0503130"), ElementsAre("3|Своё название", "320" + unidentified));
-    context.settings.qmembase.vidbud_bas = 1;
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);
     set_scheme_options(u"templs20", "", "voc_kons");
     EXPECT_THAT(calculated("s_0503130"), IsEmpty());
     EXPECT_EQ(dialogs.messages.at(0), "Расчет консолидированного отчета не предусмотрен");
 
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     EXPECT_THAT(calculated("s_0503120"), ElementsAre("3|Своё название", "4300" + unidentified));
     EXPECT_THAT(calculated("s_0503140"), ElementsAre("4000" + unidentified));
 }

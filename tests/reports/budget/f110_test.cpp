@@ -29,8 +29,8 @@ protected:
         write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
     }
 
-    void become_budget(int type) {
-        context.settings.qmembase.orgtyp_bas = type;
+    void become_budget(OrganisationType type) {
+        context.settings.qmembase.orgtyp_bas = int(type);
         context.settings.qmembud.kodb_bud = "901";
         context.rebuild_forms();
     }
@@ -108,18 +108,22 @@ TEST_F(Form110, EachKindOfBudgetSumsItsOwnSources) {
               {"1|1|140110131|" + services + "|0|" + std::to_string(amount), "2|0|340210510||0|50"});
         amount *= 2;
     }
-    const std::tuple<int, QString, int> cases[] = {
-        {4, "0503110", 7}, {4, "0503110fo", 2}, {4, "0503110gr", 0}, {5, "0503110fo", 8}, {5, "0503110fo2", 50}};
+    using enum OrganisationType;
+    const std::tuple<OrganisationType, QString, int> cases[] = {{financial_body, "0503110", 7},
+                                                                {financial_body, "0503110fo", 2},
+                                                                {financial_body, "0503110gr", 0},
+                                                                {budgets, "0503110fo", 8},
+                                                                {budgets, "0503110fo2", 50}};
     for (const auto& [type, form_num, expected] : cases) {
         become_budget(type);
         const auto report = open(form_num, chief);
         EXPECT_EQ(report->calculate().done, expected != 0);
-        EXPECT_EQ(details_of(*report).sum(credit), Decimal(expected)) << type << ' ' << form_num.toStdString();
+        EXPECT_EQ(details_of(*report).sum(credit), Decimal(expected)) << int(type) << ' ' << form_num.toStdString();
     }
 }
 
 TEST_F(Form110, SectionsShareATableAndALineWithAmountsNeedsItsCode) {
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     store(u"k_110", school, balances, {"1|1|140110131||5|-5", "2|0|340210510||0|8"});
     const auto first = open("0503110", school, Caller::batch);
     EXPECT_EQ(first->save_click().soer, "(Нет кода)");
@@ -149,7 +153,7 @@ TEST_F(Form110, PickedCodesFillTheEmptyLineOfANewReportFirst) {
 }
 
 TEST_F(Form110, LaterSectionsOfferOnlyTheCodesOfTheAccount) {
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     store(u"k_110", school, balances, {"2|1|340210130||0|1"});
     store(u"k_1103", school, {col::chet, c[5]}, {"140110131|1"});
     for (const QString& form_num : {u"05031102"_s, u"05031103"_s}) {
@@ -187,7 +191,7 @@ TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
 }
 
 TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     context.settings.qmembud.inn_bud = "7700000001";
     post({post::nd, post::nk, post::gsum},
          {"320211510|340210510|500", "340210510|320211610|200", "340220610|320211610|40", "340210510|340230000|300"});
@@ -203,7 +207,7 @@ TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
 }
 
 TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     const auto calculated = [&] {
         const auto report = open("05031102", chief);
         report->calculate();
@@ -218,7 +222,7 @@ TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
 }
 
 TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
-    become_budget(4);
+    become_budget(OrganisationType::financial_body);
     const auto report = open("0503110fo2");
     const auto imported = [&](const QString& name) {
         Table page = table_of({number_field(col::chet, 9), number_field(ColumnName(u"adm"), 3),

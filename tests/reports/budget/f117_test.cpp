@@ -18,8 +18,7 @@ protected:
     static constexpr int budget = chief;
 
     Form117() {
-        context.settings.qmembase.orgtyp_bas = 4;
-        context.settings.qmembase.vidbud_bas = 2;
+        context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
         context.settings.qmembud.kodb_bud = "901";
         context.rebuild_forms();
     }
@@ -42,7 +41,7 @@ TEST_F(Form117, IncomesKeepTheRemainderOfTheirSumsAndShowOtherBudgetsCodes) {
                             "90111301995100000130|0|1|0|1"));
 
     // A body that consolidates budgets has all levels in its own report.
-    context.settings.qmembase.orgtyp_bas = 5;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     set_options("voc_otkl");
     EXPECT_THAT(lines_of(open("0503117_d", budget)->rows(), {col::saldo, col::id}),
                 ElementsAre("549|0", "600|0", "-50|0", "-1|0"));
@@ -193,7 +192,7 @@ TEST_F(Form117, SourcesAreCalculatedWithEachAmountOnce) {
 }
 
 TEST_F(Form117, ABodyThatConsolidatesBudgetsSumsTheirReports) {
-    context.settings.qmembase.orgtyp_bas = 5;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     set_options("", "voc_adm voc_kodp voc_itog");
     for (const int member : {school, library, outsider, budget}) {
         store(u"mdoh_117", member, coded, {"18210102010011000110|10|1", "10010102010012100110|20|2"});

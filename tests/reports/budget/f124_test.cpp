@@ -22,7 +22,7 @@ protected:
     static constexpr int budget = 4, budget_deposits = 5, marked = 6;
 
     Form124() {
-        context.settings.qmembase.orgtyp_bas = 4;
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
         context.settings.qmembud.kodb_bud = "9801";
         put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
             {"1|7700000001|БД", "2|7700000002|БД", "3|7700000003|БД|0", "4|9801|БД", "5|9801|ВР", "6|7700000006|БД|7"});

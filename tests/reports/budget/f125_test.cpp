@@ -60,7 +60,7 @@ TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
 }
 
 TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
-    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     const std::tuple<QString, std::string, int> cases[] = {
         {"140110151", "05|" + transfer_in + "|120551561|0|1", 0},
         {"140110151", "10|" + transfer_in + "|120551561|0|1", 1},
@@ -191,7 +191,7 @@ TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
     EXPECT_THAT(calculated("140110151"), ElementsAre("неденежные расчеты|048||0|12"));
 
     // A consolidation of budgets leaves out its own settlements, and names the others by their chapters.
-    context.settings.qmembase.orgtyp_bas = 5;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
     context.settings.qmembud.kodb_bud = "901";
     context.settings.qmembud.okato_bud = "45000999";
     EXPECT_THAT(calculated("140110151"),

@@ -88,7 +88,7 @@ TEST_F(Form128, TheChiefAdministratorsExpensesComeFromTheReportsThatTheSchemeNam
 }
 
 TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
-    context.settings.qmembase.orgtyp_bas = 4;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     context.settings.qmembud.kodb_bud = "901";
     set_option(u"templ28", voc_117, true);
     store(u"kras_128", school, expense, {article + "244|100|90|1|80|2|70|60"});
@@ -96,7 +96,7 @@ TEST_F(Form128, ABudgetTakesOnePlanForAppropriationsAndLimits) {
     EXPECT_THAT(calculated("0503128_r", chief, entered), ElementsAre("500|500|1|80|2|70|65"));
 
     // A consolidated budget has it by levels.
-    context.settings.qmembase.vidbud_bas = 1;
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::city_district);
     Fields fields{text_field(col::kod, 20), integer_field(ColumnName(u"str317"))};
     for (const int column : {10, 13, 14, 15, 23, 26, 27, 28}) fields.push_back(amount_field(c[column]));
     give(u"kras_317", fields, {"90101040110100001244|200|1000|200|30|4|500|60|7|0.80", "00079000000000000000|450|9"});

@@ -137,7 +137,7 @@ TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
     EXPECT_EQ(texts({.month = march, .members = {school, library}}, {1, 3, 7, 10}),
               "Комитет|Свой|7700000009|бюджет муниципального района");
     EXPECT_EQ(texts({.month = march, .members = {library}}, {1, 3, 7}), "Библиотека|Свой|7700000002");
-    context.settings.qmembase.orgtyp_bas = 2;
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::administrator);
     EXPECT_EQ(texts({chief, march}, signers), "Свой|Своя|7700000009|11|901|");
     own.ruk_cb = "Директор", own.buh_cb = "Главбух";
     EXPECT_EQ(texts({school, march}, signers), "Иванов И. П.|Директор|7700000001|22|902|Главбух");

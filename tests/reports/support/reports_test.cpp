@@ -6,8 +6,7 @@ namespace zelmina {
 
 ReportsTest::ReportsTest() {
     context.settings.qmembase.month_bas = march;
-    context.settings.qmembase.orgtyp_bas = 3;
-    context.settings.qmembase.vidbud_bas = 3;
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
     context.settings.qmembud.ved_bud = "901";
     context.settings.qmembud.inn_bud = "7700000009";
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},

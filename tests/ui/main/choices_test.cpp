@@ -18,7 +18,7 @@ TEST(OrganisationChoice, OrderAndMembersOfAConsolidation) {
     StarterContext t;
     t.put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"org_name"), TextColumn(u"krn")},
           {"1|Прочие|БД|А|", "2|72|БД|Г|", "3|71|БД|Д|", "4|9801|БД|Я|", "5|75|БД|Б|0", "6|76|БД|Б|-", "7|72|ПДД|В|"});
-    t.context.settings.qmembase.orgtyp_bas = 4;
+    t.context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     t.context.settings.qmembud = {.inn_bud = "71", .kodb_bud = "9801"};
     const std::vector<Organisation> listed = listed_organisations(t.context);
     EXPECT_EQ(ids_of(listed), (Ids{4, 3, 5, 7, 2, 1}));

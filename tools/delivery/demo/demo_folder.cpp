@@ -1,6 +1,7 @@
 #include "delivery/demo/demo_folder.h"
 
 #include "app/folder_paths.h"
+#include "app/settings.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/working_folder.h"
 #include "delivery/year_content.h"
@@ -14,23 +15,25 @@ struct RoleOf {
     Role role;
     QStringView folder;
     const Organisation& organisation;
-    int organisation_type;
+    OrganisationType organisation_type;
 };
 
-const std::array<RoleOf, roles.size()> role_table{{{Role::chief_administrator, u"chief", administration, 3},
-                                                   {Role::financial_body, u"finance", financial_body, 4},
-                                                   {Role::school, u"school", school, 1},
-                                                   {Role::library, u"library", library, 1},
-                                                   {Role::culture_house, u"culture", culture_house, 1},
-                                                   {Role::sports_school, u"sport", sports_school, 1}}};
+const std::array<RoleOf, roles.size()> role_table{
+    {{Role::chief_administrator, u"chief", administration, OrganisationType::chief_administrator},
+     {Role::financial_body, u"finance", financial_body, OrganisationType::financial_body},
+     {Role::school, u"school", school, OrganisationType::recipient},
+     {Role::library, u"library", library, OrganisationType::recipient},
+     {Role::culture_house, u"culture", culture_house, OrganisationType::recipient},
+     {Role::sports_school, u"sport", sports_school, OrganisationType::recipient}}};
 
 const RoleOf& of(Role role) {
     return role_table.at(std::size_t(role));
 }
 
-// The district's budget is of kind 3 for a chief administrator and of kind 2 for a financial body; either way its
-// row in org_sv is 3.
-constexpr int district_budget = 3;
+// The district's budget, which is also its row in org_sv.
+constexpr BudgetLevel district_budget = BudgetLevel::municipal_district;
+// The kinds of support of the directory, as the starter rows of org_vbd name them.
+constexpr QStringView budget_activity = u"БД", own_income = u"ПДД", deposits = u"ВР", assignment = u"ГМЗ";
 
 Value text(QStringView view) {
     return view.toString();
@@ -56,10 +59,10 @@ QString with_initials(QStringView person) {
 
 void fill_settings(YearContent& content, const RoleOf& role) {
     const Organisation& whose = role.organisation;
-    const bool financial = role.organisation_type == 4;
+    const bool financial = role.organisation_type == OrganisationType::financial_body;
     set(content[u"membase"][0], {{u"month_bas", 12},
-                                 {u"orgtyp_bas", role.organisation_type},
-                                 {u"vidbud_bas", financial ? district_budget - 1 : district_budget}});
+                                 {u"orgtyp_bas", int(role.organisation_type)},
+                                 {u"vidbud_bas", budget_kind(role.organisation_type, district_budget)}});
     set(content[u"membud"][0], {{u"name_bud", text(whose.full_name)},
                                 {u"inn_bud", text(whose.inn)},
                                 {u"kodb_bud", financial ? text(budget_code) : text(u"")},
@@ -74,10 +77,10 @@ void fill_settings(YearContent& content, const RoleOf& role) {
 // A row of the directory under its id, which is the same in every role's folder.
 struct Entry {
     Organisation organisation;
-    QStringView plat_mark = u"БД";
+    QStringView plat_mark = budget_activity;
     QStringView krn = u"";
     QStringView tipuk = u"К";
-    int sv_id = district_budget;
+    BudgetLevel level = district_budget;
 };
 
 void add_organisation(Table& org, const Entry& entry, int id) {
@@ -94,7 +97,7 @@ void add_organisation(Table& org, const Entry& entry, int id) {
               {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(oktmo)},
               {u"lic_ch", text(organisation.personal_account)},
-              {u"sv_id", entry.sv_id}});
+              {u"sv_id", int(entry.level)}});
 }
 
 void add_requisites(Table& org_rek, const Organisation& organisation) {
@@ -128,25 +131,26 @@ Organisation chapter_of(const Organisation& chief) {
 // consolidation, and the budget's out of the financial body's. A chief administrator's sums leave under its INN, so
 // the financial body knows the chapter by the administration's INN.
 std::vector<Entry> directory_of(const RoleOf& role) {
-    const Entry chapter{chapter_of(administration), u"БД", u"0", u"Г"};
+    const Entry chapter{chapter_of(administration), budget_activity, u"0", u"Г"};
     std::vector<Entry> entries;
     const auto institution = [&](const Organisation& whose) {
-        entries.push_back({whose, u"ГМЗ"});
-        entries.push_back({whose, u"ПДД"});
+        entries.push_back({whose, assignment});
+        entries.push_back({whose, own_income});
     };
     switch (role.role) {
         case Role::chief_administrator:
             for (const Organisation& organisation : organisations) entries.push_back({organisation});
             entries.push_back(chapter);
-            entries.push_back({administration, u"ВР"});
+            entries.push_back({administration, deposits});
             for (const Organisation& whose : institutions) institution(whose);
             break;
         case Role::financial_body: {
-            entries = {{administration, u"БД", u"", u"Г"}, {financial_body}, {budget, u"БД", u"0", u"Г"}};
+            entries = {
+                {administration, budget_activity, u"", u"Г"}, {financial_body}, {budget, budget_activity, u"0", u"Г"}};
             for (const Settlement& settlement : settlements) {
                 entries.push_back({{settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"",
                                     u"", u"", settlement.chapter},
-                                   u"БД",
+                                   budget_activity,
                                    u"",
                                    u"Г",
                                    settlement.level});
@@ -163,8 +167,8 @@ std::vector<Entry> directory_of(const RoleOf& role) {
 // The organisations keep the ids that they have in the chief administrator's or the financial body's directory.
 int id_of(const Entry& entry) {
     if (entry.organisation.inn == chapter) return consolidated_id;
-    if (entry.plat_mark == u"ВР") return deposits_id;
-    return entry.organisation.id + (entry.plat_mark == u"ПДД" ? 1 : 0);
+    if (entry.plat_mark == deposits) return deposits_id;
+    return entry.organisation.id + (entry.plat_mark == own_income ? 1 : 0);
 }
 
 void fill_organisations(YearContent& content, const RoleOf& role) {
@@ -288,7 +292,7 @@ const Organisation& organisation_of(Role role) {
     return of(role).organisation;
 }
 
-int organisation_type_of(Role role) {
+OrganisationType organisation_type_of(Role role) {
     return of(role).organisation_type;
 }
 

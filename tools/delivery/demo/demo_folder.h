@@ -24,8 +24,8 @@ QString folder_of(Role role);
 // Whose settings it has.
 const Organisation& organisation_of(Role role);
 
-// The organisation type of its settings: 3 a chief administrator, 4 a financial body, 1 a recipient.
-int organisation_type_of(Role role);
+// The organisation type of its settings: a chief administrator, a financial body or a recipient.
+OrganisationType organisation_type_of(Role role);
 
 // Writes into the demo's folder a working folder for each role, each with its two year folders and its turnover files.
 //

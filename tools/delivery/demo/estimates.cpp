@@ -149,7 +149,7 @@ Activity financial_body_activity() {
     Activity activity = common_activity(financing, officials, 1);
     for (const Settlement& settlement : demo::settlements) {
         const Counterparty party = settlement_party(settlement);
-        const qint64 share = settlement.level == 4 ? 1 : 2;
+        const qint64 share = settlement.level == BudgetLevel::rural_settlement ? 1 : 2;
         activity.spendings.push_back({u"Дотация поселению"_s,
                                       {equalisation.code(u"511", u"251"), party},
                                       u"140120251"_s,

@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <array>
 
+#include "app/organisation_types.h"
+
 // The made-up municipal district of the demo. No region has the number 98, so its codes belong to nobody.
 namespace zelmina::demo {
 
@@ -128,13 +130,13 @@ struct Settlement {
     QStringView inn;
     QStringView chapter;
     QStringView oktmo;
-    int level;  // a row of org_sv
+    BudgetLevel level;  // also its row of org_sv
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
-               u"9801000217", u"921", u"98601410", 4},
+               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
-               u"9801000231", u"922", u"98601101", 5}};
+               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement}};
 
 }  // namespace zelmina::demo

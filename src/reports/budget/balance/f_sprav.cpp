@@ -116,7 +116,7 @@ Calculation f_sprav::calculateform() {
     const std::optional<Table> members = balances_of_members(*this);
     if (!members) return zapot(context(), calculation_order());
 
-    const bool is_of_region = context().budget_kind() == 1;
+    const bool is_of_region = context().budget_level() == BudgetLevel::region;
     if (is_of_region && !option(voc_kons) && consolidates(*this, Consolidator::chief_administrator)) {
         tell({"Расчет консолидированного отчета не предусмотрен"});
         return {};

@@ -21,20 +21,22 @@ struct Source {
 
 struct Summation {
     QStringView table;
-    bool by_budget;               // the INN is the budget's code, and not the chief administrator's
-    std::vector<int> types = {};  // of organisation; none: any
+    bool by_budget;                            // the INN is the budget's code, and not the chief administrator's
+    std::vector<OrganisationType> types = {};  // none: any
     std::vector<Source> sources;
     MemberRule::LeftOut left_out = MemberRule::LeftOut::krn_zero;
 };
 
+using enum OrganisationType;
+
 // A separating balance counts as a balance. The budget has account 19, unidentified receipts, in its own 0503140.
 const Summation summations[] = {
-    {u"k_130", false, {2, 3}, {{u"k_130"}, {u"k_230"}}},
-    {u"k_120", true, {4}, {{u"k_130", itog130}, {u"k_230", itog130}, {u"k_140", itog140}}},
-    {u"k_120", true, {5}, {{u"k_120"}}, MemberRule::LeftOut::nobody},
+    {u"k_130", false, {administrator, chief_administrator}, {{u"k_130"}, {u"k_230"}}},
+    {u"k_120", true, {financial_body}, {{u"k_130", itog130}, {u"k_230", itog130}, {u"k_140", itog140}}},
+    {u"k_120", true, {budgets}, {{u"k_120"}}, MemberRule::LeftOut::nobody},
     {u"k_140", true, {}, {{u"k_140"}}},
-    {u"g_130", false, {2, 3}, {{u"g_130"}, {u"g_230"}}},
-    {u"g_120", true, {4}, {{u"g_130", col::str_num, u"19"}, {u"g_230"}, {u"g_140"}}},
+    {u"g_130", false, {administrator, chief_administrator}, {{u"g_130"}, {u"g_230"}}},
+    {u"g_120", true, {financial_body}, {{u"g_130", col::str_num, u"19"}, {u"g_230"}, {u"g_140"}}},
     {u"g_140", true, {}, {{u"g_140"}}},
 };
 

@@ -38,7 +38,8 @@ Table CodedReport::on_classifier(const Table& rows, const Table& classifier) {
 }
 
 QString CodedReport::own_budget_level() {
-    const int level = context().OrgType() == 5 ? organisation().sv_id : context().budget_kind() + 1;
+    const int level =
+        context().OrgType() == OrganisationType::budgets ? organisation().sv_id : int(context().budget_level());
     const QString zna = voc_temp(folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level)).value_or(QString());
     if (is_blank(zna)) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
     return zna.trimmed();

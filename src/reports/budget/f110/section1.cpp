@@ -99,7 +99,7 @@ Calculation f_110::calculateform() {
     if (!is_of_budget_activity_now(*this) || !consolidates(*this) || section.balance() == u"230") {
         return zapot(context(), calculation_order());
     }
-    if (context().OrgType() == 4 && section.balance() == u"130") {
+    if (context().OrgType() == OrganisationType::financial_body && section.balance() == u"130") {
         tell({"Расчет для данного статуса не предусмотрен", "Возврат"});
         return Calculation::failure();
     }

@@ -25,7 +25,8 @@ void unify(Table& rows, const Scheme& scheme, const Context& context) {
         rows.update(is_on_account, [](Row row) { row[col::chet] = with_kosgu(row[col::chet], u"000"); });
     }
     set_administrator(rows, col::kod,
-                      common_administrator(scheme.keeps_administrator(), context.OrgType() <= 3, context.kppp()));
+                      common_administrator(scheme.keeps_administrator(),
+                                           context.OrgType() <= OrganisationType::chief_administrator, context.kppp()));
     for (Row row : rows) {
         if (row[col::kod].isEmpty()) continue;
         if (has_code_part(row)) {
@@ -39,12 +40,13 @@ void unify(Table& rows, const Scheme& scheme, const Context& context) {
 // What the members settled with each other, by the part, account and code of the certificate.
 Table mutual_settlements(const creport& report, const Scheme& scheme) {
     const Context& context = report.context();
-    Table rows = mapped_settlements(context, report.organisation(), report.month(),
-                                    {.mapping = context.OrgType() <= 3 ? settled::z_110 : settled::z_110fo,
-                                     .left_out_by = settled::i110,
-                                     .needs_voc_kons = true,
-                                     .parties = SettlementRule::Parties::not_of_higher_budgets,
-                                     .own_chapter = true});
+    Table rows = mapped_settlements(
+        context, report.organisation(), report.month(),
+        {.mapping = context.OrgType() <= OrganisationType::chief_administrator ? settled::z_110 : settled::z_110fo,
+         .left_out_by = settled::i110,
+         .needs_voc_kons = true,
+         .parties = SettlementRule::Parties::not_of_higher_budgets,
+         .own_chapter = true});
     unify(rows, scheme, context);
     for (Row row : rows) {
         const bool drops_kind = row[col::rasdel] == expenses && !scheme.keeps_expense_kind();
@@ -108,10 +110,10 @@ Table saved_by_members(const creport& report, QStringView table, bool same_kind)
 
 Table lines_of_members(const creport& report) {
     Table rows = report.rows().structure();
-    const int type = report.context().OrgType();
-    if (type == 5) {
+    const OrganisationType type = report.context().OrgType();
+    if (type == OrganisationType::budgets) {
         rows.append(saved_by_members(report, u"k_110", true));
-    } else if (type == 4) {
+    } else if (type == OrganisationType::financial_body) {
         for (const QStringView table : {u"kgr_110", u"kfo_110", u"klik_110"}) {
             rows.append(saved_by_members(report, table, true));
         }
@@ -128,14 +130,15 @@ Table lines_of_members(const creport& report) {
 }  // namespace
 
 Table consolidated_lines(const creport& report, const Scheme& scheme) {
-    const int type = report.context().OrgType();
-    if (type == 4 && scheme.balance() == u"140") return saved_by_members(report, u"kfo_110", false);
+    const OrganisationType type = report.context().OrgType();
+    if (type == OrganisationType::financial_body && scheme.balance() == u"140")
+        return saved_by_members(report, u"kfo_110", false);
 
     Table rows = lines_of_members(report);
-    if (type != 5) rows.append(corrections(report, scheme));
+    if (type != OrganisationType::budgets) rows.append(corrections(report, scheme));
     unify(rows, scheme, report.context());
     rows = rows.sum_by(line_key);
-    if (type == 4) rows = with_amounts(rows);
+    if (type == OrganisationType::financial_body) rows = with_amounts(rows);
 
     for (Row row : rows) {
         for (const int column : {2, 5, 6}) row[col::c[column]] += row[ckorbd];

@@ -38,7 +38,8 @@ Table turnovers(const QString& file, const QString& inn, int month) {
 Calculation f_1102::calculateform() {
     if (is_of_budget_activity_now(*this) && consolidates(*this, Consolidator::budget)) {
         const Table saved = from_members();
-        return Calculation::of(saved.empty() && context().OrgType() == 4 ? from_balance() : saved);
+        return Calculation::of(saved.empty() && context().OrgType() == OrganisationType::financial_body ? from_balance()
+                                                                                                        : saved);
     }
     if (!org_id() || organisation().inn != context().inn()) return {};
     const QString own_file = turnover_file(context().workplace.dfoxusf, context().inn());
@@ -75,7 +76,7 @@ Table f_1102::from_turnover_files(const QString& own_file) const {
 }
 
 Table f_1102::from_members() const {
-    const bool of_budgets = context().OrgType() == 5;
+    const bool of_budgets = context().OrgType() == OrganisationType::budgets;
     Table saved =
         rows_of_members(context(), of_budgets ? u"k_110" : u"kfo_110", organisation(), month(),
                         {.same_kind = of_budgets}, [](ConstRow row) { return row[col::rasds] == 2 && is_detail(row); });

@@ -162,8 +162,8 @@ Calculation f_1103::calculateform() {
 }
 
 Table f_1103::from_members() const {
-    const QStringList tables =
-        context().OrgType() == 5 ? QStringList{form().param_str} : QStringList{"kgr_1103", "klik_1103"};
+    const QStringList tables = context().OrgType() == OrganisationType::budgets ? QStringList{form().param_str}
+                                                                                : QStringList{"kgr_1103", "klik_1103"};
     Table lines = rows().structure();
     for (const QString& table : tables)
         lines.append(rows_of_members(context(), table, organisation(), month(), {}, is_detail));

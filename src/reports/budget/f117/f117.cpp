@@ -30,13 +30,15 @@ Calculation calculate_117(Context& context, const CalculationOrder& order, int r
         context.dialogs().inform({"Расчёт для данной организации недоступен"});
         return Calculation::failure();
     }
-    return context.OrgType() == 4 ? ras117(context, order, rasdel) : r117_114(context, order, rasdel);
+    return context.OrgType() == OrganisationType::financial_body ? ras117(context, order, rasdel)
+                                                                 : r117_114(context, order, rasdel);
 }
 
 bool is_of_one_budget(const creport& report, const Totals& totals) {
     const Context& context = report.context();
-    return context.OrgType() == 4 ||
-           (context.OrgType() == 5 && totals.entry() && report.organisation().inn != context.KodB());
+    return context.OrgType() == OrganisationType::financial_body ||
+           (context.OrgType() == OrganisationType::budgets && totals.entry() &&
+            report.organisation().inn != context.KodB());
 }
 
 void set_total_remainder(Table& lines, int total_line) {

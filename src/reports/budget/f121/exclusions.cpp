@@ -89,11 +89,12 @@ bool lists(ConstRow line, const QString& name) {
 }  // namespace
 
 Table exclusions_from_121(const creport& report) {
-    const Table settlements = mapped_settlements(report.context(), report.organisation(), report.month(),
-                                                 {.mapping = report.context().OrgType() >= 4 ? z_1211 : z_121,
-                                                  .left_out_by = i121,
-                                                  .needs_voc_kons = true,
-                                                  .own_chapter = true});
+    const Table settlements =
+        mapped_settlements(report.context(), report.organisation(), report.month(),
+                           {.mapping = report.context().OrgType() >= OrganisationType::financial_body ? z_1211 : z_121,
+                            .left_out_by = i121,
+                            .needs_voc_kons = true,
+                            .own_chapter = true});
     Table exclusions{integer_field(col::str_num), amount_field(b_125)};
     if (settlements.empty()) return exclusions;
 

@@ -97,7 +97,7 @@ Postings cash_postings(const creport& report, const Table& templ23) {
 
     const QString budget_file = context.KodB().isEmpty() ? QString() : budget_turnover_file(folder, context.KodB());
     if (!budget_file.isEmpty() && file_exists(budget_file)) {
-        const bool is_of_region = context.OrgType() < 4 && context.budget_kind() == 1;
+        const bool is_of_region = context.budget_level() == BudgetLevel::region;
         if (is_of_region) postings.append(budget_postings(report, budget_file, context.KodB(), columns));
         if (!Table(read_dbf_fields(own_file)).has(col_p1)) move_receivables_mark(postings);
     }

@@ -40,7 +40,9 @@ FormDescription as_0503124(FormDescription form, const QString& templ_name, cons
 Calculation calculate_124(Context& context, const CalculationOrder& order, MemberRule::LeftOut left_out,
                           const Columns& key) {
     const Organisation& head = order.organisation;
-    if (context.OrgType() != 4 || head.plat_mark != u"БД" || !consolidates(context, head)) return zapot(context, order);
+    if (context.OrgType() != OrganisationType::financial_body ||
+        head.plat_mark != SupportKinds(context.folder()).b_plat_mark() || !consolidates(context, head))
+        return zapot(context, order);
     return Calculation::of(
         rows_of_members(context, order.form.param_str, head, order.month, {.left_out = left_out}, is_detail)
             .sum_by(key));
@@ -48,8 +50,9 @@ Calculation calculate_124(Context& context, const CalculationOrder& order, Membe
 
 bool checks_budget_levels_124(const creport& report) {
     const Context& context = report.context();
-    return context.OrgType() == 4 ||
-           (context.OrgType() == 5 && report.org_id() != 0 && report.organisation().inn != context.KodB());
+    return context.OrgType() == OrganisationType::financial_body ||
+           (context.OrgType() == OrganisationType::budgets && report.org_id() != 0 &&
+            report.organisation().inn != context.KodB());
 }
 
 KristaMap coded_124_krista_map(const Columns& amounts) {

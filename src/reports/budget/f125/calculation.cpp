@@ -38,7 +38,7 @@ Table saved_by_members(const f_125& report) {
     for (const Organisation& budget : Organisations(context.folder()).with_inn(context.KodB()))
         std::erase(members, budget.id);
 
-    const bool by_totals = report.account()[kitog] && context.OrgType() != 5;
+    const bool by_totals = report.account()[kitog] && context.OrgType() != OrganisationType::budgets;
     Table rows = context.folder().read(report.form().param_str, {.organisations = members, .month = report.month()});
     rows = rows.filter(equals(f_chet, report.account_code()))
                .filter(by_totals ? finest_totals(report.account()) : is_detail)
@@ -84,12 +84,12 @@ Table summed(const f_125& report, Table rows) {
     const Context& context = report.context();
     set_administrator(rows, col::kod, report.option(scheme_col::voc_adm) ? report.own_chapter() : u"000"_s);
     // A consolidation of budgets shows only what was settled with those outside it.
-    if (context.OrgType() == 5) {
+    if (context.OrgType() == OrganisationType::budgets) {
         rows.erase_if([&](ConstRow row) {
             return one_of(row[vidb].toInt(), 5, 10, 13) && slice(row[okato], 1, 5) == slice(context.okat(), 1, 5);
         });
     }
-    if (report.account()[kgr2] && context.OrgType() >= 4 &&
+    if (report.account()[kgr2] && context.OrgType() >= OrganisationType::financial_body &&
         !one_of(report.account_code(), u"140120241", u"140110189")) {
         name_by_chapters(rows, context.folder());
     }
@@ -139,7 +139,8 @@ Calculation f_125::calculateform() {
     const std::vector<MutualSum> mutual = mutual_sums(*this);
     const auto is_inside = [&](ConstRow row) { return covers_every_kosgu() || row[kod_ppp] == context().kppp(); };
     for (const MutualSum& sum : mutual) apply_mutual_sum(lines, sum, is_inside);
-    if (context().OrgType() <= 3 && option(voc_grbs)) lines = without_own_chapter(*this, lines);
+    if (context().OrgType() <= OrganisationType::chief_administrator && option(voc_grbs))
+        lines = without_own_chapter(*this, lines);
 
     if (mutual.empty()) {
         dialogs().notice("Выполнен расчёт консолидированной формы 0503125 для кода счёта " + account_code());

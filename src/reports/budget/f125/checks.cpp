@@ -18,18 +18,19 @@ void mark_settled(Table& rows, ErrorDigit error, const RowTest& fails) {
 
 // A budget settles with those of the other levels. Nothing when any element will do.
 std::optional<QStringList> admitted_elements(const Context& context, const Organisation& organisation) {
-    int kind = 0;  // 2 a district, 3 a rural settlement, 4 an urban one
-    if (context.OrgType() == 5 && organisation.inn != context.KodB()) {
-        kind = organisation.innsv.toInt() - 1;
-    } else if (context.OrgType() == 4 && context.budget_kind() != 1) {
-        kind = context.budget_kind();
+    using enum BudgetLevel;
+    BudgetLevel level = none;  // a district or a settlement
+    if (context.OrgType() == OrganisationType::budgets && organisation.inn != context.KodB()) {
+        level = BudgetLevel(organisation.innsv.toInt());
+    } else if (context.OrgType() == OrganisationType::financial_body && context.budget_level() != city_district) {
+        level = context.budget_level();
     } else {
         return std::nullopt;
     }
     QStringList elements{"01", "02", "04"};
-    if (one_of(kind, 3, 4)) elements << "05";
-    if (one_of(kind, 2, 4)) elements << "10";
-    if (one_of(kind, 2, 3)) elements << "13";
+    if (one_of(level, rural_settlement, urban_settlement)) elements << "05";
+    if (one_of(level, municipal_district, urban_settlement)) elements << "10";
+    if (one_of(level, municipal_district, rural_settlement)) elements << "13";
     return elements;
 }
 

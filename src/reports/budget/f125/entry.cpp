@@ -42,7 +42,7 @@ public:
             return organisations({{inn1251, col::inn}, {kod_ppp1, kod_ppp}, {okato1, okato}});
         }
         if (one_of(column, col::k_name, inn125, kod_ppp, okato, vidb)) {
-            const bool by_name = column == col::k_name && report_.context().OrgType() != 5;
+            const bool by_name = column == col::k_name && report_.context().OrgType() != OrganisationType::budgets;
             return by_name || report_.option(voc_inn) ? counterparties() : chapters();
         }
         if (column == col::chet && report_.covers_every_kosgu()) {

@@ -55,7 +55,7 @@ Table f_125::in_sections(Table rows, KeysystemsExport& run) {
     set_administrator(rows, col::kod,
                       common_administrator(run.flags.vvv_adm == true, run.flags.vvv_adm1 == true, context().kppp()));
 
-    const QString usual_element = context().OrgType() >= 4 ? "05" : "02";
+    const QString usual_element = context().OrgType() >= OrganisationType::financial_body ? "05" : "02";
     for (const int number : {1, 2, 3}) {
         Table own = rows.filter(equals(col::rasdel, number));
         if (own.empty()) continue;

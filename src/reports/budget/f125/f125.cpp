@@ -160,7 +160,7 @@ FormDescription f_125::describe() const {
     // An import has shown the user what is incomplete, and takes what they have accepted.
     if (scope().caller == Caller::importing) form.saving.kont_save = {};
 
-    if (context().OrgType() != 5 && consolidates(*this)) {
+    if (context().OrgType() != OrganisationType::budgets && consolidates(*this)) {
         for (const ColumnName& box : exclusion_boxes(folder(), month())) {
             form.columns.push_back(plain_column(box, QString("Искл.при конс." + box.name().mid(1)), 50).check_box());
         }

@@ -38,14 +38,14 @@ bool takes_part(ConstRow row) {
 Table signed_settlements(const f_125& report) {
     using Parties = SettlementRule::Parties;
     const Context& context = report.context();
-    Table rows =
-        mapped_settlements(context, report.organisation(), report.month(),
-                           {.mapping = context.OrgType() == 2 ? z_125 : z_1251,
-                            .parties = context.OrgType() == 5 ? Parties::of_own_budget : Parties::of_local_budgets,
-                            .own_chapter = true,
-                            .needs_correspondent = false,
-                            .with_totals = true,
-                            .follows_voc_0 = false});
+    Table rows = mapped_settlements(
+        context, report.organisation(), report.month(),
+        {.mapping = context.OrgType() == OrganisationType::administrator ? z_125 : z_1251,
+         .parties = context.OrgType() == OrganisationType::budgets ? Parties::of_own_budget : Parties::of_local_budgets,
+         .own_chapter = true,
+         .needs_correspondent = false,
+         .with_totals = true,
+         .follows_voc_0 = false});
     rows = rows.filter(takes_part).filter(consolidated_settlements(report));
     rows.add_column(text_field(outgoing, 9));
     for (Row row : rows) {

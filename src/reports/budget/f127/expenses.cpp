@@ -83,7 +83,8 @@ const ReportClass<f_127r> registered("f_127r");
 
 FormDescription f_127r::describe() const {
     // The chief administrator of a region's budget reports no plan.
-    const bool reports_plan = context().OrgType() != 3 || context().budget_kind() != 1;
+    const bool reports_plan =
+        context().OrgType() != OrganisationType::chief_administrator || context().budget_level() != BudgetLevel::region;
     FormDescription form = expense_form({
         amount_column(col::plan, u"4.Утвержденные бюджетные назначения").red_if([reports_plan](ConstRow row) {
             return reports_plan && is_exceeded(col::plan)(row);

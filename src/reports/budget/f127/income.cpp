@@ -74,12 +74,13 @@ Table f_127d::itog_click(Table rows, const Totals& totals) {
 }
 
 void f_127d::check(Table& lines) {
-    if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
+    if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
 
     // Only the one who holds the plan of a code can exceed it.
     const QString& inn = organisation().inn;
-    const bool holds_every_plan = context().OrgType() > 1 && !inn.isEmpty() &&
-                                  (inn == context().inn() || (context().OrgType() < 4 && inn == context().kppp()));
+    const bool holds_every_plan =
+        context().OrgType() > OrganisationType::recipient && !inn.isEmpty() &&
+        (inn == context().inn() || (context().OrgType() < OrganisationType::financial_body && inn == context().kppp()));
     mark_rows(lines, above_plan, [&](ConstRow row) {
         return is_detail(row) && abs(row[col::plan]) < abs(row[col::fact]) &&
                (holds_every_plan || slice(row[col::kod], 1, 3) == context().kppp());

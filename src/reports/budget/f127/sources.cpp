@@ -58,7 +58,7 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
 }
 
 void f_127i::check(Table& lines) {
-    if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
+    if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
     const bool holds_every_plan = consolidates(*this, Consolidator::chief_administrator);
     mark_rows(lines, above_plan, [&](ConstRow row) {
         return is_detail(row) && !is_masked(row, masked_127, col::plan) && abs(row[col::plan]) < abs(row[col::fact]) &&

@@ -55,7 +55,7 @@ Table f_127bd::itog_click(Table rows, const Totals& totals) {
     lines = with_total_line(lines, dohod, totals);
     lines.fill(col::maska, mask_of_line(total_of_incomes, maska1));
     update_maska(lines, masked_127);
-    if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
+    if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
     return lines;
 }
 

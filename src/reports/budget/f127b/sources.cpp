@@ -54,7 +54,7 @@ Table f_127bi::itog_click(Table rows, const Totals& totals) {
     const Table ist_fin = classifier();
     Table lines = total_lines(entered_lines(rows, ist_fin), ist_fin, saved_section(u"bdoh_127", totals),
                               saved_section(u"bras_127", totals));
-    if (context().OrgType() == 4) mark_wrong_budget_levels(lines);
+    if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
 
     const bool has_plan = lines.any([](ConstRow row) { return row[col::plan] != 0; });
     if (!has_plan) lines.clear();

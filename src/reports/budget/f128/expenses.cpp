@@ -101,7 +101,8 @@ FormDescription f_128r::describe() const {
 
 // A report that can be derived from the month's other reports is calculated at once.
 void f_128r::new_templ() {
-    const bool is_budget = context().OrgType() == 5 || consolidates(*this, Consolidator::budget);
+    const bool is_budget =
+        context().OrgType() == OrganisationType::budgets || consolidates(*this, Consolidator::budget);
     const bool has_payables =
         own_details(*this, u"g_169").any([](ConstRow row) { return is_payable(row) && row[col::c[9]] != 0; });
     if (saved_section(is_budget ? u"mras_117" : u"kras_127").empty() && !has_payables) {
@@ -129,7 +130,7 @@ Table f_128r::sum_of_members() const {
     }
     sum = merged_by_code(sum, administrator);
 
-    const bool is_budget = context().OrgType() >= 4;
+    const bool is_budget = context().OrgType() >= OrganisationType::financial_body;
     if (is_budget && option(voc_117)) sum = with_execution(sum, execution_of_budget(), administrator);
     if (!is_budget && option(voc_127)) sum = with_execution(sum, execution_of_0503127(), administrator);
     return option(voc_169) ? with_payables(sum) : sum;
@@ -137,7 +138,7 @@ Table f_128r::sum_of_members() const {
 
 // The obligations stay as they were last saved.
 Table f_128r::derived_from_execution() const {
-    const Table execution = context().OrgType() == 5
+    const Table execution = context().OrgType() == OrganisationType::budgets
                                 ? as_obligations(rows(), own_details(*this, u"mras_117"),
                                                  {{appropriations, {col::plan}}, {executed, {col::fact}}})
                                 : execution_of_0503127();

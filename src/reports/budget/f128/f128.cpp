@@ -49,8 +49,8 @@ RowTest executed_above_approved(const creport& report) {
     const Context& context = report.context();
     const bool is_own = report.org_id() != 0 && report.organisation().inn == context.inn();
     const bool holds_appropriations =
-        consolidates(report) ||
-        (is_own && (context.OrgType() == 4 || (context.OrgType() < 4 && context.budget_kind() == 1)));
+        consolidates(report) || (is_own && (context.OrgType() == OrganisationType::financial_body ||
+                                            context.budget_level() == BudgetLevel::region));
     return obligation_above(executed, {holds_appropriations ? appropriations : limits});
 }
 
@@ -82,7 +82,7 @@ Table as_obligations(const Table& model, const Table& source, const AmountSource
 }
 
 bool has_subordinate_budgets(const Context& context) {
-    return context.OrgType() == 5 || context.budget_kind() == 1;
+    return context.consolidates_budgets() || context.budget_level() == BudgetLevel::region;
 }
 
 int line_in_0503317(ConstRow row) {

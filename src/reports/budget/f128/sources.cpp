@@ -123,7 +123,7 @@ Table f_128i::payments_of_budget() const {
 
 Table f_128i::sum_of_members() const {
     Table sum = working_form(rows_of_members(*this, is_detail));
-    const bool is_budget = context().OrgType() >= 4;
+    const bool is_budget = context().OrgType() >= OrganisationType::financial_body;
     if (option(is_budget ? voc_117 : voc_127)) {
         for (Row row : sum) clear_amounts(row, {appropriations, limits, executed});
         sum.append(is_budget ? payments_of_budget() : payments(own_details(*this, u"kist_127")));
@@ -136,7 +136,8 @@ Table f_128i::sum_of_members() const {
 Table f_128i::derived_from_execution() const {
     Table derived = saved_rows(month()).filter(is_detail);
     clear_amounts(derived, {being_accepted, by_tender});
-    derived.append(payments(own_details(*this, context().OrgType() == 5 ? u"mist_117" : u"kist_127")));
+    derived.append(
+        payments(own_details(*this, context().OrgType() == OrganisationType::budgets ? u"mist_117" : u"kist_127")));
     if (!option(voc_adm)) set_administrator(derived, col::kod, "000");
     return with_amounts(derived).sum_by({col::kod});
 }

@@ -148,9 +148,9 @@ FormDescription f_190::describe() const {
 
 Table f_190::itog_click(Table rows, const Totals&) {
     // A region's budget, like a consolidation of budgets, holds the objects of every chapter.
-    const int type = context().OrgType();
-    const bool of_any_chapter =
-        type == 5 || (type == 4 && context().budget_kind() == 1 && organisation().inn == context().KodB());
+    const OrganisationType type = context().OrgType();
+    const bool of_any_chapter = type == OrganisationType::budgets ||
+                                (context().consolidates_budgets() && organisation().inn == context().KodB());
     return total_objects(rows, {scheme(), folder().read(u"klas1908"), of_any_chapter ? QString() : context().kppp()},
                          org_id());
 }
