@@ -1,5 +1,7 @@
 #include "ui/grid/column_widths.h"
 
+#include "ui/grid/cell_text.h"
+
 namespace zelmina {
 namespace {
 
@@ -8,6 +10,7 @@ constexpr int widest_fitted = 480;
 constexpr int longest_code = 20;
 constexpr int widest_word = 110;
 constexpr std::size_t sampled_rows = 200;
+constexpr int widest_amount_digits = 12;  // hundreds of billions of roubles
 
 int sampled_width(const GridModel& model, int column, const QFontMetrics& metrics) {
     int width = 0;
@@ -28,6 +31,22 @@ int widest_number(const GridModel& model, int column, const QFontMetrics& metric
     const auto [least, most] = std::ranges::minmax_element(cells, {}, &Value::as<Decimal>);
     return std::max(metrics.horizontalAdvance(model.text(rows[least - cells.begin()], column)),
                     metrics.horizontalAdvance(model.text(rows[most - cells.begin()], column)));
+}
+
+// An amount column has room for the widest amount its cells can hold, up to hundreds of billions, so that an
+// amount typed or calculated later shows whole and the grid does not jump. Counts and numeric codes fit their figures.
+int widest_amount(const GridModel& model, int column, const QFontMetrics& metrics) {
+    const GridColumn& described = model.columns()[column];
+    if (described.computed) return 0;
+    const Field& field = model.rows().field(described.column);
+    if (field.decimals == 0) return 0;
+    const NumberShape shape = number_shape(field, described.mask);
+    std::int64_t digits = 0;
+    for (int place = 0; place < std::min(shape.whole_digits, widest_amount_digits) + shape.decimals; ++place) {
+        digits = digits * 10 + 9;
+    }
+    const Decimal amount = -Decimal::scaled(digits, shape.decimals);
+    return metrics.horizontalAdvance(cell_text(amount, described.mask, field.decimals));
 }
 
 // Codes and dates are short, and worthless when cut.
@@ -55,7 +74,7 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
         const GridColumn& described = model.columns()[column];
         int needed = 0;
         if (model.kind(column) == Value::Kind::number) {
-            needed = widest_number(model, column, metrics);
+            needed = std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
         } else if (holds_codes(model, column)) {
             needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
         }

@@ -177,6 +177,27 @@ TEST_F(GridTest, FindWalksTheMatchingLines) {
     EXPECT_THAT(rows_found({"", false}), IsEmpty());
 }
 
+TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsTyped) {
+    const ColumnName count{u"count"}, small{u"small"};
+    grid.set_content(table_of({text_field(col::kod, 4), amount_field(col::plan), amount_field(col::fact),
+                               number_field(small, 8, 2), number_field(count, 4)},
+                              {"1245|0|0|0|0"}),
+                     {{.column = col::kod, .caption = "Код"},
+                      {.column = col::plan, .caption = "План", .width = 40},
+                      {.column = col::fact, .caption = "Факт", .mask = "999 999.99"},
+                      {.column = small, .caption = "Доля"},
+                      {.column = count, .caption = "Число"}});
+    const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };  // the cell's margins
+    const auto advance = [&](const char* text) { return grid.fontMetrics().horizontalAdvance(text); };
+
+    EXPECT_GE(room(1), advance("-999 999 999 999.99"));  // an amount field of any size: hundreds of billions
+    EXPECT_GE(room(2), advance("-999 999.99"));          // the mask holds less
+    EXPECT_LT(room(2), advance("-9 999 999.99"));
+    EXPECT_GE(room(3), advance("-99 999.99"));  // N(8,2)
+    EXPECT_LT(room(3), advance("-999 999.99"));
+    EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
+}
+
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     grid.set_content(grid.rows(), {{.column = col::kod, .width = 100, .frozen = true},
                                    {.column = col::plan, .width = 300},
