@@ -1,5 +1,7 @@
 #include "ui/grid/column_widths.h"
 
+#include <QRegularExpression>
+
 #include "ui/grid/cell_text.h"
 
 namespace zelmina {
@@ -16,6 +18,18 @@ int sampled_width(const GridModel& model, int column, const QFontMetrics& metric
     int width = 0;
     for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
         width = std::max(width, metrics.horizontalAdvance(model.text(model.rows()[row], column)));
+    }
+    return std::min(width, widest_fitted);
+}
+
+// The widest word of the first rows' cells: codes, alone or in a list, in a text field wider than a code.
+int widest_word_in_cells(const GridModel& model, int column, const QFontMetrics& metrics) {
+    static const QRegularExpression between_words(u"[\\s,;]+"_s);
+    int width = 0;
+    for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
+        for (const QString& word : model.text(model.rows()[row], column).split(between_words, Qt::SkipEmptyParts)) {
+            width = std::max(width, metrics.horizontalAdvance(word));
+        }
     }
     return std::min(width, widest_fitted);
 }
@@ -77,6 +91,8 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
             needed = std::max(widest_number(model, column, metrics), widest_amount(model, column, metrics));
         } else if (holds_codes(model, column)) {
             needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
+        } else if (model.kind(column) == Value::Kind::text) {
+            needed = widest_word_in_cells(model, column, metrics);
         }
         widths[column] = std::max(widths[column], needed + padding);
     }

@@ -198,6 +198,20 @@ TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsT
     EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
 }
 
+TEST_F(GridTest, ACodeInAWideTextFieldIsShownWholeWhileAListOfCodesOrANameMayBeCut) {
+    const char* name = "Основные средства (балансовая стоимость)";
+    grid.set_content(
+        table_of({text_field(col::chet, 254), text_field(col::k_name, 254)},
+                 {"010100000|Основные средства (балансовая стоимость)", "010410000,010432000|Итого"}),
+        {{.column = col::chet, .caption = "Код", .width = 30}, {.column = col::k_name, .caption = "Имя", .width = 60}});
+    const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
+    const auto advance = [&](const char* text) { return grid.fontMetrics().horizontalAdvance(text); };
+
+    EXPECT_GE(room(0), advance("010100000"));
+    EXPECT_LT(room(0), advance("010410000,010432000"));
+    EXPECT_LT(room(1), advance(name));
+}
+
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     grid.set_content(grid.rows(), {{.column = col::kod, .width = 100, .frozen = true},
                                    {.column = col::plan, .width = 300},
