@@ -168,6 +168,17 @@ void ask_for_pdf(const TablePrint& table, QWidget& window) {
 
 }  // namespace
 
+namespace {
+
+// Paper shows figures the Russian way, 42 991 000,00, whatever the grid shows on the screen.
+QString printed_figure(QString text) {
+    const qsizetype point = text.lastIndexOf(u'.');
+    if (point >= 0) text[point] = u',';
+    return text;
+}
+
+}  // namespace
+
 TablePrint print_of(const GridModel& model, const QString& title, const QString& subtitle) {
     TablePrint table{title, subtitle};
     const GridColumns& columns = model.columns();
@@ -177,7 +188,10 @@ TablePrint print_of(const GridModel& model, const QString& title, const QString&
     for (int shown = 0; shown < model.rowCount(); ++shown) {
         const ConstRow row = model.row_at(shown);
         TablePrint::Line& line = table.lines.emplace_back();
-        for (int column = 0; column < model.columnCount(); ++column) line.cells << model.text(row, column).trimmed();
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QString text = model.text(row, column).trimmed();
+            line.cells << (table.columns[column].is_number ? printed_figure(text) : text);
+        }
         if (columns.front().colour) line.background = columns.front().colour(row);
     }
     return table;

@@ -103,6 +103,10 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
 
     const TablePrint printed = print_of(grid.model(), "МДК");
     EXPECT_EQ(printed.lines.size(), grid.rows().count(is_over_all_organisations));
+    const auto printed_deviation = std::ranges::find_if(printed.lines, [](const TablePrint::Line& line) {
+        return line.cells.contains(u"0,01") || line.cells.contains(u"-0,01");
+    });
+    EXPECT_NE(printed_deviation, printed.lines.end()) << "a deviation of a kopeck prints as 0,01";
     const QString pdf = files.path() + "/мдк.pdf";
     save_as_pdf(printed, pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
