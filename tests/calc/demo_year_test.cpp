@@ -97,5 +97,68 @@ TEST(DemoYear, ARecipientInItsOwnFolderGetsTheFiguresOfItsChiefAdministratorsCop
     EXPECT_GT(own.folder().read(u"kras_127").sum(col::k_fact), 0);
 }
 
+// The settlements' administrations send the financial body the files of their budgets. By the estimates, a month
+// brings a settlement 45 000.00 of land tax, 210 000.00 of the district's dotation and 60 000.00 of its road subsidy,
+// which is spent on the roads the same day, and it pays 250 000.00 of wages, all times its size: 1 for the rural
+// settlement and 2 for the urban one. The rural one also receives the administration's 150 000.00 a month. Each
+// opened the first year with 600 000.00 of cash times its size, so last year added 1 860 000.00 to the rural one's
+// (12 × (45 000 + 210 000 + 60 000 + 150 000 − 250 000 − 60 000)) and 120 000.00 to the urban one's
+// (12 × 2 × (45 000 + 210 000 + 60 000 − 250 000 − 60 000)); this year adds as much again.
+TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
+    DemoContext finance(demo::Role::financial_body);
+    // A settlement's income code: its administrator (the settlement's chapter where none is given), the code with
+    // the kind of its budget, and the kind of the income.
+    const struct {
+        const char* administrator;
+        const char* code;
+        const char* kind;
+        int rural, urban;
+    } incomes[] = {{"182", "10606043", "110", 540'000, 1'080'000},
+                   {"", "20215001", "150", 2'520'000, 5'040'000},
+                   {"", "20229999", "150", 720'000, 1'440'000},
+                   {"", "20249999", "150", 1'800'000, 0}};
+    const struct {
+        const demo::Settlement& settlement;
+        int opening_cash, closing_cash;
+    } budgets[] = {{demo::settlements[0], 2'460'000, 4'320'000}, {demo::settlements[1], 1'320'000, 1'440'000}};
+    for (const auto& [settlement, opening_cash, closing_cash] : budgets) {
+        SCOPED_TRACE(settlement.budget_code.toString().toStdString());
+        const bool rural = settlement.size == 1;
+        EXPECT_THAT(
+            zapot_all_forms(finance.context, settlement.budget_code.toString(), "БД").value().rasform.toStdString(),
+            testing::AllOf(testing::HasSubstr("0503124,"), testing::HasSubstr("0503140,")));
+
+        std::vector<std::string> received;
+        for (const auto& [administrator, code, kind, in_rural, in_urban] : incomes) {
+            if ((rural ? in_rural : in_urban) == 0) continue;
+            const QString whose = *administrator ? QString::fromLatin1(administrator) : settlement.chapter.toString();
+            const QString kod = whose + QLatin1StringView(code) + settlement.budget_kind.toString() + u"0000"_s +
+                                QLatin1StringView(kind);
+            received.push_back(u"%1|%2|%2"_s.arg(kod).arg(rural ? in_rural : in_urban).toStdString());
+        }
+        const Table incomes_124 = finance.folder().read(u"mdoh_124", {.organisations = {{settlement.id}}});
+        EXPECT_THAT(lines_of(incomes_124.filter(equals(col::calc_mark, false)), {col::kod, col::c[4], col::c[5]}),
+                    testing::UnorderedElementsAreArray(received))
+            << "the district's own budget is not the settlement's";
+
+        const auto balance = totalled(finance, u"k_140", u"templ40", settlement.id);
+        EXPECT_EQ(balance(211, 3), opening_cash);
+        EXPECT_EQ(balance(211, 6), closing_cash);
+        for (const int column : {3, 6}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
+    }
+
+    // What the district's budget paid them, in the financial body's own 0503124: the administration's transfer too.
+    zapot_all_forms(finance.context, demo::financial_body.inn.toString(), "БД");
+    const Table paid = finance.folder().read(u"mras_124", {.organisations = {{demo::financial_body.id}}});
+    const auto paid_under = [&](const char* code) {
+        return paid.sum(col::c[6], [&](ConstRow row) {
+            return row[col::ved] + row[col::rasd] + row[col::cst] + row[col::vid] == QLatin1StringView(code);
+        });
+    };
+    EXPECT_EQ(paid_under("99214019900060010511"), 2'520'000 + 5'040'000);
+    EXPECT_EQ(paid_under("992040999000S2010540"), 720'000 + 1'440'000);
+    EXPECT_EQ(paid_under("90114039900080010540"), 1'800'000);
+}
+
 }  // namespace
 }  // namespace zelmina

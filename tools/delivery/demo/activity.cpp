@@ -59,6 +59,11 @@ private:
         books_.post(date, debit, credit, amount, line_.analytics, line_.text + u": "_s + what);
     }
 
+    Kopecks amount_in(QDate month) const {
+        return line_.by_schedule ? roubles(line_.usual_roubles)
+                                 : amount_of(line_.usual_roubles, line_.analytics.code, month);
+    }
+
     Kopecks owed() const { return -books_.balance(line_.debt_account, line_.analytics); }
 
     QString advance_account() const { return u"1206"_s + line_.debt_account.right(2); }
@@ -70,7 +75,7 @@ private:
 
     void accrue(QDate month) {
         const QDate date = day_of(month, 25);
-        const Kopecks amount = amount_of(line_.usual_roubles, line_.analytics.code, month);
+        const Kopecks amount = amount_in(month);
         post(date, line_.cost_account, line_.debt_account + u"730"_s, amount, u"начисление"_s);
 
         const Kopecks prepaid =
@@ -101,7 +106,7 @@ private:
     void pay(QDate date) { post(date, line_.debt_account + u"830"_s, u"130405"_s + kosgu_, owed(), u"оплата"_s); }
 
     void pay_advance(QDate month) {
-        const Kopecks amount = amount_of(line_.usual_roubles, line_.analytics.code, month.addMonths(1));
+        const Kopecks amount = amount_in(month.addMonths(1));
         commit(end_of(month), amount);
         post(end_of(month), advance_account() + u"560"_s, u"130405"_s + kosgu_, amount, u"аванс"_s);
     }

@@ -28,6 +28,7 @@ struct Spending {
     Sequel sequel = Sequel::none;
     int every_months = 1;
     bool by_tender = false;
+    bool by_schedule = false;  // the usual amount every time, as a transfer to another budget is paid
 };
 
 // An income that is charged every month.

@@ -119,8 +119,11 @@ void distribute_authority(Municipality& municipality, const Organisation& chief_
     own = std::move(chief);
 }
 
-Side budget_account(QStringView kosgu) {
-    return {u"120211"_s.append(kosgu), {source_code(u"01050201050000"_s.append(kosgu))}};
+// The cash of a budget: the district's ("05") or a settlement's ("10", "13"), under the code of its change.
+Side budget_account(QStringView kosgu, QStringView budget_kind = u"05", QStringView administrator = chapter) {
+    BudgetCode code = source_code(u"010502010000"_s.insert(8, budget_kind).append(kosgu));
+    code.administrator = administrator.toString();
+    return {u"120211"_s.append(kosgu), {code}};
 }
 
 // Enters into the budget's books the cash that an organisation received and paid.
@@ -161,7 +164,8 @@ void enter_plans(Ledger& treasury, const Ledger& organisation) {
 
 // All that is forecast adds to the budget's cash and all that is appropriated takes from it, so the planned sources
 // cover the planned deficit.
-void plan_cash(Ledger& treasury, const Ledger& financial_body) {
+void plan_cash(Ledger& treasury, const Ledger& financial_body, QStringView budget_kind = u"05",
+               QStringView administrator = chapter) {
     Kopecks receipts = 0, payments = 0;
     for (const Ledger* books : {&std::as_const(treasury), &financial_body}) {
         for (const Posting& posting : books->postings()) {
@@ -171,9 +175,89 @@ void plan_cash(Ledger& treasury, const Ledger& financial_body) {
     }
     const QDate date(treasury.year(), 1, 1);
     const QString text = u"План изменения остатков"_s;
-    treasury.post(date, u"150411510"_s, u"150710510"_s, receipts, budget_account(u"510").analytics, text);
-    treasury.post(date, u"150710610"_s, u"150411610"_s, payments, budget_account(u"610").analytics, text);
+    const auto cash = [&](QStringView kosgu) { return budget_account(kosgu, budget_kind, administrator).analytics; };
+    treasury.post(date, u"150411510"_s, u"150710510"_s, receipts, cash(u"510"), text);
+    treasury.post(date, u"150710610"_s, u"150411610"_s, payments, cash(u"610"), text);
 }
+
+// A settlement's budget. Its administration collects the land tax, receives the district's transfers on the day
+// they are paid, and pays its staff and, out of the subsidy on the day it arrives, the repair of its roads. Its plan
+// is what it received and paid, to the kopeck.
+class SettlementBudget {
+public:
+    SettlementBudget(Ledger& books, const Settlement& settlement) : books_(books), settlement_(settlement) {}
+
+    void live_a_year(const Municipality& municipality) {
+        for (int month = 1; month <= 12; ++month) {
+            const QDate date(books_.year(), month, 1);
+            receive_cash(date.addDays(19), land_tax(), roubles(45'000 * settlement_.size), u"Земельный налог"_s);
+            pay_cash(date.addDays(date.daysInMonth() - 1), staff(), roubles(250'000 * settlement_.size),
+                     u"Заработная плата"_s);
+        }
+        for (const Books& payer : municipality) {
+            if (payer.ledger.kind() != u'1' || payer.organisation.inn.size() == budget_code.size()) continue;
+            for (const Posting& posting : payer.ledger.postings()) {
+                if (posting.credit.account == u"130405251" && posting.debit.analytics.party.inn == settlement_.inn)
+                    receive(posting);
+            }
+        }
+        for (const auto& [code, received] : received_) forecast(books_, received.first, received.second);
+        plan_cash(books_, Ledger(books_.year()), settlement_.budget_kind, settlement_.chapter);
+    }
+
+private:
+    Analytics land_tax() const {
+        return {income_code(u"10606043"_s + settlement_.budget_kind.toString() + u"0000110"_s, u"111", u"182")};
+    }
+
+    Analytics staff() const {
+        const Purpose governing{u"0104", u"9900000110", u"Обеспечение деятельности администрации поселения",
+                                settlement_.chapter};
+        return {governing.code(u"121", u"211")};
+    }
+
+    Side cash(QStringView kosgu) const { return budget_account(kosgu, settlement_.budget_kind, settlement_.chapter); }
+
+    void receive_cash(QDate date, const Analytics& analytics, Kopecks amount, const QString& text) {
+        books_.post({date, cash(u"510"), {u"140210"_s + analytics.code.kosgu, analytics}, amount, text});
+        auto& [line, received] = received_.try_emplace(analytics.code.code, analytics, 0).first->second;
+        received += amount;
+    }
+
+    void pay_cash(QDate date, const Analytics& analytics, Kopecks amount, const QString& text) {
+        books_.post({date, {u"140220"_s + analytics.code.kosgu, analytics}, cash(u"610"), amount, text});
+        const QString& kosgu = analytics.code.kosgu;
+        for (const QString& account : {u"15031"_s, u"15011"_s}) {
+            books_.post(QDate(books_.year(), 1, 1), account + u'1' + kosgu, account + u'2' + kosgu, amount,
+                        {analytics.code}, u"Бюджетные ассигнования"_s);
+        }
+    }
+
+    // The district pays under the target article of its transfer, and the settlement receives under the income
+    // code of the transfer's kind. A subsidy keeps its target code, and is spent under the same target article.
+    void receive(const Posting& payment) {
+        const BudgetCode& paid = payment.debit.analytics.code;
+        const QString group = paid.article() == u"9900060010"   ? u"20215001"_s
+                              : paid.article() == u"99000S2010" ? u"20229999"_s
+                                                                : u"20249999"_s;
+        Analytics received{
+            income_code(group + settlement_.budget_kind.toString() + u"0000150"_s, u"151", settlement_.chapter)};
+        const Earmark& earmark = payment.debit.analytics.earmark;
+        if (!earmark.purpose.isEmpty()) {
+            received.earmark = {earmark.purpose, paid.administrator + u' ' + paid.subsection() + u' ' + paid.article(),
+                                settlement_.chapter.toString() + received.code.code};
+        }
+        receive_cash(payment.date, received, payment.amount, payment.text);
+        if (earmark.purpose.isEmpty()) return;
+        const QString article = paid.article();
+        const Purpose roads{u"0409", article, u"Ремонт дорог местного значения", settlement_.chapter};
+        pay_cash(payment.date, {roads.code(u"244", u"225"), {}, received.earmark}, payment.amount, u"Ремонт дорог"_s);
+    }
+
+    Ledger& books_;
+    const Settlement& settlement_;
+    std::map<QString, std::pair<Analytics, Kopecks>> received_;  // by income code
+};
 
 // Taxes reach the budget from an administrator that is not one of the municipality's organisations.
 void collect_taxes(Ledger& treasury) {
@@ -217,6 +301,15 @@ Municipality found_municipality(int year) {
             municipality.push_back({institution, first_books(activity_of(institution, kind), year, kind)});
         }
     }
+    for (const Settlement& settlement : settlements) {
+        Ledger past(year - 1);
+        past.post({QDate(past.year(), 12, 31),
+                   budget_account(u"510", settlement.budget_kind, settlement.chapter),
+                   {u"140230000"_s},
+                   roubles(600'000 * settlement.size),
+                   {}});
+        municipality.push_back({budget_of(settlement), past.next_year()});
+    }
     Ledger past(year - 1);
     past.post({QDate(past.year(), 12, 31), budget_account(u"510"), {u"140230000"_s}, roubles(5'400'000), {}});
     municipality.push_back({budget, past.next_year()});
@@ -252,6 +345,9 @@ void live_a_year(Municipality& municipality) {
         if (&books != &finance) enter_plans(treasury, books);
     }
     plan_cash(treasury, finance);
+    for (const Settlement& settlement : settlements) {
+        SettlementBudget(ledger_of(municipality, budget_of(settlement)), settlement).live_a_year(municipality);
+    }
 }
 
 }  // namespace

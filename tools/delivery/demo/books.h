@@ -28,7 +28,8 @@
 //     121002710   130113710   bank loan
 //     130404310   110134410   equipment that the administration hands to the school, which enters the reverse
 //     320111510   330401730   a contractor's deposit, returned by 330401830 / 320111610
-//     120211510   140210KKK   in the budget's own books: a receipt; 140220KKK / 120211610 is a payment
+//     120211510   140210KKK   in a budget's own books, the district's or a settlement's: a receipt; 140220KKK /
+//                             120211610 is a payment
 //     420531560   440110131   an institution's subsidy, charged as its founder pays it (140120241 / 130241730),
 //                             and received by 420111510 / 420531660; see Ledger for the institutions' chart
 //
@@ -43,7 +44,7 @@ struct Books {
 };
 
 // A year's books: those of the chief administrator's four organisations and of the financial body, in the order
-// of their ids, then the institutions' by kind of support, and last those of the budget.
+// of their ids, then the institutions' by kind of support, the settlements' budgets, and last the district's budget.
 using Municipality = std::vector<Books>;
 
 // The books of one kind of support of an organisation of the municipality.

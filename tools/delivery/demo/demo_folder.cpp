@@ -148,12 +148,7 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             entries = {
                 {administration, budget_activity, u"", u"Г"}, {financial_body}, {budget, budget_activity, u"0", u"Г"}};
             for (const Settlement& settlement : settlements) {
-                entries.push_back({{settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"",
-                                    u"", u"", settlement.chapter},
-                                   budget_activity,
-                                   u"",
-                                   u"Г",
-                                   settlement.level});
+                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level});
             }
             break;
         }
@@ -252,7 +247,8 @@ bool keeps(const RoleOf& role, const Books& books) {
     switch (role.role) {
         case Role::chief_administrator: return books.ledger.kind() == u'1' && books.organisation.chapter == chapter;
         case Role::financial_body:
-            return books.organisation.id == financial_body.id || books.organisation.id == budget.id;
+            // and receives the files of the settlements' budgets
+            return books.organisation.id == financial_body.id || books.organisation.inn.size() == budget_code.size();
         default: return books.organisation.id == role.organisation.id;
     }
 }

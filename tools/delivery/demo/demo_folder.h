@@ -31,7 +31,8 @@ OrganisationType organisation_type_of(Role role);
 //
 // The settings are those of December. No report is saved yet. res/ holds a file for each organisation whose books
 // the role keeps, with all twelve months, and res/<last year>/ those of last December: the chief administrator keeps
-// the books of the chapter's four organisations, the financial body its own and the budget's, and every other
+// the books of the chapter's four organisations, the financial body its own and the district's budget's, with those
+// of the settlements' budgets that their administrations send it, and every other
 // role its own. The directory holds the organisations whose reports the role makes or receives.
 void write_demo(const QString& demo_folder, int year);
 

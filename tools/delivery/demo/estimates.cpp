@@ -129,8 +129,10 @@ Activity administration_activity() {
     activity.property.push_back({u"120431000"_s, {source_code(u"01060100050000630"), power}, 750'000});
     activity.spendings.push_back(
         {u"Доплаты к пенсиям"_s, {pensions.code(u"312", u"264"), citizens}, u"140120264"_s, u"130264"_s, 72'000});
-    activity.spendings.push_back(
-        {u"Трансферт поселению"_s, {settlements.code(u"540", u"251"), village}, u"140120251"_s, u"130251"_s, 150'000});
+    Spending transfer{
+        u"Трансферт поселению"_s, {settlements.code(u"540", u"251"), village}, u"140120251"_s, u"130251"_s, 150'000};
+    transfer.by_schedule = true;
+    activity.spendings.push_back(transfer);
     activity.earnings = {
         {u"Аренда земли"_s, {income_code(u"11105013050000120", u"123"), farm}, u"120523"_s, 310'000, 85},
         {u"Аренда помещений"_s, {income_code(u"11105035050000120", u"121"), shop}, u"120521"_s, 96'000, 90},
@@ -149,17 +151,13 @@ Activity financial_body_activity() {
     Activity activity = common_activity(financing, officials, 1);
     for (const Settlement& settlement : demo::settlements) {
         const Counterparty party = settlement_party(settlement);
-        const qint64 share = settlement.level == BudgetLevel::rural_settlement ? 1 : 2;
-        activity.spendings.push_back({u"Дотация поселению"_s,
-                                      {equalisation.code(u"511", u"251"), party},
-                                      u"140120251"_s,
-                                      u"130251"_s,
-                                      210'000 * share});
-        activity.spendings.push_back({u"Субсидия поселению на ремонт дорог"_s,
-                                      {roads.code(u"540", u"251"), party, roads_subsidy},
-                                      u"140120251"_s,
-                                      u"130251"_s,
-                                      60'000 * share});
+        const auto transfer = [&](const QString& text, const Analytics& analytics, qint64 usual_roubles) {
+            Spending line{text, analytics, u"140120251"_s, u"130251"_s, usual_roubles * settlement.size};
+            line.by_schedule = true;
+            activity.spendings.push_back(line);
+        };
+        transfer(u"Дотация поселению"_s, {equalisation.code(u"511", u"251"), party}, 210'000);
+        transfer(u"Субсидия поселению на ремонт дорог"_s, {roads.code(u"540", u"251"), party, roads_subsidy}, 60'000);
     }
     activity.earnings = {{u"Дотация на выравнивание"_s,
                           {income_code(u"20215001050000150", u"151", finance_chapter), region_finance},

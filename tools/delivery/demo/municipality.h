@@ -120,8 +120,9 @@ inline constexpr Organisation budget{
     budget_id, budget_code, u"Бюджет района", u"Бюджет Верхнеозерского муниципального района", u"", u"02983000010",
     u"",       u"",         finance_chapter};
 
-// The budgets of the district's settlements, one level below, to which the financial body sends transfers. Their
-// own books are kept by the settlements' administrations; the directory has a row for each budget's reports.
+// The budgets of the district's settlements, one level below, to which the district sends transfers. Each
+// settlement's administration executes its budget and hands the financial body the budget's turnover file; the
+// directory has a row for each budget's reports.
 struct Settlement {
     int id;
     QStringView budget_code;
@@ -130,13 +131,21 @@ struct Settlement {
     QStringView inn;
     QStringView chapter;
     QStringView oktmo;
-    BudgetLevel level;  // also its row of org_sv
+    BudgetLevel level;        // also its row of org_sv
+    QStringView budget_kind;  // characters 12 and 13 of its income codes: "10" a rural settlement, "13" an urban one
+    int size;                 // the urban one is twice the size of the rural one
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
-               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement},
+               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
-               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement}};
+               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2}};
+
+// A settlement's budget as a row of the financial body's directory.
+constexpr Organisation budget_of(const Settlement& settlement) {
+    return {settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"", u"",
+            u"",           settlement.chapter};
+}
 
 }  // namespace zelmina::demo

@@ -150,7 +150,8 @@ Table balance_totals(const Books& books, int month) {
 }
 
 QString turnover_file_name(const Organisation& organisation) {
-    return (organisation.inn == budget_code ? organisation.inn : organisation.inn.mid(2, 8)).toString() + u".dbf"_s;
+    const bool of_budget = organisation.inn.size() == budget_code.size();
+    return (of_budget ? organisation.inn : organisation.inn.mid(2, 8)).toString() + u".dbf"_s;
 }
 
 }  // namespace zelmina::demo

@@ -20,7 +20,7 @@ Table turnover_rows(const Books& books, int month, Detail detail = Detail::turno
 // counterparty for repeats of such totals, so the budget's file, which only a financial body reads, carries them.
 Table balance_totals(const Books& books, int month);
 
-// Characters 3 to 10 of the INN, or the budget's code, and ".dbf".
+// Characters 3 to 10 of the INN, or a budget's code, and ".dbf".
 QString turnover_file_name(const Organisation& organisation);
 
 }  // namespace zelmina::demo
