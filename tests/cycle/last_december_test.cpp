@@ -45,6 +45,30 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     };
     EXPECT_GT(spent({1, 2, 3, 4}), 0);
     EXPECT_EQ(spent({demo::consolidated_id}), spent({1, 2, 3, 4})) << "the chapter's consolidation is saved too";
+
+    // The chapter's consolidated balance sums its members', so that next year's controls against last year's have it.
+    const auto balance_line = [&](const YearFolder& folder, std::vector<int> ids, int line, int column) {
+        return folder.read(u"k_130", {.organisations = ids, .month = 12})
+            .sum(col::c[column], equals(col::str_num, line));
+    };
+    for (const int line : {10, 350, 700}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(balance_line(chief, {demo::consolidated_id}, line, 6), 0);
+        EXPECT_EQ(balance_line(chief, {demo::consolidated_id}, line, 6), balance_line(chief, {1, 2, 3, 4}, line, 6));
+    }
+
+    EXPECT_FALSE(chief.read(u"kgr_110", {.organisations = {{demo::consolidated_id}}, .month = 12}).empty());
+    for (const QString& separating : {u"k_230"_s, u"g_230"_s, u"klik_110"_s}) {
+        EXPECT_THAT(chief.read(separating, {.organisations = {{demo::consolidated_id}}}), IsEmpty())
+            << "no separating balance takes the balance's place: " << separating.toStdString();
+    }
+
+    // The financial body saves the budget's consolidated reports.
+    const YearFolder finance(year_folder_in(resolve_path(demo, u"finance"_s), ZELMINA_YEAR - 1));
+    for (const QString& table : {u"mdoh_117"_s, u"mras_117"_s, u"mdoh_124"_s, u"kras_127"_s, u"k_140"_s}) {
+        EXPECT_FALSE(finance.read(table, {.organisations = {{demo::budget_id}}, .month = 12}).empty())
+            << table.toStdString();
+    }
 }
 
 }  // namespace

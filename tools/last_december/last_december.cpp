@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/session.h"
 #include "app/turnover_files.h"
@@ -11,6 +12,7 @@
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
+#include "reports/engine/exclusive_pair.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -20,10 +22,18 @@ namespace {
 
 constexpr int last_year = ZELMINA_YEAR - 1;
 
+// An organisation has a balance or a separating balance for a month, never both. Its balance comes first, and a
+// separating balance made after it would take its place.
+bool has_partner(const Context& context, const FormRow& form, int id) {
+    const ExclusivePair* pair = partner_of(form.param_str);
+    return pair &&
+           !read_if_present(context.folder(), pair->partner.toString(), {.organisations = {{id}}, .month = 12}).empty();
+}
+
 // A consolidated report is the sum of what the members have saved of it.
 void save_consolidated(Context& context, int id) {
     for (const FormRow& form : context.forms().rows()) {
-        if (!has_report_class(form) || !form.form_inc) continue;
+        if (!has_report_class(form) || !form.form_inc || has_partner(context, form, id)) continue;
         const auto report = make_report(context, form, {id, 12, Caller::batch});
         report->load();
         if (report->rows().empty()) report->create();
