@@ -105,7 +105,20 @@ TEST_F(WorkingFolder, IsTheSameEveryTime) {
 TEST_F(WorkingFolder, IsNeverMadeOverDataOrLeftHalfMade) {
     EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program + u"-missing"_s); }),
                 HasSubstr("-missing"));
-    EXPECT_THAT(files_of(folder), IsEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // A last step that fails after the demo is all written, as saving last year's reports might.
+    const auto fail_at_last = [](const QString& made) {
+        write_file(made + u"/chief/half-saved"_s, "");
+        throw Error(u"Не удалось сохранить отчеты"_s);
+    };
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, program, {}, fail_at_last); }),
+                HasSubstr("Не удалось сохранить"));
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "a failure leaves no folder";
+    make_folder(folder);
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, program, {}, fail_at_last); }),
+                HasSubstr("Не удалось сохранить"));
+    EXPECT_THAT(files_of(folder), IsEmpty()) << "nor anything in the empty folder that was there";
 
     write_file(make_folder(folder) + u"/.notes"_s, "mine");
     EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program); }), HasSubstr("не пуста"));

@@ -64,7 +64,8 @@ void write_installation_record(const QString& working_folder) {
 }
 
 void make_working_folder(const QString& path, Edition edition, const QString& program,
-                         const ArchiveFiles& print_templates) {
+                         const ArchiveFiles& print_templates, const std::function<void(const QString&)>& finish) {
+    const bool existed = QFileInfo(path).isDir();
     const QString folder = make_folder(QDir(path).absolutePath());
     // A folder that cannot be listed only looks empty.
     if (!QDir(folder).isReadable()) throw Error(u"Нет доступа к папке %1"_s.arg(folder));
@@ -77,8 +78,9 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
             install_manual(working_folder);
             install_program(working_folder, program);
         }
+        if (finish) finish(folder);
     } catch (...) {
-        empty_out(folder);
+        existed ? empty_out(folder) : void(QDir(folder).removeRecursively());
         throw;
     }
 }

@@ -10,6 +10,8 @@
 //
 // The demo is a folder that holds one working folder for each of its roles (delivery/demo/demo_folder.h).
 
+#include <functional>
+
 #include "delivery/archives.h"
 
 namespace zelmina {
@@ -26,10 +28,12 @@ QString postings_folder_in(const QString& working_folder);
 QStringList working_folders_in(const QString& folder, Edition edition);
 
 // Makes a working folder, or the demo's, that starts with no reminder to update anything, with a copy of `program`
-// in it.
-// Throws for a folder that is not empty, and touches nothing in it; any other failure leaves the folder empty.
+// in it, and then runs `finish` on it, if given.
+// Throws for a folder that is not empty, and touches nothing in it. Any other failure, `finish`'s too, leaves things
+// as they were: no folder where there was none, an empty one where it was empty.
 void make_working_folder(const QString& path, Edition edition, const QString& program,
-                         const ArchiveFiles& print_templates = {});
+                         const ArchiveFiles& print_templates = {},
+                         const std::function<void(const QString& folder)>& finish = {});
 
 // Two of its steps, for tests that need no more: the year folders with the turnover files, and zemem.dbf.
 void write_data(const QString& working_folder, Edition edition);

@@ -38,8 +38,9 @@ int main(int argc, char** argv) {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100));
     try {
         const bool demo = arguments[1] == u"demo";
-        make_working_folder(arguments[2], demo ? Edition::demo : Edition::starter, program, templates_if_possible());
-        if (demo) save_last_december(arguments[2]);
+        // The demo is whole, last December saved, or not there at all.
+        make_working_folder(arguments[2], demo ? Edition::demo : Edition::starter, program, templates_if_possible(),
+                            demo ? save_last_december : std::function<void(const QString&)>());
     } catch (const Error& error) {
         QTextStream(stderr) << error.message() << '\n';
         return 1;
