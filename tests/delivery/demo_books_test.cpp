@@ -142,7 +142,17 @@ TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
     const auto require = [&](const QSet<QString>& known, const QString& key) {
         if (!known.contains(key)) refused << key;
     };
-    // The institutions' chart of accounts and their income codes are not among the delivered classifiers yet.
+    // The institutions' chart, whose starter set names its accounts without the КОСГУ.
+    const auto institutions_accounts = detail_keys(u"pbchet1", [](ConstRow row) { return row[col::chet].mid(1); });
+    for (const Books& books :
+         years().this_year | std::views::filter([](const Books& books) { return books.ledger.kind() != u'1'; })) {
+        for (const Posting& posting : books.ledger.postings()) {
+            for (const Side& side : {posting.debit, posting.credit}) {
+                if (side.account.size() == 9) require(institutions_accounts, side.account.mid(1, 5) + u"000"_s);
+            }
+        }
+    }
+    // The institutions' income codes, which are their КОСГУ alone, are not among the delivered classifiers yet.
     for (const Books& books :
          years().this_year | std::views::filter([](const Books& books) { return books.ledger.kind() == u'1'; })) {
         for (const Posting& posting : books.ledger.postings()) {
