@@ -121,8 +121,9 @@ std::optional<Session::Opened> Session::open() const {
     folder.transact([&](Transaction& change) {
         opened.client = registered_client(context_, change);
         take_session_row(context_, change, opened.client);
-        opened.alone =
-            !change.read(current).any([&](ConstRow row) { return !holds(row, col::klient, context_.station().user); });
+        opened.alone = !change.read(current).any([&](ConstRow row) {
+            return !holds(row, col::klient, context_.station().user) && folder.is_station_at_work(announced_name(row));
+        });
         if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
     });
     if (const auto own = read_if_present(folder, current, {.where = of_session(context_.station())}); !own.empty()) {

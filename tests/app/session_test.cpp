@@ -81,6 +81,9 @@ TEST_F(SessionTest, TheLogIsPurgedOnlyOnceItHasAnEntryOfThisMonth) {
     put(u"protocol", {dat}, cases[0].log);
     station("PC2", "boris");
     EXPECT_EQ(folder().read(u"protocol").size(), 4u) << "another client is at work";
+    // Boris's station has gone without closing its session: its row stays, its lock has gone.
+    session.open();
+    EXPECT_EQ(folder().read(u"protocol").size(), 2u);
 }
 
 bool views_only(const Context& station, const FormClaim& claim) {
