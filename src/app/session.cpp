@@ -35,6 +35,11 @@ RowTest of_session(const Station& station) {
         [station](ConstRow row) { return holds(row, col::klient, station.user) && holds(row, stanc, station.machine); };
 }
 
+// How a station is known by the byte that it holds in the lock file: by its session's row, whose names may be cut.
+QString announced_name(ConstRow row) {
+    return row[stanc].trimmed() + u'#' + row[col::klient].trimmed();
+}
+
 RowTest of_other_sessions(const Station& station) {
     return [own = of_session(station)](ConstRow row) { return !own(row) && row[dat].isValid(); };
 }
@@ -116,10 +121,14 @@ std::optional<Session::Opened> Session::open() const {
     folder.transact([&](Transaction& change) {
         opened.client = registered_client(context_, change);
         take_session_row(context_, change, opened.client);
-        opened.alone =
-            !change.read(current).any([&](ConstRow row) { return !holds(row, col::klient, context_.station().user); });
+        opened.alone = !change.read(current).any([&](ConstRow row) {
+            return !holds(row, col::klient, context_.station().user) && folder.is_station_at_work(announced_name(row));
+        });
         if (opened.alone && folder.has(protocol)) purge_log(change, context_.clock().today());
     });
+    if (const auto own = read_if_present(folder, current, {.where = of_session(context_.station())}); !own.empty()) {
+        folder.announce_station(announced_name(own.front()));
+    }
     return opened;
 }
 
@@ -168,7 +177,10 @@ std::vector<OpenSession> Session::others_at_work(const QString& label, const QSt
         return is_other(row) && row[dat] == context_.clock().today() && !row[prosmotr] &&
                (label.isEmpty() || holds(row, zelm, label)) && (inn.isEmpty() || holds(row, col::inn, inn));
     };
-    return read_records(read_if_present(context_.folder(), current, {.where = at_work}), session_members);
+    Table rows = read_if_present(context_.folder(), current, {.where = at_work});
+    // A station that died has left its row, but not the byte that it held in the lock file.
+    rows.erase_if([&](ConstRow row) { return !context_.folder().is_station_at_work(announced_name(row)); });
+    return read_records(rows, session_members);
 }
 
 bool Session::confirm_despite_others(const QString& label, const QString& inn) const {

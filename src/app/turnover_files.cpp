@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -53,6 +54,29 @@ void keep_copy(const QString& file, const QString& folder) {
         const QString source = resolve_path(QFileInfo(file).path(), name), copy = resolve_path(folder, name);
         if (file_exists(source) && !is_copy_of(QFileInfo(copy), QFileInfo(source))) copy_file(source, copy);
     }
+}
+
+std::map<QString, QByteArray> files_to_copy(const QString& file, const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const char* extension : {".fpt", ".dbf"}) {
+        const QString name = QFileInfo(file).completeBaseName() + extension;
+        const QString source = resolve_path(QFileInfo(file).path(), name), copy = resolve_path(folder, name);
+        if (!file_exists(source)) continue;
+        QByteArray content = read_file(source);
+        if (!file_exists(copy) || QFileInfo(copy).size() != content.size() || read_file(copy) != content) {
+            files[QFileInfo(copy).fileName()] = std::move(content);
+        }
+    }
+    return files;
+}
+
+std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder) {
+    std::map<QString, QByteArray> copies;
+    for (const QString& file : files) copies.merge(files_to_copy(file, folder));
+    if (copies.empty()) return {};
+    return [copies](Transaction& change) {
+        for (const auto& [name, content] : copies) change.put_file(name, content);
+    };
 }
 
 TurnoverFolder main_fil(const Context& context, const QString& inn) {

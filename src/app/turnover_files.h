@@ -2,11 +2,15 @@
 
 // Where the accounting program's turnover files are.
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
+#include <map>
 
 namespace zelmina {
 
 class Context;
+class Transaction;
 
 // The INN (or a code that stands for one), trimmed. Throws unless it is only letters and digits.
 QString checked_inn(const QString& inn);
@@ -17,6 +21,11 @@ QString budget_turnover_file(const QString& folder, const QString& KodB);
 
 // Copies a turnover file, with its memos, into the folder, unless that very file is there already.
 void keep_copy(const QString& file, const QString& folder);
+// The same files by name, with their content, for a transaction to write; those that the folder holds as they are
+// are left out.
+std::map<QString, QByteArray> files_to_copy(const QString& file, const QString& folder);
+// What keeps those of these files in the year folder, in the transaction that saves the reports made from them.
+std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder);
 
 struct TurnoverFolder {
     QString dfoxusf;       // the folder to read from

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
+
 #include "table/table.h"
 
 namespace zelmina {
 
 struct FormRow;
 struct Organisation;
+class Transaction;
 
 // The report that is to be calculated.
 struct CalculationOrder {
@@ -34,6 +37,8 @@ struct Calculation {
     Table rows = {};
     Table dropped = {};                         // what was left out for want of a code in the classifier
     std::vector<ReplacedReport> replaced = {};  // the user has agreed that saving these rows deletes them
+    // What the save of these rows makes lasting with them: marks in schemes, the copy of the postings.
+    std::function<void(Transaction&)> on_save = {};
 
     static Calculation of(Table rows) { return {rows.empty() ? End::emptied : End::replaced, std::move(rows)}; }
     static Calculation failure() { return {End::failed}; }

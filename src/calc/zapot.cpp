@@ -70,8 +70,10 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
     if (!prepare(run)) return Calculation::failure();
 
     Calculation calculation = dispatch(run, WriteTarget::open_report).calculation;
-    run.commit();
     calculation.replaced = run.replaced;
+    if (!run.staged.empty()) {
+        calculation.on_save = [staged = std::move(run.staged)](Transaction& change) { staged.write(change); };
+    }
     return calculation;
 }
 
@@ -81,8 +83,7 @@ std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn,
     if (group_filler(run) || !prepare(run)) return std::nullopt;
 
     const Dispatched done = dispatch(run, WriteTarget::base_tables);
-    run.commit();
-    return AllFormsRun{done.rasform, run.q02g};
+    return AllFormsRun{done.rasform, run.q02g, std::move(run.staged)};
 }
 
 }  // namespace zelmina

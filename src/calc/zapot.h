@@ -5,6 +5,7 @@
 
 #include "calc/calculation.h"
 #include "calc/postings/postings.h"
+#include "calc/postings/staged_rows.h"
 
 namespace zelmina {
 
@@ -14,12 +15,13 @@ class Context;
 Calculation zapot(Context& context, const CalculationOrder& order);
 
 struct AllFormsRun {
-    QString rasform;  // the codes of the forms that got rows, each followed by a comma
-    Postings q02g;    // the postings that it used, with the marks of the code checks
+    QString rasform;     // the codes of the forms that got rows, each followed by a comma
+    Postings q02g;       // the postings that it used, with the marks of the code checks
+    StagedRows reports;  // the rows of the base tables, not totalled: a batch saves each report with its totals
 };
 
-// Every form of the report month, written to the base tables in one transaction and not yet totalled. Without an INN,
-// for every organisation in the file of the settings' own. Nothing when it stopped before it had the postings.
+// Every form of the report month, calculated for the base tables and saved nowhere. Without an INN, for every
+// organisation in the file of the settings' own. Nothing when it stopped before it had the postings.
 std::optional<AllFormsRun> zapot_all_forms(Context& context, const QString& inn = {}, const QString& plat_mark = {});
 
 }  // namespace zelmina

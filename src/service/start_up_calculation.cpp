@@ -93,9 +93,10 @@ void run_start_up_calculation(Context& context, const std::vector<Organisation>&
     const QString own_inn = load_settings(context.folder()).qmembud.inn_bud;
     if (!is_blank(own_inn)) context.settings.qmembud.inn_bud = own_inn;
     const TurnoverReadings once;
-    zapot_all_forms(for_argument);
+    const std::optional<AllFormsRun> calculated = zapot_all_forms(for_argument);
 
     BatchRequest request{.month = context.ReportMonth(), .caller = Caller::start_up, .calcform = true};
+    if (calculated) request.calculated = &calculated->reports;
     for (const Organisation& organisation : organisations) request.gid.push_back(organisation.id);
     const BatchResult result = glob_itog(context, request);
     if (result.declined) return;

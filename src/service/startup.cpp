@@ -7,6 +7,7 @@
 #include "app/organisations.h"
 #include "app/session.h"
 #include "base/error.h"
+#include "platform/zip_staging.h"
 #include "service/arguments.h"
 #include "service/clean_up.h"
 #include "service/installation.h"
@@ -149,6 +150,9 @@ std::unique_ptr<Run> start(const Launch& launch) {
 
     admobnov(place, zemem, resgod, settings.qmembase.god_bas);
     for (const QString& path : {*year_path, place.dfoxusf, place.WorkDir}) remove_tmp_files(path, launch.clock->now());
+    for (const QString& path : {*year_path, resolve_path(*year_path, "Copy"), place.dfoxusf, place.WorkDir}) {
+        ZipStaging::remove_abandoned(path, launch.clock->now());
+    }
 
     if (!container_opens(*folder, place, resgod)) return nullptr;
     std::unique_ptr<Run> run = open_database(folder, settings, place, std::move(*claim), arguments, resgod);

@@ -45,6 +45,10 @@ Fields read_dbf_fields(const QString& path) {
     return DbfHeader::read(open_stored(resolve_path(path))).plain_fields();
 }
 
+std::size_t read_dbf_count(const QString& path) {
+    return DbfHeader::read(open_stored(resolve_path(path))).count;
+}
+
 void write_dbf(const QString& path, const Table& rows, CodePage page) {
     StagedFile file(resolve_path(path)), memos(memo_path(file.path()));
     DbfFile::create(

@@ -16,6 +16,8 @@ Fields read_dbf_fields(const QString& path);
 std::vector<DistinctColumn> read_dbf_distinct(const QString& path, const Columns& columns,
                                               const ValueTest& first_passes = {},
                                               CodePage when_unmarked = CodePage::windows_1251);
+// How many records the header says the file has, without reading them.
+std::size_t read_dbf_count(const QString& path);
 
 // Writes beside the file and renames, so a failure leaves the old file. Such a file has room for ten letters of
 // a column's name: longer ones are cut. Memos go to an .fpt file of the same name.

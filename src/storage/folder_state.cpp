@@ -43,8 +43,27 @@ void FolderState::join_to_write() {
 
 // Changes made under another lock file, or under none, were not announced in this one.
 void FolderState::use_locks(std::shared_ptr<LockFile> locks) {
-    if (locks != locks_) forget_all();
+    if (locks == locks_) return;
+    forget_all();
+    station_held_.reset();
     locks_ = std::move(locks);
+    if (!station_.isEmpty() && may_write()) station_held_ = locks_->hold_station(station_);
+}
+
+void FolderState::announce(const QString& station) {
+    const std::lock_guard thread_lock(one_thread_);
+    join_to_write();
+    station_ = station;
+    station_held_.reset();  // after the new lock it would end that lock too, being of the same file
+    station_held_ = locks_->hold_station(station_);
+}
+
+// Without a lock file no station of this program is at work, since each keeps one while it has the folder open.
+bool FolderState::is_at_work(const QString& station) {
+    const std::lock_guard thread_lock(one_thread_);
+    if (station.compare(station_, Qt::CaseInsensitive) == 0) return true;
+    if (!turn_) join_to_read();  // a running transaction keeps the lock file that it has
+    return locks_ && locks_->is_station_at_work(station);
 }
 
 void FolderState::forget_all() {

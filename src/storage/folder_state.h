@@ -21,6 +21,8 @@ public:
     void read(const std::function<void()>& work);
     void transact(const std::function<void()>& work);
     LockFile::Held try_lock_out_others();
+    void announce(const QString& station);
+    bool is_at_work(const QString& station);
 
     // The rest is for `work`.
 
@@ -82,6 +84,8 @@ private:
     Journal journal_;
     std::recursive_mutex one_thread_;
     std::shared_ptr<LockFile> locks_;  // none in a read-only folder where no station has written
+    QString station_;                  // announced, and held in each lock file that the folder gets
+    LockFile::Held station_held_;
     std::optional<Turn> turn_;
     std::map<QString, Remembered<RecordIndex>> indexes_;  // by path
     Remembered<Catalogue> catalogue_;

@@ -14,10 +14,21 @@ using namespace std::chrono_literals;
 constexpr qint64 version_count = 8191;
 enum : qint64 { presence_byte = 1 << 30, transaction_queue, transaction_byte, files_queue, files_byte };
 
-qint64 version_offset(const QString& file_name) {
+// Stations fall on a million bytes, so two of a few hundred share one only by a rare chance.
+constexpr qint64 station_bytes = qint64(1) << 31, station_byte_count = 1 << 20;
+
+qint64 place_of(const QString& name, qint64 count) {
     qint64 place = 0;
-    for (const QChar letter : file_name.toLower()) place = (place * 131 + letter.unicode()) % version_count;
-    return place * qint64(sizeof(quint64));
+    for (const QChar letter : name.toLower()) place = (place * 131 + letter.unicode()) % count;
+    return place;
+}
+
+qint64 version_offset(const QString& file_name) {
+    return place_of(file_name, version_count) * qint64(sizeof(quint64));
+}
+
+qint64 station_byte(const QString& station) {
+    return station_bytes + place_of(station, station_byte_count);
 }
 
 }  // namespace
@@ -93,6 +104,18 @@ LockFile::Held LockFile::held(qint64 byte, Lock afterwards) {
         }
         self.reset();
     });
+}
+
+LockFile::Held LockFile::hold_station(const QString& station) {
+    const qint64 byte = station_byte(station);
+    return file_->try_lock(byte, Lock::exclusive) ? held(byte, Lock::none) : nullptr;
+}
+
+bool LockFile::is_station_at_work(const QString& station) {
+    const qint64 byte = station_byte(station);
+    if (!file_->try_lock(byte, Lock::shared)) return true;
+    file_->try_lock(byte, Lock::none);
+    return false;
 }
 
 quint64 LockFile::version(const QString& file_name) const {

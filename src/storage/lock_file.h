@@ -34,6 +34,13 @@ public:
     // Empty when another station has joined.
     Held try_lock_out_others();
 
+    // A station holds a byte of its own for as long as it works, so that the others can tell its session from one
+    // that ended with its process. Empty when another holds the byte: the same station and client, or another
+    // whose name falls on the same byte.
+    Held hold_station(const QString& station);
+    // Whether a station other than this one holds the byte of that name.
+    bool is_station_at_work(const QString& station);
+
     // Differs after note_change() by any station. Now and then it differs for another file's change too.
     quint64 version(const QString& file_name) const;
     void note_change(const QString& file_name);

@@ -64,6 +64,14 @@ void YearFolder::transact(const std::function<void(Transaction&)>& work) {
     state_->transact([&] { work(transaction); });
 }
 
+void YearFolder::announce_station(const QString& station) {
+    state_->announce(station);
+}
+
+bool YearFolder::is_station_at_work(const QString& station) const {
+    return state_->is_at_work(station);
+}
+
 std::shared_ptr<YearFolder::ExclusiveUse> YearFolder::try_exclusive_use() {
     LockFile::Held lock = state_->try_lock_out_others();
     return lock ? std::make_shared<ExclusiveUse>(ExclusiveUse{std::move(lock)}) : nullptr;

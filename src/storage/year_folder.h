@@ -60,6 +60,13 @@ public:
     // The user is never asked anything from here.
     void transact(const std::function<void(Transaction&)>& work);
 
+    // Marks the folder as in use by this station (a name that others know it by) for as long as this object lives.
+    // Throws when the folder cannot be written.
+    void announce_station(const QString& station);
+    // Whether that station has announced itself and its process is still alive. Another station that uses the folder
+    // without announcing itself does not count.
+    bool is_station_at_work(const QString& station) const;
+
     // Keeps other stations out for as long as the result lives. Empty when one of them has the folder open.
     struct ExclusiveUse;
     std::shared_ptr<ExclusiveUse> try_exclusive_use();

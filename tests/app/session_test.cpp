@@ -1,5 +1,10 @@
 #include "app/session.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "app/password.h"
 #include "support/context.h"
 
@@ -76,6 +81,9 @@ TEST_F(SessionTest, TheLogIsPurgedOnlyOnceItHasAnEntryOfThisMonth) {
     put(u"protocol", {dat}, cases[0].log);
     station("PC2", "boris");
     EXPECT_EQ(folder().read(u"protocol").size(), 4u) << "another client is at work";
+    // Boris's station has gone without closing its session: its row stays, its lock has gone.
+    session.open();
+    EXPECT_EQ(folder().read(u"protocol").size(), 2u);
 }
 
 bool views_only(const Context& station, const FormClaim& claim) {
@@ -174,15 +182,26 @@ TEST_F(SessionTest, ActionsAreLoggedWithTheirTransactionUnderWhatTheirClaimHolds
     EXPECT_THAT(lines_of(folder().read(u"current"), {zelm, regim}), ElementsAre("0503127-ДОХОДЫ|импорт"));
 }
 
-TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditToday) {
+// A station that dies leaves its row of today, but the lock that it held in the lock file has gone with its process.
+TEST_F(SessionTest, BatchWorkAsksAboutThoseWhoEditTodayAndAreAlive) {
+    const Context boris = station("PC1", "boris"), second_anna = station("PC2", "anna");
+    const pid_t dying = fork();
+    if (dying == 0) {
+        station("PC5", "dima");
+        std::raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(dying, nullptr, 0), dying);
     put(u"current", {stanc, col::klient, col::inn, dat, prosmotr},
         {"PC1|anna|1|2026-04-10|F", "PC1|boris|1|2026-04-10|F", "PC2|anna|2|2026-04-10|F", "PC3|vera|3|2026-04-10|T",
-         "PC4|gleb|3|2026-04-09|F"});
+         "PC4|gleb|3|2026-04-09|F", "PC5|dima|3|2026-04-10|F"});
 
     dialogs.will_answer("станциях \n PC1#boris PC2#anna", Answer::no);
     EXPECT_FALSE(session.confirm_despite_others());
+    std::vector<QString> at_work;
+    for (const OpenSession& other : session.others_at_work()) at_work.push_back(other.who());
+    EXPECT_THAT(at_work, ElementsAre("PC1#boris", "PC2#anna"));
     EXPECT_TRUE(session.confirm_despite_others({}, "3"));
-    EXPECT_EQ(session.others().size(), 4u);
+    EXPECT_EQ(session.others().size(), 5u);
 }
 
 TEST_F(SessionTest, AFolderWithoutTheTablesAllowsEverythingAndLogsNothing) {

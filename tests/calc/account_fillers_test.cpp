@@ -93,7 +93,7 @@ TEST_F(AccountFillers, ResultsTakeTheYearsTurnoversAndNetOtherCreditors) {
 TEST_F(AccountFillers, EachInnKeepsItsOwnResult) {
     write_postings({col::inn, nd, nk, gsum},
                    {"7700000001|120531560|140110131|100", "7700000002|120531560|140110131|7"});
-    zapot_all_forms(context);
+    save_untotalled(context);
     EXPECT_THAT(lines_of(folder().read(u"k_121", {.where = equals(col::str_num, 41)}), {col::org_id, col::c[4]}),
                 ElementsAre("1|100", "2|7"));
 }
@@ -157,7 +157,7 @@ TEST_F(AccountFillers, AMissingBaseTableFailsTheWholeRun) {
     context.settings.qmembase.month_bas = 12;
     write_postings({mes, nd, nk, gsum}, {"12|120531560|140110131|100"});
     folder().transact([](Transaction& change) { change.drop(u"g_178"); });
-    EXPECT_THROW(zapot_all_forms(context, school_inn, "БД"), Error);
+    EXPECT_THROW(save_untotalled(context, school_inn, "БД"), Error);
     EXPECT_THAT(lines_of(folder().read(u"k_121")), IsEmpty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(CodedFillers, ObligationsOnSourcesAreRepaymentsOfEachInn) {
                     "7700000001|130405810|130113810|40|901|01020000050000710",
                     "7700000001|150315510|150313510|5|901|01050201050000510",
                     "7700000002|130113810|130405810|7|901|01020000050000810"});
-    zapot_all_forms(context);
+    save_untotalled(context);
     EXPECT_THAT(lines_of(folder().read(u"kist_128"), {col::org_id, col::kod, col::c[4], col::c[10]}),
                 ElementsAre("1|90101020000050000810|1000|40", "2|90101020000050000810|0|7"));
 }
@@ -163,7 +163,7 @@ TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccou
     write_postings(entry + Columns{n_org} + income_codes,
                    {"120551000||10" + codes, "120551561|140110151|800" + codes, "121002151|120551661|750" + codes,
                     "120551561|140110151|5|Область|29999999990000150|29999999990000150"});
-    zapot_all_forms(context, school_inn, "БД");
+    save_untotalled(context, school_inn, "БД");
     EXPECT_THAT(lines_of(folder().read(u"m_125"), {f_chet, col::chet, korrch, debit, credit}),
                 ElementsAre("140110151|140110151|120551561|0|800", "120551000|120551000||810|750",
                             "120551561|120551561|140110151|800|0", "120551661|120551661|121002151|0|750"));

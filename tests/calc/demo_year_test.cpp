@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/organisations.h"
+#include "calc/filler_fixture.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
 #include "support/context.h"
@@ -24,7 +25,7 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
     for (const int org_id : {1, 2, 3, 4}) {
         SCOPED_TRACE(org_id);
         const Organisation organisation = Organisations(demo.folder()).at(org_id);
-        calculated += zapot_all_forms(demo.context, organisation.inn, organisation.plat_mark).value().rasform;
+        calculated += save_untotalled(demo.context, organisation.inn, organisation.plat_mark).value().rasform;
 
         const auto balance = totalled(demo, u"k_130", u"templ30", org_id);
         const auto results = totalled(demo, u"k_121", u"templ21", org_id);
@@ -49,7 +50,7 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
         EXPECT_FALSE(demo.folder().read(table).empty()) << table.toStdString();
     }
 
-    zapot_all_forms(demo.context, Organisations(demo.folder()).at(6).inn, "ВР");
+    save_untotalled(demo.context, Organisations(demo.folder()).at(6).inn, "ВР");
     EXPECT_THAT(lines_of(demo.folder().read(u"g_178"), {col::org_id, col::chet, col::c[3], col::c[5]}),
                 testing::ElementsAre("6|320111000|25000|50000"));
     EXPECT_EQ(totalled(demo, u"k_130", u"templ30", 1)(431, 7), 50'000);
@@ -59,7 +60,7 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
 TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit) {
     DemoContext demo(demo::Role::financial_body);
     const int finance = demo::financial_body.id;
-    zapot_all_forms(demo.context, demo::financial_body.inn.toString(), "БД");
+    save_untotalled(demo.context, demo::financial_body.inn.toString(), "БД");
 
     const auto balance = totalled(demo, u"k_140", u"templ40", finance);
     for (const int column : {3, 6}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
@@ -85,7 +86,7 @@ TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit
 TEST(DemoYear, ARecipientInItsOwnFolderGetsTheFiguresOfItsChiefAdministratorsCopy) {
     DemoContext chief, own(demo::Role::school);
     const QString inn = demo::school.inn.toString();
-    for (DemoContext* demo : {&chief, &own}) zapot_all_forms(demo->context, inn, "БД");
+    for (DemoContext* demo : {&chief, &own}) save_untotalled(demo->context, inn, "БД");
 
     const auto there = totalled(chief, u"k_130", u"templ30", demo::school.id);
     const auto here = totalled(own, u"k_130", u"templ30", demo::school.id);

@@ -170,7 +170,7 @@ TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
                     "150315221|150313221|10|" + schooling + "244||7700000001",
                     "150315221|150313221|20|" + schooling + "244||7700000002"});
 
-    const QString rasform = zapot_all_forms(context).value().rasform;
+    const QString rasform = save_untotalled(context).value().rasform;
     EXPECT_THAT(rasform.toStdString(), testing::ContainsRegex("0503127b,0503127,.*0503128b,"));
     EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|2|2", "1|3|100", "7|3|4"));
     EXPECT_THAT(saved(u"bras_128", {col::c[4]}), ElementsAre("1|3|10", "2|3|20"));
@@ -179,7 +179,7 @@ TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
     put(u"bras_127", {col::org_id}, {});
     put(u"bras_128", {col::org_id}, {});
     set_option(u"templ28", u"voc_127", true);
-    zapot_all_forms(context, school_inn, "БД");
+    save_untotalled(context, school_inn, "БД");
     EXPECT_THAT(saved(u"bras_128", {col::c[4]}), ElementsAre("1|3|10"));
 }
 
@@ -191,15 +191,15 @@ TEST_F(Fillers, AFailedRunNamesItsCauseAndChangesNoReport) {
     write_postings(income_entry, {"121002131|120531660|100|" + services});
     put(u"ndnk", {bch, dk, IntColumn(u"f1271b"), IntColumn(u"f1273b"), TextColumn(u"u1273b")},
         {"021002|д|5||", "030405|к||5|at('510',nd"});
-    EXPECT_THAT(error_of([&] { zapot_all_forms(context); }), HasSubstr("счет 030405 (к), условие u1273b"));
+    EXPECT_THAT(error_of([&] { save_untotalled(context); }), HasSubstr("счет 030405 (к), условие u1273b"));
 
     const QString file = turnover_file(files.postings_path(), school_inn);
     write_file(file, read_file(file).chopped(20));
-    EXPECT_THAT(error_of([&] { zapot_all_forms(context); }), HasSubstr("00000001.dbf"));
+    EXPECT_THAT(error_of([&] { save_untotalled(context); }), HasSubstr("00000001.dbf"));
     EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|3|3"));
 }
 
-TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunCommits) {
+TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunIsSaved) {
     put(u"k_230", {col::org_id, col::month_n}, {"1|3", "2|3"});
     put(u"klik_110", {col::org_id, col::month_n, IntColumn(u"rasds")}, {"1|3|1", "1|3|2"});
     FillerRun run(context, {.finn = school_inn, .fplat = "БД", .month = 3});
@@ -209,7 +209,7 @@ TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunCommits) {
     dialogs.will_answer("отчеты ф.0503230", Answer::yes);
     EXPECT_TRUE(may_replace_230(run));
     EXPECT_THAT(saved(u"k_230", {}), ElementsAre("1|3", "2|3"));
-    run.commit();
+    folder().transact([&](Transaction& change) { run.staged.write(change); });
     EXPECT_THAT(saved(u"k_230", {}), ElementsAre("2|3"));
     EXPECT_THAT(saved(u"klik_110", {IntColumn(u"rasds")}), ElementsAre("1|3|2"));
 }

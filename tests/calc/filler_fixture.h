@@ -5,9 +5,17 @@
 #include "app/turnover_files.h"
 #include "calc/zapot.h"
 #include "storage/dbf.h"
+#include "storage/year_folder.h"
 #include "support/context.h"
 
 namespace zelmina {
+
+// The rows of all forms saved as the fillers make them, without totals, so that a test can read them.
+inline std::optional<AllFormsRun> save_untotalled(Context& context, const QString& inn = {}, const QString& plat = {}) {
+    std::optional<AllFormsRun> run = zapot_all_forms(context, inn, plat);
+    if (run) context.folder().transact([&](Transaction& change) { run->reports.write(change); });
+    return run;
+}
 
 // A starter folder in March, with the starter rules and two organisations, and turnover files written as text.
 class FromPostings : public testing::Test, public StarterContext {

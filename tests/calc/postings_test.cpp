@@ -75,9 +75,14 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
                     "03|7700000001|420111510|420531660|5||", "03|7700000001|120551560|140110151|6|Трансферты|",
                     "03|7700000001|140120211|130211730|7||0110100"});
 
-    EXPECT_THAT(lines_of(prepared().q01.rows({gsum, col::plat_mark, vbdi, adm})), ElementsAre("1|БД|1|000"));
+    const FillerRun run = prepared();
+    EXPECT_THAT(lines_of(run.q01.rows({gsum, col::plat_mark, vbdi, adm})), ElementsAre("1|БД|1|000"));
     EXPECT_THAT(lines_of(dialogs.listings.at(0).rows, {gsum}), ElementsAre("7"));
-    EXPECT_TRUE(file_exists(files.year_path() + "/00000001.dbf"));
+    // The copy of the postings is kept with the reports made from them, so none is there before they are saved.
+    const QString copy = files.year_path() + "/00000001.dbf";
+    EXPECT_FALSE(file_exists(copy));
+    folder().transact([&](Transaction& change) { run.staged.write_files(change); });
+    EXPECT_EQ(read_file(copy), read_file(turnover_file(files.postings_path(), school_inn)));
 
     for (int time = 0; time < 2; ++time) {
         EXPECT_THAT(lines_of(prepared({}).q01.rows({gsum, col::plat_mark, ndnk127})),

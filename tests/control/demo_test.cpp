@@ -23,9 +23,13 @@ protected:
         for (const demo::Organisation& organisation : whose) {
             Context of_one = context;
             of_one.settings.qmembud.inn_bud = organisation.inn.toString();
-            zapot_all_forms(of_one);
+            const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
+            glob_itog(context, {.month = 12,
+                                .caller = Caller::start_up,
+                                .ginn = organisation.inn.toString(),
+                                .calcform = true,
+                                .calculated = calculated ? &calculated->reports : nullptr});
         }
-        glob_itog(context, {.month = 12, .caller = Caller::start_up, .calcform = true});
     }
 
     std::vector<ExportedForm> left_out;

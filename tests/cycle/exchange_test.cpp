@@ -17,8 +17,9 @@ Decimal executed(const Table& expenses) {
 
 void calculate_all_forms(WindowStation& station, const demo::Organisation& whose) {
     Context& context = station.run.context;
-    ASSERT_TRUE(zapot_all_forms(context));
-    glob_itog(context, {.month = 12, .gid = {whose.id}, .calcform = true});
+    const std::optional<AllFormsRun> calculated = zapot_all_forms(context);
+    ASSERT_TRUE(calculated);
+    glob_itog(context, {.month = 12, .gid = {whose.id}, .calcform = true, .calculated = &calculated->reports});
 }
 
 void send(WindowStation& station, QStringView inn, const QTemporaryDir& mail, Modals& modals) {

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QtEndian>
 
 #include "app/status_stamps.h"
 #include "exchange/import/report_import.h"
@@ -6,6 +7,7 @@
 #include "output/explanatory_note.h"
 #include "platform/zip.h"
 #include "reports/engine/registry.h"
+#include "storage/dbf.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -108,7 +110,28 @@ TEST_F(ImportTest, ABadPackageIsRefusedAndLeavesNothingOfItselfOrOfTheLastOne) {
         QByteArray bytes = sound;
         write_file(package, bytes.replace(bytes.indexOf("PK\1\2") + 24, 4, "\xff\xff\xff\x7f"));
     };
+    // Valid, and small when packed: the one record over and over.
+    const auto repeated = [&](quint32 count) {
+        const QTemporaryDir scratch;
+        write_dbf(scratch.filePath("single.dbf"), school_incomes);
+        const QByteArray table = read_file(scratch.filePath("single.dbf"));
+        const int header = qFromLittleEndian<quint16>(table.constData() + 8);
+        const int record = qFromLittleEndian<quint16>(table.constData() + 10);
+        QByteArray rows = table.left(header) + table.mid(header, record).repeated(count) + '\x1a';
+        qToLittleEndian<quint32>(count, rows.data() + 4);
+        return rows;
+    };
+    const auto too_long = [&](const QStringList& entries, quint32 count) {
+        return [&, entries, count] {
+            ziparc archive(package, ziparc::replace);
+            for (const QString& entry : entries) archive.add({entry}, repeated(count));
+            archive.zipclose();
+        };
+    };
     const std::tuple<const char*, std::function<void()>, const char*> cases[] = {
+        {"a hundred thousand rows and one", too_long({"f127_d.dbf"}, 100'001), "f127_d.dbf содержит 100001 строк"},
+        {"three tables of ninety thousand", too_long({"f121.dbf", "f125.dbf", "f127_d.dbf"}, 90'000),
+         "включительно 270000 строк"},
         {"cut short", [&] { write_file(package, sound.left(sound.size() / 2)); }, "01000023.zip"},
         {"hostile name", [&] { archive_of("../../../f127_d.dbf", "x"); }, "../../../f127_d.dbf"},
         {"oversized", claim_huge_entry, "f127_d.dbf"},

@@ -1,11 +1,16 @@
 #include "service/start_up_calculation.h"
 
+#include <csignal>
+
+#include "app/form_list.h"
 #include "app/turnover_files.h"
 #include "calc/postings/postings.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
 #include "service/operational_data.h"
 #include "storage/dbf.h"
+#include "storage/fixture.h"
+#include "storage/watched_files.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -88,6 +93,122 @@ TEST_F(FinancialBodyOnTheDemo, ReadsEachTurnoverFileOnceForFillingAndTotals) {
     dialogs.messages.clear();
     EXPECT_EQ(files_read_by([&] { calculate_all_reports(context, &body.at(0)); }), 2);
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД"));
+}
+
+constexpr TextColumn form_num{u"form_num"};
+
+// The financial body has its forms calculated at start.
+class StartUpOfAFinancialBody : public FinancialBodyOnTheDemo {
+protected:
+    StartUpOfAFinancialBody() {
+        QFile::remove(postings_copy());
+        for (const QString& name : QDir(files.year_path()).entryList(QDir::Files)) {
+            if (!is_working_file(name)) old_files[name] = read_file(files.year_path() + u'/' + name);
+        }
+    }
+
+    QString postings_copy() const { return files.year_path() + u'/' + QFileInfo(postings()).fileName(); }
+    QString postings() const { return turnover_file(files.postings_path(), demo::financial_body.inn.toString()); }
+
+    // On a disk of its own, which tests watch.
+    void start_up(FileSystem& disk) const {
+        const auto year = std::make_shared<YearFolder>(files.year_path(), YearFolder::Options{.files = &disk});
+        Context watched(year, context.settings, context.workplace);
+        run_start_up_calculation(watched, Organisations(*year).with_inn(demo::financial_body.inn.toString()));
+    }
+
+    void restore_old_files() const {
+        folder().transact([&](Transaction& change) {
+            for (const QString& name : QDir(files.year_path()).entryList(QDir::Files)) change.remove_file(name);
+            for (const auto& [name, content] : old_files) change.put_file(name, content);
+        });
+    }
+
+    // Each report of the financial body with its stamps, and how many entries the log has.
+    struct State {
+        std::map<QString, Table> reports;
+        std::size_t log = 0;
+        bool holds_postings = false;
+    };
+
+    State state() const {
+        const YearFolder fresh(files.year_path(), {.durable = false});  // rolls back what a dead station left
+        const Table stamps = fresh.read(u"data_mdk");
+        State found{.log = fresh.read(u"protocol").size(), .holds_postings = file_exists(postings_copy())};
+        if (found.holds_postings) {
+            EXPECT_EQ(read_file(postings_copy()), read_file(postings()));
+        }
+        for (const Organisation& organisation : Organisations(fresh).with_inn(demo::financial_body.inn.toString())) {
+            for (const FormRow& form : context.forms().rows()) {
+                if (!form.is_report() || !fresh.has(form.param_str)) continue;
+                const Selection own{.organisations = {{organisation.id}}, .month = 12, .where = [&](ConstRow row) {
+                                        return form.selector.matches(row);
+                                    }};
+                Table rows = fresh.read(form.param_str, own).without({col::klient});
+                const RowTest is_stamp = [&](ConstRow row) {
+                    return row[col::inn].trimmed() == organisation.inn &&
+                           row[col::plat_mark] == organisation.plat_mark &&
+                           row[form_num].trimmed() == form.form_num.trimmed();
+                };
+                rows.append(stamps.filter(is_stamp));
+                found.reports[QString::number(organisation.id) + u' ' + form.form_num.trimmed()] = rows;
+            }
+        }
+        return found;
+    }
+
+    std::map<QString, QByteArray> old_files;
+};
+
+// A report is saved whole or not at all: its rows with their totals, its stamp and its log entry, and the first one
+// with the copy of the postings that it was made from.
+TEST_F(StartUpOfAFinancialBody, AKillAtAnyMomentLeavesEachReportAsItWasOrWhole) {
+    const State before = state();
+    WatchedFiles counted;
+    int steps = 0;
+    counted.before_change = [&](const QString&) { ++steps; };
+    start_up(counted);
+    const State after = state();
+    ASSERT_THAT(dialogs.messages, Contains(HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД")));
+    std::size_t saved = 0;
+    for (const auto& [report, rows] : after.reports) saved += rows != before.reports.at(report);
+    ASSERT_GT(saved, 10U);
+    ASSERT_EQ(after.log, before.log + saved);
+
+    constexpr int kills = 12;
+    for (int kill = 0; kill < kills; ++kill) {
+        const int fatal = steps * kill / kills + kill % 3;  // some in a commit's first steps
+        restore_old_files();
+        WatchedFiles dying;
+        dying.before_change = [&, step = 0](const QString&) mutable {
+            if (step++ == fatal) std::raise(SIGKILL);
+        };
+        ASSERT_FALSE(succeeds(start_process([&] { start_up(dying); }))) << "step " << fatal;
+
+        const State found = state();
+        std::size_t whole = 0;
+        for (const auto& [report, rows] : found.reports) {
+            const bool is_new = rows == after.reports.at(report), is_old = rows == before.reports.at(report);
+            EXPECT_TRUE(is_new || is_old) << report.toStdString() << ", step " << fatal << " of " << steps;
+            whole += is_new && !is_old;
+        }
+        EXPECT_EQ(found.log, before.log + whole) << "step " << fatal;
+        EXPECT_EQ(found.holds_postings, whole > 0) << "step " << fatal;
+    }
+}
+
+// A damaged table of stamps makes every save fail, and no report is changed by the calculation before it.
+TEST_F(StartUpOfAFinancialBody, AFailedRunChangesNoSavedReport) {
+    const State before = state();
+    write_file(files.year_path() + "/data_mdk.dbf", read_file(files.year_path() + "/data_mdk.dbf").left(40));
+    start_up(real_files());
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("Отчеты не созданы")));
+    folder().transact([&](Transaction& change) { change.put_file("data_mdk.dbf", old_files.at("data_mdk.dbf")); });
+    const State found = state();
+    for (const auto& [report, rows] : found.reports)
+        EXPECT_TRUE(rows == before.reports.at(report)) << report.toStdString();
+    EXPECT_EQ(found.log, before.log);
+    EXPECT_FALSE(found.holds_postings);
 }
 
 }  // namespace

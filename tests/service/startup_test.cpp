@@ -1,7 +1,16 @@
 #include "service/startup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <csignal>
+
 #include "app/folder_paths.h"
 #include "delivery/archives.h"
+#include "platform/zip_staging.h"
 #include "service/installation.h"
 #include "storage/dbf.h"
 #include "support/context.h"
@@ -249,6 +258,34 @@ TEST_F(StartupTest, OnlyScratchFilesAreCleanedUp) {
     for (const auto& [name, age, stays] : cases) touch(name, age);
     start();
     for (const auto& [name, age, stays] : cases) EXPECT_EQ(file_exists(path(name)), stays) << name.toStdString();
+}
+
+// The year folder is shared, so a staging folder goes only when the lock of its writer has gone with its process.
+TEST_F(StartupTest, AZipThatADeadWriterLeftBehindIsRemovedAndOneBeingWrittenStays) {
+    const QString copies = make_folder(path(in_year("Copy")));
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const ZipStaging staging(copies);
+        write_file(staging.path(0), "half an archive");
+        std::raise(SIGKILL);
+    }
+    ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+    const ZipStaging being_written(copies);
+    // Made by a writer that died before its lock: it goes once an hour has passed without a change.
+    for (const auto& [name, minutes_ago] : {std::pair{".zip-fresh1", 10}, {".zip-stale1", 61}}) {
+        make_folder(copies + u'/' + name);
+        const timespec times[2] = {{}, {clock.now().addSecs(-60 * minutes_ago).toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(copies + u'/' + name).constData(), times, 0), 0);
+    }
+    const auto staging_folders = [&] {
+        QStringList found = QDir(copies).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        found.removeOne(QFileInfo(QFileInfo(being_written.path(0)).path()).fileName());
+        return found;
+    };
+    ASSERT_EQ(staging_folders().size(), 3);
+    start();
+    EXPECT_THAT(staging_folders(), ElementsAre(".zip-fresh1"));
+    EXPECT_TRUE(QFileInfo(QFileInfo(being_written.path(0)).path()).isDir());
 }
 
 TEST(Installation, TheFirstStartChoosesTheYearAndTheNewestProgramThereIs) {

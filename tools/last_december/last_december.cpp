@@ -61,19 +61,22 @@ void save_in(const QString& working_folder) {
     const Session session(context);
     session.open();
     // The members first, so that the consolidated reports sum what they have saved.
-    std::vector<int> members, consolidating;
+    std::vector<int> consolidating;
     for (const Organisation& one : Organisations(*folder).all()) {
         if (context.is_consolidating(one.inn)) {
             consolidating.push_back(one.id);
         } else if (file_exists(turnover_file(postings, one.inn))) {
-            if (!zapot_all_forms(context, one.inn, one.plat_mark)) {
+            const std::optional<AllFormsRun> calculated = zapot_all_forms(context, one.inn, one.plat_mark);
+            if (!calculated) {
                 throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
             }
-            members.push_back(one.id);
+            glob_itog(context, {.month = 12,
+                                .caller = Caller::start_up,
+                                .gid = {one.id},
+                                .calcform = true,
+                                .calculated = &calculated->reports});
         }
     }
-    if (!members.empty())
-        glob_itog(context, {.month = 12, .caller = Caller::start_up, .gid = members, .calcform = true});
     context.rebuild_forms();
     for (const int id : consolidating) save_consolidated(context, id);
     session.close();

@@ -8,7 +8,7 @@ namespace zelmina {
 // Where the rows of the fillers go.
 enum class WriteTarget {
     open_report,  // back to the caller, who saves them or not
-    base_tables,  // in place of the month's saved rows, when the run commits
+    base_tables,  // staged in place of the month's saved rows
 };
 
 // The one write-back: makes a filler's rows the result, or stages them for the base table.

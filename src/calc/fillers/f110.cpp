@@ -70,7 +70,7 @@ Table on_lines(const Table& groups, const Table& lines, const CodeOnLine& code_o
 
 void mark_on_commit(FillerRun& run, const Table& rows, const ClosingMarks& marks) {
     if (rows.empty()) return;
-    run.at_commit([rows, marks](Transaction& change) { mark_closed_accounts(change, rows, marks); });
+    run.at_commit([rows, marks](Transaction& change, const StagedRows&) { mark_closed_accounts(change, rows, marks); });
 }
 
 Filling as_section_1(const FillerRun& run, const Table& detailed) {

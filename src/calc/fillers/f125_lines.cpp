@@ -180,9 +180,9 @@ Table completed(const FillerRun& run, Table lines, ConstRow account, const Requi
     return lines.filter(holds_amounts(both_amounts));
 }
 
-// The tree of forms offers the accounts that somebody has reported on.
-void show_accounts_in_use(Transaction& change) {
-    const Table used = change.read(u"m_125", {.columns = {f_chet}}).distinct({f_chet});
+// The tree of forms offers the accounts that somebody has reported on, or that this calculation reports on.
+void show_accounts_in_use(Transaction& change, const StagedRows& staged) {
+    const Table used = staged.over(u"m_125", change.read(u"m_125"), {}).distinct({f_chet});
     if (used.empty()) return;
     change.update(scheme, {}, [&](Row account) {
         const QString own = account[col::chet].trimmed();

@@ -49,6 +49,7 @@ bool may_replace(FillerRun& run, int org_id, int calculated, int other, const QS
     for (const auto& [table, selection] : reports) {
         if (run.all_forms()) {
             run.replace(table, selection);
+            run.staged.replace_on_save(QString("k_%1").arg(calculated), org_id, {table, selection.where});
         } else {
             run.replaced.push_back({table, selection.where});
         }

@@ -4,14 +4,6 @@
 #include "storage/year_folder.h"
 
 namespace zelmina {
-namespace {
-
-bool selects(const Selection& selection, ConstRow row) {
-    return (!selection.organisations || std::ranges::count(*selection.organisations, row[col::org_id]) > 0) &&
-           (!selection.month || row[col::month_n] == *selection.month) && (!selection.where || selection.where(row));
-}
-
-}  // namespace
 
 FillerRun::FillerRun(const Context& workplace, const FillerRequest& request)
     : FillerRequest(request), context(workplace), organisations(context.folder()), kinds(context.folder()) {
@@ -48,29 +40,13 @@ bool FillerRun::option(QStringView name, const FlagColumn& option, int section) 
 }
 
 Table FillerRun::saved(QStringView table, const Selection& selection) const {
-    Table rows = context.folder().read(table, selection);
-    for (const Change& change : changes_) {
-        if (change.table != table) continue;
-        rows.erase_if([&](ConstRow row) { return selects(change.selection, row); });
-        rows.append(change.rows.filter([&](ConstRow row) { return selects(selection, row); }));
-    }
-    return rows;
+    return staged.over(table, context.folder().read(table, selection), selection);
 }
 
 void FillerRun::replace(QStringView table, const Selection& selection, const Table& rows) {
     Table stored = context.folder().structure(table);
     stored.append(rows);
-    changes_.push_back({table.toString(), selection, stored});
-}
-
-void FillerRun::commit() {
-    if (changes_.empty() && further_.empty()) return;
-    context.folder().transact([&](Transaction& transaction) {
-        for (const Change& change : changes_) transaction.replace(change.table, change.selection, change.rows);
-        for (const auto& work : further_) work(transaction);
-    });
-    changes_.clear();
-    further_.clear();
+    staged.replace(table, selection, stored);
 }
 
 std::vector<int> organisations_of(const Table& rows) {

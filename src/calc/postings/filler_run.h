@@ -6,6 +6,7 @@
 #include "app/organisations.h"
 #include "calc/calculation.h"
 #include "calc/postings/postings.h"
+#include "calc/postings/staged_rows.h"
 #include "storage/selection.h"
 
 namespace zelmina {
@@ -33,8 +34,8 @@ struct FillerRequest {
 
 // One calculation: the month's postings, read once, and what all its fillers know.
 //
-// Its changes of saved reports wait until commit(), which makes them in one transaction. A later filler sees them
-// through saved(), and a run that fails leaves every report as it was.
+// Its changes of saved reports are only staged: a later filler sees them through saved(), and whoever ran it saves
+// them with the reports' totals, or not at all.
 class FillerRun : public FillerRequest {
 public:
     FillerRun(const Context& workplace, const FillerRequest& request);
@@ -77,23 +78,16 @@ public:
     // An option of a scheme or of `ndnk`, from its first row or the first of a section. Null and absent are off.
     bool option(QStringView table, const FlagColumn& option, int section = 0) const;
 
-    // Rows of a base table as they will be after commit(). The selection must take whole rows.
+    // Rows of a base table as they will be once saved. The selection must take whole rows.
     Table saved(QStringView table, const Selection& selection) const;
     void replace(QStringView table, const Selection& selection, const Table& rows = {});
-    // Further work for the same transaction, after the reports are written.
-    void at_commit(std::function<void(Transaction&)> work) { further_.push_back(std::move(work)); }
-    void commit();
+    // Further work for the same transaction as the reports.
+    void at_commit(StagedRows::Work work) { staged.add_work(std::move(work)); }
+
+    StagedRows staged;
 
 private:
-    struct Change {
-        QString table;
-        Selection selection;
-        Table rows;
-    };
-
     mutable std::map<QString, Table> tables_;
-    std::vector<Change> changes_;
-    std::vector<std::function<void(Transaction&)>> further_;
 };
 
 // The distinct `org_id` of the rows, ascending.

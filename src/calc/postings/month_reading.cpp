@@ -74,17 +74,17 @@ Postings read_file_month(const FillerRun& run, const QString& file, const Column
     return postings;
 }
 
-// The copy lets a backup of the year folder show what the reports were made from.
-Postings read_own_file(const FillerRun& run, const Columns& columns) {
+// The copy lets a backup of the year folder show what the reports were made from, so it is saved with them.
+void keep_with_reports(FillerRun& run, const QString& file) {
+    for (const auto& [name, content] : files_to_copy(file, run.context.BasePath())) run.staged.keep_file(name, content);
+}
+
+Postings read_own_file(FillerRun& run, const Columns& columns) {
     if (!file_exists(run.fot)) return {};
     Postings postings = read_file_month(run, run.fot, columns);
     tag_instructions(postings);
     fill_empty(postings, krn, run.grkrn);
-    try {
-        keep_copy(run.fot, run.context.BasePath());
-    } catch (const Error& error) {
-        run.context.dialogs().notice(error.message());
-    }
+    keep_with_reports(run, run.fot);
     return postings;
 }
 
@@ -96,7 +96,7 @@ bool is_chapter(const FillerRun& run) {
 void merge_budget_file(FillerRun& run, const Columns& columns) {
     if (run.fil != run.fot) {
         Postings budget = read_file_month(run, run.fil, columns);
-        keep_copy(run.fil, run.context.BasePath());
+        keep_with_reports(run, run.fil);
         budget.update({col::inn}, [&](Row posting) {
             if (posting[col::inn].trimmed() == run.grkrn) posting[col::inn] = run.grinn;
         });

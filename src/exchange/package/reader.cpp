@@ -14,6 +14,30 @@ namespace {
 
 constexpr ZipLimits limits = ZipLimits::from_outside();
 
+// A table of a package holds one organisation's month of one form. The longest that are sent, the expenses of a chief
+// administrator by every code of the classification, have some thousands of lines, and a whole package some tens of
+// thousands. Ten times as many is still far below these limits, which keep what is read into memory below a few
+// hundred megabytes.
+constexpr std::size_t most_table_rows = 100'000, most_package_rows = 250'000;
+constexpr qint64 most_table_bytes = 64 << 20;
+
+// Refused from its header and size before any record is read. `read` counts the rows of the package so far.
+Table read_table(const QString& path, std::size_t& read) {
+    const std::size_t rows = read_dbf_count(path);
+    const QString name = QFileInfo(path).fileName();
+    if (rows > most_table_rows || QFileInfo(path).size() > most_table_bytes) {
+        throw Error(u"Таблица %1 содержит %2 строк: столько не бывает в отчете одной организации за месяц."_s.arg(
+            name, QString::number(rows)));
+    }
+    read += rows;
+    if (read > most_package_rows) {
+        throw Error(
+            u"В таблицах пакета до %1 включительно %2 строк: столько не бывает в отчетах одной организации "
+            u"за месяц."_s.arg(name, QString::number(read)));
+    }
+    return read_dbf(path);
+}
+
 // Amount columns that only the older layouts of a form have; `digits` follow the first letter of its alias.
 struct OlderLayout {
     QStringView digits;
@@ -65,13 +89,14 @@ void read_entries(ImportedFile& package, const QString& folder, const ReadReques
         return file_exists(path) ? std::optional(path) : std::nullopt;
     };
 
+    std::size_t read = 0;
     for (const QString& alias : request.aliases) {
         if (const auto path = entry(package_table_entry(alias))) {
-            const Table rows = read_dbf(*path);
+            const Table rows = read_table(*path, read);
             package.tables[alias] = {rows, layout_of(alias, rows)};
         }
     }
-    if (const auto path = entry(package_status_entry.toString())) package.status = read_dbf(*path);
+    if (const auto path = entry(package_status_entry.toString())) package.status = read_table(*path, read);
     for (const QStringView note : package_notes) {
         auto path = entry(request.target.organisation.inn + u'_' + package_note_entry(note));
         if (!path) path = entry(package_note_entry(note));

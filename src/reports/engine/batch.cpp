@@ -8,6 +8,7 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "reports/engine/registry.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -77,6 +78,10 @@ public:
         : context_(context), request_(request), calculates_(request.calcform && !request.open_form) {}
 
     BatchResult run() {
+        // The schemes first, since they tell which accounts have forms.
+        if (request_.calculated) {
+            context_.folder().transact([&](Transaction& change) { request_.calculated->write_works(change); });
+        }
         const std::vector<FormRow> forms = candidate_forms(context_, request_);
         const std::vector<Organisation> organisations = chosen_organisations(context_, request_);
         const SupportKinds kinds(context_.folder());
@@ -121,6 +126,11 @@ private:
     std::optional<Outcome> save_anew(const FormRow& form, const Organisation& organisation) {
         const auto report = make_report(context_, form, {organisation.id, request_.month, request_.caller});
         told_.add(report->load());
+        if (auto calculation = calculated(*report)) {
+            const Outcome taken = report->take_calculation(std::move(*calculation));
+            told_.add(taken);
+            if (!taken.done) return Outcome{.done = false, .soer = "(ош.расчета)"};
+        }
         if (calculates(organisation) && form.has('z')) {
             const Outcome calculated = report->calculate();
             told_.add(calculated);
@@ -128,10 +138,35 @@ private:
         }
         if (report->rows().empty()) return std::nullopt;
 
-        Outcome saved = report->save_click();
+        Outcome saved = save(*report);
         told_.add(saved);
         if (report->description().dynamic999 && !report->rows().empty() && is_control_line(report->rows().back())) {
             saved.soer += "(ош.999)";
+        }
+        return saved;
+    }
+
+    std::optional<Calculation> calculated(const creport& report) const {
+        if (!request_.calculated) return std::nullopt;
+        const FormRow& form = report.form();
+        return request_.calculated->report(
+            form.param_str, report.org_id(), report.month(), [&](ConstRow row) { return form.selector.matches(row); },
+            report.rows());
+    }
+
+    Outcome save(creport& report) {
+        if (!request_.calculated || postings_kept_) return report.save_click();
+        struct NotSaved {};
+        Outcome saved;
+        try {
+            context_.folder().transact([&](Transaction& change) {
+                request_.calculated->write_files(change);
+                saved = report.save_click();
+                if (!saved.done) throw NotSaved{};
+            });
+            postings_kept_ = true;
+        } catch (const NotSaved&) {
+            // The outcome says why, and the copy waits for the next report.
         }
         return saved;
     }
@@ -149,6 +184,7 @@ private:
     QStringList saved_;
     QStringList not_saved_;
     Outcome told_;
+    bool postings_kept_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/postings/staged_rows.h"
 #include "reports/engine/creport.h"
 
 namespace zelmina {
@@ -14,6 +15,10 @@ struct BatchRequest {
     // Only this form, of every organisation that has saved it, whether or not its kind of support makes the form.
     std::optional<FormRow> open_form = {};
     QString gform = {};  // or only the forms whose group or code occurs in this text
+
+    // What a calculation of all forms has made. A report takes its rows there, and is saved with its totals or not
+    // at all; the first report saved keeps the copy of the postings with it.
+    const StagedRows* calculated = nullptr;
 };
 
 struct BatchResult {
@@ -23,7 +28,7 @@ struct BatchResult {
 };
 
 // глобальный пересчёт итогов: totals and saves many reports, each in its own transaction. One that is refused or
-// fails is listed apart, with the reason, and the run goes on.
+// fails is listed apart, with the reason, and stays as it was; the run goes on.
 BatchResult glob_itog(Context& context, const BatchRequest& request);
 
 }  // namespace zelmina

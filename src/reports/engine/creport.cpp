@@ -43,14 +43,14 @@ creport::creport(Context& context, FormRow form, Scope scope)
 creport::~creport() = default;
 
 Outcome creport::command(const std::function<void()>& work) {
-    const auto before = std::tuple(rows_, removed_, replaced_, changed_);
+    const auto before = std::tuple(rows_, removed_, replaced_, on_save_, changed_);
     outcome_ = {};
     current_row_.reset();
     current_column_ = {};
     try {
         work();
     } catch (...) {
-        std::tie(rows_, removed_, replaced_, changed_) = before;
+        std::tie(rows_, removed_, replaced_, on_save_, changed_) = before;
         throw;
     }
     return std::exchange(outcome_, {});
@@ -77,6 +77,7 @@ Outcome creport::load(Scope scope) {
             register_as_open(false);
             if (org_id()) rows_ = saved_rows(month());
             replaced_.clear();
+            on_save_.clear();
             changed_ = false;
 
             if (org_id()) after_load();
@@ -192,32 +193,42 @@ Table creport::totalled(const Table& rows, const Totals& totals, Outcome& outcom
 }
 
 Outcome creport::calculate(Calculation::End* end) {
-    using End = Calculation::End;
-    Calculation calculation;
+    Calculation::End ended = Calculation::End::unchanged;
     const Outcome outcome = command([&] {
         if (in_window() && organisation_.iskl_ras) {
             outcome_.done = false;
             return tell({"В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\"", "Прерывание."});
         }
-        calculation = calculateform();
-        outcome_.done = calculation.end != End::failed;
-        if (!outcome_.done) return;
-
-        tell_dropped(calculation.dropped);
-        if (calculation.end != End::unchanged) set_rows(calculation.rows);
-        if (calculation.end == End::replaced) {
-            replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
-        }
-        if (!rows_.empty()) {
-            const Table before = rows_;
-            run_totals();
-            if (rows_ != before) changed_ = true;
-        } else if (in_window()) {
-            tell({"Для расчёта нет данных", "Возврат"});
-        }
+        Calculation calculation = calculateform();
+        ended = calculation.end;
+        take(std::move(calculation));
     });
-    if (end) *end = calculation.end;
+    if (end) *end = ended;
     return outcome;
+}
+
+Outcome creport::take_calculation(Calculation calculation) {
+    return command([&] { take(std::move(calculation)); });
+}
+
+void creport::take(Calculation calculation) {
+    using End = Calculation::End;
+    outcome_.done = calculation.end != End::failed;
+    if (!outcome_.done) return;
+
+    tell_dropped(calculation.dropped);
+    if (calculation.end != End::unchanged) set_rows(calculation.rows);
+    if (calculation.end == End::replaced) {
+        replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
+    }
+    if (calculation.on_save) on_save_.push_back(std::move(calculation.on_save));
+    if (!rows_.empty()) {
+        const Table before = rows_;
+        run_totals();
+        if (rows_ != before) changed_ = true;
+    } else if (in_window()) {
+        tell({"Для расчёта нет данных", "Возврат"});
+    }
 }
 
 void creport::tell_dropped(const Table& rows) {

@@ -88,6 +88,8 @@ public:
     Outcome total();   // "Пересчитать итоги"
     // "Расчет": new rows, totalled. `end` tells how the calculation ended.
     Outcome calculate(Calculation::End* end = nullptr);
+    // Rows calculated elsewhere, for all forms at once, taken as calculate() takes its own.
+    Outcome take_calculation(Calculation calculation);
     Outcome save_click();
     void delete_click();
 
@@ -197,6 +199,8 @@ protected:
 
     void tell(const Message& message) { outcome_.add(message); }
     void tell_rows(const Listing& listing) { outcome_.add(listing); }
+    // The rows of a calculation in place of the report's, totalled.
+    void take(Calculation calculation);
     // Lists those of the rows that have amounts: they are leaving the report for want of a code in the classifier.
     void tell_dropped(const Table& rows);
     void mark(const QString& soer) { outcome_.soer = soer; }
@@ -226,6 +230,7 @@ private:
     Table rows_;
     Table removed_;
     std::vector<ReplacedReport> replaced_;
+    std::vector<std::function<void(Transaction&)>> on_save_;  // what the calculation has left for the save
     Outcome outcome_;
     std::optional<std::size_t> current_row_;
     ColumnName current_column_;

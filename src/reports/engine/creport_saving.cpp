@@ -78,11 +78,13 @@ Outcome creport::save_click() {
             for (const auto& [table, where] : replaced_) {
                 change.erase(table, {.organisations = {{org_id()}}, .month = month(), .where = where});
             }
+            for (const auto& work : on_save_) work(change);
             log(action_of(scope_.caller));
             // An import stamps what it has saved itself.
             if (scope_.caller != Caller::importing) f_data_mdk(context_, Stamp::saved, form_, rows);
         });
         replaced_.clear();
+        on_save_.clear();
         changed_ = false;
         if (!rows_.empty()) focus(row_after_save(description_, rows_));
     });
@@ -102,6 +104,7 @@ void creport::delete_click() {
     rows_.clear();
     removed_.clear();
     replaced_.clear();
+    on_save_.clear();
     changed_ = false;
 }
 

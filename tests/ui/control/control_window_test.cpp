@@ -33,9 +33,13 @@ protected:
         for (const demo::Organisation& organisation : demo::organisations) {
             Context of_one = context;
             of_one.settings.qmembud.inn_bud = organisation.inn.toString();
-            zapot_all_forms(of_one);
+            const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
+            glob_itog(context, {.month = 12,
+                                .caller = Caller::start_up,
+                                .ginn = organisation.inn.toString(),
+                                .calcform = true,
+                                .calculated = calculated ? &calculated->reports : nullptr});
         }
-        glob_itog(context, {.month = 12, .caller = Caller::start_up, .calcform = true});
     }
 
     // The grand totals of 0503127 still agree, so only a formula can find it.

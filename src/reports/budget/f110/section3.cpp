@@ -147,18 +147,21 @@ CodePicker f_1103::picker(const TextColumn& column) const {
 
 Calculation f_1103::calculateform() {
     Table lines;
+    std::function<void(Transaction&)> copies;
     if (is_of_budget_activity_now(*this) && one_of(organisation().inn, context().KodB(), context().kppp())) {
         lines = from_members();
     } else {
         const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
         if (!file_exists(file)) return {};
-        keep_copy(file, context().BasePath());
+        copies = copies_on_save({file}, context().BasePath());
         lines = from_postings(file);
     }
     if (!option(scheme_col::voc_adm)) {
         for (Row line : lines) line[col::kod] = overlay(line[col::kod], 1, u"000");
     }
-    return Calculation::of(lines.sum_by(codes));
+    Calculation calculation = Calculation::of(lines.sum_by(codes));
+    calculation.on_save = copies;
+    return calculation;
 }
 
 Table f_1103::from_members() const {

@@ -31,11 +31,6 @@ Columns wanted_columns(const Table& templ23) {
 
 // Without the entries of authorisation, whose accounts begin with 5.
 Postings budget_postings(const creport& report, const QString& file, const QString& inn, const Columns& columns) {
-    try {
-        keep_copy(file, report.context().BasePath());
-    } catch (const Error& error) {
-        report.context().dialogs().notice(error.message());
-    }
     return Postings::read(file, report.month(), columns).filter(accounts + Columns{col::inn, prik}, [&](ConstRow row) {
         return row[col::inn].trimmed() == inn && usl191(row) &&
                !one_of(u"5", slice(row[nd], 2, 1), slice(row[nk], 2, 1));
@@ -86,7 +81,7 @@ void complete_kosgu(Postings& postings, const PostingSide& side, const TextColum
     });
 }
 
-Postings cash_postings(const creport& report, const Table& templ23) {
+Postings cash_postings(const creport& report, const Table& templ23, std::function<void(Transaction&)>& copies) {
     const Context& context = report.context();
     const QString &folder = context.workplace.dfoxusf, &inn = report.organisation().inn;
     const QString own_file = turnover_file(folder, inn);
@@ -94,14 +89,19 @@ Postings cash_postings(const creport& report, const Table& templ23) {
 
     const Columns columns = wanted_columns(templ23);
     Postings postings = budget_postings(report, own_file, inn, columns).filter(accounts, is_turnover);
+    QStringList read{own_file};
 
     const QString budget_file = context.KodB().isEmpty() ? QString() : budget_turnover_file(folder, context.KodB());
     if (!budget_file.isEmpty() && file_exists(budget_file)) {
         const bool is_of_region = context.budget_level() == BudgetLevel::region;
-        if (is_of_region) postings.append(budget_postings(report, budget_file, context.KodB(), columns));
+        if (is_of_region) {
+            postings.append(budget_postings(report, budget_file, context.KodB(), columns));
+            read << budget_file;
+        }
         if (!Table(read_dbf_fields(own_file)).has(col_p1)) move_receivables_mark(postings);
     }
     for (const PostingSide& side : both_sides) complete_kosgu(postings, side, side.opposite().kosgu);
+    copies = copies_on_save(read, context.BasePath());
     return without_cash_desk_transfers(postings, templ23);
 }
 

@@ -113,12 +113,15 @@ Calculation f_123::calculateform() {
         const Table members = rows_of_members(*this);
         return Calculation::of(members.sum_by({str_num1}, amounts));
     }
-    const Postings postings = cash_postings(*this, scheme());
+    std::function<void(Transaction&)> copies;
+    const Postings postings = cash_postings(*this, scheme(), copies);
     if (postings.empty()) return {};
 
     Table lines = lines_with_last_year(*this).value_or(blank_lines(*this));
     lines.append(cash_flows(*this, postings));
-    return Calculation::of(lines);
+    Calculation calculation = Calculation::of(lines);
+    calculation.on_save = copies;
+    return calculation;
 }
 
 // Imported rows have no calculation numbers. Their names tell apart the lines that share a code and a КОСГУ.

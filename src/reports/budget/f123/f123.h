@@ -35,8 +35,9 @@ bool sums_cash_flows(const creport& report);
 RowTest breaks_sign_rule(const AmountColumn& column);
 
 // The month's postings that may be cash flows, with their КОСГУ completed and without the transfers through the cash
-// desk. They have their accounts and codes, and the columns that the scheme's conditions name.
-Postings cash_postings(const creport& report, const Table& templ23);
+// desk. They have their accounts and codes, and the columns that the scheme's conditions name. `copies` keeps the files
+// read in the year folder, when the report made from them is saved.
+Postings cash_postings(const creport& report, const Table& templ23, std::function<void(Transaction&)>& copies);
 
 // Where a posting with the financial body has an expense code on that side and no КОСГУ in `kosgu`, the account's.
 void complete_kosgu(Postings& postings, const PostingSide& side, const TextColumn& kosgu);

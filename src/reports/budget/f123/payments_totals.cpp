@@ -88,12 +88,16 @@ Calculation f_1232::calculateform() {
     }
 
     const Table templ23 = folder().read(u"templ23");
-    Postings postings = cash_postings(*this, templ23);
+    std::function<void(Transaction&)> copies;
+    Postings postings = cash_postings(*this, templ23, copies);
     complete_kosgu(postings, credit_side, credit_side.kosgu);
     Table lines = expenses_from(postings, templ23);
     lines.append(refunds_from(postings, templ23));
     lines = lines.filter(has_amount);
-    return lines.empty() ? Calculation{} : Calculation::of(lines);
+    if (lines.empty()) return {};
+    Calculation calculation = Calculation::of(lines);
+    calculation.on_save = copies;
+    return calculation;
 }
 
 Table f_1232::prepared_details(Table details) const {
