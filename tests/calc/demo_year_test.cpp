@@ -126,7 +126,7 @@ TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
         SCOPED_TRACE(settlement.budget_code.toString().toStdString());
         const bool rural = settlement.size == 1;
         EXPECT_THAT(
-            zapot_all_forms(finance.context, settlement.budget_code.toString(), "БД").value().rasform.toStdString(),
+            save_untotalled(finance.context, settlement.budget_code.toString(), "БД").value().rasform.toStdString(),
             testing::AllOf(testing::HasSubstr("0503124,"), testing::HasSubstr("0503140,")));
 
         std::vector<std::string> received;
@@ -149,7 +149,7 @@ TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
     }
 
     // What the district's budget paid them, in the financial body's own 0503124: the administration's transfer too.
-    zapot_all_forms(finance.context, demo::financial_body.inn.toString(), "БД");
+    save_untotalled(finance.context, demo::financial_body.inn.toString(), "БД");
     const Table paid = finance.folder().read(u"mras_124", {.organisations = {{demo::financial_body.id}}});
     const auto paid_under = [&](const char* code) {
         return paid.sum(col::c[6], [&](ConstRow row) {
