@@ -14,9 +14,19 @@ bool is_left_out(const Organisation& member, MemberRule::LeftOut rule) {
 }  // namespace
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who) {
+    using enum Consolidator;
+    const QString inn = organisation.inn.trimmed();
+    const auto holds = [&](const QString& code) { return !inn.isEmpty() && inn == code.trimmed(); };
+    switch (who) {
+        case administrator_code: return holds(context.kppp());
+        case budget_code: return holds(context.KodB());
+        case either_code: return holds(context.kppp()) || holds(context.KodB());
+        case either:
+        case chief_administrator:
+        case budget: break;
+    }
     const bool is_budget = context.OrgType() >= OrganisationType::financial_body;
-    return context.is_consolidating(organisation.inn) &&
-           (who == Consolidator::either || is_budget == (who == Consolidator::budget));
+    return context.is_consolidating(organisation.inn) && (who == either || is_budget == (who == budget));
 }
 
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule) {

@@ -14,6 +14,10 @@ enum class Consolidator {
     either,
     chief_administrator,  // the INN is `kppp`, of an administrator of either level
     budget,               // the INN is `KodB`, of a financial body or budgets
+    // Whatever the organisation type:
+    administrator_code,  // the INN is `kppp`
+    budget_code,         // the INN is `KodB`
+    either_code,         // the INN is `kppp` or `KodB`
 };
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who = Consolidator::either);

@@ -68,6 +68,8 @@ public:
     // Whether the report may be changed and saved: it is somebody's, of the report month, and not only viewed.
     bool editable() const { return org_id() != 0 && month() == context_.ReportMonth() && !view_only_; }
     bool has_code_picker() const;
+    // Whether the report is the sum of its members' saved reports, as the description's `members` says.
+    bool sums_members() const;
 
     // The whole scheme, and the lines of this form's section.
     const Table& scheme() const { return scheme_; }
@@ -141,7 +143,12 @@ protected:
     virtual Table itog_click(Table rows, const Totals&) { return rows; }
     // The same by the scheme of 0503317, for a form whose traits name its codes.
     virtual Table itog_click317(Table rows, bool keeps_administrator);
-    virtual Calculation calculateform() { return {}; }
+    // "Расчет" makes the rows from the members' reports where sums_members(), else from postings.
+    Calculation calculateform() { return sums_members() ? from_members() : from_postings(); }
+    // The form's own calculation, from postings or from its other sources; by default there is none.
+    virtual Calculation from_postings() { return {}; }
+    // By default the members' rows as the description takes them, summed by its key.
+    virtual Calculation from_members() { return Calculation::of(summed(members_rows())); }
     // Offers the lines of the latest earlier month, else the code picker.
     virtual void new_templ();
     // Adds codes, or replaces the code of a row: by the picker of the cell's column, or else the form's dictionary.
@@ -185,6 +192,10 @@ protected:
     bool offer_earlier_month();
 
     CalculationOrder calculation_order() const { return {form_, organisation_, month(), rows_}; }
+    // The members' saved rows that the description's `members` takes, as rows of this organisation and month, and
+    // their sum by its key.
+    Table members_rows() const;
+    Table summed(const Table& rows) const;
 
     // The one loop of the code picker: opens it as `picker` says, asks, and replaces the code of the row or adds the
     // codes chosen beside it.

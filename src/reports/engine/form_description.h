@@ -2,6 +2,7 @@
 
 #include "app/code_rules.h"
 #include "base/dialogs.h"
+#include "calc/other_reports.h"
 #include "reports/engine/printout.h"
 #include "reports/engine/report_column.h"
 
@@ -36,6 +37,22 @@ struct FormTraits {
     bool opens_on_first_error = true;
 };
 
+// Whose report of the form is the sum of its members' saved reports, and how their rows are taken and summed.
+// "Расчет" of a report whose organisation is this consolidator takes the members' rows, any other report is
+// calculated from postings. A condition of the form's own (a kind of support, a type) is for describe() to weigh:
+// where it fails, the description names no consolidator.
+//
+//     form.members = {.consolidator = Consolidator::either, .rows = is_detail, .sum_by = {col::kod}};
+struct MemberSum {
+    std::optional<Consolidator> consolidator = {};  // none: the form never sums its members
+    bool report_month_only = false;                 // a report of another month is calculated from postings
+    MemberRule rule = {};                           // whose reports are the members
+    QStringList tables = {};                        // the members' saved tables; none: the form's own
+    RowTest rows = {};                              // which of their rows; none: all
+    Columns sum_by = {};                            // the key of the sum; none: the rows stay as they are
+    Columns summed = {};                            // what is summed; none: every amount
+};
+
 // What the engine has to know of a form. It is asked for at every load, after the scheme is read.
 struct FormDescription {
     ReportColumns columns;
@@ -47,6 +64,7 @@ struct FormDescription {
     bool dynamic999 = true;                         // a line numbered with nines is a control line
     RowTest dop_usl_vib = {};  // the form's rows in a shared base table, beyond the form list's selector
 
+    MemberSum members = {};
     SavePolicy saving = {};
     CarryOver carry_over = {};
     FormTraits traits = {};

@@ -3,6 +3,7 @@
 // The balances 0503120, 0503130, 0503140 and 0503230, and their references on off-balance accounts.
 
 #include "calc/calculation.h"
+#include "calc/other_reports.h"
 #include "reports/engine/opening_balances.h"
 
 namespace zelmina {
@@ -11,9 +12,12 @@ namespace zelmina {
 inline const OpeningRule balance_columns{.opening = {col::c[3], col::c[4], col::c[5]},
                                          .closing = {col::c[6], col::c[7], col::c[8]}};
 
-// For an organisation whose balance or reference is the sum of the others', their saved rows under the lines of this
-// report, not yet summed. Nothing for any other organisation.
-std::optional<Table> balances_of_members(const creport& report);
+// Whose balance or reference is the sum of the others': the chief administrator's or the budget's, as the form and
+// the organisation type say. None where it is nobody's.
+std::optional<Consolidator> consolidator_of_balance(const creport& report);
+// For the organisation that consolidator_of_balance() names, the members' saved rows under the lines of this report,
+// not yet summed.
+Table balances_of_members(const creport& report);
 
 // A balance from a file of the oldest layout, whose line codes are the texts `n2`. With `membalost` its opening
 // balances come from the organisation's earlier report; the user is told when there is none.

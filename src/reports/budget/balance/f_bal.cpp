@@ -120,7 +120,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
     Table import_rows(Table rows, const ImportOptions&) override;
@@ -144,6 +145,7 @@ FormDescription f_bal::describe() const {
                     key_column(col::chet, u"Код счета", 70).from_scheme().not_exchanged(),
                     key_column(col::str_num, u"2.Код строки", 50).from_scheme()},
         .vkl_maska = amounts,
+        .members = {.consolidator = consolidator_of_balance(*this)},
         .saving = {.del_save = holds_amounts(amounts)},
         .prints = {{.templ_name = print().templ_name.toString(),
                     .title = print().title.toString(),
@@ -160,10 +162,8 @@ FormDescription f_bal::describe() const {
     return form;
 }
 
-Calculation f_bal::calculateform() {
-    const std::optional<Table> members = balances_of_members(*this);
-    return members ? Calculation::of(lay_on_scheme(*members, scheme(), org_id()))
-                   : zapot(context(), calculation_order());
+Calculation f_bal::from_members() {
+    return Calculation::of(lay_on_scheme(balances_of_members(*this), scheme(), org_id()));
 }
 
 void f_bal::new_templ() {

@@ -8,7 +8,6 @@
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
 #include "table/lookup.h"
@@ -68,7 +67,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
 
@@ -96,6 +96,7 @@ FormDescription f_sprav::describe() const {
         .working_fields = {amount_field(col::kont4), amount_field(kont5), logical_field(flag)},
         .vkl_maska = amounts,
         .dynamic999 = false,
+        .members = {.consolidator = consolidator_of_balance(*this)},
         .saving = {.kont_save = is_not_spread,
                    .refusal = {"Выделенные суммы должны быть расписаны по строкам",
                                "Запись не может быть осуществлена"},
@@ -112,16 +113,13 @@ FormDescription f_sprav::describe() const {
     };
 }
 
-Calculation f_sprav::calculateform() {
-    const std::optional<Table> members = balances_of_members(*this);
-    if (!members) return zapot(context(), calculation_order());
-
+Calculation f_sprav::from_members() {
     const bool is_of_region = context().budget_level() == BudgetLevel::region;
-    if (is_of_region && !option(voc_kons) && consolidates(*this, Consolidator::chief_administrator)) {
+    if (is_of_region && !option(voc_kons) && description().members.consolidator == Consolidator::chief_administrator) {
         tell({"Расчет консолидированного отчета не предусмотрен"});
         return {};
     }
-    return Calculation::of(laid_on_own_lines(*members));
+    return Calculation::of(laid_on_own_lines(balances_of_members(*this)));
 }
 
 void f_sprav::new_templ() {

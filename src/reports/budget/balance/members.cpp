@@ -48,12 +48,24 @@ bool applies(const Summation& summation, const creport& report) {
            (summation.types.empty() || std::ranges::count(summation.types, context.OrgType()) > 0);
 }
 
-}  // namespace
-
-std::optional<Table> balances_of_members(const creport& report) {
+const Summation* summation_of(const creport& report) {
     const Summation* summation =
         std::ranges::find_if(summations, [&](const Summation& one) { return applies(one, report); });
-    if (summation == std::end(summations)) return std::nullopt;
+    return summation == std::end(summations) ? nullptr : summation;
+}
+
+}  // namespace
+
+std::optional<Consolidator> consolidator_of_balance(const creport& report) {
+    const Summation* summation = summation_of(report);
+    if (!summation) return std::nullopt;
+    // A chief administrator's balance is summed by the types 2 and 3 alone.
+    return summation->by_budget ? Consolidator::budget_code : Consolidator::chief_administrator;
+}
+
+Table balances_of_members(const creport& report) {
+    const Summation* summation = summation_of(report);
+    if (!summation) return report.rows().structure();
 
     Table rows = report.rows().structure();
     for (const Source& source : summation->sources) {

@@ -8,7 +8,6 @@
 #include "calc/totals/list_totals.h"
 #include "calc/zapot.h"
 #include "reports/engine/exclusive_pair.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -89,16 +88,20 @@ FormDescription f_110::describe() const {
     for (const AmountColumn& amount : {debit, ckorbk}) red(amount, {credit_overcorrected});
 
     form.dynamic999 = false;
+    if (vbd() == u"1" && section_scheme().balance() != u"230") {
+        form.members = {.consolidator = Consolidator::either, .report_month_only = true};
+    }
     form.prints[0].templ_name = "f_110";
     form.prints[0].sheets[0].heading = "1. Бюджетная деятельность";
     return form;
 }
 
-Calculation f_110::calculateform() {
+Calculation f_110::from_postings() {
+    return zapot(context(), calculation_order());
+}
+
+Calculation f_110::from_members() {
     const Scheme section = section_scheme();
-    if (!is_of_budget_activity_now(*this) || !consolidates(*this) || section.balance() == u"230") {
-        return zapot(context(), calculation_order());
-    }
     if (context().OrgType() == OrganisationType::financial_body && section.balance() == u"130") {
         tell({"Расчет для данного статуса не предусмотрен", "Возврат"});
         return Calculation::failure();

@@ -18,7 +18,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     // An account of results, or a code that the line's account admits.

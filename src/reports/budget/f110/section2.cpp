@@ -2,7 +2,9 @@
 
 #include "reports/budget/f110/section2.h"
 
+#include "app/row_terms.h"
 #include "calc/closing_marks.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/registry.h"
@@ -75,6 +77,14 @@ FormDescription f_1102::describe() const {
     form.saving.del_save = [amounts = form.vkl_maska](ConstRow row) {
         return !row[col::kod].isEmpty() || has_amounts(row, amounts);
     };
+    if (vbd() == u"1") {
+        const bool of_budgets = context().OrgType() == OrganisationType::budgets;
+        form.members = {.consolidator = Consolidator::budget,
+                        .report_month_only = true,
+                        .rule = {.same_kind = of_budgets},
+                        .tables = {of_budgets ? u"k_110"_s : u"kfo_110"_s},
+                        .rows = [](ConstRow row) { return row[col::rasds] == 2 && is_detail(row); }};
+    }
     form.prints[0].templ_name = "f_1102";
     form.prints[0].sheets[0].heading = "2. Деятельность со средствами, поступающими во временное распоряжение";
     return form;

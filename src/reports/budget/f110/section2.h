@@ -18,7 +18,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     // Only a code is chosen, and only in place of one.
@@ -28,7 +29,7 @@ private:
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     Table from_turnover_files(const QString& own_file) const;
-    Table from_members() const;
+    Table of_budgets(Table saved) const;
     Table from_balance() const;
 };
 

@@ -9,7 +9,6 @@
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f110/section2.h"
-#include "reports/engine/members.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -35,12 +34,7 @@ Table turnovers(const QString& file, const QString& inn, int month) {
 
 }  // namespace
 
-Calculation f_1102::calculateform() {
-    if (is_of_budget_activity_now(*this) && consolidates(*this, Consolidator::budget)) {
-        const Table saved = from_members();
-        return Calculation::of(saved.empty() && context().OrgType() == OrganisationType::financial_body ? from_balance()
-                                                                                                        : saved);
-    }
+Calculation f_1102::from_postings() {
     if (!org_id() || organisation().inn != context().inn()) return {};
     const QString own_file = turnover_file(context().workplace.dfoxusf, context().inn());
     if (!file_exists(own_file)) return {};
@@ -75,13 +69,15 @@ Table f_1102::from_turnover_files(const QString& own_file) const {
     return lines;
 }
 
-Table f_1102::from_members() const {
-    const bool of_budgets = context().OrgType() == OrganisationType::budgets;
-    Table saved =
-        rows_of_members(context(), of_budgets ? u"k_110" : u"kfo_110", organisation(), month(),
-                        {.same_kind = of_budgets}, [](ConstRow row) { return row[col::rasds] == 2 && is_detail(row); });
-    if (!of_budgets) return saved;
+Calculation f_1102::from_members() {
+    const Table saved = members_rows();
+    if (context().OrgType() == OrganisationType::budgets) return Calculation::of(of_budgets(saved));
+    const bool falls_back = saved.empty() && context().OrgType() == OrganisationType::financial_body;
+    return Calculation::of(falls_back ? from_balance() : saved);
+}
 
+// The budgets' certificates, with their codes cut as the scheme's sections want them.
+Table f_1102::of_budgets(Table saved) const {
     const Scheme section = section_scheme();
     if (!section.keeps_administrator()) set_administrator(saved, col::kod, "000");
     for (Row row : saved) {

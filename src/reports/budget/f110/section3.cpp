@@ -37,7 +37,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
@@ -45,8 +46,8 @@ private:
     }
 
     int line_code() const { return scheme().first(col::str_num, equals(col::rasds, 3)).value_or(0); }
-    Table from_members() const;
-    Table from_postings(const QString& file) const;
+    Table lines_from_postings(const QString& file) const;
+    Table summed_by_codes(Table lines) const;
     PickRequest choices(const TextColumn& column, const QString& account) const;
     // An added code has a row of its own under the current row's line; an account is one of results.
     CodePicker picker(const TextColumn& column) const;
@@ -62,6 +63,15 @@ bool lacks_code(ConstRow row) {
 }
 
 FormDescription f_1103::describe() const {
+    MemberSum members;
+    if (vbd() == u"1") {
+        members = {.consolidator = Consolidator::either_code,
+                   .report_month_only = true,
+                   .tables = context().OrgType() == OrganisationType::budgets ? QStringList{form().param_str}
+                                                                              : QStringList{"kgr_1103", "klik_1103"},
+                   .rows = is_detail,
+                   .sum_by = codes};
+    }
     return {
         .columns = {key_column(col::chet, u"1.Код счета бюджетного учета", 70).picker(picker(col::chet)),
                     key_column(col::kod, u"Код БК", 130).picker(picker(col::kod)),
@@ -72,6 +82,7 @@ FormDescription f_1103::describe() const {
         .uni_key = Columns{col::str_num} + codes,
         .candkey = Columns{col::org_id, col::str_num} + codes,
         .vkl_maska = {col::rasd, col::eco_st, costs, stocks},
+        .members = members,
         .saving = refusing(lacks_code),
         .traits = {.opens_on_first_error = false},
         .prints = {{.templ_name = "f_1103",
@@ -145,32 +156,23 @@ CodePicker f_1103::picker(const TextColumn& column) const {
     return {.offer = offer, .order = CodePicker::Order::candkey};
 }
 
-Calculation f_1103::calculateform() {
-    Table lines;
-    std::function<void(Transaction&)> copies;
-    if (is_of_budget_activity_now(*this) && one_of(organisation().inn, context().KodB(), context().kppp())) {
-        lines = from_members();
-    } else {
-        const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
-        if (!file_exists(file)) return {};
-        copies = copies_on_save({file}, context().BasePath());
-        lines = from_postings(file);
-    }
-    if (!option(scheme_col::voc_adm)) {
-        for (Row line : lines) line[col::kod] = overlay(line[col::kod], 1, u"000");
-    }
-    Calculation calculation = Calculation::of(lines.sum_by(codes));
-    calculation.on_save = copies;
+Calculation f_1103::from_members() {
+    return Calculation::of(summed_by_codes(members_rows()));
+}
+
+Calculation f_1103::from_postings() {
+    const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
+    if (!file_exists(file)) return {};
+    Calculation calculation = Calculation::of(summed_by_codes(lines_from_postings(file)));
+    calculation.on_save = copies_on_save({file}, context().BasePath());
     return calculation;
 }
 
-Table f_1103::from_members() const {
-    const QStringList tables = context().OrgType() == OrganisationType::budgets ? QStringList{form().param_str}
-                                                                                : QStringList{"kgr_1103", "klik_1103"};
-    Table lines = rows().structure();
-    for (const QString& table : tables)
-        lines.append(rows_of_members(context(), table, organisation(), month(), {}, is_detail));
-    return lines;
+Table f_1103::summed_by_codes(Table lines) const {
+    if (!option(scheme_col::voc_adm)) {
+        for (Row line : lines) line[col::kod] = overlay(line[col::kod], 1, u"000");
+    }
+    return lines.sum_by(codes);
 }
 
 // A rule names the account of the costs; the line is that of the income account on the posting's other side.
@@ -184,7 +186,7 @@ void fill_line(Row line, ConstRow posting, const PostingSide& side, int column) 
     line[col::c[std::abs(column)]] = column < 0 ? -posting[post::gsum] : posting[post::gsum];
 }
 
-Table f_1103::from_postings(const QString& file) const {
+Table f_1103::lines_from_postings(const QString& file) const {
     const Columns owner{col::inn, post::prik};
     const Columns taken = post::accounts + post::administrators + post::income_codes +
                           Columns{post::rasdr, post::rasdr1, post::st, post::st1, post::gsum};

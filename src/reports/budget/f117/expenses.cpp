@@ -62,7 +62,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override { return calculate_117(context(), calculation_order(), rasdel()); }
+    Calculation from_members() override { return sum_of_members_117(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override { return no_calculation_117(context()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
@@ -83,6 +84,7 @@ FormDescription f_117r::describe() const {
                                         amount_column(col::fact, fact_caption_117).red_if(is_negative_expense)));
     form.working_fields = execution_working_fields();
     form.vkl_maska = amounts_117;
+    form.members = members_117;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan}};
     form.traits.totals_by_month = true;
     form.prints = prints_117(

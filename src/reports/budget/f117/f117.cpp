@@ -25,13 +25,14 @@ ReportColumns amount_columns_117(ReportColumn plan, ReportColumn fact) {
             settlement_control_column().red_if(differs_from_settlements)};
 }
 
-Calculation calculate_117(Context& context, const CalculationOrder& order, int rasdel) {
-    if (!consolidates(context, order.organisation, Consolidator::budget)) {
-        context.dialogs().inform({"Расчёт для данной организации недоступен"});
-        return Calculation::failure();
-    }
+Calculation sum_of_members_117(Context& context, const CalculationOrder& order, int rasdel) {
     return context.OrgType() == OrganisationType::financial_body ? ras117(context, order, rasdel)
                                                                  : r117_114(context, order, rasdel);
+}
+
+Calculation no_calculation_117(Context& context) {
+    context.dialogs().inform({"Расчёт для данной организации недоступен"});
+    return Calculation::failure();
 }
 
 bool is_of_one_budget(const creport& report, const Totals& totals) {

@@ -15,8 +15,11 @@ ReportColumns amount_columns_117(ReportColumn plan, ReportColumn fact);
 inline constexpr QStringView plan_caption_117 = u"4.Утвержденные бюджетные назначения";
 inline constexpr QStringView fact_caption_117 = u"5.Исполнено";
 
-// Only the budget's own report is calculated, and always from other reports.
-Calculation calculate_117(Context& context, const CalculationOrder& order, int rasdel);
+// Only the budget's own report is calculated, and always from other reports: a financial body's from its members'
+// 0503117, a settlement's from its 0503114. Any other organisation is told that there is no calculation.
+inline const MemberSum members_117{.consolidator = Consolidator::budget};
+Calculation sum_of_members_117(Context& context, const CalculationOrder& order, int rasdel);
+Calculation no_calculation_117(Context& context);
 
 // A body that consolidates budgets has codes of all their levels in its own report and in a consolidation.
 bool is_of_one_budget(const creport& report, const Totals& totals);

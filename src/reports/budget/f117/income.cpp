@@ -27,7 +27,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override { return calculate_117(context(), calculation_order(), rasdel()); }
+    Calculation from_members() override { return sum_of_members_117(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override { return no_calculation_117(context()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 };
@@ -38,6 +39,7 @@ FormDescription f_117d::describe() const {
     FormDescription form = income_form(
         amount_columns_117(income_column(col::plan, plan_caption_117), income_column(col::fact, fact_caption_117)));
     form.vkl_maska = amounts_117;
+    form.members = members_117;
     form.prints = prints_117("f_117_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}});
     return form;
 }

@@ -40,7 +40,8 @@ public:
 private:
     FormDescription describe() const override;
     void after_load() override { lay_out_lines(u"mdoh_117"); }
-    Calculation calculateform() override { return calculate_117(context(), calculation_order(), rasdel()); }
+    Calculation from_members() override { return sum_of_members_117(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override { return no_calculation_117(context()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions&) override;
 
@@ -58,6 +59,7 @@ FormDescription f_117i::describe() const {
         .working_fields = execution_working_fields(),
         .uni_key = {col::kod},
         .vkl_maska = amounts_117,
+        .members = members_117,
         .carry_over = {.keeps_amounts = false, .plan = {col::plan}},
         .traits = {.codes = CodeKind::sources},
         .prints = prints_117("f_117_i", "3. Источники финансирования дефицита бюджета",

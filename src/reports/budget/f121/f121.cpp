@@ -7,7 +7,6 @@
 #include "reports/budget/f121/exclusions.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -30,7 +29,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { set_rows(blank_lines(*this)); }
 };
@@ -55,6 +55,10 @@ FormDescription f_121::describe() const {
                     .red_if(excluded_too_much),
             },
         .vkl_maska = printed,
+        .members = {.consolidator = organisation().plat_mark == SupportKinds(folder()).b_plat_mark()
+                                        ? std::optional(Consolidator::either)
+                                        : std::nullopt,
+                    .sum_by = {col::str_num}},
         .saving = {.del_save = holds_amounts({budget, temporary, both, b_125})},
         .prints = {{.templ_name = "f_121",
                     .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
@@ -67,15 +71,12 @@ FormDescription f_121::describe() const {
     };
 }
 
-Calculation f_121::calculateform() {
-    const bool is_budget_activity = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
-    if (!is_budget_activity || !consolidates(*this)) return zapot(context(), calculation_order());
-
-    // What a member has excluded is in its column 4 already.
-    Table lines = own_form(rows_of_members(*this).without({b_125}));
+// What a member has excluded is in its column 4 already.
+Calculation f_121::from_members() {
+    Table lines = own_form(members_rows().without({b_125}));
     lines.append(own_form(exclusions_from_121(*this)));
     for (Row line : lines) line[budget] += line[b_125];
-    return Calculation::of(lines.sum_by({col::str_num}));
+    return Calculation::of(summed(lines));
 }
 
 Table f_121::itog_click(Table rows, const Totals& totals) {

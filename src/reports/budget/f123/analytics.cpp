@@ -4,11 +4,6 @@
 
 namespace zelmina {
 
-bool sums_cash_flows(const creport& report) {
-    const QString& inn = report.organisation().inn;
-    return !inn.isEmpty() && one_of(inn, report.context().KodB(), report.context().kppp());
-}
-
 bool is_foreign_workbook(ImportSource source) {
     using enum ImportSource;
     return one_of(source, parus, one_c, one_c_8, one_c_other);

@@ -6,7 +6,6 @@
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -65,7 +64,7 @@ public:
 private:
     Table in_exported_lines(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { set_rows(lines_with_last_year(*this).value_or(blank_lines(*this))); }
     Table import_rows(Table rows, const ImportOptions&) override;
@@ -98,6 +97,7 @@ FormDescription f_123::describe() const {
         .uni_key = {str_num1},
         .candkey = {str_num1},
         .vkl_maska = amounts,
+        .members = {.consolidator = Consolidator::either_code, .sum_by = {str_num1}, .summed = amounts},
         .prints = {{.templ_name = "f_123",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
                     .sheets = {{.columns = {{col::k_name},
@@ -108,11 +108,7 @@ FormDescription f_123::describe() const {
     };
 }
 
-Calculation f_123::calculateform() {
-    if (sums_cash_flows(*this)) {
-        const Table members = rows_of_members(*this);
-        return Calculation::of(members.sum_by({str_num1}, amounts));
-    }
+Calculation f_123::from_postings() {
     std::function<void(Transaction&)> copies;
     const Postings postings = cash_postings(*this, scheme(), copies);
     if (postings.empty()) return {};

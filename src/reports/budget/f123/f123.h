@@ -28,9 +28,6 @@ inline constexpr AmountColumn kont7{u"kont7"};  // контроль: what the sa
 // The sections of 0503123.
 inline constexpr int cash_receipts = 1, cash_payments = 2, cash_balances = 3;
 
-// Whether the organisation's cash flows are the sum of the others': its INN is the budget's or the chapter's code.
-bool sums_cash_flows(const creport& report);
-
 // The test that an amount is above zero on a line whose `znak` is "-", or below it on one with "+".
 RowTest breaks_sign_rule(const AmountColumn& column);
 

@@ -8,7 +8,6 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f123/f123.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -38,7 +37,6 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void open_voc(const std::optional<CodeCell>& clicked) override {
@@ -78,17 +76,14 @@ FormDescription f_1233::describe() const {
         .working_fields = {amount_field(kont7)},
         .uni_key = {col::str_num, col::eco_st, col::kod},
         .candkey = {col::str_num, col::eco_st, col::kod},
+        .members = {.consolidator = Consolidator::either_code,
+                    .rows = std::not_fn(equals(amount, 0)),
+                    .sum_by = {col::str_num, col::eco_st, col::kod}},
         .prints = {{.templ_name = "f_1233",
                     .title = "ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
                     .okud = "0503123",
                     .sheets = {{.heading = "3.1. Аналитическая информация по управлению остатками"}}}},
     };
-}
-
-Calculation f_1233::calculateform() {
-    if (!sums_cash_flows(*this)) return {};
-    const Table members = rows_of_members(*this, std::not_fn(equals(amount, 0)));
-    return Calculation::of(members.sum_by({col::str_num, col::eco_st, col::kod}));
 }
 
 void f_1233::new_templ() {

@@ -57,7 +57,8 @@ private:
     Table from_workbook(const Table& imported) const;
 
     // payments_totals.cpp: calculation, totals and checks.
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
 
     Table expenses_from(const Postings& postings, const Table& templ23) const;

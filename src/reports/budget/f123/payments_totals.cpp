@@ -6,7 +6,6 @@
 #include "calc/totals/list_totals.h"
 #include "expr/expression.h"
 #include "reports/budget/f123/payments.h"
-#include "reports/engine/members.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -78,15 +77,14 @@ Table f_1232::refunds_from(const Postings& postings, const Table& templ23) const
     return refunded;
 }
 
-Calculation f_1232::calculateform() {
-    const RowTest has_amount = std::not_fn(equals(amount, 0));
-    if (sums_cash_flows(*this)) {
-        const Table members = rows_of_members(*this, is_detail);
-        Table lines = working_form(members.filter(has_amount).sum_by(Columns{line_code} + codes));
-        if (!lines.any(equals(line_code, expenses))) add_detail(lines, expenses);
-        return Calculation::of(lines);
-    }
+Calculation f_1232::from_members() {
+    Table lines = working_form(summed(members_rows()));
+    if (!lines.any(equals(line_code, expenses))) add_detail(lines, expenses);
+    return Calculation::of(lines);
+}
 
+Calculation f_1232::from_postings() {
+    const RowTest has_amount = std::not_fn(equals(amount, 0));
     const Table templ23 = folder().read(u"templ23");
     std::function<void(Transaction&)> copies;
     Postings postings = cash_postings(*this, templ23, copies);
@@ -109,7 +107,7 @@ Table f_1232::prepared_details(Table details) const {
     for (const QString& code : {refunds, others}) {
         if (!details.any(equals(line_code, code))) add_detail(details, code);
     }
-    if (!sums_cash_flows(*this)) merge_into_largest(details, equals(line_code, refunds));
+    if (!sums_members()) merge_into_largest(details, equals(line_code, refunds));
     return details;
 }
 

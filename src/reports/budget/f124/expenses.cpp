@@ -4,6 +4,7 @@
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f124/f124.h"
@@ -33,9 +34,7 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override {
-        return calculate_124(context(), calculation_order(), MemberRule::LeftOut::any_krn, expense_code_parts);
-    }
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 };
@@ -51,7 +50,8 @@ FormDescription f_124r::describe() const {
                         {approved},
                         {executed},
                         {on_obligations},
-                        {to_bank_accounts}}});
+                        {to_bank_accounts}}},
+                      members_124(*this, MemberRule::LeftOut::any_krn, expense_code_parts));
 }
 
 Table f_124r::itog_click(Table rows, const Totals& totals) {

@@ -1,7 +1,6 @@
 #include "reports/budget/f124/f124.h"
 
 #include "calc/totals/list_totals.h"
-#include "calc/zapot.h"
 #include "reports/engine/krista_codes.h"
 
 namespace zelmina {
@@ -23,7 +22,8 @@ void total_disbursements(Table& lines) {
     for (Row line : lines) line[executed] = line[on_obligations] + line[to_bank_accounts];
 }
 
-FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet) {
+FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet,
+                           MemberSum members) {
     for (ReportColumn& column : form.columns) {
         column.f_kons = ReportColumn::Role::none;
         if (column.field == col::schem_str) column.is_exchanged = false;
@@ -34,18 +34,16 @@ FormDescription as_0503124(FormDescription form, const QString& templ_name, cons
     form.prints = {{.templ_name = templ_name,
                     .title = "ОТЧЕТ О КАССОВОМ ПОСТУПЛЕНИИ И ВЫБЫТИИ БЮДЖЕТНЫХ СРЕДСТВ",
                     .sheets = {sheet}}};
+    form.members = std::move(members);
     return form;
 }
 
-Calculation calculate_124(Context& context, const CalculationOrder& order, MemberRule::LeftOut left_out,
-                          const Columns& key) {
-    const Organisation& head = order.organisation;
+MemberSum members_124(const creport& report, MemberRule::LeftOut left_out, const Columns& key) {
+    const Context& context = report.context();
     if (context.OrgType() != OrganisationType::financial_body ||
-        head.plat_mark != SupportKinds(context.folder()).b_plat_mark() || !consolidates(context, head))
-        return zapot(context, order);
-    return Calculation::of(
-        rows_of_members(context, order.form.param_str, head, order.month, {.left_out = left_out}, is_detail)
-            .sum_by(key));
+        report.organisation().plat_mark != SupportKinds(context.folder()).b_plat_mark())
+        return {};
+    return {.consolidator = Consolidator::either, .rule = {.left_out = left_out}, .rows = is_detail, .sum_by = key};
 }
 
 bool checks_budget_levels_124(const creport& report) {

@@ -21,11 +21,11 @@ ReportColumns disbursement_columns(const RowTest& above_approved = {});
 void total_disbursements(Table& lines);
 
 // The family's description as this report has it: it has no "Свод", and its line codes are not exchanged.
-FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet);
+FormDescription as_0503124(FormDescription form, const QString& templ_name, const PrintSheet& sheet, MemberSum members);
 
-// The budget's own report is the sum of the other organisations' rows by `key`; any other is filled from postings.
-Calculation calculate_124(Context& context, const CalculationOrder& order, MemberRule::LeftOut left_out,
-                          const Columns& key);
+// The financial body's own report of budget activity is the sum of the other organisations' rows by `key`; any other
+// is filled from postings.
+MemberSum members_124(const creport& report, MemberRule::LeftOut left_out, const Columns& key);
 
 // Whether codes must be of the level of the organisation's budget.
 bool checks_budget_levels_124(const creport& report);

@@ -2,6 +2,7 @@
 
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f124/f124.h"
 #include "reports/engine/exchange_hooks.h"
@@ -25,9 +26,7 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override {
-        return calculate_124(context(), calculation_order(), MemberRule::LeftOut::krn_zero, {col::str_num, col::kod});
-    }
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 };
@@ -38,7 +37,8 @@ FormDescription f_124d::describe() const {
     return as_0503124(income_form({income_column(approved, u"4.Утвержденные бюджетные назначения"),
                                    income_column(executed, u"5.Исполнено")}),
                       "f_124_d",
-                      {"1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}}});
+                      {"1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}}},
+                      members_124(*this, MemberRule::LeftOut::krn_zero, {col::str_num, col::kod}));
 }
 
 Table f_124d::itog_click(Table rows, const Totals& totals) {

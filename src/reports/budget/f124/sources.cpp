@@ -6,6 +6,7 @@
 #include "calc/columns.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/execution/source_report.h"
 #include "reports/budget/f124/f124.h"
 #include "reports/engine/exchange_hooks.h"
@@ -31,9 +32,7 @@ public:
 private:
     FormDescription describe() const override;
     void new_templ() override;
-    Calculation calculateform() override {
-        return calculate_124(context(), calculation_order(), MemberRule::LeftOut::any_krn, {col::str_num, col::kod});
-    }
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
 
     void set_printed_lines(Table& exported, const Table& ist_fin) const;
@@ -48,7 +47,8 @@ FormDescription f_124i::describe() const {
          .traits = {.codes = CodeKind::sources}},
         "f_124_i",
         {"3. Источники финансирования дефицита бюджета",
-         {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}, {on_obligations}, {to_bank_accounts}}});
+         {{col::k_name}, {col::schem_str}, {col::kod}, {approved}, {executed}, {on_obligations}, {to_bank_accounts}}},
+        members_124(*this, MemberRule::LeftOut::any_krn, {col::str_num, col::kod}));
 }
 
 // This report starts from its codes, not from the lines of its scheme.

@@ -7,7 +7,6 @@
 #include "calc/zapot.h"
 #include "reports/budget/f125/f125.h"
 #include "reports/budget/f125/mutual_sums.h"
-#include "reports/engine/members.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
 
@@ -80,7 +79,7 @@ void take_reporting_codes(Table& rows, const Context& context, int month) {
     }
 }
 
-Table summed(const f_125& report, Table rows) {
+Table summed_settlements(const f_125& report, Table rows) {
     const Context& context = report.context();
     set_administrator(rows, col::kod, report.option(scheme_col::voc_adm) ? report.own_chapter() : u"000"_s);
     // A consolidation of budgets shows only what was settled with those outside it.
@@ -123,10 +122,12 @@ Table without_own_chapter(const f_125& report, Table rows) {
 
 }  // namespace
 
-Calculation f_125::calculateform() {
-    if (month() != context().ReportMonth() || !consolidates(*this)) {
-        return zapot(context(), calculation_order());
-    }
+Calculation f_125::from_postings() {
+    return zapot(context(), calculation_order());
+}
+
+// The members are those of the organisation's kind of support, without the budget's own organisations.
+Calculation f_125::from_members() {
     Table saved = saved_by_members(*this);
     find_sections(saved);
     const Table kept = saved.filter(has_known_income_code(folder())).filter(is_settled);
@@ -135,7 +136,7 @@ Calculation f_125::calculateform() {
     }
     if (kept.empty()) return nothing_to_consolidate();
 
-    Table lines = summed(*this, kept);
+    Table lines = summed_settlements(*this, kept);
     const std::vector<MutualSum> mutual = mutual_sums(*this);
     const auto is_inside = [&](ConstRow row) { return covers_every_kosgu() || row[kod_ppp] == context().kppp(); };
     for (const MutualSum& sum : mutual) apply_mutual_sum(lines, sum, is_inside);

@@ -9,7 +9,6 @@
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/engine/account_number.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -142,6 +141,7 @@ FormDescription f_125::describe() const {
                                      : Columns{okato, col::k_name, inn125, col::kod, col::chet, kod_ppp}) +
                    Columns{vidb, korrch, inn1251, kod_ppp1, okato1},
         .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true},
         .carry_over = {.keeps_amounts = account[voc_sum]},
         .traits = {.settlements = true},
         .prints = {certificate_print()},
@@ -160,7 +160,7 @@ FormDescription f_125::describe() const {
     // An import has shown the user what is incomplete, and takes what they have accepted.
     if (scope().caller == Caller::importing) form.saving.kont_save = {};
 
-    if (context().OrgType() != OrganisationType::budgets && consolidates(*this)) {
+    if (context().OrgType() != OrganisationType::budgets && consolidates(context(), organisation())) {
         for (const ColumnName& box : exclusion_boxes(folder(), month())) {
             form.columns.push_back(plain_column(box, QString("Искл.при конс." + box.name().mid(1)), 50).check_box());
         }

@@ -80,7 +80,8 @@ private:
     FormDescription describe() const override;
     Table as_loaded(Table rows) const override;
     void after_load() override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;

@@ -4,10 +4,12 @@
 #include "app/plans.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/derived/rasgr127.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/section_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/execution/expense_import.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f127/f127.h"
@@ -67,7 +69,8 @@ public:
 private:
     FormDescription describe() const override;
     void after_load() override;
-    Calculation calculateform() override;
+    Calculation from_members() override { return rasgr127(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -102,6 +105,7 @@ FormDescription f_127r::describe() const {
     });
     form.working_fields = execution_working_fields();
     form.vkl_maska = masked_expenses_127;
+    form.members.consolidator = consolidator_127;
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan, col::limit}};
     form.traits.totals_by_month = true;
     form.prints = {expense_print_127()};
@@ -113,8 +117,8 @@ void f_127r::after_load() {
     if (rows().empty() && !saved_section(u"kdoh_127").empty()) run_totals();
 }
 
-Calculation f_127r::calculateform() {
-    if (organisation().inn != u"Прочие") return calculate_127(context(), calculation_order(), rasdel());
+Calculation f_127r::from_postings() {
+    if (organisation().inn != u"Прочие") return zapot(context(), calculation_order());
     tell(
         {"Расчет не предусмотрен. Для расчета ф.0503117 из ф.0503124 в схеме отчета    0503117 установите галочку \"Расчет расходов из ф.0503124\""});
     return {};

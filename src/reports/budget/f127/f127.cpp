@@ -1,9 +1,7 @@
 #include "reports/budget/f127/f127.h"
 
 #include "calc/columns.h"
-#include "calc/derived/rasgr127.h"
 #include "calc/other_reports.h"
-#include "calc/zapot.h"
 #include "reports/budget/execution/expense_report.h"
 #include "table/amounts.h"
 
@@ -31,13 +29,6 @@ PrintTemplate print_127(const QString& templ_name, const QString& heading, std::
 const Columns masked_127{col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
 const Columns masked_expenses_127{col::plan,   col::limit, col::k_fact,  col::b_fact,
                                   col::n_fact, col::fact,  col::p_saldo, col::l_saldo};
-
-Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel) {
-    if (consolidates(context, order.organisation, Consolidator::chief_administrator)) {
-        return rasgr127(context, order, rasdel);
-    }
-    return zapot(context, order);
-}
 
 PrintTemplate income_print_127() {
     return print_127("f_127_d", "1. Доходы бюджета", {{col::k_name}, {col::schem_str}, {col::kod}, {col::plan}},

@@ -3,6 +3,7 @@
 // 0503127, the report on budget execution: what its three sections share, also with those of 0503127b.
 
 #include "calc/calculation.h"
+#include "calc/other_reports.h"
 #include "reports/engine/printout.h"
 
 namespace zelmina {
@@ -10,8 +11,9 @@ namespace zelmina {
 class Context;
 class creport;
 
-// The chief administrator's report is the sum of the others; any other is filled from postings.
-Calculation calculate_127(Context& context, const CalculationOrder& order, int rasdel);
+// The chief administrator's report is the sum of the others' (from_members() derives it from them); any other is
+// filled from postings.
+inline constexpr Consolidator consolidator_127 = Consolidator::chief_administrator;
 
 // The columns that the positions of a mask stand for: in incomes and sources, and in expenses.
 extern const Columns masked_127;

@@ -2,8 +2,10 @@
 
 #include "app/codes.h"
 #include "calc/budget_codes.h"
+#include "calc/derived/rasgr127.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/execution/income_report.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/engine/exchange_hooks.h"
@@ -28,7 +30,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override { return calculate_127(context(), calculation_order(), rasdel()); }
+    Calculation from_members() override { return rasgr127(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -49,6 +52,7 @@ FormDescription f_127d::describe() const {
         amount_column(col::saldo, u"9.Неисполненные назначения").read_only(),
     });
     form.vkl_maska = masked_127;
+    form.members.consolidator = consolidator_127;
     form.prints = {income_print_127()};
     return form;
 }

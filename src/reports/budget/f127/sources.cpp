@@ -3,12 +3,13 @@
 #include "app/codes.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "calc/derived/rasgr127.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/f127/f127.h"
 #include "reports/budget/f127/sources_127.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -32,9 +33,14 @@ public:
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
-    FormDescription describe() const override { return sources_form(above_plan); }
+    FormDescription describe() const override {
+        FormDescription form = sources_form(above_plan);
+        form.members.consolidator = consolidator_127;
+        return form;
+    }
     void after_load() override { lay_out_lines(u"kras_127"); }
-    Calculation calculateform() override { return calculate_127(context(), calculation_order(), rasdel()); }
+    Calculation from_members() override { return rasgr127(context(), calculation_order(), rasdel()); }
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     // The lines of balances have no code to replace.
     void open_voc(const std::optional<CodeCell>& cell) override {
@@ -59,7 +65,7 @@ Table f_127i::itog_click(Table rows, const Totals& totals) {
 
 void f_127i::check(Table& lines) {
     if (context().OrgType() == OrganisationType::financial_body) mark_wrong_budget_levels(lines);
-    const bool holds_every_plan = consolidates(*this, Consolidator::chief_administrator);
+    const bool holds_every_plan = sums_members();
     mark_rows(lines, above_plan, [&](ConstRow row) {
         return is_detail(row) && !is_masked(row, masked_127, col::plan) && abs(row[col::plan]) < abs(row[col::fact]) &&
                (holds_every_plan || slice(row[col::kod], 1, 3) == context().kppp());

@@ -37,7 +37,8 @@ private:
     void after_load() override {
         if (rows().empty() && !saved_section(u"bdoh_127").empty()) run_totals();
     }
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
 };
 
@@ -57,16 +58,16 @@ FormDescription f_127br::describe() const {
     form.working_fields = execution_working_fields();
     form.vkl_maska = masked_expenses_127;
     form.dynamic999 = true;
+    form.members = members_127b();
     form.carry_over = {.keeps_amounts = false, .plan = {col::plan, col::limit}};
     form.prints = {expense_print_127()};
     return form;
 }
 
-Calculation f_127br::calculateform() {
-    std::optional<Table> members = assignments_of_members(*this, {col::plan, col::limit}, col::ved);
-    if (!members) return zapot(context(), calculation_order());
-    members->fill(col::eco_st, "");
-    return Calculation::of(members->sum_by(expense_code_parts));
+Calculation f_127br::from_members() {
+    Table members = assignments_of_members(*this, members_rows(), {col::plan, col::limit}, col::ved);
+    members.fill(col::eco_st, "");
+    return Calculation::of(members.sum_by(expense_code_parts));
 }
 
 // The columns of the execution are only summed.

@@ -6,12 +6,13 @@
 
 namespace zelmina {
 
-// The other organisations' code rows with only these amounts, when the report is the chief administrator's.
-// Their administrators are kept as the scheme says.
-std::optional<Table> assignments_of_members(const creport& report, const Columns& amounts, const TextColumn& code);
+// The chief administrator's plan is the sum of the other organisations' code rows, whatever the organisation type.
+MemberSum members_127b();
 
-// "Расчет" of incomes and sources: the chief administrator's plan is the sum of the others'; nobody else has one
-// to calculate.
-Calculation sum_coded_assignments(const creport& report);
+// The members' rows with only these amounts. Their administrators are kept as the scheme says.
+Table assignments_of_members(const creport& report, Table rows, const Columns& amounts, const TextColumn& code);
+
+// "Расчет" of incomes and sources from the members' rows; nobody but the chief administrator has a plan to calculate.
+Calculation sum_coded_assignments(const creport& report, const Table& members);
 
 }  // namespace zelmina

@@ -24,7 +24,7 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override { return sum_coded_assignments(*this); }
+    Calculation from_members() override { return sum_coded_assignments(*this, members_rows()); }
     Table itog_click(Table rows, const Totals& totals) override;
 };
 
@@ -41,6 +41,7 @@ FormDescription f_127bd::describe() const {
     });
     form.vkl_maska = masked_127;
     form.dynamic999 = true;
+    form.members = members_127b();
     form.prints = {income_print_127()};
     return form;
 }

@@ -17,7 +17,9 @@ public:
 
 private:
     FormDescription describe() const override {
-        return sources_form(/*plan_is_exceeded=*/[](ConstRow) { return false; });
+        FormDescription form = sources_form(/*plan_is_exceeded=*/[](ConstRow) { return false; });
+        form.members = members_127b();
+        return form;
     }
     TextColumn mask_column() const override { return scheme_col::maska1; }
     void after_load() override;
@@ -26,7 +28,7 @@ private:
         if (!offer_earlier_month()) open_voc(std::nullopt);
     }
     void open_voc(const std::optional<CodeCell>& cell) override;
-    Calculation calculateform() override { return sum_coded_assignments(*this); }
+    Calculation from_members() override { return sum_coded_assignments(*this, members_rows()); }
     Table itog_click(Table rows, const Totals& totals) override;
 };
 

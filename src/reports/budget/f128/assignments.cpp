@@ -12,7 +12,6 @@
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/obligation_expenses.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -35,7 +34,8 @@ public:
 
 private:
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override { return Calculation::of(sum_of_members()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
 
     Table sum_of_members() const;
@@ -53,14 +53,13 @@ FormDescription f_128b::describe() const {
     return form;
 }
 
-Calculation f_128b::calculateform() {
-    if (sums_obligations(*this)) return Calculation::of(sum_of_members());
+Calculation f_128b::from_postings() {
     if (has_turnover_file()) return zapot(context(), calculation_order());
     return option(voc_127) ? Calculation::of(derived_from_0503127b()) : Calculation{};
 }
 
 Table f_128b::sum_of_members() const {
-    Table members = rows_of_members(*this, is_detail);
+    Table members = members_rows();
     clear_amounts(members, {appropriations, limits});
     return merged_by_code(members, calculated_administrator(*this));
 }

@@ -13,7 +13,6 @@
 #include "reports/budget/f128/obligation_expenses.h"
 #include "reports/budget/f128/whole_form.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -74,7 +73,8 @@ public:
 private:
     FormDescription describe() const override;
     void new_templ() override;
-    Calculation calculateform() override;
+    Calculation from_members() override { return Calculation::of(sum_of_members()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -101,8 +101,8 @@ FormDescription f_128r::describe() const {
 
 // A report that can be derived from the month's other reports is calculated at once.
 void f_128r::new_templ() {
-    const bool is_budget =
-        context().OrgType() == OrganisationType::budgets || consolidates(*this, Consolidator::budget);
+    const bool is_budget = context().OrgType() == OrganisationType::budgets ||
+                           consolidates(context(), organisation(), Consolidator::budget);
     const bool has_payables =
         own_details(*this, u"g_169").any([](ConstRow row) { return is_payable(row) && row[col::c[9]] != 0; });
     if (saved_section(is_budget ? u"mras_117" : u"kras_127").empty() && !has_payables) {
@@ -115,15 +115,14 @@ void f_128r::new_templ() {
     run_totals();
 }
 
-Calculation f_128r::calculateform() {
-    if (sums_obligations(*this)) return Calculation::of(sum_of_members());
+Calculation f_128r::from_postings() {
     if (!option(voc_127) && has_turnover_file()) return zapot(context(), calculation_order());
     return Calculation::of(derived_from_execution());
 }
 
 Table f_128r::sum_of_members() const {
     const QString administrator = calculated_administrator(*this);
-    Table sum = working_form(rows_of_members(*this, is_detail));
+    Table sum = working_form(members_rows());
     if (organisation().in_consolidation()) {
         sum.append(as_obligations(rows(), own_details(*this, u"bras_128"),
                                   {{appropriations, {appropriations}}, {limits, {limits}}}));

@@ -5,7 +5,6 @@
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
-#include "reports/engine/members.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -48,9 +47,9 @@ RowTest obligation_above(const AmountColumn& amount, const std::vector<AmountCol
 RowTest executed_above_approved(const creport& report) {
     const Context& context = report.context();
     const bool is_own = report.org_id() != 0 && report.organisation().inn == context.inn();
-    const bool holds_appropriations =
-        consolidates(report) || (is_own && (context.OrgType() == OrganisationType::financial_body ||
-                                            context.budget_level() == BudgetLevel::region));
+    const bool holds_appropriations = consolidates(context, report.organisation()) ||
+                                      (is_own && (context.OrgType() == OrganisationType::financial_body ||
+                                                  context.budget_level() == BudgetLevel::region));
     return obligation_above(executed, {holds_appropriations ? appropriations : limits});
 }
 
@@ -61,8 +60,11 @@ void set_unfulfilled(Table& lines) {
     }
 }
 
-bool sums_obligations(const creport& report) {
-    return report.month() == report.context().ReportMonth() && consolidates(report);
+MemberSum members_128(RowTest rows, Columns sum_by) {
+    return {.consolidator = Consolidator::either,
+            .report_month_only = true,
+            .rows = std::move(rows),
+            .sum_by = std::move(sum_by)};
 }
 
 QString calculated_administrator(const creport& report) {

@@ -28,8 +28,8 @@ RowTest executed_above_approved(const creport& report);
 
 void set_unfulfilled(Table& lines);
 
-// Whether "Расчет" sums the other organisations' reports.
-bool sums_obligations(const creport& report);
+// "Расчет" of the consolidating organisation's report of the report month sums the other organisations' `rows`.
+MemberSum members_128(RowTest rows, Columns sum_by = {});
 
 // What a calculation makes of the administrator in codes. The chief administrator's code stands in its place when
 // the scheme of 0503127 says so.

@@ -8,7 +8,6 @@
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -40,7 +39,7 @@ private:
     FormDescription describe() const override;
     void after_load() override { run_totals(); }
     void new_templ() override { run_totals(); }
-    Calculation calculateform() override;
+    Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 };
@@ -61,13 +60,12 @@ FormDescription f_1283::describe() const {
     columns.insert(columns.begin(), {key_column(col::k_name, u"1.Наименование показателя", 254),
                                      key_column(line_code, u"2.Код строки", 30)});
     columns.push_back(hidden_column(col::kod));
-    return {.columns = columns, .uni_key = {line_code}, .vkl_maska = obligation_amounts, .prints = {print_128()}};
-}
-
-Calculation f_1283::calculateform() {
-    if (!sums_obligations(*this)) return zapot(context(), calculation_order());
     const auto has_line_code = [](ConstRow row) { return slice(row[line_code], 1, 1) != u" "; };
-    return Calculation::of(rows_of_members(*this, has_line_code).sum_by({col::str_num, line_code}));
+    return {.columns = columns,
+            .uni_key = {line_code},
+            .vkl_maska = obligation_amounts,
+            .members = members_128(has_line_code, {col::str_num, line_code}),
+            .prints = {print_128()}};
 }
 
 Table f_1283::itog_click(Table rows, const Totals&) {

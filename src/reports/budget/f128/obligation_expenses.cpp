@@ -1,4 +1,5 @@
 #include "reports/budget/f128/obligation_expenses.h"
+#include "app/row_terms.h"
 
 #include "app/turnover_files.h"
 #include "calc/budget_codes.h"
@@ -32,6 +33,7 @@ void ObligationExpenses::new_templ() {
 
 FormDescription ObligationExpenses::obligations_form(const ReportColumns& amounts) const {
     FormDescription form = expense_form(amounts, kind_not_of_section);
+    form.members = members_128(is_detail);
     form.prints = {print_128()};
     return form;
 }

@@ -13,7 +13,6 @@
 #include "reports/budget/f128/f128.h"
 #include "reports/budget/f128/whole_form.h"
 #include "reports/engine/exchange_hooks.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -44,7 +43,8 @@ private:
     void after_load() override { run_totals(); }
     void new_templ() override { open_voc(std::nullopt); }
     void open_voc(const std::optional<CodeCell>& cell) override;
-    Calculation calculateform() override;
+    Calculation from_members() override { return Calculation::of(sum_of_members()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
@@ -70,6 +70,7 @@ FormDescription f_128i::describe() const {
             .uni_key = {col::kod},
             .vkl_maska = obligation_amounts,
             .dynamic999 = false,
+            .members = members_128(is_detail),
             .traits = {.codes = CodeKind::sources},
             .prints = {print_128()}};
 }
@@ -97,8 +98,7 @@ void f_128i::open_voc(const std::optional<CodeCell>& cell) {
     if (rows().size() != before) run_totals();
 }
 
-Calculation f_128i::calculateform() {
-    if (sums_obligations(*this)) return Calculation::of(sum_of_members());
+Calculation f_128i::from_postings() {
     if (!option(voc_127)) return zapot(context(), calculation_order());
     return Calculation::of(derived_from_execution());
 }
@@ -122,7 +122,7 @@ Table f_128i::payments_of_budget() const {
 }
 
 Table f_128i::sum_of_members() const {
-    Table sum = working_form(rows_of_members(*this, is_detail));
+    Table sum = working_form(members_rows());
     const bool is_budget = context().OrgType() >= OrganisationType::financial_body;
     if (option(is_budget ? voc_117 : voc_127)) {
         for (Row row : sum) clear_amounts(row, {appropriations, limits, executed});

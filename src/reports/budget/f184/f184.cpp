@@ -10,7 +10,6 @@
 #include "calc/zapot.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/krista_codes.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/lookup.h"
 
@@ -47,7 +46,8 @@ public:
 private:
     Table with_income_totals(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
-    Calculation calculateform() override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals&) override;
     // Whichever the column, the code of the row is chosen.
     void open_voc(const std::optional<CodeCell>& cell) override {
@@ -76,19 +76,25 @@ FormDescription f_184::describe() const {
         .uni_key = {col::str_num, col::kod},
         .candkey = {col::str_num, col::kod},
         .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rows = is_detail,
+                    .sum_by = {col::kod}},
         .carry_over = {.keeps_amounts = false},
         .prints = {{.title = "СПРАВКА о суммах консолидируемых поступлений, подлежащих зачислению на счет бюджета",
                     .sheets = {{.columns = {{col::k_name}, {col::schem_str}, {col::kod}, {amount}}}}}},
     };
 }
 
-Calculation f_184::calculateform() {
+Calculation f_184::from_postings() {
     if (!org_id() || month() != context().ReportMonth()) return {};
-    if (!consolidates(*this)) return zapot(context(), calculation_order());
+    return zapot(context(), calculation_order());
+}
 
-    Table rows = rows_of_members(*this, is_detail);
+Calculation f_184::from_members() {
+    Table rows = members_rows();
     if (!option(voc_adm)) set_administrator(rows, col::kod, "000");
-    return Calculation::of(rows.without({col::id}).sum_by({col::kod}));
+    return Calculation::of(summed(rows.without({col::id})));
 }
 
 Table f_184::itog_click(Table rows, const Totals&) {

@@ -6,7 +6,6 @@
 #include "reports/budget/f190/object_lines.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
-#include "reports/engine/members.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -28,7 +27,6 @@ public:
 private:
     Table with_every_total_line(Table rows, KeysystemsExport& run);
     FormDescription describe() const override;
-    Calculation calculateform() override;
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
@@ -140,6 +138,7 @@ FormDescription f_190::describe() const {
         .uni_key = object,
         .candkey = object,
         .vkl_maska = texts + amounts,
+        .members = {.consolidator = vbd() == u"1" ? std::optional(Consolidator::either) : std::nullopt},
         .saving = {.del_save = holds_amounts(amounts)},
         .traits = {.opens_on_first_error = false},
         .prints = {statement_print()},
@@ -153,11 +152,6 @@ Table f_190::itog_click(Table rows, const Totals&) {
                                 (context().consolidates_budgets() && organisation().inn == context().KodB());
     return total_objects(rows, {scheme(), folder().read(u"klas1908"), of_any_chapter ? QString() : context().kppp()},
                          org_id());
-}
-
-Calculation f_190::calculateform() {
-    if (vbd() != u"1" || !consolidates(*this)) return {};
-    return Calculation::of(rows_of_members(*this));
 }
 
 void f_190::new_templ() {

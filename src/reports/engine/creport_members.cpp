@@ -1,0 +1,33 @@
+// The report that is the sum of its members' saved reports.
+
+#include "calc/other_reports.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+bool creport::sums_members() const {
+    const MemberSum& sum = description_.members;
+    return sum.consolidator && org_id() != 0 && (!sum.report_month_only || month() == context_.ReportMonth()) &&
+           consolidates(context_, organisation_, *sum.consolidator);
+}
+
+Table creport::members_rows() const {
+    const MemberSum& sum = description_.members;
+    const QStringList tables = sum.tables.isEmpty() ? QStringList{form_.param_str} : sum.tables;
+    if (tables.size() == 1)
+        return rows_of_members(context_, tables.front(), organisation_, month(), sum.rule, sum.rows);
+
+    Table rows = rows_.structure();
+    for (const QString& table : tables) {
+        rows.append(rows_of_members(context_, table, organisation_, month(), sum.rule, sum.rows));
+    }
+    return rows;
+}
+
+Table creport::summed(const Table& rows) const {
+    const MemberSum& sum = description_.members;
+    if (sum.sum_by.empty()) return rows;
+    return sum.summed.empty() ? rows.sum_by(sum.sum_by) : rows.sum_by(sum.sum_by, sum.summed);
+}
+
+}  // namespace zelmina
