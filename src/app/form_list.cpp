@@ -15,11 +15,6 @@ bool same_name(QStringView stored, QStringView wanted) {
     return !stored.isEmpty() && stored.compare(wanted.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// The parts of 0503169 and 0503769 are made and exported by everybody.
-bool is_always_included(const FormRow& form) {
-    return one_of(form.parent_n, u"0503169", u"0503769");
-}
-
 }  // namespace
 
 bool RowSelector::matches(ConstRow row) const {
@@ -103,7 +98,7 @@ const FormRow* FormList::find_editor(QStringView table) const {
 void FormList::apply_statuses(int organisation_type, int budget_kind) {
     for (FormRow& form : rows_) {
         form.exp_inc = false;
-        if (is_always_included(form)) {
+        if (form.is_report() && form.handling.made_by_everybody) {
             form.form_inc = form.exp_inc = true;
         } else if (!form.org_type.isEmpty() && !form.is_account()) {
             form.form_inc = has_status(form.form_stat(), organisation_type, budget_kind);

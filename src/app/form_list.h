@@ -37,6 +37,27 @@ enum class NodeClass {
     fset,              // the settings
 };
 
+// What the mechanisms that all forms share do differently for a form. The catalogue says it of a group, whose parts
+// and accounts take it over.
+struct FormHandling {
+    // How the export names the page of a part.
+    enum class Page {
+        shared,      // the group's, when its parts or accounts share one table; else its own
+        own,         // its own key
+        group,       // the group's
+        key_prefix,  // the first nine characters of its key: "0503169.1"
+    };
+    Page page = Page::shared;
+    bool made_by_everybody = false;   // made and exported whatever the statuses
+    bool hidden_when_empty = false;   // an account that has no rows and that its scheme does not flag is not offered
+    bool needs_composition = false;   // offered for export only when the composition table `klassot` lists it
+    bool regional_only = false;       // exported only by a chief administrator of a region's budget
+    bool to_keysystems = true;        // the Keysystems format takes it
+    bool listed_under_group = false;  // the result of a batch names the group before its first account
+
+    friend bool operator==(const FormHandling&, const FormHandling&) = default;
+};
+
 // Table names are in lower case.
 struct FormRow {
     QString form_num;  // the key; for an account of 0503125 or 0503725, the account
@@ -61,6 +82,7 @@ struct FormRow {
     bool exp_inc = false;   // offered for export
     RowSelector selector;   // its rows of the base table
     RowSelector custparam;  // the same for export and import, where the parts of a table travel apart
+    FormHandling handling = {};
 
     // '+' rows may be added, '-' deleted; 'z' is calculated in a batch; '0' opens with zero lines hidden;
     // 's' its consolidation starts empty.

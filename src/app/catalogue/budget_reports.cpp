@@ -26,7 +26,7 @@ Node monthly_reports(const Membase& settings) {
         }),
         group("0503125", "ф.0503125 (Справка по консолидированным расчетам)", everybody, {
             accounts({"m_125", "f_125", "templ25", "org", "+-", "f125"}),
-        }),
+        }).handled({.hidden_when_empty = true, .listed_under_group = true}),
         group("0503127", "ф.0503127(Отчёт об исполнении бюджета )", "1,2,3,4*1,2,3", {
             report("0503127_d", "0503127-ДОХОДЫ",
                    {"kdoh_127", "f_127d", "templ27", "dohod", "-", "f127_d"}),
@@ -64,7 +64,9 @@ Node monthly_reports(const Membase& settings) {
         report("pril9",
                "Приложение 9(Справка к отчету об исполнении бюджета главного распорядителя средств областного бюджета)",
                {"pril4", "f_pr4", "templ27", "ras_cl", "-z", "fpril9"})
-            .code("pril4").statuses(regional ? "1,2,3*1,2,3" : "9,9"),
+            .code("pril4")
+            .statuses(regional ? "1,2,3*1,2,3" : "9,9")
+            .handled({.regional_only = true}),
         report("pril8",
                "Приложение 1(Отчет об исполнении доходной части бюджета главного администратора доходов бюджета)",
                {"pril8", "f_pr8", "templ27", "dohod", "-", "fpril8"}).statuses("1,2,3*1,2,3"),
@@ -74,9 +76,13 @@ Node monthly_reports(const Membase& settings) {
             report("s_0503140", "Справка о наличии имущества и обязательств на забалансовых счетах",
                    {"g_140", "f_sprav", "templs20", "", "", "s140"}),
             report("0503110fo", "ф.0503110.1 (Справка по заключению счетов бюджетного учета / Раздел 1)",
-                   {"kfo_110", "f_110", "templ10", "ist_fin", "-+", "f110_4"}).rows({.rasds = 1}),
+                   {"kfo_110", "f_110", "templ10", "ist_fin", "-+", "f110_4"})
+                .rows({.rasds = 1})
+                .handled({.needs_composition = true, .to_keysystems = false}),
             report("0503110fo2", "ф.0503110.2 (Справка по заключению счетов бюджетного учета / Раздел 2)",
-                   {"kfo_110", "f_1102", "templ10", "", "-+z", "f110_2"}).rows({.rasds = 2}),
+                   {"kfo_110", "f_1102", "templ10", "", "-+z", "f110_2"})
+                .rows({.rasds = 2})
+                .handled({.to_keysystems = false}),
         }),
     });
 }
@@ -146,7 +152,7 @@ Node quarterly_reports(const Membase& settings) {
                    {"g_169", "f_1691", "templ69", "pbchet", "-+z", "f169"}).rows({.dk = "к", .rasdeln = 1}),
             report("0503169.2_к", "0503169.2-КРЕДИТОРЫ",
                    {"g2_169", "f_1692", "templ69", "", "-+z", "f1692"}).rows({.dk = "к", .rasdeln = 2}),
-        }),
+        }).handled({.page = FormHandling::Page::key_prefix, .made_by_everybody = true}),
         group("0503172", "ф.0503172(Сведения о гос.(мун.) долге, предоставленных бюджетных кредитах", usual, {
             report("0503172_1", "Раздел 1-Предоставленные бюджетные кредиты",
                    {"g_172", "f_1721", "templ72", "", "+-z", "f1721"}).exchanged_rows({.rasdeln = 1}),
@@ -156,7 +162,7 @@ Node quarterly_reports(const Membase& settings) {
                    {"g3_172", "f_1723", "templ72", "", "+-z", "f1723"}),
             report("0503172_4", "Раздел 4-Государственные (муниципальные) гарантии",
                    {"g4_172", "f_1724", "templ72", "", "+-z", "f1724"}),
-        }),
+        }).handled({.page = FormHandling::Page::own}),
         group("0503173", "ф.0503173(Сведения об изменении остатков валюты баланса)", usual, {
             report("0503173_1", "ф.0503173-Изменение остатков валюты баланса",
                    {"g_173", "f_173", "templ73", "", "s", "f173"}),

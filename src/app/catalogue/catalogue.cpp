@@ -19,6 +19,7 @@ void add_rows(std::vector<FormRow>& rows, const Node& parent) {
         row.parent_n = parent.row.form_num;
         if (!node.own_type) row.form_type = row.class_name == NodeClass::f_voc ? 0 : parent.row.form_type;
         if (row.org_type.isEmpty()) row.org_type = parent.row.org_type;
+        if (row.handling == FormHandling{}) row.handling = parent.row.handling;
         if (row.is_report()) {
             if (parent.holds_whole_forms && row.form_kod.isEmpty()) row.form_kod = row.form_num;
             row.kodform = (row.form_kod.isEmpty() ? row.parent_n : row.form_kod).toLower();
@@ -89,6 +90,11 @@ Node&& Node::rows(const RowSelector& selector) && {
 
 Node&& Node::exchanged_rows(const RowSelector& selector) && {
     row.selector = row.custparam = selector;
+    return std::move(*this);
+}
+
+Node&& Node::handled(const FormHandling& handling) && {
+    row.handling = handling;
     return std::move(*this);
 }
 

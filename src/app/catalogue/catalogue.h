@@ -26,6 +26,8 @@ struct Node {
     Node&& rows(const RowSelector& selector) &&;
     // The same for a part that export and import take apart from the others.
     Node&& exchanged_rows(const RowSelector& selector) &&;
+    // What the shared mechanisms do differently for it and for its parts.
+    Node&& handled(const FormHandling& handling) &&;
 };
 
 struct Report {

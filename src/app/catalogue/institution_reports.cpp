@@ -74,7 +74,7 @@ Node institution_reports() {
                    {"g_769", "b_7691", "templ769", "pbchet1", "-+z", "f769"}).exchanged_rows({.dk = "к", .rasdeln = 1}),
             report("0503769.2_к", "0503769.2-КРЕДИТОРЫ",
                    {"g2_769", "b_7692", "templ769", "", "-+z", "f7692"}).exchanged_rows({.dk = "к", .rasdeln = 2}),
-        }),
+        }).handled({.page = FormHandling::Page::key_prefix, .made_by_everybody = true}),
         group("0503772", "ф.0503772(Сведения о суммах заимствований", everybody, {
             report("0503772_1", "Раздел 1-Сведения о суммах предоставленных заимствованиях",
                    {"g_772", "b_7721", "templ772", "", "+-z", "f7721"}).exchanged_rows({.rasdeln = 1}),
@@ -82,7 +82,7 @@ Node institution_reports() {
                    {"g_772", "b_7722", "templ772", "", "+-z", "f7722"}).exchanged_rows({.rasdeln = 2}),
             report("0503772_3", "Раздел 3-Аналитическая информация",
                    {"g3_772", "b_7723", "templ772", "", "+-z", "f7723"}).exchanged_rows({.rasdeln = 3}),
-        }),
+        }).handled({.page = FormHandling::Page::own}),
         group("0503773", "ф.0503773(Сведения об изменении остатков валюты баланса)", everybody, {
             report("0503773_1", "ф.0503773-Изменение остатков валюты баланса",
                    {"g_773", "b_773", "templ773", "", "s", "f773"}),

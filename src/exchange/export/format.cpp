@@ -36,7 +36,7 @@ class KeysystemsFormat : public ExportFormat {
         return Message{"В \"Сервисе\" на вкладке \"Реквизиты\" не заполнен ОКТМО. ", "Возврат"};
     }
 
-    bool takes(const FormRow& form) const override { return !form.form_num.contains(u"110fo"); }
+    bool takes(const FormRow& form) const override { return form.handling.to_keysystems; }
 
     Table rework(creport& report, Table rows, Shipment& shipment) const override {
         KeysystemsExport run{flags_of(report), shipment.tables};

@@ -64,7 +64,7 @@ void offer_account(OfferedForm& offered, const Table& scheme) {
     offered.form_name = u"ф.%1(Справка по консолидированным расчетам)"_s.arg(form.kodform);
     offered.mes_inc = offered.kv_inc = offered.pgod_inc = offered.has_rows;
     offered.exp_inc = is_flagged && offered.has_rows;
-    offered.hidden = !is_flagged && !offered.has_rows && form.kodform == u"0503125";
+    offered.hidden = !is_flagged && !offered.has_rows && form.handling.hidden_when_empty;
 }
 
 }  // namespace
@@ -107,11 +107,11 @@ std::vector<OfferedForm> offered_forms(const Context& context, const ExportedOrg
     for (const FormRow& form : context.forms().rows()) {
         if (!form.is_report() || form.ei_alias.isEmpty() || !form.exp_stat().split(u',').contains(level)) continue;
         const auto composition = klassot.find({form.form_num});
-        if (form.form_num == u"0503110fo" && !composition) continue;
+        if (form.handling.needs_composition && !composition) continue;
 
         OfferedForm offered{form, form.form_kod.isEmpty() ? form.form_num : form.form_kod, form.form_name.trimmed()};
         offered.has_rows = saved.has(form);
-        offered.exp_inc = offered.has_rows && (form.form_num != u"pril9" || is_regional_administrator);
+        offered.exp_inc = offered.has_rows && (!form.handling.regional_only || is_regional_administrator);
         if (composition) set_periods(offered, *composition);
         if (form.is_account()) {
             if (!account_schemes.contains(form.sxema)) account_schemes[form.sxema] = folder.read(form.sxema);

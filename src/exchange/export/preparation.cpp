@@ -13,10 +13,14 @@ using Mark = OfferedForm::Mark;
 
 // A page that several accounts or parts share is named for all of them.
 QString page_caption(const FormRow& form) {
-    const QString code = form.form_num.left(7);
-    if (one_of(code, u"0503169", u"0503769", u"0503373")) return form.form_num.left(9);
-    const bool is_part = code == u"0503369" || (!form.custparam.empty() && !one_of(code, u"0503172", u"0503772"));
-    return is_part || form.is_account() ? form.parent_n : form.form_num;
+    using enum FormHandling::Page;
+    switch (form.handling.page) {
+        case own: return form.form_num;
+        case group: return form.parent_n;
+        case key_prefix: return form.form_num.left(9);
+        case shared: break;
+    }
+    return !form.custparam.empty() || form.is_account() ? form.parent_n : form.form_num;
 }
 
 // The forms of one alias, with their rows in one table.

@@ -54,8 +54,8 @@ bool is_made_for(const FormRow& form, const SupportKind* kind) {
 class FormEntries {
 public:
     void add(const FormRow& form, const QString& markers) {
-        const bool opens_accounts = form.parent_n == u"0503125" && !std::exchange(has_accounts_, true);
-        entries_ << (opens_accounts ? "0503125:" : "") +
+        const bool opens_accounts = form.handling.listed_under_group && !std::exchange(has_accounts_, true);
+        entries_ << (opens_accounts ? form.parent_n + ':' : QString()) +
                         (form.is_account() ? form.form_num.trimmed() : form.caption()) + markers;
         markers_ += markers;
     }
