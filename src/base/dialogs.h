@@ -58,6 +58,7 @@ public:
 
 protected:
     friend class Progress;
+    friend class DivertingDialogs;  // which passes progress on
 
     // Calls nest. `total` is 0 when the number of steps is not known.
     virtual void begin_progress(const QString& title, int total, bool cancellable) = 0;

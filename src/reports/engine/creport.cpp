@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/outcome_channel.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -78,6 +79,7 @@ Outcome creport::load(Scope scope) {
             if (org_id()) rows_ = saved_rows(month());
             replaced_.clear();
             on_save_.clear();
+            pending_ = {};
             changed_ = false;
 
             if (org_id()) after_load();
@@ -89,6 +91,12 @@ Outcome creport::load(Scope scope) {
         if (was_open) register_as_open(view_only_);
         throw;
     }
+}
+
+Outcome creport::apply_pending() {
+    return command([&] {
+        if (const auto action = std::exchange(pending_, {})) action();
+    });
 }
 
 // A report that was only viewed stays so, since its rows may be older than what another station has saved since.
@@ -174,6 +182,7 @@ void creport::run_totals() {
 
 Outcome creport::total() {
     return command([&] {
+        const OutcomeChannel channel(context_, outcome_);
         const Table before = rows_;
         run_totals();
         if (rows_ != before) changed_ = true;
@@ -199,7 +208,11 @@ Outcome creport::calculate(Calculation::End* end) {
             outcome_.done = false;
             return tell({"В  <НСИ. Организации> установлен режим \"Не выполнять расчет.\"", "Прерывание."});
         }
-        Calculation calculation = calculateform();
+        Calculation calculation;
+        {
+            const OutcomeChannel channel(context_, outcome_);
+            calculation = calculateform();
+        }
         ended = calculation.end;
         take(std::move(calculation));
     });

@@ -83,6 +83,8 @@ public:
     // saved totals no longer agree with its lines counts as changed.
     Outcome load();
     Outcome load(Scope scope);
+    // Does what the last load() left pending, if anything; its outcome says what.
+    Outcome apply_pending();
     // Reads the scheme again, after the user has edited it.
     void update_voc();
 
@@ -162,8 +164,13 @@ protected:
     virtual bool can_remove(ConstRow row) const { return !row[col::calc_mark]; }
     // Fills the working fields of rows that were just read.
     virtual Table as_loaded(Table rows) const { return rows; }
-    // What else happens when a report is opened; the rows are loaded and not yet totalled.
+    // What else happens when a report is opened; the rows are loaded and not yet totalled. What asks the user or
+    // creates rows it only proposes.
     virtual void after_load() {}
+    void propose(const QString& what, std::function<void()> action) {
+        outcome_.pending = what;
+        pending_ = std::move(action);
+    }
     // The rows of this organisation, just before they become the report.
     virtual Table import_rows(Table rows, const ImportOptions&) { return rows; }
 
@@ -242,6 +249,7 @@ private:
     Table removed_;
     std::vector<ReplacedReport> replaced_;
     std::vector<std::function<void(Transaction&)>> on_save_;  // what the calculation has left for the save
+    std::function<void()> pending_;
     Outcome outcome_;
     std::optional<std::size_t> current_row_;
     ColumnName current_column_;

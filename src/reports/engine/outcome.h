@@ -12,6 +12,9 @@ struct Outcome {
     std::vector<Message> messages;
     std::vector<Listing> listings;
     std::optional<std::size_t> focus;  // the row that the user should look at
+    // What opening the report would go on to do that asks the user or creates rows, left undone by load(). The
+    // window applies it (creport::apply_pending()); a batch, which has nobody to ask, leaves it.
+    std::optional<QString> pending;
 
     // These leave out what is there already, since totals may run more than once in a command.
     void add(const Message& message);

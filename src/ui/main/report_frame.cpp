@@ -86,7 +86,7 @@ void ReportFrame::lay_out() {
 }
 
 void ReportFrame::open(std::unique_ptr<creport> report) {
-    const Outcome outcome = report->load();
+    const Outcome outcome = with_pending_applied(*report, report->load());
     report_ = std::move(report);
     const FormRow& form = report_->form();
     title_->set_whole_text(form.label(), wrapped_tip(form.label()));
@@ -107,7 +107,17 @@ void ReportFrame::close_report() {
 }
 
 void ReportFrame::load(const Scope& scope) {
-    show_entry(report_->load(scope));
+    show_entry(with_pending_applied(*report_, report_->load(scope)));
+}
+
+// The window does at once what opening the report proposes: the user is there to be asked.
+Outcome ReportFrame::with_pending_applied(creport& report, Outcome loaded) {
+    if (!loaded.pending) return loaded;
+    const Outcome applied = report.apply_pending();
+    loaded.add(applied);
+    if (applied.focus) loaded.focus = applied.focus;
+    loaded.pending.reset();
+    return loaded;
 }
 
 void ReportFrame::reread_scheme() {

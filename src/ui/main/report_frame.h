@@ -70,6 +70,7 @@ Q_SIGNALS:
 
 private:
     void lay_out();
+    static Outcome with_pending_applied(creport& report, Outcome loaded);
     void show_entry(const Outcome& outcome);
     void show_entry_columns();
     void show_entry_rows();

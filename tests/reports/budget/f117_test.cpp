@@ -126,8 +126,10 @@ TEST_F(Form117, ThePrintFollowsTheScheme) {
 }
 
 TEST_F(Form117, OnlyTheBudgetsOwnReportIsCalculated) {
-    EXPECT_FALSE(open("0503117_d", school)->calculate().done);
-    EXPECT_THAT(dialogs.messages, ElementsAre("Расчёт для данной организации недоступен"));
+    const Outcome outcome = open("0503117_d", school)->calculate();
+    EXPECT_FALSE(outcome.done);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Расчёт для данной организации недоступен");
 }
 
 TEST_F(Form117, TheOptionsChooseWhereIncomesAndExpensesComeFrom) {

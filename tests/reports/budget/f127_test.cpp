@@ -112,6 +112,26 @@ TEST_F(Form127, SourcesCarryAControlLineUntilTheyCoverTheResult) {
     EXPECT_EQ(report->rows().back()[col::schem_str], "822");
 }
 
+// Opening only proposes what creates rows; the window applies it, and a batch is proposed nothing.
+TEST_F(Form127, SourcesThatAreDueAreProposedOnOpening) {
+    save_incomes_and_expenses();
+    const auto report = make_report(context, context.forms().at(u"0503127_i"), {school, march});
+    const Outcome loaded = report->load();
+    ASSERT_TRUE(loaded.pending);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_FALSE(report->changed());
+
+    report->apply_pending();
+    EXPECT_TRUE(report->changed());
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {col::fact}); }),
+                         {col::schem_str, col::fact}),
+                ElementsAre("999|130"));
+    EXPECT_FALSE(report->apply_pending().pending);
+
+    const auto in_batch = make_report(context, context.forms().at(u"0503127_i"), {school, march, Caller::batch});
+    EXPECT_FALSE(in_batch->load().pending);
+}
+
 TEST_F(Form127, SourceCodesRollUpThroughTheirClassifierAndMasksHold) {
     store(u"kist_127", school, coded + Columns{col::str_num},
           {"90101020000050000710|50|20", "90101020000050000810|-10|-5", "90101050201050000610|7|0|3"});

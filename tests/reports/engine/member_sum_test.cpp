@@ -14,6 +14,7 @@ public:
         : creport(context, std::move(form), std::move(scope)), members_(std::move(members)) {}
 
     int postings_asked = 0;
+    bool tells = false;
 
 private:
     FormDescription describe() const override {
@@ -24,6 +25,10 @@ private:
     }
     Calculation from_postings() override {
         ++postings_asked;
+        if (tells) {
+            dialogs().inform({"Проводок нет"});
+            if (!dialogs().confirm({"Продолжить расчет?"})) return Calculation::failure();
+        }
         Table rows = rows_of(this->rows().structure(), {col::kod, col::c[4]}, {"from postings|1"});
         return Calculation::of(rows);
     }
@@ -41,10 +46,14 @@ protected:
         }
     }
 
-    std::unique_ptr<SummingForm> calculated(int org_id, const MemberSum& members, int month = march) {
+    std::unique_ptr<SummingForm> loaded(int org_id, const MemberSum& members, int month = march) {
         auto report = std::make_unique<SummingForm>(context, context.forms().at(u"0503184"),
                                                     Scope{org_id, month, Caller::batch}, members);
         report->load();
+        return report;
+    }
+    std::unique_ptr<SummingForm> calculated(int org_id, const MemberSum& members, int month = march) {
+        auto report = loaded(org_id, members, month);
         report->calculate();
         return report;
     }
@@ -94,6 +103,22 @@ TEST_F(DefaultCalculation, AnyOtherReportIsCalculatedFromPostings) {
     const auto earlier = calculated(chief, {.consolidator = Consolidator::administrator_code}, march - 1);
     EXPECT_EQ(earlier->postings_asked, 0);
     EXPECT_EQ(earlier->rows().sum(col::c[4]), Decimal::scaled(21801, 2));
+}
+
+// What the calculation tells reaches the user through the command's outcome, which a batch collects; a question is
+// still asked at once, and its answer still decides.
+TEST_F(DefaultCalculation, ACalculationTellsThroughTheOutcomeAndAsksTheUser) {
+    const auto report = loaded(school, {});
+    report->tells = true;
+    dialogs.will_answer("Продолжить расчет?", Answer::no);
+    const Outcome outcome = report->calculate();
+    EXPECT_FALSE(outcome.done);
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text, "Проводок нет");
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    outcome.show(dialogs);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Проводок нет"));
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ ReportsTest::ReportsTest() {
 
 std::unique_ptr<creport> ReportsTest::open(const QString& form_num, int org_id, Caller caller) {
     auto report = make_report(context, context.forms().at(form_num), {org_id, context.ReportMonth(), caller});
-    report->load().show(dialogs);
+    Outcome outcome = report->load();
+    // As the window does, what the opening proposes is done at once.
+    if (outcome.pending) outcome.add(report->apply_pending());
+    outcome.show(dialogs);
     return report;
 }
 

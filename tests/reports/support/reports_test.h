@@ -16,7 +16,7 @@ protected:
 
     ReportsTest();
 
-    // Loaded; what the load has to say is shown to `dialogs`.
+    // Loaded, with what the load proposes applied, as the window does; what they have to say is shown to `dialogs`.
     std::unique_ptr<creport> open(const QString& form_num, int org_id = school, Caller caller = Caller::window);
 
     // Stores rows as an organisation's saved report, as they are.

@@ -125,8 +125,10 @@ void SourceReport::complete_from_classifier(Table& lines, const Table& ist_fin) 
 void SourceReport::lay_out_lines(QStringView other_section) {
     const bool is_due = saved_section(u"kras_127").any(is_detail) || saved_section(u"kdoh_127").any(is_detail);
     if (rows().empty() && is_due && in_window() && editable()) {
-        new_templ();
-        if (!rows().empty()) set_rows(rows());
+        propose("Создание отчета по строкам схемы", [this] {
+            new_templ();
+            if (!rows().empty()) set_rows(rows());
+        });
     } else if (!saved_section(other_section).empty() && (rows().empty() || !in_window())) {
         run_totals();
     }

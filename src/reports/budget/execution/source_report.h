@@ -20,8 +20,9 @@ protected:
     // The name and code columns before `amounts`.
     static ReportColumns source_columns(const ReportColumns& amounts);
 
-    // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so an empty report
-    // is created at once; and the lines that span the sections follow what is saved in `other_section`.
+    // For after_load(). Whoever has incomes or expenses in 0503127 has a change of balances to show, so the window
+    // is offered to create an empty report at once; and the lines that span the sections follow what is saved in
+    // `other_section`.
     void lay_out_lines(QStringView other_section);
 
     static int printed_code(ConstRow row);
