@@ -5,6 +5,7 @@
 #include "app/context.h"
 #include "base/error.h"
 #include "storage/dbf.h"
+#include "storage/file_system.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
 
@@ -56,26 +57,31 @@ void keep_copy(const QString& file, const QString& folder) {
     }
 }
 
-std::map<QString, QByteArray> files_to_copy(const QString& file, const QString& folder) {
-    std::map<QString, QByteArray> files;
+// A copy made in a transaction keeps its source's time of modification, and the accounting program writes the file
+// anew at each export, which gives it a new time. So a kept copy of the same size and time is of the same export,
+// and is not read. One of another time, such as a copy made before copies kept the time, is compared byte by byte.
+bool is_kept_copy_of(const QString& copy, const QString& source) {
+    const auto kept = real_files().stamp(copy), original = real_files().stamp(source);
+    if (!kept || !original || kept->size != original->size) return false;
+    return kept->modified == original->modified || read_file(copy) == read_file(source);
+}
+
+std::map<QString, QString> files_to_copy(const QString& file, const QString& folder) {
+    std::map<QString, QString> files;
     for (const char* extension : {".fpt", ".dbf"}) {
         const QString name = QFileInfo(file).completeBaseName() + extension;
         const QString source = resolve_path(QFileInfo(file).path(), name), copy = resolve_path(folder, name);
-        if (!file_exists(source)) continue;
-        QByteArray content = read_file(source);
-        if (!file_exists(copy) || QFileInfo(copy).size() != content.size() || read_file(copy) != content) {
-            files[QFileInfo(copy).fileName()] = std::move(content);
-        }
+        if (file_exists(source) && !is_kept_copy_of(copy, source)) files[QFileInfo(copy).fileName()] = source;
     }
     return files;
 }
 
 std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder) {
-    std::map<QString, QByteArray> copies;
+    std::map<QString, QString> copies;
     for (const QString& file : files) copies.merge(files_to_copy(file, folder));
     if (copies.empty()) return {};
     return [copies](Transaction& change) {
-        for (const auto& [name, content] : copies) change.put_file(name, content);
+        for (const auto& [name, source] : copies) change.copy_file(name, source);
     };
 }
 

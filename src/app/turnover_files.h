@@ -21,9 +21,11 @@ QString budget_turnover_file(const QString& folder, const QString& KodB);
 
 // Copies a turnover file, with its memos, into the folder, unless that very file is there already.
 void keep_copy(const QString& file, const QString& folder);
-// The same files by name, with their content, for a transaction to write; those that the folder holds as they are
-// are left out.
-std::map<QString, QByteArray> files_to_copy(const QString& file, const QString& folder);
+// Whether the file at `copy` is one that a transaction kept of `source`, as it is now.
+bool is_kept_copy_of(const QString& copy, const QString& source);
+// The same files by name, with the paths to copy them from, for a transaction; those that the folder holds as they
+// are now are left out.
+std::map<QString, QString> files_to_copy(const QString& file, const QString& folder);
 // What keeps those of these files in the year folder, in the transaction that saves the reports made from them.
 std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder);
 

@@ -171,6 +171,10 @@ StagedFile& FolderState::file_of(QStringView table, const char* suffix) {
     return files().file(key_of(table) + suffix);
 }
 
+void FolderState::copy_in(const QString& name, const QString& source) {
+    whole_file(name).copy(source, file_system_.open(source, FileSystem::Access::read));
+}
+
 StagedFile& FolderState::whole_file(const QString& name) {
     StagedFile& file = file_of(name, "");
     forget_index(file);

@@ -32,6 +32,8 @@ public:
     DbfFile open(QStringView table);
     // A file that is about to be replaced or removed: what is known of its content is dropped.
     StagedFile& whole_file(const QString& name);
+    // The file of the folder becomes a copy of the one at `source`.
+    void copy_in(const QString& name, const QString& source);
 
     // Scans the table unless the index that the station has is still true.
     RecordIndex& index(const DbfFile& table);

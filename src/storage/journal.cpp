@@ -10,7 +10,8 @@ namespace {
 
 using Access = FileSystem::Access;
 
-constexpr QByteArrayView signature = "zelmina journal 1\n";
+// A journal of the first kind has no copies; one may be left by the program before it was updated.
+constexpr QByteArrayView signature = "zelmina journal 2\n", first_signature = "zelmina journal 1\n";
 constexpr int checksum_size = 16;
 
 // Against damage, not against forgery.
@@ -25,6 +26,7 @@ QByteArray serialise(const Patches& patches) {
     for (const auto& [name, patch] : patches) {
         out << name << patch.exists << patch.size << quint32(patch.runs.size());
         for (const auto& [offset, run] : patch.runs) out << offset << run;
+        out << patch.copy_of << patch.renamed;
     }
     return bytes + checksum(bytes);
 }
@@ -32,7 +34,8 @@ QByteArray serialise(const Patches& patches) {
 std::optional<Patches> parse(QByteArray bytes) {
     const QByteArray sum = bytes.right(checksum_size);
     bytes.chop(checksum_size);
-    if (!bytes.startsWith(signature) || checksum(bytes) != sum) return std::nullopt;
+    const bool is_first = bytes.startsWith(first_signature);
+    if ((!is_first && !bytes.startsWith(signature)) || checksum(bytes) != sum) return std::nullopt;
 
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
@@ -47,8 +50,9 @@ std::optional<Patches> parse(QByteArray bytes) {
             in >> offset;
             in >> patch.runs[offset];
         }
+        if (!is_first) in >> patch.copy_of >> patch.renamed;
         // A journal that came with somebody's copy of a folder must not reach outside it.
-        if (in.status() != QDataStream::Ok || name.contains(u'/')) return std::nullopt;
+        if (in.status() != QDataStream::Ok || name.contains(u'/') || !patch.copy_of.isEmpty()) return std::nullopt;
         patches[name] = std::move(patch);
     }
     return patches;
@@ -80,6 +84,14 @@ void Journal::commit(const Patches& changes) {
         }
         throw;
     }
+    // What the copies replaced is not wanted any more; a file left by a failure here is replaced by the next copy.
+    for (const auto& [name, change] : changes) {
+        if (change.copy_of.isEmpty()) continue;
+        try {
+            files_.remove(replaced_by_copy(path_of(name)));
+        } catch (const Error&) {
+        }
+    }
 }
 
 bool Journal::is_left_behind() const {
@@ -99,9 +111,11 @@ void Journal::roll_back(const Patches& undo) {
 }
 
 Patch Journal::inverse(const QString& name, const Patch& change) const {
-    if (!files_.stamp(path_of(name))) return {.exists = false};
+    const bool is_copy = !change.copy_of.isEmpty();
+    if (!files_.stamp(path_of(name))) return {.exists = false, .renamed = is_copy};
     // Opened for writing, so that a protected file stops the change before there is anything to undo.
     const StagedFile old(path_of(name), files_.open(path_of(name), Access::write));
+    if (is_copy) return {.size = old.size(), .renamed = true};
     Patch undo{.size = old.size()};
     const auto save = [&](qint64 from, qint64 to) {
         constexpr qint64 longest_run = 1 << 26;
@@ -134,6 +148,11 @@ void Journal::apply(const Patches& patches) {
     bool names_changed = false;
     for (const auto& [name, patch] : patches) {
         const QString path = path_of(name);
+        if (!patch.copy_of.isEmpty() || patch.renamed) {
+            patch.renamed ? undo_copy(path, patch) : put_copy(path, patch);
+            names_changed = true;
+            continue;
+        }
         const bool existed = files_.stamp(path).has_value();
         names_changed |= !existed || !patch.exists;
         if (!patch.exists) {
@@ -148,6 +167,38 @@ void Journal::apply(const Patches& patches) {
         if (durable_) file->sync();
     }
     if (durable_ && names_changed) files_.sync_folder(folder_);
+}
+
+// The copy is whole on the disk before it takes the file's name, and the file that it replaces keeps its bytes.
+void Journal::put_copy(const QString& path, const Patch& patch) {
+    const QString draft = new_copy_of(path);
+    files_.remove(draft);
+    const auto source = files_.open(patch.copy_of, Access::read);
+    const FileStamp stamp = source->stamp();
+    if (stamp.size != patch.size) throw Error(QString("Файл %1 изменился во время копирования.").arg(patch.copy_of));
+    const auto file = files_.open(draft, Access::create_shared);
+    constexpr qint64 block = 1 << 23;
+    QByteArray bytes(std::min(block, patch.size), Qt::Uninitialized);
+    for (qint64 at = 0; at < patch.size; at += block) {
+        const qint64 length = std::min(block, patch.size - at);
+        source->read(at, std::span(bytes.data(), length));
+        file->write(at, QByteArrayView(bytes.constData(), length));
+    }
+    if (patch.size == 0) file->resize(0);
+    // The copy keeps the time of its source, so that the next calculation sees it is the same without reading it.
+    file->set_modified(stamp.modified);
+    if (durable_) file->sync();
+    if (files_.stamp(path)) files_.rename(path, replaced_by_copy(path));
+    files_.rename(draft, path);
+}
+
+void Journal::undo_copy(const QString& path, const Patch& undo) {
+    files_.remove(new_copy_of(path));
+    if (!undo.exists) {
+        files_.remove(path);
+    } else if (files_.stamp(replaced_by_copy(path))) {
+        files_.rename(replaced_by_copy(path), path);
+    }
 }
 
 void Journal::remove() {

@@ -5,7 +5,8 @@
 namespace zelmina {
 
 // Changes several files of a folder all at once. The old bytes go to a journal file first, and removing that file
-// is the moment at which the change counts. While it is there, the files may hold anything between the two states.
+// is the moment at which the change counts. A file replaced by a copy keeps its bytes under another name instead,
+// and the journal only says so. While it is there, the files may hold anything between the two states.
 // The caller keeps other stations away meanwhile.
 class Journal {
 public:
@@ -26,6 +27,8 @@ private:
     Patch inverse(const QString& name, const Patch& change) const;
     void write(const Patches& undo);
     void apply(const Patches& patches);
+    void put_copy(const QString& path, const Patch& patch);
+    void undo_copy(const QString& path, const Patch& undo);
     void remove();
 
     FileSystem& files_;

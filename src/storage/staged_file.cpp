@@ -26,6 +26,7 @@ void StagedFile::check_range(qint64 offset, qint64 length) const {
 void StagedFile::read(qint64 offset, std::span<char> buffer) const {
     const qint64 end = offset + qint64(buffer.size());
     check_range(offset, end - offset);
+    if (patch_ && source_) return source_->read(offset, buffer);
     qint64 at = offset;
     const auto read_stored_up_to = [&](qint64 limit) {
         if (at >= limit) return;
@@ -52,6 +53,7 @@ QByteArray StagedFile::read(qint64 offset, qint64 length) const {
 }
 
 void StagedFile::write(qint64 offset, QByteArrayView bytes) {
+    if (source_) assign(read(0, size()));
     if (!patch_) patch_ = Patch{.size = size()};
     auto& runs = patch_->runs;
     auto run = run_from(runs, offset);
@@ -68,10 +70,24 @@ void StagedFile::write(qint64 offset, QByteArrayView bytes) {
 
 void StagedFile::assign(const QByteArray& content) {
     patch_ = Patch{.size = content.size(), .runs = {{0, content}}};
+    source_.reset();
+}
+
+void StagedFile::copy(const QString& path, std::shared_ptr<File> source) {
+    patch_ = Patch{.size = source->stamp().size, .copy_of = path};
+    source_ = std::move(source);
 }
 
 void StagedFile::remove() {
     patch_ = stored_ ? std::optional(Patch{.exists = false}) : std::nullopt;
+    source_.reset();
+}
+
+void StagedFile::set_patch(std::optional<Patch> patch, std::shared_ptr<File> source) {
+    patch_ = std::move(patch);
+    source_ = patch_ && !patch_->copy_of.isEmpty() ? std::move(source) : nullptr;
+    if (patch_ && !patch_->copy_of.isEmpty() && !source_)
+        throw Error(QString("Не найден файл %1.").arg(patch_->copy_of));
 }
 
 }  // namespace zelmina

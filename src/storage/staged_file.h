@@ -12,7 +12,21 @@ struct Patch {
     bool exists = true;
     qint64 size = 0;
     std::map<qint64, QByteArray> runs = {};  // new bytes by offset; they do not overlap
+    // The file becomes a copy of this one, which is a path outside the folder or an old state kept in it. The copy
+    // is written beside the file and renamed into its place, so the old bytes need not be kept anywhere.
+    QString copy_of = {};
+    // Of a patch that undoes a copy: the file was put in place by renaming, and the old one waits beside it.
+    bool renamed = false;
 };
+
+// Where a file that is replaced by a copy is written first, and where the file that it replaces waits until the
+// change counts.
+inline QString new_copy_of(const QString& path) {
+    return path + ".new";
+}
+inline QString replaced_by_copy(const QString& path) {
+    return path + ".old";
+}
 
 // By the name of the file, as the folder spells it.
 using Patches = std::map<QString, Patch>;
@@ -37,11 +51,14 @@ public:
     // The offset is within the file or at its end.
     void write(qint64 offset, QByteArrayView bytes);
     void assign(const QByteArray& content);
+    // The file becomes a copy of `source`, which is read only as far as it is asked for.
+    void copy(const QString& path, std::shared_ptr<File> source);
     void remove();
 
     // Nothing while the file is as on the disk.
     const std::optional<Patch>& patch() const { return patch_; }
-    void set_patch(std::optional<Patch> patch) { patch_ = std::move(patch); }
+    // `source` is the file that the patch copies, if it copies one.
+    void set_patch(std::optional<Patch> patch, std::shared_ptr<File> source = nullptr);
 
     Error damaged(const QString& how) const { return Error(QString("Файл %1 повреждён: %2.").arg(path_, how)); }
 
@@ -52,6 +69,7 @@ private:
     std::unique_ptr<File> stored_;
     FileStamp stamp_;
     std::optional<Patch> patch_;
+    std::shared_ptr<File> source_;
 };
 
 }  // namespace zelmina

@@ -45,7 +45,23 @@ Patches StagedFolder::patches() const {
 
 void StagedFolder::set_patches(const Patches& patches) {
     for (auto& [name, file] : opened_) file.set_patch(std::nullopt);
-    for (const auto& [name, patch] : patches) file(name.toLower()).set_patch(patch);
+    for (auto [name, patch] : patches) {
+        if (patch.renamed) {
+            // The old file is back under its name once it is renamed back, or is still there when it never left.
+            const QString old = replaced_by_copy(path_ + u'/' + name);
+            const auto stamp = files_.stamp(old);
+            if (!patch.exists) {
+                patch = Patch{.exists = false};
+            } else if (stamp) {
+                patch = Patch{.size = stamp->size, .copy_of = old};
+            } else {
+                continue;
+            }
+        }
+        std::shared_ptr<File> source;
+        if (!patch.copy_of.isEmpty()) source = files_.open(patch.copy_of, FileSystem::Access::read);
+        file(name.toLower()).set_patch(patch, std::move(source));
+    }
 }
 
 }  // namespace zelmina

@@ -183,6 +183,10 @@ void Transaction::put_file(const QString& name, const QByteArray& content) {
     if (!is_working_file(name)) state_.whole_file(name).assign(content);
 }
 
+void Transaction::copy_file(const QString& name, const QString& source) {
+    if (!is_working_file(name)) state_.copy_in(name, source);
+}
+
 void Transaction::remove_file(const QString& name) {
     if (!is_working_file(name)) state_.whole_file(name).remove();
 }

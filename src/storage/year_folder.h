@@ -108,6 +108,10 @@ public:
     // Whole files of the folder, for restoring a backup or installing a new container. Nothing is checked, and the
     // files that they replace may be damaged. Working files are passed over.
     void put_file(const QString& name, const QByteArray& content);
+    // The same with the content of the file at `source`, outside the folder. It is read when the change is saved,
+    // and then costs about what copying the file does: the file that it replaces is not copied into the journal.
+    // The copy keeps the time of modification of its source.
+    void copy_file(const QString& name, const QString& source);
     void remove_file(const QString& name);
 
 private:

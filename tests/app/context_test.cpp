@@ -131,5 +131,33 @@ TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
     EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
 }
 
+TEST_F(ContextTest, AKeptCopyOfTheSameSizeAndTimeIsTakenForTheSameExportUnread) {
+    const QString res = make_folder(files.postings_path()), source = res + "/12345678.dbf";
+    const QString copy = make_folder(files.year_path()) + "/12345678.dbf";
+    const QDateTime exported(QDate(2026, 3, 2), QTime(10, 15, 30, 250));
+    const auto write = [](const QString& path, const char* content, const QDateTime& time) {
+        write_file(path, content);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    write(source, "abcd", exported);
+    const struct {
+        const char* content;  // of the copy, none when null
+        int seconds_later;
+        bool kept;
+    } cases[] = {
+        {nullptr, 0, false}, {"abcd", 0, true},
+        {"abcd", 60, true},  // the same bytes, copied before copies kept the time
+        {"abce", 0, true},   // only another export gives other bytes, and it has another time
+        {"abce", 60, false}, {"abcde", 0, false},
+    };
+    for (const auto& each : cases) {
+        QFile::remove(copy);
+        if (each.content) write(copy, each.content, exported.addSecs(each.seconds_later));
+        EXPECT_EQ(is_kept_copy_of(copy, source), each.kept) << (each.content ? each.content : "none");
+        EXPECT_EQ(files_to_copy(source, files.year_path()).contains("12345678.dbf"), !each.kept);
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -154,5 +154,81 @@ TEST_F(Crashes, TheJournalIsOnTheDiskBeforeTheTablesChangeAndLeavesAfterThem) {
     }
 }
 
+// A file of the folder replaced by a copy of another, as a turnover file is kept with the reports made from it.
+class CopyCrashes : public testing::Test {
+protected:
+    void start_over(bool kept_before) {
+        QDir(temporary.path()).removeRecursively();
+        create_year_folder(path, {{"income", report({"1|3|a|1|первая"})}}, quick);
+        if (kept_before) YearFolder(path, quick).transact([](Transaction& change) { make_kept(change, "oldkod"); });
+        create_year_folder(export_path, {}, quick);
+        YearFolder(export_path, quick).transact([](Transaction& change) { make_kept(change, "newkod"); });
+    }
+
+    static void make_kept(Transaction& change, const char* code) {
+        change.create(u"kept", report({std::string("1|3|") + code + "|1|" + code + " в памятке"}));
+    }
+
+    void save(YearFolder& folder) const {
+        folder.transact([&](Transaction& change) {
+            change.replace(u"income", month_of(1, 3), report({"1|3|x|5|новая"}));
+            for (const char* name : {"kept.dbf", "kept.fpt"}) change.copy_file(name, export_path + u'/' + name);
+        });
+    }
+
+    static std::string state(const YearFolder& folder) {
+        std::string text = lines_of(folder.read(u"income"), {col::kod}).front();
+        if (!folder.has(u"kept")) return text + " none";
+        for (const std::string& line : lines_of(folder.read(u"kept"), {col::kod, note})) text += " " + line;
+        return text;
+    }
+
+    const QTemporaryDir temporary;
+    const QString path = temporary.filePath("year"), export_path = temporary.filePath("export");
+    const YearFolder::Options quick{.durable = false};
+    WatchedFiles watched;
+};
+
+TEST_F(CopyCrashes, AKillAtAnyStepLeavesTheOldCopyOrTheNewAndTheJournalHoldsNeither) {
+    for (const bool kept_before : {true, false}) {
+        start_over(kept_before);
+        QStringList all;
+        YearFolder recorded(path, {.files = &watched});
+        watched.before_change = [&](const QString& step) { all.append(step); };
+        save(recorded);
+        watched.before_change = [](const QString&) {};
+        ASSERT_EQ(state(recorded), "x newkod|newkod в памятке");
+        ASSERT_EQ(read_file(path + "/kept.dbf"), read_file(export_path + "/kept.dbf"));
+        // Written beside, then renamed into place.
+        ASSERT_LT(all.indexOf("write kept.dbf.new"), all.indexOf("rename kept.dbf.new"));
+
+        for (int step = 0; step < all.size(); ++step) {
+            SCOPED_TRACE(all[step].toStdString() + (kept_before ? ", kept before" : ", none before"));
+            start_over(kept_before);
+            EXPECT_FALSE(succeeds(start_process([&] {
+                YearFolder dying(path, {.files = &watched});
+                watched.before_change = [&, at = 0](const QString&) mutable {
+                    if (at++ == step) std::raise(SIGKILL);
+                };
+                save(dying);
+            })));
+            if (file_exists(path + "/zelmina.jnl")) {
+                EXPECT_FALSE(read_file(path + "/zelmina.jnl").contains("oldkod"));
+            }
+
+            const bool committed = step > all.indexOf("remove zelmina.jnl");
+            const std::string expected = committed     ? "x newkod|newkod в памятке"
+                                         : kept_before ? "a oldkod|oldkod в памятке"
+                                                       : "a none";
+            EXPECT_EQ(state(YearFolder(path, {.read_only = true})), expected);
+            YearFolder survivor(path, quick);
+            survivor.transact([](Transaction&) {});
+            EXPECT_EQ(state(survivor), expected);
+            EXPECT_FALSE(file_exists(path + "/kept.dbf.new"));
+            EXPECT_FALSE(file_exists(path + "/kept.fpt.new"));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

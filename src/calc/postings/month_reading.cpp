@@ -76,7 +76,7 @@ Postings read_file_month(const FillerRun& run, const QString& file, const Column
 
 // The copy lets a backup of the year folder show what the reports were made from, so it is saved with them.
 void keep_with_reports(FillerRun& run, const QString& file) {
-    for (const auto& [name, content] : files_to_copy(file, run.context.BasePath())) run.staged.keep_file(name, content);
+    for (const auto& [name, source] : files_to_copy(file, run.context.BasePath())) run.staged.keep_file(name, source);
 }
 
 Postings read_own_file(FillerRun& run, const Columns& columns) {

@@ -58,7 +58,7 @@ void StagedRows::write_works(Transaction& change) const {
 }
 
 void StagedRows::write_files(Transaction& change) const {
-    for (const auto& [name, content] : files_) change.put_file(name, content);
+    for (const auto& [name, source] : files_) change.copy_file(name, source);
 }
 
 void StagedRows::write(Transaction& change) const {

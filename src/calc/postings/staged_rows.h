@@ -27,7 +27,8 @@ public:
     // The user has agreed that saving the organisation's report of `table` deletes `other`.
     void replace_on_save(QStringView table, int org_id, ReplacedReport other);
     void add_work(Work work) { works_.push_back(std::move(work)); }
-    void keep_file(const QString& name, const QByteArray& content) { files_[name] = content; }
+    // The folder's file `name` becomes a copy of the file at `source`.
+    void keep_file(const QString& name, const QString& source) { files_[name] = source; }
 
     // What one report is calculated to be: the rows `loaded`, with the staged rows of this organisation and month
     // in place of those that they replace. `belongs` tells the report's rows from others of its table. Nothing when
@@ -50,7 +51,7 @@ private:
     std::vector<Change> changes_;
     std::map<std::pair<QString, int>, std::vector<ReplacedReport>> replaced_;
     std::vector<Work> works_;
-    std::map<QString, QByteArray> files_;
+    std::map<QString, QString> files_;  // to copy, by name
 };
 
 }  // namespace zelmina
