@@ -13,6 +13,7 @@
 #include "service/operational_data.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
+#include "storage/year_folder.h"
 
 namespace zelmina::bench {
 namespace {
@@ -49,6 +50,15 @@ public:
             zapot_all_forms(context_, school_.inn, school_.plat_mark);
         };
     }
+    // The copy into a year folder that waits for the disk, over the copy of an earlier export.
+    Work keep_copy() {
+        if (!kept_) kept_ = std::make_unique<YearFolder>(make_folder(station_.path() + "/kept"), YearFolder::Options{});
+        return [this] { kept_->transact([&](Transaction& change) { change.copy_file(file_, turnover_file()); }); };
+    }
+    // The same as any file is copied, waiting for the disk too.
+    Work plain_copy() const {
+        return [this] { copy_file(turnover_file(), make_folder(station_.path() + "/plain") + u'/' + file_); };
+    }
     Work sqlite() const {
         return [this] {
             run_sqlite(import_csv(csv_, "postings") +
@@ -57,6 +67,7 @@ public:
     }
 
 private:
+    QString turnover_file() const { return resolve_path(context_.workplace.dfoxusf, file_); }
     // So that every round pays for copying the file into the year folder, as the first after an export does.
     void forget_copy() const { QFile::remove(resolve_path(context_.BasePath(), file_)); }
 
@@ -65,6 +76,7 @@ private:
     const Organisation school_ = Organisations(context_.folder()).at(demo::school.id);
     const QString file_ = demo::turnover_file_name(demo::school);
     const QString csv_ = station_.path() + "/postings.csv";
+    std::unique_ptr<YearFolder> kept_;
 };
 
 BusySchool& usual_school() {
@@ -85,6 +97,12 @@ void calculate_all_reports_against_one_read(benchmark::State& state) {
     report_ratio(state, usual_school().all_reports(state.range(0) != 0), usual_school().one_read(), 3);
 }
 ZELMINA_BENCHMARK(calculate_all_reports_against_one_read)->ArgName("copy")->Arg(1)->Arg(0);
+
+// The copy is the file's whole content: the file that it replaces is renamed, not kept in the journal.
+void keep_copy_of_postings(benchmark::State& state) {
+    report_ratio(state, usual_school().keep_copy(), usual_school().plain_copy(), 1);
+}
+ZELMINA_BENCHMARK(keep_copy_of_postings);
 
 void fill_all_forms(benchmark::State& state) {
     report_peak_memory(state, usual_school().all_forms(), 500);
