@@ -47,13 +47,31 @@ struct FormHandling {
         group,       // the group's
         key_prefix,  // the first nine characters of its key: "0503169.1"
     };
+    // How the import's preview marks what the receiver should look at.
+    enum class Marks {
+        by_column,          // each column as it marks its own cells
+        line_999,           // the control line 999, whole
+        lines_with_3_or_8,  // every line whose number holds a 3 or an 8, whole
+    };
+    // How the status of one of its tables is stamped: whole, or part by part.
+    enum class Stamps {
+        whole,
+        by_account,           // each account as "ф. 0503125"
+        by_section_and_side,  // each section and side under its own key: "0503169.1_д"
+        by_section,           // each section under its own key, "0503172_1", named "ф. 0503172"
+    };
     Page page = Page::shared;
+    Marks import_marks = Marks::by_column;
+    Stamps stamps = Stamps::whole;
     bool made_by_everybody = false;   // made and exported whatever the statuses
     bool hidden_when_empty = false;   // an account that has no rows and that its scheme does not flag is not offered
     bool needs_composition = false;   // offered for export only when the composition table `klassot` lists it
     bool regional_only = false;       // exported only by a chief administrator of a region's budget
     bool to_keysystems = true;        // the Keysystems format takes it
     bool listed_under_group = false;  // the result of a batch names the group before its first account
+    bool usual_import = false;  // what a financial body's import takes a package table for, when several forms share it
+    bool import_opens_on_control_line = false;  // the preview opens on a control line, whatever the form's 999 lines
+    bool sum_of_budgets = false;  // itself a sum of budgets: choosing it while consolidating leaves the consolidation
 
     friend bool operator==(const FormHandling&, const FormHandling&) = default;
 };

@@ -25,16 +25,18 @@ struct Parts {
 
 Parts parts_of(const FormRow& form) {
     const QString code = form.kodform;
-    if (one_of(code, u"0503125", u"0503725")) {
-        return {{f_chet}, [](ConstRow row) { return row[f_chet].trimmed(); }, "ф. " + code};
-    }
-    if (one_of(code, u"0503169", u"0503769")) {
-        return {{rasdeln, dk},
+    switch (form.handling.stamps) {
+        case FormHandling::Stamps::by_account:
+            return {{f_chet}, [](ConstRow row) { return row[f_chet].trimmed(); }, "ф. " + code};
+        case FormHandling::Stamps::by_section_and_side:
+            return {
+                {rasdeln, dk},
                 [=](ConstRow row) { return QString("%1.%2_%3").arg(code).arg(row[rasdeln]).arg(row[dk].trimmed()); },
                 {}};
-    }
-    if (one_of(code, u"0503172", u"0503772")) {
-        return {{rasdeln}, [=](ConstRow row) { return QString("%1_%2").arg(code).arg(row[rasdeln]); }, "ф. " + code};
+        case FormHandling::Stamps::by_section:
+            return {
+                {rasdeln}, [=](ConstRow row) { return QString("%1_%2").arg(code).arg(row[rasdeln]); }, "ф. " + code};
+        case FormHandling::Stamps::whole: break;
     }
     return {{}, [key = form.form_num](ConstRow) { return key; }, form.form_name};
 }

@@ -55,6 +55,38 @@ TEST_F(FormListTest, TheCatalogueIsATreeWhoseTablesExist) {
     }
 }
 
+// The forms that the shared mechanisms treat apart, named by their numbers as the mechanisms once named them.
+TEST_F(FormListTest, TheHandlingFallsToTheFormsThatSharedMechanismsTreatApart) {
+    using enum FormHandling::Marks;
+    using enum FormHandling::Stamps;
+    put(u"templ25", {col::chet, col::calc_mark}, {"140110151|F"});
+    put(u"org", {col::inn, col::plat_mark}, {"1|БД"});
+    folder().transact([&](Transaction& change) { change.create(u"m_125", table_of({text_field(f_chet, 9)}, {})); });
+    int accounts = 0, summed = 0;
+    for (const FormRow& form : rebuilt().rows()) {
+        SCOPED_TRACE(form.form_num.toStdString());
+        const FormHandling& handling = form.handling;
+        EXPECT_EQ(handling.sum_of_budgets, form.form_num.contains(u"05033") && !form.form_num.contains(u"387"));
+        EXPECT_EQ(form.is_account(), one_of(form.parent_n, u"0503125", u"0503725"));
+        accounts += form.is_account();
+        summed += handling.sum_of_budgets;
+        if (!form.is_report()) continue;
+
+        const QString& code = form.kodform;
+        EXPECT_EQ(handling.usual_import, code == u"0503120");
+        EXPECT_EQ(handling.import_opens_on_control_line, code == u"0503769");
+        EXPECT_EQ(handling.import_marks, one_of(code, u"0503169", u"0503769")   ? line_999
+                                         : one_of(code, u"0503175", u"0503775") ? lines_with_3_or_8
+                                                                                : by_column);
+        EXPECT_EQ(handling.stamps, one_of(code, u"0503125", u"0503725")   ? by_account
+                                   : one_of(code, u"0503169", u"0503769") ? by_section_and_side
+                                   : one_of(code, u"0503172", u"0503772") ? by_section
+                                                                          : whole);
+    }
+    EXPECT_EQ(accounts, 1);
+    EXPECT_GT(summed, 30);
+}
+
 TEST_F(FormListTest, AFormIsFoundByItsTablesAndKnowsItsCodeAndRows) {
     const FormList& forms = context.forms();
     EXPECT_EQ(forms.find_report(u"KRAS_127")->form_voc, "FVoc_Ras_cl");

@@ -46,6 +46,7 @@ TEST_F(StampsTest, FormsThatShareATableAreStampedPartByPart) {
     stamp(Stamp::saved, u"0503772_1", rows);
     FormRow account;
     account.kodform = "0503125";
+    account.handling = context.forms().at(u"0503125").handling;  // which its accounts take over
     f_data_mdk(context, Stamp::saved, account, rows);
 
     EXPECT_THAT(stamps({form_num, form_name}),

@@ -2,6 +2,7 @@
 #include <QtEndian>
 
 #include "app/status_stamps.h"
+#include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
 #include "exchange/package/writer.h"
 #include "output/explanatory_note.h"
@@ -316,6 +317,14 @@ TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
     ReportImport import(context, school());
     ASSERT_TRUE(import.read(inbox));
     EXPECT_THAT(listed(import), Contains(HasSubstr("Ошибка! В отчете 0503110gr3 есть и строки отчета 0503110gr13")));
+}
+
+TEST_F(ImportTest, APageIsNamedForItsPartItsSectionOrItsGroup) {
+    const std::pair<QStringView, const char*> cases[] = {
+        {u"0503169.2_к", "0503169.2"}, {u"0503769.1_д", "0503769.1"},  // the sides of a section together
+        {u"0503373_205", "0503373"},   {u"0503369.1_к", "0503369"},    // all budget kinds or sides together
+        {u"0503172_1", "0503172_1"},   {u"0503127_d", "0503127_d"}};
+    for (const auto& [form, caption] : cases) EXPECT_EQ(page_caption(context.forms().at(form)), caption) << caption;
 }
 
 TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {

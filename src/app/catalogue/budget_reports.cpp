@@ -26,7 +26,7 @@ Node monthly_reports(const Membase& settings) {
         }),
         group("0503125", "ф.0503125 (Справка по консолидированным расчетам)", everybody, {
             accounts({"m_125", "f_125", "templ25", "org", "+-", "f125"}),
-        }).handled({.hidden_when_empty = true, .listed_under_group = true}),
+        }).handled({.stamps = FormHandling::Stamps::by_account, .hidden_when_empty = true, .listed_under_group = true}),
         group("0503127", "ф.0503127(Отчёт об исполнении бюджета )", "1,2,3,4*1,2,3", {
             report("0503127_d", "0503127-ДОХОДЫ",
                    {"kdoh_127", "f_127d", "templ27", "dohod", "-", "f127_d"}),
@@ -140,7 +140,7 @@ Node quarterly_reports(const Membase& settings) {
                    {"k_110", "f_1102", "templ10", "", "+-", "f110_2"}).rows({.rasds = 2}),
             report("05031103", "ф.0503110.3 (Справка по заключению счетов бюджетного учета / Раздел 3)",
                    {"k_1103", "f_1103", "templ10", "dohod", "-+", "f1103"}).statuses("1,2,3,4*1,2,3"),
-        }),
+        }).handled({.usual_import = true}),
         report("pril1", "Приложение 1(Сведения о движении денежных средств, передаваемых в виде субвенций и субсидий)",
                {"pril1", "f_pril1", "", "ved_cl", "+-z", "fpril1"}).statuses("1,2,3,4,5*1,2,3,4,5"),
         group("0503169", "ф.0503169(Сведения по дебиторской и кредиторской задолженности)", usual, {
@@ -152,7 +152,10 @@ Node quarterly_reports(const Membase& settings) {
                    {"g_169", "f_1691", "templ69", "pbchet", "-+z", "f169"}).rows({.dk = "к", .rasdeln = 1}),
             report("0503169.2_к", "0503169.2-КРЕДИТОРЫ",
                    {"g2_169", "f_1692", "templ69", "", "-+z", "f1692"}).rows({.dk = "к", .rasdeln = 2}),
-        }).handled({.page = FormHandling::Page::key_prefix, .made_by_everybody = true}),
+        }).handled({.page = FormHandling::Page::key_prefix,
+                    .import_marks = FormHandling::Marks::line_999,
+                    .stamps = FormHandling::Stamps::by_section_and_side,
+                    .made_by_everybody = true}),
         group("0503172", "ф.0503172(Сведения о гос.(мун.) долге, предоставленных бюджетных кредитах", usual, {
             report("0503172_1", "Раздел 1-Предоставленные бюджетные кредиты",
                    {"g_172", "f_1721", "templ72", "", "+-z", "f1721"}).exchanged_rows({.rasdeln = 1}),
@@ -162,7 +165,7 @@ Node quarterly_reports(const Membase& settings) {
                    {"g3_172", "f_1723", "templ72", "", "+-z", "f1723"}),
             report("0503172_4", "Раздел 4-Государственные (муниципальные) гарантии",
                    {"g4_172", "f_1724", "templ72", "", "+-z", "f1724"}),
-        }).handled({.page = FormHandling::Page::own}),
+        }).handled({.page = FormHandling::Page::own, .stamps = FormHandling::Stamps::by_section}),
         group("0503173", "ф.0503173(Сведения об изменении остатков валюты баланса)", usual, {
             report("0503173_1", "ф.0503173-Изменение остатков валюты баланса",
                    {"g_173", "f_173", "templ73", "", "s", "f173"}),
@@ -181,7 +184,7 @@ Node quarterly_reports(const Membase& settings) {
             report("0503175_4",
                    "Раздел 4-Сведения об экономии при заключении государственных (муниципальных) контрактов с применением конкурентных способов",
                    {"g4_175", "f_1754", "templ75", "ras_cl", "+-z", "f1754"}),
-        }),
+        }).handled({.import_marks = FormHandling::Marks::lines_with_3_or_8}),
         report("0503190",
                "ф.0503190(Сведения о вложениях в объекты недвижимого имущества, объектах незавершенного строительства)",
                {"k_190", "f_190", "templ90", "", "+-s", "f190"}).statuses("1,2,3,4,5*1,2,3,4,5"),
@@ -199,7 +202,7 @@ Node quarterly_reports(const Membase& settings) {
                    {"k2_324", "f_3242", "templ324", "ras_cl", "z-+", "f3242"}),
             report("0503324_3", "ф.0503324 - Анализ причин",
                    {"k3_324", "f_3243", "templ324", "", "-+z", "f3243"}),
-        }).type(1),
+        }).type(1).handled({.sum_of_budgets = true}),
         note("0503160", usual, {
             workbook("0503160xls", "Excel.ф.0503160 (Пояснительная записка в xls)", "f_160"),
             report("0503161", "ф.0503161(Сведения о количестве подведомственных получателей бюджетных средств)",

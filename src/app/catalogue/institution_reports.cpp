@@ -24,7 +24,7 @@ Node institution_reports() {
         }),
         group("0503725", "ф.0503725(Справка по консолидируемым расчетам учреждения)", everybody, {
             accounts({"m_725", "b_725", "templ725", "org", "+-z", "f725"}),
-        }),
+        }).handled({.stamps = FormHandling::Stamps::by_account}),
         group("0503730", "ф.0503730", everybody, {
             report("b_0503730", "Баланс государственного (муниципального) учрежедния",
                    {"k_730", "b_730", "templ730", "", "sz", "f730"}),
@@ -74,7 +74,11 @@ Node institution_reports() {
                    {"g_769", "b_7691", "templ769", "pbchet1", "-+z", "f769"}).exchanged_rows({.dk = "к", .rasdeln = 1}),
             report("0503769.2_к", "0503769.2-КРЕДИТОРЫ",
                    {"g2_769", "b_7692", "templ769", "", "-+z", "f7692"}).exchanged_rows({.dk = "к", .rasdeln = 2}),
-        }).handled({.page = FormHandling::Page::key_prefix, .made_by_everybody = true}),
+        }).handled({.page = FormHandling::Page::key_prefix,
+                    .import_marks = FormHandling::Marks::line_999,
+                    .stamps = FormHandling::Stamps::by_section_and_side,
+                    .made_by_everybody = true,
+                    .import_opens_on_control_line = true}),
         group("0503772", "ф.0503772(Сведения о суммах заимствований", everybody, {
             report("0503772_1", "Раздел 1-Сведения о суммах предоставленных заимствованиях",
                    {"g_772", "b_7721", "templ772", "", "+-z", "f7721"}).exchanged_rows({.rasdeln = 1}),
@@ -82,7 +86,7 @@ Node institution_reports() {
                    {"g_772", "b_7722", "templ772", "", "+-z", "f7722"}).exchanged_rows({.rasdeln = 2}),
             report("0503772_3", "Раздел 3-Аналитическая информация",
                    {"g3_772", "b_7723", "templ772", "", "+-z", "f7723"}).exchanged_rows({.rasdeln = 3}),
-        }).handled({.page = FormHandling::Page::own}),
+        }).handled({.page = FormHandling::Page::own, .stamps = FormHandling::Stamps::by_section}),
         group("0503773", "ф.0503773(Сведения об изменении остатков валюты баланса)", everybody, {
             report("0503773_1", "ф.0503773-Изменение остатков валюты баланса",
                    {"g_773", "b_773", "templ773", "", "s", "f773"}),
@@ -100,7 +104,7 @@ Node institution_reports() {
             report("0503775_4",
                    "Раздел 4-Аналитическая информация об экономии при заключении договоров с применением конкурентных способов",
                    {"g4_775", "b_7754", "templ775", "vid_ras", "+-z", "f7754"}),
-        }),
+        }).handled({.import_marks = FormHandling::Marks::lines_with_3_or_8}),
         report("0503790",
                "ф.0503790(Сведения о вложениях в объекты недвижимого имущества, об объектах незавершенного строительства    бюджетного (автономного) учреждения)",
                {"k_790", "b_790", "templ90", "", "+-s", "f790"}).statuses("1,2,3,4,5*1,2,3,4,5"),

@@ -30,9 +30,8 @@ std::vector<FormRow> packed_last(const std::vector<FormRow>& forms, const Table&
 
 // What local budgets send upwards is above all the balance of their execution.
 const FormRow& usual_one(const Context& context, const std::vector<FormRow>& forms) {
-    const auto of_execution = std::ranges::find(forms, u"0503120"_s, &FormRow::kodform);
-    return context.OrgType() == OrganisationType::budgets && of_execution != forms.end() ? *of_execution
-                                                                                         : forms.front();
+    const auto usual = std::ranges::find_if(forms, [](const FormRow& form) { return form.handling.usual_import; });
+    return context.OrgType() == OrganisationType::budgets && usual != forms.end() ? *usual : forms.front();
 }
 
 bool shares_table(const FormList& forms, const FormRow& part) {
@@ -81,10 +80,11 @@ RowTest rows_of_part(const FormList& forms, const FormRow& part) {
     return [selector](ConstRow row) { return selector.matches(row); };
 }
 
+// Parts told apart by the budget kind come in one page of their group, whatever the export names them.
 QString page_caption(const FormRow& form) {
-    if (one_of(form.kodform, u"0503169", u"0503769")) return form.form_num.left(9);
-    const bool names_group = form.is_account() || !form.selector.dk.isEmpty() || !form.selector.tip.isEmpty();
-    return names_group ? form.parent_n : form.form_num;
+    if (form.is_account() || !form.selector.tip.isEmpty()) return form.parent_n;
+    if (form.handling.page == FormHandling::Page::key_prefix) return form.form_num.left(9);
+    return form.selector.dk.isEmpty() ? form.form_num : form.parent_n;
 }
 
 QString part_caption(const FormRow& part) {

@@ -12,10 +12,10 @@ using namespace import_col;
 constexpr FlagColumn always_shown{u"shown"};
 constexpr auto error_mark = "Ошибка! ";
 
+// An account is listed as the settlements' form that it belongs to.
 QString listed_name(const FormRow& form) {
-    if (!form.is_account()) return form.form_name.trimmed();
-    return form.kodform == u"0503125" ? "ф.0503125(Справка по консолидированным расчетам)"
-                                      : "ф.0503725(Справка по консолидированным расчетам)";
+    return form.is_account() ? "ф." + form.kodform + "(Справка по консолидированным расчетам)"
+                             : form.form_name.trimmed();
 }
 
 }  // namespace

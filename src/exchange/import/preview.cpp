@@ -69,8 +69,11 @@ bool is_foreign_account(ConstRow row) {
 
 // Some forms mark whole lines, in place of what each column would mark by itself.
 RowTest marked_lines(const FormRow& form) {
-    if (one_of(form.kodform, u"0503169", u"0503769")) return equals(col::str_num, 999);
-    if (!one_of(form.kodform, u"0503175", u"0503775")) return {};
+    switch (form.handling.import_marks) {
+        case FormHandling::Marks::by_column: return {};
+        case FormHandling::Marks::line_999: return equals(col::str_num, 999);
+        case FormHandling::Marks::lines_with_3_or_8: break;
+    }
     return [](ConstRow row) {
         const QString number = row.value(col::str_num).to_string();
         return number.contains(u'3') || number.contains(u'8');
@@ -133,7 +136,7 @@ void find_faults(PreviewPage& page, const ReportColumns& choices) {
         page.has_errors = !std::ranges::all_of(choices, is_report_choice, &ReportColumn::field);
     }
 
-    const bool has_control_lines = page.look.dynamic999 || page.parts.front().kodform == u"0503769";
+    const bool has_control_lines = page.look.dynamic999 || page.parts.front().handling.import_opens_on_control_line;
     if (const auto line = has_control_lines ? rows.find(is_control_line) : std::nullopt) {
         page.has_errors = page.suspect = true;
         page.opening_row = line->index();

@@ -11,8 +11,9 @@ constexpr int levels = 3;
 class TreeBuilder {
 public:
     TreeBuilder(const Context& context, const SupportKind* kind) : context_(context), kind_(kind) {
-        read_shown_accounts("0503125", u"templ25");
-        read_shown_accounts("0503725", u"templ725");
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.is_account()) read_shown_accounts(form.parent_n, form.sxema);
+        }
     }
 
     std::vector<FormNode> nodes_under(const QString& parent, int level) const {
@@ -30,9 +31,10 @@ public:
     }
 
 private:
-    void read_shown_accounts(const QString& form, QStringView scheme) {
-        if (!context_.folder().has(scheme)) return;
-        QSet<QString>& shown = shown_accounts_[form];
+    // The accounts of a group that its scheme flags; all of them where it has no scheme.
+    void read_shown_accounts(const QString& group, const QString& scheme) {
+        if (shown_accounts_.contains(group) || !context_.folder().has(scheme)) return;
+        QSet<QString>& shown = shown_accounts_[group];
         for (ConstRow row : context_.folder().read(scheme, {.columns = {col::chet, col::show_flag}})) {
             if (row.get(col::show_flag) == true) shown.insert(row[col::chet].trimmed());
         }
@@ -41,7 +43,7 @@ private:
     bool applies(const FormRow& form) const {
         if (!form.org_type.isEmpty() && !form.org_type.contains(QString::number(int(context_.OrgType())))) return false;
         if (kind_ && !form.inoe.isEmpty() && !occurs(kind_->vbd, form.inoe)) return false;
-        if (!one_of(form.parent_n, u"0503125", u"0503725")) return true;
+        if (!form.is_account()) return true;
         if (kind_ && !form.form_num.startsWith(kind_->vbd)) return false;
         return !shown_accounts_.contains(form.parent_n) || shown_accounts_[form.parent_n].contains(form.form_num);
     }

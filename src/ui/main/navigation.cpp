@@ -25,11 +25,6 @@ bool is_same(const FormRow& left, const FormRow& right) {
     return left.form_num == right.form_num && left.parent_n == right.parent_n;
 }
 
-// The consolidated forms are themselves the sums of budgets.
-bool opens_for_entry_only(const FormRow& form) {
-    return !form.form_num.contains(u"387") && (form.form_num.contains(u"05033") || form.form_num.contains(u"0503110k"));
-}
-
 // The status bar says so for as long as the result is kept.
 [[nodiscard]] auto passing_status(QStatusBar* bar, const QString& text) {
     bar->showMessage(text);
@@ -104,7 +99,7 @@ void MainWindow::open_node(const FormRow& form) {
 
 void MainWindow::open_report(const FormRow& form) {
     if (!has_report_class(form)) throw Error("Объект не доступен\n" + not_available(form.label()).message());
-    if (consolidating_ && !opens_for_entry_only(form)) {
+    if (consolidating_ && !form.handling.sum_of_budgets) {
         frame_->close_report();
     } else if (!close_report()) {
         return;
