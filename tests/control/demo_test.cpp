@@ -11,6 +11,7 @@
 #include "reports/engine/batch.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "support/december.h"
 
 namespace zelmina {
 namespace {
@@ -20,16 +21,7 @@ protected:
     explicit DemoControl(demo::Role role = demo::Role::chief_administrator) : DemoContext(role) {}
 
     void calculate_all_forms(std::span<const demo::Organisation> whose = demo::organisations) {
-        for (const demo::Organisation& organisation : whose) {
-            Context of_one = context;
-            of_one.settings.qmembud.inn_bud = organisation.inn.toString();
-            const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
-            glob_itog(context, {.month = 12,
-                                .caller = Caller::start_up,
-                                .ginn = organisation.inn.toString(),
-                                .calcform = true,
-                                .calculated = calculated ? &calculated->reports : nullptr});
-        }
+        save_december_of(context, whose);
     }
 
     std::vector<ExportedForm> left_out;

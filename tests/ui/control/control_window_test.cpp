@@ -9,6 +9,7 @@
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
 #include "storage/year_folder.h"
+#include "support/december.h"
 #include "support/scripted_dialogs.h"
 #include "ui/control/result_area.h"
 #include "ui/output/table_print.h"
@@ -30,16 +31,7 @@ protected:
         ScriptedDialogs quiet;
         Context context = station.run.context;
         context.workplace.dialogs = &quiet;
-        for (const demo::Organisation& organisation : demo::organisations) {
-            Context of_one = context;
-            of_one.settings.qmembud.inn_bud = organisation.inn.toString();
-            const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
-            glob_itog(context, {.month = 12,
-                                .caller = Caller::start_up,
-                                .ginn = organisation.inn.toString(),
-                                .calcform = true,
-                                .calculated = calculated ? &calculated->reports : nullptr});
-        }
+        save_december_of(context);
     }
 
     // The grand totals of 0503127 still agree, so only a formula can find it.
