@@ -1,5 +1,7 @@
 #include "calc/budget_codes.h"
 
+#include "calc/scheme_options.h"
+
 namespace zelmina {
 
 QString common_administrator(bool keeps_administrator, bool takes_kppp, const QString& kppp) {
@@ -65,6 +67,28 @@ QString plan_disagreement(const TextColumn& code, bool keeps_administrator) {
     const QString text = keeps_administrator ? "План записан без учёта %1.\nРасчёт выполняется с учётом %1.\n\n"
                                              : "План записан с учётом %1.\nРасчёт выполняется без учёта %1.\n\n";
     return text.arg(code == col::ved ? "РБС" : "Администратора");
+}
+
+QString reduced_code(QStringView code, int kept) {
+    if (code.isEmpty()) return {};
+    return code.left(3 + std::clamp(kept, 0, 17)).toString().leftJustified(20, u'0', true);
+}
+
+CodeLengths::CodeLengths(const Table& lines, const IntColumn& section) {
+    for (ConstRow line : lines) {
+        const int number = line[section];
+        if (number < 1 || number > 3 || known_[number]) continue;
+        known_[number] = true;
+        kept_[number] = line[scheme_col::kol_zn];
+    }
+}
+
+int CodeLengths::of(int section) const {
+    return section >= 1 && section <= 3 ? kept_[section] : 0;
+}
+
+QString CodeLengths::reduce(QStringView code, int section) const {
+    return section >= 1 && section <= 3 ? reduced_code(code, kept_[section]) : code.toString();
 }
 
 }  // namespace zelmina

@@ -47,4 +47,27 @@ void drop_article_and_kind(Table& rows);
 
 inline const Columns expense_code_parts{col::ved, col::rasd, col::cst, col::vid};
 
+// Code reduction by `kol_zn`: a code keeps its administrator and `kept` characters after it, and the rest of its 20
+// becomes "0". Blanks inside the kept part stay; a code that is empty stays empty.
+//
+//     reduced_code(u"90101130000000110244", 4) == u"90101130000000000000"
+QString reduced_code(QStringView code, int kept);
+
+// How many characters each section of codes keeps (1 income, 2 expenses, 3 sources), as the lines of a scheme say
+// in `kol_zn`: the first line of each section counts, and a section without a line keeps none.
+class CodeLengths {
+public:
+    CodeLengths() = default;
+    // `lines` are those of one part of the scheme; `section` is the column that numbers the sections.
+    CodeLengths(const Table& lines, const IntColumn& section);
+
+    int of(int section) const;
+    // The code of a row of that section, reduced. A section outside 1 to 3 leaves it as it is.
+    QString reduce(QStringView code, int section) const;
+
+private:
+    std::array<int, 4> kept_ = {};
+    std::array<bool, 4> known_ = {};
+};
+
 }  // namespace zelmina

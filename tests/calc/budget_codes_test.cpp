@@ -1,0 +1,41 @@
+#include "calc/budget_codes.h"
+
+#include <gmock/gmock.h>
+
+#include "calc/scheme_options.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+TEST(CodeReduction, KeepsTheAdministratorAndSoManyCharacters) {
+    const struct {
+        QString code;
+        int kept;
+        QString reduced;
+    } cases[] = {
+        {"90101130000000110244", 4, "90101130000000000000"},   // section and subsection of an expense code
+        {"90101130000000110244", 17, "90101130000000110244"},  // the whole code
+        {"90101130000000110244", 0, "90100000000000000000"},   // the administrator alone
+        {"90110807150010000110", 10, "90110807150010000000"},  // an income code without its sub-kind and group
+        {"901108071500", 14, "90110807150000000000"},          // a short code is padded
+        {"", 10, ""},                                          // an empty code stays empty
+        {"90101130000000110244", 30, "90101130000000110244"},  // more than there is
+    };
+    for (const auto& c : cases) EXPECT_EQ(reduced_code(c.code, c.kept), c.reduced) << c.code.toStdString();
+}
+
+TEST(CodeReduction, TakesEachSectionFromItsFirstLine) {
+    const Table lines = table_of({integer_field(col::rasdel), integer_field(scheme_col::kol_zn)},
+                                 {"1|10", "2|4", "2|17", "3|17", "0|2"});
+    const CodeLengths lengths(lines, col::rasdel);
+    EXPECT_EQ(lengths.of(1), 10);
+    EXPECT_EQ(lengths.of(2), 4);  // the second line of section 2 does not count
+    EXPECT_EQ(lengths.reduce(u"90101130000000110244", 2), "90101130000000000000");
+    EXPECT_EQ(lengths.reduce(u"00001050201100000510", 3), "00001050201100000510");
+    EXPECT_EQ(lengths.reduce(u"90101130000000110244", 0), "90101130000000110244");  // no section: as it is
+    EXPECT_EQ(CodeLengths().reduce(u"90110807150010000110", 1), "90100000000000000000");
+}
+
+}  // namespace
+}  // namespace zelmina
