@@ -47,11 +47,11 @@ bool creport::passes_save_check() {
     if (!blocking) return true;
     if (!in_window()) {
         mark(policy.soer);
-        return policy.saves_in_batch;
+        return policy.saves_in_batch || policy.only_warns;
     }
     if (!policy.refusal.text.isEmpty()) tell(policy.refusal);
     focus(blocking->index());
-    return false;
+    return policy.only_warns;
 }
 
 Table creport::rows_to_save() const {

@@ -8,6 +8,11 @@
 
 namespace zelmina {
 
+// What a save does with a report that a row makes doubtful: refuse it (the default), refuse it in the window but save
+// it in a batch, or only warn and save it all the same.
+//
+//     form.saving = {.kont_save = unfulfilled, .refusal = {"...", "Контроль при записи"}, .soer = "(ош.Граф)",
+//                    .only_warns = true};
 struct SavePolicy {
     RowTest del_save_kont = {};   // rows that are dropped from the report before anything is checked
     RowTest kont_save = {};       // while a row passes this test the save is refused,
@@ -15,6 +20,7 @@ struct SavePolicy {
     QString soer = {};            // and this marker in a batch
     bool checks_totals = false;   // kont_save looks at fresh totals
     bool saves_in_batch = false;  // without a window the report is only marked, and saved all the same
+    bool only_warns = false;      // never refused: the window shows the message, a batch marks the report
     RowTest del_save = {};        // the rows that are saved; none: all
 };
 

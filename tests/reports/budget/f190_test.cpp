@@ -1,4 +1,5 @@
 #include "reports/budget/f190/object_lines.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina::f190 {
@@ -38,8 +39,8 @@ TEST_F(Form190, EachWrongDescriptionHasItsLetter) {
     };
     for (const auto& [cells, letters] : cases) {
         store(u"k_190", school, columns, {"101|5|" + cells});
-        EXPECT_EQ(open("0503190")->rows().first(col::klient, equals(col::str_num, 101))->toStdString(), letters)
-            << cells;
+        const Table lines = open("0503190")->rows();
+        EXPECT_EQ(cell_marks(*lines.find(equals(col::str_num, 101))).toStdString(), letters) << cells;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "app/row_terms.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f190/object_lines.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
@@ -47,8 +48,7 @@ RowTest unless_signed(RowTest fails) {
 ReportColumn text(const TextColumn& field, QStringView caption, int width, char check = 0) {
     ReportColumn column = key_column(field, caption, width).frozen(false).editable();
     if (!check) return column;
-    return std::move(column).red_if(
-        unless_signed([=](ConstRow row) { return row[col::klient].contains(QLatin1Char(check)); }));
+    return std::move(column).red_if(unless_signed(CellMark{char16_t(check)}));
 }
 
 ReportColumn amount(const AmountColumn& field, QStringView caption, int digit) {

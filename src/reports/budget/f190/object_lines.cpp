@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/report_column.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -120,7 +121,7 @@ Table total_objects(const Table& rows, const ObjectRules& rules, int org_id) {
     find_closing_balances(lines);
     update_maska(lines, texts + amounts);
 
-    for (Row row : lines) row[col::klient] = is_object(row) ? failed_checks(row, statuses, rules.chapter) : QString();
+    for (Row row : lines) set_cell_marks(row, is_object(row) ? failed_checks(row, statuses, rules.chapter) : QString());
     check_design_works(lines);
     return lines;
 }
