@@ -30,9 +30,11 @@ bool consolidates(const Context& context, const Organisation& organisation, Cons
 }
 
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule) {
+    if (rule.itself) return {head.id};
     std::vector<int> members;
     for (const Organisation& member : Organisations(context.folder()).all()) {
         if (member.id == head.id || is_left_out(member, rule.left_out)) continue;
+        if (rule.with_level && member.sv_id == 0) continue;
         if (rule.same_kind && member.plat_mark != head.plat_mark) continue;
         if (rule.listed_only && !member.listed()) continue;
         members.push_back(member.id);
@@ -41,10 +43,18 @@ std::vector<int> members_of(const Context& context, const Organisation& head, co
 }
 
 Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
-                      const MemberRule& rule, const RowTest& where) {
-    Table rows = context.folder().read(table, {.organisations = members_of(context, head, rule),
-                                               .month = rule.of_report_month ? context.ReportMonth() : month,
-                                               .where = where});
+                      const MemberRule& rule, const RowTest& where, const LevelMap& by_level) {
+    const std::vector<int> members = members_of(context, head, rule);
+    Table rows = context.folder().read(
+        table,
+        {.organisations = members, .month = rule.of_report_month ? context.ReportMonth() : month, .where = where});
+    if (!by_level.empty()) {
+        std::map<int, BudgetLevel> levels;
+        for (const Organisation& member : Organisations(context.folder(), members).all())
+            levels[member.id] = level_of_code(member.innsv);
+        rows = place_by_level(
+            rows, [&](ConstRow row) { return levels[row[col::org_id]]; }, by_level);
+    }
     rows.fill(col::org_id, head.id);
     rows.fill(col::month_n, month);
     return rows;

@@ -3,6 +3,7 @@
 // The saved reports that a report is made from: those of the other organisations, and its own of last year.
 
 #include "app/organisations.h"
+#include "calc/by_level.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -22,7 +23,7 @@ enum class Consolidator {
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who = Consolidator::either);
 
-// Whose reports make up that sum. The consolidating organisation's own never does.
+// Whose reports make up that sum. The consolidating organisation's own does only when it is the one member.
 struct MemberRule {
     enum class LeftOut { krn_zero, any_krn, nobody };
 
@@ -30,13 +31,16 @@ struct MemberRule {
     bool same_kind = false;        // only those with the consolidating organisation's kind of support
     bool listed_only = false;      // only those of the main window's list
     bool of_report_month = false;  // the report month, whichever month is shown
+    bool itself = false;           // the consolidating organisation's own report is the only member
+    bool with_level = false;       // only those whose budget has a level in `org_sv`
 };
 
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule = {});
 
-// The members' saved rows, not yet summed, as rows of `head` and of `month`.
+// The members' saved rows, not yet summed, as rows of `head` and of `month`. With a map, each member's amounts are
+// first placed in the columns of the level of its budget (`innsv`).
 Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
-                      const MemberRule& rule = {}, const RowTest& where = {});
+                      const MemberRule& rule = {}, const RowTest& where = {}, const LevelMap& by_level = {});
 
 // The organisation's rows in last year's folder, where it is found by INN and kind of support: ids differ from year
 // to year. They come back under this year's id. Nothing when there is no such folder, table or organisation.

@@ -15,11 +15,11 @@ Table creport::members_rows() const {
     const MemberSum& sum = description_.members;
     const QStringList tables = sum.tables.isEmpty() ? QStringList{form_.param_str} : sum.tables;
     if (tables.size() == 1)
-        return rows_of_members(context_, tables.front(), organisation_, month(), sum.rule, sum.rows);
+        return rows_of_members(context_, tables.front(), organisation_, month(), sum.rule, sum.rows, sum.by_level);
 
     Table rows = rows_.structure();
     for (const QString& table : tables) {
-        rows.append(rows_of_members(context_, table, organisation_, month(), sum.rule, sum.rows));
+        rows.append(rows_of_members(context_, table, organisation_, month(), sum.rule, sum.rows, sum.by_level));
     }
     return rows;
 }

@@ -49,6 +49,12 @@ struct FormTraits {
 // where it fails, the description names no consolidator.
 //
 //     form.members = {.consolidator = Consolidator::either, .rows = is_detail, .sum_by = {col::kod}};
+//
+// By budget level, the members are the budgets of the territory and each takes the columns of its level:
+//
+//     form.members = {.consolidator = Consolidator::budget, .rule = {.left_out = MemberRule::LeftOut::nobody,
+//                     .with_level = true}, .sum_by = {col::ctr}, .by_level = {{col::c[4], BudgetLevel::city_district,
+//                     col::c[13]}, ...}};
 struct MemberSum {
     std::optional<Consolidator> consolidator = {};  // none: the form never sums its members
     bool report_month_only = false;                 // a report of another month is calculated from postings
@@ -57,6 +63,7 @@ struct MemberSum {
     RowTest rows = {};                              // which of their rows; none: all
     Columns sum_by = {};                            // the key of the sum; none: the rows stay as they are
     Columns summed = {};                            // what is summed; none: every amount
+    LevelMap by_level = {};  // each member's amounts go to the columns of its budget's level; none: as they are
 };
 
 // What the engine has to know of a form. It is asked for at every load, after the scheme is read.
