@@ -30,12 +30,6 @@ bool is_filled(const QString& text) {
     return !is_blank(text);
 }
 
-struct Contribution {
-    QString ved, kod;
-    const Movement* movement;
-    Decimal amount;
-};
-
 struct Amounts {
     std::array<Decimal, movements.size()> regional{}, federal{};
 };
@@ -119,7 +113,7 @@ private:
              bool federal) {
         const QString kod = (rules_.keeps_administrator ? slice(code, 1, 3) : u"000"_s) + slice(code, 4, 17);
         Amounts& sums = sums_[{slice(transfer, 1, 3), rtrim(kod)}];
-        const auto m = std::size_t(&movement - movements.data());
+        const auto m = std::size_t(std::ranges::find(movements, movement.total, &Movement::total) - movements.begin());
         (federal ? sums.federal : sums.regional)[m] += amount;
     }
 

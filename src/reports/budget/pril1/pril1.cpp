@@ -233,6 +233,7 @@ Table f_pril1::itog_click(Table rows, const Totals&) {
 
 // Takes the codes of saved rows, one row for each, with the amounts that are not `cleared`.
 bool f_pril1::carry_from(const Table& saved, const QString& question, const Columns& cleared) {
+    if (saved.empty()) return false;
     const Table carried = saved.filter(is_detail).sum_by({col::ved, col::kod});
     if (carried.empty() || !dialogs().confirm({question})) return false;
     Table rows = own_form(carried);

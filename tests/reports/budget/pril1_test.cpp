@@ -1,0 +1,114 @@
+#include "reports/budget/pril1/subventions.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+const Columns saved{col::ved, col::kod, col::c[2], col::c[3], col::c[5], col::c[6], col::c[8], col::c[14], col::c[15]};
+const Columns all{col::ved,   col::kod,   col::c[1],  col::c[2],  col::c[3],  col::c[4],  col::c[5],
+                  col::c[6],  col::c[7],  col::c[8],  col::c[9],  col::c[10], col::c[11], col::c[12],
+                  col::c[13], col::c[14], col::c[15], col::c[16], col::c[17], col::c[18]};
+const std::string subvention = "90120230024050000150", reported = "00020230024050000150";
+
+using Subventions = ReportsTest;
+
+// The budget's account is 202; receipts carry the income code on the credit side, payments on the debit side.
+Postings budget_postings() {
+    const Columns columns{nd, nk, gsum, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, dopkod};
+    Table rows{text_field(nd, 12),   text_field(nk, 12),    number_field(gsum, 16, 2), text_field(adm, 3),
+               text_field(adm1, 3),  text_field(rasdd, 20), text_field(rasdd1, 20),    text_field(dkd, 30),
+               text_field(dkd1, 30), text_field(dkdr, 30),  text_field(rasddr, 22),    text_field(dopkod, 8)};
+    return Postings(rows_of(rows, columns,
+                            {
+                                // opening balances: the entries without a purpose code are the whole of it
+                                "120211000||1000||901||20230024050000150||812 1004",
+                                "120211000||300||901||20230024050000150||812 1004|||53040",
+                                // receipts, regional and federal
+                                "120211510|140210151|500||901||20230024050000150||812 1004",
+                                "120211510|140210151|200||901||20230024050000150||812 1004|||53040",
+                                // a payment reversed: a receipt reversed, and no negative return
+                                "140210151|120211610|-50|901||20230024050000150||812 1004",
+                                "140210151|120211610|40|901||20230024050000150||812 1004",
+                                // a return of last year's balance
+                                "140210151|120211610|30|901||21960010050000150||812 1004",
+                                // cash expenses out of the federal part
+                                "140220340|120211610|120|||||||812 0702|" + subvention + "|53040",
+                                // a grant for balancing is no transfer for a purpose
+                                "120211510|140210151|999||992||20215001050000150||802 1401",
+                            }));
+}
+
+TEST_F(Subventions, PostingsAreSplitIntoRegionalAndFederalFundsAndEachIsCountedOnce) {
+    const Table rows = subvention_movements(budget_postings(), {});
+    // c1 = 1000 of which 300 federal; c4 = 500 + 50 reversed + 200; c7 = 40; c13 = 120 federal;
+    // c17 = 700 + 550 - 40 = 1210; c18 = 300 + 200 - 120 = 380.
+    EXPECT_THAT(lines_of(rows, all),
+                ElementsAre("812|" + reported + "|1000|700|300|750|550|200|40|40|0|0|0|0|120|0|120|1590|1210|380",
+                            "812|00021960010050000150|0|0|0|0|0|0|0|0|0|30|30|0|0|0|0|-30|-30|0"));
+
+    const Table with_administrators = subvention_movements(budget_postings(), {.keeps_administrator = true});
+    EXPECT_EQ(lines_of(with_administrators, {col::kod}).front(), subvention);
+}
+
+TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
+    store(u"pril1", school, saved,
+          {"812|" + reported + "|100|50|10|5|0|7|1", "802|00020229999050000150|20|0|0|0|0|0|0",
+           "812|" + reported + "|1|0|0|0|3|0|0"});
+    const auto report = open("pril1");
+    report->total();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::ved, col::kod, col::c[1], col::c[4], col::c[7], col::c[13], col::c[16]}),
+        ElementsAre("802|00020229999050000150|20|0|0|0|20", "802|ИТОГО|20|0|0|0|20",
+                    "812|" + reported + "|151|15|3|8|155", "812|ИТОГО|151|15|3|8|155", "|ВСЕГО|171|15|3|8|175"));
+
+    Table shown = report->rows();
+    const Table all_printed = report->print_proc(shown).tables.front();
+    EXPECT_EQ(lines_of(all_printed, {col::kod})[1], "ИТОГО по ГРБС 802");
+    const Table one_printed = report->print_proc(shown.filter(equals(col::ved, "812"))).tables.front();
+    EXPECT_EQ(lines_of(one_printed, {col::kod}).back(), "ИТОГО");
+}
+
+TEST_F(Subventions, AnAmountWithoutCodeOrAdministratorIsNotSaved) {
+    store(u"pril1", school, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
+    const auto report = open("pril1");
+    report->edit(0, col::kod, "");
+    report->edit(0, col::c[2], Value(Decimal(5)));
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_EQ(stored(u"pril1").sum(col::c[2]), 100);
+}
+
+TEST_F(Subventions, TheChiefAdministratorSumsItsRecipientsWithoutTheirAdministratorParts) {
+    store(u"pril1", school, saved, {"812|" + subvention + "|100|0|0|0|0|0|0"});
+    store(u"pril1", library, saved, {"812|" + reported + "|0|0|0|0|4|0|0"});
+    store(u"pril1", outsider, saved, {"812|" + reported + "|1000|0|0|0|0|0|0"});
+    const auto report = open("pril1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[2], col::c[8], col::c[17]}),
+                ElementsAre("812|" + reported + "|100|4|96"));
+}
+
+TEST_F(Subventions, ANewReportCarriesOnlyTheOpeningBalancesOfLastMonth) {
+    store(u"pril1", school, saved, {"812|" + reported + "|100|30|20|0|5|0|0"}, march - 1);
+    dialogs.will_answer("прошлого месяца", Answer::yes);
+    const auto report = open("pril1");
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[1], col::c[4], col::c[7], col::c[16]}),
+                ElementsAre("812|" + reported + "|130|0|0|130"));
+}
+
+TEST_F(Subventions, TheIncomeCodePickerOffersTransfersOnly) {
+    store(u"pril1", school, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
+    const auto report = open("pril1");
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(0, col::kod);
+    const PickRequest& request = dialogs.pick_requests.at(0);
+    EXPECT_EQ(request.form_voc, "FVoc_Dohod");
+    const Table codes = rows_of(Table{text_field(col::kod, 20), logical_field(col::calc_mark)}, {col::kod},
+                                {"18210102010010000110", subvention});
+    EXPECT_EQ(lines_of(codes.filter(request.filter), {col::kod}), Lines{subvention});
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,67 @@
+#include "calc/columns.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+const Columns from_127{col::rasd, col::cst, col::vid, col::plan, col::limit, col::k_fact};
+const Columns debts{col::rasd, col::cst, col::vid, col::c[6], col::c[7], col::c[14], col::c[15], col::c[16]};
+const Columns shown{col::eco_name, col::rasd,  col::vid,   col::c[6],  col::c[7],  col::c[8],
+                    col::c[9],     col::c[10], col::c[13], col::c[14], col::c[15], col::c[16]};
+
+class Appendix9 : public ReportsTest {
+protected:
+    Appendix9() {
+        set_scheme_options(u"templ27", "voc_plan voc_lim", "voc_itog");
+        store(u"kras_127", school, from_127,
+              {"0702|0110100590|244|1000|800|300", "0702|0110100590|244|0|0|0", "0702|0110100590|111|0|0|50"});
+    }
+};
+
+TEST_F(Appendix9, TakesAppropriationsAndCashFrom0503127AndCarriesTheOpeningDebts) {
+    store(u"pril4", school, debts, {"0702|0110100590|244|70|999|0|0|20"}, march - 1);
+    const auto report = open("pril9");
+    report->calculate();
+    // Column 10 is 7 - 9 and column 13 is 8 - 9, but 0 where nothing was appropriated.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Всего|||70|1000|800|350|650|450|0|0|20", "|0702|111|0|0|0|50|0|0|0|0|0",
+                            "|0702|244|70|1000|800|300|700|500|0|0|20"));
+}
+
+TEST_F(Appendix9, ARecalculationRefreshesTheCashAndKeepsWhatWasEntered) {
+    set_scheme_options(u"templ27", "", "voc_plan");
+    store(u"pril4", school, debts, {"0702|0110100590|244|70|555|90|10|20"});
+    const auto report = open("pril9");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown),
+                ElementsAre("|0702|111|0|0|0|50|0|0|0|0|0", "|0702|244|70|555|800|300|255|500|90|10|20"));
+}
+
+TEST_F(Appendix9, ThePickerAddsOnlyTheCodesChosen) {
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::eco_name},
+        {"901|0702|0110100590|244|225|Работы", "901|0702|0110100590|244|226|Услуги", "901|0801|0210100590|244|225|",
+         "901|1001|9900010010|312|264|"});
+    store(u"pril4", school, debts, {"0702|0110100590|244|70|0|0|0|0"});
+    const auto report = open("pril9");
+    Table chosen = folder().read(u"ras_cl").filter(equals(col::rasd, "1001"));
+    dialogs.will_pick(chosen);
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(1, col::rasd);
+    EXPECT_EQ(dialogs.pick_requests.at(0).rows->size(), 3u);
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::cst, col::vid}),
+                ElementsAre("0702|0110100590|244", "1001|9900010010|312"));
+}
+
+TEST_F(Appendix9, TheChiefAdministratorSumsItsRecipientsOfTheReportMonth) {
+    store(u"pril4", school, debts, {"0702|0110100590|244|70|100|0|0|0"});
+    store(u"pril4", library, debts, {"0702|0110100590|244|5|0|3|0|0", "0801|0210100590|244|0|0|0|0|0"});
+    store(u"pril4", outsider, debts, {"0702|0110100590|244|1000|0|0|0|0"});
+    const auto report = open("pril9", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::vid, col::c[6], col::c[7], col::c[10], col::c[14]}),
+                ElementsAre("0702|244|75|100|100|3"));
+}
+
+}  // namespace
+}  // namespace zelmina
