@@ -1,3 +1,5 @@
+#include "app/row_terms.h"
+#include "delivery/demo/municipality.h"
 #include "reports/budget/pril1/subventions.h"
 #include "reports/support/reports_test.h"
 
@@ -108,6 +110,38 @@ TEST_F(Subventions, TheIncomeCodePickerOffersTransfersOnly) {
     const Table codes = rows_of(Table{text_field(col::kod, 20), logical_field(col::calc_mark)}, {col::kod},
                                 {"18210102010010000110", subvention});
     EXPECT_EQ(lines_of(codes.filter(request.filter), {col::kod}), Lines{subvention});
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The district's budget receives the region's subvention for guardians without a federal purpose code and the
+// subsidy for school meals with one, and pays both out.
+TEST(SubventionsOnTheDemo, TheBudgetHasRegionalAndFederalFunds) {
+    DemoContext finance(demo::Role::financial_body);
+    ScriptedDialogs dialogs;
+    finance.context.workplace.dialogs = &dialogs;
+    const auto report = make_report(finance.context, finance.context.forms().at(u"pril1"),
+                                    {demo::budget_id, finance.context.ReportMonth()});
+    report->load();
+    report->calculate();
+    const Table rows = report->rows();
+    const auto of = [&](const char* ved) { return rows.filter(equals(col::ved, ved)).filter(is_detail); };
+    for (const char* ved : {"812", "819"}) {
+        SCOPED_TRACE(ved);
+        const Table lines = of(ved);
+        ASSERT_EQ(lines.size(), 1u);
+        const bool federal = std::string(ved) == "812";
+        const ConstRow line = lines.front();
+        EXPECT_GT(line[federal ? col::c[6] : col::c[5]], 0);
+        EXPECT_GT(line[federal ? col::c[15] : col::c[14]], 0);
+        EXPECT_EQ(line[federal ? col::c[5] : col::c[6]], 0);
+        EXPECT_EQ(line[col::c[16]], line[col::c[4]] - line[col::c[13]]);
+        EXPECT_GT(line[col::c[16]], 0);
+    }
 }
 
 }  // namespace

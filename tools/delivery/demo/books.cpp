@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "delivery/demo/estimates.h"
+#include "delivery/demo/subventions.h"
 
 using namespace Qt::StringLiterals;
 
@@ -326,6 +327,7 @@ void live_a_year(Municipality& municipality) {
         }
     }
     Ledger& chief = ledger_of(municipality, administration);
+    receive_guardianship_subvention(chief);
     borrow(chief);
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
