@@ -65,3 +65,23 @@ TEST_F(Appendix9, TheChiefAdministratorSumsItsRecipientsOfTheReportMonth) {
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+TEST_F(Appendix9, KeysystemsHasTheCodesAndTheTotalInThousandsAndAnAdmittedPairIsNotRed) {
+    put(u"pril6", {col::rasd, col::vid}, {"0702|244"});
+    store(u"pril4", school, debts, {"0702|0110100590|244|1234.56|0|0|0|0", "0702|0110100590|111|0|0|0|0|49.96"});
+    const auto report = open("pril9");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::vid, col::id}), ElementsAre("|0", "111|1", "244|0"));
+
+    context.settings.qmembud.ved_bud = "";
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, report->rows(), run);
+    EXPECT_THAT(lines_of(exported, {col::vid, col::c[6], col::c[16]}), ElementsAre("|1.2|0", "111|0|0", "244|1.2|0"));
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("нулевым администратором")));
+}
+
+}  // namespace
+}  // namespace zelmina

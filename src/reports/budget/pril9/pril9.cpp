@@ -11,6 +11,7 @@
 #include "calc/scheme_options.h"
 #include "calc/totals/expense_subtotals.h"
 #include "reports/budget/execution/expense_report.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
@@ -39,9 +40,11 @@ bool has_form_amounts(ConstRow row) {
     return has_amounts(row, amounts);
 }
 
-class f_pr4 : public creport {
+class f_pr4 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
+
+    KeysystemsSteps keysystems_steps() override;
 
     Printout print_proc(const Table& shown) const override {
         return {.templ_name = "fpril4", .tables = {printed_expenses(folder(), shown, has_subtotals())}};
@@ -325,6 +328,26 @@ std::optional<Table> f_pr4::debts_from_postings(Calculation& calculation) {
     tell_dropped(dropped);
     calculation.on_save = copies_on_save({file}, whose.BasePath());
     return named;
+}
+
+// Keysystems takes the code rows and the total of expenses, without subtotals, in thousands with one decimal.
+KeysystemsSteps f_pr4::keysystems_steps() {
+    return {{"in thousands", {}, [this](Table rows, KeysystemsExport&) {
+                 if (context().kppp().isEmpty()) {
+                     dialogs().inform(
+                         {"В \"Сервисе\" отсутствует код ППП. Приложение 9 будет выгружено с нулевым администратором",
+                          "Внимание"});
+                 }
+                 rows.erase_if([](ConstRow row) { return is_total(row) && !is_blank(row[col::rasd]); });
+                 for (Row row : rows) {
+                     for (const ColumnName& amount : amounts) {
+                         if (const Decimal* sum = row.value(amount).get_if<Decimal>()) {
+                             row.set(amount, (*sum / 1000).rounded(1));
+                         }
+                     }
+                 }
+                 return rows;
+             }}};
 }
 
 Table f_pr4::itog_click(Table rows, const Totals& totals) {
