@@ -1,4 +1,6 @@
+#include "app/row_terms.h"
 #include "calc/columns.h"
+#include "delivery/demo/municipality.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -81,6 +83,32 @@ TEST_F(Appendix9, KeysystemsHasTheCodesAndTheTotalInThousandsAndAnAdmittedPairIs
     const Table exported = keysystems_layout(*report, report->rows(), run);
     EXPECT_THAT(lines_of(exported, {col::vid, col::c[6], col::c[16]}), ElementsAre("|1.2|0", "111|0|0", "244|1.2|0"));
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("нулевым администратором")));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The demo's district has no region's chief administrator; its administration stands in for one.
+TEST(Appendix9OnTheDemo, ARegionsChiefAdministratorHasItsDebtsFromItsPostings) {
+    DemoContext chief;
+    ScriptedDialogs dialogs;
+    chief.context.workplace.dialogs = &dialogs;
+    chief.context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);
+    chief.context.rebuild_forms();
+    const FormRow& form = chief.context.forms().at(u"pril9");
+    ASSERT_TRUE(form.form_inc);
+    const auto report = make_report(chief.context, form, {demo::administration.id, chief.context.ReportMonth()});
+    report->load();
+    report->calculate();
+    const Table lines = report->rows().filter(is_detail);
+    EXPECT_GT(lines.size(), 5u);
+    for (const int column : {7, 14}) EXPECT_GT(lines.sum(col::c[column]), 0) << column;
+    const ConstRow total = report->rows().front();
+    EXPECT_EQ(total[col::eco_name], "Всего");
+    EXPECT_EQ(total[col::c[10]], total[col::c[7]] - total[col::c[9]]);
 }
 
 }  // namespace
