@@ -72,6 +72,15 @@ TEST_F(Subventions, TotalsMergeCodesAndAddUpEachAdministratorAndAll) {
     EXPECT_EQ(lines_of(one_printed, {col::kod}).back(), "ИТОГО");
 }
 
+TEST_F(Subventions, TheChiefAdministratorsCodeOfTheSettingsTakesThePlaceOfEveryAdministrator) {
+    set_scheme_options(u"templ27", "voc_adm voc_adm1");
+    store(u"pril1", school, saved, {"812|" + subvention + "|100|0|0|0|0|0|0", "812|" + reported + "|5|0|0|0|0|0|0"});
+    const auto report = open("pril1");
+    report->total();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::kod, col::c[1]}),
+                ElementsAre("812|" + subvention + "|105"));
+}
+
 TEST_F(Subventions, AnAmountWithoutCodeOrAdministratorIsNotSaved) {
     store(u"pril1", school, saved, {"812|" + reported + "|100|0|0|0|0|0|0"});
     const auto report = open("pril1");

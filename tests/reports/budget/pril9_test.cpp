@@ -71,6 +71,18 @@ TEST_F(Appendix9, TheChiefAdministratorSumsItsRecipientsOfTheReportMonth) {
 namespace zelmina {
 namespace {
 
+TEST_F(Appendix9, ItsExportTableComesBackAsItWas) {
+    store(u"pril4", school, debts, {"0702|0110100590|244|70.15|1000|90|10|20", "0702|0110100590|111|0|5|0|0|0.01"});
+    const auto report = open("pril9");
+    report->total();
+    const Lines before = lines_of(report->rows(), shown);
+    const Table exported = export_table(*report);
+    EXPECT_FALSE(exported.has(col::ved));
+    report->take_imported(exported, {});
+    report->total();
+    EXPECT_EQ(lines_of(report->rows(), shown), before);
+}
+
 TEST_F(Appendix9, KeysystemsHasTheCodesAndTheTotalInThousandsAndAnAdmittedPairIsNotRed) {
     put(u"pril6", {col::rasd, col::vid}, {"0702|244"});
     store(u"pril4", school, debts, {"0702|0110100590|244|1234.56|0|0|0|0", "0702|0110100590|111|0|0|0|0|49.96"});

@@ -110,8 +110,8 @@ CodePicker picker_of(PickOffer (*offer)(std::optional<ConstRow>, bool), const Co
 
 FormDescription f_pril1::describe() const {
     ReportColumns columns{
-        key_column(col::ved, u"1.ППП", 30).picker(picker_of(administrators, col::kod)),
-        key_column(col::kod, u"1.Код дохода по БК", 120).picker(picker_of(income_codes, col::ved)),
+        key_column(col::ved, u"1.ППП", 30).picker(picker_of(administrators, col::kod)).copied(),
+        key_column(col::kod, u"1.Код дохода по БК", 120).picker(picker_of(income_codes, col::ved)).copied(),
     };
     for (int n = 1; n <= 18; ++n) {
         ReportColumn column = amount_column(col::c[n], captions[n - 1]);
@@ -209,7 +209,7 @@ Table f_pril1::itog_click(Table rows, const Totals&) {
     const bool chief_code = takes_chief_administrator_code();
     for (Row row : details) {
         complete_movements(row);
-        if (chief_code) row[col::kod] = overlay(row[col::kod], 1, context().kppp().left(3));
+        if (chief_code && !is_blank(row[col::kod])) row[col::kod] = overlay(row[col::kod], 1, context().kppp().left(3));
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
     }
     details = details.sum_by({col::org_id, col::ved, col::kod});
