@@ -63,6 +63,10 @@ TEST_F(Appendix9, TheChiefAdministratorSumsItsRecipientsOfTheReportMonth) {
     report->calculate();
     EXPECT_THAT(lines_of(details_of(*report), {col::rasd, col::vid, col::c[6], col::c[7], col::c[10], col::c[14]}),
                 ElementsAre("0702|244|75|100|100|3"));
+
+    const Consolidation layout = consolidated("pril9", {Layout::by_organisation, col::c[6]});
+    EXPECT_TRUE(layout.outcome.done);
+    EXPECT_FALSE(layout.rows.empty());
 }
 
 }  // namespace
