@@ -128,7 +128,10 @@ void FormSheet::captions(const std::vector<PrintColumn>& printed) {
     end_row(std::max(lower_height, whole_height - upper_height));
 
     std::vector<Value> numbers;
-    for (int column = 1; column <= count; ++column) numbers.push_back(column);
+    for (int column = 1; column <= count; ++column) {
+        const int official = printed[column - 1].number;
+        numbers.push_back(official > 0 ? official : column);
+    }
     sheet_.write(row_, 1, {numbers});
     sheet_.set_style({across(1, count)},
                      {.font = {.size = font_size}, .across = Across::centre, .borders = CellStyle::Line::thin});

@@ -16,6 +16,11 @@ PrintColumn print_amount(const ColumnName& field, QStringView caption) {
     return {field, caption.toString(), PrintColumn::Kind::amount};
 }
 
+PrintColumn numbered(PrintColumn column, int number) {
+    column.number = number;
+    return column;
+}
+
 QString long_name(ConstRow row, const Columns& parts) {
     QStringList texts;
     for (const ColumnName& part : parts) texts << row.get(TextColumn(part)).value_or(QString()).trimmed();

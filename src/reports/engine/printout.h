@@ -20,13 +20,16 @@ struct PrintColumn {
     ColumnName field;
     QString caption = {};  // "Исполнено|итого": neighbours that begin alike stand under one upper caption
     Kind kind = Kind::as_described;
-    int width = 0;  // in characters; 0: the usual one of its kind
+    int width = 0;   // in characters; 0: the usual one of its kind
+    int number = 0;  // the column's number in the official form, where it skips some; 0: its place in the table
 };
 
 // Words, aligned left and wrapped; a code, date or count, centred; money.
 PrintColumn print_name(const ColumnName& field, QStringView caption, int width = 0);
 PrintColumn print_code(const ColumnName& field, QStringView caption, int width = 0);
 PrintColumn print_amount(const ColumnName& field, QStringView caption);
+// The column under its number in the official form, where the form skips numbers.
+PrintColumn numbered(PrintColumn column, int number);
 
 // A sheet holds one table: the first sheet the first table of the printout, and so on.
 // Rows with `calc_mark` are bold.

@@ -113,19 +113,20 @@ FormDescription f_pr4::describe() const {
             {{.templ_name = "fpril4",
               .title = "СПРАВКА К ОТЧЕТУ ОБ ИСПОЛНЕНИИ БЮДЖЕТА ГЛАВНОГО РАСПОРЯДИТЕЛЯ СРЕДСТВ ОБЛАСТНОГО БЮДЖЕТА",
               .okud = "Приложение 9",
-              .sheets = {{.columns = {print_name(col::eco_name, u"Наименование расходов"),
-                                      print_code(col::rasd, u"Код по БК|Р,Пр"),
-                                      print_code(col::cst, u"Код по БК|ЦСР", 12), print_code(col::vid, u"Код по БК|ВР"),
-                                      print_amount(payables_at_start, u"Кредиторская задолженность на 01.01"),
-                                      print_amount(appropriated, u"Ассигнования|на год"),
-                                      print_amount(appropriated_to_date, u"Ассигнования|на текущий период"),
-                                      print_amount(spent, u"Кассовые расходы"),
-                                      print_amount(unspent, u"Остаток ассигнований|на год"),
-                                      print_amount(unspent_to_date, u"Остаток ассигнований|на текущий период"),
-                                      print_amount(payables, u"Кредиторская задолженность|на отчетную дату"),
-                                      print_amount(overdue, u"Кредиторская задолженность|в т.ч. просроченная"),
-                                      print_amount(receivables_at_start, u"Дебиторская задолженность|на 01.01"),
-                                      print_amount(receivables, u"Дебиторская задолженность|на отчетную дату")}}}}},
+              .sheets =
+                  {{.columns =
+                        {print_name(col::eco_name, u"Наименование расходов"), print_code(col::rasd, u"Код по БК|Р,Пр"),
+                         print_code(col::cst, u"Код по БК|ЦСР", 12), print_code(col::vid, u"Код по БК|ВР"),
+                         numbered(print_amount(payables_at_start, u"Кредиторская задолженность на 01.01"), 6),
+                         numbered(print_amount(appropriated, u"Ассигнования|на год"), 7),
+                         numbered(print_amount(appropriated_to_date, u"Ассигнования|на текущий период"), 8),
+                         numbered(print_amount(spent, u"Кассовые расходы"), 9),
+                         numbered(print_amount(unspent, u"Остаток ассигнований|на год"), 10),
+                         numbered(print_amount(unspent_to_date, u"Остаток ассигнований|на текущий период"), 13),
+                         numbered(print_amount(payables, u"Кредиторская задолженность|на отчетную дату"), 14),
+                         numbered(print_amount(overdue, u"Кредиторская задолженность|в т.ч. просроченная"), 15),
+                         numbered(print_amount(receivables_at_start, u"Дебиторская задолженность|на 01.01"), 16),
+                         numbered(print_amount(receivables, u"Дебиторская задолженность|на отчетную дату"), 17)}}}}},
     };
 }
 
