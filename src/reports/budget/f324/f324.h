@@ -1,0 +1,57 @@
+#pragma once
+
+// 0503324, the use of inter-budget transfers received from the federal budget, in three parts over one scheme:
+// the movement of the targeted funds, their spending, and the reasons of the balances that are left.
+
+#include "app/organisation_types.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina::f324 {
+
+constexpr int movement = 1, spending = 2, reasons = 3;  // the sections of the scheme, one for each part
+
+inline constexpr TextColumn adm{u"adm"};  // part 2: the chapter of part 1's `ved`
+
+// Of the scheme, for the whole of it.
+inline constexpr FlagColumn voc_adm1{u"voc_adm1"};  // the administrator becomes the chief administrator's code
+inline constexpr FlagColumn voc_sum{u"voc_sum"};    // a new report takes an earlier one's amounts
+inline constexpr FlagColumn voc_null{u"voc_null"};  // target articles are totalled without their first five digits
+inline constexpr FlagColumn voc_vid{u"voc_vid"};    // expense codes keep their kind
+inline constexpr IntColumn proc_ot{u"proc_ot"};     // part 3: above which share of the receipts a balance is listed
+
+inline const QString chapter_total = QStringLiteral("- по коду главы ");
+
+// The name of a part's grand total, as the scheme gives it.
+QString grand_total_name(const Table& scheme, int section);
+// A scheme option as the first line of a section has it.
+bool section_option(const Table& scheme, int section, const FlagColumn& option);
+
+// How totals give a code its administrator: "000" without `voc_adm`, else the chief administrator's code, padded
+// to three digits, with `voc_adm1`. An empty code takes the chief administrator's code, and "000" none.
+QString totalled_administrator(const QString& code, bool voc_adm, bool voc_adm1, const QString& kppp);
+// How a consolidation does: the same, but the chief administrator's code goes as it is, and only with both options.
+QString summed_administrator(const QString& code, bool voc_adm, bool voc_adm1, const QString& kppp);
+
+// "00000" in place of the first five digits of a target article; `keeps_empty` leaves an empty one so.
+QString without_programme(const QString& article, bool keeps_empty);
+
+// A part of the form.
+class TransferPart : public creport {
+public:
+    using creport::creport;
+
+protected:
+    // Whose report is the sum of the others': the budget's or the chief administrator's, of the budget's own funds.
+    bool sums_others() const;
+    const QString& kppp() const { return kppp_; }
+
+    // "Создать отчет": offers the organisation's lines of three months back, then of last month, then the other
+    // organisations' of this month, each where it has lines that `count`. The lines are taken once for each `key`;
+    // an earlier month of its own keeps all amounts but `cleared` when the scheme carries sums, the others' none.
+    bool starts_from_earlier(const RowTest& counts, const Columns& key, const Columns& cleared);
+
+private:
+    QString kppp_ = context().kppp();
+};
+
+}  // namespace zelmina::f324

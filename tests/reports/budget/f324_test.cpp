@@ -1,0 +1,128 @@
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using testing::ElementsAre;
+
+const std::string meals = "90120225304050000150", returns = "90121960010050000150", roads = "90120229999050000150";
+const Columns movement_saved{col::ved, col::cst, col::kod, col::c[5], col::c[7], col::c[8], col::c[10]};
+const Columns movement_shown{col::ved,  col::cst,   col::kod,   col::c[5], col::c[7],
+                             col::c[8], col::c[10], col::c[12], col::id};
+const TextColumn adm{u"adm"}, reason{u"c5"};
+
+class Form324 : public ReportsTest {
+protected:
+    Form324() { put(u"pril6", {col::rasd, col::vid}, {"0702|244", "0409|244"}); }
+
+    Outcome save(const QString& form_num, int org_id, Caller caller = Caller::window) {
+        const auto report = open(form_num, org_id, caller);
+        return report->save_click();
+    }
+};
+
+// c12 = c5 + c7 - c8 + c9 - c10 + c11, by hand: 100 + 1000 - 700 = 400; 50 + 20 - 30 = 40; 10 - 10 = 0.
+TEST_F(Form324, TheMovementIsTotalledByChapterUnderTheSchemesAdministrator) {
+    set_scheme_options(u"templ324", "", "voc_adm");
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|100|1000|700|0", "812|0220100000|" + returns + "|50|20|0|30",
+           "813|0310100000|" + roads + "|0|10|10|0"});
+    const auto report = open("0503324_1");
+    EXPECT_THAT(lines_of(report->rows(), movement_shown),
+                ElementsAre("|||150|1030|710|30|440|0", "812|||150|1020|700|30|440|0",
+                            "812|0220100000|00021960010050000150|50|20|0|30|40|4",
+                            "812|02202R3040|00020225304050000150|100|1000|700|0|400|0", "813|||0|10|10|0|0|0",
+                            "813|0310100000|00020229999050000150|0|10|10|0|0|0"));
+    EXPECT_EQ(report->rows().front()[col::k_name], "Движение целевых средств");
+    EXPECT_EQ(report->rows()[1][col::k_name], "- по коду главы");
+
+    context.settings.qmembud.ved_bud = "181";
+    EXPECT_THAT(lines_of(open("0503324_1")->rows(), {col::c[12]}), testing::Each("0"));
+}
+
+TEST_F(Form324, ALineWithAnAmountAndNoCodeIsNotSaved) {
+    store(u"k1_324", school, movement_saved, {"|02202R3040|" + meals + "|100|0|0|0", "812|||0|0|0|0"});
+    const Outcome refused = save("0503324_1", school);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages.at(0).text, "Ошибка заполнения КБК");
+    const Outcome in_batch = save("0503324_1", school, Caller::batch);
+    EXPECT_FALSE(in_batch.done);
+    EXPECT_EQ(in_batch.soer, "(ош.КБК)");
+    EXPECT_EQ(stored(u"k1_324").size(), 2u) << "as it was stored";
+
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|0|0|0|0", "812||" + meals + "|0|0|0|0"});
+    EXPECT_TRUE(save("0503324_1", school).done) << "lines without amounts need no codes";
+}
+
+// The outsider's krn is "0"; the chief administrator's code replaces the administrator as it is.
+TEST_F(Form324, TheChiefAdministratorSumsTheOthers) {
+    set_scheme_options(u"templ324", "voc_adm voc_adm1");
+    store(u"k1_324", school, movement_saved, {"812|02202R3040|" + meals + "|100|1000|700|0"});
+    store(u"k1_324", library, movement_saved, {"812|02202R3040|90220225304050000150|1|2|3|0"});
+    store(u"k1_324", outsider, movement_saved, {"812|02202R3040|" + meals + "|5000|0|0|0"});
+    save("0503324_1", school);
+    const auto report = open("0503324_1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), movement_shown),
+                ElementsAre("812|02202R3040|" + meals + "|101|1002|703|0|400|0"));
+}
+
+// Part 1 spent 700 under chapter 812 and 10 under 813; part 2 shows 700 and 5.
+TEST_F(Form324, SpendingIsCheckedAgainstTheMovementAndTheKindsOfItsSections) {
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|100|1000|700|0", "813|0310100000|" + roads + "|0|10|10|0"});
+    save("0503324_1", school);
+    store(u"k2_324", school, {adm, col::ved, col::rasd, col::cst, col::vid, col::c[4]},
+          {"812|901|0702|02202R3040|244|400", "812|901|0702|02202R3040|244|300", "813|901|0409|0310100000|540|5",
+           "813|901|1403|0310100000|540|0"});
+    const auto report = open("0503324_2");
+    EXPECT_THAT(lines_of(report->rows(), {adm, col::rasd, col::vid, col::c[4], col::id}),
+                ElementsAre("|||705|4", "812|||700|0", "812|0702|244|700|0", "813|||5|4", "813|0409|540|5|1",
+                            "813|1403|540|0|0"));
+
+    folder().transact([](Transaction& change) { change.erase(u"k1_324", {}); });
+    EXPECT_EQ(lines_of(open("0503324_2")->rows(), {col::id}).at(1), "4") << "no movement saved";
+}
+
+// Receipts 1000 leave 400 (40 %), 20 leave 40 (200 %), 1000 leave 50 (exactly 5 %), nothing received leaves 100.
+TEST_F(Form324, TheReasonsListTheArticlesWhoseBalanceIsAboveTheSchemesShare) {
+    store(u"k1_324", school, movement_saved,
+          {"812|02202R3040|" + meals + "|100|600|500|0", "812|02202R3040|" + roads + "|0|400|200|0",
+           "812|0220100000|" + returns + "|50|20|0|30", "812|0310100000|" + roads + "|50|1000|1000|0",
+           "812|0410100000|" + roads + "|100|0|0|0", "813|0310100000|" + roads + "|-10|100|0|0"});
+    save("0503324_1", school);
+    const auto report = open("0503324_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::ved, col::cst, col::c[4], reason}),
+                ElementsAre("812|0220100000|40|", "812|02202R3040|400|", "813|0310100000|90|"));
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages.at(0).text, "Ошибка заполнения граф отчета");
+    const auto in_batch = open("0503324_3", school, Caller::batch);
+    in_batch->calculate();
+    const Outcome saved = in_batch->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_EQ(saved.soer, "(ош.Граф)");
+    EXPECT_EQ(stored(u"k3_324").size(), 3u);
+}
+
+// Columns 5 and 6 go on into the next month; what moved in the month does not, unless the scheme carries sums.
+TEST_F(Form324, ANewReportTakesLastMonthsLinesWithTheirOpeningBalances) {
+    store(u"k1_324", school, {col::ved, col::cst, col::kod, col::c[5], col::c[6], col::c[7]},
+          {"812|02202R3040|" + meals + "|100|60|1000"}, march - 1);
+    dialogs.will_answer("прошлого месяца", Answer::yes);
+    const auto report = open("0503324_1");
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::cst, col::c[5], col::c[6], col::c[7], col::c[12]}),
+                ElementsAre("812|02202R3040|100|60|0|100"));
+
+    set_scheme_options(u"templ324", "voc_sum");
+    dialogs.will_answer("прошлого месяца с переносом сумм ?", Answer::yes);
+    const auto carried = open("0503324_1");
+    carried->create();
+    EXPECT_THAT(lines_of(details_of(*carried), {col::c[5], col::c[7], col::c[12]}), ElementsAre("100|1000|1100"));
+}
+
+}  // namespace
+}  // namespace zelmina
