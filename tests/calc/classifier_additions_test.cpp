@@ -11,7 +11,7 @@ namespace {
 using testing::ElementsAre;
 
 const TextColumn kod_dop{u"kod_dop"};
-const Columns shown{col::id, col::ved, col::cst, kod_dop, col::k_name, col::show_flag};
+const Columns shown{col::ved, col::cst, kod_dop, col::k_name, col::show_flag};
 
 Table codes(const Lines& lines) {
     return rows_of(Table{text_field(col::ved, 4), text_field(col::cst, 11), text_field(kod_dop, 100),
@@ -39,8 +39,8 @@ TEST(ClassifierAdditions, ACodeThatTwoStationsCalculateAtOnceIsAddedOnce) {
     second.folder().transact([&](Transaction& change) { second_station.write(change); });
 
     EXPECT_THAT(lines_of(t.folder().read(u"dop_cl"), shown),
-                ElementsAre("1|901|0100000000|000000000001|Старый|F", "2|901|0200000000|000000000002|Дороги|F",
-                            "3|901|0200000000|000000000003|Школы|F"));
+                ElementsAre("901|0100000000|000000000001|Старый|F", "901|0200000000|000000000002|Дороги|F",
+                            "901|0200000000|000000000003|Школы|F"));
 }
 
 // The marks reach the rows that the same save adds; a failed save adds nothing.

@@ -45,7 +45,7 @@ Fields make_fields() {
                       {text_field(side.account, 12), text_field(side.administrator, 3), text_field(side.income, 20),
                        text_field(side.source, 20), text_field(side.section, 5), text_field(side.article, 11),
                        text_field(side.kind, 9), text_field(side.kosgu, 4), text_field(side.party, 254),
-                       text_field(side.party_inn, 17), text_field(side.transfer, 30), text_field(side.transfer2, 30),
+                       text_field(side.party_inn, 17), text_field(side.transfer, 40), text_field(side.transfer2, 40),
                        text_field(side.transfer_code, 22)});
     }
     return fields;

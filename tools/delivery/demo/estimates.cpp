@@ -1,5 +1,7 @@
 #include "delivery/demo/estimates.h"
 
+#include "delivery/demo/transfers.h"
+
 using namespace Qt::StringLiterals;
 
 namespace zelmina::demo {
@@ -35,9 +37,11 @@ const Counterparty village{u"Администрация Заречного се�
 
 const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000248"_s, u"802"_s, u"98000000"_s};
 
-const Earmark meals_subsidy{u"53040"_s, u"812 0702 02202R3040"_s, u"90120225304050000150"_s};
+const Earmark meals_subsidy{meals_transfer.purpose.toString(), meals_transfer.code.toString(),
+                            u"90120225304050000150"_s};
 // The region's subsidy for roads, which the district passes on to its settlements under the same target code.
-const Earmark roads_subsidy{u"98201"_s, u"802 0409 05101S2010"_s, u"99220229999050000150"_s};
+const Earmark roads_subsidy{roads_transfer.purpose.toString(), roads_transfer.code.toString(),
+                            u"99220229999050000150"_s};
 
 Counterparty settlement_party(const Settlement& settlement) {
     return {settlement.administration.toString(), settlement.inn.toString(), settlement.chapter.toString(),

@@ -47,7 +47,7 @@ Fields side_fields(const SideColumns& side) {
     return {text_field(side.account, 12),     text_field(side.administrator, 3),   text_field(side.income, 20),
             text_field(side.subsection, 5),   text_field(side.article, 11),        text_field(side.expense_kind, 9),
             text_field(side.kosgu, 4),        text_field(side.source, 20),         text_field(side.party, 254),
-            text_field(side.party_inn, 17),   text_field(side.received_grant, 30), text_field(side.spent_grant, 30),
+            text_field(side.party_inn, 17),   text_field(side.received_grant, 40), text_field(side.spent_grant, 40),
             text_field(side.grant_income, 22)};
 }
 

@@ -1,0 +1,206 @@
+#include "app/turnover_files.h"
+#include "calc/columns.h"
+#include "calc/postings/posting_fields.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using testing::ElementsAre;
+
+const std::string meals = "812 0702 02202R3040 521 01.02.53.040", roads = "802 0409 05101S2010 521 01.04.98.201";
+const TextColumn dkd{u"dkd"}, rasd1{u"rasd1"}, cst1{u"cst1"}, vid1{u"vid1"}, eco_st1{u"eco_st1"}, ved1{u"ved1"};
+const TextColumn kod_dop{u"kod_dop"}, kod_c{u"kod_c"};
+const AmountColumn ost1{u"ost1"}, sum1{u"sum1"}, sum2{u"sum2"}, ost2{u"ost2"}, sum3{u"sum3"}, proc_{u"proc_"};
+const Columns dop_cl_columns{col::ved, col::rasd, col::cst, col::vid, kod_dop, kod_c, col::k_name};
+
+// The budget "9801" of a financial body in March, whose turnover file carries the region's transfer codes.
+class Transfers : public ReportsTest {
+protected:
+    static constexpr int own = 1, budget = 2;
+
+    Transfers() {
+        context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+        context.settings.qmembud.kodb_bud = "9801";
+        context.settings.qmembud.inn_bud = "7700000009";
+        put(u"org", {col::id, col::inn, col::plat_mark, col::org_name},
+            {"1|7700000009|БД|Финансы", "2|9801|БД|Бюджет"});
+        put(u"pril6", {col::rasd, col::vid}, {"0702|244", "0409|244"});
+        put(u"dop_cl", dop_cl_columns,
+            {"812|0702|02202R3040|521|01.02.53.040|53040|Питание",
+             "000|0409|05101S2010|521|01.04.98.201|98201|Дороги"});
+        context.rebuild_forms();
+    }
+
+    // Opening 50, received 1000, refunded 100, spent 600 and 40 of meals; roads received and spent 300. The
+    // dotation, the federal transfers and the spending without KOSGU do not count.
+    void write_budget_file() const {
+        using namespace post;
+        const QString subsidy = "20225304050000150", spent_from = "90120225304050000150";
+        const QString meals_code = QString::fromStdString(meals), roads_code = QString::fromStdString(roads);
+        Table rows(posting_fields());
+        const auto receipt = [&](const QString& debit, const QString& credit, int amount, const QString& administrator,
+                                 const QString& income, const QString& transfer, const QString& purpose) {
+            return rows.append({{nd, debit},
+                                {nk, credit},
+                                {gsum, amount},
+                                {adm1, administrator},
+                                {rasdd1, income},
+                                {dkd1, transfer},
+                                {dopkod, purpose}});
+        };
+        const auto spending = [&](const QString& credit, int amount, const QString& administrator, const QString& code,
+                                  const QString& transfer, const QString& financed, const QString& purpose) {
+            return rows.append({{nd, u"140220"_s + code.right(3)},
+                                {nk, credit},
+                                {gsum, amount},
+                                {adm, administrator},
+                                {rasdr, code.mid(0, 4)},
+                                {cst, code.mid(4, 10)},
+                                {cstv, code.mid(14, 3)},
+                                {st, code.mid(17, 3)},
+                                {dkdr, transfer},
+                                {rasddr, financed},
+                                {dopkod, purpose}});
+        };
+        receipt("120211000", "", 50, "901", subsidy, meals_code, "53040");
+        receipt("120211510", "140210151", 1000, "901", subsidy, "812  0702 02202R3040 521 01.02.53.040", "53040")[im] =
+            "Питание школьников";
+        rows.append({{nd, "140210151"},
+                     {nk, "120211610"},
+                     {gsum, 100},
+                     {adm, "901"},
+                     {rasdd, subsidy},
+                     {post::dkd, meals_code},
+                     {dopkod, "53040"}});
+        receipt("120211510", "140210151", 500, "992", "20215001050000150", "992 1401 9900060010 511 01.01.00.001", "");
+        receipt("120211510", "140210151", 7, "901", subsidy, meals_code, "53040")[n_org] = "Трансферты федеральные";
+        spending("120211610", 600, "901", "070201102L3040244340", meals_code, spent_from, "53040");
+        spending("120211610", 40, "901", "070201102L3040244000", meals_code, spent_from, "53040");
+        spending("120211610", 9, "901", "070201102L3040244", meals_code, spent_from, "53040");
+        receipt("120211510", "140210151", 300, "992", "20229999050000150", roads_code, "98201");
+        spending("120211610", 300, "992", "040999000S2010540251", roads_code, "99220229999050000150", "98201");
+        rows.fill(col::inn, "9801");
+        rows.fill(mes, "03");
+        write_dbf(budget_turnover_file(files.postings_path(), "9801"), rows);
+    }
+};
+
+const Columns appendix{dkd, col::ved, rasd1, vid1, eco_st1, ost1, sum1, sum2, ost2, col::id};
+
+// Meals: 50 at 1 January, 1000 - 100 received, 600 + 40 spent, 50 + 900 - 640 = 310 left. Roads: 300 and 300.
+// Roads' spending under 0409 and kind 540 is no pair of pril6.
+TEST_F(Transfers, TheAppendixIsCalculatedFromTheTransferCodesOfTheBudgetsPostings) {
+    write_budget_file();
+    const auto report = open("0503242", budget);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), appendix),
+                ElementsAre(roads + "|802||||0|300|0|0|0", roads + "||0409|540|251|0|0|300|0|1",
+                            roads + "|||||0|300|300|0|0", meals + "|812||||50|900|0|0|0",
+                            meals + "||0702|244||0|0|40|0|0", meals + "||0702|244|340|0|0|600|0|0",
+                            meals + "|||||50|900|640|310|0", "ИТОГО|||||50|1200|940|310|0"));
+    EXPECT_EQ(report->rows()[0][col::k_name], "Нет наименования");
+    EXPECT_EQ(report->rows()[3][col::k_name], "Питание школьников");
+
+    const auto own_report = open("0503242", own);
+    EXPECT_EQ(own_report->calculate().messages.at(0).text, "Расчет отчета выполняется по КРН");
+    EXPECT_TRUE(own_report->rows().empty());
+}
+
+// The calculation finds the roads' code missing; the save adds it, once, though it was added meanwhile.
+TEST_F(Transfers, TheSaveAddsAReceivedCodeToTheRegionalCodesUnderTheLockOfItsTransaction) {
+    write_budget_file();
+    const auto report = open("0503242", budget);
+    report->calculate();
+    EXPECT_EQ(folder().read(u"dop_cl").size(), 2u) << "a calculation changes nothing";
+
+    Context second = station("PC2", "boris");
+    second.folder().transact([](Transaction& change) {
+        Table code = change.read(u"dop_cl").structure();
+        code.append({{col::ved, "802"},
+                     {col::rasd, "0409"},
+                     {col::cst, "05101S2010"},
+                     {col::vid, "521"},
+                     {kod_dop, "01.04.98.201"},
+                     {col::k_name, "Ремонт дорог"}});
+        change.append(u"dop_cl", code);
+    });
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(folder().read(u"dop_cl"), {col::ved, col::cst, col::k_name, col::show_flag}),
+                ElementsAre("812|02202R3040|Питание|T", "000|05101S2010|Дороги|F", "802|05101S2010|Ремонт дорог|T"));
+
+    folder().transact([](Transaction& change) { change.erase(u"dop_cl", {.where = equals(col::ved, "802")}); });
+    report->calculate();
+    report->save_click();
+    EXPECT_EQ(lines_of(folder().read(u"dop_cl"), {col::ved, col::k_name}).back(), "802|Дороги")
+        << "named as the same code of any administrator";
+}
+
+// A spent line keeps no receipt and a received line no spending, and the totals are those of the lines shown.
+TEST_F(Transfers, BlockedAmountsAreZeroedBeforeTheyAreTotalled) {
+    store(u"k_242", budget, {dkd, col::ved, col::rasd, col::k_name, rasd1, vid1, ost1, sum1, sum2},
+          {meals + "|812|0702|Питание|||10|100|5", meals + "||||0702|244|3|70|60"});
+    EXPECT_THAT(lines_of(open("0503242", budget)->rows(), {rasd1, ost1, sum1, sum2, ost2}),
+                ElementsAre("|10|100|0|0", "0702|0|0|60|0", "|10|100|60|50", "|10|100|60|50"));
+
+    store(u"m_mbt", budget, {kod_dop, col::kod, rasd1, sum1, sum2},
+          {"01.02.53.040|90120225304050000150||100|5", "01.02.53.040||0702|70|60"});
+    EXPECT_THAT(lines_of(open("0503mbt", budget)->rows(), {kod_dop, rasd1, sum1, sum2, sum3, proc_}),
+                ElementsAre("01.02.53.040||100|60|40|60", "01.02.53.040|0702|0|60|0|0", "01.02.53.040||100|0|0|0",
+                            "ВСЕГО||100|60|40|60"));
+}
+
+const Columns report_lines{kod_dop, kod_c, col::kod, ved1, rasd1, vid1, eco_st1, sum1, sum2, sum3, proc_, col::id};
+
+// From the budget's own file the codes match whole. The roads' code is in the dictionary twice, under its own
+// administrator and under "000", and counts under both: 2 × 300 received and spent.
+// Meals: 900 received, 40 + 9 and 600 spent, 649 / 900 = 72.11 %; in all 1249 / 1500 = 83.27 %.
+TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
+    write_budget_file();
+    put(u"dop_cl", dop_cl_columns,
+        {"812|0702|02202R3040|521|01.02.53.040|53040|Питание", "000|0409|05101S2010|521|01.04.98.201|98201|Дороги",
+         "802|0409|05101S2010|521|01.04.98.201|98201|Дороги района"});
+    const auto report = open("0503mbt", budget);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), report_lines),
+        ElementsAre("01.02.53.040|||||||900|649|251|72.11|0", "01.02.53.040|53040||901|0702|244||0|49|0|0|0",
+                    "01.02.53.040|53040||901|0702|244|340|0|600|0|0|0",
+                    "01.02.53.040|53040|90120225304050000150|||||900|0|0|0|0", "01.04.98.201|||||||600|600|0|100|0",
+                    "01.04.98.201|98201||992|0409|540|251|0|600|0|0|1",
+                    "01.04.98.201|98201|99220229999050000150|||||600|0|0|0|0", "ВСЕГО|||||||1500|1249|251|83.27|0"));
+    EXPECT_EQ(report->rows()[1][dkd], "812 0702 02202R3040 521");
+}
+
+TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {
+    const Columns saved{kod_dop, col::kod, ved1, rasd1, cst1, vid1, sum1, sum2};
+    const std::pair<std::string, bool> cases[] = {
+        {"|90120225304050000150|||||100|0", false},            // no code of target funds
+        {"01.02.53.040||901|0702|01102L3040||0|60", false},    // no kind of expense and no income code
+        {"01.02.53.040||901|0702|01102L3040|244|0|60", true},  // no KOSGU
+        {"||||||0|0", true},                                   // no amounts
+    };
+    for (const auto& [line, saves] : cases) {
+        store(u"m_mbt", budget, saved, {line});
+        const Outcome outcome = open("0503mbt", budget)->save_click();
+        EXPECT_EQ(outcome.done, saves) << line;
+        if (!saves) {
+            EXPECT_EQ(outcome.messages.at(0).text, "Ошибка заполнения КБК") << line;
+        }
+    }
+}
+
+// One rouble received and fifty million spent is 5 000 000 000 %; what no column holds is an error, not asterisks.
+TEST_F(Transfers, AnyShareOfTheReceiptsIsShownOrRefused) {
+    store(u"m_mbt", budget, {kod_dop, col::kod, rasd1, sum1, sum2},
+          {"01.02.53.040|90120225304050000150||1|0", "01.02.53.040||0702|0|50000000"});
+    EXPECT_EQ(lines_of(open("0503mbt", budget)->rows(), {proc_}).front(), "5000000000");
+
+    store(u"m_mbt", budget, {kod_dop, col::kod, rasd1, sum1, sum2},
+          {"01.02.53.040|90120225304050000150||0.01|0", "01.02.53.040||0702|0|999999999999999"});
+    EXPECT_THROW(open("0503mbt", budget), Error);
+}
+
+}  // namespace
+}  // namespace zelmina
