@@ -1,3 +1,4 @@
+#include "calc/columns.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -122,6 +123,23 @@ TEST_F(Form324, ANewReportTakesLastMonthsLinesWithTheirOpeningBalances) {
     const auto carried = open("0503324_1");
     carried->create();
     EXPECT_THAT(lines_of(details_of(*carried), {col::c[5], col::c[7], col::c[12]}), ElementsAre("100|1000|1100"));
+}
+
+// A target article is picked with its name; a total line has no codes to pick.
+TEST_F(Form324, ATargetArticleIsPickedWithItsName) {
+    store(u"k1_324", school, movement_saved, {"812|0220100000|" + meals + "|100|0|0|0"});
+    const auto report = open("0503324_1");
+    EXPECT_EQ(report->replace_code(0, col::cst).messages.size(), 0u) << "a double click on a total does nothing";
+    EXPECT_EQ(report->add_codes(0, col::cst).messages.at(0).text, "Выберите неитоговую строку");
+
+    Table article{text_field(col::cst, 10), text_field(col::st_name, 254)};
+    article.append({{col::cst, "02202R3040"}, {col::st_name, "Горячее питание"}});
+    dialogs.will_pick(article);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(2, col::cst);
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Cst");
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::cst, col::k_name, col::c[5]}),
+                ElementsAre("812|02202R3040|Горячее питание|100"));
 }
 
 }  // namespace

@@ -202,5 +202,42 @@ TEST_F(Transfers, AnyShareOfTheReceiptsIsShownOrRefused) {
     EXPECT_THROW(open("0503mbt", budget), Error);
 }
 
+// A spent line keeps its expense code when an income code is chosen on it: the income code makes a line of its own.
+TEST_F(Transfers, AnIncomeCodeChosenOnASpentLineMakesAReceivedLineBesideIt) {
+    store(u"m_mbt", budget, {kod_dop, kod_c, ved1, rasd1, cst1, vid1, sum2},
+          {"01.02.53.040|53040|901|0702|01102L3040|244|60"});
+    const auto report = open("0503mbt", budget);
+    Table income{text_field(col::kod, 20)};
+    income.append({{col::kod, "90120225304050000150"}});
+    dialogs.will_pick(income);
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(1, col::kod);
+    report->total();
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Dohod");
+    EXPECT_THAT(lines_of(details_of(*report), {kod_dop, kod_c, col::kod, rasd1, sum2}),
+                ElementsAre("01.02.53.040|53040||0702|60", "01.02.53.040|53040|90120225304050000150||0"));
+}
+
+// Picking a received code on a spent line whose transfer is already received in the report changes nothing. A line
+// picked by hand has the received code for its transfer code.
+TEST_F(Transfers, TheAppendixsPickersKeepAReceivedCodeOnce) {
+    const std::string picked = "812 0702 02202R3040 521";
+    store(u"k_242", budget, {dkd, col::ved, col::rasd, col::cst, col::vid, col::k_name, rasd1, vid1, sum1, sum2},
+          {picked + "|812|0702|02202R3040|521|Питание|||100|0", picked + "||||||0702|244|0|60"});
+    const auto report = open("0503242", budget);
+    report->replace_code(1, col::ved);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    Table kinds{text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)};
+    kinds.append({{col::rasd, "0702"}, {col::cst, "01102L3040"}, {col::vid, "244"}});
+    dialogs.will_pick(kinds);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, rasd1);
+    report->total();
+    EXPECT_EQ(dialogs.pick_requests.at(0).form_voc, "FVoc_Ras_cl");
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, rasd1, cst1, vid1, sum1, sum2}),
+                ElementsAre("812||||100|0", "|0702||244|0|60", "|0702|01102L3040|244|0|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -45,7 +45,8 @@ public:
         parts.section = take(4);
         parts.article = take(10);
         parts.kind = take(3).trimmed();
-        parts.funds = code.right(12);
+        // The funds code is what follows the kind; a code that stops after its target article has none.
+        parts.funds = without_blanks(code).mid(20, 12);
         return parts;
     }
 };
@@ -181,7 +182,7 @@ ClassifierAdditions Appendix::additions() const {
                 logical_field(col::calc_mark)};
     std::set<Key> received;
     for (ConstRow row : rows_.filter([](ConstRow row) { return !row[col::ved].trimmed().isEmpty(); })) {
-        const QString funds = row[dkd].trimmed().right(12);
+        const QString funds = cutter_.cut(row[dkd]).funds;
         const Row code = added.append({{col::ved, row[col::ved]},
                                        {col::rasd, row[col::rasd]},
                                        {col::cst, row[col::cst]},

@@ -2,11 +2,13 @@
 // funds, what the budget received under which income code, what it spent under which expense code, what is left and
 // what share of the receipts is used.
 
-#include "reports/budget/f242/mbt.h"
+#include <QScopeGuard>
+
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
+#include "reports/budget/f242/mbt.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -41,6 +43,7 @@ private:
     CodePicker picker(const ColumnName& column) const;
 
     bool before_2016() const { return context().year() < 2016; }
+    mutable bool splitting_ = false;  // a code of the other side is chosen for the current line
     Columns line_key() const {
         Columns key{kod_dop, dkd, col::kod, ved1, rasd1, cst1, vid1};
         if (before_2016()) key.push_back(eco_st1);
@@ -170,7 +173,19 @@ Calculation f_mbt::from_members() {
         {kod_dop, kod_c, ved1, rasd1, cst1, vid1, eco_st1, col::kod}, {sum1, sum2, sum3}));
 }
 
+// An income code chosen on a spent line, or an expense code on a received one, goes into a new line beside it.
 void f_mbt::open_voc(const std::optional<CodeCell>& cell) {
+    if (cell) {
+        const ConstRow current = rows()[cell->row];
+        const bool is_expense_code = one_of(cell->column, ved1, rasd1, cst1, vid1, eco_st1);
+        const bool crosses =
+            cell->column == col::kod ? is_spent(current) : is_expense_code && !current[col::kod].trimmed().isEmpty();
+        if (crosses) {
+            splitting_ = true;
+            const auto done = qScopeGuard([this] { splitting_ = false; });
+            return pick_codes(picker(cell->column), cell->row, false);
+        }
+    }
     if (rows().empty()) {
         Table rows = own_form(working_form(Table()));
         rows.append();
@@ -193,6 +208,7 @@ CodePicker f_mbt::picker(const ColumnName& column) const {
             return PickOffer{.refusal = Message{"Выберите неитоговую строку", "Прерывание"}};
         }
         PickOffer offer;
+        replaces = replaces || splitting_;
         switch (kind) {
             case Kind::funds:
                 offer.request = {.form_voc = "FVoc_Dop", .filter = is_detail};
@@ -236,16 +252,10 @@ CodePicker f_mbt::picker(const ColumnName& column) const {
         }
         return offer;
     };
-    // The line of the other side stays, and the new code goes into a copy of it.
-    const auto other_side = [kind](ConstRow current) {
-        return kind == Kind::funds ||
-               (kind == Kind::income ? !is_spent(current) : current[col::kod].trimmed().isEmpty());
-    };
     return {.offer = offer,
             .added = CodePicker::Added::after_current,
             .inherited = {col::org_id, col::month_n, kod_dop, kod_c, col::k_name, dkd, col::kod, ved1, rasd1, cst1,
-                          vid1, eco_st1, pri},
-            .fills_current = other_side};
+                          vid1, eco_st1, pri}};
 }
 
 // Funds codes are printed without their dots.
