@@ -27,7 +27,7 @@ QString grand_total_name(const Table& scheme, int section);
 bool section_option(const Table& scheme, int section, const FlagColumn& option);
 
 // How totals give a code its administrator: "000" without `voc_adm`, else the chief administrator's code, padded
-// to three digits, with `voc_adm1`. An empty code takes the chief administrator's code, and "000" none.
+// to three digits, with `voc_adm1`. An empty code stays empty unless `voc_adm1` makes it the chief administrator's.
 QString totalled_administrator(const QString& code, bool voc_adm, bool voc_adm1, const QString& kppp);
 // How a consolidation does: the same, but the chief administrator's code goes as it is, and only with both options.
 QString summed_administrator(const QString& code, bool voc_adm, bool voc_adm1, const QString& kppp);
@@ -46,8 +46,9 @@ protected:
     const QString& kppp() const { return kppp_; }
 
     // "Создать отчет": offers the organisation's lines of three months back, then of last month, then the other
-    // organisations' of this month, each where it has lines that `count`. The lines are taken once for each `key`;
-    // an earlier month of its own keeps all amounts but `cleared` when the scheme carries sums, the others' none.
+    // organisations' of this month, each where it has lines that pass `counts`. The lines are taken once for each
+    // `key`. Its own earlier month keeps the amounts but `cleared`, and all of them when the scheme carries sums;
+    // the others' month keeps none.
     bool starts_from_earlier(const RowTest& counts, const Columns& key, const Columns& cleared);
 
 private:
