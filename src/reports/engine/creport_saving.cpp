@@ -40,6 +40,7 @@ QString creport::save_stamp() const {
 
 bool creport::passes_save_check() {
     const SavePolicy& policy = description_.saving;
+    clean_texts(rows_, policy.cleaned_texts);
     if (policy.del_save_kont) rows_.erase_if(policy.del_save_kont);
     if (policy.checks_totals) run_totals();
 

@@ -4,6 +4,7 @@
 #include "base/dialogs.h"
 #include "calc/other_reports.h"
 #include "reports/engine/printout.h"
+#include "reports/engine/reason_texts.h"
 #include "reports/engine/report_column.h"
 
 namespace zelmina {
@@ -14,14 +15,15 @@ namespace zelmina {
 //     form.saving = {.kont_save = unfulfilled, .refusal = {"...", "Контроль при записи"}, .soer = "(ош.Граф)",
 //                    .only_warns = true};
 struct SavePolicy {
-    RowTest del_save_kont = {};   // rows that are dropped from the report before anything is checked
-    RowTest kont_save = {};       // while a row passes this test the save is refused,
-    Message refusal = {};         // with this message in the window
-    QString soer = {};            // and this marker in a batch
-    bool checks_totals = false;   // kont_save looks at fresh totals
-    bool saves_in_batch = false;  // without a window the report is only marked, and saved all the same
-    bool only_warns = false;      // never refused: the window shows the message, a batch marks the report
-    RowTest del_save = {};        // the rows that are saved; none: all
+    RowTest del_save_kont = {};      // rows that are dropped from the report before anything is checked
+    RowTest kont_save = {};          // while a row passes this test the save is refused,
+    Message refusal = {};            // with this message in the window
+    QString soer = {};               // and this marker in a batch
+    bool checks_totals = false;      // kont_save looks at fresh totals
+    bool saves_in_batch = false;     // without a window the report is only marked, and saved all the same
+    bool only_warns = false;         // never refused: the window shows the message, a batch marks the report
+    RowTest del_save = {};           // the rows that are saved; none: all
+    ReasonTexts cleaned_texts = {};  // typed texts that are cleaned before anything else
 };
 
 // What a new report keeps of an earlier month's.
