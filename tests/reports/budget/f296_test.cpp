@@ -1,0 +1,90 @@
+// 0503296, the execution of court decisions: part 1 by lines, part 2 the unexecuted writs by KOSGU.
+
+#include "reports/engine/batch.h"
+#include "reports/engine/cell_rules.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn kosgu{u"st"};
+const Columns part_1{col::str_num, c[3], c[4], c[5], c[6], c[7], c[8]};
+const Columns part_2{kosgu, c[2], c[3]};
+
+class Form296 : public ReportsTest {};
+
+TEST_F(Form296, Part1TotalsAllButTheRevaluation) {
+    store(u"g1_296", school, part_1, {"10|100|20|5|15|0|100", "20|50|0|0|10|3|43", "900|0|0|0|0|7|0"});
+    const auto report = open("0503296_1");
+    EXPECT_THAT(lines_of(report->rows(), part_1),
+                ElementsAre("10|100|20|5|15|0|100", "20|50|0|0|10|3|43", "30|0|0|0|0|0|0", "900|150|20|5|25|7|143"));
+
+    // A revaluation is expected only on the lines from 20 on.
+    store(u"g1_296", school, part_1, {"10|0|0|0|0|1|0", "20|0|0|0|0|1|0"});
+    const auto lines = open("0503296_1");
+    const ReportColumn& revaluation = lines->description().columns[6];
+    EXPECT_EQ(cell_tint(lines->description(), revaluation, lines->rows()[0]), Tint::warning);
+    EXPECT_EQ(cell_tint(lines->description(), revaluation, lines->rows()[1]), Tint::none);
+}
+
+TEST_F(Form296, TheConsolidationOfTheReportMonthTakesEveryKindButKrnZero) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|ВР|", "3|7700000003|БД|0", "4|901|БД|0"});
+    store(u"g1_296", school, part_1, {"10|100|0|0|0|0|100"});
+    store(u"g1_296", library, part_1, {"20|1|0|0|0|2|3"});
+    store(u"g1_296", outsider, part_1, {"10|1000|0|0|0|0|1000"});
+    store(u"g2_296", school, part_2 + Columns{col::calc_mark}, {"226|2|60|F", "296|1|40|F", "Всего|3|100|T"});
+    store(u"g2_296", library, part_2, {"226|1|3", "290|0|0"});
+    store(u"g2_296", outsider, part_2, {"226|9|1000"});
+
+    const auto lines = open("0503296_1", chief);
+    lines->calculate();
+    EXPECT_THAT(lines_of(lines->rows(), {col::str_num, c[3], c[7], c[8]}),
+                ElementsAre("10|100|0|100", "20|1|2|3", "30|0|0|0", "900|101|0|103"));
+    const auto writs = open("0503296_2", chief);
+    writs->calculate();
+    EXPECT_THAT(lines_of(writs->rows(), part_2), ElementsAre("226|3|63", "296|1|40", "Всего|4|103"));
+}
+
+TEST_F(Form296, Part2MergesCodesAndChecksItsTotalAgainstPart1) {
+    store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
+    store(u"g2_296", school, part_2, {"226|2|300", "226|1|150", "290|0|0"});
+    const auto report = open("0503296_2");
+    EXPECT_THAT(lines_of(report->rows(), part_2 + Columns{col::str_num, col::id}),
+                ElementsAre("226|3|450|0|0", "290|0|0|0|0", "Всего|3|450|888|4"));
+    const ReportColumn& sum = report->description().columns[2];
+    EXPECT_EQ(cell_tint(report->description(), sum, report->rows()[2]), Tint::error);
+
+    // Only shown: the report is saved without its empty row, and a batch lists it apart.
+    const Outcome saved = report->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_TRUE(saved.messages.empty());
+    EXPECT_THAT(lines_of(stored(u"g2_296"), part_2), ElementsAre("226|3|450", "Всего|3|450"));
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503296_2")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+
+    store(u"g2_296", school, part_2, {"226|3|500"});
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503296_2")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД");
+    EXPECT_FALSE(open("0503296_2")->rows().any(ErrorDigit{4}));
+}
+
+TEST_F(Form296, Part2WithoutWritsHasNoTotalAndImportedCodesAreTheirLines) {
+    store(u"g2_296", school, part_2, {"226|0|0"});
+    EXPECT_THAT(lines_of(open("0503296_2")->rows(), part_2), ElementsAre("226|0|0"));
+
+    const auto report = open("0503296_2");
+    Table imported = report->rows().structure();
+    imported.append({{kosgu, QString("226")}, {c[2], 1}, {c[3], 5}});
+    report->take_imported(imported, {});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {kosgu, col::str_num}), ElementsAre("226|226", "Всего|888"));
+
+    report->add_row(0);
+    EXPECT_THAT(lines_of(report->rows(), {kosgu, col::str_num}), ElementsAre("226|226", "|1", "Всего|888"));
+}
+
+}  // namespace
+}  // namespace zelmina
