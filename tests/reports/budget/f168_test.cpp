@@ -1,0 +1,116 @@
+// 0503168, the movement of non-financial assets.
+
+#include "calc/settlements.h"
+#include "reports/engine/batch.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace settlement_col;
+
+constexpr TextColumn str_voc{u"str_voc"};
+const Columns movement{col::str_num, c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
+const Columns shown{col::str_num, c[4], c[5], c[8], c[11], col::id};
+
+Lines lines_numbered(const Table& rows, const std::vector<int>& numbers, const Columns& columns = shown) {
+    return lines_of(rows.filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
+                    columns);
+}
+
+class Form168 : public ReportsTest {
+protected:
+    void keep_last_year(const Lines& lines) {
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ВР", "7|7700000001|БД"});
+        last_year_.put(u"g_268", {col::org_id, col::month_n, col::str_num, c[11], col::calc_mark}, lines);
+    }
+
+private:
+    StarterContext last_year_;
+};
+
+TEST_F(Form168, ClosedColumnsMoveTotalsAndBalancesAreMadeByTheMask) {
+    store(u"g_268", school, movement,
+          {"11|100|30|10|5|20|5|3", "12|50|0|0|0|10|0|0", "13|0|-5|0|0|0|0|0", "14|0|10|8|4|0|0|0", "15|0|0|0|0|2|2|1",
+           // depreciation: what is entered as received goes to the disposals, which hold its net change
+           "51|20|4|1|1|3|1|1", "151|0|-2|0|0|0|0|0", "800|5|2|0|0|1|0|0"});
+    const auto report = open("0503168");
+    EXPECT_THAT(lines_numbered(report->rows(), {10, 11, 12, 13, 14, 15, 50, 51, 150, 151, 800}),
+                ElementsAre("10|150|35|32|153|0", "11|100|30|20|110|0", "12|50|0|10|40|0", "13|0|-5|0|-5|4",
+                            "14|0|10|0|10|1", "15|0|0|2|-2|2", "50|20|0|7|27|0", "51|20|0|7|27|0", "150|0|-2|0|-2|0",
+                            "151|0|-2|0|-2|0", "800|5|2|1|6|0"));
+    EXPECT_THAT(lines_numbered(report->rows(), {10, 51}, {col::str_num, c[6], c[7], c[9], c[10]}),
+                ElementsAre("10|18|9|7|4", "51|0|0|0|0"));
+}
+
+TEST_F(Form168, ALineToBeSpreadIsNotSavedFromTheWindowButABatchSavesAndListsIt) {
+    set_option(u"templ268", ColumnName(u"flag"), true, equals(col::str_num, 70));
+    store(u"g_268", school, movement, {"70|10|0|0|0|0|0|0"});
+    const Outcome refused = open("0503168")->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+    EXPECT_EQ(refused.messages[0].text, "Выделенные суммы должны быть расписаны по строкам");
+
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503168")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД(Расписать суммы по забалансу)");
+    EXPECT_EQ(stored(u"g_268").first(c[11], equals(col::str_num, 70)), 10);
+}
+
+TEST_F(Form168, TheSumLeavesOutWhatTheMembersHandedEachOther) {
+    put(u"templ25", {col::str_num, col::chet, z_168, z_1681, FlagColumn(u"voc_kons")},
+        {"10|130404000|-130404000|-130404000|T", "540|||"});
+    const Columns settlement{f_chet, col::chet, korrch, kod_ppp, debit, credit, i168};
+    store(u"m_125", school, settlement,
+          {"130404000|130404310|110134310|901|30|80|F", "130404000|130404310|110134310|901|1000|1000|T",
+           // no member reports line 12, which these would reduce
+           "130404000|130404310|110132310|901|7|7|F"});
+    store(u"g_268", school, movement, {"14|0|200|100|0|50|40|0"});
+    store(u"g_268", library, movement, {"14|0|100|0|0|0|0|0"});
+    store(u"g_268", outsider, movement, {"14|0|1000|0|0|0|0|0"});
+
+    const auto report = open("0503168", chief);
+    report->calculate();
+    const Columns excluded{col::str_num, c[5], c[6], c[8], c[9], c[11], ColumnName(u"ckor5"), ColumnName(u"ckor6")};
+    EXPECT_THAT(lines_numbered(report->rows(), {12, 14}, excluded),
+                ElementsAre("12|0|0|0|0|0|0|0", "14|220|20|20|10|200|-80|-30"));
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "901";
+    context.rebuild_forms();
+    const auto budgets = open("0503168", chief);
+    budgets->calculate();
+    EXPECT_THAT(lines_numbered(budgets->rows(), {14}, excluded), ElementsAre("14|300|100|50|40|250|0|0"));
+}
+
+TEST_F(Form168, ANewFormOpensWithLastDecembersClosingBalances) {
+    set_option(u"templ268", ColumnName(u"str_num0"), QString("011,013-014"), equals(col::str_num, 12));
+    keep_last_year({"7|12|11|110|F", "7|12|13|5|F", "7|12|14|2|F", "7|12|10|117|T", "1|12|11|999|F"});
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto report = open("0503168");
+    report->create();
+    EXPECT_THAT(
+        lines_numbered(report->rows(), {10, 11, 12, 13, 14}),
+        ElementsAre("10|230|0|0|230|0", "11|110|0|0|110|0", "12|113|0|0|113|0", "13|5|0|0|5|0", "14|2|0|0|2|0"));
+}
+
+TEST_F(Form168, AnImportFrom1CKeepsTheSavedReportOnceAndMovesItsLinesFrom490) {
+    store(u"g_268", school, movement, {"11|100|0|0|0|0|0|0"});
+    const auto report = open("0503168");
+    Table imported = report->rows().structure();
+    imported.append({{str_voc, QString("011")}, {c[4], 5}});
+    imported.append({{str_voc, QString("800")}, {ColumnName(u"kont5"), 7}, {c[6], 2}, {c[8], 3}});
+    const ImportOptions options{.source = ImportSource::one_c_other, .keep_existing = true};
+    ImportPreview preview{.rows = imported};
+    hooks_of(*report).import_preview(preview, options);
+    EXPECT_THAT(lines_of(preview.rows, {str_voc, c[5], c[6], c[8], c[11]}), ElementsAre("011|0|0|0|0", "800|7|0|2|3"));
+
+    report->take_imported(preview.rows, options);
+    report->total();
+    EXPECT_THAT(lines_numbered(report->rows(), {11}), ElementsAre("11|105|0|0|105|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
