@@ -1,0 +1,77 @@
+// 0503171, financial investments.
+
+#include "calc/scheme_options.h"
+#include "reports/engine/batch.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"}, issuer{u"c5"};
+const Columns entered{col::rasdel, col::chet, col::kod, c[2], kind_code, issuer};
+const Columns shown{col::rasdel, col::chet, col::kod, c[2], col::id};
+const std::string code = "90107021234567890244", source = "90101060100050000540";
+
+class Form171 : public ReportsTest {};
+
+TEST_F(Form171, InvestmentsAreMergedAndTotalledByAccountGroup) {
+    store(u"g_171", school, entered,
+          {"2|120433000|" + code + "|100|04|7701", "2|120433000|" + code + "|50|04|7701",
+           "2|120433000|" + code + "|7|04|", "2|120433000||5|04|7701", "2|120431000|" + code + "|30|02|7702",
+           "3|120421000|" + source + "|40|01|7703"});
+    const auto report = open("0503171");
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("3|120421000|" + source + "|40|0", "8|120420000|Итого по коду счета:|40|0",
+                    "2|120431000|" + code + "|30|0", "2|120433000||5|2", "2|120433000|" + code + "|7|1",
+                    "2|120433000|" + code + "|150|0", "8|120430000|Итого по коду счета:|187|0", "9|Всего||227|0"));
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].title, "Прерывание");
+    EXPECT_THAT(refused.messages[0].text.toStdString(), testing::EndsWith("не заполнен код по ОКПО"));
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503171")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+}
+
+TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
+    set_option(u"templ71", scheme_col::kol_zn, 4, equals(col::rasdel, 2));
+    set_option(u"templ71", scheme_col::kol_zn, 20, equals(col::rasdel, 3));
+    folder().transact([&](Transaction& change) {
+        change.update(u"pbchet", {.where = equals(col::chet, "120431000")},
+                      [](Row account) { account.set(ColumnName(u"show_flag4"), true); });
+    });
+    store(u"g_171", school, entered,
+          {"2|120433000|" + code + "|100|04|7701", "2|120431000|" + code + "|30|02|7702",
+           "3|120421000|" + source + "|40|01|7703", "2|120433000||9|04|7701"});
+    store(u"g_171", library, entered, {"2|120433000|90107029999999999244|1|04|7701"});
+    store(u"g_171", outsider, entered, {"2|120433000|" + code + "|1000|04|7701"});
+
+    const auto report = open("0503171", chief);
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), entered),
+                // kol_zn above 14 keeps 14 characters after the administrator
+                ElementsAre("3|120421000|90101060100050000000|40|01|7703", "2|120431000|00000000000000000000|30|02|",
+                            "2|120433000|90107020000000000000|101|04|7701"));
+}
+
+TEST_F(Form171, ANewFormHasARowForEachSection) {
+    const auto report = open("0503171");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num}), ElementsAre("2|1", "3|1"));
+}
+
+TEST_F(Form171, KeysystemsTakesTheInvestmentsNumberedWithShortIssuerCodes) {
+    store(u"g_171", school, entered, {"2|120433000|" + code + "|100|04|770100000012"});
+    const auto report = open("0503171");
+    KeysystemsExport run;
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), report->rows(), run);
+    EXPECT_THAT(lines_of(exported, {col::str_num, issuer, c[2]}), ElementsAre("1|7701000000|100"));
+}
+
+}  // namespace
+}  // namespace zelmina
