@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
+#include "delivery/demo/typed_reports.h"
 #include "delivery/working_folder.h"
 #include "delivery/year_content.h"
 #include "storage/dbf.h"
@@ -301,6 +302,7 @@ void write_demo(const QString& demo_folder, int year) {
         const QString last_year_path = year_folder_in(working_folder, year - 1);
         content_of(last_year, role).write(last_year_path);
         YearContent content = content_of(this_year, role);
+        add_typed_reports(content, role.role);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));
 

@@ -185,13 +185,16 @@ FormDescription f_168::describe() const {
                    .soer = "(Расписать суммы по забалансу)",
                    .checks_totals = true,
                    .saves_in_batch = true},
-        .prints = {{.templ_name = "f_268",
-                    .title = "СВЕДЕНИЯ О ДВИЖЕНИИ НЕФИНАНСОВЫХ АКТИВОВ",
-                    .okud = "0503168",
-                    .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.heading = "1. Движение нефинансовых активов (<TEXT60>)", .columns = printed()},
-                               {.heading = "2. Движение нефинансовых активов (<TEXT60>)", .columns = printed()},
-                               {.heading = "<TEXT61>", .columns = printed()}}}},
+        .prints =
+            {{.templ_name = "f_268",
+              .title = "СВЕДЕНИЯ О ДВИЖЕНИИ НЕФИНАНСОВЫХ АКТИВОВ",
+              .okud = "0503168",
+              .header = PrintTemplate::Header::appendix,
+              .sheets = {{.heading =
+                              "1. Движение нефинансовых активов (имущество, закрепленное в оперативное управление)",
+                          .columns = printed()},
+                         {.heading = "2. Движение нефинансовых активов (имущество казны)", .columns = printed()},
+                         {.heading = "<TEXT61>", .columns = printed()}}}},
     };
 }
 
@@ -347,8 +350,7 @@ Printout f_168::print_proc(const Table& shown) const {
     else
         of_treasury.clear();
     return {.tables = {own, of_treasury, treasury ? of_sections({4}) : of_sections({3})},
-            .texts = {{60, treasury ? "имущество казны" : "имущество, закрепленное в оперативное управление"},
-                      {61, treasury ? "3.1.  Движение материальных ценностей имущества казны  на забалансовых счетах"
+            .texts = {{61, treasury ? "3.1.  Движение материальных ценностей имущества казны  на забалансовых счетах"
                                     : "3. Движение материальных ценностей на забалансовых счетах"}}};
 }
 

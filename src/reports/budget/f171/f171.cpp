@@ -56,7 +56,7 @@ public:
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
-    Calculation from_postings() override { return zapot(context(), calculation_order()); }
+    Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { newstr(std::nullopt, {}); }
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
@@ -138,7 +138,7 @@ FormDescription f_171::describe() const {
                              "ФИНАНСИРОВАНИЯ ДЕФИЦИТА БЮДЖЕТА",
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_code(col::chet, u"Код счета бюджетного учета"),
-                                            print_code(col::kod, u"Код по БК"), print_amount(invested, u"Сумма"),
+                                            print_code(col::kod, u"Код по БК", 24), print_amount(invested, u"Сумма"),
                                             print_name(kind_name, u"Финансовое вложение|вид"),
                                             print_code(kind_code, u"Финансовое вложение|код"),
                                             print_code(issuer_code, u"Эмитент|код по ИНН/ОКСМ"),
@@ -212,6 +212,22 @@ Calculation f_171::from_members() {
         }
     }
     return Calculation::of(own_form(rows.sum_by(investment_key)));
+}
+
+// The postings know no kinds and no issuers' codes: what the user has completed stays with the same investment.
+Calculation f_171::from_postings() {
+    Calculation calculation = zapot(context(), calculation_order());
+    calculation.rows = working_form(calculation.rows);
+    const Columns investment{col::rasdel, col::chet, col::kod, issuer_name};
+    const Lookup completed(rows().filter(is_detail), investment);
+    for (Row row : calculation.rows) {
+        const auto earlier = completed.find(row.key(investment));
+        if (!earlier) continue;
+        for (const TextColumn& column : {kind_name, kind_code, issuer_code}) {
+            if (row[column].trimmed().isEmpty()) row[column] = (*earlier)[column];
+        }
+    }
+    return calculation;
 }
 
 void f_171::newstr(std::optional<std::size_t> current, const Columns&) {
