@@ -45,6 +45,9 @@ class f_161 : public creport {
 public:
     using creport::creport;
 
+    // The form counts organisations.
+    Printout print_proc(const Table& shown) const override { return {.tables = {shown}, .texts = {{25, "единиц"}}}; }
+
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
@@ -76,8 +79,8 @@ FormDescription f_161::describe() const {
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::k_name, u"Тип учреждения, участника бюджетного процесса"),
                                             print_code(col::str_num, u"Код строки"),
-                                            print_amount(at_start, u"Количество|на начало отчетного периода"),
-                                            print_amount(at_end, u"Количество|на конец отчетного периода"),
+                                            print_code(at_start, u"Количество|на начало отчетного периода"),
+                                            print_code(at_end, u"Количество|на конец отчетного периода"),
                                             print_name(reasons, u"Причины изменений")}}}}},
     };
 }
