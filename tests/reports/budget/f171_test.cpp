@@ -73,5 +73,25 @@ TEST_F(Form171, KeysystemsTakesTheInvestmentsNumberedWithShortIssuerCodes) {
     EXPECT_THAT(lines_of(exported, {col::str_num, issuer, c[2]}), ElementsAre("1|7701000000|100"));
 }
 
+TEST_F(Form171, ImportsFindTheKindByItsNameOrItsCode) {
+    const auto report = open("0503171");
+    Table named = report->rows().structure();
+    named.append({{col::chet, QString("120432000")},
+                  {kind_name, QString("Участие в государственных (муниципальных) предприятиях")},
+                  {c[2], 5}});
+    report->take_imported(named, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, kind_code}), ElementsAre("2|03"));
+
+    Table coded = report->rows().structure();
+    coded.append({{col::rasdel, 3},
+                  {col::chet, QString("120431000")},
+                  {col::kod, QString("01060100050000000")},
+                  {kind_code, QString("02")},
+                  {c[2], 5}});
+    report->take_imported(coded, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, kind_name}),
+                ElementsAre("00001060100050000000|Акции и иные формы участия в капитале"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -86,5 +86,25 @@ TEST_F(Form296, Part2WithoutWritsHasNoTotalAndImportedCodesAreTheirLines) {
     EXPECT_THAT(lines_of(report->rows(), {kosgu, col::str_num}), ElementsAre("226|226", "|1", "Всего|888"));
 }
 
+TEST_F(Form296, Part2PicksEachKosguCodeOnce) {
+    store(u"g2_296", school, part_2, {"226|1|10", "290|1|20"});
+    const auto report = open("0503296_2");
+    const auto code = [](const char* st, int line) {
+        return table_of({text_field(kosgu, 4), integer_field(col::str_num)},
+                        {std::string(st) + "|" + std::to_string(line)});
+    };
+    dialogs.will_pick(code("226", 226));
+    const Outcome refused = report->replace_code(1, kosgu);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Код существует в отчете.");
+
+    dialogs.will_pick(code("296", 296));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(0, kosgu);
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {kosgu, col::str_num, c[3]}),
+                ElementsAre("226|0|10", "290|0|20", "296|296|0", "Всего|888|30"));
+}
+
 }  // namespace
 }  // namespace zelmina
