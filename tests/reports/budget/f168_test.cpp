@@ -112,5 +112,14 @@ TEST_F(Form168, AnImportFrom1CKeepsTheSavedReportOnceAndMovesItsLinesFrom490) {
     EXPECT_THAT(lines_numbered(report->rows(), {11}), ElementsAre("11|105|0|0|105|0"));
 }
 
+TEST_F(Form168, AnOlderPackageWithoutPrintedCodesTakesThemFromTheScheme) {
+    const auto report = open("0503168");
+    Table imported = report->rows().structure();
+    imported.append({{col::str_num, 14}, {c[4], 5}});
+    ImportPreview preview{.rows = imported};
+    hooks_of(*report).import_preview(preview, {});
+    EXPECT_THAT(lines_of(preview.rows, {str_voc, col::str_num}), ElementsAre("014|14"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -93,5 +93,14 @@ TEST_F(Form178, KeysystemsAndOtherProgramsKeepTheKindInTheAccount) {
                 ElementsAre("1|13|020126000|40701D|9"));
 }
 
+TEST_F(Form178, KristaRowsFindTheirLineByTheAccount) {
+    const auto report = open("0503178");
+    const Table read = table_of({text_field(bank_account, 20), text_field(col::chet, 9), amount_field(c[3]),
+                                 amount_field(c[4]), amount_field(c[5]), amount_field(c[6])},
+                                {"40701A|020121000|1|2|3|4", "X|020199000|5|0|0|0"});
+    EXPECT_THAT(lines_of(from_krista(*report, read), {col::rasdel, col::str_num, col::chet, bank_account, c[3], c[6]}),
+                ElementsAre("1|10|020121000|40701A|1|4", "0|0|020199000|X|5|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
