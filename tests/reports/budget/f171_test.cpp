@@ -48,7 +48,11 @@ TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
           {"2|120433000|" + code + "|100|04|7701", "2|120431000|" + code + "|30|02|7702",
            "3|120421000|" + source + "|40|01|7703", "2|120433000||9|04|7701"});
     store(u"g_171", library, entered, {"2|120433000|90107029999999999244|1|04|7701"});
+    // The panel's list counts, whatever an organisation's krn; a counterparty is not on it.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|БД|-"});
     store(u"g_171", outsider, entered, {"2|120433000|" + code + "|1000|04|7701"});
+    store(u"g_171", 5, entered, {"2|120433000|" + code + "|7|04|7701"});
 
     const auto report = open("0503171", chief);
     report->calculate();
@@ -56,7 +60,7 @@ TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), entered),
                 // kol_zn above 14 keeps 14 characters after the administrator
                 ElementsAre("3|120421000|90101060100050000000|40|01|7703", "2|120431000|00000000000000000000|30|02|",
-                            "2|120433000|90107020000000000000|101|04|7701"));
+                            "2|120433000|90107020000000000000|1101|04|7701"));
 }
 
 TEST_F(Form171, ANewFormHasARowForEachSection) {

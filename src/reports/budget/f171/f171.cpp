@@ -126,7 +126,7 @@ FormDescription f_171::describe() const {
         .candkey = {col::org_id, col::str_num, col::rasdel, col::chet, col::kod, kind_code, issuer_code},
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
-                    .rule = {.same_kind = true, .listed_only = true},
+                    .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true, .listed_only = true},
                     .rows = [](ConstRow row) { return counts(row) && has_code(row); }},
         .saving = {.kont_save = incomplete(),
                    .refusal = {refusal, "Прерывание"},
