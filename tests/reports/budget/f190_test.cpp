@@ -24,8 +24,11 @@ TEST_F(Form190, ObjectsAreMergedTotalledAndCompleted) {
     EXPECT_THAT(lines_of(filled(*report).filter(equals(col::calc_mark, false)), {former_number}),
                 ElementsAre(std::string(28, '0'), std::string(28, '0'), std::string(28, '0'), ""));
 
+    // The letters that mark wrong descriptions are the window's: the save keeps its stamp in their place.
+    ASSERT_TRUE(report->rows().any([](ConstRow row) { return !cell_marks(row).isEmpty(); }));
     ASSERT_TRUE(report->save_click().done);
     EXPECT_EQ(stored(u"k_190").size(), 9u);
+    for (ConstRow row : stored(u"k_190")) EXPECT_THAT(row[col::klient].toStdString(), testing::StartsWith("PC1 "));
 }
 
 TEST_F(Form190, EachWrongDescriptionHasItsLetter) {
