@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "delivery/delivered_help.h"
 #include "delivery/starter_tables.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
 
 namespace zelmina {
 namespace {
@@ -39,6 +41,11 @@ void YearContent::drop_rows() {
 void YearContent::write(const QString& path) const {
     // Nothing is lost with a folder that was being made, so the disk is not waited for.
     create_year_folder(path, tables_, {.durable = false});
+    // The levels of budgets in force come as the update of their dictionary, which the reference tables read.
+    const auto levels = std::ranges::find(tables_, u"org_sv"_s, &NewTable::name);
+    if (levels != tables_.end()) {
+        write_dbf(resolve_path(make_folder(resolve_path(path, u"NEWVOC"_s)), u"org_svv.dbf"_s), levels->content);
+    }
 }
 
 }  // namespace zelmina

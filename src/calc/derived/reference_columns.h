@@ -10,10 +10,12 @@ namespace zelmina::col387 {
 // Of one organisation: what is approved and executed, of it federal funds, and what the consolidation excludes.
 inline constexpr AmountColumn c4{u"c4"}, f4{u"f4"}, c5{u"c5"}, f5{u"f5"};
 inline constexpr AmountColumn c7{u"c7"}, c8{u"c8"}, c27{u"c27"}, c28{u"c28"};
-inline constexpr TextColumn ctr{u"ctr"};      // the line's code, five digits
-inline constexpr TextColumn rasd0{u"rasd0"};  // РзПр
-inline constexpr TextColumn vid0{u"vid0"};    // ВР
-inline constexpr FlagColumn flag{u"flag"};    // the line's breakdown is controlled
+inline constexpr TextColumn ctr{u"ctr"};        // the line's code, five digits
+inline constexpr TextColumn rasd0{u"rasd0"};    // РзПр
+inline constexpr TextColumn vid0{u"vid0"};      // ВР
+inline constexpr FlagColumn flag{u"flag"};      // the line's breakdown is controlled
+inline constexpr TextColumn rasdel{u"rasdel"};  // the section of the line, as text
+inline constexpr IntColumn kod_id{u"kod_id"};   // 1 on a line made from the scheme
 
 // Of the consolidated table, approved (5 to 24) and executed (25 to 44).
 inline constexpr AmountColumn c6{u"c6"}, c9{u"c9"}, c10{u"c10"}, c13{u"c13"}, c14{u"c14"}, c19{u"c19"}, c20{u"c20"},

@@ -76,13 +76,53 @@ Takes by_znak(ConstRow line) {
 void total_by_links(Table& lines, const LinkTotals& options) {
     Columns not_summed{options.key};
     for (const auto& control : options.control_sums) {
-        lines.add_column(amount_field(control.into));
-        lines.fill(control.into, 0);
+        // A later pass adds to what the earlier ones left.
+        if (options.first_pass == 1 || !lines.has(control.into)) {
+            lines.add_column(amount_field(control.into));
+            lines.fill(control.into, 0);
+        }
         not_summed.push_back(control.into);
     }
     const Columns amounts = options.amounts.empty() ? amount_columns(lines, not_summed) : options.amounts;
-    for (const IntColumn& link : std::span(col::itog).first(options.passes)) {
+    for (int pass = options.first_pass; pass <= options.passes; ++pass) {
+        const IntColumn& link = col::itog[pass - 1];
         if (lines.has(link)) run_pass(lines, link, amounts, options);
+    }
+}
+
+bool is_numerator(ConstRow line) {
+    const QString znak = line.get(col::znak).value_or("").trimmed();
+    return znak == u"/" || znak == u"/*";
+}
+
+bool is_denominator(ConstRow line) {
+    const QString znak = line.get(col::znak).value_or("").trimmed();
+    return znak == u"//" || znak == u"//*";
+}
+
+void ratio_lines(Table& lines, const RatioLines& options) {
+    const auto considered = [&](ConstRow line) { return !options.considered || options.considered(line); };
+    const Table before = lines;
+    for (const int pass : options.passes) {
+        const IntColumn& link = col::itog[pass - 1];
+        if (!lines.has(link)) continue;
+        for (ConstRow numerator : before) {
+            if (!is_numerator(numerator) || numerator[link] == 0 || !considered(numerator)) continue;
+            const auto denominator = before.find([&](ConstRow line) {
+                return is_denominator(line) && line[link] == numerator[link] && considered(line) &&
+                       line.key(options.within) == numerator.key(options.within);
+            });
+            if (!denominator) continue;
+            const Key target = line_key(numerator, options.within, numerator[link]);
+            for (Row line : lines) {
+                if (line_key(line, options.within, line.value(options.key)) != target) continue;
+                for (const auto& [column, months] : options.divided) {
+                    const Decimal below = (*denominator)[column];
+                    line[column] = below == 0 || months == 0 ? Decimal(0)
+                                                             : (numerator[column] / below / Decimal(months)).rounded(2);
+                }
+            }
+        }
     }
 }
 

@@ -32,6 +32,7 @@ Takes by_total_mark(ConstRow line);
 
 struct LinkTotals {
     int passes = 5;
+    int first_pass = 1;              // the passes before it are left out
     ColumnName key = col::str_num;   // what the links name
     Columns within = {col::org_id};  // a line takes only the rows that are like it in these
     Columns amounts = {};            // none: all amount columns but the control sums
@@ -50,6 +51,28 @@ struct LinkTotals {
 // Pass k adds every line whose `itog`k is not 0 into line |`itog`k|, subtracting it when the link is negative.
 // A pass sums what the one before it left, so a total of totals must be linked through a later column.
 void total_by_links(Table& lines, const LinkTotals& options = {});
+
+// Ratio lines: a numerator line (sign "/" or "/*") and a denominator line ("//" or "//*") that name the same line
+// in the same `itog`k make it an average per month of their quotient. Each column of the line is the numerator's
+// over the denominator's, divided by the column's months and rounded to kopecks; 0 where the denominator's is 0.
+// Every numerator is looked at, each with the first denominator of its link; a numerator without one leaves the
+// line as it was. The quotients are read from the lines as they were before the first ratio was written.
+//
+//     ratio_lines(lines, {.passes = {2}, .divided = {{c4, 12}, {c5, month}}});
+struct RatioLines {
+    std::vector<int> passes = {1};  // of the links, in turn; all read the lines as they were before the first
+    struct Divided {
+        AmountColumn column;
+        int months;
+    };
+    std::vector<Divided> divided;
+    Columns within = {col::org_id};  // a numerator takes a denominator only of the rows like it in these
+    RowTest considered = {};         // none: every line may be a numerator or a denominator
+    ColumnName key = col::str_num;   // what the link names
+};
+void ratio_lines(Table& lines, const RatioLines& options);
+bool is_numerator(ConstRow line);
+bool is_denominator(ConstRow line);
 
 // Empties the cells that a row's `maska` blocks: "x" at position k blocks the k-th of `columns`.
 void update_maska(Table& rows, const Columns& columns);

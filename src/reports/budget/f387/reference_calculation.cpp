@@ -1,0 +1,224 @@
+#include "reports/budget/f387/reference_calculation.h"
+
+#include <QRegularExpression>
+
+#include "app/row_terms.h"
+#include "app/settings.h"
+#include "calc/columns.h"
+#include "expr/expression.h"
+#include "reports/budget/f387/reference_table.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+using namespace reference;
+
+constexpr FlagColumn rasch{u"rasch"};    // computed from the report on budget execution, by its section
+constexpr FlagColumn rasch1{u"rasch1"};  // computed from the institutions' 0503737
+constexpr TextColumn stat1{u"stat1"};    // the budget kinds for which the line is computed
+constexpr TextColumn cst_fed{u"cst_fed"};
+const std::array<TextColumn, 5> article_lists{TextColumn(u"cst"), TextColumn(u"eco_st"), TextColumn(u"cst1"),
+                                              TextColumn(u"cst2"), TextColumn(u"cst3")};
+constexpr TextColumn rasd_list{u"rasd"}, vid_list{u"vid"};
+constexpr TextColumn uslrasd{u"uslrasd"}, uslcst{u"uslcst"}, uslvid{u"uslvid"};
+
+// The identity of a line, which a calculated row takes from the scheme.
+const Columns identity{rasdel, col::str_num, ctr, rasd0, vid0, col::k_name, col::znak, col::calc_mark};
+
+// A list of the scheme: codes parted by commas, semicolons or blanks.
+QStringList list_of(const QString& text) {
+    static const QRegularExpression parts(u"[,; ]+"_s);
+    return text.split(parts, Qt::SkipEmptyParts);
+}
+
+bool is_hand_line(ConstRow line) {
+    return !line.get(rasch).value_or(false) && !line.get(rasch1).value_or(false);
+}
+
+void empty_quarterly(Table& rows, int month) {
+    if (is_quarter_end(month)) return;
+    for (Row row : rows) {
+        if (slice(row[ctr].trimmed(), 1, 1) >= u"2") clear_amounts(row, totals_and_federal);
+    }
+}
+
+// The report on budget execution that the lines are computed from, with its plan and execution.
+struct Source {
+    QString table;
+    AmountColumn plan;
+    std::function<Decimal(ConstRow)> execution;
+};
+
+Source source_of(const creport& report) {
+    const Context& context = report.context();
+    const QString inn = report.organisation().inn;
+    const bool voc_124 = report.option(FlagColumn(u"voc_124")), voc_117 = report.option(FlagColumn(u"voc_117"));
+    const OrganisationType type = context.OrgType();
+    if (voc_124 && inn == context.settings.qmembud.inn_bud.trimmed() && type == OrganisationType::financial_body) {
+        return {"mras_124", AmountColumn(u"c4"), [](ConstRow row) {
+                    const Decimal executed = row[AmountColumn(u"c5")];
+                    return executed != 0 ? executed : row[AmountColumn(u"c6")] + row[AmountColumn(u"c7")];
+                }};
+    }
+    if (type == OrganisationType::budgets ||
+        (type == OrganisationType::financial_body && voc_117 && inn == context.KodB())) {
+        return {"mras_117", col::plan, [](ConstRow row) { return row[col::fact]; }};
+    }
+    return {"kras_127", report.option(FlagColumn(u"voc_las")) ? col::plan : col::limit, [](ConstRow row) {
+                return row[col::fact] != 0 ? row[col::fact] : row[col::k_fact] + row[col::b_fact] + row[col::n_fact];
+            }};
+}
+
+// Whether a source row's code meets a line's list, or the condition that the line writes in its place.
+class LineTest {
+public:
+    LineTest(const QString& list, const QString& condition)
+        : list_(list_of(list)),
+          condition_(condition.trimmed().isEmpty() ? std::nullopt
+                                                   : std::optional(Expression(".T. " + condition.trimmed()))) {}
+    LineTest(const QStringList& list, const QString& condition) : LineTest(list.join(u','), condition) {}
+
+    bool empty() const { return list_.isEmpty() && !condition_; }
+    bool holds(ConstRow row, const TextColumn& code) const {
+        if (condition_) return condition_->holds(row);
+        return list_.isEmpty() || list_.contains(row[code].trimmed());
+    }
+
+private:
+    QStringList list_;
+    std::optional<Expression> condition_;
+};
+
+// One line computed from the report on budget execution: its plan and execution, and the federal funds of them.
+void compute_line(Row line, ConstRow scheme_line, const Table& source, const Source& how, const QString& kind) {
+    QStringList articles;
+    for (const TextColumn& list : article_lists) articles += list_of(scheme_line[list]);
+    const LineTest sections(scheme_line[rasd_list], scheme_line[uslrasd]);
+    const LineTest kinds(scheme_line[vid_list], scheme_line[uslvid]);
+    const LineTest targets(articles, scheme_line[uslcst]);
+    if (list_of(scheme_line[rasd_list]).isEmpty() && articles.isEmpty() && list_of(scheme_line[vid_list]).isEmpty())
+        return;
+    const QString statuses = scheme_line[stat1].trimmed();
+    if (!statuses.isEmpty() && !scheme_line[rasdel].contains(u'7') && !statuses.contains(kind)) return;
+
+    const QStringList federal = list_of(scheme_line[cst_fed]);
+    for (ConstRow row : source) {
+        if (!sections.holds(row, col::rasd) || !targets.holds(row, col::cst) || !kinds.holds(row, col::vid)) continue;
+        const Decimal plan = row[how.plan], executed = how.execution(row);
+        line[c4] += plan;
+        line[c5] += executed;
+        if (federal.contains(row[col::cst].trimmed())) {
+            line[f4] += plan;
+            line[f5] += executed;
+        }
+    }
+}
+
+// A line that a negative link names loses the approved and executed amounts of the line that links to it.
+void subtract_negative_links(Table& rows, const Table& scheme) {
+    const Lookup lines(scheme, {col::str_num});
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        for (const IntColumn& link : col::itog) {
+            if (!rows.has(link) || rows[k][link] >= 0) continue;
+            const int target = -rows[k][link];
+            const auto line = lines.find({target});
+            if (!line || (*line)[col::calc_mark] ||
+                ((*line)[col::znak].trimmed() != u"=" && !(*line)[col::znak].trimmed().isEmpty()))
+                continue;
+            for (Row row : rows) {
+                if (row[col::str_num] != target) continue;
+                row[c4] -= rows[k][c4];
+                row[c5] -= rows[k][c5];
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Table summed_on_lines(const creport& report, const Table& sums, bool empties_quarterly) {
+    const Lookup lines(coded_lines(report.scheme()), [](ConstRow line) { return Key{line[ctr].trimmed()}; });
+    Table rows = sums.filter([&](ConstRow row) { return lines.find({row[ctr].trimmed()}).has_value(); });
+    for (Row row : rows) {
+        const ConstRow line = *lines.find({row[ctr].trimmed()});
+        for (const ColumnName& column : identity) {
+            if (row.has(column) && line.has(column)) row.set(column, line.value(column));
+        }
+    }
+    if (empties_quarterly) empty_quarterly(rows, report.month());
+    return rows;
+}
+
+std::optional<Table> reference_from_sources(const creport& report) {
+    const Context& context = report.context();
+    const Table& scheme = report.scheme();
+    const int month = report.month();
+    const Lookup lines(scheme, {col::str_num});
+    const RowTest of_hand_line = [&](ConstRow row) {
+        const auto line = lines.find({row[col::str_num]});
+        return line && is_hand_line(*line);
+    };
+
+    // What was saved, and the exclusions that come with the month.
+    const Table saved = report.saved_rows(month);
+    Table excluded;
+    if (month > 1 && !saved.any(holds_amounts(amounts))) {
+        excluded = carried_plan_and_exclusions(report.saved_rows(month - 1), of_hand_line);
+    } else {
+        excluded = saved.filter(holds_amounts(exclusions));
+        for (Row row : excluded) clear_amounts(row, totals_and_federal);
+    }
+    const Table by_hand = saved.filter([&](ConstRow row) { return of_hand_line(row) && has_amounts(row, amounts); });
+
+    const Source how = source_of(report);
+    const Table source =
+        context.folder().read(how.table, {.organisations = {{report.org_id()}}, .month = month}).filter(is_detail);
+    const Table computed_lines = scheme.filter([](ConstRow line) { return line.get(rasch).value_or(false); });
+    if (source.empty() && excluded.empty() && computed_lines.empty() &&
+        !scheme.any([](ConstRow line) { return line.get(rasch1).value_or(false); }))
+        return std::nullopt;
+
+    const OrganisationType type = context.OrgType();
+    const QString kind =
+        type < OrganisationType::financial_body ? QString::number(context.settings.qmembase.vidbud_bas) : u"3"_s;
+    Table rows = report.rows().structure();
+    for (ConstRow line : computed_lines) {
+        const Row row = rows.append();
+        for (const ColumnName& column : identity) {
+            if (rows.has(column)) row.set(column, line.value(column));
+        }
+        for (const IntColumn& link : col::itog) {
+            if (!rows.has(link)) rows.add_column(integer_field(link));
+            row.set(link, line.get(link).value_or(0));
+        }
+        clear_amounts(row, amounts);
+        if (line[rasdel].contains(u'2') && !line[col::calc_mark]) compute_line(row, line, source, how, kind);
+    }
+    subtract_negative_links(rows, scheme);
+
+    rows.append(by_hand);
+    if (!excluded.empty()) {
+        for (Row row : rows) clear_amounts(row, exclusions);
+        rows.append(excluded);
+    }
+    empty_quarterly(rows, month);
+    return rows;
+}
+
+std::optional<Table> regional_carried(const creport& report) {
+    const int month = report.month();
+    const Table saved = report.saved_rows(month);
+    if (saved.any(holds_amounts(amounts))) return saved;
+    if (month == 1) return std::nullopt;
+    Table carried = report.saved_rows(month - 1).filter(holds_amounts({c4, f4}));
+    for (Row row : carried) {
+        for (const AmountColumn& other : {c5, f5, c7, c8, c27, c28}) row[other] = 0;
+    }
+    if (carried.empty()) return std::nullopt;
+    return carried;
+}
+
+}  // namespace zelmina

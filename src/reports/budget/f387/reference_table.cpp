@@ -1,0 +1,111 @@
+#include "reports/budget/f387/reference_table.h"
+
+#include "app/row_terms.h"
+#include "app/settings.h"
+#include "calc/totals/link_totals.h"
+#include "table/amounts.h"
+#include "table/field.h"
+#include "table/lookup.h"
+
+namespace zelmina::reference {
+
+using namespace col387;
+
+BudgetLevel level_of(const creport& report) {
+    const Context& context = report.context();
+    const OrganisationType type = context.OrgType();
+    const int kind = context.settings.qmembase.vidbud_bas;
+    BudgetLevel level = BudgetLevel::none;
+    if (type == OrganisationType::budgets) {
+        const QString b_plat_mark = SupportKinds(context.folder()).b_plat_mark();
+        for (const Organisation& one : Organisations(context.folder()).with_inn(report.organisation().inn)) {
+            if (one.plat_mark == b_plat_mark) {
+                level = BudgetLevel(one.sv_id);
+                break;
+            }
+        }
+    } else if (type < OrganisationType::financial_body && kind == int(BudgetLevel::federal)) {
+        level = BudgetLevel::region;
+    } else {
+        level = budget_level(type, kind);
+    }
+    return int(level) >= int(BudgetLevel::region) && int(level) <= int(BudgetLevel::urban_settlement)
+               ? level
+               : BudgetLevel::none;
+}
+
+QString level_mask(ConstRow line, BudgetLevel level) {
+    static const std::map<BudgetLevel, TextColumn> columns{{BudgetLevel::region, TextColumn(u"mask2")},
+                                                           {BudgetLevel::city_district, TextColumn(u"mask4")},
+                                                           {BudgetLevel::municipal_district, TextColumn(u"mask5")},
+                                                           {BudgetLevel::rural_settlement, TextColumn(u"mask10")},
+                                                           {BudgetLevel::urban_settlement, TextColumn(u"mask13")}};
+    const auto column = columns.find(level);
+    const QString of_level = column == columns.end() ? u"9999"_s : line.get(column->second).value_or("");
+    const QString of_exclusions = line.get(TextColumn(u"mask1")).value_or("");
+    return slice(of_level, 1, 2) + slice(of_exclusions, 1, 2) + slice(of_level, 3, 2) + slice(of_exclusions, 3, 2);
+}
+
+void zero_closed(Table& rows) {
+    for (Row row : rows) {
+        const QString maska = row.get(col::maska).value_or("");
+        for (std::size_t k = 0; k < amounts.size(); ++k) {
+            if (slice(maska, int(k) + 1, 1) != u"9") row.set(amounts[k], Decimal(0));
+        }
+    }
+}
+
+bool is_quarterly(ConstRow line) {
+    return line[ctr].trimmed() >= u"20000";
+}
+
+bool is_quarter_end(int month) {
+    return month % 3 == 0;
+}
+
+Table coded_lines(const Table& scheme) {
+    return scheme.filter([](ConstRow line) { return !line[ctr].trimmed().isEmpty(); });
+}
+
+Table on_lines(const Table& rows, const Table& scheme, int org_id, int month) {
+    const Table lines = coded_lines(scheme);
+    Table laid = lay_on_scheme(
+        rows.filter([&](ConstRow row) { return lines.any(equals(col::str_num, row[col::str_num])); }), lines, org_id);
+    if (!is_quarter_end(month)) return laid;
+    const Lookup first_of_code(rows, [](ConstRow row) { return Key{row[col::org_id], row[ctr].trimmed()}; });
+    for (Row line : laid) {
+        const auto first = first_of_code.find({line[col::org_id], line[ctr].trimmed()});
+        if (!first) continue;
+        for (const ColumnName& amount : amounts) {
+            if (line[AmountColumn(amount)] == 0) line.set(amount, first->value(amount));
+        }
+    }
+    return laid;
+}
+
+bool feeds_totals(ConstRow line) {
+    return !line[col::znak].contains(u'/');
+}
+
+Takes takes_by_sign(ConstRow line) {
+    const QString znak = line[col::znak].trimmed();
+    if (znak.contains(u'>')) return Takes::larger;
+    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
+}
+
+Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_lines) {
+    Table plan = last_month.filter([&](ConstRow row) { return (row[c4] != 0 || row[f4] != 0) && plan_lines(row); });
+    for (Row row : plan) {
+        for (const ColumnName& amount : amounts) {
+            if (amount != ColumnName(c4) && amount != ColumnName(f4)) row.set(amount, Decimal(0));
+        }
+    }
+    Table excluded = last_month.filter(holds_amounts(exclusions));
+    for (Row row : excluded) {
+        for (const ColumnName& amount : totals_and_federal) row.set(amount, Decimal(0));
+    }
+    plan.append(excluded);
+    return plan;
+}
+
+}  // namespace zelmina::reference

@@ -1,0 +1,86 @@
+#include "app/row_terms.h"
+#include "calc/derived/reference_columns.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+constexpr int december = 12;
+
+// The financial body's folder: the district's budget at the level of a municipal district, and the budgets of its
+// rural (9802) and urban (9803) settlement, each with its report on budget execution from its own books.
+class ReferenceTableOnTheDemo : public testing::Test, public DemoContext {
+protected:
+    ReferenceTableOnTheDemo() : DemoContext(demo::Role::financial_body) {
+        context.settings.qmembase.month_bas = december;
+    }
+
+    std::unique_ptr<creport> opened(const QString& form, int org_id, Caller caller = Caller::batch) {
+        auto report = make_report(context, context.forms().at(form), {org_id, december, caller});
+        report->load();
+        return report;
+    }
+    void calculate_and_save(const QString& form, int org_id) {
+        const auto report = opened(form, org_id);
+        ASSERT_TRUE(report->calculate().done) << form.toStdString() << ' ' << org_id;
+        ASSERT_TRUE(report->save_click().done);
+    }
+};
+
+// The district excludes the dotations that it pays its settlements (kind 511, 7,863,000 approved and 7,560,000
+// paid by December); its transfers are 1,873,000 + 2,247,000 + 7,863,000 approved.
+TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
+    const int district = demo::financial_body.id, rural = demo::settlements[0].id, urban = demo::settlements[1].id;
+    for (const int member : {district, rural, urban}) {
+        calculate_and_save("0503127_r", member);
+        calculate_and_save("0503387", member);
+    }
+    {
+        const auto report = opened("0503387", district, Caller::window);
+        const std::size_t transfers = report->rows().find(equals(ctr, u"03000"_s))->index();
+        EXPECT_EQ(report->rows()[transfers][c4], Decimal(11983000));
+        report->edit(transfers, c7, Decimal(7863000));
+        report->edit(transfers, c27, Decimal(7560000));
+        ASSERT_TRUE(report->save_click().done);
+    }
+    const Table saved = folder().read(u"k_387m", {.month = december});
+    const auto of = [&](int member, ConstRow line, const AmountColumn& column) {
+        return saved.sum(column, [&](ConstRow row) { return row[col::org_id] == member && row[ctr] == line[ctr]; });
+    };
+
+    // The body that consolidates the budgets of its territory sums them by level.
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    const auto consolidated = opened("0503487", demo::budget_id);
+    ASSERT_TRUE(consolidated->calculate().done);
+    const Table lines = consolidated->rows().filter([](ConstRow row) { return !row[ctr].isEmpty(); });
+    ASSERT_FALSE(lines.empty());
+    for (ConstRow line : lines) {
+        SCOPED_TRACE(line[ctr].toStdString());
+        EXPECT_EQ(line[c19], of(district, line, c4));
+        EXPECT_EQ(line[c23], of(rural, line, c4));
+        EXPECT_EQ(line[c21], of(urban, line, c4));
+        EXPECT_EQ(line[c39], of(district, line, c5));
+        EXPECT_EQ(line[c43], of(rural, line, c5));
+        EXPECT_EQ(line[c41], of(urban, line, c5));
+        Decimal excluded = 0, excluded_executed = 0;
+        for (const int member : {district, rural, urban}) {
+            excluded += of(member, line, c7);
+            excluded_executed += of(member, line, c27);
+        }
+        EXPECT_EQ(line[c5], line[c19] + line[c21] + line[c23] - excluded);
+        EXPECT_EQ(line[c25], line[c39] + line[c41] + line[c43] - excluded_executed);
+    }
+    const ConstRow pay = *lines.find(equals(ctr, u"01010"_s));
+    EXPECT_FALSE(pay[c19] == 0 || pay[c21] == 0 || pay[c23] == 0) << "every level has figures";
+    const ConstRow transfers = *lines.find(equals(ctr, u"03000"_s));
+    EXPECT_EQ(transfers[c5], Decimal(11983000 - 7863000));
+    EXPECT_EQ(transfers[ckor71], Decimal(-7863000));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,240 @@
+#include "app/row_terms.h"
+#include "calc/derived/reference_columns.h"
+#include "calc/totals/link_totals.h"
+#include "reports/support/reports_test.h"
+#include "table/amounts.h"
+#include "table/field.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+// The chief administrator's folder in March; its organisations work at the level of a municipal district, whose
+// mask is `mask5`. The starter scheme: 01000 totals 01010 and 01020; 05000 is controlled and broken down into 05010
+// to 05030; 09000 totals all; 20100 is quarterly.
+class ReferenceTable : public ReportsTest {
+protected:
+    const Columns entered{ctr, c4, f4, c7, c8, c5, f5, c27, c28};
+
+    // Whether the cell shows red, as the grid paints it.
+    static bool is_red(const creport& report, ConstRow row, const ColumnName& column) {
+        for (const ReportColumn& shown : report.description().columns) {
+            if (shown.field != column) continue;
+            return std::ranges::any_of(shown.colours, [&](const ReportColumn::Colour& colour) {
+                return colour.tint == Tint::error && colour.when(row);
+            });
+        }
+        return false;
+    }
+    static ConstRow line(const creport& report, const char* code) {
+        return *report.rows().find(equals(ctr, QString(code)));
+    }
+    void enter(creport& report, const char* code, const ColumnName& column, const char* amount) {
+        const auto row = report.rows().find(equals(ctr, QString(code)));
+        report.edit(row->index(), column, *Decimal::parse(amount));
+    }
+};
+
+TEST_F(ReferenceTable, TotalsMaskAndControlSums) {
+    set_option(u"templ487", ColumnName(u"mask5"), u"99x9"_s, equals(ctr, u"01020"_s));
+    store(u"k_387m", school, {col::str_num, ctr, c4, f4, c5, f5},
+          {"11|01010|1000|100|400|40", "12|01020|500|50|200|20", "50|05000|100|0|0|0", "51|05010|60|0|0|0"});
+    const auto report = open("0503387");
+    // 01020's executed amount is closed at this level (its federal part is not), so 01000 and 09000 take none of
+    // it; 05000 keeps its 100 against a breakdown of 60, which is its control sum.
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return !row[ctr].isEmpty(); }),
+                 {ctr, c4, f4, c5, f5, AmountColumn(u"kont4")}),
+        ElementsAre("01000|1500|150|400|60|0", "01010|1000|100|400|40|0", "01020|500|50|0|20|0", "02000|0|0|0|0|0",
+                    "03000|0|0|0|0|0", "04000|0|0|0|0|0", "05000|100|0|0|0|60", "05010|60|0|0|0|0", "05020|0|0|0|0|0",
+                    "05030|0|0|0|0|0", "09000|1600|150|400|60|0", "20100|0|0|0|0|0", "20200|0|0|0|0|0"));
+    EXPECT_TRUE(is_red(*report, line(*report, "05000"), c4));
+    EXPECT_FALSE(is_red(*report, line(*report, "01010"), c4));
+    EXPECT_EQ(report->rows().count([](ConstRow row) { return row[ctr].isEmpty(); }), 2u) << "the headings";
+
+    // The window refuses the save until the breakdown is complete; a batch saves it and marks the form.
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_FALSE(refused.messages.empty());
+    EXPECT_EQ(refused.messages.front().text, u"Выделенные суммы должны быть расписаны по строкам");
+    enter(*report, "05020", c4, "40");
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"k_387m").sum(c4, equals(ctr, u"05000"_s)), Decimal(100));
+
+    store(u"k_387m", library, {col::str_num, ctr, c4}, {"50|05000|100"});
+    const auto in_batch = open("0503387", library, Caller::batch);
+    const Outcome saved = in_batch->save_click();
+    EXPECT_TRUE(saved.done);
+    EXPECT_EQ(saved.soer, u"(Расписать суммы по з/плате)");
+}
+
+TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
+    // Month 2 holds a quarterly line with amounts: all four cells are red. In March they are not.
+    const std::tuple<int, bool> cases[] = {{2, true}, {3, false}};
+    for (const auto& [month, red] : cases) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4, c5, f4}, {"110|20100|12|12|0", "11|01010|0|0|-5"}, month);
+        const auto report = open("0503387");
+        for (const ColumnName& column : {ColumnName(c4), ColumnName(f4), ColumnName(c5), ColumnName(f5)})
+            EXPECT_EQ(is_red(*report, line(*report, "20100"), column), red) << month;
+        // A negative federal part is an error of the row, whatever the month.
+        EXPECT_EQ(line(*report, "01010")[col::id], 2);
+        EXPECT_TRUE(is_red(*report, line(*report, "01010"), f4));
+    }
+    // Without a level (a recipient whose budget kind is not set) no cell is marked and nothing is closed.
+    context.settings.qmembase.vidbud_bas = 0;
+    context.settings.qmembase.month_bas = 2;
+    const auto report = open("0503387");
+    EXPECT_FALSE(is_red(*report, line(*report, "20100"), c5));
+}
+
+TEST_F(ReferenceTable, ANewReportCarriesLastMonthsPlanAndExclusions) {
+    // May: April's approved amounts and exclusions, without the executed ones; the quarterly line is emptied. June
+    // carries May's quarterly line as it is.
+    const std::tuple<int, const char*> cases[] = {{5, "20100|0|0|0"}, {6, "20100|7|0|0"}};
+    for (const auto& [month, quarterly] : cases) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4, f4, c5, c7},
+              {"11|01010|1000|100|400|0", "30|03000|0|0|0|25", "110|20100|7|0|0|0"}, month - 1);
+        const auto report = open("0503387");
+        report->create();
+        const Table coded =
+            report->rows().filter([](ConstRow row) { return row[col::k_name].size() && row[ctr].size(); });
+        EXPECT_THAT(lines_of(coded.filter([](ConstRow row) {
+                        return QStringList{"01010", "03000", "20100"}.contains(row[ctr]);
+                    }),
+                             {ctr, c4, c5, c7}),
+                    ElementsAre("01010|1000|0|0", "03000|0|0|25", quarterly))
+            << month;
+    }
+}
+
+// Line 01010 takes the kinds 121, 122 and 129; 01020 takes 111 to 119. The plan comes from the appropriations, the
+// execution from the executed column. 01000 is their total. A typed line keeps what was saved, and its controlled
+// line 05000 takes the larger of its own 0 and its breakdown.
+TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
+    store(u"kras_127", school, {col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"0102|9900000110|121|1000|300", "0102|9900000110|129|300|90", "0801|0800100590|111|500|100",
+           "0801|0800100590|244|999|999"});
+    store(u"k_387m", school, {col::str_num, ctr, c4, c7}, {"51|05010|60|0", "30|03000|0|5"});
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                ElementsAre("01000|1800|490|0", "01010|1300|390|0", "01020|500|100|0", "03000|0|0|5", "05000|60|0|0",
+                            "05010|60|0|0", "09000|1860|490|5"));
+}
+
+// The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.
+TEST_F(ReferenceTable, TheChiefAdministratorSumsTheMembersLines) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c27}, {"11|01010|100|0", "30|03000|0|3"});
+    store(u"k_387m", library, {col::str_num, ctr, c4}, {"11|01010|50"});
+    store(u"k_387m", outsider, {col::str_num, ctr, c4}, {"11|01010|7000"});
+    const auto report = open("0503387", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "01010")[c4], Decimal(150));
+    EXPECT_EQ(line(*report, "01000")[c4], Decimal(150));
+    EXPECT_EQ(line(*report, "03000")[c27], Decimal(3));
+}
+
+// Numerator 240 and denominator 4 make the average per month: approved over 12 months, executed over the month
+// shown, March.
+TEST_F(ReferenceTable, TheRegionalTableAveragesRatioLines) {
+    store(u"k_587m", school, {col::str_num, ctr, c4, c5}, {"400|40100|240|120", "410|40200|4|4"});
+    const auto report = open("0503387m");
+    EXPECT_EQ(line(*report, "40300")[c4], Decimal(5));
+    EXPECT_EQ(line(*report, "40300")[c5], Decimal(10));
+    EXPECT_TRUE(report->rows().find([](ConstRow row) { return row[ctr].isEmpty(); }) == std::nullopt) << "no headings";
+}
+
+// A saved month keeps its typed plan and execution beside the exclusions; a month with nothing saved takes last
+// month's approved amounts only.
+TEST_F(ReferenceTable, RegionalCalculationKeepsWhatWasTyped) {
+    store(u"k_587m", school, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"});
+    auto report = open("0503387m");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                testing::IsSupersetOf({"01010|100|40|0", "03000|10|5|2"}));
+
+    store(u"k_587m", library, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"}, march - 1);
+    report = open("0503387m", library);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_EQ(line(*report, "01010")[c4], Decimal(100));
+    EXPECT_EQ(line(*report, "01010")[c5], Decimal(0));
+    EXPECT_EQ(line(*report, "03000")[c7], Decimal(0));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+// The budget 901 consolidates the budgets of its territory: the school's at the level of a municipal district, the
+// library's of an urban settlement; the archive's budget has no level.
+class ConsolidatedReferenceTable : public ReportsTest {
+protected:
+    ConsolidatedReferenceTable() {
+        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+        context.settings.qmembud.kodb_bud = "901";
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+            {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|0", "4|901|БД|0|3"});
+        store(u"k_387m", school, {col::str_num, ctr, c4, f4, c5, c7}, {"11|01010|100|10|60|0", "30|03000|100|0|0|100"});
+        store(u"k_387m", library, {col::str_num, ctr, c4, f4, c5, c7}, {"11|01010|80|0|30|0", "30|03000|80|0|0|50"});
+        store(u"k_387m", outsider, {col::str_num, ctr, c4}, {"11|01010|7000"});
+        store(u"k_387m", chief, {col::str_num, ctr, c4}, {"11|01010|9"});
+    }
+    static ConstRow line(const creport& report, const char* code) {
+        return *report.rows().find(equals(ctr, QString(code)));
+    }
+};
+
+// By hand: the municipal district's 100 and the urban settlement's 80 on each line. The transfers' exclusions 100
+// and 50 are the corrections -100 and -50, so 150 is excluded and the consolidated budget is 180 - 150; the total
+// 09000 takes both lines.
+TEST_F(ConsolidatedReferenceTable, MembersStandInTheColumnsOfTheirLevels) {
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    const Columns shown{c19, c20, c21, c39, c41, ckor71, ckor72, c7, c5, c6, c25};
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), shown),
+                ElementsAre("100|10|80|60|30|0|0|0|180|10|90"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), shown),
+                ElementsAre("100|0|80|0|0|-100|-50|150|30|0|0"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"09000"_s)), shown),
+                ElementsAre("200|10|160|60|30|-100|-50|150|210|10|90"));
+    // The excluded 150 is within the 180 of the levels; nothing is wrong with the line.
+    EXPECT_EQ(line(*report, "03000")[col::id], 0);
+    EXPECT_EQ(report->rows().count([](ConstRow row) { return row[ctr].isEmpty(); }), 2u) << "the headings";
+
+    // A financial body sums only its own report, into the columns of its own level.
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    const auto own = open("0503487", chief);
+    ASSERT_TRUE(own->calculate().done);
+    EXPECT_THAT(lines_of(own->rows().filter(equals(ctr, u"01010"_s)), {c19, c21, c5}), ElementsAre("9|0|9"));
+}
+
+TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
+    set_scheme_options(u"templ487", "voc_zap");
+    store(u"k_387", chief, {col::str_num, ctr, ckor72}, {"30|03000|-30"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), {ckor72, c7}), ElementsAre("-30|30"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), {ckor71, ckor72, c7, c5}),
+                ElementsAre("0|0|0|180"));
+}
+
+TEST(RatioLines, EveryNumeratorFindsItsDenominator) {
+    // Two numerators one after the other, each with its own denominator and ratio line; month 6.
+    Table lines = table_of({integer_field(col::org_id), integer_field(col::str_num), text_field(col::znak, 2),
+                            integer_field(col::itog[0]), amount_field(c4), amount_field(c5)},
+                           {"1|1|/|10|1200|600", "1|2|/|20|240|60", "1|3|//|10|10|10", "1|4|//|20|0|2", "1|10||0|7|7",
+                            "1|20||0|7|7", "2|1|/|10|99|99"});
+    ratio_lines(lines, {.divided = {{c4, 12}, {c5, 6}}});
+    EXPECT_THAT(lines_of(lines.filter([](ConstRow line) { return line[col::str_num] >= 10; }), {col::str_num, c4, c5}),
+                ElementsAre("10|10|10", "20|0|5"));
+}
+
+}  // namespace
+}  // namespace zelmina
