@@ -8,6 +8,7 @@
 #include "calc/totals/link_totals.h"
 #include "reports/budget/f387/reference_calculation.h"
 #include "reports/budget/f387/reference_table.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -81,11 +82,18 @@ struct Check {
     }
 };
 
-const Check A{c5, c25, {1}}, B{c6, c26, {2}}, C{c7, c27, {3}}, D{c8, c28, {4}}, E{c13, c33, {5}}, F{c14, c34, {6}},
-    G{c19, c39, {7}}, H{c20, c40, {8}}, I{c21, c41, {9}}, J{c22, c42, {10}}, K{c23, c43, {11}}, L{c24, c44, {12}},
-    N{c5, c6, {1, 2}}, O{c7, c8, {3, 4}}, P{c13, c14, {5, 6}}, Q{c19, c20, {7, 8}}, R{c21, c22, {9, 10}},
-    S{c23, c24, {11, 12}}, T{c25, c26, {13, 14}}, U{c27, c28, {15, 16}}, V{c33, c34, {17, 18}}, W{c39, c40, {19, 20}},
-    X{c41, c42, {21, 22}}, Y{c43, c44, {23, 24}};
+// The checks, each with the letter that marks its cells.
+const std::vector<std::pair<CellMark, Check>> checks{
+    {{u'A'}, {c5, c25, {1}}},       {{u'B'}, {c6, c26, {2}}},       {{u'C'}, {c7, c27, {3}}},
+    {{u'D'}, {c8, c28, {4}}},       {{u'E'}, {c13, c33, {5}}},      {{u'F'}, {c14, c34, {6}}},
+    {{u'G'}, {c19, c39, {7}}},      {{u'H'}, {c20, c40, {8}}},      {{u'I'}, {c21, c41, {9}}},
+    {{u'J'}, {c22, c42, {10}}},     {{u'K'}, {c23, c43, {11}}},     {{u'L'}, {c24, c44, {12}}},
+    {{u'N'}, {c5, c6, {1, 2}}},     {{u'O'}, {c7, c8, {3, 4}}},     {{u'P'}, {c13, c14, {5, 6}}},
+    {{u'Q'}, {c19, c20, {7, 8}}},   {{u'R'}, {c21, c22, {9, 10}}},  {{u'S'}, {c23, c24, {11, 12}}},
+    {{u'T'}, {c25, c26, {13, 14}}}, {{u'U'}, {c27, c28, {15, 16}}}, {{u'V'}, {c33, c34, {17, 18}}},
+    {{u'W'}, {c39, c40, {19, 20}}}, {{u'X'}, {c41, c42, {21, 22}}}, {{u'Y'}, {c43, c44, {23, 24}}}};
+const CellMark A{u'A'}, B{u'B'}, C{u'C'}, D{u'D'}, E{u'E'}, F{u'F'}, G{u'G'}, H{u'H'}, I{u'I'}, J{u'J'}, K{u'K'},
+    L{u'L'}, N{u'N'}, O{u'O'}, P{u'P'}, Q{u'Q'}, R{u'R'}, S{u'S'}, T{u'T'}, U{u'U'}, V{u'V'}, W{u'W'}, X{u'X'}, Y{u'Y'};
 
 // More excluded than the levels that it is excluded from hold.
 constexpr ErrorDigit plan_excluded_too_much{1}, plan_federal_excluded_too_much{2}, executed_excluded_too_much{3},
@@ -295,6 +303,8 @@ Table ConsolidatedReference::itog_click(Table rows, const Totals& totals) {
     }
     lines = lines.sorted_by({col::str_num});
     if (lines.has(col::id)) lines.fill(col::id, 0);
+    clear_cell_marks(lines);
+    for (const auto& [mark, check] : checks) mark_cells(lines, mark, check);
     if (variant_.error_digits) {
         const auto excluded_too_much = [](AmountColumn excluded, std::initializer_list<AmountColumn> from) {
             return [=](ConstRow line) {

@@ -7,6 +7,7 @@
 #include "calc/totals/link_totals.h"
 #include "reports/budget/f387/reference_calculation.h"
 #include "reports/budget/f387/reference_table.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -54,12 +55,15 @@ protected:
     }
     Table import_rows(Table rows, const ImportOptions&) override { return with_lines_of_scheme(std::move(rows)); }
 
-    // A cell that the totals found wrong.
+    // What makes the totals mark a cell.
     RowTest marked(AmountColumn column) const;
     Table with_lines_of_scheme(Table rows) const;
 
     const Variant& variant_;
 };
+
+// The cells that the totals found wrong, by their column's number: 4 `c4`, 5 `f4`, 6 `c5`, 7 `f5`.
+constexpr CellMark c4_wrong{u'4'}, f4_wrong{u'5'}, c5_wrong{u'6'}, f5_wrong{u'7'};
 
 const Fields working_fields{text_field(col::maska, 8), logical_field(flag), text_field(col::znak, 2),
                             amount_field(kont4),       amount_field(kont5), amount_field(kont6),
@@ -105,15 +109,14 @@ FormDescription ReferenceForm::describe() const {
                     key_column(rasd0, u"3.РзПр", 50), key_column(vid0, u"4.ВР", 50)});
     const RowTest found_elsewhere =
         variant_.controlled_lines ? RowTest(checked_elsewhere) : [](ConstRow) { return false; };
-    columns.push_back(amount_column(c4, u"5.Утверждено").red_if(marked(c4)).red_if(found_elsewhere));
-    columns.insert(columns.end(),
-                   {amount_column(f4, u"6.в т.ч. средства ФБ").red_if(marked(f4)).red_if(negative_federal),
-                    amount_column(c7, u"7.Суммы, подлежащие исключению, план"),
-                    amount_column(c8, u"8.Суммы, подлежащие исключению, план, ФБ"),
-                    amount_column(c5, u"25.Исполнено").red_if(marked(c5)),
-                    amount_column(f5, u"26.в т.ч. средства ФБ").red_if(marked(f5)),
-                    amount_column(c27, u"27.Суммы, подлежащие исключению, факт"),
-                    amount_column(c28, u"28.Суммы, подлежащие исключению, факт, ФБ")});
+    columns.push_back(amount_column(c4, u"5.Утверждено").red_if(c4_wrong).red_if(found_elsewhere));
+    columns.insert(columns.end(), {amount_column(f4, u"6.в т.ч. средства ФБ").red_if(f4_wrong).red_if(negative_federal),
+                                   amount_column(c7, u"7.Суммы, подлежащие исключению, план"),
+                                   amount_column(c8, u"8.Суммы, подлежащие исключению, план, ФБ"),
+                                   amount_column(c5, u"25.Исполнено").red_if(c5_wrong),
+                                   amount_column(f5, u"26.в т.ч. средства ФБ").red_if(f5_wrong),
+                                   amount_column(c27, u"27.Суммы, подлежащие исключению, факт"),
+                                   amount_column(c28, u"28.Суммы, подлежащие исключению, факт, ФБ")});
 
     FormDescription form{
         .columns = std::move(columns),
@@ -218,6 +221,11 @@ Table ReferenceForm::itog_click(Table rows, const Totals& totals) {
     lines = lines.sorted_by({col::org_id, col::str_num});
     zero_closed(lines);
     if (lines.has(col::id)) lines.fill(col::id, 0);
+    clear_cell_marks(lines);
+    if (totals.entry()) {
+        for (const auto& [mark, column] : {std::pair{c4_wrong, c4}, {f4_wrong, f4}, {c5_wrong, c5}, {f5_wrong, f5}})
+            mark_cells(lines, mark, marked(column));
+    }
     mark_rows(lines, negative_federal, [](ConstRow line) { return line[f4] < 0; });
     return lines;
 }
