@@ -2,8 +2,11 @@
 #include "calc/derived/reference_columns.h"
 #include "calc/totals/link_totals.h"
 #include "reports/support/reports_test.h"
+#include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/field.h"
+
+#include <QFile>
 
 namespace zelmina {
 namespace {
@@ -234,6 +237,50 @@ TEST(RatioLines, EveryNumeratorFindsItsDenominator) {
     ratio_lines(lines, {.divided = {{c4, 12}, {c5, 6}}});
     EXPECT_THAT(lines_of(lines.filter([](ConstRow line) { return line[col::str_num] >= 10; }), {col::str_num, c4, c5}),
                 ElementsAre("10|10|10", "20|0|5"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+class ReferenceTableExport : public ReportsTest {};
+
+// Keysystems takes the table in the consolidated layout: a municipal district's amounts in columns 19, 20, 39 and
+// 40, less what it excludes. In May the quarterly line stays home; in June it goes.
+TEST_F(ReferenceTableExport, PutsTheAmountsInTheColumnsOfTheLevel) {
+    const std::tuple<int, std::vector<std::string>> cases[] = {
+        {5,
+         {"01000|1000|100|600|0|1000|600", "01010|1000|100|600|0|1000|600", "03000|50|0|0|20|30|0",
+          "09000|1050|100|600|20|1030|600"}},
+        {6,
+         {"01000|1000|100|600|0|1000|600", "01010|1000|100|600|0|1000|600", "03000|50|0|0|20|30|0",
+          "09000|1050|100|600|20|1030|600", "20100|12|0|12|0|12|12"}}};
+    for (const auto& [month, expected] : cases) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4, f4, c5, c7},
+              {"11|01010|1000|100|600|0", "30|03000|50|0|0|20", "110|20100|12|0|12|0"}, month);
+        const auto report = open("0503387");
+        KeysystemsExport run;
+        const Table exported = keysystems_layout(*report, export_table(*report), run);
+        EXPECT_THAT(lines_of(exported, {ctr, c19, c20, c39, c7, c5, c25}), testing::ElementsAreArray(expected))
+            << month;
+        EXPECT_EQ(exported.front()[col::inn], u"7700000001");
+    }
+}
+
+TEST_F(ReferenceTableExport, WithoutTheLevelsInForceTheTableStaysAsItWas) {
+    QFile::remove(resolve_path(folder().path(), u"NEWVOC/org_svv.dbf"_s));
+    store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});
+    const auto report = open("0503387");
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_TRUE(exported.has(c4));
+    EXPECT_FALSE(exported.has(c19));
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Обновление схем отчетов")));
 }
 
 }  // namespace

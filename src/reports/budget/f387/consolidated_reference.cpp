@@ -214,7 +214,8 @@ FormDescription ConsolidatedReference::describe() const {
                          .prints = {{.templ_name = "f_487",
                                      .title = "СПРАВОЧНАЯ ТАБЛИЦА к отчету об исполнении консолидированного бюджета",
                                      .okud = "0503387",
-                                     .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}}}}};
+                                     .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
+                                     .dashes_for_zeros = false}}};
     for (const ColumnName& column : governed) {
         if (std::ranges::find(corrections, column) == corrections.end())
             form.prints.front().sheets.front().columns.push_back({column});
@@ -378,7 +379,7 @@ public:
                          }
                      }
                      regional.fill(col::org_id, org_id());
-                     return refilled(rows, regional);
+                     return reference::with_organisation_of(rows, regional);
                  }}};
     }
 };

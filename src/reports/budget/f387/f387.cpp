@@ -58,6 +58,7 @@ protected:
     // What makes the totals mark a cell.
     RowTest marked(AmountColumn column) const;
     Table with_lines_of_scheme(Table rows) const;
+    Table with_names(const Table& exported, Table layout) const;
 
     const Variant& variant_;
 };
@@ -131,11 +132,13 @@ FormDescription ReferenceForm::describe() const {
               .okud = "0503387",
               .sheets =
                   {{.columns =
-                        {{col::k_name}, {ctr}, {rasd0}, {vid0}, {c4}, {f4}, {c7}, {c8}, {c5}, {f5}, {c27}, {c28}}}}},
+                        {{col::k_name}, {ctr}, {rasd0}, {vid0}, {c4}, {f4}, {c7}, {c8}, {c5}, {f5}, {c27}, {c28}}}},
+              .dashes_for_zeros = false},
              {.templ_name = "f_3871",
               .title = "СПРАВОЧНАЯ ТАБЛИЦА к отчету об исполнении консолидированного бюджета",
               .okud = "0503387",
-              .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}}}},
+              .sheets = {{.columns = {{col::k_name}, {ctr}, {rasd0}, {vid0}}}},
+              .dashes_for_zeros = false}},
     };
     PrintSheet& wide = form.prints.back().sheets.front();
     const std::vector<std::pair<AmountColumn, const char*>> captions{{c5, "Утверждено|конс. бюджет"},
@@ -330,8 +333,24 @@ KeysystemsSteps ReferenceForm::keysystems_steps() {
              members.fill(col::month_n, month());
              members.fill(col::inn, QString::number(int(level_of(*this))));
              if (members.empty()) return members;
-             return refilled(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
+             return with_names(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
          }}};
+}
+
+// The consolidated layout as the export table: each line with its name and mark from the scheme, and what the export
+// table says of the organisation (its INN, name, kind of support) as its first row says it.
+Table ReferenceForm::with_names(const Table& exported, Table layout) const {
+    const Lookup lines(scheme(), {col::str_num});
+    for (const ColumnName& column : {ColumnName(col::k_name), ColumnName(col::calc_mark)}) {
+        if (!layout.has(column) && scheme().has(column)) layout.add_column(scheme().field(column));
+    }
+    for (Row row : layout) {
+        const auto line = lines.find({row[col::str_num]});
+        if (!line) continue;
+        row[col::k_name] = long_name(*line);
+        row[col::calc_mark] = (*line)[col::calc_mark];
+    }
+    return with_organisation_of(exported, std::move(layout));
 }
 
 const Variant of_0503387{.controlled_lines = true,

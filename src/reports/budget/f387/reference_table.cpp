@@ -108,4 +108,16 @@ Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_l
     return plan;
 }
 
+Table with_organisation_of(const Table& exported, Table layout) {
+    if (exported.empty()) return layout;
+    for (const Field& field : exported.fields()) {
+        const QString name = field.name.name();
+        const bool amount = (name.startsWith(u'c') || name.startsWith(u'f')) && name.mid(1).toInt() > 0;
+        if (layout.has(field.name) || amount) continue;
+        layout.add_column(field);
+        layout.fill(field.name, exported.front().value(field.name));
+    }
+    return layout;
+}
+
 }  // namespace zelmina::reference

@@ -49,4 +49,8 @@ Takes takes_by_sign(ConstRow line);
 // test, with nothing else, and the exclusions of any line, with nothing else.
 Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_lines);
 
+// An export table in another layout: the columns of the export table that are not amounts (its INN, the
+// organisation's name and kind of support) are added as its first row has them.
+Table with_organisation_of(const Table& exported, Table layout);
+
 }  // namespace zelmina::reference
