@@ -1,10 +1,14 @@
 #include "app/row_terms.h"
 #include "calc/derived/reference_columns.h"
 #include "calc/totals/link_totals.h"
+#include "output/requisites.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/paths.h"
+#include "support/workbooks.h"
 #include "table/amounts.h"
 #include "table/field.h"
+#include "templates/print_templates.h"
 
 #include <QFile>
 
@@ -281,6 +285,46 @@ TEST_F(ReferenceTableExport, WithoutTheLevelsInForceTheTableStaysAsItWas) {
     EXPECT_TRUE(exported.has(c4));
     EXPECT_FALSE(exported.has(c19));
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Обновление схем отчетов")));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+class ReferenceTablePrint : public ReportsTest {};
+
+// Printed through its template, with the zeros as zeros; a template that cannot be read is a failure that the user
+// is told of, and no workbook reads as printed.
+TEST_F(ReferenceTablePrint, PrintsOrSaysWhyNot) {
+    store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});
+    const auto report = open("0503387");
+    install_templates_of(*report);
+    const std::optional<QString> workbook = print_form(*report, report->rows());
+    ASSERT_TRUE(workbook);
+    EXPECT_THAT(xls_lines(*workbook), testing::Contains(testing::HasSubstr("01010")));
+
+    QFile broken(resolve_path(template_folder(context), u"f_387m1.xlt"_s));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a workbook");
+    broken.close();
+    dialogs.messages.clear();
+    EXPECT_FALSE(print_form(*report, report->rows()));
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("шаблон")));
+}
+
+// With the scheme's option the print has the consolidated table's columns: a municipal district's amounts in 19.
+TEST_F(ReferenceTablePrint, TheWideLayoutSpreadsByLevel) {
+    set_scheme_options(u"templ487", "voc_prin");
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5, c7}, {"30|03000|1000|400|10"});
+    const auto report = open("0503387");
+    const Printout printout = report->print_proc(report->rows());
+    EXPECT_EQ(printout.templ_name, u"f_3871");
+    EXPECT_THAT(lines_of(printout.tables.front().filter(equals(ctr, u"03000"_s)), {c5, c7, c13, c19, c25, c39}),
+                ElementsAre("1000|10|0|1000|400|400"));
 }
 
 }  // namespace
