@@ -42,7 +42,8 @@ TEST_F(BackupTest, ABadArchiveOrABusyFolderChangesNothing) {
     const QString archive = backup_path(folder(), {}), cut = backup_path(folder(), "S_");
     zipcop11(folder(), context.workplace, archive);
     const QByteArray sound = read_file(archive);
-    write_file(cut, QByteArray(sound).replace(sound.size() / 2, 4, "????"));
+    // Wide enough that it cannot fall only on what an archive does not check, such as a file's time.
+    write_file(cut, QByteArray(sound).replace(sound.size() / 2, 64, QByteArray(64, '?')));
     put(u"org", {col::inn}, {"7700000009"});
 
     EXPECT_EQ(restore(cut), Restored::failed);
