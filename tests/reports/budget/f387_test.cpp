@@ -232,6 +232,18 @@ TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
                 ElementsAre("0|0|0|180"));
 }
 
+// The regional table of the budget averages its ratio lines over the month shown: February, though the report
+// month is March. 2400 over 10 staff is 20 a month of the year's plan, and 1200 over 10 is 60 a month of February.
+TEST_F(ConsolidatedReferenceTable, RatioLinesAverageOverTheMonthShown) {
+    store(u"k_587m", school, {col::str_num, ctr, c4, c5}, {"400|40100|2400|1200", "410|40200|10|10"}, march - 1);
+    const auto report = make_report(context, context.forms().at(u"0503487m"), {chief, march - 1, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"40300"_s)), {c19, c39, c5, c25}),
+                ElementsAre("20|60|20|60"));
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[ctr].isEmpty(); })) << "no headings";
+}
+
 TEST(RatioLines, EveryNumeratorFindsItsDenominator) {
     // Two numerators one after the other, each with its own denominator and ratio line; month 6.
     Table lines = table_of({integer_field(col::org_id), integer_field(col::str_num), text_field(col::znak, 2),
@@ -274,6 +286,17 @@ TEST_F(ReferenceTableExport, PutsTheAmountsInTheColumnsOfTheLevel) {
             << month;
         EXPECT_EQ(exported.front()[col::inn], u"7700000001");
     }
+}
+
+// Imported rows find their lines by code; a code that the scheme lacks has no line and leaves with the totals.
+TEST_F(ReferenceTableExport, ImportedRowsFindTheirLinesByCode) {
+    const auto report = open("0503387");
+    const Table imported = rows_of(report->rows().structure(), {ctr, c4}, {"01010|700", "77777|5"});
+    ASSERT_TRUE(report->take_imported(imported, {.source = ImportSource::keysystems}).done);
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, ctr}), testing::Contains("0|77777"));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4})), {col::str_num, ctr, c4}),
+                ElementsAre("10|01000|700", "11|01010|700", "90|09000|700"));
 }
 
 TEST_F(ReferenceTableExport, WithoutTheLevelsInForceTheTableStaysAsItWas) {
