@@ -132,6 +132,39 @@ TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
                             "05010|60|0|0", "09000|1860|490|5"));
 }
 
+// Lines of section 7 come from the institutions' 0503737: 02000 from the school's other kind of support (its
+// own income, a budget institution "Б"), 04000 from its budget activity of the section that the directory gives it.
+// A line of another type of institution takes nothing.
+TEST_F(ReferenceTable, SectionSevenComesFromTheInstitutionsReports) {
+    const int section = folder().read(u"rasdel").first(col::id, equals(col::rasd, u"0702"_s)).value_or(0);
+    ASSERT_NE(section, 0);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"tipu"), ColumnName(u"rasd_id")},
+        {"1|7700000001|БД||Б|" + std::to_string(section), "2|7700000002|БД|||",
+         "5|7700000001|ПДД||Б|" + std::to_string(section), "4|901|БД|0||"});
+    const Columns lines_of_737{col::rasdel, TextColumn(u"str_kod"), c4, AmountColumn(u"c9"), col::calc_mark};
+    store(u"k_737", 5, lines_of_737, {"2|0200|500|300|F", "2|0300|1|1|F", "1|0200|99|99|F"});
+    store(u"k_737", school, lines_of_737, {"2|0300|70|20|F", "2|0200|8|8|F"});
+    const auto line = [](const char* code) { return equals(ctr, QString(code)); };
+    set_option(u"templ487", rasdel, u"7"_s, line("02000"));
+    set_option(u"templ487", ColumnName(u"rasch"), false, line("02000"));
+    set_option(u"templ487", ColumnName(u"rasch1"), true, line("02000"));
+    set_option(u"templ487", ColumnName(u"vid"), u"0200"_s, line("02000"));
+    set_option(u"templ487", ColumnName(u"stat1"), u"Б"_s, line("02000"));
+    set_option(u"templ487", rasdel, u"7"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"vid"), u"0300"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"rasd"), u"0702"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"bch"), u"1"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"stat1"), u"Б"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"stat1"), u"А"_s, line("01010"));
+    set_option(u"templ487", rasdel, u"27"_s, line("01010"));
+    set_option(u"templ487", ColumnName(u"vid"), u"0300"_s, line("01010"));
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
+                ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+}
+
 // The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.
 TEST_F(ReferenceTable, TheChiefAdministratorSumsTheMembersLines) {
     store(u"k_387m", school, {col::str_num, ctr, c4, c27}, {"11|01010|100|0", "30|03000|0|3"});

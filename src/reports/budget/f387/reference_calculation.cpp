@@ -8,6 +8,7 @@
 #include "expr/expression.h"
 #include "reports/budget/f387/reference_table.h"
 #include "table/amounts.h"
+#include "table/field.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -117,6 +118,50 @@ void compute_line(Row line, ConstRow scheme_line, const Table& source, const Sou
     }
 }
 
+constexpr TextColumn str_kod{u"str_kod"}, tipu{u"tipu"}, vbd{u"vbd"};
+constexpr TextColumn bch{u"bch"};
+constexpr IntColumn rasd_id{u"rasd_id"};
+
+// The lines of 0503737 (its section 2) of these organisations that hold an amount, each with the type of its
+// institution, the section of its activity and the digit of its kind of support.
+Table institutions_lines(const creport& report, const std::vector<int>& whose) {
+    const YearFolder& folder = report.context().folder();
+    if (whose.empty() || !folder.has(u"k_737")) return {};
+    Table rows = folder.read(u"k_737", {.organisations = whose, .month = report.month()}).filter([](ConstRow row) {
+        return row.value(col::rasdel).to_string().trimmed() == u"2" && !row[col::calc_mark] &&
+               (row[c4] != 0 || row[AmountColumn(u"c9")] != 0);
+    });
+    rows.add_columns({text_field(tipu, 1), text_field(col::rasd, 5), text_field(vbd, 1)});
+    const Table directory = folder.read(u"org");
+    const Table sections = folder.has(u"rasdel") ? folder.read(u"rasdel") : Table();
+    const SupportKinds kinds(folder);
+    for (Row row : rows) {
+        const auto organisation = directory.find(equals(col::id, row[col::org_id]));
+        if (!organisation) continue;
+        row[tipu] = (*organisation).get(tipu).value_or("").trimmed();
+        const int section = (*organisation).get(rasd_id).value_or(0);
+        row[col::rasd] = section == 0 ? QString() : sections.first(col::rasd, equals(col::id, section)).value_or("");
+        row[vbd] = kinds.vbd((*organisation)[col::plat_mark].trimmed());
+    }
+    rows.erase_if([](ConstRow row) { return row[tipu].isEmpty() || row[col::rasd].trimmed().isEmpty(); });
+    return rows;
+}
+
+// A line computed from 0503737: its approved and executed amounts, of the rows that meet its lists. The types of
+// institution count only on a line of section 7; elsewhere no row meets them.
+void compute_from_institutions(Row line, ConstRow scheme_line, const Table& rows, bool by_section_and_kind) {
+    const LineTest kinds_of_line(scheme_line[vid_list], scheme_line[uslvid]);
+    const LineTest sections(scheme_line[rasd_list], scheme_line[uslrasd]);
+    const QStringList types = list_of(scheme_line[stat1]), supports = list_of(scheme_line[bch]);
+    const bool of_section_7 = scheme_line[rasdel].contains(u'7');
+    for (ConstRow row : rows) {
+        if (!of_section_7 || !types.contains(row[tipu]) || !kinds_of_line.holds(row, str_kod)) continue;
+        if (by_section_and_kind && (!sections.holds(row, col::rasd) || !supports.contains(row[vbd]))) continue;
+        line[c4] += row[c4];
+        line[c5] += row[AmountColumn(u"c9")];
+    }
+}
+
 // A line that a negative link names loses the approved and executed amounts of the line that links to it.
 void subtract_negative_links(Table& rows, const Table& scheme) {
     const Lookup lines(scheme, {col::str_num});
@@ -184,18 +229,38 @@ std::optional<Table> reference_from_sources(const creport& report) {
     const OrganisationType type = context.OrgType();
     const QString kind =
         type < OrganisationType::financial_body ? QString::number(context.settings.qmembase.vidbud_bas) : u"3"_s;
+    // The organisation's other kinds of support, and all its kinds, by its INN.
+    std::vector<int> other_kinds, all_kinds;
+    for (const Organisation& one : Organisations(context.folder()).with_inn(report.organisation().inn)) {
+        all_kinds.push_back(one.id);
+        if (one.plat_mark != report.organisation().plat_mark && one.krn != u"0") other_kinds.push_back(one.id);
+    }
+    const Table of_other_kinds = institutions_lines(report, other_kinds);
+    const Table of_all_kinds = institutions_lines(report, all_kinds);
+
     Table rows = report.rows().structure();
-    for (ConstRow line : computed_lines) {
+    for (const IntColumn& link : col::itog) {
+        if (!rows.has(link)) rows.add_column(integer_field(link));
+    }
+    const auto line_row = [&](ConstRow line) {
         const Row row = rows.append();
         for (const ColumnName& column : identity) {
             if (rows.has(column)) row.set(column, line.value(column));
         }
-        for (const IntColumn& link : col::itog) {
-            if (!rows.has(link)) rows.add_column(integer_field(link));
-            row.set(link, line.get(link).value_or(0));
-        }
+        for (const IntColumn& link : col::itog) row.set(link, line.get(link).value_or(0));
         clear_amounts(row, amounts);
-        if (line[rasdel].contains(u'2') && !line[col::calc_mark]) compute_line(row, line, source, how, kind);
+        return row;
+    };
+    for (ConstRow line : computed_lines) {
+        const Row row = line_row(line);
+        if (line[col::calc_mark]) continue;
+        if (line[rasdel].contains(u'2')) compute_line(row, line, source, how, kind);
+        if (line[rasdel].contains(u'7')) compute_from_institutions(row, line, of_all_kinds, true);
+    }
+    for (ConstRow line : scheme.filter([](ConstRow line) { return line.get(rasch1).value_or(false); })) {
+        const Row row = line_row(line);
+        if (!line[col::calc_mark] && (!list_of(line[vid_list]).isEmpty() || !line[uslvid].trimmed().isEmpty()))
+            compute_from_institutions(row, line, of_other_kinds, false);
     }
     subtract_negative_links(rows, scheme);
 
