@@ -1,9 +1,12 @@
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
 #include "calc/derived/reference_columns.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/totals/link_totals.h"
 #include "output/requisites.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/workbooks.h"
 #include "table/amounts.h"
@@ -163,6 +166,39 @@ TEST_F(ReferenceTable, SectionSevenComesFromTheInstitutionsReports) {
     ASSERT_TRUE(report->calculate().done);
     EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5})), {ctr, c4, c5}),
                 ElementsAre("02000|500|300", "04000|70|20", "09000|570|320"));
+}
+
+// Lines of sections 3 and 4 come from the turnovers of the program's own organisation: 05010 is the debit less the
+// credit of account 130223 (500 - 100), and its federal part the postings that its second condition names; 03000
+// the incomes of source 1002 paid in (300) less those paid back (50), passing over a settlement through 231; 04000
+// what 0503125 holds for source 1003 in budget element 05.
+TEST_F(ReferenceTable, SectionsThreeAndFourComeFromTheTurnovers) {
+    context.settings.qmembud.inn_bud = "7700000001";
+    Table postings = rows_of(Table(posting_fields()), {post::nd, post::nk, post::ist, post::ist1, post::gsum},
+                             {"130223730|140120000|||500", "140120000|130223830|||100", "121011510|130111000||1002|300",
+                              "130111000|121011610|1002||50", "120211231|130111000||1002|999"});
+    postings.fill(col::inn, u"7700000001"_s);
+    postings.fill(post::mes, u"03"_s);
+    write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    store(u"m_125", school, {TextColumn(u"f_chet"), col::kod, TextColumn(u"vidb"), c7},
+          {"130111000|00010030000000000000|05|77", "130111000|00010030000000000000|04|1000"});
+
+    const auto line = [](const char* code) { return equals(ctr, QString(code)); };
+    for (const char* code : {"05010", "03000", "04000"})
+        set_option(u"templ487", ColumnName(u"rasch"), true, line(code));
+    set_option(u"templ487", rasdel, u"4"_s, line("05010"));
+    set_option(u"templ487", ColumnName(u"bch"), u"130223"_s, line("05010"));
+    set_option(u"templ487", ColumnName(u"uslcst"), u"and gsum > 400"_s, line("05010"));
+    set_option(u"templ487", rasdel, u"3"_s, line("03000"));
+    set_option(u"templ487", ColumnName(u"ist"), u"1002"_s, line("03000"));
+    set_option(u"templ487", rasdel, u"3"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"ist"), u"1003"_s, line("04000"));
+    set_option(u"templ487", ColumnName(u"bch"), u"05"_s, line("04000"));
+
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c5, f5})), {ctr, c5, f5}),
+                ElementsAre("03000|250|0", "04000|77|0", "05000|400|500", "05010|400|500", "09000|727|500"));
 }
 
 // The chief administrator (INN 901) sums the members' lines by code; the archive is left out by its `krn`.

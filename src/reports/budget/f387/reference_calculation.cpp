@@ -1,10 +1,13 @@
 #include "reports/budget/f387/reference_calculation.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "app/row_terms.h"
 #include "app/settings.h"
+#include "app/turnover_files.h"
 #include "calc/columns.h"
+#include "calc/postings/postings.h"
 #include "expr/expression.h"
 #include "reports/budget/f387/reference_table.h"
 #include "table/amounts.h"
@@ -162,6 +165,92 @@ void compute_from_institutions(Row line, ConstRow scheme_line, const Table& rows
     }
 }
 
+constexpr TextColumn ist_list{u"ist"};  // source codes of the line, four characters each
+
+// The month's postings of the financial body and of the budget, when the financial body's file is there: the
+// turnovers that lines of sections 3 and 4 are computed from.
+struct Turnovers {
+    Table postings;
+    bool of_budget = false;  // the budget's own file was there too
+};
+
+std::optional<Turnovers> turnovers_of(const creport& report) {
+    const Context& context = report.context();
+    const QString own = context.inn(), budget = context.KodB(), inn = report.organisation().inn;
+    if (own.isEmpty() || (inn != own && inn != budget)) return std::nullopt;
+    const QString folder = context.workplace.dfoxusf;
+    const QString file = turnover_file(folder, own);
+    if (!QFileInfo::exists(file)) return std::nullopt;
+    Turnovers turnovers{Postings::read(file, report.month()).rows().filter(equals(col::inn, own))};
+    const QString budget_file = budget.isEmpty() ? QString() : budget_turnover_file(folder, budget);
+    if (!budget_file.isEmpty() && QFileInfo::exists(budget_file)) {
+        turnovers.postings.append(Postings::read(budget_file, report.month()).rows().filter(equals(col::inn, budget)));
+        turnovers.of_budget = true;
+    }
+    return turnovers;
+}
+
+std::optional<Expression> condition_of(const QString& text) {
+    return text.trimmed().isEmpty() ? std::nullopt : std::optional(Expression(".T. " + text.trimmed()));
+}
+
+// Section 4: the turnovers of one account. The execution is its debit less its credit under the line's first
+// condition, plus whatever the third names; the federal part the same under the second condition.
+void compute_account_line(Row line, ConstRow scheme_line, const Table& postings) {
+    const QString account = slice(scheme_line[bch].trimmed(), 1, 6);
+    const auto all = condition_of(scheme_line[uslrasd]), federal = condition_of(scheme_line[uslcst]),
+               more = condition_of(scheme_line[uslvid]);
+    Decimal executed = 0, executed_federal = 0;
+    for (ConstRow posting : postings) {
+        const Decimal amount = posting[post::gsum];
+        const bool debit = posting[post::nd].startsWith(account), credit = posting[post::nk].startsWith(account);
+        if (!all || all->holds(posting)) executed += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
+        if (federal && federal->holds(posting))
+            executed_federal += (debit ? amount : Decimal(0)) - (credit ? amount : Decimal(0));
+        if (more && more->holds(posting)) executed += amount;
+    }
+    line[c5] = executed;
+    line[f5] = executed_federal;
+}
+
+// Section 3 by budget elements: what 0503125 holds for the sources on the account of settlements on incomes.
+Decimal from_settlements(const creport& report, ConstRow scheme_line) {
+    const YearFolder& folder = report.context().folder();
+    if (!folder.has(u"m_125")) return 0;
+    const QStringList sources = list_of(scheme_line[ist_list]), elements = list_of(scheme_line[bch]);
+    return folder.read(u"m_125", {.organisations = {{report.org_id()}}, .month = report.month()})
+        .sum(c7, [&](ConstRow row) {
+            return !row[col::calc_mark] && row[TextColumn(u"f_chet")].trimmed() == u"130111000" &&
+                   sources.contains(slice(row[col::kod], 4, 4)) &&
+                   elements.contains(row[TextColumn(u"vidb")].trimmed());
+        });
+}
+
+// Section 3 by sources: the incomes of the sources paid in, less those paid back, on account 1 30111, passing over
+// the settlements with the account 231.
+Decimal from_source_postings(ConstRow scheme_line, const Turnovers& turnovers) {
+    const QStringList sources = list_of(scheme_line[ist_list]);
+    Decimal sum = 0;
+    for (ConstRow posting : turnovers.postings) {
+        const QString debit = posting[post::nd], credit = posting[post::nk];
+        const bool both = !debit.trimmed().isEmpty() && !credit.trimmed().isEmpty();
+        const bool without_party = posting[post::n_org].trimmed().isEmpty();
+        const Decimal amount = posting[post::gsum];
+        const bool paid_back = sources.contains(slice(posting[post::ist], 1, 4));
+        const bool paid_in = sources.contains(slice(posting[post::ist1], 1, 4));
+        if (paid_back && slice(debit, 2, 5) == u"30111" && slice(credit, 7, 3) != u"231" &&
+            (!turnovers.of_budget || both))
+            sum -= amount;
+        if (paid_in && slice(credit, 2, 5) == u"30111" && slice(debit, 7, 3) != u"231" &&
+            (!turnovers.of_budget || both))
+            sum += amount;
+        if (!turnovers.of_budget) continue;
+        if (paid_back && credit.trimmed().isEmpty() && without_party) sum -= amount;
+        if (paid_in && debit.trimmed().isEmpty() && without_party) sum += amount;
+    }
+    return sum;
+}
+
 // A line that a negative link names loses the approved and executed amounts of the line that links to it.
 void subtract_negative_links(Table& rows, const Table& scheme) {
     const Lookup lines(scheme, {col::str_num});
@@ -256,6 +345,23 @@ std::optional<Table> reference_from_sources(const creport& report) {
         if (line[col::calc_mark]) continue;
         if (line[rasdel].contains(u'2')) compute_line(row, line, source, how, kind);
         if (line[rasdel].contains(u'7')) compute_from_institutions(row, line, of_all_kinds, true);
+    }
+    if (const std::optional<Turnovers> turnovers = turnovers_of(report)) {
+        for (Row row : rows) {
+            const auto line = lines.find({row[col::str_num]});
+            if (!line || (*line)[col::calc_mark]) continue;
+            const QString section = (*line)[rasdel].trimmed();
+            if (section == u"4") compute_account_line(row, *line, turnovers->postings);
+            if (section != u"3") continue;
+            const QString statuses = (*line)[stat1].trimmed();
+            Decimal executed = 0;
+            if (!(*line)[bch].trimmed().isEmpty()) {
+                executed += from_settlements(report, *line);
+            } else if (!list_of((*line)[ist_list]).isEmpty() && (statuses.isEmpty() || statuses.contains(kind))) {
+                executed += from_source_postings(*line, *turnovers);
+            }
+            row[c5] = executed;
+        }
     }
     for (ConstRow line : scheme.filter([](ConstRow line) { return line.get(rasch1).value_or(false); })) {
         const Row row = line_row(line);
