@@ -12,7 +12,8 @@ namespace zelmina {
 Table summed_on_lines(const creport& report, const Table& sums, bool empties_quarterly);
 
 // 0503387: the lines that the scheme computes from the organisation's report on budget execution (0503124 of the
-// financial body, 0503117 of a budget, else 0503127), the lines that it enters by hand as they were saved, and the
+// financial body, 0503117 of a budget, else 0503127), from its institutions' 0503737, and, for the financial body and
+// the budget, from their turnovers and 0503125; the lines that it enters by hand as they were saved; and the
 // exclusions, carried from last month into a month that has nothing saved yet. None when there is nothing to
 // calculate from: then the report is made anew.
 std::optional<Table> reference_from_sources(const creport& report);
