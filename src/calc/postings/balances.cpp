@@ -1,0 +1,27 @@
+#include "calc/postings/balances.h"
+
+namespace zelmina {
+
+using namespace balance_col;
+
+Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
+                             const BalanceRequest& request) {
+    const RuleAmounts amounts{{opening, debit_turnover, credit_turnover, closing}, [](Row row, const RuleMatch& match) {
+                                  const Decimal signed_amount = match.posting[post::gsum] * match.rule.value;
+                                  row.set(closing, signed_amount);
+                                  if (match.other_account().isEmpty()) return row.set(opening, signed_amount);
+                                  row.set(match.side.is_debit() ? debit_turnover : credit_turnover,
+                                          match.posting[post::gsum]);
+                              }};
+    const Columns key = Columns{post::nd, post::dk} + request.key;
+    const Candidates found = match_rules(context, postings, rules,
+                                         {.accounts = request.accounts,
+                                          .admits = request.admits,
+                                          .fields = request.fields,
+                                          .describe = request.describe,
+                                          .amounts = amounts,
+                                          .summed_by = key});
+    return found.rows.select(key + amounts.columns).sum_by(key, amounts.columns);
+}
+
+}  // namespace zelmina

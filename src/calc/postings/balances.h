@@ -1,0 +1,40 @@
+#pragma once
+
+// Balances from postings: what the postings that fit a set of account rules add up to, per account and whatever else
+// the caller tells them apart by (codes, counterparty, document). A posting with one account is that account's
+// opening balance; one with both accounts is a turnover, of the debit of the one and the credit of the other. The
+// balances are signed by the rule's value, the turnovers are not:
+//
+//     opening  = the one-sided postings × the rule's value
+//     debit    = the postings of the account's debit that have a credit account,  credit likewise
+//     closing  = every posting × the rule's value
+//
+//     const Table debts = balances_from_postings(context, postings, account_rules(ndnk, u"169"), {
+//         .fields = {text_field(party, 254)},
+//         .describe = [](Row row, const RuleMatch& match) { row[party] = match.posting[match.side.party]; },
+//         .key = {party}});
+
+#include "calc/postings/rule_matcher.h"
+
+namespace zelmina {
+
+namespace balance_col {
+inline constexpr AmountColumn opening{u"opening"}, closing{u"closing"};
+inline constexpr AmountColumn debit_turnover{u"debit_turn"}, credit_turnover{u"credit_turn"};
+}  // namespace balance_col
+
+struct BalanceRequest {
+    AccountTest accounts = begins_with_rule();
+    std::function<bool(const RuleMatch&)> admits = {};
+    Fields fields = {};                                        // what tells balances apart beyond the account
+    std::function<void(Row, const RuleMatch&)> describe = {};  // fills the fields from the match
+    Columns key = {};                                          // of the fields and the postings' columns
+};
+
+// A row for each key, in key order: `nd` the account that matched (as describe() leaves it), `dk` the side of the
+// rule, the key's columns and the four amounts. A posting counts once for each rule that it fits; matches that the
+// rule's condition rejects count nowhere.
+Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
+                             const BalanceRequest& request);
+
+}  // namespace zelmina
