@@ -1,0 +1,142 @@
+// 0503173, the changes of the balance's currency.
+
+#include "calc/columns.h"
+#include "reports/support/reports_test.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns scheme_columns{col::str_num, col::rasdel,  col::calc_mark,          col::znak, col::maska,   col::itog[0],
+                             col::itog[1], col::itog[2], TextColumn(u"str_num0"), col::chet, col::bal_name};
+const Columns balance{col::str_num, col::chet, c[3], c[4], c[6], c[7]};
+
+// Line 30 is line 10 less line 20, the asset total 350 is line 30, the liabilities 700 are line 400.
+class Form173 : public ReportsTest {
+protected:
+    static constexpr int temporary = 5;  // the school's funds in temporary disposal
+
+    Form173() {
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
+            {"1|7700000001|БД|Школа", "2|7700000002|БД|Библиотека", "3|7700000003|БД|Архив", "4|901|БД|Свод",
+             "5|7700000001|ВР|Школа"});
+        put(u"templ73", scheme_columns,
+            {"10|1||| 99|30|||010,020,030-040|010100000|Основные средства",
+             "20|1|||x9|-30|||120|010400000|Уменьшение стоимости", "30|1|T|=|99||350||||Остаточная стоимость",
+             "350|1|T|=|99|||999|||БАЛАНС", "400|2|||99||700||010,020|030100000|Долговые обязательства",
+             "700|2|T|=|99|||-999|||БАЛАНС", "999|2|T|=|99|||||Контроль"});
+    }
+
+    void last_year_had(QStringView table, const Columns& columns, const Lines& lines, const Lines& organisations) {
+        const QString path = make_folder(year_folder_in(files.path(), ZELMINA_YEAR - 1));
+        context.settings.qmembase.puthpg_bas = path;
+        YearFolder then(path, {.durable = false});
+        Table rows = rows_of(folder().structure(table), columns, lines);
+        rows.fill(col::month_n, 12);
+        const Table directory = rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark}, organisations);
+        then.transact([&](Transaction& change) {
+            change.create(table, rows);
+            change.create(u"org", directory);
+        });
+    }
+
+    // A school's balance of this year and of last year, where the school was organisation 21.
+    void balances() {
+        store(u"k_130", school, balance,
+              {"10|010100000|150|7|0|0", "10|021002000**|1000|1000|0|0", "20|010400000|40|4|0|0",
+               "400|030100000|90|9|0|0"});
+        last_year_had(u"k_130", {col::org_id, col::str_num, col::chet, c[6], c[7]},
+                      {"21|10||100|1", "21|20||20|2", "21|30||3|3", "21|40||4|4", "21|120||50|5", "21|120|x**|7|7",
+                       "22|10||9000|9000"},
+                      {"21|7700000001|БД", "22|7700000002|БД"});
+    }
+
+    static Lines figures(const creport& report, const Columns& columns = {col::str_num, c[1], c[2], c[3], col::id}) {
+        return lines_of(report.rows(), columns);
+    }
+};
+
+TEST_F(Form173, BalancesOfBothYearsMakeTheChange) {
+    balances();
+    const auto report = open("0503173_1");
+    report->calculate();
+    // Line 10: last year 100 + 20 + 3 - 4; line 400: 100 + 20. Line 20, last year's line 120 without its working
+    // line, is locked for every kind but temporary disposal: its figures go once they have made line 30.
+    EXPECT_THAT(figures(*report), ElementsAre("10|119|150|31|1", "20|0|0|0|0", "30|69|110|41|1", "350|69|110|41|1",
+                                              "400|120|90|-30|1", "700|120|90|-30|1", "999|-51|20|71|1"));
+
+    // Funds in temporary disposal read the same balances, in their own columns; their mask leaves line 20 open.
+    const auto held = open("0503173_1", temporary);
+    held->calculate();
+    EXPECT_THAT(figures(*held), ElementsAre("10|2|7|5|1", "20|5|4|-1|1", "30|-3|3|6|1", "350|-3|3|6|1", "400|3|9|6|1",
+                                            "700|3|9|6|1", "999|-6|-6|0|0"));
+}
+
+TEST_F(Form173, WithoutLastYearTheChangeIsTheOpeningBalance) {
+    store(u"k_130", school, balance, {"10|010100000|150|0|0|0"});
+    const auto report = open("0503173_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3]}), testing::Contains("10|0|150|150"));
+}
+
+TEST_F(Form173, TheChangeIsCheckedAgainstItsReasonsAndTheBalances) {
+    const Columns entered{col::str_num, c[1], c[2], c[3], c[4], c[5], c[9]};
+    // Without balances column 3 stays as entered.
+    store(u"g_173", school, entered, {"10|0|0|500|200|0|300", "400|0|0|500|0|0|0"});
+    const auto entered_only = open("0503173_1");
+    entered_only->total();
+    EXPECT_THAT(figures(*entered_only, {col::str_num, c[3], col::id}),
+                testing::IsSupersetOf({"10|500|8", "400|500|18"}));
+
+    store(u"g_173", school, entered, {"10|100|600|0|499|0|0", "400|0|0|7|0|0|7"});
+    const auto report = open("0503173_1");
+    report->total();
+    EXPECT_THAT(figures(*report, {col::str_num, c[3], col::id}), testing::IsSupersetOf({"10|500|1", "400|0|1"}));
+    // Lines without figures are not saved.
+    report->save_click();
+    EXPECT_THAT(lines_of(stored(u"g_173"), {col::str_num}), ElementsAre("10", "30", "350", "400", "700", "999"));
+}
+
+TEST_F(Form173, TotalsTakeTheKindFromTheOrganisationWhateverTheTab) {
+    const Columns entered{col::str_num, c[3], c[4]};
+    store(u"g_173", school, entered, {"20|5|5"});
+    store(u"g_173", temporary, entered, {"20|5|5"});
+    // From the tab "все", with nobody's report open, each organisation keeps the mask of its own kind.
+    const auto all = make_report(context, context.forms().at(u"0503173_1"), {.month = march, .all_kinds = true});
+    all->load();
+    Table rows = stored(u"g_173", school);
+    rows.append(stored(u"g_173", temporary));
+    Outcome outcome;
+    const Table totalled = all->totalled(rows, {.mode = Totals::Mode::by_organisation}, outcome);
+    EXPECT_THAT(lines_of(totalled.filter(equals(col::str_num, 20)), {col::org_id, c[3], c[4]}),
+                ElementsAre("1|0|0", "5|5|5"));
+}
+
+TEST_F(Form173, ImportKeepsBalancesOrTakesThemFromTheBalanceSheet) {
+    balances();
+    const auto report = open("0503173_1");
+    const Columns imported{col::str_num, c[1], c[2], c[3], c[4]};
+    const auto take = [&](const Lines& lines) {
+        report->take_imported(rows_of(folder().structure(u"g_173"), imported, lines), {});
+        return lines_of(report->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[4]});
+    };
+    EXPECT_THAT(take({"10|1|2|1|1"}), ElementsAre("1|2|1"));
+    EXPECT_THAT(take({"10|0|0|31|31"}), ElementsAre("119|150|31"));
+}
+
+TEST_F(Form173, ItsPrintPartsAssetsFromLiabilitiesAndBlanksTheHeadingsCodes) {
+    balances();
+    const auto report = open("0503173_1");
+    report->calculate();
+    Table shown = report->rows();
+    shown[0][col::bal_name] = "II. Финансовые активы";
+    const Printout printout = report->print_proc(shown);
+    ASSERT_EQ(printout.tables.size(), 2u);
+    EXPECT_THAT(lines_of(printout.tables[0], {col::str_num}), ElementsAre("", "020", "030", "350"));
+    EXPECT_THAT(lines_of(printout.tables[1], {col::str_num}), ElementsAre("400", "700", "999"));
+}
+
+}  // namespace
+}  // namespace zelmina
