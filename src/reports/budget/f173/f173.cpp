@@ -57,7 +57,7 @@ private:
     FormDescription describe() const override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { take(calculateform()); }
+    void new_templ() override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The balance lines with this year's opening balance in column 2 and last year's closing in column 1.
@@ -208,6 +208,13 @@ Table f_173::itog_click(Table rows, const Totals&) {
               [](ConstRow line) { return line[change] != line[year_start] - line[last_year_end]; });
     if (const auto wrong = lines.find([](ConstRow line) { return line[col::id] != 0; })) focus(wrong->index());
     return lines;
+}
+
+// A report without balances to start from has its blank lines, for figures entered by hand.
+void f_173::new_templ() {
+    Calculation calculation = calculateform();
+    if (calculation.rows.empty()) calculation = Calculation::of(blank_lines(*this));
+    take(std::move(calculation));
 }
 
 // Rows that come without the balances take them from this year's and last year's.
