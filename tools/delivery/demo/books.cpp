@@ -3,6 +3,7 @@
 #include <ranges>
 #include <utility>
 
+#include "delivery/demo/balance_changes.h"
 #include "delivery/demo/estimates.h"
 #include "delivery/demo/subventions.h"
 
@@ -363,6 +364,7 @@ TwoYears municipality_books(int year) {
     live_a_year(years.last_year);
     for (const Books& books : years.last_year)
         years.this_year.push_back({books.organisation, books.ledger.next_year()});
+    correct_past_years_error(ledger_of(years.this_year, school));
     live_a_year(years.this_year);
     return years;
 }

@@ -1,0 +1,68 @@
+// The change of the balance's currency on the demo's books, with last year's December saved as the program saves it.
+
+#include "delivery/working_folder.h"
+#include "last_december/last_december.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "support/context.h"
+#include "support/december.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+// The school's working folder of a demo made whole.
+class MadeDemo {
+public:
+    MadeDemo() {
+        write_file(program_, "program");
+        make_working_folder(demo_, Edition::demo, program_);
+        save_last_december(demo_);
+    }
+
+    QString path() const { return resolve_path(demo_, demo::folder_of(demo::Role::school)); }
+    QString year_path() const { return year_folder_in(path()); }
+    QString postings_path() const { return postings_folder_in(path()); }
+
+private:
+    QTemporaryDir root_;
+    QString demo_ = root_.filePath(u"demo"_s), program_ = root_.filePath(u"zelm"_s);
+};
+
+// Column 1 is last year's closing balance, column 2 this year's opening one. The school's stock-take at the start
+// of the year changes its stores.
+TEST(BalanceChanges, AgreeWithBothYearsBalancesOnTheDemo) {
+    TestContext<MadeDemo> demo;
+    const int school = demo::school.id;
+    save_december_of(demo.context, std::array{demo::school});
+    const auto report = make_report(demo.context, demo.context.forms().at(u"0503173_1"), {school, 12, Caller::batch});
+    report->load();
+    report->calculate();
+
+    const auto figure = [&](int line, const AmountColumn& column) {
+        return report->rows().first(column, equals(col::str_num, line)).value_or(Decimal());
+    };
+    const auto balance = [&](const YearFolder& folder, int org_id, int line, const AmountColumn& column) {
+        return folder.read(u"k_130", {.organisations = {{org_id}}, .month = 12})
+            .first(column, equals(col::str_num, line))
+            .value_or(Decimal());
+    };
+    const YearFolder& last_year = *demo.context.last_year();
+    const Organisations then(last_year);
+    const int last_years_id = then.find(demo::school.inn, u"БД")->id;
+    for (const int line : {10, 80, 260, 410, 520}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(figure(line, c[1]) + figure(line, c[2]), 0);
+        EXPECT_EQ(figure(line, c[1]), balance(last_year, last_years_id, line, c[6]));
+        EXPECT_EQ(figure(line, c[2]), balance(demo.folder(), school, line, c[3]));
+        EXPECT_EQ(figure(line, c[3]), figure(line, c[2]) - figure(line, c[1]));
+    }
+    EXPECT_EQ(figure(350, c[2]), figure(700, c[2]));
+    // 12,000 roubles of stores found; the fixed assets are as they were.
+    EXPECT_EQ(figure(80, c[3]), 12'000);
+    EXPECT_EQ(figure(10, c[3]), 0);
+}
+
+}  // namespace
+}  // namespace zelmina
