@@ -1,5 +1,6 @@
 #include <ranges>
 
+#include "delivery/demo/balance_changes.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/starter_tables.h"
 #include "support/tables.h"
@@ -64,8 +65,11 @@ TEST(DemoBooks, BalanceAndContinueLastYear) {
         EXPECT_NE(balance(opening.filter([&](ConstRow row) { return row[nd].startsWith(kind); }), kind), 0) << n;
         EXPECT_EQ(balance(opening, kind), 0) << n;
         EXPECT_EQ(balance(opening, u"3"_s), 0) << n;
+        // but for the stores that the school's stock-take found at the start of the year
+        const bool found_stores = years().this_year[n].organisation.id == school.id && kind == u"1";
         for (const QString& group : {u"101"_s, u"104"_s, u"105"_s, u"201"_s, u"202"_s, u"205"_s, u"301"_s, u"302"_s}) {
-            EXPECT_EQ(balance(opening, kind + group), balance(last_december, kind + group))
+            const Decimal found = found_stores && group == u"105" ? Decimal::scaled(stores_found, 2) : Decimal();
+            EXPECT_EQ(balance(opening, kind + group), balance(last_december, kind + group) + found)
                 << n << ' ' << group.toStdString();
         }
     }

@@ -7,9 +7,8 @@ namespace zelmina::demo {
 void correct_past_years_error(Ledger& school) {
     const QDate first(school.year(), 1, 1);
     const QString text = u"Исправление ошибки прошлых лет: излишки материальных запасов"_s;
-    constexpr Kopecks found = roubles(12'000);
-    school.post({first, {u"110536000"_s}, {}, found, text});
-    school.post({first, {}, {u"140130000"_s}, found, text});
+    school.post({first, {u"110536000"_s}, {}, stores_found, text});
+    school.post({first, {}, {u"140130000"_s}, stores_found, text});
 }
 
 }  // namespace zelmina::demo

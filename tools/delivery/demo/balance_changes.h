@@ -9,4 +9,6 @@ namespace zelmina::demo {
 // closing one, on the stores and on the result, which the change of the balance's currency explains.
 void correct_past_years_error(Ledger& school);
 
+inline constexpr Kopecks stores_found = roubles(12'000);
+
 }  // namespace zelmina::demo

@@ -91,7 +91,7 @@ FormDescription f_1732::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 50),
-                key_column(col::chet, u"1.Код счета", 70),
+                key_column(col::chet, u"1.Код счета", 190),  // wide enough for the labels of the totals
                 key_column(chapter, u"3.Код главы по БК", 60).mask(u"999").editable().frozen(false),
                 key_column(element, u"4.Элемент бюджета", 80).editable().frozen(false),
                 key_column(oktmo, u"4.Код по ОКТМО", 80).editable().frozen(false),
@@ -113,7 +113,7 @@ FormDescription f_1732::describe() const {
         .prints = {{.templ_name = "f2_173",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА. Причины изменений",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.columns = {print_code(col::chet, u"Код счета"),
+                    .sheets = {{.columns = {print_name(col::chet, u"Код счета", 24),
                                             {amount, "Сумма расхождений"},
                                             print_code(chapter, u"Код главы по БК"),
                                             print_code(element_and_oktmo, u"Элемент бюджета // код по ОКТМО", 16),
