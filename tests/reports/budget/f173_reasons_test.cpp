@@ -44,7 +44,7 @@ TEST_F(Form173Reasons, TheChangesUnderReason01ComeByGroupOfAccounts) {
                 ElementsAre("1| Счета актива баланса, итого|350|90|0", "1|010100000|10|120|1", "1|010400000|20|30|1",
                             "2| Отклонение|999|90|0"));
 
-    // Without part 1 there is nothing to explain, and the rows stay.
+    // Without changes under reason 01 there is nothing to explain, and the rows stay.
     store(u"g_173", school, {col::rasdel, col::str_num, col::chet, c[4]}, {"1|10|010100000|0"});
     report->calculate().show(dialogs);
     EXPECT_EQ(dialogs.messages.back(), nothing_to_explain);
