@@ -33,6 +33,7 @@ inline constexpr FlagColumn voc_169{u"voc_169"};    // and what is unpaid from 0
 inline constexpr FlagColumn voc_dbo{u"voc_dbo"};    // of `ndnk`: the accepted obligations are the monetary ones
 inline constexpr FlagColumn voc_obor{u"voc_obor"};  // debit and credit are netted
 inline constexpr FlagColumn vidr{u"vidr"};          // the codes of a line keep their вид расходов
+inline constexpr FlagColumn voc_bk{u"voc_bk"};      // the lines of a section carry budget codes
 
 }  // namespace scheme_col
 

@@ -69,6 +69,7 @@ constexpr Entry entries[] = {
     {.table = u"k1_324", .code = u"0503324", .filler = zap3241, .postings = PostingChoice::targeted_transfers},
     {.table = u"k2_324", .code = u"0503324", .filler = zap3242, .postings = PostingChoice::targeted_transfers},
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
+    {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .postings = PostingChoice::with_repeats},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125, .postings = PostingChoice::settlements},
 

@@ -57,6 +57,8 @@ Filling zap121(FillerRun& run);
 Filling zap125(FillerRun& run);
 Filling zap184d(FillerRun& run);
 Filling zap268(FillerRun& run);  // 0503168
+// 0503169 part 1: the rows of both sides, each worked out from its own side.
+Filling zap169(FillerRun& run);
 
 // 0503324: the movement of targeted funds, and their spending.
 Filling zap3241(FillerRun& run);

@@ -1,0 +1,119 @@
+#include "calc/debt_terms.h"
+
+#include <QHash>
+
+#include "calc/scheme_options.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+
+constexpr TextColumn vfo{u"vfo"};
+constexpr FlagColumn show_flag2{u"show_flag2"};
+
+QString without_blanks(QString code) {
+    return code.remove(u' ');
+}
+
+}  // namespace
+
+QString debt_account(QStringView account) {
+    return u'0' + slice(account, 2, 5) + (account_class(account) == u"4" ? slice(account, 7, 3) : u"000"_s);
+}
+
+DebtSide DebtSide::of(QStringView dk, const Table& templ30) {
+    const bool is_creditors = dk == creditors;
+    DebtSide side{dk.toString(), is_creditors ? "3" : "2", is_creditors ? "кредиторской" : "дебиторской", {}};
+    for (ConstRow line : templ30) {
+        const QString text = line.get(scheme_col::chet1).value_or(QString());
+        if (text.contains(dk)) side.list += text.trimmed() + u',';
+    }
+    return side;
+}
+
+bool DebtSide::lists(QStringView account, bool by_list_alone) const {
+    if (!by_list_alone && is_creditors() && account_class(account) == u"4") return true;
+    const QString group = slice(account, 2, 3);
+    return !is_blank(group) && occurs(group, list);
+}
+
+bool DebtSide::is_natural_for(QStringView account) const {
+    const QString of_class = account_class(account);
+    return is_creditors() ? of_class == u"3" || of_class == u"4" : of_class == u"2";
+}
+
+DebtAccounts DebtAccounts::of(const YearFolder& folder, const DebtSide& side, QStringView vbd) {
+    return DebtAccounts(folder.read(u"pbchet"), folder.read(u"pril69"), side, vbd);
+}
+
+DebtAccounts::DebtAccounts(const Table& pbchet, const Table& pril69, const DebtSide& side, QStringView vbd) {
+    QSet<QString> analysed;
+    for (ConstRow row : pril69) {
+        if (row[vfo].trimmed() == vbd.trimmed()) analysed.insert(slice(row[col::chet].trimmed(), 2, 8));
+    }
+    for (ConstRow account : pbchet) {
+        if (!account[show_flag2]) continue;
+        const QString chet = account[col::chet].trimmed();
+        shown_.insert(slice(chet, 2, 5));
+        const QString of_class = account_class(chet);
+        const bool of_side = of_class == side.class_digit || (side.is_creditors() && of_class == u"4");
+        if ((of_side || side.lists(chet)) && analysed.contains(slice(chet, 2, 8))) admitted_.insert(slice(chet, 2, 8));
+    }
+}
+
+bool DebtAccounts::admits_beginning(QStringView account) const {
+    const QString beginning = slice(account, 2, 7);
+    return std::ranges::any_of(admitted_, [&](const QString& admitted) { return admitted.startsWith(beginning); });
+}
+
+DebtCodes DebtCodes::of(const Table& part_lines, bool keeps_administrator) {
+    return {.keeps_codes = part_lines.first(scheme_col::voc_bk).value_or(false),
+            .keeps_administrator = keeps_administrator,
+            .keeps_sub_kind = part_lines.first(scheme_col::voc_kodp).value_or(false),
+            .lengths = CodeLengths(part_lines, col::rasdel)};
+}
+
+void DebtCodes::prepare(Table& rows, const Table& dohod) const {
+    QHash<QString, QString> last_of_each;  // kod_ot → the last code that reports under it
+    for (ConstRow code : dohod) {
+        if (!code[col::kod_ot].isEmpty()) last_of_each.insert(code[col::kod_ot], code[col::kod]);
+    }
+    QHash<QString, QString> reporting;
+    for (auto entry = last_of_each.cbegin(); entry != last_of_each.cend(); ++entry) {
+        reporting.insert(slice(entry.value(), 4, 17), entry.key());
+    }
+    rows.add_column(text_field(col::kod_ot, 20));
+    for (Row row : rows) {
+        const QString code = row[kodbk];
+        const auto found = reporting.constFind(slice(code, 4, 17));
+        if (found != reporting.cend()) {
+            row[col::kod_ot] = *found;
+        } else if (row[rasdell] == 1 && !code.isEmpty()) {
+            row[col::kod_ot] = overlay(code, 14, u"0000");
+        }
+        const QString cleaned = without_blanks(code);
+        row[kodbk] = cleaned.isEmpty() ? cleaned : cleaned.leftJustified(20, u'0', true);
+    }
+}
+
+void DebtCodes::shape(Table& rows) const {
+    for (Row row : rows) {
+        if (!keeps_codes) {
+            row[rasdell] = 0;
+            row[kodbk] = no_code.toString();
+            continue;
+        }
+        QString code = row[kodbk];
+        if (code.isEmpty()) continue;
+        if (!keeps_administrator) code = overlay(code, 1, u"000");
+        const int section = row[rasdell];
+        code = lengths.reduce(code, section);
+        const QString reported = row.get(col::kod_ot).value_or(QString());
+        if (section == 1 && !keeps_sub_kind && !reported.isEmpty()) code = code.left(3) + slice(reported, 4, 17);
+        row[kodbk] = code.leftJustified(20, u'0', true);
+    }
+}
+
+}  // namespace zelmina

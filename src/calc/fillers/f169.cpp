@@ -1,0 +1,655 @@
+// The filler of 0503169, part 1: the receivables and payables of an organisation by account, budget code and
+// counterparty, from its postings and the rules `f169` of `ndnk`.
+//
+// Each side of the form is worked out on its own, since a debt that the books show on the wrong side is moved to the
+// side whose list names its account, and the two sides are paired against each other from the side of the form.
+
+#include <QHash>
+
+#include "app/codes.h"
+#include "calc/account_codes.h"
+#include "calc/debt_terms.h"
+#include "calc/fillers/fillers.h"
+#include "calc/postings/balances.h"
+#include "calc/scheme_options.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using namespace debt_col;
+using account_part::synthetic;
+using debt_col::dk;
+
+constexpr TextColumn party{u"party"};        // the counterparty of the debt
+constexpr TextColumn raw_code{u"raw_code"};  // administrator and the side's code, with blanks, 23 characters
+constexpr FlagColumn monetary{u"monetary"};  // the other account is one of monetary settlements
+constexpr FlagColumn transfer{u"transfer"};  // a row that the reversed rows have handed to the other side
+constexpr IntColumn section{u"section"};
+constexpr TextColumn k_chet{u"k_chet"};  // of the scheme: the accounts of monetary settlements
+
+const Fields debt_fields{text_field(dk, 1),        integer_field(col::rasdel), text_field(col::kod, 9),
+                         text_field(raw_code, 23), integer_field(section),     text_field(party, 254),
+                         amount_field(c2),         amount_field(c55),          amount_field(c5),
+                         amount_field(c6),         amount_field(c77),          amount_field(c7),
+                         amount_field(c8),         amount_field(c9),           logical_field(transfer)};
+const Columns movement{c2, c55, c5, c6, c77, c7, c8, c9};
+
+bool is_219(ConstRow row) {
+    return slice(row[raw_code], 4, 3) == u"219";
+}
+
+QString group_of(ConstRow row) {
+    return slice(row[col::kod], 2, 3);
+}
+
+bool has_movement(ConstRow row) {
+    return std::ranges::any_of(movement,
+                               [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
+}
+
+void zero(Row row, std::initializer_list<AmountColumn> columns) {
+    for (const AmountColumn& column : columns) row[column] = 0;
+}
+
+// The postings that count, summed by all that tells the debts apart. A text keeps only its leading "-", which asks
+// for netting against 30406.
+Table debt_postings(const FillerRun& run) {
+    Postings postings = run.q01.filter(accounts + Columns{prik}, [](ConstRow posting) {
+        return usl191(posting) && !occurs(synthetic(posting[nd]), strio) && !occurs(synthetic(posting[nk]), strio);
+    });
+    postings.update({im}, [](Row posting) { posting[im] = QString(posting[im].startsWith(u'-') ? "-" : ""); });
+    Table rows = postings.summed_by(Columns{nd,   nk,    adm, adm1, rasdd, rasdd1, rasdr,   rasdr1,  cst,   cst1,
+                                            cstv, cstv1, st,  st1,  ist,   ist1,   n_org_d, n_org_k, n_org, im});
+    for (Row posting : rows) {
+        if (posting[n_org_d].isEmpty() && posting[n_org_k].isEmpty()) {
+            posting[n_org_d] = posting[n_org];
+            posting[n_org_k] = posting[n_org];
+        }
+    }
+    return rows;
+}
+
+// The budget's own file repeats, as opening balances, what the financial body's transfers and its 30305 hold.
+void without_repeated_openings(const FillerRun& run, Table& postings) {
+    if (!run.pruf || run.context.OrgType() != OrganisationType::financial_body || run.finn != run.context.inn()) return;
+    for (Row posting : postings) {
+        if (is_turnover(posting)) continue;
+        const QString only = posting[nd].isEmpty() ? posting[nk] : posting[nd];
+        if (posting[n_org].isEmpty() || occurs(u"Трансферты", posting[n_org]) ||
+            (only.contains(u"30305") && posting[n_org].isEmpty())) {
+            posting[gsum] = 0;
+        }
+    }
+}
+
+// A balance account that ends in "000" takes the КОСГУ of its posting: 40160 that of the expense, 40140 the last
+// three characters of the income code.
+void complete_kosgu(Table& postings) {
+    const auto complete = [](Row posting, const PostingSide& side) {
+        const QString account = posting[side.account].trimmed();
+        if (!account.endsWith(u"000")) return;
+        const QString kind = slice(account, 2, 4);
+        if (kind == u"4016" && !is_blank(posting[side.kosgu])) {
+            posting[side.account] = account.left(6) + posting[side.kosgu].trimmed();
+        } else if (kind == u"4014" && !is_blank(posting[side.income])) {
+            posting[side.account] = account.left(6) + posting[side.income].trimmed().right(3);
+        }
+    };
+    for (Row posting : postings) {
+        for (const PostingSide& side : both_sides) complete(posting, side);
+    }
+}
+
+// All sources of one account take one code: that of its opening balance, where it has one.
+void one_source_code(Table& postings, const QSet<QString>& shown) {
+    std::vector<std::size_t> credits, debits;
+    for (ConstRow posting : postings) {
+        if (!posting[ist1].isEmpty() && shown.contains(synthetic(posting[nk]))) credits.push_back(posting.index());
+    }
+    for (ConstRow posting : postings) {
+        if (!posting[ist].isEmpty() && shown.contains(synthetic(posting[nd]))) debits.push_back(posting.index());
+    }
+    std::vector<std::size_t> listed = credits;
+    listed.insert(listed.end(), debits.begin(), debits.end());
+    if (listed.empty()) return;
+
+    const auto first_where = [&](auto test) -> std::optional<std::size_t> {
+        const auto found = std::ranges::find_if(listed, [&](std::size_t index) { return test(postings[index]); });
+        return found == listed.end() ? std::nullopt : std::optional(*found);
+    };
+    QString account, code;
+    if (const auto opening = first_where([](ConstRow posting) { return posting[nk].isEmpty(); })) {
+        account = postings[*opening][nd];
+        code = postings[*opening][ist];
+    } else if (const auto credit_opening = first_where([](ConstRow posting) { return posting[nd].isEmpty(); })) {
+        account = postings[*credit_opening][nk];
+        code = postings[*credit_opening][ist1];
+    } else {
+        account = postings[listed.front()][nd];
+        code = postings[listed.front()][ist];
+    }
+    const QString reference = synthetic(account);
+    for (Row posting : postings) {
+        if (synthetic(posting[nd]) == reference && !posting[ist].isEmpty()) posting[ist] = code;
+        if (synthetic(posting[nk]) == reference && !posting[ist1].isEmpty()) posting[ist1] = code;
+    }
+}
+
+QString analytics_key(ConstRow posting, const PostingSide& side) {
+    QString key;
+    for (const TextColumn& part : {side.administrator, side.section, side.article, side.kind, side.kosgu, side.income,
+                                   side.source, side.party}) {
+        key += posting[part].trimmed() + u'|';
+    }
+    return key;
+}
+
+// What an account of the form has with 30406 in postings marked "-" counts by its difference, per the analytics of
+// the account's side.
+void net_against_30406(Table& postings, const QSet<QString>& shown) {
+    if (!postings.any(equals(im, "-"))) return;
+    struct Group {
+        Decimal debited, credited;
+        std::optional<std::size_t> first_debit, first_credit;
+    };
+    for (const QString& account : shown) {
+        QHash<QString, Group> groups;
+        std::vector<std::size_t> netted;
+        for (ConstRow posting : postings) {
+            if (posting[im] != u"-") continue;
+            const bool debits = synthetic(posting[nd]) == account && posting[nk].contains(r30406);
+            const bool credits = synthetic(posting[nk]) == account && posting[nd].contains(r30406);
+            if (!debits && !credits) continue;
+            Group& group = groups[analytics_key(posting, debits ? debit_side : credit_side)];
+            (debits ? group.debited : group.credited) += posting[gsum];
+            auto& first = debits ? group.first_debit : group.first_credit;
+            if (!first) first = posting.index();
+            netted.push_back(posting.index());
+        }
+        for (const std::size_t index : netted) postings[index][gsum] = 0;
+        for (const Group& group : groups) {
+            if (group.debited > group.credited) {
+                postings[*group.first_debit][gsum] = group.debited - group.credited;
+            } else if (group.first_credit) {
+                postings[*group.first_credit][gsum] = group.credited - group.debited;
+            }
+        }
+    }
+}
+
+// The income accounts of 40140 name the payer of the income.
+void parties_of_40140(Table& postings) {
+    for (Row posting : postings) {
+        if (posting[n_org].isEmpty()) continue;
+        if (posting[nd].contains(u"40140") && posting[n_org_d].isEmpty() && !posting[nk].isEmpty()) {
+            posting[n_org_d] = posting[n_org];
+        }
+        if (posting[nk].contains(u"40140") && posting[n_org_k].isEmpty() && !posting[nd].isEmpty()) {
+            posting[n_org_k] = posting[n_org];
+        }
+    }
+}
+
+// The section and the code of one side of a posting: its income code, else its expense, else its source.
+std::pair<int, QString> code_of(ConstRow posting, const PostingSide& side) {
+    const QString administrator = padded(posting[side.administrator], 3);
+    if (!posting[side.income].isEmpty()) return {1, administrator + padded(posting[side.income], 17) + "   "};
+    if (!posting[side.section].isEmpty()) {
+        return {2, administrator + padded(posting[side.section], 4) + padded(posting[side.article], 10) +
+                       padded(posting[side.kind], 3) + padded(posting[side.kosgu], 3)};
+    }
+    if (!posting[side.source].isEmpty()) return {3, administrator + padded(posting[side.source], 17) + "   "};
+    return {0, QString()};
+}
+
+// The debts of each rule's side, with the turnovers as increase and decrease of the debt.
+Table debt_movements(const FillerRun& run, const Table& postings, const QString& kind_digits) {
+    const QString listed =
+        run.table(u"templ69")
+            .first(k_chet, [](ConstRow line) { return line[debt_col::rasdeln] == 1 && !is_blank(line[k_chet]); })
+            .value_or(QString());
+    const Table balances = balances_from_postings(
+        run.context, postings, account_rules(run.table(u"ndnk"), u"169"),
+        {.accounts = same_as_rule(5),
+         .admits = [&](const RuleMatch& match) { return occurs(match.account().left(1), kind_digits); },
+         .fields = {text_field(col::kod, 9), integer_field(section), text_field(raw_code, 23), text_field(party, 254),
+                    logical_field(monetary)},
+         .describe =
+             [&](Row row, const RuleMatch& match) {
+                 row[col::kod] = debt_account(match.account());
+                 const auto [number, code] = code_of(match.posting, match.side);
+                 row[section] = number;
+                 row[raw_code] = code;
+                 row[party] = match.posting[match.side.party];
+                 const QString other = match.other_account();
+                 row[monetary] = !other.isEmpty() && occurs(synthetic(other), listed);
+             },
+         .key = {col::kod, section, raw_code, party, monetary}});
+
+    Table rows(debt_fields);
+    for (ConstRow balance : balances) {
+        const Row row = rows.append(balance);
+        row[c9] = balance[balance_col::closing];
+        row[c2] = balance[balance_col::opening];
+        const bool is_debit = balance[post::dk] == debit_side.dk;
+        const Decimal turnover = balance[is_debit ? balance_col::debit_turnover : balance_col::credit_turnover];
+        if (turnover.is_zero()) continue;
+        const bool of_class_2 = account_class(row[col::kod]) == u"2" && !is_219(row);
+        const bool increases = is_debit == of_class_2;
+        const bool is_monetary = balance[monetary];
+        row[increases ? c55 : c77] = turnover;
+        row[increases ? (is_monetary ? c5 : c6) : (is_monetary ? c7 : c8)] = turnover;
+    }
+    return rows;
+}
+
+// Temporary disposal has no budget codes on 30401 where the chart gives the account no section.
+void without_codes_on_30401(const FillerRun& run, Table& rows, const QString& kind_digits) {
+    if (!kind_digits.contains(u'3')) return;
+    const auto account = run.table(u"pbchet").find([](ConstRow row) { return row[col::chet].contains(u"30401"); });
+    if (account && (*account)[col::rasdel] != 0) return;
+    rows.update([](ConstRow row) { return row[col::kod].contains(u"30401"); },
+                [](Row row) {
+                    row[section] = 0;
+                    row[raw_code] = no_code.toString();
+                });
+}
+
+// Each debt as a candidate of both sides; a balance stays on its account's own side while it is positive, and goes
+// over to the other one, as a positive amount, when it is negative.
+Table candidates(const Table& movements, const DebtSide& side) {
+    Table sums = movements.sum_by({section, col::kod, raw_code, party}, movement);
+    Table both(debt_fields);
+    for (const QStringView of_side : {debtors, creditors}) {
+        for (ConstRow sum : sums) {
+            const Row row = both.append(sum);
+            row[dk] = of_side.toString();
+        }
+    }
+    const auto by_sign = [&](Row row, const AmountColumn& balance) {
+        const QString account = row[col::kod];
+        if (!side.lists(account)) return;
+        const bool is_natural = (row[dk] == debtors) == (account_class(account) == u"2");
+        if (balance == c9 && account_class(account) == u"2" && is_219(row) && row[dk] == creditors) {
+            row[c9] = abs(row[c9]);
+            return;
+        }
+        const Decimal value = row[balance];
+        if (value >= 0) {
+            if (!is_natural) row[balance] = 0;
+        } else {
+            row[balance] = is_natural ? Decimal() : -value;
+        }
+    };
+    for (Row row : both) by_sign(row, c9);
+    for (Row row : both) by_sign(row, c2);
+    return both;
+}
+
+void clear_turnovers(Row row) {
+    for (const ColumnName& column : debt_turnovers) row[AmountColumn(column)] = 0;
+}
+
+void clean_up(Table& rows, const DebtSide& side) {
+    for (Row row : rows) {
+        const QString account = row[col::kod], of_class = account_class(account);
+        const bool without_balances = row[c2].is_zero() && row[c9].is_zero();
+        const bool is_debtors = row[dk] == debtors;
+        if (is_debtors && of_class != u"2" && without_balances) clear_turnovers(row);
+        if (!is_debtors && of_class == u"2" && !is_219(row) && without_balances) clear_turnovers(row);
+        if (is_debtors && of_class == u"2" && is_219(row)) {
+            clear_turnovers(row);
+            zero(row, {c2, c9});
+        }
+        if (without_balances && row[c55] != row[c77] && synthetic(account) != u"40140") clear_turnovers(row);
+        const bool is_natural = (is_debtors) == (of_class == u"2");
+        if (!is_natural && !side.lists(account, true)) {
+            clear_turnovers(row);
+            zero(row, {c2, c9});
+        }
+    }
+}
+
+void exchange_increase_and_decrease(Table& rows, const DebtSide& side) {
+    for (Row row : rows) {
+        const QString of_class = account_class(row[col::kod]);
+        const bool is_turned = (row[dk] == creditors && of_class == u"2") || (row[dk] == debtors && of_class == u"3");
+        if (!is_turned || !side.lists(row[col::kod]) || is_219(row) || !(row[c2] > 0 || row[c9] > 0)) continue;
+        const Decimal c5_ = row[c5], c6_ = row[c6], c55_ = row[c55];
+        row[c5] = row[c7];
+        row[c7] = c5_;
+        row[c6] = row[c8];
+        row[c8] = c6_;
+        row[c55] = row[c77];
+        row[c77] = c55_;
+    }
+}
+
+struct Values {
+    Decimal x2, x5, x6, x7, x8, x9, x55, x77;
+
+    static Values of(ConstRow row) {
+        return {row[c2], row[c5], row[c6], row[c7], row[c8], row[c9], row[c55], row[c77]};
+    }
+};
+
+QString twin_key(ConstRow row) {
+    return row[col::kod].trimmed() + u'|' + row[raw_code] + u'|' + row[party];
+}
+
+// How a decrease of `total` is spread over its monetary and other parts `a` and `b`, as the pairing does it on a
+// natural row: `over` is the other side's balance.
+void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
+                    const Decimal& b, const Decimal& total, const Decimal& over) {
+    if (a.is_zero() && !b.is_zero()) {
+        row[b_column] = total;
+    } else if (b.is_zero() && !a.is_zero()) {
+        row[a_column] = total;
+    } else if (!a.is_zero() && !b.is_zero()) {
+        if (a > b && a > over) {
+            row[a_column] = a - over;
+        } else if (b > a && b > over) {
+            row[b_column] = b - over;
+        } else if (b < over && a < over) {
+            row[a > b ? a_column : b_column] = total;
+            row[a > b ? b_column : a_column] = 0;
+        } else if (a > b) {
+            row[b_column] = b - total;
+        } else {
+            row[a_column] = a - total;
+        }
+    }
+}
+
+// The same on an opposite row, which keeps only `total`.
+void spread_opposite(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
+                     const Decimal& b, const Decimal& total) {
+    if (a.is_zero() && !b.is_zero()) {
+        row[b_column] = total;
+    } else if (b.is_zero() && !a.is_zero()) {
+        row[a_column] = total;
+    } else if (!a.is_zero() && !b.is_zero()) {
+        if (a > b && a > total) {
+            row[a_column] = total;
+            row[b_column] = 0;
+        } else if (b > a && b > total) {
+            row[b_column] = total;
+            row[a_column] = 0;
+        } else if (b < total && a < total) {
+            if (a > b) {
+                row[b_column] = total - b;
+            } else {
+                row[a_column] = total - a;
+            }
+        } else {
+            row[a > b ? a_column : b_column] = total;
+            row[a > b ? b_column : a_column] = 0;
+        }
+    }
+}
+
+// A debt that stands on both sides is told by each side what the other holds.
+void pair_with_other_side(Table& rows, const DebtSide& side) {
+    const Table before = rows;
+    QHash<QString, std::array<Decimal, 4>> others[2];  // by side: T2, T9, T55, T77
+    for (ConstRow row : before) {
+        auto& sums = others[row[dk] == debtors ? 0 : 1][twin_key(row)];
+        sums[0] += row[c2];
+        sums[1] += row[c9];
+        sums[2] += row[c55];
+        sums[3] += row[c77];
+    }
+    for (Row row : rows) {
+        if (row[dk] != side.dk || is_219(row)) continue;
+        const Values x = Values::of(before[row.index()]);
+        const auto found = others[row[dk] == debtors ? 1 : 0].value(twin_key(row));
+        const Decimal t2 = found[0], t9 = found[1], t55 = found[2], t77 = found[3];
+        const Decimal p = t55 - t9, q = t77 - t2;
+        Decimal y55 = x.x55, y77 = x.x77;
+        if (x.x55 < 0) {
+            y77 = x.x77 - x.x55;
+            if (y77 < 0) y55 = x.x55 - x.x77;
+        }
+        const Decimal e = x.x2 + x.x55 - x.x77;
+        const QString account = row[col::kod];
+        const bool is_natural = side.is_natural_for(account);
+        const bool listed = side.lists(account);
+
+        if (side.lists(account, true) && !x.x2.is_zero() && y77 > x.x2 && e != x.x9 && !t9.is_zero()) {
+            if (is_natural) {
+                row[c77] = p;
+                spread_natural(row, c7, c8, x.x7, x.x8, p, t9);
+            } else {
+                zero(row, {c5, c6, c55});
+                row[c77] = x.x2;
+                spread_opposite(row, c7, c8, x.x7, x.x8, x.x2);
+            }
+        }
+        if (listed && !x.x9.is_zero() && y55 > x.x9 && e != x.x9 && !t2.is_zero()) {
+            if (is_natural) {
+                row[c55] = q;
+                spread_natural(row, c5, c6, x.x5, x.x6, q, t2);
+            } else {
+                zero(row, {c7, c8, c77});
+                row[c55] = x.x9;
+                spread_opposite(row, c5, c6, x.x5, x.x6, x.x9);
+            }
+        }
+        if (listed && t9.is_zero() && t2.is_zero() && x.x9 == x.x2 && !x.x2.is_zero() && y55 == y77 && !t77.is_zero() &&
+            !t55.is_zero()) {
+            clear_turnovers(row);
+        }
+    }
+}
+
+bool is_reversed(ConstRow row) {
+    const QString group = group_of(row), account = synthetic(row[col::kod]);
+    if (row[dk] == debtors) return group == u"303";
+    return (one_of(group, u"205", u"208", u"209") || one_of(account, u"21011", u"21012")) && !is_219(row);
+}
+
+// How an amount of a debt's movement is put into its monetary part `a` and its other part `b`, which held `was_a`
+// and `was_b`: into the only one that had an amount; with both, the first that exceeds it takes it whole, else one
+// takes what the other leaves of it.
+void spread_capped(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
+                   const Decimal& amount) {
+    if (was_a.is_zero() || was_b.is_zero()) {
+        if (!was_a.is_zero()) row[a] = amount;
+        if (!was_b.is_zero()) row[b] = amount;
+    } else if (was_a > amount) {
+        row[a] = amount;
+        row[b] = 0;
+    } else if (was_b > amount) {
+        row[b] = amount;
+        row[a] = 0;
+    } else if (was_a > was_b) {
+        row[b] = amount - was_a;
+    } else {
+        row[a] = amount - was_b;
+    }
+}
+
+// The same, where with both the larger part is tried first.
+void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
+                      const Decimal& amount) {
+    if (was_a.is_zero() || was_b.is_zero()) return spread_capped(row, a, b, was_a, was_b, amount);
+    const bool a_first = was_a > was_b;
+    const AmountColumn& larger = a_first ? a : b;
+    const AmountColumn& smaller = a_first ? b : a;
+    const Decimal& was_larger = a_first ? was_a : was_b;
+    if (was_larger > amount) {
+        row[larger] = amount;
+        row[smaller] = 0;
+    } else {
+        row[smaller] = amount - was_larger;
+    }
+}
+
+// Debts whose account lies on the other side by nature: their increase beyond the balance, or their decrease beyond
+// the opening, goes to the other side.
+void hand_over_reversed(Table& rows) {
+    QSet<QString> keys[2];
+    for (ConstRow row : rows) keys[row[dk] == debtors ? 0 : 1].insert(twin_key(row));
+    Table added = rows.structure();
+    for (Row row : rows) {
+        if (!is_reversed(row)) continue;
+        const Values w = Values::of(row);
+        const bool has_twin = keys[row[dk] == debtors ? 1 : 0].contains(twin_key(row));
+        const auto copy = [&]() {
+            const Row other = added.append(row);
+            other[dk] = (row[dk] == debtors ? creditors : debtors).toString();
+            return other;
+        };
+        if (w.x55 > w.x9 && !w.x9.is_zero() && w.x2.is_zero()) {
+            row[c55] = w.x9;
+            zero(row, {c77, c7, c8});
+            spread_capped(row, c5, c6, w.x5, w.x6, w.x9);
+            if (has_twin) continue;
+            const Row other = copy();
+            other[c55] = w.x77;
+            other[c5] = w.x7;
+            other[c6] = w.x8;
+            other[c77] = w.x55 - w.x9;
+            other[c7] = w.x5 - row[c5];
+            other[c8] = w.x6 - row[c6];
+            other[c9] = 0;
+        } else if (w.x77 > w.x2 && !w.x2.is_zero() && w.x9.is_zero()) {
+            row[c77] = w.x2;
+            zero(row, {c55, c5, c6});
+            spread_capped(row, c7, c8, w.x7, w.x8, w.x2);
+            if (has_twin) continue;
+            const Row other = copy();
+            other[c55] = w.x77 - w.x2;
+            other[c5] = w.x7 - row[c7];
+            other[c6] = w.x8 - row[c8];
+            other[c77] = w.x55;
+            other[c7] = w.x5;
+            other[c8] = w.x6;
+            other[c2] = 0;
+        } else if (w.x9 > w.x2 && !w.x9.is_zero() && !w.x2.is_zero()) {
+            row[c55] = w.x9 - w.x2;
+            zero(row, {c77, c7, c8});
+            spread_by_larger(row, c5, c6, w.x5, w.x6, w.x9 - w.x2);
+            const Row other = copy();
+            other[c55] = w.x77;
+            other[c5] = w.x7;
+            other[c6] = w.x8;
+            other[c77] = w.x77;
+            other[c7] = w.x5 - row[c5];
+            other[c8] = w.x6 - row[c6];
+            zero(other, {c2, c9});
+            other[transfer] = true;
+        } else if (w.x2 > w.x9 && !w.x9.is_zero() && !w.x2.is_zero()) {
+            row[c77] = w.x2 - w.x9;
+            zero(row, {c55, c5, c6});
+            spread_by_larger(row, c7, c8, w.x7, w.x8, w.x2 - w.x9);
+            const Row other = copy();
+            other[c55] = w.x55;
+            other[c5] = w.x7 - row[c7];
+            other[c6] = w.x8 - row[c8];
+            other[c77] = w.x55;
+            other[c7] = w.x5;
+            other[c8] = w.x6;
+            zero(other, {c2, c9});
+            other[transfer] = true;
+        }
+    }
+    rows.append(added);
+}
+
+// A turnover without balances that came out negative belongs to the other side, with its sign changed.
+void flip_negative_turnovers(Table& rows, const DebtSide& side) {
+    const auto flips = [&](ConstRow row, QStringView of_side) {
+        return row[dk] == of_side && !row[transfer] && side.lists(row[col::kod]) && row[c2].is_zero() &&
+               row[c9].is_zero() && std::ranges::any_of(debt_turnovers, [&](const ColumnName& column) {
+                   return row[AmountColumn(column)] < 0;
+               });
+    };
+    const auto flip = [](Row row, QStringView to) {
+        row[dk] = to.toString();
+        for (const ColumnName& column : debt_turnovers) row[AmountColumn(column)] = -row[AmountColumn(column)];
+    };
+    for (Row row : rows) {
+        if (flips(row, creditors)) flip(row, debtors);
+    }
+    for (Row row : rows) {
+        if (flips(row, debtors)) flip(row, creditors);
+    }
+}
+
+// The rows of the form's side, as the form shows them.
+Table side_rows(const FillerRun& run, const Table& movements, const DebtSide& side, const DebtCodes& codes) {
+    Table rows = candidates(movements, side);
+    clean_up(rows, side);
+    rows = rows.filter(has_movement).sum_by({dk, col::rasdel, col::kod, raw_code, section, party});
+    exchange_increase_and_decrease(rows, side);
+    pair_with_other_side(rows, side);
+    hand_over_reversed(rows);
+    flip_negative_turnovers(rows, side);
+
+    rows.rename_column(section, rasdell);
+    rows.rename_column(raw_code, kodbk);
+    codes.prepare(rows, run.table(u"dohod"));
+    codes.shape(rows);
+    for (Row row : rows) {
+        if (!one_of(group_of(row), u"206", u"302")) zero(row, {c6, c8});
+    }
+    const Table sums = rows.filter(has_movement).sum_by({dk, col::rasdel, col::kod, kodbk, rasdell}, movement);
+
+    const DebtAccounts accounts(run.table(u"pbchet"), run.table(u"pril69"), side, run.kind.vbd);
+    const auto is_kept = [&](ConstRow row) {
+        if (row[dk] != side.dk) return false;
+        if (synthetic(row[col::kod]) == r30406 && row[c2].is_zero() && row[c9].is_zero()) return false;
+        return row[col::kod].contains(u"40140") ? accounts.admits_beginning(row[col::kod])
+                                                : accounts.admits(row[col::kod]);
+    };
+    Table kept = run.context.folder().structure(u"g_169");
+    for (ConstRow sum : sums) {
+        if (!is_kept(sum)) continue;
+        const Row row = kept.append(sum);
+        row[rasdeln] = 1;
+        row[col::rasdel] = 0;
+        row[col::str_num] = 1;
+        row[col::org_id] = run.orgid();
+        row[col::month_n] = run.month;
+    }
+    return kept;
+}
+
+}  // namespace
+
+Filling zap169(FillerRun& run) {
+    if (run.orgid() == 0) return Filling::no_data();
+    const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
+
+    Table postings = debt_postings(run);
+    without_repeated_openings(run, postings);
+    complete_kosgu(postings);
+    QSet<QString> shown;
+    for (ConstRow account : run.table(u"pbchet")) {
+        if (account.get(FlagColumn(u"show_flag2")).value_or(false)) shown.insert(synthetic(account[col::chet]));
+    }
+    one_source_code(postings, shown);
+    net_against_30406(postings, shown);
+    parties_of_40140(postings);
+
+    Table movements = debt_movements(run, postings, kind_digits);
+    without_codes_on_30401(run, movements, kind_digits);
+
+    const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
+    const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
+    Table rows = run.context.folder().structure(u"g_169");
+    for (const QStringView of_side : {debtors, creditors}) {
+        rows.append(side_rows(run, movements, DebtSide::of(of_side, run.table(u"templ30")), codes));
+    }
+    return {.rows = rows,
+            .organisations = {run.orgid()},
+            .replaced = [](ConstRow row) { return row[rasdeln] == 1; },
+            .counted = !movements.empty(),
+            .netdan = rows.empty()};
+}
+
+}  // namespace zelmina
