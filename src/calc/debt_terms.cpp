@@ -20,7 +20,7 @@ QString without_blanks(QString code) {
 }  // namespace
 
 QString debt_account(QStringView account) {
-    return u'0' + slice(account, 2, 5) + (account_class(account) == u"4" ? slice(account, 7, 3) : u"000"_s);
+    return chart_digit + slice(account, 2, 5) + (account_class(account) == u"4" ? slice(account, 7, 3) : u"000"_s);
 }
 
 DebtSide DebtSide::of(QStringView dk, const Table& templ30) {

@@ -4,7 +4,8 @@
 // are shaped. The calculation from postings, the sum of the members, the import and the totals all read them here.
 //
 // An account is the digit of the kind of support, the synthetic account (its class at 2, its group at 2 to 4) and
-// the КОСГУ; a debt keeps its account as "0" + the synthetic account + "000", and the КОСГУ only on class 4.
+// the КОСГУ. A debt keeps its account as the chart of accounts has it, under the chart's digit: "1" + the synthetic
+// account + "000", and its КОСГУ only on class 4. The print and the exports put the organisation's digit in place.
 
 #include <QSet>
 
@@ -45,7 +46,9 @@ inline const Columns debt_exclusions{debt_col::ckor55, debt_col::ckor5, debt_col
 inline constexpr QStringView debtors = u"д", creditors = u"к";
 inline constexpr QStringView no_code = u"00000000000000000000";
 
-// "0" + the synthetic account, and the КОСГУ on class 4, "000" on the others.
+inline constexpr QChar chart_digit = u'1';
+
+// The chart's digit + the synthetic account, and the КОСГУ on class 4, "000" on the others.
 QString debt_account(QStringView account);
 // The class of an account: "2", "3" or "4".
 inline QString account_class(QStringView account) {

@@ -1,0 +1,288 @@
+// 0503169 part 1: where its lines come from in a new report and the code pickers, its print and its copy for
+// Keysystems.
+
+#include "app/row_terms.h"
+#include "calc/account_codes.h"
+#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f169/part1.h"
+#include "storage/year_folder.h"
+
+namespace zelmina::f169 {
+namespace {
+
+using namespace debt_col;
+
+constexpr TextColumn kod1{u"kod1"};  // the code as it is printed
+constexpr TextColumn ch_name{u"ch_name"};
+constexpr FlagColumn voc_prin{u"voc_prin"}, voc_191{u"voc_191"}, voc_pr1{u"voc_pr1"}, voc_name{u"voc_name"};
+constexpr FlagColumn show_flag2{u"show_flag2"};
+constexpr TextColumn vfo{u"vfo"}, vid{u"vid"};
+
+const Message without_codes{"В схеме отчета установлен режим без кодов БК", " "};
+
+bool has_any(ConstRow row, const Columns& columns) {
+    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
+}
+
+bool is_detail_or_account_total(ConstRow row) {
+    return one_of(row[col::rasdel], 0, 2);
+}
+
+void zero(Row row, const Columns& columns) {
+    for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
+}
+
+// The name of a print template: "f_169", "1" by instruction 191n or "0", "0" on one sheet, "n" with account names.
+QString template_of(bool by_191, bool on_one_sheet, bool with_names) {
+    const QString stem = by_191 ? "f_1691" : "f_1690";
+    return with_names ? stem + "n" : on_one_sheet ? stem + "0" : stem;
+}
+
+std::vector<PrintColumn> heading_columns(bool with_names) {
+    std::vector<PrintColumn> columns{print_code(col::kod, u"Номер (код) счета бюджетного учета", 12)};
+    if (with_names) columns.push_back(print_name(ch_name, u"Наименование счета", 30));
+    columns.push_back(print_code(kod1, u"Код по бюджетной классификации", 22));
+    return columns;
+}
+
+std::vector<PrintColumn> movement_columns() {
+    return {print_amount(c2, u"Сумма задолженности на начало года|всего"),
+            print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
+            print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
+            print_amount(c5, u"Изменение задолженности|увеличение|денежные расчеты"),
+            print_amount(c6, u"Изменение задолженности|увеличение|неденежные расчеты"),
+            print_amount(c7, u"Изменение задолженности|уменьшение|денежные расчеты"),
+            print_amount(c8, u"Изменение задолженности|уменьшение|неденежные расчеты")};
+}
+
+std::vector<PrintColumn> closing_columns() {
+    return {print_amount(c9, u"Сумма задолженности на конец отчетного периода|всего"),
+            print_amount(c10, u"Сумма задолженности на конец отчетного периода|из нее долгосрочная"),
+            print_amount(c11, u"Сумма задолженности на конец отчетного периода|из нее просроченная"),
+            print_amount(c12, u"Сумма задолженности на конец аналогичного периода прошлого года|всего"),
+            print_amount(c13, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее долгосрочная"),
+            print_amount(c14, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее просроченная")};
+}
+
+}  // namespace
+
+std::vector<PrintTemplate> f_1691::prints() const {
+    std::vector<PrintTemplate> templates;
+    for (const bool by_191 : {true, false}) {
+        for (const auto& [on_one_sheet, with_names] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            PrintTemplate print{.templ_name = template_of(by_191, on_one_sheet, with_names),
+                                .title = "СВЕДЕНИЯ по дебиторской и кредиторской задолженности",
+                                .okud = "0503169",
+                                .header = PrintTemplate::Header::appendix};
+            const QString heading = "<TEXT17> задолженность";
+            std::vector<PrintColumn> first = heading_columns(with_names), second = first;
+            const std::vector<PrintColumn> movement = movement_columns(), closing = closing_columns();
+            first.insert(first.end(), movement.begin(), movement.end());
+            if (on_one_sheet || with_names) {
+                first.insert(first.end(), closing.begin(), closing.end());
+                print.sheets = {{heading, first}};
+            } else {
+                second.insert(second.end(), closing.begin(), closing.end());
+                print.sheets = {{heading, first}, {heading, second}};
+            }
+            templates.push_back(print);
+        }
+    }
+    return templates;
+}
+
+// The template and the rows as the scheme's print options say.
+Printout f_1691::print_proc(const Table& shown) const {
+    const Table& scheme = this->scheme();
+    const auto option = [&](const FlagColumn& name) { return scheme.first(name).value_or(false); };
+    const bool by_191 = option(voc_191), on_one_sheet = option(voc_pr1), with_names = option(voc_name);
+
+    Table rows = shown;
+    rows.add_columns({text_field(kod1, 20), text_field(ch_name, 254)});
+    if (by_191) {
+        rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
+        rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+    }
+    QHash<QString, QString> names;
+    for (ConstRow account : folder().read(u"pbchet")) names.insert(account[col::chet].trimmed(), account[ch_name]);
+    for (Row row : rows) {
+        const QString code = row[kodbk];
+        row[kod1] = option(voc_prin) ? code : code.mid(3);
+        row[kodbk] = row[kod1];
+        const QString account = row[col::kod].right(9);
+        row[ch_name] = names.value(vbd() + account.mid(1));
+        if (!row[col::kod].startsWith(u"Всего")) {
+            row[col::kod] = row[col::kod].left(row[col::kod].size() - 9) + vbd() + account.mid(1);
+        }
+    }
+    const QString templ_name = template_of(by_191, on_one_sheet, with_names);
+    if (on_one_sheet || with_names) return {.templ_name = templ_name, .tables = {rows}};
+    return {.templ_name = templ_name, .tables = {rows, rows}};
+}
+
+// The copy for Keysystems: accounts with the digit of budget activity, no columns of last year on the lines of
+// accounts, the administrator as its settings say, and the totals under their key codes.
+KeysystemsSteps f_1691::keysystems_steps() {
+    return unless_empty({
+        {"accounts of budget activity",
+         {},
+         [](Table rows, KeysystemsExport&) {
+             rows.update(is_detail, [](Row row) { row[col::kod] = overlay(row[col::kod], 1, u"1"); });
+             return rows;
+         }},
+        {"last year only on the synthetic totals",
+         {},
+         [](Table rows, KeysystemsExport&) {
+             rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
+             rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+             return rows;
+         }},
+        {"administrators",
+         {},
+         [this](Table rows, KeysystemsExport& run) {
+             const QString administrator = run.flags.administrator(context().kppp());
+             if (administrator.isEmpty()) return rows;
+             rows.update(is_detail, [&](Row row) {
+                 const QString code = row[kodbk];
+                 if (code.isEmpty() || (administrator != u"000" && code.trimmed().count(u'0') == code.trimmed().size()))
+                     return;
+                 row[kodbk] = overlay(code, 1, administrator);
+             });
+             return rows;
+         }},
+        {"totals under key codes",
+         {},
+         [](Table rows, KeysystemsExport&) {
+             rows.update(is_total, [](Row row) {
+                 row[col::kod] = row[col::rasdel] == 4 ? u"888888888"_s : u'1' + row[col::kod].right(8);
+                 row[kodbk] = QString(20, u'8');
+             });
+             return rows;
+         }},
+    });
+}
+
+// A new report offers last year's balances, then the last quarter's, and else takes the lines that others have.
+void f_1691::new_templ() {
+    const QString side = side_of(*this);
+    const bool keeps_codes = part_lines(scheme(), 1).first(scheme_col::voc_bk).value_or(false);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    const auto carried = [&](const Table& saved, const Columns& from, const Columns& into) {
+        Table lines = rows().structure();
+        for (ConstRow line : saved) {
+            if (!is_detail(line) || line[dk] != side || line[rasdeln] != 1 || !has_any(line, from)) continue;
+            const Row row = lines.append();
+            row.assign(line, {dk, rasdeln, col::rasdel, rasdell, col::kod, col::str_num, kodbk});
+            if (!keeps_codes) row[kodbk] = QString();
+            if (keeps_codes && !keeps_administrator && !row[kodbk].isEmpty())
+                row[kodbk] = overlay(row[kodbk], 1, u"000");
+            for (std::size_t i = 0; i < from.size(); ++i) row[AmountColumn(into[i])] = line[AmountColumn(from[i])];
+            row[col::org_id] = org_id();
+            row[col::month_n] = month();
+        }
+        return lines;
+    };
+
+    Table lines = rows().structure();
+    bool is_carried = false;
+    if (const auto same_month = last_year_rows(context(), u"g_169", organisation(), month())) {
+        lines.append(carried(*same_month, {c9, c10, c11}, {c12, c13, c14}));
+        if (month() >= 3) {
+            if (const auto december = last_year_rows(context(), u"g_169", organisation(), 12)) {
+                lines.append(carried(*december, {c9, c10, c11}, {c2, c3, c4}));
+            }
+        }
+        if (!lines.empty() &&
+            dialogs().confirm({"Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?"})) {
+            set_rows(lines);
+            is_carried = true;
+        }
+    }
+    if (month() >= 4) {
+        const Table quarter = carried(own_form(saved_rows(month() - 3)), {c2, c3, c4}, {c2, c3, c4});
+        if (!quarter.empty() &&
+            dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий квартал?"})) {
+            Table kept = is_carried ? rows() : rows().structure();
+            kept.update({}, [](Row row) { zero(row, {c2, c3, c4}); });
+            kept.append(quarter);
+            set_rows(kept);
+            is_carried = true;
+        }
+    }
+    if (!is_carried) {
+        const Table others = folder().read(form().param_str, {.month = month()}).filter([&](ConstRow row) {
+            return is_detail(row) && row[dk] == side && row[rasdeln] == 1;
+        });
+        Table distinct = own_form(others.distinct({rasdell, col::rasdel, col::kod, kodbk}));
+        for (Row row : distinct) zero(row, debt_amounts + debt_exclusions);
+        if (distinct.empty()) return open_voc(std::nullopt);
+        set_rows(distinct);
+    }
+    run_totals();
+}
+
+// Accounts from the chart, once for each section that they serve; codes from the classifier of the line's section.
+CodePicker f_1691::code_picker(const ColumnName& column) const {
+    const bool is_account = column == col::kod;
+    const auto offer = [this, is_account](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        const Table part = part_lines(scheme(), 1);
+        if (is_account || !current) {
+            const DebtSide side = DebtSide::of(side_of(*this), folder().read(u"templ30"));
+            const DebtAccounts accounts = DebtAccounts::of(folder(), side, vbd());
+            Table offered = folder().read(u"pbchet").structure();
+            for (ConstRow account : folder().read(u"pbchet")) {
+                if (!account[show_flag2] || !accounts.admits(account[col::chet].trimmed())) continue;
+                for (const int digit : account_part::section_digits(account[col::rasdel])) {
+                    if (replaces && current && digit != (*current)[rasdell]) continue;
+                    const Row entry = offered.append(account);
+                    entry[col::rasdel] = digit;
+                }
+            }
+            PickRequest request{.form_voc = "FVoc_Chet", .rows = offered.sorted_by({col::chet, col::rasdel})};
+            if (replaces) request.replaced_code = QString();
+            return PickOffer{.request = request, .take = [replaces](Row row, ConstRow chosen) {
+                                 row[col::kod] = chart_digit + chosen[col::chet].trimmed().mid(1);
+                                 if (replaces) return;
+                                 row[kodbk] = QString();
+                                 row[rasdell] = chosen[col::rasdel];
+                             }};
+        }
+        const int section = (*current)[rasdell];
+        if (!one_of(section, 1, 2, 3) || !part.first(scheme_col::voc_bk).value_or(false)) {
+            return PickOffer{.refusal = without_codes};
+        }
+        const CodeLengths lengths(part, col::rasdel);
+        const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+        const Table pril69 = folder().read(u"pril69");
+        const auto analytics = pril69.find([&](ConstRow row) {
+            return row[vfo].trimmed() == vbd() && row[col::chet].contains(slice((*current)[col::kod], 2, 8)) &&
+                   row[col::rasdel] == section;
+        });
+        const QString endings = analytics ? (*analytics)[vid] : QString();
+        const QString form_voc = section == 1 ? "FVoc_Dohod" : section == 2 ? "FVoc_Ras_cl" : "FVoc_Ist";
+        PickRequest request{.form_voc = form_voc};
+        if (!is_blank(endings)) {
+            request.filter = [endings, section](ConstRow code) {
+                const QString ending = section == 2 ? code[col::vid] : code[col::kod].right(3);
+                return is_detail(code) && occurs(ending, endings);
+            };
+        }
+        if (replaces) request.replaced_code = (*current)[kodbk];
+        return PickOffer{.request = request, .take = [=](Row row, ConstRow chosen) {
+                             QString code = section == 2 ? expense_code(chosen) : chosen[col::kod];
+                             if (!keeps_administrator) code = overlay(code, 1, u"000");
+                             row[kodbk] = lengths.reduce(code, section);
+                             row[rasdell] = section;
+                         }};
+    };
+    return {.offer = offer, .inherited = {col::kod, rasdell, dk, rasdeln}, .order = CodePicker::Order::candkey};
+}
+
+void f_1691::open_voc(const std::optional<CodeCell>& cell) {
+    const ColumnName column = cell ? cell->column : current_column();
+    pick_codes(code_picker(column == kodbk ? kodbk : col::kod), cell ? std::optional(cell->row) : current_row(),
+               cell.has_value());
+}
+
+}  // namespace zelmina::f169
