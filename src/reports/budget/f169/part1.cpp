@@ -53,6 +53,11 @@ bool has_code(ConstRow row) {
     return !row[kodbk].trimmed().isEmpty();
 }
 
+// A code that says something: the twenty "0" of a section without codes do not.
+bool has_real_code(ConstRow row) {
+    return has_code(row) && row[kodbk] != no_code;
+}
+
 QString group_of(ConstRow row) {
     return slice(row[col::kod], 2, 3);
 }
@@ -328,7 +333,7 @@ void f_1691::check_endings(Table& lines, const std::function<bool(int)>& keeps_c
     for (const int section : {1, 2}) {
         if (!keeps_codes(section)) continue;
         mark_rows(lines, ErrorDigit{8}, [&](ConstRow row) {
-            if (row[rasdell] != section || !has_code(row) || !has_current(row)) return false;
+            if (row[rasdell] != section || !has_real_code(row) || !has_current(row)) return false;
             const auto found = analytics.find([&](ConstRow entry) {
                 return entry[col::rasdel] == section &&
                        slice(entry[col::chet].trimmed(), 2, 8) == slice(row[col::kod], 2, 8);
@@ -355,7 +360,7 @@ void f_1691::check_expense_pairs(Table& lines) const {
         if (code != u"0000" && !named.contains(code)) exempt.insert(code);
     }
     mark_rows(lines, ErrorDigit{6}, [&](ConstRow row) {
-        if (row[rasdell] != 2 || !has_code(row) || !has_current(row)) return false;
+        if (row[rasdell] != 2 || !has_real_code(row) || !has_current(row)) return false;
         const QString section = slice(row[kodbk], 4, 4);
         return !exempt.contains(section) && !pairs.contains(section + u'|' + row[kodbk].trimmed().right(3));
     });

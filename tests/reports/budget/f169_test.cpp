@@ -1,0 +1,133 @@
+#include <QDir>
+#include <QFile>
+
+#include "app/turnover_files.h"
+#include "calc/debt_terms.h"
+#include "calc/settlements.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+using namespace settlement_col;
+using testing::ElementsAre;
+
+const std::string supplies = "90101130000000000244", rent = "90111105035050000120";
+const std::string fee = "90111302995050000130";
+const Columns entered{dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c77, c9, c12};
+const Columns shown{col::kod, kodbk, c2, c55, c77, c9, c12, col::id};
+
+class Form169 : public ReportsTest {
+protected:
+    // Rows of "dk|rasdeln|rasdell|kod|kodbk|c2|c55|c77|c9|c12" of the debtors' form.
+    void enter(int org_id, const Lines& lines) { store(u"g_169", org_id, entered, lines); }
+
+    void give_turnover_file(int org_id) {
+        const QString inn = folder().read(u"org").first(col::inn, equals(col::id, org_id)).value();
+        const QString file = turnover_file(main_fil(context, inn).dfoxusf, inn);
+        QDir().mkpath(QFileInfo(file).path());
+        QFile(file).open(QIODevice::WriteOnly);
+    }
+};
+
+TEST_F(Form169, TotalsOfAccountsSyntheticAccountsAndAllDebts) {
+    // The advance has figures of both years; last year's go to a line of their own.
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|0|80", "д|1|1|120531000|" + fee + "|40|0|0|0|0"});
+    const auto report = open("0503169.1_д");
+    // Without a turnover file the debt at the end is what the others make of it: 100 + 50 - 30.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("120531000|" + fee + "|40|0|0|40|0|0", "Итого по коду счета: 120531000||40|0|0|40|0|0",
+                            "Итого по синтетическому коду счета: 120500000||40|0|0|40|0|0",
+                            "120626000||0|0|0|0|80|0",  // last year's figures stand without a code
+                            "120626000|" + supplies + "|100|50|30|120|0|0",
+                            "Итого по коду счета: 120626000||100|50|30|120|80|0",
+                            "Итого по синтетическому коду счета: 120600000||100|50|30|120|80|0",
+                            "Всего задолженности||140|50|30|160|80|0"));
+}
+
+TEST_F(Form169, ASectionWithoutCodesHasOneLineForEachAccount) {
+    set_option(u"templ69", FlagColumn(u"voc_bk"), false, equals(col::rasdel, 2));
+    enter(school,
+          {"д|1|2|120626000|" + supplies + "|100|0|0|100|80", "д|1|2|120626000|90101040000000000244|5|0|0|5|0"});
+    const auto report = open("0503169.1_д");
+    EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("120626000|00000000000000000000|105|0|0|105|80|0"));
+}
+
+TEST_F(Form169, WithATurnoverFileTheClosingDebtIsCheckedNotComputed) {
+    give_turnover_file(school);
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|0|0"});
+    const auto report = open("0503169.1_д");
+    EXPECT_EQ(lines_of(details_of(*report), shown).front(), "120626000|" + supplies + "|100|50|30|0|0|7");
+}
+
+TEST_F(Form169, ChecksMarkTheirDigitsAndOnlyAMissingCodeRefusesTheSave) {
+    context.settings.qmembase.month_bas = 12;
+    store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c9},
+          {"д|1|2|120626000|9010113|10|0|0|10",          // the code is short: 9
+           "д|1|2|120626000|" + supplies + "|0|5|5|5",   // grows by other than cash on an advance: 1
+           "д|1|1|120531000|" + rent + "|7|0|0|7",       // a group of incomes that the account does not take: 8
+           "к|1|2|130406000|" + supplies + "|1|0|0|1"},  // other creditors, in December: 3; not shown: 4
+          12);
+    const auto debtors = open("0503169.1_д", school);
+    EXPECT_THAT(lines_of(details_of(*debtors), {col::kod, kodbk, col::id}),
+                ElementsAre("120531000|" + rent + "|8", "120626000|9010113|9", "120626000|" + supplies + "|1"));
+    const Outcome refused = debtors->save_click();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(stored(u"g_169", school, 12).size(), 4u);  // the refused save has changed nothing
+
+    const auto creditors = open("0503169.1_к", school);
+    EXPECT_THAT(lines_of(details_of(*creditors), {col::kod, col::id}), ElementsAre("130406000|34"));
+    EXPECT_TRUE(creditors->save_click().done);  // digits other than 9 only mark
+}
+
+TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|300|0|400|0"});
+    enter(library, {"д|1|2|120626000|" + supplies + "|20|0|20|0|0", "к|1|2|130226000|" + supplies + "|9|0|0|9|0"});
+    enter(outsider, {"д|1|2|120626000|" + supplies + "|1000|0|0|1000|0"});
+    set_option(u"templ25", z_169, u"120626000"_s, equals(col::chet, "120551000"));
+    Table settlement = rows_of(folder().structure(u"m_125"), {f_chet, col::chet, col::kod, korrch, debit, kod_ppp},
+                               {"120551000|120626000|" + supplies + "|130226000|100|901"});
+    settlement.fill(col::org_id, school);
+    settlement.fill(col::month_n, march);
+    folder().transact([&](Transaction& change) { change.append(u"m_125", settlement); });
+
+    const auto report = open("0503169.1_д", chief);
+    report->calculate();
+    // Of the increase of 300 the 100 settled between members is left out, and without a turnover file the debt at
+    // the end follows: 120 + 200 - 20.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, kodbk, c2, c55, c77, c9, ckor55}),
+                ElementsAre("120626000|" + supplies + "|120|200|20|300|-100"));
+}
+
+TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {
+    const auto report = open("0503169.1_к");
+    Table rows = export_table(*report);
+    rows.append({{dk, u"к"_s},
+                 {rasdeln, 1},
+                 {rasdell, 2},
+                 {col::kod, u"130226000"_s},
+                 {kodbk, QString::fromStdString(supplies)},
+                 {c5, 40}});
+    // Advances are no payables, and a row without a code was dropped unlisted.
+    rows.append({{dk, u"к"_s}, {rasdeln, 1}, {rasdell, 2}, {col::kod, u"120626000"_s}, {c9, 7}});
+    const Outcome outcome = report->take_imported(rows, {});
+    // A package with only the monetary parts of the increase holds its total in them.
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c5, c55}), ElementsAre("130226000|0|40"));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages.front().text,
+              "В отчет 0503169 не будут включены счета, недопустимые для кредиторской задолженности: 120626000");
+}
+
+TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
+    const auto report = open("0503169.1_д");
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_THAT(lines_of(exported, {col::kod, kodbk, c9, c12}),
+                ElementsAre("120626000|" + supplies + "|100|0", "120626000|88888888888888888888|100|0",
+                            "120600000|88888888888888888888|100|80", "888888888|88888888888888888888|100|80"));
+}
+
+}  // namespace
+}  // namespace zelmina
