@@ -61,15 +61,8 @@ Table debt_postings(const FillerRun& run) {
         return usl191(posting) && !occurs(synthetic(posting[nd]), strio) && !occurs(synthetic(posting[nk]), strio);
     });
     postings.update({im}, [](Row posting) { posting[im] = QString(posting[im].startsWith(u'-') ? "-" : ""); });
-    Table rows = postings.summed_by(Columns{nd,   nk,    adm, adm1, rasdd, rasdd1, rasdr,   rasdr1,  cst,   cst1,
-                                            cstv, cstv1, st,  st1,  ist,   ist1,   n_org_d, n_org_k, n_org, im});
-    for (Row posting : rows) {
-        if (posting[n_org_d].isEmpty() && posting[n_org_k].isEmpty()) {
-            posting[n_org_d] = posting[n_org];
-            posting[n_org_k] = posting[n_org];
-        }
-    }
-    return rows;
+    return postings.summed_by(Columns{nd,   nk,    adm, adm1, rasdd, rasdd1, rasdr,   rasdr1,  cst,   cst1,
+                                      cstv, cstv1, st,  st1,  ist,   ist1,   n_org_d, n_org_k, n_org, im});
 }
 
 // The budget's own file repeats, as opening balances, what the financial body's transfers and its 30305 hold.

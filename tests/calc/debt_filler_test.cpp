@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+
+#include "calc/debt_terms.h"
+#include "filler_fixture.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using namespace debt_col;
+using testing::ElementsAre;
+
+using DebtsFromPostings = FromPostings;
+
+const Columns debt_columns{debt_col::dk, col::kod, rasdell, kodbk, c2, c55, c5, c6, c77, c7, c8, c9};
+
+TEST_F(DebtsFromPostings, OpenTurnAndCloseEachDebtOnItsSide) {
+    const Columns columns{nd,      nk,   gsum,   prik, adm,   rasdr,  cst,    cstv,
+                          n_org_d, adm1, rasdr1, cst1, cstv1, rasdd1, n_org_k};
+    const std::string paid = "901|0113|0110100590|244|Поставщик||||||",
+                      bought = "|||||901|0113|0110100590|244||Поставщик";
+    write_postings(
+        columns,
+        {
+            "|130234000|500||" + bought,              // owed to the supplier at the start of the year
+            "110534340|130234730|300|191|" + bought,  // supplies received
+            "130234830|130405340|600||" + paid,       // and paid for through the financial body
+            "130234830|140118000|999||" + paid,       // a correction of past years: not ours
+            "120626560|130405226|100||901|0113|0110100590|244|Подрядчик||||||",  // an advance
+            "|120531000|100|||||||901||||11105035050000120|Арендатор",  // rent received ahead: a credit balance
+        });
+    const Calculation calculation = calculate("g_169");
+    // The payable: 500 at the start, 300 more received other than in cash, 600 paid, 200 left; the advance of 100
+    // paid in cash. The rent paid ahead is a receivable with a credit balance, which the creditors show, since
+    // their list names the group 205, and the debtors do not.
+    EXPECT_THAT(lines_of(calculation.rows, debt_columns),
+                ElementsAre("д|120626000|2|90101130110100590244|0|100|100|0|0|0|0|100",
+                            "к|120531000|1|90111105035050000120|100|0|0|0|0|0|0|100",
+                            "к|130234000|2|90101130110100590244|500|300|0|300|600|600|0|200"));
+}
+
+}  // namespace
+}  // namespace zelmina
