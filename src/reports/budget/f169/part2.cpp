@@ -1,0 +1,387 @@
+// 0503169 part 2: the overdue receivables or payables of part 1, one debtor or creditor at a time, with the month
+// in which each arose, the month due, the reason and its explanation.
+
+#include "app/row_terms.h"
+#include "calc/account_codes.h"
+#include "calc/month_year.h"
+#include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f169/f169.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "table/lookup.h"
+
+namespace zelmina::f169 {
+namespace {
+
+using namespace debt_col;
+using account_part::synthetic;
+
+constexpr AmountColumn amount = col::c[2];
+constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
+constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
+constexpr TextColumn ch_name{u"ch_name"}, k_name1{u"k_name1"};
+constexpr FlagColumn voc_prin{u"voc_prin"}, voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
+
+enum Role { detail = 0, of_account = 2, all_debts = 4 };
+
+QString account_head(ConstRow row) {
+    return row[col::kod].left(6);
+}
+
+// Where a line stands: an account's total after its lines, the grand total last; dates by year, then month.
+Key line_order(ConstRow row) {
+    const QString account = row[col::rasdel] == all_debts    ? u"999999999"_s
+                            : row[col::rasdel] == of_account ? row[col::kod].right(9).left(6) + "999"
+                                                             : row[col::kod];
+    return {row[col::org_id],           row[dk],       account, row[kodbk], month_year_order(row[arose]),
+            month_year_order(row[due]), row[party_inn]};
+}
+
+class f_1692 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+    KeysystemsSteps keysystems_steps() override;
+
+private:
+    FormDescription describe() const override;
+    Table itog_click(Table rows, const Totals&) override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    void new_templ() override { take(from_postings()); }
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    Table import_rows(Table rows, const ImportOptions&) override;
+
+    Table part() const { return part_lines(scheme(), 2); }
+    bool keeps_codes(int section) const {
+        return part().first(scheme_col::voc_bk, equals(col::rasdel, section)).value_or(false);
+    }
+    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), part()); }
+    bool is_chief_administrator() const {
+        return organisation().inn.trimmed() == context().kppp() &&
+               one_of(context().OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator);
+    }
+    void shape_codes(Table& rows) const;
+    CodePicker picker(const ColumnName& column) const;
+};
+
+const ReportClass<f_1692> registered("f_1692");
+
+FormDescription f_1692::describe() const {
+    const auto is_entered = [](ConstRow row) { return is_detail(row); };
+    const auto empty_when_entered = [=](const TextColumn& column) {
+        return [=](ConstRow row) { return is_entered(row) && is_blank(row[column]); };
+    };
+    FormDescription form{
+        .columns =
+            {
+                hidden_column(rasdeln),
+                hidden_column(dk),
+                key_column(rasdell, u"Раздел кода БК", 33),
+                key_column(col::kod, u"1.Код счета бюджетного учета", 100),
+                key_column(kodbk, u"Код БК", 130).red_if(ErrorDigit{3}),
+                amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
+                    return ErrorDigit{4}(row) || ErrorDigit{2}(row);
+                }),
+                key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5}),
+                key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(ErrorDigit{6}),
+                key_column(party_inn, u"5.ИНН дебитора (кредитора)", 100)
+                    .frozen(false)
+                    .editable()
+                    .picker(picker(party_inn))
+                    .red_if(ErrorDigit{8}),
+                plain_column(party_name, u"6.Наименование дебитора (кредитора)", 100).picker(picker(party_name)),
+                key_column(reason, u"7.Код причины образования", 50)
+                    .picker(picker(reason))
+                    .red_if(empty_when_entered(reason)),
+                key_column(explanation, u"8.Пояснения причины образования ", 200)
+                    .editable()
+                    .picker(picker(explanation))
+                    .red_if(empty_when_entered(explanation)),
+                hidden_column(col::rasdel),
+                hidden_column(col::str_num).not_exchanged(),
+            },
+        .uni_key = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .candkey = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.same_kind = true},
+                    .rows =
+                        [side = side_of(*this)](ConstRow row) {
+                            return is_detail(row) && row[dk] == side && row[rasdeln] == 2 && !row[amount].is_zero();
+                        }},
+        .saving = {.del_save_kont =
+                       [](ConstRow row) {
+                           return row[rasdeln] != 2 ||
+                                  (row[amount].is_zero() &&
+                                   (is_blank(row[col::kod]) || is_blank(row[kodbk]) || is_blank(row[arose])));
+                       },
+                   .refusal = {QString(keeps_codes(1) || part().first(scheme_col::voc_bk).value_or(false)
+                                           ? "Не заполнен код БК или "
+                                           : "") +
+                                   "\rне указан год возникновения задолженности или"
+                                   "\rкод счета не соответствует виду задолженности или"
+                                   "\rсумма просроченной задолженности не совпадает с 1 разделом",
+                               "Запись не может быть осуществлена"},
+                   .soer = "(Нет кода)",
+                   .checks_totals = true},
+        .prints = {{.templ_name = "f_1692",
+                    .title = "СВЕДЕНИЯ о просроченной задолженности",
+                    .okud = "0503169",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{"<TEXT17> задолженность",
+                                {print_code(col::kod, u"Номер (код) счета бюджетного учета", 12),
+                                 print_code(kodbk, u"Код по бюджетной классификации", 22),
+                                 print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
+                                 print_code(due, u"Дата|исполнения по правовому основанию", 9),
+                                 print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
+                                 print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
+                                 print_code(reason, u"Причины образования|код", 6),
+                                 print_name(explanation, u"Причины образования|пояснения", 30)}}}},
+                   {.templ_name = "f_1692n",
+                    .title = "СВЕДЕНИЯ о просроченной задолженности",
+                    .okud = "0503169",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{"<TEXT17> задолженность",
+                                {print_code(col::kod, u"Номер (код) счета бюджетного учета", 12),
+                                 print_name(ch_name, u"Наименование счета", 24),
+                                 print_code(kodbk, u"Код по бюджетной классификации", 22),
+                                 print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
+                                 print_code(due, u"Дата|исполнения по правовому основанию", 9),
+                                 print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
+                                 print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
+                                 print_code(reason, u"Причины образования|код", 6),
+                                 print_name(explanation, u"Причины образования|пояснения", 30)}}}}},
+    };
+    if (!is_chief_administrator()) {
+        form.saving.kont_save = [](ConstRow row) {
+            return is_detail(row) && !row[amount].is_zero() && (ErrorDigit{3}(row) || is_blank(row[arose]));
+        };
+    }
+    return form;
+}
+
+void f_1692::shape_codes(Table& rows) const {
+    const CodeLengths lengths(part(), col::rasdel);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    for (Row row : rows) {
+        const int section = row[rasdell];
+        if (!one_of(section, 1, 2, 3)) continue;
+        if (!keeps_codes(section)) {
+            row[rasdell] = 0;
+            row[kodbk] = no_code.toString();
+            continue;
+        }
+        QString code = row[kodbk];
+        if (!keeps_administrator && !code.isEmpty()) code = overlay(code, 1, u"000");
+        row[kodbk] = reduced_code(code, lengths.of(section));
+    }
+}
+
+// The members' lines by account, code, dates and debtor.
+Calculation f_1692::from_members() {
+    QSet<QString> shown;
+    for (ConstRow account : folder().read(u"pbchet")) {
+        if (account[show_flag2]) shown.insert(synthetic(account[col::chet].trimmed()));
+    }
+    Table rows = members_rows().filter([&](ConstRow row) { return shown.contains(synthetic(row[col::kod])); });
+    for (Row row : rows) row[col::kod] = account_head(row) + "000";
+    rows = rows.sum_by({dk, col::kod, kodbk, rasdell, col::rasdel, arose, due, party_inn}, {amount});
+    shape_codes(rows);
+    for (Row row : rows) {
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+        row[rasdeln] = 2;
+        row[col::calc_mark] = false;
+    }
+    return Calculation::of(own_form(rows));
+}
+
+// Of any other organisation: the overdue debts of its saved part 1, for the user to part by debtor, with the reasons
+// of the lines that it had saved, and without those that the threshold leaves out.
+Calculation f_1692::from_postings() {
+    const QString side = side_of(*this);
+    const Table first_part = folder().read(u"g_169", {.organisations = {{org_id()}}, .month = month()});
+    Table rows = creport::rows().structure();
+    for (const int section : {1, 2, 3}) {
+        Table overdue = first_part.filter([&](ConstRow row) {
+            return row[dk] == side && row[rasdeln] == 1 && !row[col::calc_mark] && row[rasdell] == section &&
+                   !row[c11].is_zero();
+        });
+        for (Row row : overdue) {
+            row[col::kod] = account_head(row) + "000";
+            if (!keeps_codes(section)) row[kodbk] = no_code.toString();
+        }
+        for (ConstRow sum : overdue.sum_by({dk, col::rasdel, rasdell, col::kod, kodbk}, {c11})) {
+            const Row row = rows.append();
+            row.assign(sum, {dk, col::rasdel, rasdell, col::kod, kodbk});
+            row[amount] = sum[c11];
+            row[rasdeln] = 2;
+            row[col::org_id] = org_id();
+            row[col::month_n] = month();
+            row[col::calc_mark] = false;
+        }
+    }
+    const Table saved = saved_rows(month()).filter(is_detail);
+    for (Row row : rows) {
+        const auto before = saved.find([&](ConstRow line) {
+            return line[rasdell] == row[rasdell] && line[col::kod] == row[col::kod] &&
+                   (!keeps_codes(2) || line[kodbk] == row[kodbk]);
+        });
+        if (before && !is_blank((*before)[reason])) row.assign(*before, {reason, explanation});
+    }
+    const ReportingThreshold limit = threshold();
+    rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
+    return Calculation::of(rows);
+}
+
+Table f_1692::itog_click(Table rows, const Totals&) {
+    const QString chief = chief_administrator_code(scheme(), context().kppp());
+    for (Row row : rows) {
+        if (!chief.isEmpty() && keeps_codes(row[rasdell]) && !row[kodbk].isEmpty()) {
+            row[kodbk] = overlay(row[kodbk], 1, chief);
+        }
+        row[rasdeln] = 2;
+        row[col::str_num] = 1;
+    }
+    Table details = rows.filter(is_detail);
+    if (organisation().inn.trimmed() != context().kppp()) {
+        details.update([&](ConstRow row) { return one_of(row[rasdell], 1, 2, 3) && !keeps_codes(row[rasdell]); },
+                       [](Row row) { row[kodbk] = no_code.toString(); });
+    }
+    for (Row row : details) row[arose] = QString(row[arose]).remove(u'*');
+
+    Table lines =
+        details.sum_by({col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason}, {amount});
+    const auto total = [&](const Table& covered, Role role, const QString& caption) {
+        const Row line = lines.append(covered.front());
+        line[col::kod] = caption;
+        line[col::rasdel] = role;
+        line[rasdell] = 0;
+        line[kodbk] = QString();
+        line[amount] = covered.sum(amount);
+        for (const TextColumn& column : {arose, due, party_inn, party_name, reason, explanation})
+            line[column] = QString();
+        line[col::calc_mark] = true;
+    };
+    for (const Table& account : details.group_by([](ConstRow row) {
+             return Key{row[col::org_id], row[col::month_n], row[dk], account_head(row)};
+         })) {
+        total(account, of_account, "Итого по коду счета: " + account_head(account.front()) + "000");
+    }
+    for (const Table& whole : details.group_by({col::org_id, col::month_n})) total(whole, all_debts, "Всего");
+    lines = lines.sorted_by(line_order);
+
+    for (Row line : lines) line[col::id] = 0;
+    const auto in_details = [](RowTest test) {
+        return [=](ConstRow row) { return is_detail(row) && !row[amount].is_zero() && test(row); };
+    };
+    mark_rows(lines, ErrorDigit{3}, in_details([&](ConstRow row) {
+                  return one_of(row[rasdell], 1, 2, 3) && keeps_codes(row[rasdell]) &&
+                         row[kodbk].trimmed().size() != 20;
+              }));
+    mark_rows(lines, ErrorDigit{5}, in_details([](ConstRow row) { return !is_valid_month_year(row[arose]); }));
+    mark_rows(lines, ErrorDigit{6}, in_details([](ConstRow row) { return !is_valid_month_year(row[due]); }));
+    const ReportingThreshold limit = threshold();
+    mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
+    mark_rows(lines, ErrorDigit{8}, in_details([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    return lines;
+}
+
+// Reasons from their classifier; debtors and creditors from the directory's counterparties.
+CodePicker f_1692::picker(const ColumnName& column) const {
+    const bool of_reasons = column == reason || column == explanation;
+    const auto offer = [this, of_reasons](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (!current || !is_detail(*current)) return std::nullopt;
+        PickRequest request{.form_voc = of_reasons ? "FKlas_169" : "FVoc_Org"};
+        if (!of_reasons) {
+            request.filter = [](ConstRow organisation) {
+                return organisation.get(TextColumn(u"krn")).value_or(QString()).trimmed() == u"-";
+            };
+        }
+        if (replaces) request.replaced_code = QString();
+        return PickOffer{.request = request, .take = [of_reasons](Row row, ConstRow chosen) {
+                             if (of_reasons) {
+                                 row[reason] = chosen[col::kod];
+                                 row[explanation] = chosen[col::k_name];
+                             } else {
+                                 row[party_inn] = chosen[col::inn];
+                                 row[party_name] = chosen[TextColumn(u"org_name")];
+                             }
+                         }};
+    };
+    return {.offer = offer, .added = CodePicker::Added::none};
+}
+
+void f_1692::open_voc(const std::optional<CodeCell>& cell) {
+    if (!cell) return tell({"В схеме отчета установлен режим без кодов БК", " "});
+    const ColumnName& column = cell->column;
+    if (!one_of(column, ColumnName(reason), ColumnName(explanation), ColumnName(party_inn), ColumnName(party_name))) {
+        return tell({"В схеме отчета установлен режим без кодов БК", " "});
+    }
+    pick_codes(picker(column), cell->row, true);
+}
+
+Table f_1692::import_rows(Table rows, const ImportOptions&) {
+    for (Row row : rows) {
+        const QString code = QString(row[kodbk]).remove(u' ');
+        row[kodbk] = code.isEmpty() ? code : code.leftJustified(20, u'0', true);
+    }
+    return rows;
+}
+
+Printout f_1692::print_proc(const Table& shown) const {
+    const bool whole_codes = scheme().first(voc_prin).value_or(false);
+    QHash<QString, QString> names;
+    for (ConstRow account : folder().read(u"pbchet")) names.insert(account[col::chet].trimmed(), account[ch_name]);
+    Table rows = shown;
+    rows.add_column(text_field(ch_name, 254));
+    for (Row row : rows) {
+        if (!whole_codes) row[kodbk] = row[kodbk].mid(3);
+        if (row[col::calc_mark]) continue;
+        const QString account = row[col::kod].right(9);
+        row[ch_name] = names.value(chart_digit + account.mid(1));
+        row[col::kod] = row[col::kod].left(row[col::kod].size() - 9) + vbd() + account.mid(1);
+    }
+    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_1692n" : "f_1692", .tables = {rows}};
+}
+
+// Keysystems: the administrators as its settings say, the INN of ten characters and the reason in its own words.
+KeysystemsSteps f_1692::keysystems_steps() {
+    return unless_empty({
+        {"administrators",
+         {},
+         [this](Table rows, KeysystemsExport& run) {
+             const QString administrator = run.flags.administrator(context().kppp());
+             if (administrator.isEmpty()) return rows;
+             rows.update([](ConstRow row) { return !row[kodbk].isEmpty(); },
+                         [&](Row row) {
+                             const QString code = row[kodbk];
+                             if (administrator != u"000" && code.count(u'0') == code.size()) return;
+                             row[kodbk] = overlay(code, 1, administrator);
+                         });
+             return rows;
+         }},
+        {"debtors and reasons",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             const Lookup reasons(folder().read(u"klas169"), {col::kod});
+             for (Row row : rows) {
+                 if (row.get(rasdeln).value_or(2) != 2) continue;
+                 row[party_inn] = row[party_inn].trimmed().left(10);
+                 const auto found = reasons.find({row[reason]});
+                 row[explanation] = found ? (*found).get(k_name1).value_or(QString()) : QString();
+             }
+             return rows;
+         }},
+    });
+}
+
+}  // namespace
+}  // namespace zelmina::f169

@@ -1,0 +1,64 @@
+#include "calc/debt_terms.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+using testing::ElementsAre;
+
+const std::string supplies = "90101130000000000244";
+const ColumnName arose(u"c3"), due(u"c4"), inn(u"c5"), name(u"c6"), reason(u"c7"), explanation(u"c8");
+const Columns lines_2{dk, rasdeln, rasdell, col::kod, kodbk, c2, arose, due, inn, name, reason, explanation};
+
+class Form169Part2 : public ReportsTest {
+protected:
+    Form169Part2() { context.settings.qmembase.set_type(OrganisationType::administrator, BudgetLevel::region); }
+};
+
+TEST_F(Form169Part2, TheOverdueDebtsOfPartOneAboveTheThresholdWithTheirReasons) {
+    store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c11},
+          {"к|1|2|140160211|" + supplies + "|60000", "к|1|2|140160226|" + supplies + "|50000",  // one account
+           "к|1|2|130226000|" + supplies + "|100000",     // exactly the limit: left out
+           "к|1|2|130234000|" + supplies + "|100000.01",  // a kopeck above it
+           "д|1|2|120626000|" + supplies + "|500000"});   // the other side
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|5|||||01|Поставщик не выставил счет"});
+    const auto report = open("0503169.2_к");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c2, reason, explanation, col::id}),
+                ElementsAre("130234000|100000.01|01|Поставщик не выставил счет|568",
+                            "Итого по коду счета: 130234000|100000.01|||0", "140160000|110000|||568",
+                            "Итого по коду счета: 140160000|110000|||0", "Всего|210000.01|||0"));
+}
+
+TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
+    const std::string line = "к|2|2|130234000|" + supplies + "|200000|";
+    store(u"g2_169", school, lines_2,
+          {line + "012019|062019|7700000001|Альфа|01|а", line + "122018|062019|7700000001|Альфа|01|б",
+           line + "132018|002019|7700000001|Альфа|01|в", line + "012019|062019|7700000001|Альфа|01|г",
+           "к|2|2|130234000|" + supplies + "|50000|022019|062019|7700000002|Бета|01|д"});
+    const auto report = open("0503169.2_к");
+    // Lines of the same dates and debtor are one; "122018" is earlier than "012019" and apart from it; a month 13 is
+    // no date, a month "00" is; and 50 000 is not above the threshold.
+    EXPECT_THAT(lines_of(report->rows(), {arose, due, inn, c2, explanation, col::id}),
+                ElementsAre("122018|062019|7700000001|200000|б|0", "132018|002019|7700000001|200000|в|5",
+                            "012019|062019|7700000001|400000|г|0", "022019|062019|7700000002|50000|д|2", "|||850000||0",
+                            "|||850000||0"));
+    EXPECT_TRUE(report->save_click().done);
+
+    report->edit(0, arose, u""_s);  // an overdue debt must say when it arose
+    EXPECT_FALSE(report->save_click().done);
+}
+
+TEST_F(Form169Part2, TheKeysystemsCopyHasTenCharactersOfTheInnAndTheReasonInItsWords) {
+    store(u"g2_169", school, lines_2,
+          {"к|2|2|130234000|" + supplies + "|200000|012019|062019|770000000112|Альфа|02|своими словами"});
+    const auto report = open("0503169.2_к");
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_EQ(lines_of(exported.filter(equals(col::calc_mark, false)), {inn, explanation}).front(),
+              "7700000001|Отсутствие (недостаточность) финансового обеспечения");
+}
+
+}  // namespace
+}  // namespace zelmina
