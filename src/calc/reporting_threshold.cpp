@@ -42,15 +42,4 @@ ReportingThreshold ReportingThreshold::of(const Context& context, const Table& s
     return {limit, niveau_usl(niveau, context.OrgType(), context.budget_level())};
 }
 
-void fill_threshold_defaults(Table& section_lines) {
-    if (section_lines.empty()) return;
-    const ConstRow first = section_lines.front();
-    const bool lacks_limit = first.get(scheme_col::limit).value_or(0) == 0;
-    const bool lacks_niveau = is_blank(first.get(scheme_col::niveau).value_or(QString()));
-    for (Row line : section_lines) {
-        if (lacks_limit) line[scheme_col::limit] = 100000;
-        if (lacks_niveau) line[scheme_col::niveau] = "02";
-    }
-}
-
 }  // namespace zelmina

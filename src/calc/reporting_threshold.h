@@ -37,7 +37,4 @@ struct ReportingThreshold {
     bool leaves_out(const Decimal& amount) const { return applies && amount <= limit; }
 };
 
-// What a scheme update gives a section whose first line has no threshold: 100000 at the level of the region.
-void fill_threshold_defaults(Table& section_lines);
-
 }  // namespace zelmina

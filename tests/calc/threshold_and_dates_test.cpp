@@ -51,10 +51,6 @@ TEST(ReportingThreshold, LeavesOutWhatDoesNotExceedTheLimit) {
     t.context.settings.qmembase.set_type(Type::financial_body, Level::city_district);
     EXPECT_FALSE(ReportingThreshold::of(t.context, lines).leaves_out(0));
     EXPECT_FALSE(ReportingThreshold::of(t.context, lines.filter([](ConstRow) { return false; })).applies);
-
-    Table blank = table_of({integer_field(scheme_col::limit), text_field(scheme_col::niveau, 15)}, {"0|", "7|13"});
-    fill_threshold_defaults(blank);
-    EXPECT_THAT(lines_of(blank), testing::ElementsAre("100000|02", "100000|02"));
 }
 
 TEST(MonthYear, IsCheckedAndOrderedByYearThenMonth) {

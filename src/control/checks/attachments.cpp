@@ -1,26 +1,11 @@
 #include "app/codes.h"
+#include "calc/reporting_threshold.h"
 #include "control/checks/each_check.h"
 
 namespace zelmina::checks {
 namespace {
 
 constexpr int total_section = 9;  // of 0503163
-
-// Whether the installation's budget is of one of the levels ("02", "04" ...) that the text names.
-bool is_of_level(const Context& context, const QString& levels) {
-    using enum BudgetLevel;
-    static constexpr std::pair<BudgetLevel, QStringView> codes[]{{region, u"02"},
-                                                                 {city_district, u"04"},
-                                                                 {municipal_district, u"05"},
-                                                                 {rural_settlement, u"10"},
-                                                                 {urban_settlement, u"13"}};
-    const bool of_budgets = context.OrgType() == OrganisationType::budgets;
-    for (const auto& [level, code] : codes) {
-        if (levels.contains(code) && (of_budgets ? level >= municipal_district : level == context.budget_level()))
-            return true;
-    }
-    return false;
-}
 
 QString account_and_side(const QString& account, ConstRow row) {
     return account.trimmed() + u'_' + row[dk].trimmed();
@@ -105,10 +90,8 @@ bool parts_169_agree(ControlRun& run) {
 
     Table rows = deviating(parts.sums(), {{otkl, c(3), c(30)}});
     // Some budgets itemise only the debts above a threshold.
-    const auto second = scheme.find(equals(rasdeln, 2));
-    if (second && is_of_level(run.context, (*second)[TextColumn(u"niveau")])) {
-        rows.erase_if([&](ConstRow row) { return row[c(30)] <= (*second)[limit]; });
-    }
+    const ReportingThreshold threshold = ReportingThreshold::of(run.context, scheme.filter(equals(rasdeln, 2)));
+    rows.erase_if([&](ConstRow row) { return threshold.leaves_out(row[c(30)]); });
     return report(
         run, rows,
         {.page = "q169_169",
