@@ -10,6 +10,7 @@
 #include "delivery/demo/turnover_file.h"
 #include "measure.h"
 #include "quiet_station.h"
+#include "reports/engine/registry.h"
 #include "service/operational_data.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -59,6 +60,23 @@ public:
     Work plain_copy() const {
         return [this] { copy_file(turnover_file(), make_folder(station_.path() + "/plain") + u'/' + file_); };
     }
+    // 0503169 part 1 as "Расчет" makes it: the debts of both sides by counterparty, and the totals of one.
+    Work debts() {
+        return [this] {
+            const auto report = make_report(context_, *context_.forms().find(u"0503169.1_к"),
+                                            {.org_id = school_.id, .month = 12, .caller = Caller::batch});
+            report->load();
+            report->calculate();
+            if (report->rows().empty()) throw Error("no debts were calculated");
+        };
+    }
+    Work sqlite_debts() const {
+        return [this] {
+            run_sqlite(import_csv(csv_, "postings") +
+                       "select nd, nk, adm, adm1, rasdr, rasdr1, cst, cst1, cstv, cstv1, n_org_d, n_org_k, sum(gsum) "
+                       "from postings group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;");
+        };
+    }
     Work sqlite() const {
         return [this] {
             run_sqlite(import_csv(csv_, "postings") +
@@ -92,6 +110,11 @@ void fill_one_form(benchmark::State& state) {
     report_ratio(state, usual_school().one_form(copies), usual_school().sqlite(), 0.5);
 }
 ZELMINA_BENCHMARK(fill_one_form)->ArgName("copy")->Arg(1)->Arg(0);
+
+void calculate_debts(benchmark::State& state) {
+    report_ratio(state, usual_school().debts(), usual_school().sqlite_debts(), 0.5);
+}
+ZELMINA_BENCHMARK(calculate_debts);
 
 void calculate_all_reports_against_one_read(benchmark::State& state) {
     report_ratio(state, usual_school().all_reports(state.range(0) != 0), usual_school().one_read(), 3);

@@ -64,6 +64,7 @@ Calculation zapot(Context& context, const CalculationOrder& order) {
                             .finn = order.organisation.inn,
                             .fplat = order.organisation.plat_mark,
                             .f_name125 = order.form.selector.f_chet,
+                            .side = order.form.selector.dk,
                             .month = order.month,
                             .choice = postings_for(order.form.param_str)});
     if (const Filler sum = group_filler(run)) return write_back(run, run.fali, sum(run), WriteTarget::open_report);

@@ -23,8 +23,15 @@ struct Entry {
     InAllForms in_all_forms = InAllForms::always;
     bool of_financial_body = false;  // only for a financial body and budgets
     bool reads_only_codes = false;   // no counterparties or texts: alone, it reads the file faster
+    Columns (*reads)() = nullptr;    // else, when it reads only these besides what every form does
     PostingChoice postings = PostingChoice::own_kind;
 };
+
+// The codes, counterparties and texts of both sides.
+Columns columns_of_debts() {
+    using namespace post;
+    return income_codes + source_codes + Columns{n_org_d, n_org_k, im};
+}
 
 // A form comes after those whose saved rows it reads.
 // clang-format off
@@ -69,7 +76,8 @@ constexpr Entry entries[] = {
     {.table = u"k1_324", .code = u"0503324", .filler = zap3241, .postings = PostingChoice::targeted_transfers},
     {.table = u"k2_324", .code = u"0503324", .filler = zap3242, .postings = PostingChoice::targeted_transfers},
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
-    {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .postings = PostingChoice::with_repeats},
+    {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
+     .postings = PostingChoice::with_repeats},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125, .postings = PostingChoice::settlements},
 
@@ -154,6 +162,7 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
 Columns columns_read_for(QStringView fali) {
     using namespace post;
     const auto entry = std::ranges::find(entries, fali, &Entry::table);
+    if (entry != std::end(entries) && entry->reads) return entry->reads();
     if (entry == std::end(entries) || !entry->reads_only_codes) return {};
     if (entry->check == Check::expenses) return {col::st_name};
     if (entry->check == Check::sources) return source_codes;

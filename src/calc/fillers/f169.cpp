@@ -24,21 +24,21 @@ using account_part::synthetic;
 using debt_col::dk;
 
 constexpr TextColumn party{u"party"};        // the counterparty of the debt
-constexpr TextColumn raw_code{u"raw_code"};  // administrator and the side's code, with blanks, 23 characters
 constexpr FlagColumn monetary{u"monetary"};  // the other account is one of monetary settlements
 constexpr FlagColumn transfer{u"transfer"};  // a row that the reversed rows have handed to the other side
-constexpr IntColumn section{u"section"};
-constexpr TextColumn k_chet{u"k_chet"};  // of the scheme: the accounts of monetary settlements
+constexpr TextColumn k_chet{u"k_chet"};      // of the scheme: the accounts of monetary settlements
 
-const Fields debt_fields{text_field(dk, 1),        integer_field(col::rasdel), text_field(col::kod, 9),
-                         text_field(raw_code, 23), integer_field(section),     text_field(party, 254),
-                         amount_field(c2),         amount_field(c55),          amount_field(c5),
-                         amount_field(c6),         amount_field(c77),          amount_field(c7),
-                         amount_field(c8),         amount_field(c9),           logical_field(transfer)};
+// Until the codes are shaped, `kodbk` holds the raw code of a side: the administrator and the side's code with its
+// blanks, 23 characters.
+const Fields debt_fields{text_field(dk, 1),     integer_field(col::rasdel), text_field(col::kod, 9),
+                         text_field(kodbk, 23), integer_field(rasdell),     text_field(party, 254),
+                         amount_field(c2),      amount_field(c55),          amount_field(c5),
+                         amount_field(c6),      amount_field(c77),          amount_field(c7),
+                         amount_field(c8),      amount_field(c9),           logical_field(transfer)};
 const Columns movement{c2, c55, c5, c6, c77, c7, c8, c9};
 
 bool is_219(ConstRow row) {
-    return slice(row[raw_code], 4, 3) == u"219";
+    return slice(row[kodbk], 4, 3) == u"219";
 }
 
 QString group_of(ConstRow row) {
@@ -54,33 +54,31 @@ void zero(Row row, std::initializer_list<AmountColumn> columns) {
     for (const AmountColumn& column : columns) row[column] = 0;
 }
 
-// The postings that count, summed by all that tells the debts apart. A text keeps only its leading "-", which asks
-// for netting against 30406.
-Table debt_postings(const FillerRun& run) {
+// The postings that count. A text keeps only its leading "-", which asks for netting against 30406.
+Postings debt_postings(const FillerRun& run) {
     Postings postings = run.q01.filter(accounts + Columns{prik}, [](ConstRow posting) {
         return usl191(posting) && !occurs(synthetic(posting[nd]), strio) && !occurs(synthetic(posting[nk]), strio);
     });
     postings.update({im}, [](Row posting) { posting[im] = QString(posting[im].startsWith(u'-') ? "-" : ""); });
-    return postings.summed_by(Columns{nd,   nk,    adm, adm1, rasdd, rasdd1, rasdr,   rasdr1,  cst,   cst1,
-                                      cstv, cstv1, st,  st1,  ist,   ist1,   n_org_d, n_org_k, n_org, im});
+    return postings;
 }
 
 // The budget's own file repeats, as opening balances, what the financial body's transfers and its 30305 hold.
-void without_repeated_openings(const FillerRun& run, Table& postings) {
+void without_repeated_openings(const FillerRun& run, Postings& postings) {
     if (!run.pruf || run.context.OrgType() != OrganisationType::financial_body || run.finn != run.context.inn()) return;
-    for (Row posting : postings) {
-        if (is_turnover(posting)) continue;
+    postings.update({nd, nk, n_org, gsum}, [](Row posting) {
+        if (is_turnover(posting)) return;
         const QString only = posting[nd].isEmpty() ? posting[nk] : posting[nd];
         if (posting[n_org].isEmpty() || occurs(u"Трансферты", posting[n_org]) ||
             (only.contains(u"30305") && posting[n_org].isEmpty())) {
             posting[gsum] = 0;
         }
-    }
+    });
 }
 
 // A balance account that ends in "000" takes the КОСГУ of its posting: 40160 that of the expense, 40140 the last
 // three characters of the income code.
-void complete_kosgu(Table& postings) {
+void complete_kosgu(Postings& postings) {
     const auto complete = [](Row posting, const PostingSide& side) {
         const QString account = posting[side.account].trimmed();
         if (!account.endsWith(u"000")) return;
@@ -91,9 +89,9 @@ void complete_kosgu(Table& postings) {
             posting[side.account] = account.left(6) + posting[side.income].trimmed().right(3);
         }
     };
-    for (Row posting : postings) {
+    postings.update({nd, nk, st, st1, rasdd, rasdd1}, [&](Row posting) {
         for (const PostingSide& side : both_sides) complete(posting, side);
-    }
+    });
 }
 
 // All sources of one account take one code: that of its opening balance, where it has one.
@@ -174,16 +172,52 @@ void net_against_30406(Table& postings, const QSet<QString>& shown) {
 }
 
 // The income accounts of 40140 name the payer of the income.
-void parties_of_40140(Table& postings) {
-    for (Row posting : postings) {
-        if (posting[n_org].isEmpty()) continue;
+void parties_of_40140(Postings& postings) {
+    postings.update({n_org, nd, nk, n_org_d, n_org_k}, [](Row posting) {
+        if (posting[n_org].isEmpty()) return;
         if (posting[nd].contains(u"40140") && posting[n_org_d].isEmpty() && !posting[nk].isEmpty()) {
             posting[n_org_d] = posting[n_org];
         }
         if (posting[nk].contains(u"40140") && posting[n_org_k].isEmpty() && !posting[nd].isEmpty()) {
             posting[n_org_k] = posting[n_org];
         }
-    }
+    });
+}
+
+// What one side's debts ask of the other account: none (an opening balance), one of monetary settlements, or
+// another. Each side's postings are summed with the other account so reduced, and the marks match no rule.
+constexpr QStringView monetary_mark = u"денежные", other_mark = u"неденежные";
+
+// Only the postings whose account of this side is one of debts stay, each under its debt's account.
+Table side_view(Postings postings, const PostingSide& side, const QString& monetary_accounts,
+                const std::function<bool(const QString&)>& is_debt) {
+    const TextColumn own = side.account, other = side.opposite().account;
+    postings = postings.filter({own}, [&](ConstRow posting) { return is_debt(posting[own]); });
+    postings.update({own}, [&](Row posting) { posting[own] = debt_account(posting[own]); });
+    postings.update({other}, [&](Row posting) {
+        const QString account = posting[other];
+        if (account.isEmpty()) return;
+        posting[other] = (occurs(synthetic(account), monetary_accounts) ? monetary_mark : other_mark).toString();
+    });
+    return postings.summed_by({side.account, other, side.administrator, side.income, side.section, side.article,
+                               side.kind, side.kosgu, side.source, side.party});
+}
+
+Table seen_by_each_side(const Postings& postings, const QString& monetary_accounts, const AccountRules& rules,
+                        const QString& kind_digits) {
+    QSet<QString> debts;  // the side and the synthetic account of each rule
+    for (const AccountRule& rule : rules.rules) debts.insert(rule.dk + slice(rule.bch, 2, 5));
+    const auto of = [&](const PostingSide& side) {
+        return [&, dk = side.dk.toString()](const QString& account) {
+            return !account.isEmpty() && occurs(account.left(1), kind_digits) &&
+                   debts.contains(dk + synthetic(account));
+        };
+    };
+    Table both = side_view(postings, debit_side, monetary_accounts, of(debit_side));
+    const Table credits = side_view(postings, credit_side, monetary_accounts, of(credit_side));
+    both.add_columns(credits.fields());
+    both.append(credits);
+    return both;
 }
 
 // The section and the code of one side of a posting: its income code, else its expense, else its source.
@@ -208,19 +242,18 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
         run.context, postings, account_rules(run.table(u"ndnk"), u"169"),
         {.accounts = same_as_rule(5),
          .admits = [&](const RuleMatch& match) { return occurs(match.account().left(1), kind_digits); },
-         .fields = {text_field(col::kod, 9), integer_field(section), text_field(raw_code, 23), text_field(party, 254),
+         .fields = {text_field(col::kod, 9), integer_field(rasdell), text_field(kodbk, 23), text_field(party, 254),
                     logical_field(monetary)},
          .describe =
              [&](Row row, const RuleMatch& match) {
                  row[col::kod] = debt_account(match.account());
                  const auto [number, code] = code_of(match.posting, match.side);
-                 row[section] = number;
-                 row[raw_code] = code;
+                 row[rasdell] = number;
+                 row[kodbk] = code;
                  row[party] = match.posting[match.side.party];
-                 const QString other = match.other_account();
-                 row[monetary] = !other.isEmpty() && occurs(synthetic(other), listed);
+                 row[monetary] = match.other_account() == monetary_mark;
              },
-         .key = {col::kod, section, raw_code, party, monetary}});
+         .key = {col::kod, rasdell, kodbk, party, monetary}});
 
     Table rows(debt_fields);
     for (ConstRow balance : balances) {
@@ -246,18 +279,22 @@ void without_codes_on_30401(const FillerRun& run, Table& rows, const QString& ki
     if (account && (*account)[col::rasdel] != 0) return;
     rows.update([](ConstRow row) { return row[col::kod].contains(u"30401"); },
                 [](Row row) {
-                    row[section] = 0;
-                    row[raw_code] = no_code.toString();
+                    row[rasdell] = 0;
+                    row[kodbk] = no_code.toString();
                 });
 }
 
 // Each debt as a candidate of both sides; a balance stays on its account's own side while it is positive, and goes
 // over to the other one, as a positive amount, when it is negative.
 Table candidates(const Table& movements, const DebtSide& side) {
-    Table sums = movements.sum_by({section, col::kod, raw_code, party}, movement);
+    Table sums = movements.sum_by({rasdell, col::kod, kodbk, party}, movement);
+    // An opposite candidate whose group the side list does not name would lose all its amounts in the clean-up, so
+    // it is not made.
     Table both(debt_fields);
     for (const QStringView of_side : {debtors, creditors}) {
         for (ConstRow sum : sums) {
+            const bool is_natural = (of_side == debtors) == (account_class(sum[col::kod]) == u"2");
+            if (!is_natural && !side.lists(sum[col::kod], true)) continue;
             const Row row = both.append(sum);
             row[dk] = of_side.toString();
         }
@@ -330,7 +367,7 @@ struct Values {
 };
 
 QString twin_key(ConstRow row) {
-    return row[col::kod].trimmed() + u'|' + row[raw_code] + u'|' + row[party];
+    return row[col::kod].trimmed() + u'|' + row[kodbk] + u'|' + row[party];
 }
 
 // How a decrease of `total` is spread over its monetary and other parts `a` and `b`, as the pairing does it on a
@@ -577,14 +614,12 @@ void flip_negative_turnovers(Table& rows, const DebtSide& side) {
 Table side_rows(const FillerRun& run, const Table& movements, const DebtSide& side, const DebtCodes& codes) {
     Table rows = candidates(movements, side);
     clean_up(rows, side);
-    rows = rows.filter(has_movement).sum_by({dk, col::rasdel, col::kod, raw_code, section, party});
+    rows = rows.filter(has_movement);  // one row for each side, account, code and counterparty already
     exchange_increase_and_decrease(rows, side);
     pair_with_other_side(rows, side);
     hand_over_reversed(rows);
     flip_negative_turnovers(rows, side);
 
-    rows.rename_column(section, rasdell);
-    rows.rename_column(raw_code, kodbk);
     codes.prepare(rows, run.table(u"dohod"));
     codes.shape(rows);
     for (Row row : rows) {
@@ -618,25 +653,42 @@ Filling zap169(FillerRun& run) {
     if (run.orgid() == 0) return Filling::no_data();
     const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
 
-    Table postings = debt_postings(run);
+    Postings postings = debt_postings(run);
     without_repeated_openings(run, postings);
     complete_kosgu(postings);
     QSet<QString> shown;
     for (ConstRow account : run.table(u"pbchet")) {
         if (account.get(FlagColumn(u"show_flag2")).value_or(false)) shown.insert(synthetic(account[col::chet]));
     }
-    one_source_code(postings, shown);
-    net_against_30406(postings, shown);
+    if (postings.any(source_codes,
+                     [](ConstRow posting) { return !posting[ist].isEmpty() || !posting[ist1].isEmpty(); })) {
+        Table rows = postings.rows();
+        one_source_code(rows, shown);
+        postings = Postings(rows);
+    }
+    if (postings.any({im}, equals(im, "-"))) {
+        Table rows = postings.rows();
+        net_against_30406(rows, shown);
+        postings = Postings(rows);
+    }
     parties_of_40140(postings);
 
-    Table movements = debt_movements(run, postings, kind_digits);
+    const QString monetary_accounts =
+        run.table(u"templ69")
+            .first(k_chet, [](ConstRow line) { return line[debt_col::rasdeln] == 1 && !is_blank(line[k_chet]); })
+            .value_or(QString());
+    const Table seen =
+        seen_by_each_side(postings, monetary_accounts, account_rules(run.table(u"ndnk"), u"169"), kind_digits);
+    Table movements = debt_movements(run, seen, kind_digits);
     without_codes_on_30401(run, movements, kind_digits);
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
     Table rows = run.context.folder().structure(u"g_169");
     for (const QStringView of_side : {debtors, creditors}) {
-        rows.append(side_rows(run, movements, DebtSide::of(of_side, run.table(u"templ30")), codes));
+        if (run.side.isEmpty() || run.side == of_side) {
+            rows.append(side_rows(run, movements, DebtSide::of(of_side, run.table(u"templ30")), codes));
+        }
     }
     return {.rows = rows,
             .organisations = {run.orgid()},

@@ -21,7 +21,11 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
                                           .describe = request.describe,
                                           .amounts = amounts,
                                           .summed_by = key});
-    return found.rows.select(key + amounts.columns).sum_by(key, amounts.columns);
+    // Matches are summed apart by their rules' conditions; without conditions they are summed already.
+    const bool has_conditions =
+        std::ranges::any_of(rules.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
+    Table balances = found.rows.select(key + amounts.columns);
+    return has_conditions ? balances.sum_by(key, amounts.columns) : balances;
 }
 
 }  // namespace zelmina

@@ -28,6 +28,7 @@ struct FillerRequest {
     QString finn = {};       // the organisation; empty: every INN in the file of the settings' own
     QString fplat = {};      // its kind of support
     QString f_name125 = {};  // the account of 0503125; empty: all of them
+    QString side = {};       // of a form with a debtors' and a creditors' side: "д" or "к"; empty: both
     int month = 0;
     PostingChoice choice = PostingChoice::own_kind;
 };
