@@ -4,6 +4,7 @@
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/settlements.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -39,8 +40,8 @@ TEST_F(Form169, TotalsOfAccountsSyntheticAccountsAndAllDebts) {
     EXPECT_THAT(lines_of(report->rows(), shown),
                 ElementsAre("120531000|" + fee + "|40|0|0|40|0|0", "Итого по коду счета: 120531000||40|0|0|40|0|0",
                             "Итого по синтетическому коду счета: 120500000||40|0|0|40|0|0",
-                            "120626000||0|0|0|0|80|0",  // last year's figures stand without a code
-                            "120626000|" + supplies + "|100|50|30|120|0|0",
+                            "120626000||0|0|0|0|80|0",                       // last year's figures stand without a code
+                            "120626000|" + supplies + "|100|50|30|120|0|5",  // an advance goes down by set-off alone
                             "Итого по коду счета: 120626000||100|50|30|120|80|0",
                             "Итого по синтетическому коду счета: 120600000||100|50|30|120|80|0",
                             "Всего задолженности||140|50|30|160|80|0"));
@@ -58,10 +59,11 @@ TEST_F(Form169, WithATurnoverFileTheClosingDebtIsCheckedNotComputed) {
     give_turnover_file(school);
     enter(school, {"д|1|2|120626000|" + supplies + "|100|50|30|0|0"});
     const auto report = open("0503169.1_д");
-    EXPECT_EQ(lines_of(details_of(*report), shown).front(), "120626000|" + supplies + "|100|50|30|0|0|7");
+    EXPECT_EQ(lines_of(details_of(*report), shown).front(), "120626000|" + supplies + "|100|50|30|0|0|75");
 }
 
 TEST_F(Form169, ChecksMarkTheirDigitsAndOnlyAMissingCodeRefusesTheSave) {
+    // In December a debt that has not moved all year and is not shown as overdue is marked as well (J, so 5).
     context.settings.qmembase.month_bas = 12;
     store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c55, c6, c9},
           {"д|1|2|120626000|9010113|10|0|0|10",          // the code is short: 9
@@ -71,14 +73,32 @@ TEST_F(Form169, ChecksMarkTheirDigitsAndOnlyAMissingCodeRefusesTheSave) {
           12);
     const auto debtors = open("0503169.1_д", school);
     EXPECT_THAT(lines_of(details_of(*debtors), {col::kod, kodbk, col::id}),
-                ElementsAre("120531000|" + rent + "|8", "120626000|9010113|9", "120626000|" + supplies + "|1"));
+                ElementsAre("120531000|" + rent + "|85", "120626000|9010113|95", "120626000|" + supplies + "|11"));
     const Outcome refused = debtors->save_click();
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(stored(u"g_169", school, 12).size(), 4u);  // the refused save has changed nothing
 
     const auto creditors = open("0503169.1_к", school);
-    EXPECT_THAT(lines_of(details_of(*creditors), {col::kod, col::id}), ElementsAre("130406000|34"));
+    EXPECT_THAT(lines_of(details_of(*creditors), {col::kod, col::id}), ElementsAre("130406000|345"));
     EXPECT_TRUE(creditors->save_click().done);  // digits other than 9 only mark
+}
+
+TEST_F(Form169, NegativeDebtsMarkTheirCellsAndTheMarksAreNotSaved) {
+    store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c5, c55, c9},
+          {"д|1|2|120626000|" + supplies + "|-10|-3|-3|-13",  // an advance: its turnovers are not marked
+           "д|1|1|120531000|" + fee + "|0|-4|-4|-4"});
+    const auto report = open("0503169.1_д");
+    const Table details = details_of(*report);
+    const auto marks = [](ConstRow row) {
+        QString letters;
+        for (const QChar letter : u"ADHN"_s) letters += CellMark{letter.unicode()}(row) ? letter : QChar(u'.');
+        return letters;
+    };
+    EXPECT_EQ(marks(details[0]), ".DHN");  // 120531000: the increase and the debt at the end
+    EXPECT_EQ(marks(details[1]), "A.H.");  // 120626000
+    EXPECT_EQ(lines_of(details, {col::id}), (Lines{"5", "5"}));
+    ASSERT_TRUE(report->save_click().done);
+    for (ConstRow row : stored(u"g_169")) EXPECT_TRUE(cell_marks(row).isEmpty());
 }
 
 TEST_F(Form169, TheConsolidationSumsTheMembersLessTheirSettlements) {

@@ -12,6 +12,7 @@
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
@@ -66,10 +67,13 @@ void zero(Row row, const Columns& columns) {
     for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
 }
 
-ReportColumn money(const AmountColumn& field, QStringView caption, int digit, QStringView letter) {
-    ReportColumn column = amount_column(field, caption);
-    if (digit != 0) column = std::move(column).red_if(ErrorDigit{digit});
-    (void)letter;  // the cell marks of the totals, once they are kept
+// The cell of an amount is red on its error digit and its own mark; `warning`, where given, makes it yellow.
+ReportColumn money(const AmountColumn& field, QStringView caption, int digit, char16_t mark, char16_t warning = 0) {
+    const RowTest is_wrong = [digit, mark](ConstRow row) {
+        return (digit != 0 && ErrorDigit{digit}(row)) || (mark != 0 && CellMark{mark}(row));
+    };
+    ReportColumn column = amount_column(field, caption).red_if(is_wrong);
+    if (warning != 0) column = std::move(column).yellow_if(CellMark{warning});
     return column;
 }
 
@@ -126,27 +130,36 @@ FormDescription f_1691::describe() const {
                 key_column(rasdell, u"Раздел кода БК", 33),
                 key_column(col::kod, u"1.Код счета", 130).picker().red_if(wrong_account),
                 key_column(kodbk, u"Код БК", 130).picker().red_if(wrong_code),
-                money(c2, u"2.Сумма задолженности на начало года", 7, u"A"),
-                money(c3, u"3.Сумма долгосрочной задолженности на начало года", 0, u"B").red_if(exceeds(c3, c2)),
-                money(c4, u"4.Сумма просроченной задолженности на начало года", 0, u"C").red_if(exceeds(c4, c2)),
-                money(c55, u"5.Увеличение задолженности, ВСЕГО", 7, u"N"),
-                money(c5, u"5.Увеличение задолженности, ден.расчеты", 0, u"D"),
-                money(c6, u"6.Увеличение задолженности, неден.расчеты", 1, u"E"),
-                money(c77, u"7.Уменьшение задолженности, ВСЕГО", 7, u"O"),
-                money(c7, u"7.Уменьшение задолженности, ден.расчеты", 0, u"F"),
-                money(c8, u"8.Уменьшение задолженности, неден.расчеты", 2, u"G"),
-                money(c9, u"9.Сумма задолженности на конец отчетного периода", 7, u"H"),
-                money(c10, u"10.Сумма долгосрочной задолженности на конец отчетного периода", 0, u"I")
+                money(c2, u"2.Сумма задолженности на начало года", 7, u'A'),
+                money(c3, u"3.Сумма долгосрочной задолженности на начало года", 0, u'B').red_if(exceeds(c3, c2)),
+                amount_column(c4, u"4.Сумма просроченной задолженности на начало года")
+                    .red_if(exceeds(c4, c2))
+                    .yellow_if(CellMark{u'C'}),
+                money(c55, u"5.Увеличение задолженности, ВСЕГО", 7, u'N', u'P'),
+                money(c5, u"5.Увеличение задолженности, ден.расчеты", 0, u'D'),
+                money(c6, u"6.Увеличение задолженности, неден.расчеты", 1, u'E', u'P'),
+                money(c77, u"7.Уменьшение задолженности, ВСЕГО", 7, u'O', u'Q'),
+                money(c7, u"7.Уменьшение задолженности, ден.расчеты", 0, u'F'),
+                money(c8, u"8.Уменьшение задолженности, неден.расчеты", 2, u'G', u'Q'),
+                money(c9, u"9.Сумма задолженности на конец отчетного периода", 7, u'H'),
+                money(c10, u"10.Сумма долгосрочной задолженности на конец отчетного периода", 0, u'I')
                     .red_if(exceeds(c10, c9)),
-                money(c11, u"11.Сумма просроченной задолженности на конец отчетного периода", 0, u"J")
-                    .red_if(exceeds(c11, c9)),
-                money(c12, u"12.На конец аналогичного периода прошлого года", 0, u"K"),
-                money(c13, u"13.На конец аналогичного периода прошлого года, долгосрочная", 0, u"L")
+                amount_column(c11, u"11.Сумма просроченной задолженности на конец отчетного периода")
+                    .red_if(exceeds(c11, c9))
+                    .yellow_if(CellMark{u'J'}),
+                money(c12, u"12.На конец аналогичного периода прошлого года", 0, u'K'),
+                money(c13, u"13.На конец аналогичного периода прошлого года, долгосрочная", 0, u'L')
                     .red_if(exceeds(c13, c12)),
-                money(c14, u"14.На конец аналогичного периода прошлого года, просроченная", 0, u"M")
+                money(c14, u"14.На конец аналогичного периода прошлого года, просроченная", 0, u'M')
                     .red_if(exceeds(c14, c12)),
-                amount_column(ckor55, u"5.Исключено гр.5 Всего ф.0503125").read_only().not_exchanged(),
-                amount_column(ckor77, u"5.Исключено гр.7 Всего ф.0503125").read_only().not_exchanged(),
+                amount_column(ckor55, u"5.Исключено гр.5 Всего ф.0503125")
+                    .read_only()
+                    .not_exchanged()
+                    .red_if(CellMark{u'8'}),
+                amount_column(ckor77, u"5.Исключено гр.7 Всего ф.0503125")
+                    .read_only()
+                    .not_exchanged()
+                    .red_if(CellMark{u'9'}),
                 hidden_column(col::str_num).not_exchanged(),
                 hidden_column(col::rasdel),
                 hidden_column(chet).not_exchanged(),
@@ -192,7 +205,45 @@ Table f_1691::itog_click(Table rows, const Totals&) {
         }
     }
     check(lines, section_keeps_codes);
+    mark_amounts(lines);
     return lines;
+}
+
+// The marks of single cells: negative debts on the accounts of settlements, overdue debts that December does not
+// show as such, and turnovers of advances and payables that are not what their parts say.
+void f_1691::mark_amounts(Table& lines) const {
+    const bool is_december = month() == 12;
+    const auto group_of_line = [](ConstRow row) { return slice(row[col::kod], 2, 3); };
+    const std::pair<AmountColumn, char16_t> letters[] = {
+        {c2, u'A'},  {c3, u'B'},  {c4, u'C'},  {c5, u'D'},  {c6, u'E'},  {c7, u'F'},  {c8, u'G'}, {c9, u'H'},
+        {c10, u'I'}, {c11, u'J'}, {c12, u'K'}, {c13, u'L'}, {c14, u'M'}, {c55, u'N'}, {c77, u'O'}};
+    clear_cell_marks(lines);
+    for (const auto& [column, letter] : letters) {
+        const bool of_last_year = one_of(column, c12, c13, c14);
+        const bool of_turnover = one_of(column, c5, c6, c7, c8, c55, c77);
+        if (of_last_year && !is_december) continue;
+        mark_cells(lines, CellMark{letter}, [&, column = column](ConstRow row) {
+            const QString group = group_of_line(row);
+            if (of_turnover && one_of(group, u"206", u"302")) return false;
+            return one_of(group, u"205", u"206", u"208", u"209", u"302", u"303") && row[column] < 0;
+        });
+    }
+    if (is_december) {
+        mark_cells(lines, CellMark{u'J'}, [](ConstRow row) {
+            if (!is_detail(row) || slice(row[col::maska], 12, 1) != u"9") return false;
+            const QString account = slice(row[col::kod], 2, 5);
+            if (one_of(account, u"20581", u"20551")) return !row[c11].is_zero();
+            return !row[c2].is_zero() && row[c55].is_zero() && row[c77].is_zero() && row[c11] != row[c2];
+        });
+    }
+    mark_cells(lines, CellMark{u'P'},
+               [&](ConstRow row) { return group_of_line(row) == u"302" && row[c55] != row[c6]; });
+    mark_cells(lines, CellMark{u'Q'},
+               [&](ConstRow row) { return group_of_line(row) == u"206" && row[c77] != row[c8]; });
+    mark_rows(lines, ErrorDigit{1}, [&](ConstRow row) { return group_of_line(row) == u"206" && !row[c6].is_zero(); });
+    mark_rows(lines, ErrorDigit{5}, [](ConstRow row) { return !cell_marks(row).isEmpty(); });
+    mark_cells(lines, CellMark{u'8'}, [](ConstRow row) { return !row[ckor55].is_zero() && row[c55] < 0; });
+    mark_cells(lines, CellMark{u'9'}, [](ConstRow row) { return !row[ckor77].is_zero() && row[c77] < 0; });
 }
 
 void f_1691::shape_codes(Table& details, const std::function<bool(int)>& keeps_codes, int width_1, int width_2) const {

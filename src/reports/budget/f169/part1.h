@@ -32,6 +32,7 @@ private:
     void check(Table& lines, const std::function<bool(int)>& keeps_codes) const;
     void check_endings(Table& lines, const std::function<bool(int)>& keeps_codes) const;
     void check_expense_pairs(Table& lines) const;
+    void mark_amounts(Table& lines) const;
 
     // The calculation's.
     Table last_years_balances() const;
