@@ -82,8 +82,11 @@ QString FormRow::caption() const {
     return under_a_form && !name.contains(u"0503") ? "ф." + parent_n + u' ' + name : name;
 }
 
-const FormRow* FormList::find_report(QStringView base_table) const {
-    return first([&](const FormRow& form) { return form.is_report() && same_name(form.param_str, base_table); });
+const FormRow* FormList::find_report(QStringView base_table, QStringView side) const {
+    return first([&](const FormRow& form) {
+        return form.is_report() && same_name(form.param_str, base_table) &&
+               (side.isEmpty() || form.selector.dk == side);
+    });
 }
 
 const FormRow* FormList::find_exchanged(QStringView ei_alias) const {

@@ -134,7 +134,8 @@ public:
     const FormRow* find(QStringView form_num, QStringView parent_n = {}) const;
     // The same, but throws when there is none.
     const FormRow& at(QStringView form_num, QStringView parent_n = {}) const;
-    const FormRow* find_report(QStringView base_table) const;
+    // Of a table that both sides of a form share, the form of the side, when one is given.
+    const FormRow* find_report(QStringView base_table, QStringView side = {}) const;
     const FormRow* find_exchanged(QStringView ei_alias) const;
     const FormRow* find_editor(QStringView table) const;
 

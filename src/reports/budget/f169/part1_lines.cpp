@@ -40,7 +40,8 @@ QString template_of(bool by_191, bool on_one_sheet, bool with_names) {
 }
 
 std::vector<PrintColumn> heading_columns(bool with_names) {
-    std::vector<PrintColumn> columns{print_code(col::kod, u"Номер (код) счета бюджетного учета", 12)};
+    // Total lines carry their caption in the column of the account, so it wraps.
+    std::vector<PrintColumn> columns{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18)};
     if (with_names) columns.push_back(print_name(ch_name, u"Наименование счета", 30));
     columns.push_back(print_code(kod1, u"Код по бюджетной классификации", 22));
     return columns;
@@ -50,10 +51,10 @@ std::vector<PrintColumn> movement_columns() {
     return {print_amount(c2, u"Сумма задолженности на начало года|всего"),
             print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
             print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
-            print_amount(c5, u"Изменение задолженности|увеличение|денежные расчеты"),
-            print_amount(c6, u"Изменение задолженности|увеличение|неденежные расчеты"),
-            print_amount(c7, u"Изменение задолженности|уменьшение|денежные расчеты"),
-            print_amount(c8, u"Изменение задолженности|уменьшение|неденежные расчеты")};
+            print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
+            print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
+            print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
+            print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")};
 }
 
 std::vector<PrintColumn> closing_columns() {

@@ -136,7 +136,7 @@ FormDescription f_1692::describe() const {
                     .okud = "0503169",
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{"<TEXT17> задолженность",
-                                {print_code(col::kod, u"Номер (код) счета бюджетного учета", 12),
+                                {print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
                                  print_code(kodbk, u"Код по бюджетной классификации", 22),
                                  print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
                                  print_code(due, u"Дата|исполнения по правовому основанию", 9),
@@ -149,7 +149,7 @@ FormDescription f_1692::describe() const {
                     .okud = "0503169",
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{"<TEXT17> задолженность",
-                                {print_code(col::kod, u"Номер (код) счета бюджетного учета", 12),
+                                {print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
                                  print_name(ch_name, u"Наименование счета", 24),
                                  print_code(kodbk, u"Код по бюджетной классификации", 22),
                                  print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
@@ -328,8 +328,10 @@ void f_1692::open_voc(const std::optional<CodeCell>& cell) {
     pick_codes(picker(column), cell->row, true);
 }
 
+// The codes of the sections of codes come without blanks and of 20 characters; a line of no section keeps its text.
 Table f_1692::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
+        if (!one_of(row[rasdell], 1, 2, 3)) continue;
         const QString code = QString(row[kodbk]).remove(u' ');
         row[kodbk] = code.isEmpty() ? code : code.leftJustified(20, u'0', true);
     }
