@@ -60,7 +60,7 @@ public:
     Work plain_copy() const {
         return [this] { copy_file(turnover_file(), make_folder(station_.path() + "/plain") + u'/' + file_); };
     }
-    // 0503169 part 1 as "Расчет" makes it: the debts of both sides by counterparty, and the totals of one.
+    // 0503169 part 1 as "Расчет" makes it: the debts of one side by counterparty, then by account and code, totalled.
     Work debts() {
         return [this] {
             const auto report = make_report(context_, *context_.forms().find(u"0503169.1_к"),
