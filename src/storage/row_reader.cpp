@@ -149,33 +149,68 @@ private:
     std::optional<Records> indexed_;
 };
 
-// The places of a column's different bytes, as they come. The bytes are kept in one block, so that a cell that has
-// come before costs a hash and a comparison.
+std::uint64_t word_at(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+std::uint64_t half_at(const char* bytes) {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, 4);
+    return half;
+}
+
+// The bytes of a cell folded into a number, as few loads as its width allows: words are taken whole, the last one
+// overlapping the one before, and so are half words of a narrow cell. It tells two cells apart only when they are
+// no wider than a word.
+[[gnu::always_inline]] inline std::uint64_t folded(const char* bytes, std::size_t width) {
+    if (width >= 8) return word_at(bytes + width - 8);
+    if (width >= 4) return half_at(bytes) << 32 | half_at(bytes + width - 4);
+    if (width == 0) return 0;
+    return std::uint64_t(quint8(bytes[0])) << 16 | std::uint64_t(quint8(bytes[width / 2])) << 8 |
+           quint8(bytes[width - 1]);
+}
+
+[[gnu::always_inline]] inline bool is_same_cell(const char* left, const char* right, std::size_t width) {
+    for (std::size_t at = 0; at + 8 < width; at += 8) {
+        if (word_at(left + at) != word_at(right + at)) return false;
+    }
+    return folded(left, width) == folded(right, width);
+}
+
+// The places of a column's different cells, as they come. A cell is known by the bytes of its field as they stand,
+// padding and all, and by its null flag: the cells of a field have one width, so they are compared and hashed a word
+// at a time, and a cell that has come before costs no allocation. Postings come in runs of the same account or code,
+// so the cell before is tried first.
 class DistinctCells {
 public:
-    DistinctCells(const DbfFile& table, const DbfField& field) : table_(table), field_(field) {}
+    using Live = std::vector<std::pair<Record, const char*>>;
+
+    DistinctCells(const DbfFile& table, const DbfField& field)
+        : table_(table), field_(field), width_(std::size_t(field.width)), nullable_(field.null_mask != 0) {}
 
     quint32 place_of(Record record, const char* bytes) {
-        const bool null = is_null(field_, bytes);
-        const std::string_view cell = null ? std::string_view() : unpadded(field_, bytes);
-        // Postings come in runs of the same account or code.
-        if (!entries_.empty() && is_same(entries_[last_], cell, null)) return last_;
-        const std::uint64_t hash = hash_of(cell) ^ null;
-
-        if (entries_.size() * 2 >= slots_.size()) grow();
-        // A slot keeps part of the hash, so that a search looks at the entry of a likely match only.
-        std::size_t at = slot_of(hash);
-        for (; slots_[at].place != vacant; at = (at + 1) & (slots_.size() - 1)) {
-            if (slots_[at].hash == quint32(hash) && is_same(entries_[slots_[at].place], cell, null)) {
-                return last_ = slots_[at].place;
-            }
+        const bool null = nullable_ && is_null(field_, bytes);
+        if (!nulls_.empty() && nulls_[last_] == null && is_same_cell(last_cell(), bytes + field_.offset, width_)) {
+            return last_;
         }
-        entries_.push_back({kept_.size(), quint32(cell.size()), null});
-        kept_.append(cell);
-        values_.push_back(table_.cell(field_, record, bytes));
-        slots_[at] = {quint32(hash), quint32(entries_.size() - 1)};
-        hashes_.push_back(hash);
-        return last_ = slots_[at].place;
+        return last_ = look_up(record, bytes, null);
+    }
+
+    // The places of these records' cells, one after another from `places`.
+    void place(const Live& live, quint32* places) {
+        if (nullable_) {
+            for (const auto& [record, bytes] : live) *places++ = place_of(record, bytes);
+            return;
+        }
+        // The comparison is compiled for each width of a code or an account, and unrolled.
+        const auto fixed = [&]<std::size_t... widths>(std::index_sequence<widths...>) {
+            return ((width_ == widths + 1 &&
+                     (place_run(live, places, std::integral_constant<std::size_t, widths + 1>()), true)) ||
+                    ...);
+        };
+        if (!fixed(std::make_index_sequence<24>())) place_run(live, places, width_);
     }
 
     const Value& value(quint32 place) const { return values_[place]; }
@@ -188,54 +223,56 @@ private:
         quint32 hash = 0;
         quint32 place = vacant;
     };
-    struct Entry {
-        std::size_t offset;
-        quint32 size;
-        bool null;
-    };
 
-    bool is_same(const Entry& entry, std::string_view cell, bool null) const {
-        if (entry.null != null || entry.size != cell.size()) return false;
-        const char* kept = kept_.data() + entry.offset;
-        std::size_t at = 0;
-        for (; at + 8 <= cell.size(); at += 8) {
-            if (word_at(kept + at) != word_at(cell.data() + at)) return false;
+    const char* last_cell() const { return kept_.data() + last_ * width_; }
+
+    // Of a field without nulls.
+    void place_run(const Live& live, quint32* places, auto width) {
+        quint32 last = last_;
+        const char* last_cell = nulls_.empty() ? nullptr : this->last_cell();
+        for (const auto& [record, bytes] : live) {
+            if (!last_cell || !is_same_cell(last_cell, bytes + field_.offset, width)) {
+                last_ = last = look_up(record, bytes, false);
+                last_cell = this->last_cell();
+            }
+            *places++ = last;
         }
-        for (; at < cell.size(); ++at) {
-            if (kept[at] != cell[at]) return false;
-        }
-        return true;
     }
 
-    static std::uint64_t word_at(const char* bytes) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes, 8);
-        return word;
+    [[gnu::noinline]] quint32 look_up(Record record, const char* bytes, bool null) {
+        const char* cell = bytes + field_.offset;
+        const std::uint64_t hash = hash_of(cell) ^ null;
+        if (nulls_.size() * 2 >= slots_.size()) grow();
+        // A slot keeps part of the hash, so that a search looks at the cell of a likely match only.
+        std::size_t at = slot_of(hash);
+        for (; slots_[at].place != vacant; at = (at + 1) & (slots_.size() - 1)) {
+            const quint32 place = slots_[at].place;
+            if (slots_[at].hash == quint32(hash) && nulls_[place] == null &&
+                is_same_cell(kept_.data() + place * width_, cell, width_)) {
+                return place;
+            }
+        }
+        const auto place = quint32(nulls_.size());
+        kept_.append(cell, width_);
+        nulls_.push_back(null);
+        hashes_.push_back(hash);
+        values_.push_back(table_.cell(field_, record, bytes));
+        slots_[at] = {quint32(hash), place};
+        return place;
     }
 
-    // Cells are short: words are taken whole, the last one overlapping the one before.
-    static std::uint64_t hash_of(std::string_view bytes) {
-        const char* data = bytes.data();
-        const std::size_t size = bytes.size();
-        std::uint64_t hash = 0x9e3779b97f4a7c15 * (size + 1);
-        if (size >= 8) {
-            for (std::size_t at = 0; at + 8 < size; at += 8) hash = (hash ^ word_at(data + at)) * 0xff51afd7ed558ccd;
-            hash ^= word_at(data + size - 8);
-        } else {
-            std::uint64_t rest = 0;
-            for (std::size_t at = 0; at < size; ++at) rest |= std::uint64_t(quint8(data[at])) << (8 * at);
-            hash ^= rest;
-        }
-        hash ^= hash >> 33;
-        hash *= 0xc4ceb9fe1a85ec53;
-        return hash ^ (hash >> 33);
+    std::uint64_t hash_of(const char* cell) const {
+        std::uint64_t hash = 0x9e3779b97f4a7c15;
+        for (std::size_t at = 0; at + 8 < width_; at += 8) hash = (hash ^ word_at(cell + at)) * 0xff51afd7ed558ccd;
+        hash = (hash ^ folded(cell, width_)) * 0xc4ceb9fe1a85ec53;
+        return hash ^ (hash >> 29);
     }
 
     std::size_t slot_of(std::uint64_t hash) const { return (hash >> 32) & (slots_.size() - 1); }
 
     void grow() {
         slots_.assign(std::max<std::size_t>(64, slots_.size() * 4), Slot{});
-        for (quint32 place = 0; place < entries_.size(); ++place) {
+        for (quint32 place = 0; place < hashes_.size(); ++place) {
             std::size_t at = slot_of(hashes_[place]);
             while (slots_[at].place != vacant) at = (at + 1) & (slots_.size() - 1);
             slots_[at] = {quint32(hashes_[place]), place};
@@ -244,9 +281,11 @@ private:
 
     const DbfFile& table_;
     const DbfField& field_;
-    std::string kept_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint64_t> hashes_;  // of the entries
+    std::size_t width_;
+    bool nullable_;
+    std::string kept_;         // the bytes of each place's cell, one after another
+    std::vector<char> nulls_;  // of each place
+    std::vector<std::uint64_t> hashes_;
     std::vector<Slot> slots_;
     std::vector<Value> values_;
     quint32 last_ = 0;
@@ -276,37 +315,47 @@ RowsRead read_rows(const DbfFile& table, const Selection& selection, const Recor
 std::vector<DistinctColumn> read_distinct(const DbfFile& table, const Columns& columns, const ValueTest& first_passes) {
     std::vector<DistinctCells> cells;
     for (const ColumnName& column : columns) cells.emplace_back(table, table.field(column));
+    // Each place is written where it belongs, and the lists are cut to the records read at the end.
     std::vector<QList<quint32>> places(columns.size());
-    for (auto& column : places) column.reserve(table.header().count);
+    for (QList<quint32>& column : places) column.resize(qsizetype(table.header().count));
+    std::size_t read = 0;
+    std::vector<quint32> first_places;
     std::vector<char> passes;  // by the place of the first column's value
 
     // Column by column through each block, so that one column's places stay at hand.
-    std::vector<std::pair<Record, const char*>> live;
+    DistinctCells::Live live;
     const int size = table.header().record_size;
     table.visit_blocks([&](Record first, const char* bytes, Record count) {
         live.clear();
         for (Record record = first; record < first + count; ++record, bytes += size) {
-            if (*bytes == DbfHeader::deleted_mark) continue;
-            if (first_passes) {
-                const quint32 place = cells[0].place_of(record, bytes);
+            if (*bytes != DbfHeader::deleted_mark) live.emplace_back(record, bytes);
+        }
+        if (first_passes) {
+            first_places.resize(live.size());
+            cells[0].place(live, first_places.data());
+            quint32* const kept = places[0].data() + read;
+            std::size_t passed = 0;
+            for (std::size_t at = 0; at < live.size(); ++at) {
+                const quint32 place = first_places[at];
                 if (place == passes.size()) passes.push_back(first_passes(cells[0].value(place)));
                 if (!passes[place]) continue;
-                places[0].push_back(place);
+                kept[passed] = place;
+                live[passed++] = live[at];
             }
-            live.emplace_back(record, bytes);
+            live.resize(passed);
         }
         for (std::size_t position = first_passes ? 1 : 0; position < cells.size(); ++position) {
-            DistinctCells& column = cells[position];
-            QList<quint32>& column_places = places[position];
-            for (const auto& [record, bytes] : live) column_places.push_back(column.place_of(record, bytes));
+            cells[position].place(live, places[position].data() + read);
         }
+        read += live.size();
     });
 
-    std::vector<DistinctColumn> read;
+    std::vector<DistinctColumn> distinct;
     for (std::size_t position = 0; position < cells.size(); ++position) {
-        read.push_back({std::move(cells[position]).values(), std::move(places[position])});
+        places[position].resize(qsizetype(read));
+        distinct.push_back({std::move(cells[position]).values(), std::move(places[position])});
     }
-    return read;
+    return distinct;
 }
 
 Records select_records(const DbfFile& table, const Selection& selection, const RecordIndex* index) {

@@ -82,6 +82,7 @@ public:
     Stored finish(const DistinctColumn& read) {
         std::vector<quint32> numbers;
         numbers.reserve(read.values.size());
+        values_.reserve(qsizetype(read.values.size()));
         for (const Value& value : read.values) numbers.push_back(number_of(value));
         if (values_.size() <= 1) return {{values_.value(0, field_->empty_value())}, {}};
         if (std::size_t(values_.size()) == read.values.size())
