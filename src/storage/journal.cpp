@@ -177,7 +177,7 @@ void Journal::put_copy(const QString& path, const Patch& patch) {
     const FileStamp stamp = source->stamp();
     if (stamp.size != patch.size) throw Error(QString("Файл %1 изменился во время копирования.").arg(patch.copy_of));
     const auto file = files_.open(draft, Access::create_shared);
-    constexpr qint64 block = 1 << 23;
+    constexpr qint64 block = 1 << 20;  // stays in the processor's cache between the read and the write
     QByteArray bytes(std::min(block, patch.size), Qt::Uninitialized);
     for (qint64 at = 0; at < patch.size; at += block) {
         const qint64 length = std::min(block, patch.size - at);
