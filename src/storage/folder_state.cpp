@@ -115,6 +115,7 @@ void FolderState::transact(const std::function<void()>& work) {
     join_to_write();
     const auto writing = locks_->lock_for_transaction();
     if (journal_.is_left_behind()) recover();
+    journal_.remove_replaced();
     turn_.emplace(StagedFolder(file_system_, path_), true);
     const auto end_turn = qScopeGuard([&] { turn_.reset(); });
     undoable([&] {

@@ -70,10 +70,17 @@ Journal::Journal(FileSystem& files, QString folder, bool durable)
 void Journal::commit(const Patches& changes) {
     Patches undo;
     for (const auto& [name, change] : changes) undo[name] = inverse(name, change);
+    const bool copies = std::ranges::any_of(undo, [](const auto& file) { return file.second.renamed; });
     write(undo);
     try {
         apply(changes);
-        remove();
+        // Renamed, the journal counts no more, and still names what the copies replaced.
+        if (copies) {
+            files_.rename(path_, retired_path());
+            if (durable_) files_.sync_folder(folder_);
+        } else {
+            remove();
+        }
     } catch (const Error& failure) {
         try {
             if (!is_left_behind()) write(undo);
@@ -84,14 +91,7 @@ void Journal::commit(const Patches& changes) {
         }
         throw;
     }
-    // What the copies replaced is not wanted any more; a file left by a failure here is replaced by the next copy.
-    for (const auto& [name, change] : changes) {
-        if (change.copy_of.isEmpty()) continue;
-        try {
-            files_.remove(replaced_by_copy(path_of(name)));
-        } catch (const Error&) {
-        }
-    }
+    remove_replaced();
 }
 
 bool Journal::is_left_behind() const {
@@ -204,6 +204,21 @@ void Journal::undo_copy(const QString& path, const Patch& undo) {
 void Journal::remove() {
     files_.remove(path_);
     if (durable_) files_.sync_folder(folder_);
+}
+
+void Journal::remove_replaced() {
+    const QString retired = retired_path();
+    if (!files_.stamp(retired)) return;
+    // The change has counted, so a failure here loses nothing: the next change tries again.
+    try {
+        const StagedFile file(retired, files_.open(retired, Access::read));
+        // One that does not parse names nothing to remove.
+        for (const auto& [name, undo] : parse(file.read(0, file.size())).value_or(Patches{})) {
+            if (undo.renamed) files_.remove(replaced_by_copy(path_of(name)));
+        }
+        files_.remove(retired);
+    } catch (const Error&) {
+    }
 }
 
 }  // namespace zelmina

@@ -6,7 +6,8 @@ namespace zelmina {
 
 // Changes several files of a folder all at once. The old bytes go to a journal file first, and removing that file
 // is the moment at which the change counts. A file replaced by a copy keeps its bytes under another name instead,
-// and the journal only says so. While it is there, the files may hold anything between the two states.
+// and the journal only says so; such a journal is not removed but renamed, and kept under its new name until the
+// old files are gone. While it is there under its own name, the files may hold anything between the two states.
 // The caller keeps other stations away meanwhile.
 class Journal {
 public:
@@ -21,6 +22,9 @@ public:
     // What brings the old state back.
     Patches read() const;
     void roll_back(const Patches& undo);
+    // Removes the old files that the copies of a change that counted have left, when a failure or a kill kept it from
+    // removing them itself. No journal may be left behind, and no station may be changing the files.
+    void remove_replaced();
 
 private:
     QString path_of(const QString& name) const { return folder_ + u'/' + name; }
@@ -30,6 +34,7 @@ private:
     void put_copy(const QString& path, const Patch& patch);
     void undo_copy(const QString& path, const Patch& undo);
     void remove();
+    QString retired_path() const { return path_ + ".done"; }
 
     FileSystem& files_;
     QString folder_;

@@ -216,7 +216,8 @@ TEST_F(CopyCrashes, AKillAtAnyStepLeavesTheOldCopyOrTheNewAndTheJournalHoldsNeit
                 EXPECT_FALSE(read_file(path + "/zelmina.jnl").contains("oldkod"));
             }
 
-            const bool committed = step > all.indexOf("remove zelmina.jnl");
+            // The journal that names a copy is renamed, not removed, when the change counts.
+            const bool committed = step > all.indexOf("rename zelmina.jnl");
             const std::string expected = committed     ? "x newkod|newkod в памятке"
                                          : kept_before ? "a oldkod|oldkod в памятке"
                                                        : "a none";
@@ -224,8 +225,10 @@ TEST_F(CopyCrashes, AKillAtAnyStepLeavesTheOldCopyOrTheNewAndTheJournalHoldsNeit
             YearFolder survivor(path, quick);
             survivor.transact([](Transaction&) {});
             EXPECT_EQ(state(survivor), expected);
-            EXPECT_FALSE(file_exists(path + "/kept.dbf.new"));
-            EXPECT_FALSE(file_exists(path + "/kept.fpt.new"));
+            // Nor is the old copy left for good by a kill after the change counted.
+            for (const char* left : {"kept.dbf.new", "kept.fpt.new", "kept.dbf.old", "kept.fpt.old"}) {
+                EXPECT_FALSE(file_exists(path + u'/' + left)) << left;
+            }
         }
     }
 }
