@@ -19,6 +19,8 @@ std::map<QString, FreshWork::Work>& works() {
     return named;
 }
 
+std::optional<std::chrono::steady_clock::time_point> stopped_at;
+
 double peak_mib() {
     std::ifstream status("/proc/self/status");
     double kib = 0;
@@ -51,6 +53,10 @@ FreshResult FreshWork::run(const QStringList& arguments) const {
     return {.seconds = lines[0].toDouble(), .peak_mib = lines[1].toDouble(), .answer = lines.mid(2).join(u'\n')};
 }
 
+void stop_the_clock() {
+    stopped_at = std::chrono::steady_clock::now();
+}
+
 std::optional<int> do_fresh_work(int argc, char** argv) {
     if (argc < 2 || !std::string_view(argv[1]).starts_with(work_option)) return std::nullopt;
     const auto work = works().find(QString::fromUtf8(argv[1] + work_option.size()));
@@ -60,7 +66,8 @@ std::optional<int> do_fresh_work(int argc, char** argv) {
     try {
         const auto start = std::chrono::steady_clock::now();
         const QString answer = work->second(arguments);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto end = stopped_at.value_or(std::chrono::steady_clock::now());
+        const double seconds = std::chrono::duration<double>(end - start).count();
         std::cout << seconds << '\n' << peak_mib() << '\n' << answer.toStdString() << std::flush;
         return 0;
     } catch (const Error& error) {

@@ -31,6 +31,10 @@ private:
     QString name_;
 };
 
+// Called by a work whose time ends before it returns, as a window's ends when it is painted and not when it is torn
+// down again.
+void stop_the_clock();
+
 // When the process was started to do one work: does it, prints its result and gives the exit code.
 std::optional<int> do_fresh_work(int argc, char** argv);
 

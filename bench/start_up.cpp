@@ -18,11 +18,12 @@
 namespace zelmina::bench {
 namespace {
 
-// Until the window has been laid out and painted once.
+// Until the window has been laid out and painted once; not while it is torn down.
 void show(QWidget& window) {
     window.showMaximized();
     QApplication::processEvents();
     window.grab();
+    stop_the_clock();
 }
 
 char program_name[] = "zelm-bench";

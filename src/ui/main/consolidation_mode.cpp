@@ -37,7 +37,7 @@ std::optional<Scope> MainWindow::consolidation_scope(const std::set<int>& select
 
 void MainWindow::enter_consolidation() {
     if (consolidating_ || !offer_saving()) return;
-    frame_->consolidation_bar().set_linear();
+    frame().consolidation_bar().set_linear();
     start_consolidation({});
     if (consolidating_) panel_->clear_filter();
 }
@@ -46,16 +46,16 @@ void MainWindow::start_consolidation(const std::set<int>& selected) {
     const std::optional<Scope> scope = consolidation_scope(selected);
     if (!scope) return;
     if (selected.empty()) panel_->set_organisation(0);
-    frame_->consolidation_bar().set_report(*report());
+    frame().consolidation_bar().set_report(*report());
     consolidating_ = true;
-    if (!frame_->consolidate(*scope, Layout::keys)) leave_consolidation();
+    if (!frame().consolidate(*scope, Layout::keys)) leave_consolidation();
 }
 
 void MainWindow::leave_consolidation() {
     if (!consolidating_) return;
     const std::vector<int>& members = report()->scope().members;
     const int org_id = members.size() == 1 ? members.front() : 0;
-    frame_->load(entry_scope(org_id, month_));
+    frame().load(entry_scope(org_id, month_));
     consolidating_ = false;
     panel_->set_organisation(org_id);
 }
@@ -63,9 +63,9 @@ void MainWindow::leave_consolidation() {
 void MainWindow::consolidate(std::optional<Layout> layout) {
     const std::optional<Scope> scope = consolidation_scope(panel_->selected());
     if (!scope) return leave_consolidation();
-    const Layout chosen = frame_->consolidation_bar().is_cross() ? Layout::by_organisation : Layout::linear;
+    const Layout chosen = frame().consolidation_bar().is_cross() ? Layout::by_organisation : Layout::linear;
     const Progress busy(context().dialogs(), "Расчет свода");
-    frame_->consolidate(*scope, layout.value_or(chosen));
+    frame().consolidate(*scope, layout.value_or(chosen));
 }
 
 }  // namespace zelmina

@@ -14,6 +14,8 @@ QString report_date_text(int month) {
 }
 
 MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox) {
+    // Before the buttons, which would all be polished again.
+    setStyleSheet(styleSheet() + "QToolBar { padding: 3px 6px; border-bottom: 1px solid palette(mid) }");
     month->setObjectName("month_comb");
     month->setMaxVisibleItems(12);
     for (int number = 1; number <= 12; ++number) month->addItem(report_date_text(number));

@@ -39,10 +39,9 @@ QString splitter_key(const Context& context) {
 MainWindow::MainWindow(Run& run)
     : run_(run),
       month_(std::clamp(run.context.ReportMonth(), 1, 12)),
-      tools_(new MainToolBar),
+      tools_(new MainToolBar(this)),
       panel_(new OrganisationPanel(run.context)),
       tree_(new FormTree),
-      frame_(new ReportFrame),
       hint_(new QLabel("Выберите организацию и форму отчета")),
       host_(new QStackedWidget),
       left_(new QSplitter(Qt::Vertical)),
@@ -64,39 +63,30 @@ MainWindow::~MainWindow() {
     delete shown_panel_;
 }
 
+// A widget that comes under a style sheet is polished again with all that it holds, so each part is put in its place
+// before the style sheets are set.
 void MainWindow::lay_out() {
     addToolBar(tools_);
-    tools_->setStyleSheet(tools_->styleSheet() +
-                          "QToolBar { padding: 3px 6px; border-bottom: 1px solid palette(mid) }");
     setContextMenuPolicy(Qt::NoContextMenu);
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
     host_->addWidget(hint_);
-    host_->addWidget(frame_);
-    // A pale selection leaves the pictures of the tree visible.
-    left_->setStyleSheet(
-        "QTreeView::item { padding: 2px 0 }"
-        "QTreeView { selection-background-color: #cfe2f8; selection-color: black; outline: none }"
-        "QTreeView::item:selected { background: #cfe2f8; color: black }"
-        "QTreeView::item:focus { background: #b7d4f6 }");
-    left_->addWidget(panel_);
-    left_->addWidget(tree_);
-    left_->setSizes({240, 440});
-    left_->setStretchFactor(1, 1);
 
     auto* halves = new QSplitter;
+    setCentralWidget(halves);
     halves->addWidget(left_);
     halves->addWidget(host_);
     halves->setSizes({320, 1030});
     halves->setStretchFactor(1, 1);
     halves->setContentsMargins(6, 4, 6, 0);
+    left_->addWidget(panel_);
+    left_->addWidget(tree_);
+    left_->setSizes({240, 440});
+    left_->setStretchFactor(1, 1);
     for (QSplitter* splitter : {left_, halves}) {
         splitter->setChildrenCollapsible(false);
         splitter->setHandleWidth(6);
     }
-    setCentralWidget(halves);
 
-    mode_label_->setStyleSheet("background: rgb(0, 255, 64); border-radius: 3px; padding: 1px 8px");
     status_->setTextFormat(Qt::PlainText);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setIndent(4);
@@ -104,6 +94,15 @@ void MainWindow::lay_out() {
     statusBar()->addPermanentWidget(mode_label_);
     statusBar()->setSizeGripEnabled(false);
     resize(1366, 728);
+
+    hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
+    // A pale selection leaves the pictures of the tree visible.
+    left_->setStyleSheet(
+        "QTreeView::item { padding: 2px 0 }"
+        "QTreeView { selection-background-color: #cfe2f8; selection-color: black; outline: none }"
+        "QTreeView::item:selected { background: #cfe2f8; color: black }"
+        "QTreeView::item:focus { background: #b7d4f6 }");
+    mode_label_->setStyleSheet("background: rgb(0, 255, 64); border-radius: 3px; padding: 1px 8px");
 }
 
 void MainWindow::connect_panels() {
@@ -115,7 +114,17 @@ void MainWindow::connect_panels() {
     connect(tree_, &FormTree::chosen, this,
             [this](const FormRow& form, bool is_group) { command([&] { choose_node(form, is_group); }); });
     connect(tree_, &FormTree::folded, this, [this](const QTreeWidgetItem* group) { command([&] { fold(group); }); });
+}
 
+ReportFrame& MainWindow::frame() const {
+    if (!frame_) const_cast<MainWindow*>(this)->make_frame();
+    return *frame_;
+}
+
+void MainWindow::make_frame() {
+    frame_ = new ReportFrame(host_);
+    host_->addWidget(frame_);
+    frame_->view_bar().pin->setChecked(pinned_);
     ConsolidationBar* options = &frame_->consolidation_bar();
     connect(options, &ConsolidationBar::recalculation_wanted, this, [this] { command([this] { consolidate(); }); });
     connect(options, &ConsolidationBar::months_wanted, this,
@@ -128,6 +137,7 @@ void MainWindow::connect_panels() {
         if (is_shown) calculator_->take(amount);
         return is_shown;
     };
+    frame_->follow(state(), report_subtitle(*this));
 }
 
 void MainWindow::connect_tool_bar() {
@@ -139,18 +149,18 @@ void MainWindow::connect_tool_bar() {
     on(bar.entry, [this] { leave_consolidation(); });
     on(bar.consolidation, [this] { enter_consolidation(); });
     on(bar.create, [this] {
-        frame_->show_all_rows();
-        frame_->run(&creport::create);
+        frame().show_all_rows();
+        frame().run(&creport::create);
     });
-    on(bar.pick_codes, [this] { frame_->add_codes(); });
+    on(bar.pick_codes, [this] { frame().add_codes(); });
     on(bar.calculate, [this] { calculate_report(); });
     on(bar.total, [this] { total_report(); });
     on(bar.save, [this] { save_report(); });
     on(bar.remove, [this] { delete_report(); });
-    on(bar.add_row, [this] { frame_->add_row(); });
-    on(bar.remove_row, [this] { frame_->remove_row(); });
-    on(bar.copy_marks, [this] { frame_->mark_copied_columns(!frame_->marks_copied_columns()); });
-    on(bar.removed_rows, [this] { frame_->show_removed_rows(!frame_->shows_removed_rows()); });
+    on(bar.add_row, [this] { frame().add_row(); });
+    on(bar.remove_row, [this] { frame().remove_row(); });
+    on(bar.copy_marks, [this] { frame().mark_copied_columns(!frame().marks_copied_columns()); });
+    on(bar.removed_rows, [this] { frame().show_removed_rows(!frame().shows_removed_rows()); });
     on(bar.scheme, [this] { edit_table(report()->form().sxema); });
     on(bar.print, [this] { print_report(*this); });
     on(bar.import_reports, [this] { import_reports(*this); });
@@ -171,14 +181,14 @@ void MainWindow::connect_tool_bar() {
 void MainWindow::restore_memory() {
     const QSettings memory(memory_file(context()), QSettings::IniFormat);
     if (!run_.calculation_requested) panel_->set_tab(memory.value("workmemorgv", 1).toInt() - 1);
-    frame_->view_bar().pin->setChecked(memory.value("workmemfix").toInt() != 0);
+    pinned_ = memory.value("workmemfix").toInt() != 0;
     left_->restoreState(memory.value(splitter_key(context())).toByteArray());
 }
 
 void MainWindow::save_memory() const {
     QSettings memory(memory_file(context()), QSettings::IniFormat);
     memory.setValue("workmemorgv", panel_->tab() + 1);
-    memory.setValue("workmemfix", int(frame_->view_bar().pin->isChecked()));
+    memory.setValue("workmemfix", int(frame_ ? frame_->view_bar().pin->isChecked() : pinned_));
     memory.setValue(splitter_key(context()), left_->saveState());
 }
 
@@ -205,7 +215,7 @@ QWidget& MainWindow::work_area() const {
 }
 
 creport* MainWindow::report() const {
-    return frame_->report();
+    return frame_ ? frame_->report() : nullptr;
 }
 
 WindowState MainWindow::state() const {
@@ -217,12 +227,12 @@ WindowState MainWindow::state() const {
                       .workbook_chosen = chosen_form_ && chosen_form_->class_name == NodeClass::CreateExcel,
                       .control_open = control_window_ != nullptr,
                       .panel_shown = shown_panel_ != nullptr};
-    frame_->describe(state);
+    if (frame_) frame_->describe(state);
     return state;
 }
 
 void MainWindow::command(const std::function<void()>& work) {
-    frame_->grid().finish_editing();
+    if (frame_) frame_->grid().finish_editing();
     run_command(this, work);
     if (!report()) consolidating_ = false;
     // The lists show what holds, not what was clicked.
@@ -237,9 +247,9 @@ void MainWindow::command(const std::function<void()>& work) {
 void MainWindow::refresh() {
     const WindowState now = state();
     tools_->follow(now, month_);
-    tools_->copy_marks->setChecked(frame_->marks_copied_columns());
-    tools_->removed_rows->setChecked(frame_->shows_removed_rows());
-    frame_->follow(now, report_subtitle(*this));
+    tools_->copy_marks->setChecked(frame_ && frame_->marks_copied_columns());
+    tools_->removed_rows->setChecked(frame_ && frame_->shows_removed_rows());
+    if (frame_) frame_->follow(now, report_subtitle(*this));
     panel_->set_multiple(now.consolidating || now.control_open);
     panel_->hold_organisation(now.report_open);
     host_->setCurrentWidget(shown_panel_      ? shown_panel_.data()

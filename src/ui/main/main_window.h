@@ -49,7 +49,8 @@ public:
     creport* report() const;
     // In "Свод": how many of the consolidated organisations have saved the report of the month.
     std::size_t reported_members() const { return reported_members_; }
-    ReportFrame& frame() const { return *frame_; }
+    // Made when it is first wanted: the window starts with none open.
+    ReportFrame& frame() const;
     // Where the report or a panel is shown.
     QWidget& work_area() const;
     OrganisationPanel& organisation_panel() const { return *panel_; }
@@ -85,6 +86,7 @@ protected:
 private:
     // main_window.cpp
     void lay_out();
+    void make_frame();
     void connect_panels();
     void connect_tool_bar();
     void restore_memory();
@@ -130,7 +132,8 @@ private:
     MainToolBar* tools_;
     OrganisationPanel* panel_;
     FormTree* tree_;
-    ReportFrame* frame_;
+    ReportFrame* frame_ = nullptr;
+    bool pinned_ = false;  // the view bar's pin, while there is no frame
     QLabel* hint_;
     QStackedWidget* host_;
     QSplitter* left_;

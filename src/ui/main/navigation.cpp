@@ -53,7 +53,7 @@ bool MainWindow::close_report() {
     if (!report()) return true;
     if (!offer_saving()) return false;
     const Scope scope = report()->scope();
-    frame_->close_report();
+    frame().close_report();
     if (std::exchange(consolidating_, false))
         panel_->set_organisation(scope.members.size() == 1 ? scope.members[0] : 0);
     panel_->set_marked({});
@@ -100,7 +100,7 @@ void MainWindow::open_node(const FormRow& form) {
 void MainWindow::open_report(const FormRow& form) {
     if (!has_report_class(form)) throw Error("Объект не доступен\n" + not_available(form.label()).message());
     if (consolidating_ && !form.handling.sum_of_budgets) {
-        frame_->close_report();
+        frame().close_report();
     } else if (!close_report()) {
         return;
     }
@@ -112,7 +112,7 @@ void MainWindow::open_report(const FormRow& form) {
         throw Error("Форма " + resolve_path(context().BasePath(), form.param_str + ".dbf") +
                     " недоступна.\nВозможно, Вы не выполнили в меню СЕРВИС\nкорректировку структуры базы данных.");
     }
-    frame_->open(make_report(context(), form, entry_scope(organisation() ? organisation()->id : 0, month_)));
+    frame().open(make_report(context(), form, entry_scope(organisation() ? organisation()->id : 0, month_)));
     if (std::exchange(consolidating_, false) && state().can_consolidate) start_consolidation(panel_->selected());
 }
 
@@ -122,8 +122,8 @@ void MainWindow::edit_table(const QString& table) {
                 this);
     reload();
     if (!report()) return;
-    if (report()->org_id() && !organisation() && offer_saving()) return frame_->load(entry_scope(0, month_));
-    frame_->reread_scheme();
+    if (report()->org_id() && !organisation() && offer_saving()) return frame().load(entry_scope(0, month_));
+    frame().reread_scheme();
 }
 
 void MainWindow::reload() {
@@ -143,7 +143,7 @@ void MainWindow::choose_tab(int tab) {
     if (!offer_saving()) return;
     const QString inn = organisation() ? organisation()->inn : QString();
     const std::optional<FormRow> form = report() ? std::optional(report()->form()) : std::nullopt;
-    if (report()) frame_->close_report();
+    if (report()) frame().close_report();
     consolidating_ = false;
     chosen_form_.reset();
     panel_->set_marked({});
@@ -156,7 +156,7 @@ void MainWindow::choose_tab(int tab) {
 void MainWindow::choose_organisation(int id) {
     if (consolidating_ || !offer_saving()) return;
     panel_->set_organisation(id);
-    if (report()) frame_->load(entry_scope(id, month_));
+    if (report()) frame().load(entry_scope(id, month_));
 }
 
 void MainWindow::clear_organisations() {
@@ -164,7 +164,7 @@ void MainWindow::clear_organisations() {
     panel_->set_organisation(0);
     panel_->set_marked({});
     panel_->clear_filter();
-    if (report() && !consolidating_) frame_->load(entry_scope(0, month_));
+    if (report() && !consolidating_) frame().load(entry_scope(0, month_));
 }
 
 void MainWindow::mark_organisations(bool on) {
@@ -181,7 +181,7 @@ void MainWindow::mark_organisations(bool on) {
 // A consolidation stays as it is until it is calculated again.
 void MainWindow::choose_month(int month) {
     if (month == month_ || !offer_saving("Сохранить изменения ?")) return;
-    if (report() && !consolidating_) frame_->load(entry_scope(report()->org_id(), month));
+    if (report() && !consolidating_) frame().load(entry_scope(report()->org_id(), month));
     month_ = month;
     panel_->set_marked({});
 }

@@ -13,7 +13,7 @@
 namespace zelmina {
 
 bool MainWindow::save_report() {
-    const bool saved = frame_->run(&creport::save_click).done;
+    const bool saved = frame().run(&creport::save_click).done;
     if (saved) context().dialogs().notice("Выполнено сохранение отчета");
     return saved;
 }
@@ -21,7 +21,7 @@ bool MainWindow::save_report() {
 void MainWindow::total_report() {
     if (!state().entering()) return recalculate_saved_reports();
     if (report()->rows().empty()) return;
-    frame_->run(&creport::total);
+    frame().run(&creport::total);
     context().dialogs().notice("Выполнен пересчет итогов");
 }
 
@@ -51,11 +51,11 @@ void MainWindow::delete_report() {
         return;
     }
     if (!dialogs.confirm({.text = "Удалить отчет?", .preselected = Answer::no})) return;
-    frame_->run([](creport& report) {
+    frame().run([](creport& report) {
         report.delete_click();
         return Outcome();
     });
-    frame_->show_all_rows();
+    frame().show_all_rows();
     dialogs.notice("Выполнено удаление отчета");
 }
 
@@ -64,19 +64,19 @@ void MainWindow::calculate_report() {
     // Early in a year the report month's postings may be left only in a kept copy.
     const QString postings = main_fil(context(), report()->organisation().inn).dfoxusf;
     const QScopedValueRollback folder(context().workplace.dfoxusf, postings);
-    frame_->run([](creport& report) { return report.calculate(); });
+    frame().run([](creport& report) { return report.calculate(); });
 }
 
 void MainWindow::show_tables() {
     const bool editable = state().editing();
     const auto edit = [this](const GridEdit& cell) { report()->edit(cell.row, cell.column, cell.value); };
-    show_raw_rows(this, report()->form().label(), consolidating_ ? frame_->grid().rows() : report()->rows(),
+    show_raw_rows(this, report()->form().label(), consolidating_ ? frame().grid().rows() : report()->rows(),
                   editable ? std::function(edit) : nullptr);
-    if (editable) frame_->run([](creport&) { return Outcome(); });
+    if (editable) frame().run([](creport&) { return Outcome(); });
     show_raw_table(this, context().folder(), report()->form().param_str, editable, [this](ConstRow row) {
         return row[col::org_id] == report()->org_id() && row[col::month_n] == month_;
     });
-    if (editable && !report()->changed()) frame_->load(report()->scope());
+    if (editable && !report()->changed()) frame().load(report()->scope());
 }
 
 }  // namespace zelmina

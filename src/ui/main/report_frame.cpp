@@ -42,9 +42,10 @@ ReportFrame::ReportFrame(QWidget* parent)
     : QWidget(parent),
       title_(heading<ElidedLabel>("font-size: 14px; font-weight: bold")),
       subtitle_(heading("color: #55606e")),
-      grid_(new Grid),
-      view_bar_(new ViewBar(*grid_)),
-      consolidation_bar_(new ConsolidationBar),
+      // Made in place, as a bar that comes under this frame later is polished again with all its buttons.
+      grid_(new Grid(this)),
+      view_bar_(new ViewBar(*grid_, this)),
+      consolidation_bar_(new ConsolidationBar(this)),
       element_switch_(new ElementSwitch([this] { follow_element(); })) {
     title_->setObjectName("title");
     subtitle_->setObjectName("subtitle");
