@@ -23,7 +23,8 @@ bool is_turn_of_year(const Context& context) {
 
 bool is_of_month(const QString& file, int month) {
     if (!file_exists(file)) return false;
-    return Decimal::leading(read_dbf(file, {.columns = {mes}}).first(mes).value_or("")) == month;
+    // The accounting program exports one month: its first posting tells which.
+    return Decimal::leading(read_dbf_first(file, {mes}).first(mes).value_or("")) == month;
 }
 
 bool is_copy_of(const QFileInfo& copy, const QFileInfo& source) {

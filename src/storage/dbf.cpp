@@ -45,6 +45,23 @@ Fields read_dbf_fields(const QString& path) {
     return DbfHeader::read(open_stored(resolve_path(path))).plain_fields();
 }
 
+Table read_dbf_first(const QString& path, const Columns& columns) {
+    StagedFile file = open_stored(resolve_path(path));
+    std::optional<StagedFile> memos;
+    const auto open_memos = [&]() -> StagedFile& { return memos.emplace(open_stored(memo_path(file.path()))); };
+    const DbfFile table(file, open_memos);
+    constexpr Record at_once = 64;
+    for (Record first = 0; first < table.header().count; first += at_once) {
+        std::optional<Record> live;
+        table.visit(consecutive(first, std::min(at_once, table.header().count - first)),
+                    [&](Record record, const char* bytes) {
+                        if (!live && *bytes != DbfHeader::deleted_mark) live = record;
+                    });
+        if (live) return read_records(table, {*live}, columns);
+    }
+    return read_records(table, {}, columns);
+}
+
 std::size_t read_dbf_count(const QString& path) {
     return DbfHeader::read(open_stored(resolve_path(path))).count;
 }

@@ -16,6 +16,8 @@ Fields read_dbf_fields(const QString& path);
 std::vector<DistinctColumn> read_dbf_distinct(const QString& path, const Columns& columns,
                                               const ValueTest& first_passes = {},
                                               CodePage when_unmarked = CodePage::windows_1251);
+// The first live row, with these columns; the records after it are not read. No row when the file has none.
+Table read_dbf_first(const QString& path, const Columns& columns);
 // How many records the header says the file has, without reading them.
 std::size_t read_dbf_count(const QString& path);
 

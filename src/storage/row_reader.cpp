@@ -365,8 +365,8 @@ Records select_records(const DbfFile& table, const Selection& selection, const R
     return records;
 }
 
-Table read_records(const DbfFile& table, const Records& records) {
-    return collect(table, {}, records).rows;
+Table read_records(const DbfFile& table, const Records& records, const Columns& columns) {
+    return collect(table, {.columns = columns}, records).rows;
 }
 
 }  // namespace zelmina

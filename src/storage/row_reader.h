@@ -30,7 +30,7 @@ std::vector<DistinctColumn> read_distinct(const DbfFile& table, const Columns& c
 // The same without the rows: nothing is decoded unless the selection has a condition.
 Records select_records(const DbfFile& table, const Selection& selection, const RecordIndex* index);
 
-// Whole rows.
-Table read_records(const DbfFile& table, const Records& records);
+// Whole rows, or with `columns` only those.
+Table read_records(const DbfFile& table, const Records& records, const Columns& columns = {});
 
 }  // namespace zelmina

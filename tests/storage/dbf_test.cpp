@@ -125,6 +125,34 @@ TEST_F(DbfFiles, OnlyWhatIsAskedForIsDecoded) {
     EXPECT_THAT(error_of([&] { read_dbf(file("large.dbf")); }), HasSubstr("в записи 1 не читается колонка plan"));
 }
 
+// Deleted records are passed over, and a damaged one after the first live record is not read.
+TEST_F(DbfFiles, TheFirstLiveRowIsReadAlone) {
+    Table rows = report();
+    for (int n = 0; n < 200; ++n) rows.append({{col::kod, QString::number(n)}, {col::plan, n == 199 ? 8 : 7}});
+    write_dbf(file("first.dbf"), rows);
+    QByteArray bytes = read_file(file("first.dbf"));
+    const int header_size = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    const int record_size = quint8(bytes[10]) | quint8(bytes[11]) << 8;
+    bytes.replace("8.00", "****");
+    const auto delete_first = [&](int count) {
+        for (int record = 0; record < count; ++record) bytes[header_size + record * record_size] = '*';
+        write_file(file("first.dbf"), bytes);
+    };
+    for (const int deleted : {0, 130}) {
+        delete_first(deleted);
+        const Table first = read_dbf_first(file("first.dbf"), {col::kod, col::plan});
+        ASSERT_EQ(first.size(), 1);
+        EXPECT_EQ(first[0][col::kod], QString::number(deleted));
+        EXPECT_EQ(first[0][col::plan], Value(7));
+    }
+    delete_first(199);
+    EXPECT_EQ(read_dbf_first(file("first.dbf"), {col::kod})[0][col::kod], u"199"_s);
+    EXPECT_THAT(error_of([&] { read_dbf_first(file("first.dbf"), {col::plan}); }),
+                HasSubstr("в записи 200 не читается колонка plan"));
+    delete_first(200);
+    EXPECT_EQ(read_dbf_first(file("first.dbf"), {col::kod}).size(), 0);
+}
+
 // A damaged amount of another month is never decoded, and the month is tested once for each of its values.
 TEST_F(DbfFiles, ColumnsByDistinctValuesDecodeEachOnceAndOnlyForChosenRecords) {
     const TextColumn mes{u"mes"}, kod{u"kod"};
