@@ -56,13 +56,18 @@ Table stamp_rows(const Context& context, const FormRow& form, const Table& rows,
     const bool as_administrator =
         first && one_of(context.OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator) &&
         context.is_consolidating(first->inn);
-    const Organisations directory =
-        by_inn ? Organisations(context.folder()) : Organisations(context.folder(), rows.values(col::org_id));
+    const std::vector<int> ids = by_inn ? std::vector<int>{} : rows.values(col::org_id);
+    const auto& own = options.owner;
+    const bool all_own = own && !by_inn && std::ranges::all_of(ids, [&](int id) { return id == own->id; });
+    std::optional<Organisations> directory;
+    if (!all_own) directory.emplace(by_inn ? Organisations(context.folder()) : Organisations(context.folder(), ids));
     const Parts parts = parts_of(form);
     const Table samples =
         rows.distinct((by_inn ? Columns{col::inn, col::plat_mark} : Columns{col::org_id}) + parts.columns);
     for (ConstRow row : samples) {
-        const Organisation* owner = by_inn ? owner_by_inn(context, directory, row) : directory.find(row[col::org_id]);
+        const Organisation* owner = all_own  ? &*own
+                                    : by_inn ? owner_by_inn(context, *directory, row)
+                                             : directory->find(row[col::org_id]);
         if (!owner || !owner->listed()) continue;
         const Organisation& named = as_administrator && owner->inn == context.inn() ? *first : *owner;
         const QString number = parts.number(row);
@@ -111,11 +116,15 @@ bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const T
         change.erase(data_mdk,
                      {.columns = {col::month_n}, .where = std::not_fn(equals(col::month_n, context.ReportMonth()))});
 
-        const Lookup fresh(stamps, key);
-        const auto is_stamped_again = [&](ConstRow row) { return fresh.contains(row.key(key)); };
-        change.update(data_mdk, {.where = is_stamped_again, .tested = key}, [&](Row row) {
+        const Lookup fresh(stamps, key), fresh_inns(stamps, {col::inn});
+        // The table has a stamp for each organisation and form: the INN alone is tested, and the rest of the key in
+        // the few rows of the same INN.
+        const auto may_be_stamped_again = [&](ConstRow row) { return fresh_inns.contains(row.key({col::inn})); };
+        change.update(data_mdk, {.where = may_be_stamped_again, .tested = {col::inn}}, [&](Row row) {
             const Key stamped = row.key(key);
-            row.assign(*fresh.find(stamped), {form_name, org_name, stamp_column(kind)});
+            const auto found = fresh.find(stamped);
+            if (!found) return;
+            row.assign(*found, {form_name, org_name, stamp_column(kind)});
             stamps.erase_if([&](ConstRow stamp) { return stamp.key(key) == stamped; });
         });
         change.append(data_mdk, stamps);

@@ -28,6 +28,9 @@ struct StampOptions {
     // The first organisation chosen for an export. When it is an administrator's consolidating one, the
     // station's own rows are stamped as its.
     std::optional<Organisation> exported_first = {};
+
+    // The organisation of all the rows, when the caller has it at hand: the directory is then not read.
+    std::optional<Organisation> owner = {};
 };
 
 // Stamps the form for each listed organisation that has rows, and for each account, side or section among them.

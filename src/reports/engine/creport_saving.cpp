@@ -82,7 +82,9 @@ Outcome creport::save_click() {
             for (const auto& work : on_save_) work(change);
             log(action_of(scope_.caller));
             // An import stamps what it has saved itself.
-            if (scope_.caller != Caller::importing) f_data_mdk(context_, Stamp::saved, form_, rows);
+            if (scope_.caller != Caller::importing) {
+                f_data_mdk(context_, Stamp::saved, form_, rows, {.owner = organisation_});
+            }
         });
         replaced_.clear();
         on_save_.clear();
