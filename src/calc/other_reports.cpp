@@ -33,7 +33,7 @@ std::vector<int> members_of(const Context& context, const Organisation& head, co
     if (rule.itself) return {head.id};
     std::vector<int> members;
     for (const Organisation& member : Organisations(context.folder()).all()) {
-        if (member.id == head.id || is_left_out(member, rule.left_out)) continue;
+        if ((member.id == head.id && !rule.head_too) || is_left_out(member, rule.left_out)) continue;
         if (rule.with_level && member.sv_id == 0) continue;
         if (rule.same_kind && member.plat_mark != head.plat_mark) continue;
         if (rule.listed_only && !member.listed()) continue;

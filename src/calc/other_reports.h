@@ -33,6 +33,7 @@ struct MemberRule {
     bool of_report_month = false;  // the report month, whichever month is shown
     bool itself = false;           // the consolidating organisation's own report is the only member
     bool with_level = false;       // only those whose budget has a level in `org_sv`
+    bool head_too = false;         // and the consolidating organisation's own, unless it is left out as they are
 };
 
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule = {});

@@ -37,6 +37,7 @@ inline constexpr FlagColumn voc_nul{u"voc_nul"};  // the lines show their accoun
 inline constexpr FlagColumn voc_inn{u"voc_inn"};  // counterparties are among the organisations, not the chapters
 inline constexpr TextColumn z_110{u"z_110"}, z_110fo{u"z_110fo"}, z_121{u"z_121"}, z_1211{u"z_1211"};
 inline constexpr TextColumn z_125{u"z_125"}, z_1251{u"z_1251"}, z_168{u"z_168"}, z_1681{u"z_1681"}, z_169{u"z_169"};
+inline constexpr TextColumn z_317{u"z_317"};
 
 // Of an account's row in `templ25`: its form has this column (графа).
 inline constexpr FlagColumn has_name{u"gr1"}, has_inn{u"gr20"}, has_chapter{u"gr2"}, has_okato{u"gr3"};

@@ -2,6 +2,7 @@
 
 #include "app/folder_paths.h"
 #include "app/settings.h"
+#include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/demo/typed_reports.h"
@@ -237,6 +238,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     fill_settings(content, role);
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
+    if (role.role == Role::financial_body) add_settlements_reports(content);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's

@@ -1,0 +1,233 @@
+#include "reports/budget/f317/f317.h"
+
+#include <set>
+
+#include "app/context.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina::f317 {
+
+using namespace col317;
+
+namespace {
+
+constexpr int passes_317 = 15;
+
+IntColumn itog_of(int pass) {
+    return IntColumn(u"itog"_s + QString::number(pass));
+}
+
+struct Caption {
+    AmountColumn column;
+    QStringView text;
+};
+
+const std::array captions{
+    Caption{col::c[6], u"6. Утверждено: конс. БС РФ"},
+    Caption{col::c[7], u"7. Суммы, подлежащие исключению"},
+    Caption{col::c[10], u"10. Утверждено: бюджеты ГО"},
+    Caption{col::c[13], u"13. Утверждено: бюджеты МР"},
+    Caption{col::c[14], u"14. Утверждено: бюджеты ГП"},
+    Caption{col::c[15], u"15. Утверждено: бюджеты CП"},
+    Caption{col::c[19], u"19. Исполнено: конс. БС РФ"},
+    Caption{kontrol, u"Контроль по ф.0503125"},
+    Caption{col::c[20], u"20. Суммы, подлежащие исключению"},
+    Caption{col::c[23], u"23. Исполнено: бюджеты ГО"},
+    Caption{col::c[26], u"26. Исполнено: бюджеты МР"},
+    Caption{col::c[27], u"27. Исполнено: бюджеты ГП"},
+    Caption{col::c[28], u"28. Исполнено: бюджеты CП"},
+    Caption{c54, u"13. Корректировка план МР"},
+    Caption{c55, u"14. Корректировка план ГП"},
+    Caption{c56, u"15. Корректировка план CП"},
+    Caption{c59, u"26. Корректировка факт МР ф.125"},
+    Caption{c60, u"27. Корректировка факт ГП ф.125"},
+    Caption{c61, u"28. Корректировка факт СП ф.125"},
+};
+
+bool is_derived(const AmountColumn& column) {
+    return one_of(column, col::c[6], col::c[7], col::c[19], col::c[20], kontrol);
+}
+
+}  // namespace
+
+const std::vector<AmountColumn>& shown_amounts_317() {
+    static const std::vector<AmountColumn> shown = [] {
+        std::vector<AmountColumn> all;
+        for (const Caption& caption : captions) all.push_back(caption.column);
+        return all;
+    }();
+    return shown;
+}
+
+ReportColumn amount_317(const AmountColumn& column) {
+    const auto caption = std::ranges::find(captions, column, &Caption::column);
+    ReportColumn shown = amount_column(column, caption->text);
+    if (is_derived(column)) shown = std::move(shown).read_only();
+    if (column == kontrol) shown = std::move(shown).not_exchanged();
+    return shown;
+}
+
+RowTest holds_amounts_317() {
+    return holds_amounts(amounts_317());
+}
+
+Calculation refused(Context& context) {
+    if (context.OrgType() < OrganisationType::financial_body) {
+        context.dialogs().inform(
+            {"Расчёт формы 0503317 не предусмотрен для данного статуса организации.", "Внимание!"});
+    } else {
+        context.dialogs().inform(
+            {u"Для расчёта формы 0503317 выберите из списка организаций код бюджета"_s + context.KodB(), "Внимание!"});
+    }
+    return Calculation::failure();
+}
+
+PrintTemplate print_317(const QString& templ_name, const QString& heading) {
+    return {.templ_name = templ_name,
+            .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА",
+            .okud = "0503317",
+            .sheets = {{.heading = heading,
+                        .columns = {print_name(col::k_name, u"Наименование показателя"),
+                                    print_code(col::str317, u"Код строки"),
+                                    print_code(col::kod, u"Код по бюджетной классификации"),
+                                    numbered(print_amount(col::c[6], u"Утверждено|консолидированный бюджет"), 6),
+                                    numbered(print_amount(col::c[7], u"Утверждено|суммы, подлежащие исключению"), 7),
+                                    numbered(print_amount(col::c[10], u"Утверждено|бюджеты городских округов"), 10),
+                                    numbered(print_amount(col::c[13], u"Утверждено|бюджеты муниципальных районов"), 13),
+                                    numbered(print_amount(col::c[14], u"Утверждено|бюджеты городских поселений"), 14),
+                                    numbered(print_amount(col::c[15], u"Утверждено|бюджеты сельских поселений"), 15),
+                                    numbered(print_amount(col::c[19], u"Исполнено|консолидированный бюджет"), 19),
+                                    numbered(print_amount(col::c[20], u"Исполнено|суммы, подлежащие исключению"), 20),
+                                    numbered(print_amount(col::c[23], u"Исполнено|бюджеты городских округов"), 23),
+                                    numbered(print_amount(col::c[26], u"Исполнено|бюджеты муниципальных районов"), 26),
+                                    numbered(print_amount(col::c[27], u"Исполнено|бюджеты городских поселений"), 27),
+                                    numbered(print_amount(col::c[28], u"Исполнено|бюджеты сельских поселений"), 28)}}}};
+}
+
+namespace {
+
+// When the report holds no plan exclusions, those of the month before come in, with every other amount 0.
+void carry_plan_exclusions(const creport& report, Table& rows) {
+    if (report.month() == 1 || rows.any(holds_amounts(plan_exclusions))) return;
+    Table carried = report.context().folder().read(
+        report.form().param_str,
+        {.organisations = {{report.org_id()}}, .month = report.month() - 1, .where = holds_amounts(plan_exclusions)});
+    for (Row row : carried) {
+        for (const ColumnName& amount : amounts_317())
+            if (!contains(plan_exclusions, amount)) row.set(amount, Decimal(0));
+    }
+    carried.fill(col::month_n, report.month());
+    rows.append(carried);
+}
+
+// A line of the section with every working row of its number, or with none; a total line starts from 0.
+Table section_lines(const Table& rows, const Table& section) {
+    const Lookup by_line(rows, {col::str_num});
+    Table lines = rows.structure();
+    for (const ColumnName& column : section.columns()) {
+        if (!lines.has(column)) lines.add_column(section.field(column));
+    }
+    for (ConstRow line : section) {
+        const auto found = by_line.all({line[col::str_num]});
+        const auto add = [&](std::optional<ConstRow> row) {
+            Row added = row ? lines.append(*row) : lines.append();
+            added.assign(line,
+                         {col::k_name, col::kod, col::str317, col::str_num, col::calc_mark, col::rasdel, col::str_kod});
+            for (int pass = 1; pass <= passes_317; ++pass)
+                added.set(itog_of(pass), line.get(itog_of(pass)).value_or(0));
+            if (line[col::calc_mark]) clear_amounts(added, amounts_317());
+        };
+        if (found.empty()) add(std::nullopt);
+        for (ConstRow row : found) add(row);
+    }
+    return lines;
+}
+
+// A line that collects a КОСГУ, or a code's beginning and КОСГУ ("prefix*КОСГУ"), takes the exclusions of its
+// section's lines out of its levels.
+void collect_exclusions(Table& lines) {
+    for (Row collector : lines) {
+        const QString code = collector[col::str_kod].trimmed();
+        if (code.isEmpty() || collector[col::calc_mark]) continue;
+        const qsizetype star = code.indexOf(u'*');
+        if (star < 0 && code.size() != 3) continue;
+        const QString prefix = star < 0 ? QString() : code.left(star);
+        const QString ending = star < 0 ? code : code.mid(star + 1, 3);
+        std::array<Decimal, 6> sums{};
+        bool met = false;
+        for (ConstRow row : lines) {
+            if (row[col::calc_mark] || !is_blank(row[col::str_kod])) continue;
+            if (slice(row[col::kod], 18, 3) != ending || !row[col::kod].startsWith(prefix)) continue;
+            met = true;
+            const Columns exclusions = plan_exclusions + fact_exclusions;
+            for (std::size_t k = 0; k < exclusions.size(); ++k) sums[k] += row[AmountColumn(exclusions[k])];
+        }
+        if (!met) continue;
+        clear_amounts(collector, amounts_317());
+        const std::array targets{col::c[13], col::c[14], col::c[15], col::c[26], col::c[27], col::c[28]};
+        for (std::size_t k = 0; k < targets.size(); ++k) collector[targets[k]] = -sums[k];
+    }
+}
+
+// The scheme's totals: pass k puts into each line that `itog`k names the signed sum of the lines that name it, as
+// they stand after the passes before.
+void total_in_passes(Table& lines) {
+    const Columns& amounts = amounts_317();
+    for (int pass = 1; pass <= passes_317; ++pass) {
+        const IntColumn link = itog_of(pass);
+        if (!lines.has(link)) continue;
+        std::map<int, std::vector<Decimal>> sums;
+        for (ConstRow line : lines) {
+            const int target = line.get(link).value_or(0);
+            if (target == 0) continue;
+            auto& sum = sums.try_emplace(std::abs(target), amounts.size(), Decimal(0)).first->second;
+            const Decimal sign(target < 0 ? -1 : 1);
+            for (std::size_t k = 0; k < amounts.size(); ++k) sum[k] += line[AmountColumn(amounts[k])] * sign;
+        }
+        for (Row line : lines) {
+            const auto sum = sums.find(line[col::str_num]);
+            if (sum == sums.end()) continue;
+            for (std::size_t k = 0; k < amounts.size(); ++k) line[AmountColumn(amounts[k])] = sum->second[k];
+        }
+    }
+}
+
+}  // namespace
+
+Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel) {
+    if (totals.entry()) carry_plan_exclusions(report, rows);
+    const Table section = report.section_lines();
+    Table lines = section_lines(rows, section);
+    for (Row line : lines) {
+        // A line of the layout's own, such as a heading, holds no amounts but its copy of the plan.
+        if (line[col::str317] != 999) continue;
+        for (const ColumnName& amount : amounts_317())
+            if (amount != ColumnName(col::c[4])) line.set(amount, Decimal(0));
+    }
+    if (lines.any(holds_amounts(plan_exclusions + fact_exclusions))) collect_exclusions(lines);
+    total_in_passes(lines);
+
+    Table merged = lines.sum_by({col::str_num}, amounts_317() + Columns{kontrol});
+    merged.fill(col::id, 0);
+    if (rasdel == 3) {
+        merged.erase_if([](ConstRow line) {
+            return line[col::str_num] == 99999999 && !has_amounts(line, approved_by_level + executed_by_level);
+        });
+    }
+
+    const Lookup control(control_317(report.context(), report.organisation(), report.month(), rasdel), {col::kod});
+    for (Row line : merged) {
+        const auto found = control.find({line[col::kod]});
+        line[kontrol] = found ? (*found)[kontrol] : Decimal(0);
+        set_consolidated_317(line);
+    }
+    merged.fill(col::month_n, report.month());
+    merged.fill(col::org_id, report.org_id());
+    return merged;
+}
+
+}  // namespace zelmina::f317

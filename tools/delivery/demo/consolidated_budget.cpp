@@ -1,0 +1,68 @@
+#include "delivery/demo/consolidated_budget.h"
+
+#include "delivery/demo/municipality.h"
+#include "delivery/year_content.h"
+
+namespace zelmina::demo {
+namespace {
+
+constexpr int december = 12;
+
+struct Line {
+    QStringView code;  // without the administrator, whose chapter the settlement's is
+    int plan;          // in roubles, for a settlement of size 1
+    int fact;
+};
+
+// The budget element (characters 12 and 13) is the settlement's own where the code has "XX".
+constexpr std::array incomes{
+    Line{u"10102010010000110", 1'200'000, 1'187'500}, Line{u"10601030XX0000110", 310'000, 296'400},
+    Line{u"20215001XX0000150", 2'400'000, 2'400'000}, Line{u"20240014XX0000150", 350'000, 350'000}};
+constexpr std::array sources{Line{u"01050201XX0000510", -4'260'000, -4'300'100},
+                             Line{u"01050201XX0000610", 4'400'000, 4'210'300}};
+// What the district handed over under its agreement on a part of its powers: the last income line.
+constexpr int district_transfer = 350'000;
+
+QString code_of(const Settlement& settlement, const Line& line) {
+    return settlement.chapter.toString() + line.code.toString().replace(u"XX"_s, settlement.budget_kind.toString());
+}
+
+void add_rows(Table& table, const Settlement& settlement, std::span<const Line> lines) {
+    for (const Line& line : lines) {
+        table.append({{col::org_id, settlement.id},
+                      {col::month_n, december},
+                      {col::kod, code_of(settlement, line)},
+                      {col::plan, Decimal(line.plan * settlement.size)},
+                      {col::fact, Decimal(line.fact * settlement.size)}});
+    }
+}
+
+// The receipt of the district's transfer: the receivable on receipts from other budgets is settled in cash.
+void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
+    m_125.append({{col::org_id, settlement.id},
+                  {col::month_n, december},
+                  {col::str_num, 1},
+                  {TextColumn(u"f_chet"), u"120551661"_s},
+                  {col::rasdel, 1},
+                  {col::k_name, financial_body.full_name.toString()},
+                  {TextColumn(u"inn125"), financial_body.inn.toString()},
+                  {TextColumn(u"kod_ppp"), financial_body.chapter.toString()},
+                  {TextColumn(u"okato"), oktmo.toString()},
+                  {TextColumn(u"vidb"), u"05"_s},
+                  {col::kod, code_of(settlement, incomes.back())},
+                  {col::chet, u"120551661"_s},
+                  {TextColumn(u"korrch"), u"121002000"_s},
+                  {col::c[7], Decimal(district_transfer * settlement.size)}});
+}
+
+}  // namespace
+
+void add_settlements_reports(YearContent& content) {
+    for (const Settlement& settlement : settlements) {
+        add_rows(content[u"mdoh_117"], settlement, incomes);
+        add_rows(content[u"mist_117"], settlement, sources);
+        add_transfer_certificate(content[u"m_125"], settlement);
+    }
+}
+
+}  // namespace zelmina::demo

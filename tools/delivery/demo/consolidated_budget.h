@@ -1,0 +1,15 @@
+#pragma once
+
+// What the settlements' budgets report to the financial body for the consolidated report of the district: their
+// reports on the execution of their budgets, and their certificates of the transfers they received from the district.
+
+namespace zelmina {
+class YearContent;
+}
+
+namespace zelmina::demo {
+
+// December's 0503117 of each settlement and its 0503125 on the district's transfers.
+void add_settlements_reports(YearContent& content);
+
+}  // namespace zelmina::demo
