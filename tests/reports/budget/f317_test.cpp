@@ -1,3 +1,4 @@
+#include "calc/columns.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
 #include "reports/support/reports_test.h"
@@ -32,6 +33,114 @@ TEST(Demo317, IncomesAreTheSettlementsReportsLessWhatTheDistrictTransferredToThe
                             "00020240014130000150|700000|0|700000|0|-700000|0|700000|0|0|700000"));
     const Table total = report->rows().filter(equals(col::str_num, 1000100));
     EXPECT_THAT(lines_of(total, consolidated + Columns{col::id}), ElementsAre("12780000|0|11651700|1050000|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace col317;
+
+// A district's budget (organisation 4, code 901) and its members: a rural settlement (1), an urban one (2), a
+// settlement that is left out of consolidations (3) and a city district (5).
+class Form317 : public ReportsTest {
+protected:
+    static constexpr int rural = 1, urban = 2, left_out = 3, budget = 4, city = 5;
+
+    Form317() {
+        context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+        context.settings.qmembud.kodb_bud = "901";
+        context.settings.qmembud.okato_bud = "98601000";
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+            {"1|90101|БД||4", "2|90102|БД||5", "3|90103|БД|0|4", "4|901|БД|0|3", "5|90105|БД||2"});
+        context.rebuild_forms();
+    }
+
+    void add_rows(QStringView table, const Columns& columns, const Lines& lines) {
+        Table rows = folder().read(table);
+        rows.append(rows_of(rows.structure(), columns, lines));
+        folder().transact([&](Transaction& change) { change.replace(table, {}, rows); });
+    }
+
+    // A receipt of `amount` from the district's budget, on the receivable from other budgets.
+    void store_receipt(int org_id, const std::string& code, const std::string& amount, const std::string& vidb = "05") {
+        store(u"m_125", org_id,
+              {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+               ColumnName(u"okato"), col::kod, col::c[7]},
+              {"1|120551661|120551661|121002000|" + vidb + "|98601000|" + code + "|" + amount});
+    }
+
+    Table calculated(const QString& form_num = "0503317_d") {
+        const auto report = open(form_num, budget);
+        report->calculate().show(dialogs);
+        return report->rows().filter([](ConstRow row) { return has_amounts(row, amounts_317()); });
+    }
+};
+
+const Columns income{col::kod, col::plan, col::fact};
+const Columns by_level{col::c[10], col::c[14], col::c[15], col::c[23], col::c[27], col::c[28]};
+
+TEST_F(Form317, MembersFillTheirLevelsAndTheirReceiptsFromTheDistrictAreExcluded) {
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90", "92120240014100000150|50|50"});
+    store(u"mdoh_117", urban, income, {"92210102010010000110|200|180"});
+    store(u"mdoh_117", left_out, income, {"92310102010010000110|1000|1000"});
+    store(u"mdoh_117", city, income, {"92410102010010000110|7|3"});
+    store(u"mdoh_117", budget, income, {"90110102010010000110|5000|5000"});
+    store_receipt(rural, "92120240014100000150", "50");
+    // A receipt from the region's budget is no settlement inside the district, nor is a city district's.
+    store_receipt(urban, "92210102010010000110", "30", "02");
+    store_receipt(city, "92410102010010000110", "3");
+
+    const Table rows = calculated();
+    // The tax: 7 + 200 + 100 approved, 3 + 180 + 90 executed; the transfer: 50 in, 50 excluded.
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)),
+                         Columns{col::kod} + by_level + Columns{c61, col::c[6], col::c[19], col::c[20], col::id}),
+                ElementsAre("00010102010010000110|7|200|100|3|180|90|0|307|273|0|0",
+                            "00020240014100000150|0|0|50|0|0|50|-50|50|0|50|0"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 1000100)), {col::c[6], col::c[19], col::c[20]}),
+                ElementsAre("357|273|50"));
+}
+
+TEST_F(Form317, ACodeTakesItsOwnDictionaryEntryBeforeTheOneOfItsKind) {
+    add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00020240014101234150|00020240014101234150|1022750"});
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::itog[0]},
+             {"1|00020240014101234150|1022750|10|1022500"});
+    // The first has an entry of its own; the second's sub-kind is unknown and falls on the kind's "0000".
+    store(u"mdoh_117", rural, income, {"92120240014101234150|10|10", "92120240014109999150|4|4"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {col::kod, col::c[15], col::c[28]}),
+                ElementsAre("00020240014100000150|4|4", "00020240014101234150|10|10"));
+}
+
+TEST_F(Form317, SignsOfTheMappingAndOfItsListCancelOut) {
+    store(u"mdoh_117", urban, income, {"92220240014130000150|80|80"});
+    store_receipt(urban, "92220240014130000150", "80");
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("-80|0"));
+    set_option(u"templ25", ColumnName(u"z_317"), "-120551661*-150", equals(col::chet, QString("120551661")));
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("80|160"));
+}
+
+TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
+    store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
+          march - 1);
+    store(u"mdoh_117", urban, income, {"92210102010010000110|200|180"});
+    const Table rows = calculated();
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)), {col::c[14], c55, col::c[6], col::c[7]}),
+                ElementsAre("200|-40|160|40"));
+}
+
+TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    const auto other = open("0503317_d", rural);
+    other->calculate().show(dialogs);
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("выберите из списка организаций код бюджета901")));
+    EXPECT_TRUE(other->rows().empty());
+
+    // A municipal district's income in a rural settlement's column.
+    store(u"mdoh_117", rural, income, {"92111105013050000120|10|10"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {col::kod, col::id}),
+                ElementsAre("00011105013050000120|4"));
 }
 
 }  // namespace
