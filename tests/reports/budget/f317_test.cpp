@@ -35,6 +35,32 @@ TEST(Demo317, IncomesAreTheSettlementsReportsLessWhatTheDistrictTransferredToThe
     EXPECT_THAT(lines_of(total, consolidated + Columns{col::id}), ElementsAre("12780000|0|11651700|1050000|0"));
 }
 
+// Their expenses are the same five lines; the result of execution is the saved incomes less the expenses.
+TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
+    DemoContext finance(demo::Role::financial_body);
+    const auto open = [&](QStringView form) {
+        auto report =
+            make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        return report;
+    };
+    ASSERT_TRUE(open(u"0503317_d")->save_click().done);
+    const auto report = open(u"0503317_r");
+    const Columns shown{col::kod, col::c[14], col::c[15], col::c[27], col::c[28], col::c[19], col::id};
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), shown),
+                ElementsAre("00001040000000000121|3000000|1500000|2960000|1480000|4440000|0",
+                            "00001040000000000244|1200000|600000|1120600|560300|1680900|0",
+                            "00001130000000000244|2400000|1200000|2300000|1150000|3450000|0",
+                            "00008010000000000611|1400000|700000|1241600|620800|1862400|0",
+                            "00011010000000000244|800000|400000|666000|333000|999000|0"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 2000010)), shown),
+                ElementsAre("00096000000000000000|8800000|4400000|8288200|4144100|12432300|0"));
+    // 11 651 700 of incomes, of which 1 050 000 are excluded, less 12 432 300 of expenses.
+    EXPECT_THAT(
+        lines_of(report->rows().filter(equals(col::str317, 450)), {col::c[27], col::c[28], col::c[20], col::c[19]}),
+        ElementsAre("179600|89800|1050000|-780600"));
+}
 }  // namespace
 }  // namespace zelmina
 

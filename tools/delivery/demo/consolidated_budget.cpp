@@ -20,6 +20,18 @@ constexpr std::array incomes{
     Line{u"20215001XX0000150", 2'400'000, 2'400'000}, Line{u"20240014XX0000150", 350'000, 350'000}};
 constexpr std::array sources{Line{u"01050201XX0000510", -4'260'000, -4'300'100},
                              Line{u"01050201XX0000610", 4'400'000, 4'210'300}};
+// Section and subsection, target article and expense kind; they spend what they planned, less what the sources
+// show as the balance's change.
+struct Expense {
+    QStringView rasd, cst, vid;
+    int plan, fact;
+};
+constexpr std::array expenses{Expense{u"0104", u"9100000110", u"121", 1'500'000, 1'480'000},
+                              Expense{u"0104", u"9100000190", u"244", 600'000, 560'300},
+                              Expense{u"0113", u"9200000190", u"244", 1'200'000, 1'150'000},
+                              Expense{u"0801", u"0100000590", u"611", 700'000, 620'800},
+                              Expense{u"1101", u"0200000190", u"244", 400'000, 333'000}};
+
 // What the district handed over under its agreement on a part of its powers: the last income line.
 constexpr int district_transfer = 350'000;
 
@@ -34,6 +46,19 @@ void add_rows(Table& table, const Settlement& settlement, std::span<const Line> 
                       {col::kod, code_of(settlement, line)},
                       {col::plan, Decimal(line.plan * settlement.size)},
                       {col::fact, Decimal(line.fact * settlement.size)}});
+    }
+}
+
+void add_expenses(Table& mras_117, const Settlement& settlement) {
+    for (const Expense& expense : expenses) {
+        mras_117.append({{col::org_id, settlement.id},
+                         {col::month_n, december},
+                         {col::ved, settlement.chapter.toString()},
+                         {col::rasd, expense.rasd.toString()},
+                         {col::cst, expense.cst.toString()},
+                         {col::vid, expense.vid.toString()},
+                         {col::plan, Decimal(expense.plan * settlement.size)},
+                         {col::fact, Decimal(expense.fact * settlement.size)}});
     }
 }
 
@@ -61,6 +86,7 @@ void add_settlements_reports(YearContent& content) {
     for (const Settlement& settlement : settlements) {
         add_rows(content[u"mdoh_117"], settlement, incomes);
         add_rows(content[u"mist_117"], settlement, sources);
+        add_expenses(content[u"mras_117"], settlement);
         add_transfer_certificate(content[u"m_125"], settlement);
     }
 }

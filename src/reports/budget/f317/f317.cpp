@@ -231,3 +231,122 @@ Table section_totals(const creport& report, Table rows, const Totals& totals, in
 }
 
 }  // namespace zelmina::f317
+
+namespace zelmina::f317 {
+namespace {
+
+constexpr int total_of_expenses = 2000010, expenses_by_kind = total_of_expenses + 1, code_rows = total_of_expenses + 2;
+constexpr int total_of_incomes = 1000100;
+
+QString with_part(const QString& code, int from, QStringView part) {
+    return code.left(from - 1) + part.toString() + code.mid(from - 1 + part.size());
+}
+
+// The rows of `from` summed under the codes that `code_of` gives them, where it gives one.
+Table summed_under(const Table& from, const std::function<std::optional<QString>(const QString&)>& code_of,
+                   int str_num) {
+    Table rows = from.structure();
+    for (ConstRow row : from) {
+        const auto code = code_of(row[col::kod]);
+        if (!code) continue;
+        Row added = rows.append(row);
+        added[col::kod] = *code;
+    }
+    rows = rows.sum_by({col::org_id, col::month_n, col::kod}, amounts_317());
+    rows.fill(col::calc_mark, true);
+    rows.fill(col::str_num, str_num);
+    rows.fill(col::str317, 200);
+    return rows;
+}
+
+}  // namespace
+
+Table expense_totals(const creport& report, Table rows, const Totals& totals) {
+    if (totals.entry()) carry_plan_exclusions(report, rows);
+    const Table section = report.scheme().filter(equals(col::rasdel, 2));
+
+    Table details = rows.filter(is_detail).sum_by({col::org_id, col::month_n, col::kod}, amounts_317());
+    details.fill(col::calc_mark, false);
+    details.fill(col::str_num, code_rows);
+    details.fill(col::str317, 200);
+
+    // The code's own structure: the kind's subgroup and group, the row without a kind, and the section of each.
+    Table structure = summed_under(
+        details,
+        [](const QString& code) -> std::optional<QString> {
+            if (code.endsWith(u'0')) return std::nullopt;
+            return with_part(code, 20, u"0");
+        },
+        code_rows);
+    structure.append(summed_under(
+        details, [](const QString& code) { return with_part(code, 19, u"00"); }, code_rows));
+    structure.append(summed_under(
+        details, [](const QString& code) { return with_part(code, 18, u"000"); }, code_rows));
+    Table coded = details;
+    coded.append(structure);
+    coded.append(summed_under(
+        coded, [](const QString& code) { return with_part(code, 6, u"00"); }, code_rows));
+
+    // All expenses, and all of them by kind.
+    Table total = summed_under(
+        details, [](const QString&) { return QString(); }, total_of_expenses);
+    const auto total_line = section.find(equals(col::str_num, total_of_expenses));
+    for (Row row : total) {
+        row[col::kod] = total_line ? (*total_line)[col::kod] : QString();
+        row[col::k_name] = total_line ? (*total_line)[col::k_name] : QString();
+    }
+    const auto by_kind = [&](const std::function<std::optional<QString>(const QString&)>& ending) {
+        return summed_under(
+            details,
+            [&](const QString& code) -> std::optional<QString> {
+                const auto end = ending(code);
+                return end ? std::optional(u"0009600"_s + u"0000000000"_s + *end) : std::nullopt;
+            },
+            expenses_by_kind);
+    };
+    Table kinds = by_kind([](const QString& code) { return slice(code, 18, 3); });
+    kinds.append(by_kind([](const QString& code) -> std::optional<QString> {
+        if (code.endsWith(u'0')) return std::nullopt;
+        return slice(code, 18, 2) + u"0"_s;
+    }));
+    kinds.append(by_kind([](const QString& code) { return slice(code, 18, 1) + u"00"_s; }));
+    kinds.append(by_kind([](const QString& code) -> std::optional<QString> {
+        if (slice(code, 15, 3) == u"000") return std::nullopt;
+        return u"000"_s;
+    }));
+
+    Table lines = coded;
+    lines.append(total);
+    lines.append(kinds);
+    lines = lines.sorted_by({col::str_num, col::kod});
+
+    // The result of execution: the saved incomes less the expenses.
+    const auto result_line = section.find(equals(col::str317, 450));
+    if (result_line) {
+        const Table incomes =
+            report.context().folder().read(u"kdoh_317", {.organisations = {{report.org_id()}},
+                                                         .month = report.month(),
+                                                         .where = equals(col::str_num, total_of_incomes)});
+        Row result = lines.append();
+        result.assign(*result_line, {col::kod, col::k_name, col::str_num});
+        result[col::str317] = 450;
+        result[col::calc_mark] = true;
+        for (const ColumnName& amount : amounts_317()) {
+            const AmountColumn column(amount);
+            result[column] = incomes.sum(column) - (total.empty() ? Decimal(0) : total.front()[column]);
+        }
+    }
+
+    const Lookup named(section, trimmed(col::kod));
+    for (Row line : lines) {
+        set_consolidated_317(line);
+        if (line[col::str317] == 450) continue;
+        if (const auto found = named.find({line[col::kod].trimmed()})) line.assign(*found, {col::k_name, col::str_num});
+    }
+    lines.fill(col::month_n, report.month());
+    lines.fill(col::org_id, report.org_id());
+    lines.fill(col::id, 0);
+    return lines;
+}
+
+}  // namespace zelmina::f317
