@@ -147,6 +147,20 @@ TEST_F(Form317, SignsOfTheMappingAndOfItsListCancelOut) {
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("80|160"));
 }
 
+// A step that fails stops the calculation, which leaves the report as it was.
+TEST_F(Form317, AFailureStopsTheCalculationAndKeepsTheReport) {
+    store(u"mdoh_117", urban, income, {"92220240014130000150|80|80"});
+    store_receipt(urban, "92220240014130000150", "80");
+    const auto report = open("0503317_d", budget);
+    report->calculate().show(dialogs);
+    const Table before = report->rows();
+    ASSERT_TRUE(before.any([](ConstRow row) { return row[c60] == -80; }));
+
+    set_option(u"templ25", ColumnName(u"v_chet"), "subs(korrch,2,5)$", equals(col::str_num, 530));
+    EXPECT_ANY_THROW(report->calculate());
+    EXPECT_EQ(report->rows(), before);
+}
+
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
           march - 1);
