@@ -88,6 +88,7 @@ QString expense_line_code(QStringView code) {
 Table with_317_columns(Table rows) {
     for (const ColumnName& amount : amounts_317()) rows.add_column(amount_field(amount));
     rows.add_column(text_field(col::kod, 20));
+    rows.add_column(text_field(col::k_name, 254));
     rows.add_column(text_field(col::str_kod, 254));
     rows.add_column(text_field(mkod, 20));
     rows.add_column(integer_field(col::kod_id));

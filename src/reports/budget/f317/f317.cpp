@@ -93,7 +93,7 @@ PrintTemplate print_317(const QString& templ_name, const QString& heading) {
             .sheets = {{.heading = heading,
                         .columns = {print_name(col::k_name, u"Наименование показателя"),
                                     print_code(col::str317, u"Код строки"),
-                                    print_code(col::kod, u"Код по бюджетной классификации"),
+                                    print_code(col::kod, u"Код по бюджетной классификации", 24),
                                     numbered(print_amount(col::c[6], u"Утверждено|консолидированный бюджет"), 6),
                                     numbered(print_amount(col::c[7], u"Утверждено|суммы, подлежащие исключению"), 7),
                                     numbered(print_amount(col::c[10], u"Утверждено|бюджеты городских округов"), 10),
