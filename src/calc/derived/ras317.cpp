@@ -367,4 +367,81 @@ Calculation ras317(Context& context, const CalculationOrder& order, int rasdel) 
     return Calculation::of(result);
 }
 
+namespace {
+
+// Whether a line of the table takes a summed settlement; each way of naming the codes counts on its own.
+int times_fed(ConstRow line, ConstRow row) {
+    const QString list = line[TextColumn(u"kod317")].trimmed();
+    if (!line[vidb].split(u',').contains(row[vidb].trimmed()) ||
+        slice(row[col::kod], 18, 3) != line[TextColumn(u"kosgu")].trimmed()) {
+        return 0;
+    }
+    const QString first = list.section(u',', 0, 0).trimmed();
+    const QString code = row[col::kod];
+    return int(list.contains(u',') && list.contains(slice(code, 4, 5))) +
+           int(first.size() == 7 && list.contains(slice(code, 1, 7))) +
+           int(first.size() == 6 && list.contains(slice(code, 1, 6)));
+}
+
+}  // namespace
+
+Calculation settlements_table_317(Context& context, const CalculationOrder& order) {
+    const Table templ25 = context.folder().read(u"templ25");
+    if (!templ25.any([](ConstRow account) { return !is_blank(account[z_317]); })) return {};
+    const Organisation& head = order.organisation;
+    const bool of_members = context.OrgType() == OrganisationType::budgets;
+    std::vector<int> organisations;
+    if (of_members) {
+        for (const Organisation& member : Organisations(context.folder()).all())
+            if (member.id != head.id) organisations.push_back(member.id);
+    } else {
+        organisations.push_back(head.id);
+    }
+    Table rows = context.folder().read(u"m_125", {.organisations = organisations, .month = order.month});
+    rows = map_settlements(context, rows, {.mapping = z_317, .account = SettlementRule::Account::f_chet_of_any_kind});
+    const QString territory = slice(context.okat(), 1, 5);
+    rows = rows.filter([&](ConstRow row) {
+        return !is_blank(row[col::chet]) && territory.contains(slice(row[okato].trimmed(), 1, 5));
+    });
+    rows = rows.filter(monetary(context, templ25));
+
+    const Organisations directory(context.folder());
+    bool without_element = false;
+    Table summed{text_field(col::kod, 20), text_field(vidb, 2), amount_field(col::c[8]), amount_field(col::c[9]),
+                 amount_field(col::c[10])};
+    for (ConstRow row : rows) {
+        // The mapping's "-" keeps the sides as they are; without it they change their sign.
+        const Decimal sign(row[z_text].section(u'*', 0, 0).contains(u'-') ? 1 : -1);
+        const QString element = is_blank(row[vidb]) ? u"99"_s : row[vidb].trimmed();
+        without_element = without_element || element == u"99";
+        const Organisation* member = directory.find(row[col::org_id]);
+        if (!member || member->sv_id == 0) continue;
+        const BudgetLevel level = level_of_code(member->innsv);
+        const std::optional<AmountColumn> column = level == BudgetLevel::municipal_district ? std::optional(col::c[8])
+                                                   : level == BudgetLevel::urban_settlement ? std::optional(col::c[9])
+                                                   : level == BudgetLevel::rural_settlement ? std::optional(col::c[10])
+                                                                                            : std::nullopt;
+        Row added = summed.append({{col::kod, without_administrator_317(row[col::kod])}, {vidb, element}});
+        if (column) added[*column] = (row[debit] + row[credit]) * sign;
+    }
+    summed = summed.sum_by({col::kod, vidb});
+
+    const Table lines = context.folder().read(u"temp317k").filter([&](ConstRow line) {
+        return !line[FlagColumn(u"iskl")] && (without_element || line[vidb].trimmed() != u"99");
+    });
+    Table result = order.rows.structure();
+    for (ConstRow line : lines) {
+        Row row = result.append(line);
+        for (const AmountColumn& amount : {col::c[5], col::c[8], col::c[9], col::c[10], col::c[12]}) row[amount] = 0;
+        for (ConstRow settlement : summed) {
+            const int times = times_fed(line, settlement);
+            for (const AmountColumn& amount : {col::c[8], col::c[9], col::c[10]})
+                row[amount] += settlement[amount] * Decimal(times);
+        }
+    }
+    result.fill(col::month_n, order.month);
+    result.fill(col::org_id, head.id);
+    return Calculation::of(result);
+}
+
 }  // namespace zelmina

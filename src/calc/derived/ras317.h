@@ -47,4 +47,9 @@ Table exclusions_317(const Context& context, const Organisation& head, int month
 // The budget's own settlements with budgets outside the consolidation, by the code of the section: `kontrol`.
 Table control_317(const Context& context, const Organisation& head, int month, int rasdel);
 
+// The table of consolidated settlements: the members' settlements of 0503125 that 0503317 excludes, on the lines
+// of `temp317k` by budget element, КОСГУ and the codes of 0503317, in the columns of the members' levels (c8
+// municipal districts, c9 urban and c10 rural settlements). Nothing when no account of 0503125 is mapped.
+Calculation settlements_table_317(Context& context, const CalculationOrder& order);
+
 }  // namespace zelmina

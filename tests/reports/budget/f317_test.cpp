@@ -164,6 +164,25 @@ TEST_F(Form317, AFailureStopsTheCalculationAndKeepsTheReport) {
     EXPECT_EQ(report->rows(), before);
 }
 
+// The table of consolidated settlements: the members' receipts from the district by kind of transfer and level.
+TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    context.rebuild_forms();
+    store_receipt(rural, "92120240014100000150", "50");
+    store_receipt(urban, "92220240014130000150", "80");
+    const Columns shown{col::str_num, col::c[9], col::c[10], col::c[12]};
+    const auto table = [&] {
+        const auto report = open("0503317_k", budget);
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {col::c[12]}); }), shown);
+    };
+    EXPECT_THAT(table(), ElementsAre("100|80|50|130", "140|80|50|130"));
+
+    // The rural settlement's receipt, now without a budget element, brings in the line for such receipts.
+    store_receipt(rural, "92120240014100000150", "50", "");
+    EXPECT_THAT(table(), ElementsAre("100|80|50|130", "140|80|0|80", "190|0|50|50"));
+}
+
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
           march - 1);
