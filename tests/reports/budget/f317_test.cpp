@@ -162,6 +162,9 @@ TEST_F(Form317, AFailureStopsTheCalculationAndKeepsTheReport) {
     set_option(u"templ25", ColumnName(u"v_chet"), "subs(korrch,2,5)$", equals(col::str_num, 530));
     EXPECT_ANY_THROW(report->calculate());
     EXPECT_EQ(report->rows(), before);
+    const auto table = open("0503317_k", budget);
+    EXPECT_ANY_THROW(table->calculate());
+    EXPECT_TRUE(table->rows().empty());
 }
 
 // The table of consolidated settlements: the members' receipts from the district by kind of transfer and level.
