@@ -1,6 +1,7 @@
 #include "calc/columns.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "table/amounts.h"
@@ -71,6 +72,10 @@ namespace zelmina {
 namespace {
 
 using namespace col317;
+
+bool unadmitted(ConstRow row) {
+    return cell_marks(row).contains(u'P');
+}
 
 // A district's budget (organisation 4, code 901) and its members: a rural settlement (1), an urban one (2), a
 // settlement that is left out of consolidations (3) and a city district (5).
@@ -184,6 +189,30 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     // The rural settlement's receipt, now without a budget element, brings in the line for such receipts.
     store_receipt(rural, "92120240014100000150", "50", "");
     EXPECT_THAT(table(), ElementsAre("100|80|50|130", "140|80|0|80", "190|0|50|50"));
+}
+
+// Appendix 7 takes the rural settlements' expenses on their bodies of government, and marks a pair of expense kind
+// and КОСГУ that is not admitted, whatever the length of the target article.
+TEST_F(Form317, AppendixSevenTakesTheRuralSettlementsAndChecksTheirPairs) {
+    const Columns expense{col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact};
+    store(u"mras_117", rural, expense,
+          {"0104|0020000|121|211|100|90", "0104|9900000190|244|226|40|30", "0104|9900000190|244|211|5|5",
+           "0801|0100000590|611|241|70|70"});
+    store(u"mras_117", urban, expense, {"0104|0020000|121|211|1000|1000"});
+    const auto report = open("0503012", budget);
+    report->calculate().show(dialogs);
+    const Table rows = report->rows();
+    const auto marked = [&](const QString& code) {
+        const auto row = rows.find([&](ConstRow row) { return row[col::inn] == u"90101" && row[col::kod] == code; });
+        return row ? std::optional(unadmitted(*row)) : std::nullopt;
+    };
+    // 244 with 211 is not admitted; the positions of a seven-character article would read "90." and "44." here.
+    EXPECT_EQ(marked("000.0104.9900000190.244.211"), true);
+    EXPECT_EQ(marked("000.0104.9900000190.244.226"), false);
+    EXPECT_EQ(marked("000.0104.0020000.121.211"), false);
+    // The urban settlement and the section 0801 stay out: 100 + 40 + 5 approved, 90 + 30 + 5 executed.
+    EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, true)), {col::inn, col::k_name, col::plan, col::fact}),
+                ElementsAre("90101||145|125", "99999999|    ИТОГО ПО ПОСЕЛЕНИЯМ|145|125"));
 }
 
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
