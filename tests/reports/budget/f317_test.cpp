@@ -215,6 +215,34 @@ TEST_F(Form317, AppendixSevenTakesTheRuralSettlementsAndChecksTheirPairs) {
                 ElementsAre("90101||145|125", "99999999|    ИТОГО ПО ПОСЕЛЕНИЯМ|145|125"));
 }
 
+// Appendix 3: the consolidated budget, the district, the settlements together and each settlement by its budget
+// number, from the members' incomes laid on the lines of 0503317, their expenses by section and their sources.
+TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+        {"1|90101001|БД|4", "2|90101002|БД|5", "4|901|БД|3", "5|90105|БД|2", "6|90100000|БД|3", "7|90107|ПДД|4"});
+    const auto report = open("0503444", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(dialogs.messages, testing::Contains("Возврат: Для расчета нет данных"));
+
+    store(u"mdoh_117", 1, income, {"92110102010010000110|100|90"});
+    store(u"mdoh_117", 2, income, {"92210102010010000110|200|180"});
+    store(u"mdoh_117", 6, income, {"90510102010010000110|50|50"});
+    store(u"mdoh_117", city, income, {"92410102010010000110|7|3"});
+    store(u"mdoh_117", budget, income, {"90110102010010000110|5000|5000"});
+    store(u"mdoh_117", 7, income, {"92710102010010000110|9|9"});  // of another kind of support
+    store(u"mras_117", 1, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0104|9900000190|244|40|30"});
+    store(u"mist_117", 2, income, {"92201050201130000510|-300|-250"});
+    report->calculate().show(dialogs);
+    Columns shown{col::str_num};
+    for (int k = 3; k <= 14; ++k) shown.push_back(AmountColumn(u"c"_s + QString::number(k)));
+    EXPECT_THAT(
+        lines_of(report->rows().filter([](ConstRow row) { return one_of(row[col::str_num], 10, 20, 30, 200, 500); }),
+                 shown),
+        ElementsAre("10|357|323|50|50|300|270|50|50|100|90|200|180", "20|357|323|50|50|300|270|50|50|100|90|200|180",
+                    "30|357|323|50|50|300|270|50|50|100|90|200|180", "200|40|30|0|0|40|30|0|0|40|30|0|0",
+                    "500|-300|-250|0|0|-300|-250|0|0|0|0|-300|-250"));
+}
+
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
           march - 1);
