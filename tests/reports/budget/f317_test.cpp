@@ -243,6 +243,33 @@ TEST_F(Form317, AppendixThreeShowsEachBudgetOfTheDistrict) {
                     "500|-300|-250|0|0|-300|-250|0|0|0|0|-300|-250"));
 }
 
+// Keysystems takes all expenses by kind only as their total; a deficit that the scheme of 0503117 marks plans no
+// surplus in the result of execution.
+TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"0104|9900000190|244|40|30", "0113|9900000190|244|5|5"});
+    store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[6], col::c[15]},
+          {"00085000000000000000|1000100|100|100"});
+    const auto report = open("0503317_r", budget);
+    report->calculate().show(dialogs);
+    // 100 of incomes less 45 of expenses.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str317, 450)), {col::c[6], col::c[15]}),
+                ElementsAre("55|55"));
+
+    Table rows = export_table(*report);
+    KeysystemsExport run;
+    for (const KeysystemsStep& step : hooks_of(*report).keysystems_steps()) rows = step.apply(rows, run);
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return row[col::kod].startsWith(u"0009600"); }), {col::kod}),
+                ElementsAre("00096000000000000000"));
+    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, QString("00001000000000000244"))), {col::c[15]}),
+                ElementsAre("45"));
+
+    set_option(u"templ17", col::kod, "-", equals(col::str_num, 4500000));
+    report->total().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str317, 450)), {col::c[6], col::c[15], col::c[19]}),
+                ElementsAre("0|0|-35"));
+}
+
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
           march - 1);

@@ -7,8 +7,10 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f317/f317.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -51,9 +53,26 @@ private:
     std::set<QString> pairs_, listed_, free_;
 };
 
-class k_317r : public creport {
+// Keysystems takes the expenses of all sections by kind only as their total, and a section's rows without their
+// target article's last characters.
+Table keysystems_rows(Table rows, KeysystemsExport&) {
+    rows.erase_if([](ConstRow row) {
+        const QString code = row[col::kod];
+        return (slice(code, 4, 4) == u"9600" && code != u"00096000000000000000") ||
+               (slice(code, 6, 2) == u"00" && slice(code, 18, 3) == u"000" && slice(code, 15, 3) != u"000");
+    });
+    for (Row row : rows) {
+        if (slice(row[col::kod], 6, 2) == u"00")
+            row[col::kod] = row[col::kod].left(14) + u"000"_s + row[col::kod].mid(17);
+    }
+    return rows.sum_by({col::kod}, amount_columns(rows));
+}
+
+class k_317r : public creport, public ExchangeHooks {
 public:
     using creport::creport;
+
+    KeysystemsSteps keysystems_steps() override { return {{"by section, subsection and kind", {}, keysystems_rows}}; }
 
 private:
     int rasdel() const override { return 2; }
@@ -64,6 +83,12 @@ private:
 };
 
 const ReportClass<k_317r> registered("k_317r");
+
+// A result of execution that the scheme of 0503117 marks "-" is a deficit: its plan shows no surplus.
+bool plans_a_deficit(const YearFolder& folder) {
+    return folder.read(u"templ17", {.where = equals(col::str_num, 4500000)}).first(col::kod).value_or("").trimmed() ==
+           u"-";
+}
 
 FormDescription k_317r::describe() const {
     const auto below_zero = [](const AmountColumn& column) {
@@ -103,6 +128,13 @@ FormDescription k_317r::describe() const {
 
 Table k_317r::itog_click(Table rows, const Totals& totals) {
     Table lines = expense_totals(*this, std::move(rows), totals);
+    if (plans_a_deficit(folder())) {
+        for (Row line : lines) {
+            if (!is_result(line)) continue;
+            for (const int k : {4, 6, 10, 13, 14, 15})
+                if (line[col::c[k]] > 0) line[col::c[k]] = 0;
+        }
+    }
     const AdmittedKinds kinds(folder());
     mark_rows(lines, unadmitted_kind, [&](ConstRow line) { return !line[col::calc_mark] && !kinds.admits(line); });
     mark_rows(lines, too_much_plan, [](ConstRow line) {
