@@ -270,6 +270,16 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
                 ElementsAre("0|0|-35"));
 }
 
+// A line that collects a КОСГУ takes what its section's lines exclude under it out of their levels' execution.
+TEST_F(Form317, ALineThatCollectsAnOperationTakesItsExclusions) {
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},
+             {"1|00020299999000000150|1099000|10|150|T"});
+    store(u"mdoh_117", urban, income, {"92220240014130000150|80|80"});
+    store_receipt(urban, "92220240014130000150", "80");
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {col::kod, col::c[27], c60, col::c[19]}),
+                ElementsAre("00020240014130000150|80|-80|0", "00020299999000000150|80|0|80"));
+}
+
 TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[14], c55}, {"00010102010010000110|1000500|900|-40"},
           march - 1);
