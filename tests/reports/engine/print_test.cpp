@@ -112,13 +112,14 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
 
 TEST_F(Printing, ColumnsAreNumberedAsTheOfficialFormNumbersThem) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
-    report.print.sheets = {{"Справка", {print_code(col::kod, u"Код"), numbered(print_amount(col::plan, u"План"), 6),
-                                       print_amount(col::fact, u"Факт")}}};
+    report.print.sheets = {{"Справка",
+                            {print_code(col::kod, u"Код"), numbered(print_amount(col::plan, u"План"), 6),
+                             print_amount(col::fact, u"Факт")}}};
     report.load();
     install_templates_of(report);
-    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan), amount_field(col::fact),
-                                  logical_field(col::calc_mark)},
-                                 {"а|1|2|F"});
+    const Table shown = table_of(
+        {text_field(col::kod, 5), amount_field(col::plan), amount_field(col::fact), logical_field(col::calc_mark)},
+        {"а|1|2|F"});
     const QString path = print_form(report, shown).value();
     // A numbered column keeps its number; the others are numbered by their place.
     EXPECT_THAT(xls_lines(path), Contains("#1|#6|#3"));
