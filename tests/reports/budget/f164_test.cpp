@@ -1,0 +1,194 @@
+#include "app/row_terms.h"
+#include "calc/scheme_options.h"
+#include "delivery/demo/municipality.h"
+#include "reports/support/reports_test.h"
+#include "support/december.h"
+
+namespace zelmina {
+namespace {
+
+constexpr IntColumn proc_1{u"proc_1"};
+constexpr AmountColumn limit{u"limit"};
+constexpr TextColumn c8{u"c8"}, c9{u"c9"};
+
+const Columns saved{col::rasdel, col::kod, col::str_num, col::c[3], col::c[4], col::c[5], c8, c9};
+const Columns figures{col::rasdel, col::kod, col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7]};
+const Columns expenses_127{col::ved, col::rasd, col::cst,       col::vid,    col::plan,
+                           limit,    col::fact, col::calc_mark, col::str_num};
+
+class Deviations : public ReportsTest {
+protected:
+    Deviations() {
+        // The first quarter lists the expenses executed below 90 %.
+        set_option(u"templ64", proc_1, 90, equals(col::rasdel, 2));
+    }
+
+    static Lines checked(const creport& report) { return lines_of(report.rows(), {col::kod, col::str_num, col::id}); }
+};
+
+TEST_F(Deviations, TotalsWorkOutPercentagesAndDeviationsAndDropWhatNeedsNoExplanation) {
+    store(u"g_164", school, saved,
+          {"1||10|0|0|0||", "1|00010102010010000110|10|200|0|50|01|Поступления ниже плана",
+           "1|00010102010010000110|10|100|0|0||", "1|00010302230010000110|10|0|0|0||", "2||200|0|0|0||",
+           "2|00001020110100590244|200|1000|900|850|02|Экономия", "2|00001020110100590247|200|1000|1000|950||",
+           "2|00001020110100590111|200|0|0|10||"});
+    const auto report = open("0503164");
+    report->total();
+    // Income: 200 + 100 approved, 50 executed: 16.67 %; line 10 takes only the approved sum. The code without
+    // amounts leaves; so do the expenses executed at 95 % and the one without a plan. Line 200 takes column 4 of all
+    // the expense lines, 1900, before they are dropped.
+    EXPECT_THAT(lines_of(report->rows(), figures),
+                ElementsAre("1||10|300|0|0|0|-300", "1|00010102010010000110|10|300|0|50|16.67|-250",
+                            "2||200|0|1900|0|0|0", "2|00001020110100590244|200|1000|900|850|85|-150"));
+}
+
+TEST_F(Deviations, RowsFailTheirChecksByDigit) {
+    store(u"g_164", school, saved,
+          {"1|00010102010010000110|10|200|0|50|01|", "2|00001020110100590244|200|1000|900|850||Экономия",
+           "3||450|100|0|90||", "4||500|100|0|80||"});
+    const auto report = open("0503164");
+    report->total();
+    // An income line with a reason code (7) and without a text (6); an expense line without a code (7). The result
+    // and the sources disagree in column 5, 90 against 80 (3), and in column 4: the result takes minus the 900 of
+    // line 200, which the sources lack (2).
+    EXPECT_THAT(checked(*report), ElementsAre("|10|0", "00010102010010000110|10|67", "|200|0",
+                                              "00001020110100590244|200|7", "|450|23", "|500|23"));
+
+    // A mask without column 5 on either line compares nothing there.
+    set_option(u"templ64", col::maska, "99x9999", equals(col::str_num, 500));
+    report->update_voc();
+    report->total();
+    EXPECT_EQ(checked(*report)[4], "|450|2");
+}
+
+TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTheirReasonsKept) {
+    // A recipient's plan is its limits.
+    store(u"kras_127", school, expenses_127,
+          {"901|0702|0110100590|244|5000|1000|850|F|2000001", "901|0702|0110100590|247|5000|1000|950|F|2000001",
+           "901|0702|0110100590|111|0|0|30|F|2000001", "||||10000|2000|1830|T|2000000"});
+    store(u"g_164", school, saved, {"2|00007020110100590244|200|1|1|1|02|Экономия по результатам закупок"});
+    const auto report = open("0503164");
+    report->calculate().show(dialogs);
+    // 850 of 1000 is 85 %, below 90; 950 is 95 %; the line without a plan is never listed. Column 4 takes the
+    // limits, as the scheme delivered asks.
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], c8, c9}),
+                ElementsAre("|2000|2000|1830|91.5|-170||",
+                            "90107020110100590244|1000|1000|850|85|-150|02|"
+                            "Экономия по результатам закупок"));
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("(доходы) по ИНН: 7700000001")));
+}
+
+TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrator) {
+    const Columns income_127{col::kod, col::str_num, col::plan, col::fact, col::calc_mark};
+    store(u"kdoh_127", school, income_127,
+          {"90111301995050000130|1010200|0|400|F", "90111105035050000120|1007600|0|900|F"});
+    store(u"pril8", school, {col::kod, col::str_num, col::c[3], col::calc_mark},
+          {"90111301995050000130|1010200|1000|F", "90111105035050000120|1007600|1000|F"});
+    const auto report = open("0503164");
+    report->calculate();
+    // March: 40 % and 90 % of the appendix's plan, both at or above the first quarter's 25 %. The scheme lists
+    // income without a band and with a threshold: only codes below 25 % or without a plan.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), figures), IsEmpty());
+
+    set_option(u"templ64", proc_1, 50, equals(col::rasdel, 1));
+    report->update_voc();
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::kod, col::c[3], col::c[5], col::c[6]}),
+                ElementsAre("|1000|0|0", "90111301995050000130|1000|400|40"));
+}
+
+TEST_F(Deviations, KristaBringsTheQuartersPlanAndSumsACodeThatComesTwiceAndNamesWhatItDrops) {
+    const auto report = open("0503164");
+    // The plan of the quarters up to the report's, March's first.
+    const Table read = rows_of(report->rows().structure(), {col::kod, col::c[31], col::c[32], col::c[33]},
+                               {"00011105035050000120|100|50|70"});
+    EXPECT_THAT(lines_of(from_krista(*report, read), {col::c[3]}), ElementsAre("100"));
+
+    // Two rows of one code bring both their amounts; a code that the classification lacks is listed as dropped.
+    const Table imported =
+        rows_of(report->rows().structure(), {col::kod, col::c[3], col::c[31]},
+                {"00011105035050000120|100|100", "00011105035050000120|40|40", "00099999999990000999|7|7"});
+    report->take_imported(imported, {.source = ImportSource::krista}).show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::kod, col::c[3]}),
+                ElementsAre("|140", "00011105035050000120|140"));
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings.front().rows, {col::kod}), ElementsAre("00099999999990000999"));
+}
+
+TEST_F(Deviations, KristaExpensesReplaceColumn4OfTheSavedForm) {
+    set_option(u"templ64", scheme_col::kol_zn, 14, equals(col::rasdel, 2));
+    set_option(u"templ64", FlagColumn(u"voc_kosgu"), true, equals(col::rasdel, 2));
+    store(u"g_164", school, saved,
+          {"2||200|2000|900|1800||", "2|00001020110100590244|200|1000|900|850|02|Экономия",
+           "2|00001020110100590247|200|1000|0|800||"});
+    const auto report = open("0503164");
+    const Table read =
+        rows_of(report->rows().structure(), {ColumnName(u"adm"), col::rasd, col::cst, col::vid, col::eco_st, col::c[4]},
+                {"1|104|1234567|121|211|300"});
+    EXPECT_THAT(lines_of(from_krista(*report, read), {col::kod}), ElementsAre("00101041234567121211"));
+
+    const Table imported = rows_of(report->rows().structure(), {col::kod, col::c[4]},
+                                   {"00001020110100590247|300", "00001020110100590247|200"});
+    report->take_imported(imported, {.source = ImportSource::krista});
+    report->total();
+    // The saved 244 keeps no column 4; 247 takes both imported rows, 500; the two totals of line 200 become one.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[4], c8}),
+                ElementsAre("|500|", "00001020110100590244|0|02", "00001020110100590247|500|"));
+}
+
+TEST_F(Deviations, KeysystemsTakesTheReasonsAsItsClassifierNamesThem) {
+    put(u"klas164", {col::kod, col::k_name, col::k_name1}, {"02|Экономия|Экономия по торгам", "99|Иные|Иные"});
+    const auto report = open("0503164");
+    Table rows = rows_of(report->rows().structure(), {col::kod, c8, c9},
+                         {"00001020110100590244|02|как набрано", "00001020110100590247|99|свой текст",
+                          "00001020110100590111||без кода"});
+    KeysystemsExport run;
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), rows, run);
+    EXPECT_THAT(lines_of(exported, {c9}), ElementsAre("Экономия по торгам", "свой текст", ""));
+}
+
+TEST_F(Deviations, OtherProgramsRowsFindTheirLinesAndSections) {
+    const auto report = open("0503164");
+    const Table imported =
+        rows_of(report->rows().structure(), {col::kod, col::str_num, col::c[3]}, {"|200|1000", "0702011010|0|1000"});
+    const Table rows = [&] {
+        report->take_imported(imported, {.source = ImportSource::parus});
+        return report->rows();
+    }();
+    EXPECT_THAT(lines_of(rows, {col::rasdel, col::kod, col::str_num}),
+                ElementsAre("2||200", "2|00007020110100000000|200"));
+}
+
+TEST_F(Deviations, PrintsItsNamesWhenTheSchemeAsks) {
+    const auto report = open("0503164");
+    EXPECT_EQ(report->print_proc(report->rows()).templ_name, "f_164p");
+    set_scheme_options(u"templ64", "", "voc_prin2");
+    report->update_voc();
+    EXPECT_EQ(report->print_proc(report->rows()).templ_name, "f_164");
+}
+
+// In December the recipients' expenses executed below 95 % are listed, each under the school's code.
+TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshold) {
+    DemoContext chief;
+    save_december_of(chief.context);
+    const int school = demo::school.id;
+    const Table expenses = chief.folder().read(u"kras_127", {.organisations = {{school}}, .month = 12});
+    // The school's limits and cash of the year, as its 0503127 has them.
+    EXPECT_THAT(lines_of(expenses.filter(is_detail), {col::cst, col::vid, limit, col::fact}),
+                ElementsAre("0110100590|111|24978000|24016405.26", "0110100590|119|8115000|7159337.46",
+                            "0110100590|244|4202000|3892622.45", "0110100590|247|3246000|2863733.82",
+                            "0110100590|851|206000|197677.9", "01102L3040|244|2244000|1980303.5"));
+
+    const auto report = make_report(chief.context, chief.context.forms().at(u"0503164"), {school, 12});
+    report->load();
+    report->calculate();
+    // 7159337.46 / 8115000 = 88.22 %, 3892622.45 / 4202000 = 92.64 %, 2863733.82 / 3246000 = 88.22 % and
+    // 1980303.5 / 2244000 = 88.25 %; the pay at 96.15 % and the tax at 95.96 % need no explanation.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[6], col::c[7]}),
+                ElementsAre("|93.3|-2880919.61", "90107020110100590119|88.22|-955662.54",
+                            "90107020110100590244|92.64|-309377.55", "90107020110100590247|88.22|-382266.18",
+                            "901070201102L3040244|88.25|-263696.5"));
+}
+
+}  // namespace
+}  // namespace zelmina
