@@ -61,6 +61,15 @@ TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     EXPECT_EQ(checked(*report)[4], "|450|2");
 }
 
+TEST_F(Deviations, SavesReasonsCleanedAndRefusesNothingForAMissingReasonCode) {
+    store(u"g_164", school, saved, {"2|00001020110100590244|200|1000|900|850||Экономия\r\nпо торгам & \"Заря\""});
+    const auto report = open("0503164");
+    // The expense line lacks its reason code, which only colours the cell: the refusal looks for a digit that no
+    // check sets.
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_164").filter(is_detail), {c8, c9}), ElementsAre("|Экономияпо торгам \" \"Заря\""));
+}
+
 TEST_F(Deviations, TheCalculationListsTheExpensesBelowTheQuartersThresholdWithTheirReasonsKept) {
     // A recipient's plan is its limits.
     store(u"kras_127", school, expenses_127,

@@ -164,7 +164,9 @@ FormDescription f_164::describe() const {
         .saving = {.kont_save = [](ConstRow row) { return QString::number(row[col::id]).startsWith(u'4'); },
                    .refusal = {"По разделу 2 не заполнен код причины отклонений", "Запись не может быть осуществлена"},
                    .soer = "Не заполнен код причины отклонения по 2 разделу",
-                   .saves_in_batch = true},
+                   .checks_totals = true,
+                   .saves_in_batch = true,
+                   .cleaned_texts = {{reason}}},
         .traits = {.groups_by_reasons = true},
         .prints = {print("f_164", figures), print("f_164p", named)},
     };
