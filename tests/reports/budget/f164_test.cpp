@@ -49,13 +49,14 @@ TEST_F(Deviations, RowsFailTheirChecksByDigit) {
     const auto report = open("0503164");
     report->total();
     // An income line with a reason code (7) and without a text (6); an expense line without a code (7). The result
-    // and the sources disagree in column 5, 90 against 80 (3), and in column 4: the result takes minus the 900 of
-    // line 200, which the sources lack (2).
+    // and the sources disagree in column 5, 90 against 80 (3); column 4, where the result takes minus the 900 of
+    // line 200, the delivered masks leave out of the comparison.
     EXPECT_THAT(checked(*report), ElementsAre("|10|0", "00010102010010000110|10|67", "|200|0",
-                                              "00001020110100590244|200|7", "|450|23", "|500|23"));
+                                              "00001020110100590244|200|7", "|450|3", "|500|3"));
 
-    // A mask without column 5 on either line compares nothing there.
+    // A mask without column 5 on either line compares nothing there; one that admits column 4 on both compares it.
     set_option(u"templ64", col::maska, "99x9999", equals(col::str_num, 500));
+    set_option(u"templ64", col::maska, "9999999", equals(col::str_num, 450));
     report->update_voc();
     report->total();
     EXPECT_EQ(checked(*report)[4], "|450|2");

@@ -139,7 +139,7 @@ FormDescription f_164::describe() const {
                     .role(ReportColumn::Role::key)
                     .picker(reasons())
                     .red_if(wrong_reason_code),
-                plain_column(reason, u"9.Причины отклонений", 100)
+                plain_column(reason, u"9.Причины отклонений", 250)
                     .role(ReportColumn::Role::key)
                     .picker(reasons())
                     .red_if(without_reason),
