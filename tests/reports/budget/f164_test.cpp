@@ -202,3 +202,31 @@ TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshol
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using Consolidated164 = Deviations;
+
+TEST_F(Consolidated164, TheChiefAdministratorSumsItsMembersFormsAndTakesTheirReasons) {
+    // Column 4 as the members have it, and not from the chief administrator's own limits.
+    set_scheme_options(u"templ64", "", "voc_4lim");
+    store(u"g_164", school, saved,
+          {"2||200|1000|1000|700||", "2|90107020110100590244|200|1000|1000|700|02|Экономия по торгам"});
+    store(u"g_164", library, saved,
+          {"2||200|500|500|100||", "2|90107020110100590244|200|500|500|100|02|Экономия",
+           "2|90108010210100590247|200|300|300|300||"});
+    const auto report = open("0503164", chief);
+    report->calculate();
+    // 244: 1500 approved, 800 executed, 53.33 %, below the first quarter's 90; 247 is executed in full. The reason of
+    // the members is taken, with the longer text.
+    EXPECT_THAT(
+        lines_of(report->rows().filter(is_detail), {col::kod, col::c[3], col::c[4], col::c[5], col::c[6], c8, c9}),
+        ElementsAre("90107020110100590244|1500|1500|800|53.33|02|Экономия по торгам"));
+    // The chief administrator's own 0503127 has no total line 200, so the totals make one with column 4 of the
+    // lines that the calculation listed.
+    EXPECT_EQ(lines_of(report->rows(), {col::str_num, col::c[4]}).front(), "200|1500");
+}
+
+}  // namespace
+}  // namespace zelmina
