@@ -1,0 +1,73 @@
+#include "app/row_terms.h"
+#include "delivery/demo/municipality.h"
+#include "reports/support/reports_test.h"
+#include "support/december.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn unit{u"ed_izm"};
+const Columns saved{col::kod, col::cst, col::k_name, unit, col::c[4], col::c[5], col::c[6], col::c[7], col::str_num};
+const Columns shown{col::kod, col::cst, col::str_num, col::c[4], col::c[5], col::c[6], col::c[7], col::id};
+const Columns expenses_127{col::rasd, col::cst, col::vid, col::plan, col::fact, col::calc_mark, col::str_num};
+
+using Results = ReportsTest;
+
+TEST_F(Results, TotalsMergeLikeIndicatorsAddUpEachSectionAndCheckTheSummaryLine) {
+    store(u"g_162", school, saved,
+          {"0702|01102L3040|Обучающиеся|чел.|100|500|90|450|0", "0702|01102L3040|Обучающиеся|чел.|20|100|20|90|0",
+           "0702|01102L3040|Питание||0|50|0|40|0", "0801|0210100590|Читатели|чел.|10|0|12|0|0",
+           "Итого расходов по Cводной бюджетной росписи||||0|0|0|900|898989"});
+    const auto report = open("0503162");
+    report->total();
+    // The two rows of pupils are one; the row without a unit stays apart and is marked (3). The summary line keeps
+    // only its sums, is left out of the total and is marked for its empty planned sum (5).
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("0702|01102L3040|70200|120|600|110|540|0", "0702|01102L3040|70200|0|50|0|40|3",
+                            "Итого по 0702||70299|120|650|110|580|0", "0801|0210100590|80100|10|0|12|0|0",
+                            "Итого по 0801||80199|10|0|12|0|0", "Итого||888888|130|650|122|580|0",
+                            "Итого расходов по Cводной бюджетной росписи||898989|0|0|0|900|5"));
+    const Outcome saving = report->save_click();
+    saving.show(dialogs);
+    EXPECT_FALSE(saving.done);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Не заполнены гр.1, 2 ,3 или")));
+}
+
+TEST_F(Results, TheCalculationTakesTheFederalArticlesOf0503127AndKeepsWhatWasTyped) {
+    store(u"kras_127", school, expenses_127,
+          {"0702|01102L3040|244|2000|1500|F|2000001", "0702|0110100590|111|5000|4000|F|2000001",
+           "|||7000|5500|T|2000000"});
+    store(u"g_162", school, saved, {"0702|01102L3040|Обучающиеся|чел.|100|0|90|0|70200"});
+    const auto report = open("0503162");
+    // Without federal articles in the classification every article comes, without amounts.
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::cst, col::c[5], col::c[7]}),
+                ElementsAre("0702|0110100590|0|0", "0702|01102L3040|0|0", "Итого по 0702||0|0", "Итого||0|0",
+                            "Итого расходов по Cводной бюджетной росписи||7000|5500"));
+
+    put(u"statya", {col::cst, ColumnName(u"st_name"), ColumnName(u"voc_fed")},
+        {"0110100590|Обеспечение деятельности|F", "01102L3040|Горячее питание|T"});
+    report->calculate();
+    // Only the article that the classification flags as federal, with its plan and cash; the summary line is the
+    // total of expenses.
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::cst, unit, col::c[5], col::c[7]}),
+                ElementsAre("0702|01102L3040|чел.|2000|1500", "Итого по 0702|||2000|1500", "Итого|||2000|1500",
+                            "Итого расходов по Cводной бюджетной росписи|||7000|5500"));
+}
+
+// The user types the indicators of the articles that the calculation lists.
+TEST(ResultsOnTheDemo, TheSchoolListsItsArticlesBesideItsWholeExpenses) {
+    DemoContext chief;
+    save_december_of(chief.context);
+    const auto report = make_report(chief.context, chief.context.forms().at(u"0503162"), {demo::school.id, 12});
+    report->load();
+    report->calculate();
+    // The school's 0503127 plans 42 991 000 of expenses and pays 40 110 080.39.
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::cst, col::c[5], col::c[7]}),
+                ElementsAre("0702|0110100590|0|0", "0702|01102L3040|0|0", "Итого по 0702||0|0", "Итого||0|0",
+                            "Итого расходов по Cводной бюджетной росписи||42991000|40110080.39"));
+    EXPECT_TRUE(report->save_click().done);
+}
+
+}  // namespace
+}  // namespace zelmina
