@@ -107,7 +107,7 @@ FormDescription f_162::describe() const {
                     .title = "СВЕДЕНИЯ О РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .okud = "0503162",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.columns = {print_code(col::kod, u"Код раздела, подраздела, целевой статьи", 26),
+                    .sheets = {{.columns = {print_name(col::kod, u"Код раздела, подраздела, целевой статьи", 26),
                                             print_whole(col::k_name, u"Наименование показателя", 50),
                                             print_code(unit, u"Единица измерения"),
                                             print_amount(planned_quantity, u"По плану|количество"),
