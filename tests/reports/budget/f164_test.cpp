@@ -107,6 +107,37 @@ TEST_F(Deviations, IncomeWithoutAPlanTakesTheAppendixOfTheChiefIncomeAdministrat
                 ElementsAre("|1000|0|0", "90111301995050000130|1000|400|40"));
 }
 
+TEST_F(Deviations, IncomeCodesAreAddedAsTheFormKeepsThemAndReasonsOnlyToExpenses) {
+    store(u"g_164", school, saved,
+          {"1|00011301995050000130|10|100|0|50|01|", "2|00001020110100590244|200|1000|900|850||"});
+    const auto report = open("0503164");
+    dialogs.will_pick(
+        table_of({text_field(col::kod, 20), text_field(col::k_name, 254)}, {"00011105035050000120|Аренда имущества"}));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    report->add_codes(0, col::kod);
+    // The code that the form holds is not offered again; the new one comes with its name. Until an amount is
+    // typed in, the totals take it out again.
+    EXPECT_FALSE(dialogs.pick_requests.front().rows->any(equals(col::kod, "00011301995050000130")));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::kod, col::str_num, col::k_name}),
+                ElementsAre("|10|Доходы бюджета - всего", "00011105035050000120|10|Аренда имущества",
+                            "00011301995050000130|10|"));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::kod, col::str_num, col::k_name}),
+                ElementsAre("|10|Доходы бюджета - всего", "00011301995050000130|10|"));
+
+    const auto row_of = [&](QStringView code) {
+        return report->rows().find(equals(col::kod, code.toString()))->index();
+    };
+    dialogs.will_pick(table_of({text_field(col::kod, 10), text_field(col::k_name, 254)}, {"02|Экономия"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of(u"00001020110100590244"), c8);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)).filter(is_detail), {c8, c9}),
+                ElementsAre("02|Экономия"));
+    const std::size_t asked = dialogs.pick_requests.size();
+    report->replace_code(row_of(u"00011301995050000130"), c8);
+    EXPECT_EQ(dialogs.pick_requests.size(), asked);
+}
+
 TEST_F(Deviations, KristaBringsTheQuartersPlanAndSumsACodeThatComesTwiceAndNamesWhatItDrops) {
     const auto report = open("0503164");
     // The plan of the quarters up to the report's, March's first.

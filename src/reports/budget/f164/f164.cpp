@@ -223,6 +223,9 @@ CodePicker f_164::income_codes() const {
             code[col::kod] = with_kosgu ? stored + slice(full, 18, 3) : stored.leftJustified(20, u'0');
         }
         codes = codes.distinct({col::kod});
+        QSet<QString> present;
+        for (ConstRow row : rows()) present << row[col::kod];
+        codes.erase_if([&](ConstRow code) { return present.contains(code[col::kod]); });
         const int line = lines.line_of(income) == 0 ? income_line : lines.line_of(income);
         (void)current;
         return PickOffer{.request = {.form_voc = "FVoc_Dohod", .rows = codes, .shown = {col::kod, col::k_name}},
@@ -234,10 +237,7 @@ CodePicker f_164::income_codes() const {
                              row[col::calc_mark] = false;
                          }};
     };
-    return {.offer = offer,
-            .added = CodePicker::Added::at_end,
-            .passes_present = true,
-            .order = CodePicker::Order::candkey};
+    return {.offer = offer, .added = CodePicker::Added::at_end, .order = CodePicker::Order::candkey};
 }
 
 Table f_164::itog_click(Table rows, const Totals& totals) {
