@@ -78,6 +78,8 @@ constexpr Entry entries[] = {
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
     {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
      .postings = PostingChoice::with_repeats},
+    {.table = u"g1_175", .code = u"0503175", .filler = zap1751, .in_all_forms = InAllForms::never},
+    {.table = u"g2_175", .code = u"0503175", .filler = zap1752, .in_all_forms = InAllForms::never},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125, .postings = PostingChoice::settlements},
 

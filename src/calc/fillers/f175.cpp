@@ -1,0 +1,184 @@
+// The fillers of 0503175, the obligations accepted and not fulfilled: what the rules of 0503128 take as accepted less
+// what they take as executed, by account, budget code, counterparty and the month in which it was accepted. What was
+// executed settles the earliest months first. Expense codes come under the rules of `f1282`, source codes under those
+// of `f1283`.
+
+#include "app/row_terms.h"
+#include "calc/budget_codes.h"
+#include "calc/fillers/fillers.h"
+#include "calc/fillers/obligations.h"
+#include "calc/month_year.h"
+#include "calc/scheme_options.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the report, in the scheme
+constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
+constexpr TextColumn arisen{u"c3"};  // MMYYYY
+constexpr AmountColumn unfulfilled = col::c[2];
+constexpr AmountColumn accepted{u"accepted"}, executed{u"executed"};
+
+constexpr int expenses = 2, sources = 3;
+constexpr int executed_column = 10;
+
+// What a report section takes of the scheme: the beginning of its accounts and its administrators, for each part.
+struct SectionScheme {
+    QString account_stem[4];
+    QString administrator[4];
+};
+
+SectionScheme scheme_of(const FillerRun& run, int section) {
+    const Table& scheme = run.table(u"templ75");
+    const bool keeps_administrator = scheme.first(scheme_col::voc_adm).value_or(false);
+    SectionScheme taken;
+    for (const int part : {expenses, sources}) {
+        const auto line =
+            scheme.find([&](ConstRow row) { return row[rasdeln] == section && row[col::rasdel] == part; });
+        taken.account_stem[part] = line ? (*line)[col::chet].left(6) : QString();
+        taken.administrator[part] = common_administrator(
+            keeps_administrator, line && line->get(scheme_col::voc_adm1).value_or(false), run.context.kppp());
+    }
+    return taken;
+}
+
+// The month and year of a posting's date; a year of two digits is of this century.
+QString month_year_of(const QDate& date) {
+    if (!date.isValid()) return {};
+    const int year = date.year() < 100 ? 2000 + date.year() : date.year();
+    return QString("%1%2").arg(date.month(), 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
+}
+
+// Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
+// monetary ones; both less what was executed.
+RuleAmounts amounts_of(const FillerRun& run, int section) {
+    const int accepted_column = section == 2 || run.option(u"ndnk", scheme_col::voc_dbo) ? 9 : 7;
+    return by_number({{accepted_column, accepted}, {executed_column, executed}});
+}
+
+Fields candidate_fields() {
+    return {text_field(col::chet, 9), text_field(kodbk, 20),        text_field(arisen, 6),
+            text_field(inn_175, 12),  text_field(col::k_name, 254), integer_field(col::rasdel)};
+}
+
+bool is_taken(ConstRow posting) {
+    return is_turnover(posting) && usl191(posting) && !touches(posting, r30406) && !touches(posting, r40103);
+}
+
+// The account digits that the kind of 0503128 admits, on the side opposite to the rule's.
+std::function<bool(const RuleMatch&)> admitted_kinds(const FillerRun& run, bool by_kind) {
+    const QString digits = kind_of_0503128(run).vbdi.trimmed();
+    return [digits, by_kind](const RuleMatch& match) {
+        if (!by_kind || digits.isEmpty()) return true;
+        const QString first = match.other_account().left(1);
+        return digits.size() == 1 ? first == digits : occurs(first, digits);
+    };
+}
+
+void describe_party(Row row, const RuleMatch& match) {
+    row[inn_175] = match.posting[match.side.party_inn].trimmed();
+    row[col::k_name] = match.posting[match.side.party].trimmed();
+    row[arisen] = month_year_of(match.posting[dv]);
+}
+
+Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, int section) {
+    const Columns key =
+        owner + accounts + administrators + expense_codes + Columns{st, st1, inn_d, inn_k, n_org_d, n_org_k, dv};
+    const Table postings =
+        run.q01
+            .filter(accounts + Columns{rasdr, rasdr1, prik},
+                    [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); })
+            .summed_by(key);
+    const auto describe = [&](Row row, const RuleMatch& match) {
+        const PostingSide& side = match.side_with(&PostingSide::section);
+        const QString administrator = scheme.administrator[expenses].isEmpty()
+                                          ? padded(match.posting[side.administrator], 3)
+                                          : scheme.administrator[expenses];
+        row[col::rasdel] = expenses;
+        row[col::chet] = scheme.account_stem[expenses] + match.posting[side.kosgu].left(3);
+        row[kodbk] = administrator + padded(match.posting[side.section], 4) + padded(match.posting[side.article], 10) +
+                     padded(match.posting[side.kind], 3).left(3);
+        describe_party(row, match);
+    };
+    return match_rules(run.context, postings, account_rules(run.table(u"ndnk"), u"1282"),
+                       {.admits = admitted_kinds(run, true),
+                        .fields = candidate_fields(),
+                        .describe = describe,
+                        .amounts = amounts_of(run, section)})
+        .rows;
+}
+
+// A source code keeps all its 17 characters after the administrator.
+Table source_candidates(const FillerRun& run, const SectionScheme& scheme, int section) {
+    const Columns key = owner + accounts + administrators + source_codes + Columns{inn_d, inn_k, n_org_d, n_org_k, dv};
+    const Table postings =
+        run.q01
+            .filter(accounts + source_codes + Columns{prik},
+                    [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); })
+            .summed_by(key);
+    const auto describe = [&](Row row, const RuleMatch& match) {
+        QString code = match.posting[match.side.source].trimmed();
+        if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
+        const QString own = padded(match.posting[match.posting[ist].trimmed().isEmpty() ? adm1 : adm], 3);
+        row[col::rasdel] = sources;
+        row[col::chet] = scheme.account_stem[sources] + code.right(3);
+        row[kodbk] = (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
+                     code.leftJustified(17, u'0', true);
+        describe_party(row, match);
+    };
+    return match_rules(run.context, postings, account_rules(run.table(u"ndnk"), u"1283"),
+                       {.admits = admitted_kinds(run, false),
+                        .fields = candidate_fields(),
+                        .describe = describe,
+                        .amounts = amounts_of(run, section)})
+        .rows;
+}
+
+Filling unfulfilled_obligations(FillerRun& run, int section) {
+    const SectionScheme scheme = scheme_of(run, section);
+    Table candidates = expense_candidates(run, scheme, section);
+    candidates.append(source_candidates(run, scheme, section));
+    if (candidates.empty()) return {};
+
+    const Columns obligation{col::org_id, col::month_n, col::rasdel, col::chet, kodbk, inn_175, col::k_name};
+    const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
+                           .sum_by(obligation + Columns{arisen}, {accepted, executed});
+    Table rows{integer_field(col::org_id),  integer_field(col::month_n),  integer_field(col::rasdel),
+               integer_field(col::str_num), text_field(col::chet, 9),     text_field(kodbk, 20),
+               amount_field(unfulfilled),   text_field(arisen, 6),        text_field(TextColumn(u"c4"), 6),
+               text_field(inn_175, 12),     text_field(col::k_name, 254), text_field(col::kod, 10),
+               text_field(kod_name, 254),   logical_field(col::calc_mark)};
+    // What was executed settles the earliest obligations first.
+    for (const Table& one : sums.group_by(obligation)) {
+        Decimal settled = one.sum(executed);
+        std::vector<ConstRow> by_month;
+        for (ConstRow month : one) by_month.push_back(month);
+        std::ranges::stable_sort(
+            by_month, [](ConstRow left, ConstRow right) { return is_earlier_month_year(left[arisen], right[arisen]); });
+        for (ConstRow month : by_month) {
+            const Decimal owed = month[accepted];
+            const Decimal paid = owed > 0 ? std::min(owed, std::max(settled, Decimal(0))) : Decimal(0);
+            settled -= paid;
+            if (owed - paid <= 0) continue;
+            const Row row = rows.append(month);
+            row[unfulfilled] = owed - paid;
+            row[col::str_num] = 1;
+        }
+    }
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
+}  // namespace
+
+Filling zap1751(FillerRun& run) {
+    return unfulfilled_obligations(run, 1);
+}
+
+Filling zap1752(FillerRun& run) {
+    return unfulfilled_obligations(run, 2);
+}
+
+}  // namespace zelmina

@@ -1,0 +1,504 @@
+// 0503175, sections 1 and 2: the budget obligations and the monetary obligations that an organisation accepted and
+// has not fulfilled, one row per account, budget code, month of origin and counterparty, with the reason. Expenses
+// come in part 2 of the budget classification, sources in part 3. A consolidating organisation collects its members'
+// rows; the others calculate from postings, or from their saved 0503128; section 2 may copy section 1. Items at or
+// below the reporting threshold are left out. A save is never refused: an incomplete row is only pointed out.
+
+#include <unordered_set>
+
+#include "app/organisations.h"
+#include "app/row_terms.h"
+#include "calc/budget_codes.h"
+#include "calc/expense_pairs.h"
+#include "calc/month_year.h"
+#include "calc/obligation_columns.h"
+#include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "calc/zapot.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the report, in the scheme
+constexpr FlagColumn voc_128{u"voc_128"}, voc_1{u"voc_1"};
+constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
+constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
+constexpr AmountColumn unfulfilled = c[2];
+
+constexpr int expenses = 2, sources = 3, grand_total = 9;
+constexpr int item_line = 1, total_line = 5;
+
+const QString account_caption = "Итого по коду счета: ";
+
+constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, below_threshold{2}, lacks_code{3}, starred_date{4},
+    unknown_reason{5};
+constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
+    lacks_explanation{u'F'};
+
+const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name};
+
+bool is_item(ConstRow row) {
+    return !row[col::calc_mark];
+}
+bool counts(ConstRow row) {
+    return is_item(row) && row[unfulfilled] != 0;
+}
+bool blank(ConstRow row, const TextColumn& column) {
+    return row[column].trimmed().isEmpty();
+}
+QString kosgu_of(ConstRow row) {
+    return row[col::chet].trimmed().right(3);
+}
+QString kind_of(ConstRow row) {
+    return slice(row[kodbk], 18, 3);
+}
+
+// A month and year that is not there, or is not one.
+bool bad_date(ConstRow row, const TextColumn& column) {
+    return !is_valid_month_year(row[column].trimmed());
+}
+
+// Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.
+class UnfulfilledObligations : public creport, public ExchangeHooks {
+public:
+    UnfulfilledObligations(Context& context, FormRow form, Scope scope, int section)
+        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+
+    KeysystemsSteps keysystems_steps() override;
+
+protected:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { newstr(std::nullopt, {}); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    // The rows of the calculation when no other source gives them: section 2 may copy section 1.
+    virtual std::optional<Table> from_other_section() { return std::nullopt; }
+
+    int section() const { return section_; }
+    Table own_lines() const { return scheme().filter(equals(rasdeln, section_)); }
+    QString scheme_account(int part) const;
+    QString administrator(int part) const;
+    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
+    RowTest incomplete() const;
+    Table finished(Table rows, const Table& saved) const;
+    Table from_0503128() const;
+    CodePicker account_picker() const;
+    CodePicker reason_picker() const;
+
+private:
+    int section_;
+};
+
+QString UnfulfilledObligations::scheme_account(int part) const {
+    return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
+}
+
+// "000" where codes keep no administrator, the chief administrator's code where the part's line says so, and empty
+// where each code keeps its own.
+QString UnfulfilledObligations::administrator(int part) const {
+    return common_administrator(option(scheme_col::voc_adm),
+                                own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
+                                context().kppp());
+}
+
+RowTest UnfulfilledObligations::incomplete() const {
+    return [](ConstRow row) {
+        return counts(row) && (blank(row, kodbk) || blank(row, col::chet) || blank(row, arisen) || blank(row, due) ||
+                               blank(row, col::kod) || blank(row, kod_name) || row[inn_175].trimmed().size() < 10);
+    };
+}
+
+FormDescription UnfulfilledObligations::describe() const {
+    const auto marked = [](CellMark mark) { return [mark](ConstRow row) { return mark(row); }; };
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета бюджетного учета", 90)
+                    .picker(account_picker())
+                    .red_if([](ConstRow row) { return counts(row) && blank(row, col::chet); })
+                    .red_if(wrong_kosgu_kind),
+                key_column(kodbk, u"1.Код БК", 130)
+                    .picker()
+                    .red_if(wrong_kosgu_kind)
+                    .red_if(wrong_section_kind)
+                    .red_if(lacks_code),
+                amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
+                key_column(arisen, u"3.Дата возникновения обязательства", 80)
+                    .frozen(false)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(marked(bad_arisen)),
+                key_column(due, u"4.Дата исполнения по правовому основанию", 80)
+                    .frozen(false)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(marked(bad_due)),
+                key_column(inn_175, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
+                plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
+                plain_column(col::kod, u"7.Код причины неисполнения", 80)
+                    .read_only()
+                    .picker(reason_picker())
+                    .red_if(marked(lacks_reason))
+                    .red_if(unknown_reason),
+                key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
+                    .frozen(false)
+                    .editable()
+                    .picker(reason_picker())
+                    .red_if(marked(lacks_explanation)),
+            },
+        .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name},
+        .candkey = {col::org_id, col::rasdel, col::str_num, col::chet, kodbk, arisen, due, inn_175, col::kod,
+                    col::k_name},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
+        .saving = {.kont_save = incomplete(),
+                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнены графы 3, 4, 5, 7, 8",
+                               "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints = {{.templ_name = section_ == 1 ? "f_175_1" : "f_175_2",
+                    .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = section_ == 1 ? "Раздел 1. Сведения о неисполненных бюджетных обязательствах"
+                                                         : "Раздел 2. Сведения о неисполненных денежных обязательствах",
+                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),
+                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                            numbered(print_amount(unfulfilled, u"Сумма"), 2),
+                                            numbered(print_code(arisen, u"Дата возникновения"), 3),
+                                            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 4),
+                                            numbered(print_code(inn_175, u"Контрагент|ИНН"), 5),
+                                            numbered(print_name(col::k_name, u"Контрагент|наименование"), 6),
+                                            numbered(print_code(col::kod, u"Причина неисполнения|код"), 7),
+                                            numbered(print_name(kod_name, u"Причина неисполнения|пояснение"), 8)}}}}},
+    };
+}
+
+Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
+    // Administrators as the scheme keeps them.
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
+                row[kodbk] = with_administrator(row[kodbk], taken);
+            }
+        }
+    }
+    // A date of origin with a star is marked, and loses its stars.
+    std::unordered_set<Key, KeyHash> starred;
+    for (Row row : rows) {
+        if (!row[arisen].startsWith(u'*')) continue;
+        row[arisen] = QString(row[arisen]).remove(u'*');
+        starred.insert(row.key(item_key));
+    }
+
+    Table lines = rows.filter(is_item);
+    lines.fill(col::str_num, item_line);
+    lines = lines.sum_by(item_key + Columns{col::month_n, col::str_num}, {unfulfilled});
+    lines.fill(col::calc_mark, false);
+    const Table filled = lines.filter(counts);
+    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
+        const Row total = lines.append();
+        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
+        total[kodbk] = account_caption;
+        total[col::str_num] = total_line;
+        total[unfulfilled] = account.sum(unfulfilled);
+        total[col::calc_mark] = true;
+    }
+    for (const Table& own : filled.group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {col::rasdel, grand_total},
+                      {col::chet, QString("Всего")},
+                      {col::str_num, total_line},
+                      {unfulfilled, own.sum(unfulfilled)},
+                      {col::calc_mark, true}});
+    }
+    for (const int part : {expenses, sources}) {
+        if (lines.any(equals(col::rasdel, part))) continue;
+        lines.append({{col::org_id, org_id()},
+                      {col::month_n, month()},
+                      {col::rasdel, part},
+                      {col::chet, scheme_account(part)},
+                      {col::str_num, item_line}});
+    }
+    // Each account's total after its rows, "Всего" last.
+    lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, inn_175});
+
+    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
+    QSet<QString> kosgu_kinds;
+    for (ConstRow pair : folder().read(u"pril5"))
+        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+    QSet<QString> reasons;
+    for (ConstRow reason : folder().read(u"klas175", {.where = equals(col::rasdel, section_)})) {
+        reasons.insert(reason[col::kod].trimmed());
+    }
+    lines.fill(col::id, 0);
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
+        return is_expense(row) && !kosgu_kinds.contains(kosgu_of(row) + "|" + kind_of(row));
+    });
+    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
+        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), kind_of(row));
+    });
+    mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
+    mark_rows(lines, starred_date, [&](ConstRow row) { return is_item(row) && starred.contains(row.key(item_key)); });
+    mark_rows(lines, unknown_reason,
+              [&](ConstRow row) { return counts(row) && !reasons.contains(row[col::kod].trimmed()); });
+
+    const ReportingThreshold limit = threshold();
+    mark_rows(lines, below_threshold,
+              [&](ConstRow row) { return limit.applies && row[unfulfilled] != 0 && row[unfulfilled] <= limit.limit; });
+    clear_cell_marks(lines);
+    const auto checked = [&](ConstRow row) {
+        return counts(row) && (limit.applies ? row[unfulfilled] > limit.limit : true);
+    };
+    mark_cells(lines, bad_arisen, [&](ConstRow row) { return checked(row) && bad_date(row, arisen); });
+    mark_cells(lines, bad_due, [&](ConstRow row) { return checked(row) && bad_date(row, due); });
+    mark_cells(lines, bad_inn, [&](ConstRow row) { return checked(row) && row[inn_175].trimmed().size() != 10; });
+    mark_cells(lines, lacks_name, [&](ConstRow row) { return checked(row) && blank(row, col::k_name); });
+    mark_cells(lines, lacks_reason, [&](ConstRow row) { return checked(row) && blank(row, col::kod); });
+    mark_cells(lines, lacks_explanation, [&](ConstRow row) { return checked(row) && blank(row, kod_name); });
+    return lines;
+}
+
+// What the user completed of an obligation stays with it: a calculated row takes the dates of execution,
+// counterparty and reason of the saved row of the same account, budget code, month of origin and counterparty.
+// A row that has no such saved row keeps its own. The threshold then leaves out the small items.
+Table UnfulfilledObligations::finished(Table rows, const Table& saved) const {
+    const Columns same{col::rasdel, col::chet, kodbk, arisen, inn_175};
+    const Lookup completed(saved.filter(counts), same);
+    for (Row row : rows) {
+        const auto earlier = completed.find(row.key(same));
+        if (!earlier) continue;
+        for (const TextColumn& column : {due, col::k_name, col::kod, kod_name}) row[column] = (*earlier)[column];
+    }
+    const ReportingThreshold limit = threshold();
+    return rows.filter([&](ConstRow row) { return row[unfulfilled] != 0 && !limit.leaves_out(row[unfulfilled]); });
+}
+
+Calculation UnfulfilledObligations::from_members() {
+    Table rows = members_rows();
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (row[col::rasdel] == part && !blank(row, kodbk)) row[kodbk] = with_administrator(row[kodbk], taken);
+        }
+    }
+    const ReportingThreshold limit = threshold();
+    rows = own_form(rows.filter([&](ConstRow row) { return !limit.leaves_out(row[unfulfilled]); }));
+    return Calculation::of(finished(rows, saved_rows(month())));
+}
+
+// The unfulfilled obligations of the saved 0503128, for the user to give their accounts.
+Table UnfulfilledObligations::from_0503128() const {
+    const AmountColumn taken = section_ == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
+    Table rows = working_form(Table());
+    const auto add = [&](ConstRow line, int part, const QString& code) {
+        rows.append({{col::org_id, org_id()},
+                     {col::month_n, month()},
+                     {col::rasdel, part},
+                     {col::str_num, item_line},
+                     {kodbk, code},
+                     {unfulfilled, line[taken]}});
+    };
+    const Selection own{.organisations = {{org_id()}}, .month = month(), .where = [&](ConstRow line) {
+                            return !line[col::calc_mark] && line[taken] > 0;
+                        }};
+    for (ConstRow line : folder().read(u"kras_128", own)) add(line, expenses, expense_code(line));
+    for (ConstRow line : folder().read(u"kist_128", own)) add(line, sources, line[col::kod].trimmed());
+    return rows;
+}
+
+Calculation UnfulfilledObligations::from_postings() {
+    const Table saved = saved_rows(month());
+    if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
+    if (!option(voc_128)) {
+        Calculation calculation = zapot(context(), calculation_order());
+        if (calculation.end == Calculation::End::failed) return calculation;
+        if (calculation.end != Calculation::End::unchanged) {
+            calculation.rows = finished(working_form(calculation.rows), saved);
+            calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+            return calculation;
+        }
+    }
+    return Calculation::of(finished(from_0503128(), saved));
+}
+
+// A new report has a row for every KOSGU of expenses and every source account that the rules know.
+void UnfulfilledObligations::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (lines.empty()) {
+        const QString expense_stem = scheme_account(expenses).left(6);
+        const QString source_stem = scheme_account(sources).left(6);
+        for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
+            const QString code = kosgu[col::eco_st].trimmed();
+            if (code.isEmpty() || code == u"000") continue;
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, expenses},
+                          {col::str_num, item_line},
+                          {col::chet, expense_stem + code.left(3)}});
+        }
+        QSet<QString> endings;
+        for (ConstRow rule : folder().read(u"ndnk")) {
+            const QString account = rule[TextColumn(u"bch")].trimmed();
+            if (account.size() == 9 && rule.get(IntColumn(u"f1283")).value_or(0) != 0) endings.insert(account.right(3));
+        }
+        QStringList sorted(endings.begin(), endings.end());
+        sorted.sort();
+        for (const QString& ending : sorted) {
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, sources},
+                          {col::str_num, item_line},
+                          {col::chet, source_stem + ending}});
+        }
+        set_rows(lines);
+        return focus(0);
+    }
+    if (!current) return;
+    const Row row = lines.insert(*current + 1);
+    row.assign(lines[*current], {col::org_id, col::month_n, col::rasdel, col::chet});
+    row[col::str_num] = item_line;
+    row[col::calc_mark] = false;
+    set_rows(lines);
+    focus(row.index());
+}
+
+CodePicker UnfulfilledObligations::account_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || !is_item(*current)) return std::nullopt;
+                const int part = (*current)[col::rasdel];
+                if (part != expenses && part != sources) return std::nullopt;
+                const QString stem = scheme_account(part).left(6);
+                Table accounts{text_field(col::chet, 9), text_field(col::k_name, 254)};
+                if (part == expenses) {
+                    for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
+                        const QString code = kosgu[col::eco_st].trimmed();
+                        if (code.isEmpty() || code == u"000") continue;
+                        accounts.append({{col::chet, stem + code.left(3)}, {col::k_name, kosgu[col::eco_name]}});
+                    }
+                } else {
+                    for (ConstRow rule : folder().read(u"ndnk")) {
+                        const QString account = rule[TextColumn(u"bch")].trimmed();
+                        if (account.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
+                        accounts.append({{col::chet, stem + account.right(3)}, {col::k_name, rule[TextColumn(u"im")]}});
+                    }
+                }
+                return PickOffer{.request = {.form_voc = "FVoc_Chet",
+                                             .replaced_code = (*current)[col::chet],
+                                             .rows = accounts.distinct({col::chet}),
+                                             .shown = {col::chet, col::k_name}},
+                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            },
+            .added = CodePicker::Added::none};
+}
+
+CodePicker UnfulfilledObligations::reason_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || !is_item(*current)) return std::nullopt;
+                const int own = section_;
+                return PickOffer{.request = {.form_voc = "FKlas_175",
+                                             .replaced_code = (*current)[col::kod],
+                                             .filter = [own](ConstRow reason) { return reason[col::rasdel] == own; },
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [](Row row, ConstRow chosen) {
+                                     row[col::kod] = chosen[col::kod];
+                                     row[kod_name] = chosen[col::k_name];
+                                 }};
+            },
+            .added = CodePicker::Added::none};
+}
+
+// Other programs give the account of 26 characters with the code in it, and dates with dots. A package of our own
+// keeps each row's part of the classification.
+Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& options) {
+    const bool foreign = options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
+    QHash<QString, int> parts;
+    if (foreign) {
+        for (ConstRow kosgu : folder().read(u"tspgs", {.where = is_detail})) {
+            const int part = kosgu[col::rasdel];
+            if (part == expenses || part == sources) parts.insert(kosgu[TextColumn(u"st")].trimmed(), part);
+        }
+    }
+    for (Row row : rows) {
+        if (foreign) {
+            const QString account = row[col::chet].trimmed();
+            if (account.size() == 26) {
+                if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
+                row[col::chet] = account.right(9);
+            }
+            for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
+            for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+                if (!it.key().isEmpty() && row[col::chet].trimmed().endsWith(it.key())) row[col::rasdel] = it.value();
+            }
+        } else {
+            for (const TextColumn& date : {arisen, due}) {
+                const QString text = row[date].trimmed();
+                if (text.size() == 8) row[date] = QString(text).remove(u'.').mid(2, 6);
+            }
+        }
+        row[col::str_num] = item_line;
+        row[inn_175] = row[inn_175].trimmed();
+        if (row[unfulfilled] != 0 && (row[inn_175].isEmpty() || row[inn_175] == u"0")) row[inn_175] = "0000000000";
+    }
+    return rows;
+}
+
+// Keysystems takes the items without totals, with an INN of ten characters.
+KeysystemsSteps UnfulfilledObligations::keysystems_steps() {
+    return {{"items without totals", {}, [](Table rows, KeysystemsExport&) {
+                 Table items = rows.filter(is_item);
+                 for (Row row : items) row[inn_175] = row[inn_175].left(10);
+                 return items;
+             }}};
+}
+
+class f_1751 : public UnfulfilledObligations {
+public:
+    f_1751(Context& context, FormRow form, Scope scope)
+        : UnfulfilledObligations(context, std::move(form), std::move(scope), 1) {}
+};
+
+class f_1752 : public UnfulfilledObligations {
+public:
+    f_1752(Context& context, FormRow form, Scope scope)
+        : UnfulfilledObligations(context, std::move(form), std::move(scope), 2) {}
+
+private:
+    // The monetary obligations as section 1 has them, under the accounts of section 2 and without reasons.
+    std::optional<Table> from_other_section() override {
+        if (!option(voc_1)) return std::nullopt;
+        const QString stem = own_lines().first(col::chet).value_or(QString());
+        Table rows =
+            working_form(folder().read(u"g1_175", {.organisations = {{org_id()}}, .month = month(), .where = counts}));
+        for (Row row : rows) {
+            row[col::chet] = vbd() + slice(stem, 2, 5) + slice(row[col::chet], 7, 3);
+            row[col::kod] = QString();
+            row[kod_name] = QString();
+        }
+        return rows;
+    }
+};
+
+const ReportClass<f_1751> section_1("f_1751");
+const ReportClass<f_1752> section_2("f_1752");
+
+}  // namespace
+}  // namespace zelmina
