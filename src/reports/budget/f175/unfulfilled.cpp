@@ -8,6 +8,7 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "app/turnover_files.h"
 #include "calc/budget_codes.h"
 #include "calc/expense_pairs.h"
 #include "calc/month_year.h"
@@ -18,6 +19,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
+#include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -94,6 +96,7 @@ protected:
     RowTest incomplete() const;
     Table finished(Table rows, const Table& saved) const;
     Table from_0503128() const;
+    bool has_turnover_file() const;
     CodePicker account_picker() const;
     CodePicker reason_picker() const;
 
@@ -325,10 +328,16 @@ Table UnfulfilledObligations::from_0503128() const {
     return rows;
 }
 
+bool UnfulfilledObligations::has_turnover_file() const {
+    const QString& folder = context().workplace.dfoxusf;
+    const QString& inn = organisation().inn;
+    return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
+}
+
 Calculation UnfulfilledObligations::from_postings() {
     const Table saved = saved_rows(month());
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
-    if (!option(voc_128)) {
+    if (!option(voc_128) && has_turnover_file()) {
         Calculation calculation = zapot(context(), calculation_order());
         if (calculation.end == Calculation::End::failed) return calculation;
         if (calculation.end != Calculation::End::unchanged) {

@@ -1,0 +1,149 @@
+// 0503175, sections 1 and 2: the obligations accepted and not fulfilled.
+
+#include "reports/engine/batch.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn kodbk{u"kodbk"}, inn{u"inn_175"}, kod_name{u"kod_name"}, arisen{u"c3"}, due{u"c4"};
+constexpr TextColumn niveau{u"niveau"};
+constexpr IntColumn limit{u"limit"}, rasdeln{u"rasdeln"};
+
+const Columns entered{col::rasdel, col::chet, kodbk, c[2], arisen, due, inn, col::k_name, col::kod, kod_name};
+const Columns shown{col::rasdel, col::chet, kodbk, c[2], inn, col::id};
+const std::string schooling = "90107020110100590244";
+
+class Form175 : public ReportsTest {
+protected:
+    Lines items(const creport& report, const Columns& columns = entered) {
+        return lines_of(report.rows().filter(equals(col::calc_mark, false)), columns);
+    }
+};
+
+TEST_F(Form175, ItemsAreMergedTotalledByAccountAndChecked) {
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|100|032026|062026|7701000001|Альфа|11|Срок договора",
+           "2|150211226|" + schooling + "|50|032026|062026|7701000001|Альфа|11|Срок договора",
+           "2|150211226|" + schooling + "|30.5|022026|062026|7701000002|Бета|11|Срок договора",
+           // wages under a kind of purchases, a thirteenth month, a short INN and no reason
+           "2|150211211|" + schooling + "|20|132026|062026|77010|Гамма||"});
+    const auto report = open("0503175_1");
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("2|150211211|" + schooling + "|20|77010|85", "2|150211211|Итого по коду счета:|20||0",
+                    "2|150211226|" + schooling + "|30.5|7701000002|0", "2|150211226|" + schooling + "|150|7701000001|0",
+                    "2|150211226|Итого по коду счета:|180.5||0", "3|150211000||0||0", "9|Всего||200.5||0"));
+    EXPECT_EQ(cell_marks(report->rows()[0]), "ACEF");
+    EXPECT_EQ(cell_marks(report->rows()[2]), "");
+
+    // Incomplete rows do not stop the save: the window warns, a batch marks the form.
+    const Outcome saved = report->save_click();
+    EXPECT_TRUE(saved.done);
+    ASSERT_EQ(saved.messages.size(), 1u);
+    EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
+    EXPECT_EQ(saved.messages[0].text, "Возможно:\nневерный номер (код) счета или\nне заполнены графы 3, 4, 5, 7, 8");
+    EXPECT_EQ(stored(u"g1_175").size(), 7u);
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503175_1")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.БД(ош.Граф)");
+}
+
+TEST_F(Form175, ReasonsAreThoseOfTheSection) {
+    store(u"g1_175", school, entered, {"2|150211226|" + schooling + "|10|032026|062026|7701000001|Альфа|21|Иное"});
+    store(u"g2_175", school, entered, {"2|150212226|" + schooling + "|10|032026|062026|7701000001|Альфа|21|Иное"});
+    EXPECT_THAT(items(*open("0503175_1"), {col::id}), ElementsAre("5", "0"));
+    EXPECT_THAT(items(*open("0503175_2"), {col::id}), ElementsAre("0", "0"));
+}
+
+// Items at or below the threshold of the section are not reported, and those entered by hand are pointed out.
+TEST_F(Form175, TheThresholdLeavesOutSmallItems) {
+    set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
+    set_option(u"templ75", limit, 100, equals(rasdeln, 1));
+    const Columns obligation{col::rasdel, col::chet, kodbk, c[2], arisen, inn};
+    store(u"g1_175", school, obligation,
+          {"2|150211226|" + schooling + "|100|022026|", "2|150211226|" + schooling + "|100.01|032026|"});
+    store(u"g1_175", library, obligation, {"2|150211226|" + schooling + "|300|022026|7701000002"});
+    const auto own = open("0503175_1");
+    EXPECT_THAT(items(*own, {c[2], col::id}), ElementsAre("100|52", "100.01|5", "0|0"));
+    EXPECT_EQ(cell_marks(own->rows()[0]), "") << "an item below the threshold is not checked";
+    EXPECT_EQ(cell_marks(own->rows()[1]), "BCDEF");
+
+    const auto chief_report = open("0503175_1", chief);
+    chief_report->calculate();
+    EXPECT_THAT(items(*chief_report, {c[2], arisen, inn}),
+                ElementsAre("300|022026|7701000002", "100.01|032026|", "0||"));
+}
+
+// What the user completed stays with the same obligation and counterparty, and only with it.
+TEST_F(Form175, TheSumKeepsWhatTheUserCompletedOfTheSameObligation) {
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|100|032026||7701000001|Альфа||",
+           "2|150211226|" + schooling + "|40|032026||7701000002|Бета||"});
+    store(u"g1_175", library, entered, {"2|150211226|" + schooling + "|7|022026||7701000001|Альфа||"});
+    store(u"g1_175", chief, entered,
+          {"2|150211226|" + schooling + "|1|032026|062026|7701000002|ООО Бета|12|По условиям договора"});
+    const auto report = open("0503175_1", chief);
+    report->calculate();
+    EXPECT_THAT(items(*report, Columns{c[2], inn, col::k_name, col::kod, kod_name, due}),
+                ElementsAre("7|7701000001|Альфа|||", "100|7701000001|Альфа|||",
+                            "40|7701000002|ООО Бета|12|По условиям договора|062026", "0|||||"));
+}
+
+// Without postings the figures are the unfulfilled obligations of the saved 0503128: column 11 in section 1, column
+// 12 in section 2; section 2 may instead copy section 1 under its own accounts.
+TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
+    const Columns expense{col::ved, col::rasd, col::cst, col::vid, c[11], c[12]};
+    store(u"kras_128", school, expense, {"901|0702|0110100590|244|250|80", "901|0702|0110100590|111|0|5"});
+    store(u"kist_128", school, {col::kod, c[11], c[12]}, {"90101020000050000810|70|0"});
+    const auto first = open("0503175_1");
+    first->calculate();
+    EXPECT_THAT(items(*first, {col::rasdel, col::chet, kodbk, c[2]}),
+                ElementsAre("2||" + schooling + "|250", "3||90101020000050000810|70"));
+    const auto second = open("0503175_2");
+    second->calculate();
+    EXPECT_THAT(items(*second, {col::rasdel, kodbk, c[2]}),
+                ElementsAre("2|90107020110100590111|5", "2|" + schooling + "|80", "3||0"));
+
+    store(u"g1_175", school, entered,
+          {"2|150211226|" + schooling + "|100|032026||7701000001|Альфа|11|Срок", "3|150211810|x|0|||||"});
+    set_option(u"templ75", TextColumn(u"voc_1"), true);
+    const auto copy = open("0503175_2");
+    copy->calculate();
+    EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], col::kod}),
+                ElementsAre("2|150212226|100|", "3|150212000|0|"));
+}
+
+TEST_F(Form175, ANewReportHasARowForEachKosguAndSourceAccount) {
+    const auto report = open("0503175_1");
+    report->create();
+    const Table rows = report->rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.any([](ConstRow row) { return !row[col::chet].startsWith(u"150211"); }));
+    EXPECT_TRUE(rows.any(equals(col::chet, "150211226")));
+    EXPECT_TRUE(rows.any([](ConstRow row) { return row[col::rasdel] == 3 && row[col::chet] == u"150211810"; }));
+}
+
+TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
+    const auto report = open("0503175_1");
+    Table package = report->rows().structure();
+    package.append({{col::rasdel, 3},
+                    {col::chet, QString("150211810")},
+                    {kodbk, QString("90101020000050000810")},
+                    {c[2], 70},
+                    {arisen, QString("032026")},
+                    {inn, QString("770100000112 ")}});
+    package.append(
+        {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(schooling)}, {c[2], 5}});
+    report->take_imported(package, {.source = ImportSource::package});
+    EXPECT_THAT(items(*report, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||0000000000"));
+
+    KeysystemsExport run;
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), report->rows(), run);
+    EXPECT_THAT(lines_of(exported, {col::rasdel, inn, c[2]}), ElementsAre("3|7701000001|70", "2|0000000000|5"));
+}
+
+}  // namespace
+}  // namespace zelmina
