@@ -1,0 +1,53 @@
+// The filler of 0503175: obligations accepted less what was executed, by account, code, counterparty and month.
+
+#include "calc/filler_fixture.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+constexpr TextColumn kodbk{u"kodbk"}, inn{u"inn_175"}, arisen{u"c3"};
+
+const Columns entry{nd,     nk,   gsum,  dv,  adm, rasdr, cst,   cstv,  st,      adm1,
+                    rasdr1, cst1, cstv1, st1, ist, ist1,  inn_d, inn_k, n_org_d, n_org_k};
+const std::string year = std::to_string(ZELMINA_YEAR);
+
+// Both sides carry the code and the counterparty, as the accounting programs write them.
+std::string expense(const std::string& debit, const std::string& credit, const std::string& amount,
+                    const std::string& date, const std::string& inn, const std::string& name) {
+    const std::string code = "901|0702|0110100590|244|226";
+    return debit + "|" + credit + "|" + amount + "|" + year + "-" + date + "|" + code + "|" + code + "|||" + inn + "|" +
+           inn + "|" + name + "|" + name;
+}
+std::string source(const std::string& debit, const std::string& credit, const std::string& amount,
+                   const std::string& date) {
+    return debit + "|" + credit + "|" + amount + "|" + year + "-" + date + "|901|||||901|||||" +
+           "01020000050000810|01020000050000810|9801000224|9801000224|Банк|Банк";
+}
+
+class ObligationFillers : public FromPostings {};
+
+TEST_F(ObligationFillers, WhatWasExecutedSettlesTheEarliestObligationsOfTheCounterparty) {
+    write_postings(entry, {
+                              expense("150113226", "150211226", "1000", "03-05", "7701000001", "Альфа"),
+                              expense("130226830", "130405226", "400", "03-20", "7701000001", "Альфа"),
+                              expense("150113226", "150211226", "300", "02-10", "7701000002", "Бета"),
+                              expense("150113226", "150211226", "50", "03-11", "7701000002", "Бета"),
+                              expense("130226830", "130405226", "320", "03-25", "7701000002", "Бета"),
+                              // paid in full: nothing is left
+                              expense("150113226", "150211226", "75", "01-15", "7701000003", "Гамма"),
+                              expense("130226830", "130405226", "75", "03-15", "7701000003", "Гамма"),
+                              // a loan to repay, under its whole source code
+                              source("150313810", "150211810", "900", "03-16"),
+                              source("130113810", "130405810", "600", "03-30"),
+                          });
+    const Columns shown{col::rasdel, col::chet, kodbk, col::c[2], arisen, inn, col::k_name};
+    EXPECT_THAT(lines_of(calculate("g1_175").rows.sorted_by({col::rasdel, inn}), shown),
+                ElementsAre("2|150211226|90107020110100590244|600|03" + year + "|7701000001|Альфа",
+                            "2|150211226|90107020110100590244|30|03" + year + "|7701000002|Бета",
+                            "3|150211810|90101020000050000810|300|03" + year + "|9801000224|Банк"));
+}
+
+}  // namespace
+}  // namespace zelmina
