@@ -20,9 +20,11 @@ struct Check {
 constexpr bool always = true;
 
 // A form that no part of the program fills would be found to differ from every report that it is compared with.
+// An attachment is named by its code, or by its section's: "175_4".
 bool can_be_filled(const Context& context, QStringView attachment) {
+    const QString code = u"0503%1"_s.arg(attachment);
     return std::ranges::any_of(context.forms().rows(), [&](const FormRow& form) {
-        return form.kodform == u"0503%1"_s.arg(attachment) && has_report_class(form);
+        return (form.kodform == code || form.form_num == code) && has_report_class(form);
     });
 }
 
@@ -70,9 +72,9 @@ bool mdkst0(ControlRun& run) {
                             {annual, enterprises_161_match_171, {u"161", u"171"}},
                             {annual && context.kppp() != u"092", no_deposits_in_171, {u"171"}},
                             {annual, sections_172_agree, {u"172"}},
-                            {annual && local_budget, unexecuted_128_equals_175_1, {u"175"}},
-                            {annual && local_budget, unpaid_128_equals_175_2, {u"175"}},
-                            {annual, tendered_128_within_175_4, {u"175"}},
+                            {annual && local_budget, unexecuted_128_equals_175_1, {u"175_1"}},
+                            {annual && local_budget, unpaid_128_equals_175_2, {u"175_2"}},
+                            {annual, tendered_128_within_175_4, {u"175_4"}},
                             {annual, idle_debts_169_are_overdue, {u"169"}},
                             {run.month == 12, balance_324_is_returned, {u"324"}},
                             {with_127, expenses_127_within_limits},
@@ -80,7 +82,7 @@ bool mdkst0(ControlRun& run) {
                             {with_117, expenses_117_within_plan},
                             {!monthly && is_of_own_or_consolidating(run), form_164_has_budget_data, {u"164"}},
                             {with_128, columns_128_agree},
-                            {annual, savings_175_4_add_up, {u"175"}},
+                            {annual, savings_175_4_add_up, {u"175_4"}},
                             {always, codes_of_budget_reports},
                             {with_127, totals_127_are_fresh},
                             {with_124 && (annual || run.is(ControlPeriod::quarterly)), totals_124_are_fresh},
