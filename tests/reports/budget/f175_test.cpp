@@ -39,6 +39,7 @@ TEST_F(Form175, ItemsAreMergedTotalledByAccountAndChecked) {
                     "2|150211226|Итого по коду счета:|180.5||0", "3|150211000||0||0", "9|Всего||200.5||0"));
     EXPECT_EQ(cell_marks(report->rows()[0]), "ACEF");
     EXPECT_EQ(cell_marks(report->rows()[2]), "");
+    EXPECT_EQ(report->print_proc(report->rows()).tables.at(0)[2][arisen], "02.2026");
 
     // Incomplete rows do not stop the save: the window warns, a batch marks the form.
     const Outcome saved = report->save_click();

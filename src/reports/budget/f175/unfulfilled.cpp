@@ -84,6 +84,7 @@ protected:
     void new_templ() override { newstr(std::nullopt, {}); }
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+    Printout print_proc(const Table& shown) const override;
 
     // The rows of the calculation when no other source gives them: section 2 may copy section 1.
     virtual std::optional<Table> from_other_section() { return std::nullopt; }
@@ -347,6 +348,19 @@ Calculation UnfulfilledObligations::from_postings() {
         }
     }
     return Calculation::of(finished(from_0503128(), saved));
+}
+
+// The dates are printed as month and year, "03.2026".
+Printout UnfulfilledObligations::print_proc(const Table& shown) const {
+    Table printed = shown.without({arisen, due});
+    printed.add_columns({text_field(arisen, 10), text_field(due, 10)});
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        for (const TextColumn& date : {arisen, due}) {
+            const QString text = shown[index][date].trimmed();
+            printed[index][date] = text.size() == 6 ? text.left(2) + u'.' + text.mid(2) : text;
+        }
+    }
+    return {.tables = {printed}};
 }
 
 // A new report has a row for every KOSGU of expenses and every source account that the rules know.
