@@ -139,11 +139,17 @@ TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
     package.append(
         {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(schooling)}, {c[2], 5}});
     report->take_imported(package, {.source = ImportSource::package});
-    EXPECT_THAT(items(*report, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||0000000000"));
+    EXPECT_THAT(items(*report, {col::rasdel, arisen, inn}), ElementsAre("3|032026|770100000112", "2||"));
 
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), report->rows(), run);
-    EXPECT_THAT(lines_of(exported, {col::rasdel, inn, c[2]}), ElementsAre("3|7701000001|70", "2|0000000000|5"));
+    EXPECT_THAT(lines_of(exported, {col::rasdel, inn, c[2]}), ElementsAre("3|7701000001|70", "2||5"));
+
+    // Another program's row finds its part by its KOSGU, and an unknown counterparty gets ten zeros.
+    Table foreign = report->rows().structure();
+    foreign.append({{col::chet, QString("150211810")}, {c[2], 9}, {arisen, QString("032026")}, {inn, QString("0")}});
+    report->take_imported(foreign, {.source = ImportSource::parus});
+    EXPECT_THAT(items(*report, {col::rasdel, col::chet, inn}), ElementsAre("3|150211810|0000000000"));
 }
 
 }  // namespace

@@ -449,8 +449,9 @@ CodePicker UnfulfilledObligations::reason_picker() const {
             .added = CodePicker::Added::none};
 }
 
-// Other programs give the account of 26 characters with the code in it, and dates with dots. A package of our own
-// keeps each row's part of the classification.
+// Other programs give the account of 26 characters with the code in it, dates with dots, and "0" or nothing for an
+// unknown counterparty. A package of our own brings the rows as they were saved, each in its part of the
+// classification.
 Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& options) {
     const bool foreign = options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
     QHash<QString, int> parts;
@@ -479,7 +480,9 @@ Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& optio
         }
         row[col::str_num] = item_line;
         row[inn_175] = row[inn_175].trimmed();
-        if (row[unfulfilled] != 0 && (row[inn_175].isEmpty() || row[inn_175] == u"0")) row[inn_175] = "0000000000";
+        if (foreign && row[unfulfilled] != 0 && (row[inn_175].isEmpty() || row[inn_175] == u"0")) {
+            row[inn_175] = "0000000000";
+        }
     }
     return rows;
 }
