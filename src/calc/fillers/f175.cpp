@@ -84,7 +84,7 @@ void describe_party(Row row, const RuleMatch& match) {
     row[arisen] = month_year_of(match.posting[dv]);
 }
 
-Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, int section) {
+Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts) {
     const Columns key =
         owner + accounts + administrators + expense_codes + Columns{st, st1, inn_d, inn_k, n_org_d, n_org_k, dv};
     const Table postings =
@@ -107,7 +107,7 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, int 
                        {.admits = admitted_kinds(run, true),
                         .fields = candidate_fields(),
                         .describe = describe,
-                        .amounts = amounts_of(run, section)})
+                        .amounts = std::move(amounts)})
         .rows;
 }
 
@@ -139,7 +139,7 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, int s
 
 Filling unfulfilled_obligations(FillerRun& run, int section) {
     const SectionScheme scheme = scheme_of(run, section);
-    Table candidates = expense_candidates(run, scheme, section);
+    Table candidates = expense_candidates(run, scheme, amounts_of(run, section));
     candidates.append(source_candidates(run, scheme, section));
     if (candidates.empty()) return {};
 
@@ -171,6 +171,29 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
     return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
 }
 
+// Section 4: what was being accepted by competitive procedures (column 6 of 0503128) and what their contracts
+// accepted (column 8), by account and expense code.
+Filling competitive_savings(FillerRun& run) {
+    const SectionScheme scheme = scheme_of(run, 4);
+    const Table candidates = expense_candidates(run, scheme, by_number({{6, accepted}, {8, executed}}));
+    if (candidates.empty()) return {};
+    const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
+                           .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});
+    Table rows{integer_field(col::org_id),   integer_field(col::month_n), integer_field(col::rasdel),
+               integer_field(col::str_num),  text_field(col::chet, 9),    text_field(kodbk, 20),
+               amount_field(col::c[2]),      amount_field(col::c[3]),     amount_field(col::c[4]),
+               logical_field(col::calc_mark)};
+    for (ConstRow sum : sums) {
+        if (sum[accepted] == 0 && sum[executed] == 0) continue;
+        const Row row = rows.append();
+        row.assign(sum, {col::org_id, col::month_n, col::rasdel, col::chet, kodbk});
+        row[col::c[2]] = sum[accepted];
+        row[col::c[3]] = sum[executed];
+        row[col::str_num] = 1;
+    }
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
 }  // namespace
 
 Filling zap1751(FillerRun& run) {
@@ -179,6 +202,10 @@ Filling zap1751(FillerRun& run) {
 
 Filling zap1752(FillerRun& run) {
     return unfulfilled_obligations(run, 2);
+}
+
+Filling zap1754(FillerRun& run) {
+    return competitive_savings(run);
 }
 
 }  // namespace zelmina

@@ -154,3 +154,42 @@ TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns savings{col::rasdel, col::chet, TextColumn(u"kodbk"), c[2], c[3], c[4]};
+const std::string lessons = "90107020110100590244";
+
+class Form175Savings : public ReportsTest {};
+
+// The saving is column 2 less column 3 on every line; the grand total counts column 2 alone.
+TEST_F(Form175Savings, TheSavingIsWhatContractsDidNotTake) {
+    store(u"g4_175", school, savings,
+          {"2|150217226|" + lessons + "|1000|900|0", "2|150217226|" + lessons + "|500|500|7",
+           "2|150217211|" + lessons + "|100|0|0", "3|150217810|90101020000050000810|300|250|0"});
+    const auto report = open("0503175_4");
+    EXPECT_THAT(
+        lines_of(report->rows(), savings + Columns{col::id}),
+        ElementsAre("2|150217211|" + lessons + "|100|0|100|8", "2|150217211|Итого по коду счета:|100|0|100|0",
+                    "2|150217226|" + lessons + "|1500|1400|100|0", "2|150217226|Итого по коду счета:|1500|1400|100|0",
+                    "3|150217810|90101020000050000810|300|250|50|0", "9|Всего||1900|0|1900|0"));
+
+    set_option(u"templ75", FlagColumn(u"voc_44"), true);
+    EXPECT_THAT(lines_of(open("0503175_4")->rows().filter(equals(col::rasdel, 3)), savings),
+                ElementsAre("3|150217810|90101020000050000810|300|250|0"));
+}
+
+TEST_F(Form175Savings, WithoutPostingsTheyComeFrom0503128) {
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]},
+          {"901|0702|0110100590|244|800|700", "901|0702|0110100590|111|0|0"});
+    const auto report = open("0503175_4");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), savings),
+                ElementsAre("2||" + lessons + "|800|700|100"));
+}
+
+}  // namespace
+}  // namespace zelmina

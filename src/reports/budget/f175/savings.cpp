@@ -1,0 +1,266 @@
+// 0503175, section 4: the savings of competitive procedures, one row per account and budget code, with what was
+// being accepted by them, what the contracts accepted, and the saving between the two. Expenses come in part 2 of
+// the classification, sources in part 3. A consolidating organisation sums its members' rows; the others calculate
+// from postings or from their saved 0503128. A save is never refused: an incomplete row is only pointed out.
+
+#include "app/organisations.h"
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/budget_codes.h"
+#include "calc/expense_pairs.h"
+#include "calc/obligation_columns.h"
+#include "calc/scheme_options.h"
+#include "calc/zapot.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr IntColumn rasdeln{u"rasdeln"};
+constexpr FlagColumn voc_128{u"voc_128"}, voc_44{u"voc_44"};
+constexpr TextColumn kodbk{u"kodbk"};
+constexpr AmountColumn competitive = c[2], contracted = c[3], saving = c[4];
+
+constexpr int section = 4, expenses = 2, sources = 3, grand_total = 9;
+constexpr int item_line = 1, total_line = 5;
+
+const Columns amounts{competitive, contracted, saving};
+
+constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, lacks_code{3};
+
+bool is_item(ConstRow row) {
+    return !row[col::calc_mark];
+}
+bool holds_amounts(ConstRow row) {
+    return row[competitive] != 0 || row[contracted] != 0 || row[saving] != 0;
+}
+bool counts(ConstRow row) {
+    return is_item(row) && holds_amounts(row);
+}
+bool blank(ConstRow row, const TextColumn& column) {
+    return row[column].trimmed().isEmpty();
+}
+
+class f_1754 : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { newstr(std::nullopt, {}); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    Table own_lines() const { return scheme().filter(equals(rasdeln, section)); }
+    QString scheme_account(int part) const {
+        return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
+    }
+    QString administrator(int part) const {
+        return common_administrator(option(scheme_col::voc_adm),
+                                    own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
+                                    context().kppp());
+    }
+    bool has_turnover_file() const {
+        const QString& folder = context().workplace.dfoxusf;
+        const QString& inn = organisation().inn;
+        return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
+    }
+};
+
+const ReportClass<f_1754> section_4("f_1754");
+
+FormDescription f_1754::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета", 90).red_if(wrong_kosgu_kind).red_if([](ConstRow row) {
+                    return is_item(row) && (row[competitive] != 0 || row[contracted] != 0) && blank(row, col::chet);
+                }),
+                key_column(kodbk, u"1.Код БК", 130)
+                    .picker()
+                    .red_if(wrong_kosgu_kind)
+                    .red_if(wrong_section_kind)
+                    .red_if(lacks_code),
+                amount_column(competitive, u"2.Обязательства, принимаемые с применением конкурентных способов"),
+                amount_column(contracted, u"3. Принято обязательств по контрактам"),
+                amount_column(saving, u"4.Экономия"),
+            },
+        .uni_key = {col::rasdel, col::chet, kodbk},
+        .candkey = {col::org_id, col::rasdel, col::chet, kodbk},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rows = counts,
+                    .sum_by = {col::rasdel, col::chet, kodbk}},
+        .saving = {.kont_save =
+                       [](ConstRow row) { return counts(row) && (blank(row, kodbk) || blank(row, col::chet)); },
+                   .refusal = {"Возможно:\nневерный номер (код) счета", "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints = {{.templ_name = "f_175_4",
+                    .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = "Раздел 4. Сведения об экономии при заключении государственных "
+                                           "(муниципальных) контрактов с применением конкурентных способов",
+                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),
+                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                            numbered(print_amount(competitive,
+                                                                  u"Обязательства, принимаемые с применением "
+                                                                  u"конкурентных способов"),
+                                                     2),
+                                            numbered(print_amount(contracted, u"Принято обязательств по контрактам"),
+                                                     3),
+                                            numbered(print_amount(saving, u"Экономия"), 4)}}}}},
+    };
+}
+
+// The saving is what was put to competition less what the contracts took, unless the scheme keeps column 4 as it
+// is entered. The grand total counts column 2 only: its column 3 stays 0, as the control works it out itself.
+Table f_1754::itog_click(Table rows, const Totals&) {
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
+                row[kodbk] = with_administrator(row[kodbk], taken);
+            }
+        }
+    }
+    Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
+    lines.fill(col::str_num, item_line);
+    lines.fill(col::calc_mark, false);
+    const Table filled = lines.filter(counts);
+    for (const Table& account : filled.filter(equals(col::rasdel, expenses)).group_by({col::org_id, col::chet})) {
+        const Row total = lines.append();
+        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
+        total[kodbk] = "Итого по коду счета: ";
+        total[col::str_num] = total_line;
+        for (const AmountColumn& column : {competitive, contracted, saving}) total[column] = account.sum(column);
+        total[col::calc_mark] = true;
+    }
+    for (const Table& own : filled.group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {col::rasdel, grand_total},
+                      {col::chet, QString("Всего")},
+                      {col::str_num, total_line},
+                      {competitive, own.sum(competitive)},
+                      {saving, own.sum(saving)},
+                      {col::calc_mark, true}});
+    }
+    if (!option(voc_44)) {
+        for (Row line : lines) line[saving] = line[competitive] - line[contracted];
+    }
+    lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk});
+
+    QSet<QString> kosgu_kinds;
+    for (ConstRow pair : folder().read(u"pril5")) {
+        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+    }
+    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
+    lines.fill(col::id, 0);
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
+        return is_expense(row) &&
+               !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + slice(row[kodbk], 18, 3));
+    });
+    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
+        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
+    });
+    mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
+    return lines;
+}
+
+// From the postings where the organisation has them, else from its saved 0503128: column 6 is what was being
+// accepted, column 8 what the procedures accepted.
+Calculation f_1754::from_postings() {
+    if (!option(voc_128) && has_turnover_file()) {
+        Calculation calculation = zapot(context(), calculation_order());
+        if (calculation.end != Calculation::End::unchanged) return calculation;
+    }
+    const Table saved =
+        folder().read(u"kras_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});
+    if (saved.empty()) return {};
+    Table rows = working_form(Table());
+    const QString taken = administrator(expenses);
+    for (ConstRow line : saved) {
+        using namespace obligation_col;
+        if (line[being_accepted] == 0 && line[by_tender] == 0) continue;
+        const QString code = expense_code(line);
+        rows.append({{col::org_id, org_id()},
+                     {col::month_n, month()},
+                     {col::rasdel, expenses},
+                     {col::str_num, item_line},
+                     {kodbk, taken.isEmpty() ? code : with_administrator(code, taken)},
+                     {competitive, line[being_accepted]},
+                     {contracted, line[by_tender]}});
+    }
+    return Calculation::of(rows);
+}
+
+// A new report has a row for every KOSGU of expenses and every source account that the rules know.
+void f_1754::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (lines.empty()) {
+        const QString expense_stem = scheme_account(expenses).left(6);
+        for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
+            const QString code = kosgu[col::eco_st].trimmed();
+            if (code.isEmpty() || code == u"000") continue;
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, expenses},
+                          {col::str_num, item_line},
+                          {col::chet, expense_stem + code.left(3)}});
+        }
+        QSet<QString> endings;
+        for (ConstRow rule : folder().read(u"ndnk")) {
+            const QString account = rule[TextColumn(u"bch")].trimmed();
+            if (account.size() == 9 && rule.get(IntColumn(u"f1283")).value_or(0) != 0) endings.insert(account.right(3));
+        }
+        QStringList sorted(endings.begin(), endings.end());
+        sorted.sort();
+        const QString source_stem = scheme_account(sources).left(6);
+        for (const QString& ending : sorted) {
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, sources},
+                          {col::str_num, item_line},
+                          {col::chet, source_stem + ending}});
+        }
+        set_rows(lines);
+        return focus(0);
+    }
+    if (!current) return;
+    const Row row = lines.insert(*current + 1);
+    row.assign(lines[*current], {col::org_id, col::month_n, col::rasdel, col::chet});
+    row[col::str_num] = item_line;
+    row[col::calc_mark] = false;
+    set_rows(lines);
+    focus(row.index());
+}
+
+// Other programs give the account of 26 characters with the code in it, and rows without amounts.
+Table f_1754::import_rows(Table rows, const ImportOptions& options) {
+    if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
+    for (Row row : rows) {
+        const QString account = row[col::chet].trimmed();
+        if (account.size() == 26) {
+            if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
+            row[col::chet] = account.right(9);
+        }
+        row[col::str_num] = item_line;
+    }
+    return rows.filter(holds_amounts);
+}
+
+}  // namespace
+}  // namespace zelmina
