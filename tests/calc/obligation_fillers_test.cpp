@@ -11,14 +11,15 @@ constexpr TextColumn kodbk{u"kodbk"}, inn{u"inn_175"}, arisen{u"c3"};
 
 const Columns entry{nd,     nk,   gsum,  dv,  adm, rasdr, cst,   cstv,  st,      adm1,
                     rasdr1, cst1, cstv1, st1, ist, ist1,  inn_d, inn_k, n_org_d, n_org_k};
-const std::string year = std::to_string(ZELMINA_YEAR);
+const std::string year = std::to_string(ZELMINA_YEAR), last_year = std::to_string(ZELMINA_YEAR - 1);
 
 // Both sides carry the code and the counterparty, as the accounting programs write them.
 std::string expense(const std::string& debit, const std::string& credit, const std::string& amount,
                     const std::string& date, const std::string& inn, const std::string& name) {
     const std::string code = "901|0702|0110100590|244|226";
-    return debit + "|" + credit + "|" + amount + "|" + year + "-" + date + "|" + code + "|" + code + "|||" + inn + "|" +
-           inn + "|" + name + "|" + name;
+    const std::string day = date.size() == 10 ? date : year + "-" + date;  // of this year, unless it says
+    return debit + "|" + credit + "|" + amount + "|" + day + "|" + code + "|" + code + "|||" + inn + "|" + inn + "|" +
+           name + "|" + name;
 }
 std::string source(const std::string& debit, const std::string& credit, const std::string& amount,
                    const std::string& date) {
@@ -47,6 +48,21 @@ TEST_F(ObligationFillers, WhatWasExecutedSettlesTheEarliestObligationsOfTheCount
                 ElementsAre("2|150211226|90107020110100590244|600|03" + year + "|7701000001|Альфа",
                             "2|150211226|90107020110100590244|30|03" + year + "|7701000002|Бета",
                             "3|150211810|90101020000050000810|300|03" + year + "|9801000224|Банк"));
+}
+
+// Section 3: what was being accepted beyond the appropriations. The rows of an account take its earliest month,
+// which December of last year is, although "012026" would come first as text.
+TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {
+    put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {"1|3|1"});
+    write_postings(entry, {
+                              expense("150311226", "150313226", "100", last_year + "-12-10", "", ""),
+                              expense("150113226", "150217226", "130", "01-05", "", ""),
+                              // within its appropriations: nothing is left
+                              expense("150311221", "150313221", "50", "01-10", "", ""),
+                              expense("150113221", "150217221", "50", "02-05", "", ""),
+                          });
+    EXPECT_THAT(lines_of(calculate("g3_175").rows, {col::rasdel, col::chet, kodbk, col::c[2], TextColumn(u"c5")}),
+                ElementsAre("2|150211226|90107020110100590244|30|12" + last_year));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ constexpr Entry entries[] = {
      .postings = PostingChoice::with_repeats},
     {.table = u"g1_175", .code = u"0503175", .filler = zap1751, .in_all_forms = InAllForms::never},
     {.table = u"g2_175", .code = u"0503175", .filler = zap1752, .in_all_forms = InAllForms::never},
+    {.table = u"g3_175", .code = u"0503175", .filler = zap1753, .in_all_forms = InAllForms::never},
     {.table = u"g4_175", .code = u"0503175", .filler = zap1754, .in_all_forms = InAllForms::never},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125, .postings = PostingChoice::settlements},

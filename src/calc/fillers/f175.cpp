@@ -3,6 +3,8 @@
 // executed settles the earliest months first. Expense codes come under the rules of `f1282`, source codes under those
 // of `f1283`.
 
+#include <unordered_map>
+
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/fillers/fillers.h"
@@ -112,7 +114,7 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, Rule
 }
 
 // A source code keeps all its 17 characters after the administrator.
-Table source_candidates(const FillerRun& run, const SectionScheme& scheme, int section) {
+Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts) {
     const Columns key = owner + accounts + administrators + source_codes + Columns{inn_d, inn_k, n_org_d, n_org_k, dv};
     const Table postings =
         run.q01
@@ -133,14 +135,14 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, int s
                        {.admits = admitted_kinds(run, false),
                         .fields = candidate_fields(),
                         .describe = describe,
-                        .amounts = amounts_of(run, section)})
+                        .amounts = std::move(amounts)})
         .rows;
 }
 
 Filling unfulfilled_obligations(FillerRun& run, int section) {
     const SectionScheme scheme = scheme_of(run, section);
     Table candidates = expense_candidates(run, scheme, amounts_of(run, section));
-    candidates.append(source_candidates(run, scheme, section));
+    candidates.append(source_candidates(run, scheme, amounts_of(run, section)));
     if (candidates.empty()) return {};
 
     const Columns obligation{col::org_id, col::month_n, col::rasdel, col::chet, kodbk, inn_175, col::k_name};
@@ -167,6 +169,49 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
             row[unfulfilled] = owed - paid;
             row[col::str_num] = 1;
         }
+    }
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
+// Section 3: the obligations accepted beyond the appropriations (column 6 of 0503128 against column 4), or beyond
+// the limits (column 5) where the saved 0503128 has no appropriations. Each account's rows are dated by its earliest
+// month, and only the excesses remain.
+Filling beyond_appropriations(FillerRun& run) {
+    const SectionScheme scheme = scheme_of(run, 3);
+    const Table saved = run.saved(
+        u"kras_128", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
+    const int appropriations = saved.sum(col::c[4]) == 0 ? 5 : 4;
+    const RuleAmounts amounts = by_number({{appropriations, accepted}, {6, executed}});
+    Table candidates = expense_candidates(run, scheme, amounts);
+    candidates.append(source_candidates(run, scheme, amounts));
+    if (candidates.empty()) return {};
+
+    Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark);
+    const Columns account_key{col::org_id, col::rasdel, col::chet};
+    std::unordered_map<Key, QString, KeyHash> earliest;
+    for (ConstRow row : sums) {
+        const QString date = row[arisen].trimmed();
+        if (date.isEmpty()) continue;
+        auto [found, added] = earliest.try_emplace(row.key(account_key), date);
+        if (!added && is_earlier_month_year(date, found->second)) found->second = date;
+    }
+    for (Row row : sums) {
+        if (const auto found = earliest.find(row.key(account_key)); found != earliest.end())
+            row[arisen] = found->second;
+    }
+    sums = sums.sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk, arisen}, {accepted, executed});
+
+    Table rows{integer_field(col::org_id),       integer_field(col::month_n),      integer_field(col::rasdel),
+               integer_field(col::str_num),      text_field(col::chet, 9),         text_field(kodbk, 20),
+               amount_field(col::c[2]),          amount_field(col::c[3]),          amount_field(col::c[4]),
+               text_field(TextColumn(u"c5"), 6), text_field(TextColumn(u"c6"), 6), logical_field(col::calc_mark)};
+    for (ConstRow sum : sums) {
+        if (sum[executed] <= sum[accepted]) continue;
+        const Row row = rows.append();
+        row.assign(sum, {col::org_id, col::month_n, col::rasdel, col::chet, kodbk});
+        row[TextColumn(u"c5")] = sum[arisen];
+        row[col::c[2]] = sum[executed] - sum[accepted];
+        row[col::str_num] = 1;
     }
     return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
 }
@@ -202,6 +247,10 @@ Filling zap1751(FillerRun& run) {
 
 Filling zap1752(FillerRun& run) {
     return unfulfilled_obligations(run, 2);
+}
+
+Filling zap1753(FillerRun& run) {
+    return beyond_appropriations(run);
 }
 
 Filling zap1754(FillerRun& run) {

@@ -71,9 +71,11 @@ Filling zap110lik(FillerRun& run);
 Filling zap171(FillerRun& run);
 Filling zap178(FillerRun& run);
 
-// 0503175: the budget obligations and the monetary ones that are not fulfilled; the savings of competitive procedures.
+// 0503175: the budget obligations and the monetary ones that are not fulfilled, those beyond the appropriations, and
+// the savings of competitive procedures.
 Filling zap1751(FillerRun& run);
 Filling zap1752(FillerRun& run);
+Filling zap1753(FillerRun& run);
 Filling zap1754(FillerRun& run);
 
 // From the saved forms of the group, not from postings: the reference to 0503120, and 0503171 or 0503771.

@@ -163,10 +163,38 @@ using col::c;
 const Columns savings{col::rasdel, col::chet, TextColumn(u"kodbk"), c[2], c[3], c[4]};
 const std::string lessons = "90107020110100590244";
 
-class Form175Savings : public ReportsTest {};
+class Form175Sections3And4 : public ReportsTest {};
+
+const Columns excesses{col::rasdel, col::chet, TextColumn(u"kodbk"), c[2],
+                       c[3],        c[4],      TextColumn(u"c5"),    TextColumn(u"c6")};
+const std::string loan = "90101020000050000810";
+
+// Equal rows merge, the expense accounts are totalled, and the grand total counts column 2 alone.
+TEST_F(Form175Sections3And4, ExcessesAreMergedTotalledAndDated) {
+    store(u"g3_175", school, excesses,
+          {"2|150211226|" + lessons + "|100|40|60|032026|122026", "2|150211226|" + lessons + "|50|0|50|032026|122026",
+           // split above its whole, in a thirteenth month, without a date of execution
+           "2|150211226|" + lessons + "|30|20|20|132026|", "3|150211810|" + loan + "|70|0|70|022026|062026"});
+    EXPECT_THAT(lines_of(open("0503175_3")->rows(), excesses + Columns{col::id}),
+                ElementsAre("2|150211226|" + lessons + "|150|40|110|032026|122026|0",
+                            "2|150211226|" + lessons + "|30|20|20|132026||56",
+                            "2|150211226|Итого по коду счета:|180|60|130|||0",
+                            "3|150211810|" + loan + "|70|0|70|022026|062026|0", "9|Всего||250|0|0|||0"));
+}
+
+// Accepted beyond the limits goes to column 3, beyond the appropriations to column 4, and column 2 adds both.
+TEST_F(Form175Sections3And4, ExcessesWithoutPostingsComeFrom0503128) {
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[4], c[5], c[7]},
+          {"901|0702|0110100590|244|100|80|130", "901|0702|0110100590|111|50|50|40"});
+    store(u"kist_128", school, {col::kod, c[4], c[5], c[7]}, {loan + "|0|0|10"});
+    const auto report = open("0503175_3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::rasdel, c[2], c[3], c[4]}),
+                ElementsAre("2|80|50|30", "3|20|10|10"));
+}
 
 // The saving is column 2 less column 3 on every line; the grand total counts column 2 alone.
-TEST_F(Form175Savings, TheSavingIsWhatContractsDidNotTake) {
+TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
     store(u"g4_175", school, savings,
           {"2|150217226|" + lessons + "|1000|900|0", "2|150217226|" + lessons + "|500|500|7",
            "2|150217211|" + lessons + "|100|0|0", "3|150217810|90101020000050000810|300|250|0"});
@@ -182,7 +210,7 @@ TEST_F(Form175Savings, TheSavingIsWhatContractsDidNotTake) {
                 ElementsAre("3|150217810|90101020000050000810|300|250|0"));
 }
 
-TEST_F(Form175Savings, WithoutPostingsTheyComeFrom0503128) {
+TEST_F(Form175Sections3And4, WithoutPostingsTheyComeFrom0503128) {
     store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[6], c[8]},
           {"901|0702|0110100590|244|800|700", "901|0702|0110100590|111|0|0"});
     const auto report = open("0503175_4");

@@ -1,0 +1,340 @@
+// 0503175, section 3: the budget obligations accepted beyond the approved appropriations (or beyond the limits where
+// there are none), one row per account, budget code and month of origin, with what of the excess falls on payments
+// to budgets and on public normative obligations, and the basis of the obligation. Expenses come in part 2 of the
+// classification, sources in part 3. A consolidating organisation collects its members' rows; the others calculate
+// from postings or from their saved 0503128. A save is never refused: an incomplete row is only pointed out.
+
+#include <unordered_set>
+
+#include "app/organisations.h"
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/budget_codes.h"
+#include "calc/expense_pairs.h"
+#include "calc/month_year.h"
+#include "calc/obligation_columns.h"
+#include "calc/scheme_options.h"
+#include "calc/zapot.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr IntColumn rasdeln{u"rasdeln"};
+constexpr FlagColumn voc_128{u"voc_128"};
+constexpr TextColumn kodbk{u"kodbk"}, kod_name{u"kod_name"};
+constexpr TextColumn arisen{u"c5"}, due{u"c6"};  // MMYYYY
+constexpr AmountColumn excess = c[2], to_budgets = c[3], normative = c[4];
+
+constexpr int section = 3, expenses = 2, sources = 3, grand_total = 9;
+constexpr int item_line = 1, total_line = 5;
+
+constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, lacks_code{3}, starred_date{4}, bad_arisen{5},
+    bad_due{6};
+
+const Columns line_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due};
+
+bool is_item(ConstRow row) {
+    return !row[col::calc_mark];
+}
+bool holds_amounts(ConstRow row) {
+    return row[excess] != 0 || row[to_budgets] != 0 || row[normative] != 0;
+}
+bool counts(ConstRow row) {
+    return is_item(row) && holds_amounts(row);
+}
+bool blank(ConstRow row, const TextColumn& column) {
+    return row[column].trimmed().isEmpty();
+}
+
+class f_1753 : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { newstr(std::nullopt, {}); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+    Printout print_proc(const Table& shown) const override;
+
+    Table own_lines() const { return scheme().filter(equals(rasdeln, section)); }
+    QString scheme_account(int part) const {
+        return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
+    }
+    QString administrator(int part) const {
+        return common_administrator(option(scheme_col::voc_adm),
+                                    own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
+                                    context().kppp());
+    }
+    bool has_turnover_file() const {
+        const QString& folder = context().workplace.dfoxusf;
+        const QString& inn = organisation().inn;
+        return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
+    }
+    Table from_0503128() const;
+};
+
+const ReportClass<f_1753> section_3("f_1753");
+
+FormDescription f_1753::describe() const {
+    const auto split = [](ConstRow row) { return is_item(row) && row[excess] < row[to_budgets] + row[normative]; };
+    const auto undated = [](const TextColumn& column) {
+        return [column](ConstRow row) { return counts(row) && blank(row, column); };
+    };
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета", 90).red_if(wrong_kosgu_kind).red_if([](ConstRow row) {
+                    return counts(row) && blank(row, col::chet);
+                }),
+                key_column(kodbk, u"1.Код БК", 130)
+                    .picker()
+                    .red_if(wrong_kosgu_kind)
+                    .red_if(wrong_section_kind)
+                    .red_if(lacks_code),
+                amount_column(excess, u"2.Сумма обязательств сверх утверж- денных БН (всего)"),
+                amount_column(to_budgets, u"3. из них,                По платежам в бюджеты").red_if(split),
+                amount_column(normative, u"4. из них,                По публичным нормативным обязательствам")
+                    .red_if(split),
+                key_column(arisen, u"5.Дата возникновения обязательства", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(bad_arisen)
+                    .red_if(undated(arisen)),
+                plain_column(due, u"6.Дата исполнения по правовому основанию", 80)
+                    .mask(u"99.9999")
+                    .red_if(bad_due)
+                    .red_if(undated(due)),
+                plain_column(col::kod, u"7.Код основания принятия обязательства", 100),
+                plain_column(kod_name, u"8.Наименование", 200),
+            },
+        .uni_key = {col::rasdel, col::chet, kodbk, arisen},
+        .candkey = {col::org_id, col::rasdel, col::chet, kodbk, arisen, due},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
+        .saving = {.kont_save =
+                       [](ConstRow row) {
+                           return is_item(row) && row[excess] != 0 &&
+                                  (blank(row, kodbk) || blank(row, col::chet) || blank(row, arisen));
+                       },
+                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнена графа 5",
+                               "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints = {{.templ_name = "f_175_3",
+                    .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = "Раздел 3. Сведения о бюджетных обязательствах, принятых сверх "
+                                           "утвержденных бюджетных назначений",
+                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),
+                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                            numbered(print_amount(excess, u"Сумма|всего"), 2),
+                                            numbered(print_amount(to_budgets, u"Сумма|из них по платежам в бюджеты"),
+                                                     3),
+                                            numbered(print_amount(normative,
+                                                                  u"Сумма|из них по публичным нормативным "
+                                                                  u"обязательствам"),
+                                                     4),
+                                            numbered(print_code(arisen, u"Дата возникновения"), 5),
+                                            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 6),
+                                            numbered(print_code(col::kod, u"Основание|код"), 7),
+                                            numbered(print_name(kod_name, u"Основание|наименование"), 8)}}}}},
+    };
+}
+
+Table f_1753::itog_click(Table rows, const Totals&) {
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
+                row[kodbk] = with_administrator(row[kodbk], taken);
+            }
+        }
+    }
+    std::unordered_set<Key, KeyHash> starred;
+    for (Row row : rows) {
+        if (!row[arisen].startsWith(u'*')) continue;
+        row[arisen] = QString(row[arisen]).remove(u'*');
+        starred.insert(row.key(line_key));
+    }
+
+    Table lines = rows.filter(is_item).sum_by(line_key + Columns{col::month_n}, {excess, to_budgets, normative});
+    lines.fill(col::str_num, item_line);
+    lines.fill(col::calc_mark, false);
+    const Table filled = lines.filter(counts);
+    for (const Table& account : filled.filter(equals(col::rasdel, expenses)).group_by({col::org_id, col::chet})) {
+        const Row total = lines.append();
+        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
+        total[kodbk] = "Итого по коду счета: ";
+        total[col::str_num] = total_line;
+        for (const AmountColumn& column : {excess, to_budgets, normative}) total[column] = account.sum(column);
+        total[col::calc_mark] = true;
+    }
+    for (const Table& own : lines.filter(is_item).group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {col::rasdel, grand_total},
+                      {col::chet, QString("Всего")},
+                      {col::str_num, total_line},
+                      {excess, own.sum(excess)},
+                      {col::calc_mark, true}});
+    }
+    for (const int part : {expenses, sources}) {
+        if (lines.any(equals(col::rasdel, part))) continue;
+        lines.append({{col::org_id, org_id()},
+                      {col::month_n, month()},
+                      {col::rasdel, part},
+                      {col::chet, scheme_account(part)},
+                      {col::str_num, item_line}});
+    }
+    lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due});
+
+    QSet<QString> kosgu_kinds;
+    for (ConstRow pair : folder().read(u"pril5")) {
+        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+    }
+    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
+    lines.fill(col::id, 0);
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
+        return is_expense(row) &&
+               !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + slice(row[kodbk], 18, 3));
+    });
+    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
+        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
+    });
+    mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
+    mark_rows(lines, starred_date, [&](ConstRow row) { return is_item(row) && starred.contains(row.key(line_key)); });
+    mark_rows(lines, bad_arisen,
+              [](ConstRow row) { return counts(row) && !is_valid_month_year(row[arisen].trimmed()); });
+    mark_rows(lines, bad_due, [](ConstRow row) { return counts(row) && !is_valid_month_year(row[due].trimmed()); });
+    return lines;
+}
+
+// The members' rows without their bases; the totals merge the equal ones.
+Calculation f_1753::from_members() {
+    Table rows = own_form(members_rows());
+    rows.fill(col::kod, QString());
+    rows.fill(kod_name, QString());
+    return Calculation::of(rows);
+}
+
+// What 0503128 accepted beyond its limits goes to column 3, beyond its appropriations to column 4; column 2 is both.
+Table f_1753::from_0503128() const {
+    using namespace obligation_col;
+    const Table saved =
+        folder().read(u"kras_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});
+    const AmountColumn& plan = saved.sum(appropriations) == 0 ? limits : appropriations;
+    Table rows = working_form(Table());
+    const auto add = [&](ConstRow line, int part, const QString& code) {
+        if (line[accepted] <= line[plan]) return;
+        const Decimal over_limits = std::max(line[accepted] - line[limits], Decimal(0));
+        const Decimal over_appropriations = std::max(line[accepted] - line[appropriations], Decimal(0));
+        rows.append({{col::org_id, org_id()},
+                     {col::month_n, month()},
+                     {col::rasdel, part},
+                     {col::str_num, item_line},
+                     {kodbk, code},
+                     {excess, over_limits + over_appropriations},
+                     {to_budgets, over_limits},
+                     {normative, over_appropriations}});
+    };
+    for (ConstRow line :
+         folder().read(u"kist_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail})) {
+        add(line, sources, line[col::kod].trimmed());
+    }
+    for (ConstRow line : saved) add(line, expenses, expense_code(line));
+    return rows;
+}
+
+Calculation f_1753::from_postings() {
+    if (!option(voc_128) && has_turnover_file()) {
+        Calculation calculation = zapot(context(), calculation_order());
+        if (calculation.end != Calculation::End::unchanged) return calculation;
+    }
+    return Calculation::of(from_0503128());
+}
+
+// A new report has a row for every KOSGU of expenses and every source account that the rules know.
+void f_1753::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (lines.empty()) {
+        const QString expense_stem = scheme_account(expenses).left(6);
+        for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
+            const QString code = kosgu[col::eco_st].trimmed();
+            if (code.isEmpty() || code == u"000") continue;
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, expenses},
+                          {col::str_num, item_line},
+                          {col::chet, expense_stem + code.left(3)}});
+        }
+        QSet<QString> endings;
+        for (ConstRow rule : folder().read(u"ndnk")) {
+            const QString account = rule[TextColumn(u"bch")].trimmed();
+            if (account.size() == 9 && rule.get(IntColumn(u"f1283")).value_or(0) != 0) endings.insert(account.right(3));
+        }
+        QStringList sorted(endings.begin(), endings.end());
+        sorted.sort();
+        const QString source_stem = scheme_account(sources).left(6);
+        for (const QString& ending : sorted) {
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {col::rasdel, sources},
+                          {col::str_num, item_line},
+                          {col::chet, source_stem + ending}});
+        }
+        set_rows(lines);
+        return focus(0);
+    }
+    if (!current) return;
+    const Row row = lines.insert(*current + 1);
+    row.assign(lines[*current], {col::org_id, col::month_n, col::rasdel, col::chet});
+    row[col::str_num] = item_line;
+    row[col::calc_mark] = false;
+    set_rows(lines);
+    focus(row.index());
+}
+
+// Other programs give the account of 26 characters with the code in it, and dates with dots.
+Table f_1753::import_rows(Table rows, const ImportOptions& options) {
+    if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
+    for (Row row : rows) {
+        const QString account = row[col::chet].trimmed();
+        if (account.size() == 26) {
+            if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
+            row[col::chet] = account.right(9);
+        }
+        for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
+        row[col::str_num] = item_line;
+    }
+    return rows;
+}
+
+// The dates are printed as month and year, "03.2026".
+Printout f_1753::print_proc(const Table& shown) const {
+    Table printed = shown.without({arisen, due});
+    printed.add_columns({text_field(arisen, 10), text_field(due, 10)});
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        for (const TextColumn& date : {arisen, due}) {
+            const QString text = shown[index][date].trimmed();
+            printed[index][date] = text.size() == 6 ? text.left(2) + u'.' + text.mid(2) : text;
+        }
+    }
+    return {.tables = {printed}};
+}
+
+}  // namespace
+}  // namespace zelmina
