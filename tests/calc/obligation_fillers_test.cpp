@@ -65,5 +65,16 @@ TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {
                 ElementsAre("2|150211226|90107020110100590244|30|12" + last_year));
 }
 
+// Section 4: what was put to competition, and what the contract took; the saving written back is not netted away.
+TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
+    write_postings(entry, {
+                              expense("150113226", "150217226", "1030", "02-01", "", ""),
+                              expense("150217226", "150211226", "1000", "02-20", "7701000001", "Альфа"),
+                              expense("150217226", "150113226", "30", "02-20", "", ""),
+                          });
+    EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
+                ElementsAre("2|150217226|90107020110100590244|1030|1000"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -216,11 +216,17 @@ Filling beyond_appropriations(FillerRun& run) {
     return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
 }
 
-// Section 4: what was being accepted by competitive procedures (column 6 of 0503128) and what their contracts
-// accepted (column 8), by account and expense code.
+// Section 4: what was put to competitive procedures (the credit of the accounts that column 6 of 0503128 nets) and
+// what their contracts accepted (column 8), by account and expense code.
 Filling competitive_savings(FillerRun& run) {
     const SectionScheme scheme = scheme_of(run, 4);
-    const Table candidates = expense_candidates(run, scheme, by_number({{6, accepted}, {8, executed}}));
+    // What was put to competition is what the rules of column 6 add, not what the contracts and the savings then take
+    // back: else the saving would net itself away.
+    const RuleAmounts amounts{{accepted, executed}, [](Row row, const RuleMatch& match) {
+                                  if (match.rule.value == 6) row.set(accepted, match.amount());
+                                  if (std::abs(match.rule.value) == 8) row.set(executed, match.amount());
+                              }};
+    const Table candidates = expense_candidates(run, scheme, amounts);
     if (candidates.empty()) return {};
     const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
                            .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});

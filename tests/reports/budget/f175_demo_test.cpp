@@ -25,8 +25,8 @@ protected:
     }
 };
 
-// What section 1 lists adds up to column 11 of the same organisation's 0503128, section 2 to its column 12, and
-// section 4 to its columns 6 and 8: both forms come from the same postings under the same rules.
+// What section 1 lists adds up to column 11 of the same organisation's 0503128, section 2 to its column 12, and the
+// contracts of section 4 to its column 8: both forms come from the same postings under the same rules.
 TEST_F(UnfulfilledOnTheDemo, EachSectionAddsUpToTheUnfulfilledOf0503128) {
     const auto grand_total = [](const Table& rows) {
         return rows.sum(col::c[2], [](ConstRow row) { return row[col::rasdel] == 9; });
@@ -44,8 +44,8 @@ TEST_F(UnfulfilledOnTheDemo, EachSectionAddsUpToTheUnfulfilledOf0503128) {
         EXPECT_EQ(grand_total(section_1), details(expenses, col::c[11]) + details(sources, col::c[11]));
         EXPECT_EQ(grand_total(section_2), details(expenses, col::c[12]) + details(sources, col::c[12]));
         const Table section_4 = calculated("0503175_4", organisation.id);
-        EXPECT_EQ(details(section_4, col::c[2]), details(expenses, col::c[6]));
         EXPECT_EQ(details(section_4, col::c[3]), details(expenses, col::c[8]));
+        EXPECT_FALSE(section_4.any([](ConstRow row) { return row[col::c[4]] < 0; })) << "no saving is negative";
         EXPECT_FALSE(section_1.any([](ConstRow row) {
             return !row[col::calc_mark] && row[col::c[2]] != 0 && row[TextColumn(u"inn_175")].isEmpty();
         })) << "every item names its counterparty";
