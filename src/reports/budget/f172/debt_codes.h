@@ -1,0 +1,45 @@
+#pragma once
+
+// What the sections of 0503172 share: the scheme line of a section, the shaping of source codes and the reading of
+// the turnover file's postings on the accounts of credits and debt.
+
+#include "calc/postings/postings.h"
+#include "reports/engine/creport.h"
+
+namespace zelmina::debt {
+
+inline constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the form
+
+// What a section's line of the scheme says: how many characters of a source code it keeps, the group of accounts
+// (characters 2 to 4) and the analytic groups of codes (characters 18 to 20) that it admits.
+struct SectionLine {
+    int kol_zn = 0;
+    QString accounts;
+    QString code_groups;
+};
+
+// The first line of the section, and of its data marker when one is given; none: nothing kept, nothing admitted.
+SectionLine section_line(const Table& scheme, int section, std::optional<int> marker = std::nullopt);
+
+// The administrator part that the scheme's first line gives every code: "000" where codes keep none, the chief
+// administrator's code where it stands in their place, and empty where each keeps its own.
+QString common_part(const creport& report);
+// The chief administrator's code when the scheme puts it in place of every administrator; otherwise empty.
+QString chief_part(const creport& report);
+
+// A code rebuilt as the consolidation and the import do: the common administrator part (or the code's own), then
+// `kept` characters of the source code padded with "0" to 17.
+QString shaped_code(const creport& report, const QString& code, int kept);
+
+// In the entry view a typed code loses its blanks, and one of other than 20 characters becomes its last nine,
+// padded on the left with "0" to 20. Where the scheme says so, every code then takes the chief administrator's code.
+QString normalised_code(const QString& code);
+
+// The organisation's postings of the month that the instruction admits, or none when it has no turnover file. A
+// financial body whose budget has a file of its own takes balances without a counterparty as 0.
+std::optional<Postings> debt_postings(const creport& report, const Columns& columns);
+
+// A side's account as the form keeps it: its first six characters and "000".
+QString synthetic(const QString& account);
+
+}  // namespace zelmina::debt

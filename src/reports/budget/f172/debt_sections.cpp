@@ -1,0 +1,289 @@
+// 0503172, sections 1 and 2: the budget credits that the organisation has granted and its state (municipal) debt, a
+// line for each account and source code, with the balance at the start of the year and at the end of the period.
+// Both sections keep their lines in one table, told apart by `rasdeln`. Calculated from the turnover file, summed by
+// the consolidating organisation, carried over from last December, or entered by hand through the pickers.
+
+#include "app/row_terms.h"
+#include "base/text.h"
+#include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "reports/budget/f172/debt_codes.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/last_year_balances.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using debt::rasdeln;
+
+constexpr AmountColumn year_start = c[2], period_end = c[3];
+const Columns balances{year_start, period_end};
+const Columns line_key{col::org_id, rasdeln, col::rasdel, col::chet, col::kod};
+
+constexpr int data_line = 3, total_line = 9;
+constexpr int most_kept = 14;
+
+bool has_balance(ConstRow row) {
+    return is_detail(row) && (row[year_start] != 0 || row[period_end] != 0);
+}
+bool lacks_full_code(ConstRow row) {
+    return has_balance(row) && row[col::kod].trimmed().size() != 20;
+}
+
+// A section: 1 the credits granted, claims whose debit balances count plus; 2 the debt, whose credit balances do.
+template <int section>
+class DebtSection : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+private:
+    static constexpr int sign = section == 1 ? 1 : -1;
+
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    debt::SectionLine line() const { return debt::section_line(scheme(), section); }
+    int kept() const { return std::min(line().kol_zn, most_kept); }
+    Table marked(Table rows) const;
+    CodePicker account_picker() const;
+    CodePicker code_picker() const;
+};
+
+const ReportClass<DebtSection<1>> credits("f_1721");
+const ReportClass<DebtSection<2>> debt_amounts("f_1722");
+
+template <int section>
+FormDescription DebtSection<section>::describe() const {
+    const QString name = section == 1 ? "1. Предоставленные бюджетные кредиты"
+                                      : "2. Сведения о суммах государственного (муниципального) долга";
+    return {
+        .columns =
+            {
+                key_column(rasdeln, u"Раздел отчета", 33).shown(false),
+                key_column(col::rasdel, u"Раздел", 33).shown(false),
+                key_column(col::chet, u"1.Код счета бюджетного учета", 90)
+                    .picker(account_picker())
+                    .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
+                key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
+                amount_column(year_start, u"2.Остаток на начало года"),
+                amount_column(period_end, u"3.Остаток на конец периода"),
+            },
+        .uni_key = {rasdeln, col::rasdel, col::chet, col::kod},
+        .candkey = {rasdeln, col::rasdel, col::chet, col::kod},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
+                    .rows =
+                        [](ConstRow row) {
+                            const QString code = row[col::kod].trimmed();
+                            return row[rasdeln] == section && has_balance(row) && !code.isEmpty() && code != u"Итого" &&
+                                   !row[col::chet].trimmed().isEmpty();
+                        }},
+        .saving = {.del_save_kont = [](ConstRow row) { return !has_balance(row) && row[col::kod].trimmed().isEmpty(); },
+                   .kont_save = lacks_full_code,
+                   .refusal = {"Код БК должен содержать 20 знаков", "Прерывание"},
+                   .soer = "(Нет кода)"},
+        .prints = {{.templ_name = section == 1 ? "f_1721" : "f_1722",
+                    .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
+                    .okud = "0503172",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = name,
+                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
+                                            print_code(col::kod, u"Код по БК", 24),
+                                            numbered(print_amount(year_start, u"Остаток|на начало года"), 2),
+                                            numbered(print_amount(period_end, u"Остаток|на конец отчетного периода"),
+                                                     3)}}}}},
+    };
+}
+
+// Every line of the section's, with the data marker of lines that come without one.
+template <int section>
+Table DebtSection<section>::marked(Table rows) const {
+    for (Row row : rows) {
+        row[rasdeln] = section;
+        if (int(row[col::rasdel]) == 0) row[col::rasdel] = data_line;
+    }
+    return rows;
+}
+
+template <int section>
+Table DebtSection<section>::itog_click(Table rows, const Totals& totals) {
+    const QString chief = debt::chief_part(*this);
+    Table lines = rows.filter(is_detail);
+    for (Row line : lines) {
+        if (totals.entry()) line[col::kod] = debt::normalised_code(line[col::kod]);
+        if (!chief.isEmpty() && !line[col::kod].trimmed().isEmpty())
+            line[col::kod] = with_administrator(line[col::kod], chief);
+        // A line that came without a section is this one's, so that the total and the lines agree.
+        if (int(line[rasdeln]) == 0) line[rasdeln] = section;
+    }
+    lines = lines.sum_by(line_key, balances);
+    const Table details = lines;
+    for (const Table& own : details.group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {rasdeln, section},
+                      {col::rasdel, total_line},
+                      {col::chet, QString("Всего")},
+                      {year_start, own.sum(year_start)},
+                      {period_end, own.sum(period_end)},
+                      {col::calc_mark, true}});
+    }
+    lines.fill(col::str_num, 1);
+    return lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
+}
+
+template <int section>
+Calculation DebtSection<section>::from_members() {
+    Table rows = members_rows().filter(equals(rasdeln, section));
+    for (Row row : rows) row[col::kod] = debt::shaped_code(*this, row[col::kod], kept());
+    return Calculation::of(own_form(rows.sum_by({rasdeln, col::rasdel, col::chet, col::kod}, balances)));
+}
+
+// A posting with both accounts is a turnover of the period; one with a single account the balance it brought.
+template <int section>
+Calculation DebtSection<section>::from_postings() {
+    const debt::SectionLine scheme_line = debt::section_line(scheme(), section);
+    const std::optional<Postings> postings = debt::debt_postings(*this, {post::adm, post::adm1, post::ist, post::ist1});
+    if (!postings) return {};
+    const QString common = debt::common_part(*this);
+
+    Table lines = rows().structure();
+    const Table all = postings->rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
+    for (ConstRow posting : all) {
+        const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
+        for (const PostingSide& side : both_sides) {
+            const QString account = posting[side.account];
+            if (scheme_line.accounts.isEmpty() || slice(account, 2, 3) != scheme_line.accounts) continue;
+            const int signed_by = (side.is_debit() ? 1 : -1) * sign;
+            const Decimal amount = Decimal(posting[post::gsum]) * signed_by;
+            const QString own = QString(posting[side.administrator]).trimmed();
+            const QString source = QString(posting[side.source]).trimmed().left(std::max(scheme_line.kol_zn, 0));
+            lines.append({{col::org_id, org_id()},
+                          {col::month_n, month()},
+                          {rasdeln, section},
+                          {col::rasdel, data_line},
+                          {col::chet, debt::synthetic(account)},
+                          {col::kod, (common.isEmpty() ? own : common) + source.leftJustified(17, u'0')},
+                          {year_start, turnover ? Decimal() : amount},
+                          {period_end, amount}});
+        }
+    }
+    lines = lines.sum_by({col::org_id, col::month_n, rasdeln, col::rasdel, col::chet, col::kod}, balances);
+    lines.erase_if([](ConstRow line) { return !has_amounts(line, balances); });
+    return Calculation::of(own_form(lines));
+}
+
+// A new report opens with last December's closing balances, when the user wants them.
+template <int section>
+void DebtSection<section>::new_templ() {
+    const QString chief = debt::chief_part(*this);
+    std::optional<Table> carried = last_year_balances(
+        *this,
+        {.closing = {period_end}, .opening = {year_start}, .administrator = chief.isEmpty() ? QString("000") : chief});
+    if (carried) carried->erase_if([](ConstRow row) { return row[rasdeln] != section; });
+    if (carried && !carried->empty() &&
+        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
+        set_rows(own_form(*carried));
+        return run_totals();
+    }
+    Table lines = rows().structure();
+    lines.append({{col::org_id, org_id()},
+                  {col::month_n, month()},
+                  {rasdeln, section},
+                  {col::rasdel, data_line},
+                  {col::str_num, 1}});
+    set_rows(lines);
+    focus(0);
+}
+
+template <int section>
+void DebtSection<section>::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (!lines.empty() && (!current || is_total(lines[*current]))) return;
+    const Row row = lines.insert(current ? *current + 1 : lines.size());
+    if (current) {
+        row.assign(lines[*current], {col::org_id, col::month_n});
+    } else {
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+    }
+    for (Row line : lines) {
+        line[col::str_num] = 1;
+        line[rasdeln] = section;
+        line[col::rasdel] = data_line;
+    }
+    set_rows(lines);
+    focus(row.index());
+}
+
+template <int section>
+Table DebtSection<section>::import_rows(Table rows, const ImportOptions&) {
+    for (Row row : rows) {
+        if (is_detail(row) && !row[col::kod].trimmed().isEmpty())
+            row[col::kod] = debt::shaped_code(*this, row[col::kod], kept());
+        row[rasdeln] = section;
+        row[col::rasdel] = data_line;
+    }
+    return rows;
+}
+
+// The accounts of the section's group, under the report's kind of support and without their analytic code.
+template <int section>
+CodePicker DebtSection<section>::account_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
+                const QString group = line().accounts;
+                Table accounts =
+                    folder().read(u"pbchet", {.where = [&](ConstRow account) {
+                                      return is_detail(account) &&
+                                             (group.isEmpty() || occurs(slice(account[col::chet], 2, 3), group));
+                                  }});
+                for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
+                return PickOffer{.request = {.form_voc = "FVoc_Chet",
+                                             .replaced_code = (*current)[col::chet],
+                                             .rows = accounts.distinct({col::chet}),
+                                             .shown = {col::chet, TextColumn(u"ch_name")}},
+                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+// Source codes of the analytic groups that the section admits, kept as far as the scheme says.
+template <int section>
+CodePicker DebtSection<section>::code_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
+                const QString groups = line().code_groups;
+                Table codes =
+                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
+                                      return is_detail(source) &&
+                                             (groups.isEmpty() || occurs(slice(source[col::kod], 18, 3), groups));
+                                  }});
+                return PickOffer{.request = {.form_voc = "FVoc_Ist",
+                                             .replaced_code = (*current)[col::kod],
+                                             .rows = codes,
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [this](Row row, ConstRow chosen) {
+                                     const QString code = QString(chosen[col::kod]).trimmed();
+                                     const QString chief = debt::chief_part(*this);
+                                     const QString shaped = code.left(3).leftJustified(3, u'0') +
+                                                            code.mid(3, kept()).leftJustified(17, u'0');
+                                     row[col::kod] = chief.isEmpty() ? shaped : with_administrator(shaped, chief);
+                                 }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,155 @@
+// 0503172: credits granted and debt (sections 1 and 2), the analytic detail (section 3) and guarantees (section 4).
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace std::string_literals;
+using testing::ElementsAreArray;
+
+constexpr IntColumn rasdeln{u"rasdeln"};
+const Columns entered{rasdeln, col::rasdel, col::chet, col::kod, c[2], c[3]};
+const Columns shown{col::chet, col::kod, c[2], c[3]};
+const std::string credit = "90101060501050000000", debt = "90101030100050000000";
+
+class Form172 : public ReportsTest {
+protected:
+    // The school's turnover file of March: the given columns, with `inn` and `mes` where they are not given.
+    void write_postings(const Columns& columns, const Lines& lines) const {
+        Table rows = rows_of(Table(posting_fields()), columns, lines).select(columns);
+        for (const auto& [column, usual] : {std::pair{col::inn, u"7700000001"_s}, {post::mes, u"03"_s}}) {
+            if (rows.has(column)) continue;
+            rows.add_column(text_field(column, 12));
+            rows.fill(column, usual);
+        }
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
+    }
+
+    // Last year's folder, where the school was organisation 7; its table of sections 1 and 2 keeps a long `kod`, as
+    // the older layout did.
+    void keep_last_year(const Lines& lines) {
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ВР", "7|7700000001|БД"});
+        const Table rows =
+            table_of({integer_field(col::org_id), integer_field(col::month_n), number_field(rasdeln, 1),
+                      number_field(col::rasdel, 1), integer_field(col::str_num), text_field(col::chet, 9),
+                      text_field(col::kod, 26), amount_field(c[2]), amount_field(c[3]), logical_field(col::calc_mark)},
+                     lines);
+        write_dbf(last_year_.files.year_path() + "/g_172.dbf", rows);
+    }
+
+private:
+    StarterContext last_year_;
+};
+
+TEST_F(Form172, TotalsMergeTheLinesOfASectionAndLeaveTheOtherAlone) {
+    store(u"g_172", school, entered, {"2|3|130111000|" + debt + "|5000|3000", "2|9|Всего||5000|3000"});
+    const auto report = open("0503172_1");
+    Table rows = report->rows().structure();
+    for (const std::string& line : {"1|3|120751000|" + credit + "|100|150", "1|3|120751000|" + credit + "|10|20",
+                                    // without a code, and with one of 17 characters typed with blanks
+                                    "1|3|120751000||5|0"s, "1|3|120751000|0106050105 0000640|0|7"s,
+                                    // a line that came without its section is this one's
+                                    "0|3|120751000|" + credit + "|1|1"}) {
+        rows.append(rows_of(rows.structure(), entered, {line}).front()).set(col::org_id, school);
+    }
+    report->take_calculation(Calculation::of(rows));
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("120751000|00000000000000000000|5|0", "120751000|00000000000050000640|0|7",
+                            "120751000|" + credit + "|111|171", "Всего||116|178"));
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[rasdeln] != 1; }));
+
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_172").filter(equals(rasdeln, 2)), shown),
+                ElementsAre("130111000|" + debt + "|5000|3000", "Всего||5000|3000"));
+    EXPECT_EQ(stored(u"g_172").filter(equals(rasdeln, 1)).size(), 4u);
+}
+
+TEST_F(Form172, TheSectionsComeFromTheirAccountsInTheTurnoverFile) {
+    using namespace post;
+    write_postings(
+        {mes, nd, nk, adm, adm1, ist, ist1, gsum, prik},
+        {// a credit granted in earlier years, one granted and one returned this year
+         "03|120751540||901||01060501050000540||1000|", "03|120751540|120111510|901||01060501050000540||300|191",
+         "03|120211000|120751640||901||01060501050000640|100|",
+         // from one credit account to another: both lines
+         "03|120752540|120751640|901|901|01060502050000540|01060501050000640|50|",
+         // another month, another instruction
+         "02|120751540||901||01060501050000540||999|", "03|120751540||901||01060501050000540||888|33",
+         // the debt brought forward and repaid in part
+         "03||130111710||901||01030100050000710|5000|", "03|130111810|120211000|901||01030100050000810||2000|"});
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"0503172_1",
+         {"120751000|" + credit + "|1000|1150", "120752000|90101060502050000000|0|50", "Всего||1000|1200"}},
+        {"0503172_2", {"130111000|" + debt + "|5000|3000", "Всего||5000|3000"}},
+    };
+    for (const auto& [form, expected] : cases) {
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), shown), ElementsAreArray(expected)) << form;
+    }
+}
+
+TEST_F(Form172, TheSumTakesTheMembersLinesOfTheSectionWithCodesAsTheSchemeKeepsThem) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|ПД|"});
+    store(u"g_172", school, entered,
+          {"1|3|120751000|90101060501050000540|100|200", "2|3|130111000|90101030100050000710|1|1",
+           "1|3|120751000|90101060501050000640|0|0", "1|3||90101060501050000540|7|7", "1|9|Всего||107|207"});
+    store(u"g_172", library, entered, {"1|3|120751000|90101060501050000640|10|20"});
+    store(u"g_172", outsider, entered, {"1|3|120751000|90101060501050000540|1|1"});
+    store(u"g_172", 5, entered, {"1|3|120751000|90101060501050000540|1000|1000"});
+
+    const auto report = open("0503172_1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("120751000|90101060501050000000|111|221", "Всего||111|221"));
+    set_option(u"templ72", scheme_col::voc_adm, false);
+    const auto without_administrators = open("0503172_1", chief);
+    without_administrators->calculate();
+    EXPECT_THAT(lines_of(details_of(*without_administrators), shown),
+                ElementsAre("120751000|00001060501050000000|111|221"));
+}
+
+TEST_F(Form172, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
+    keep_last_year({"7|12|1|3|1|120751000|" + credit + "|0|500|F", "7|12|1|3|1|120752000|90101060502050000000|5|0|F",
+                    "7|12|1|9|1|Всего||5|500|T",
+                    // the older layout: the code without its administrator, then the account
+                    "7|12|2|3|1||01030100050000000130111000|0|900|F", "1|12|2|3|1|130111000|" + debt + "|0|7|F"});
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"0503172_1", {"120751000|" + credit + "|500|0", "Всего||500|0"}},
+        {"0503172_2", {"130111000|00001030100050000000|900|0", "Всего||900|0"}},
+    };
+    for (const auto& [form, expected] : cases) {
+        dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+        const auto report = open(form);
+        report->create();
+        EXPECT_THAT(lines_of(report->rows(), shown), ElementsAreArray(expected)) << form;
+        const int section = form == std::string("0503172_1") ? 1 : 2;
+        EXPECT_FALSE(report->rows().any([&](ConstRow row) { return row[rasdeln] != section; }));
+    }
+}
+
+TEST_F(Form172, WithoutLastYearANewReportIsOneEmptyLineAndAddingALineSkipsTheTotal) {
+    const auto report = open("0503172_2");
+    report->create();
+    EXPECT_THAT(lines_of(report->rows(), entered), ElementsAre("2|3|||0|0"));
+    report->edit(0, c[3], 5);
+    report->total();
+    ASSERT_EQ(report->rows().size(), 2u);
+    report->add_row(1);
+    EXPECT_EQ(report->rows().size(), 2u);
+    report->add_row(0);
+    EXPECT_THAT(lines_of(report->rows(), entered),
+                ElementsAre("2|3||00000000000000000000|0|5", "2|3|||0|0", "2|3|Всего||0|5"))
+        << "until the next totals, every line is of the data marker of added lines";
+}
+
+}  // namespace
+}  // namespace zelmina
