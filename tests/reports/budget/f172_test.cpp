@@ -151,5 +151,40 @@ TEST_F(Form172, WithoutLastYearANewReportIsOneEmptyLineAndAddingALineSkipsTheTot
         << "until the next totals, every line is of the data marker of added lines";
 }
 
+const Columns guarantee{rasdeln, col::rasdel, c[1], c[2], c[3], c[4], ColumnName(u"c5")};
+
+TEST_F(Form172, GuaranteesOfOnePrincipalAndEndDateAreOneLine) {
+    store(u"g4_172", school, guarantee,
+          {"4|2|ООО Вектор|7701000001|1000|400|2026-12-31", "4|2|Вектор, ООО|7701000001|500|0|2026-12-31",
+           "4|2|ООО Вектор|7701000001|300|300|2027-06-30", "4|2|||7|0|", "4|2|||3|1|",
+           "4|2|ООО Пустая|7701000002|0|0|2027-01-01"});
+    const auto report = open("0503172_4");
+    EXPECT_THAT(lines_of(report->rows(), {c[2], c[3], c[4], ColumnName(u"c5")}),
+                ElementsAre("|10|1|", "7701000001|1500|400|2026-12-31", "7701000001|300|300|2027-06-30",
+                            "7701000002|0|0|2027-01-01", "Всего|1810|701|"));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"g4_172").size(), 5u) << "a line without amounts is saved";
+    EXPECT_EQ(export_table(*report).size(), 4u) << "but it does not travel";
+}
+
+TEST_F(Form172, TheSumOfGuaranteesTakesTheMembersOfTheSameKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|БД|", "2|7700000002|БД|", "3|7700000003|БД|0", "4|901|БД|0", "5|7700000005|ПД|"});
+    store(u"g4_172", school, guarantee + Columns{col::calc_mark},
+          {"4|2|ООО Вектор|7701000001|1000|400|2026-12-31|F", "4|9||Всего|1000|400||T"});
+    store(u"g4_172", library, guarantee,
+          {"4|2|Вектор|7701000001|200|0|2026-12-31", "4|2|ООО Пустая|7701000002|0|0|2027-01-01"});
+    store(u"g4_172", outsider, guarantee, {"4|2|ООО Вектор|7701000001|1|1|2026-12-31"});
+    store(u"g4_172", 5, guarantee, {"4|2|ООО Вектор|7701000001|5000|5000|2026-12-31"});
+    const auto report = open("0503172_4", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, c[2], c[3], c[4]}),
+                ElementsAre("0|7701000001|1201|401", "9|Всего|1201|401"));
+
+    const auto own = open("0503172_4");
+    own->create();
+    EXPECT_THAT(lines_of(own->rows(), guarantee), ElementsAre("4|2|||0|0|"));
+}
+
 }  // namespace
 }  // namespace zelmina
