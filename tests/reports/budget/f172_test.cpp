@@ -44,7 +44,6 @@ protected:
         write_dbf(last_year_.files.year_path() + "/g_172.dbf", rows);
     }
 
-private:
     StarterContext last_year_;
 };
 
@@ -184,6 +183,72 @@ TEST_F(Form172, TheSumOfGuaranteesTakesTheMembersOfTheSameKind) {
     const auto own = open("0503172_4");
     own->create();
     EXPECT_THAT(lines_of(own->rows(), guarantee), ElementsAre("4|2|||0|0|"));
+}
+
+const Columns analytic{rasdeln,           col::rasdel, col::chet, col::kod,          c[2], c[3],
+                       ColumnName(u"c4"), c[5],        c[6],      ColumnName(u"c7"), c[8], c[9]};
+const Columns checked{col::rasdel, col::chet, col::kod, c[5], c[6], col::id};
+
+TEST_F(Form172, TheAnalyticDetailIsTotalledByAccountGroupAndComparedWithTheSections) {
+    store(u"g_172", school, entered,
+          {"1|3|120751000|" + credit + "|1000|1150", "2|3|130111000|" + debt + "|5000|3000"});
+    store(u"g3_172", school, analytic,
+          {"3|2|120751000|" + credit + "|Кредит|Д-1|2025-03-01|600|600|2027-03-01|7701|Район А",
+           "3|2|120751000|" + credit + "|Кредит|Д-2|2025-04-01|400|550|2027-04-01|7702|Район Б",
+           // lines that differ only in the counterparty's name are one
+           "3|3|130111000|" + debt + "|Кредит банка|К-1|2024-01-10|5000|2000|2028-01-10|7703|Банк",
+           "3|3|130111000|" + debt + "|Кредит банка|К-1|2024-01-10|0|500|2028-01-10|7703|Банк, ПАО",
+           // an account that sections 1 and 2 lack
+           "3|3|130112000|" + debt + "|Кредит банка|К-2|2024-02-01|0|70|2028-02-01|7704|Банк"});
+    const auto report = open("0503172_3");
+    EXPECT_THAT(
+        lines_of(report->rows(), checked),
+        ElementsAre("2|120751000|" + credit + "|600|600|0", "2|120751000|" + credit + "|400|550|0",
+                    "2|120751000||1000|1150|0", "3|130111000|" + debt + "|5000|2500|3", "3|130111000||5000|2500|0",
+                    "3|130112000|" + debt + "|0|70|3", "3|130112000||0|70|0", "9|Всего||6000|3720|0"));
+
+    const Outcome saved = report->save_click();
+    EXPECT_TRUE(saved.done) << "the differences only warn";
+    ASSERT_EQ(saved.messages.size(), 1u);
+    EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
+    EXPECT_EQ(stored(u"g3_172").size(), 8u);
+}
+
+TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
+    using namespace post;
+    write_postings({mes, nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, n_org},
+                   {"03|120751540||901||01060501050000540||1000|Д-1|2025-03-01|Район А",
+                    "03|120211000|120751640||901||01060501050000640|100|Д-1|2025-03-01|Район А",
+                    "02|120751540||901||01060501050000540||999|Д-1|2025-03-01|Район А",
+                    "03||130111710||901||01030100050000710|5000|К-1|2024-01-10|Банк"});
+    store(u"g_172", library, entered, {"1|3|120751000|" + credit + "|10|20", "2|3|130111000|" + debt + "|0|0"});
+    const std::pair<int, std::vector<std::string>> cases[] = {
+        {school, {"2|120751000|" + credit + "|Д-1|Район А|1000|900", "3|130111000|" + debt + "|К-1|Банк|5000|5000"}},
+        {library, {"2|120751000|" + credit + "|||10|20"}},
+    };
+    for (const auto& [whose, expected] : cases) {
+        const auto report = open("0503172_3", whose);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod, c[3], c[9], c[5], c[6]}),
+                    ElementsAreArray(expected))
+            << whose;
+    }
+}
+
+TEST_F(Form172, TheAnalyticDetailOpensWithLastDecembersBalancesOfTheOlderLayout) {
+    context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+    last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+    const Table rows = table_of(
+        {integer_field(col::org_id), integer_field(col::month_n), number_field(rasdeln, 1),
+         number_field(col::rasdel, 1), text_field(col::chet, 9), text_field(col::kod, 26), text_field(c[3], 20),
+         amount_field(c[5]), amount_field(c[6]), logical_field(col::calc_mark)},
+        {"7|12|3|3||01030100050000000130111000|К-1|0|900|F", "7|12|3|3||01030100050000000130111000|К-2|5|0|F"});
+    write_dbf(last_year_.files.year_path() + "/g3_172.dbf", rows);
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto report = open("0503172_3");
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod, c[3], c[5], c[6]}),
+                ElementsAre("3|130111000|00001030100050000000|К-1|900|0"));
 }
 
 }  // namespace
