@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "delivery/demo/balance_changes.h"
+#include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
 #include "delivery/demo/subventions.h"
 
@@ -330,6 +331,7 @@ void live_a_year(Municipality& municipality) {
     Ledger& chief = ledger_of(municipality, administration);
     receive_guardianship_subvention(chief);
     borrow(chief);
+    lend(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
     distribute_authority(municipality, administration);

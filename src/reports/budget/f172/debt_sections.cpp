@@ -248,11 +248,12 @@ CodePicker DebtSection<section>::account_picker() const {
                                              (group.isEmpty() || occurs(slice(account[col::chet], 2, 3), group));
                                   }});
                 for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
-                return PickOffer{.request = {.form_voc = "FVoc_Chet",
-                                             .replaced_code = (*current)[col::chet],
-                                             .rows = accounts.distinct({col::chet}),
-                                             .shown = {col::chet, TextColumn(u"ch_name")}},
-                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+                return PickOffer{
+                    .request = {.form_voc = "FVoc_Chet",
+                                .replaced_code = (*current)[col::chet],
+                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
+                                .shown = {col::chet, TextColumn(u"ch_name")}},
+                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
             },
             .added = CodePicker::Added::none,
             .order = CodePicker::Order::candkey};

@@ -1,0 +1,59 @@
+#include "delivery/demo/debt.h"
+
+#include "delivery/demo/estimates.h"
+#include "delivery/demo/municipality.h"
+#include "delivery/year_content.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+
+namespace {
+
+BudgetCode finance_source(QStringView code) {
+    BudgetCode source = source_code(code);
+    source.administrator = finance_chapter.toString();
+    return source;
+}
+
+}  // namespace
+
+void lend(Ledger& finance) {
+    const int year = finance.year();
+    const Settlement& borrower = settlements[1];
+    const Counterparty settlement{borrower.name.toString(), borrower.budget_code.toString(),
+                                  borrower.chapter.toString(), borrower.oktmo.toString()};
+    const Analytics lent{finance_source(u"01060502050000540"), settlement};
+    const Analytics returned{finance_source(u"01060502050000640"), settlement};
+    if (finance.balance(u"120711"_s, lent) == 0) {
+        finance.post(QDate(year, 4, 14), u"120711540"_s, u"130405540"_s, credit_lent, lent,
+                     u"Бюджетный кредит поселению"_s);
+        return;
+    }
+    finance.post(QDate(year, 10, 12), u"121002640"_s, u"120711640"_s, credit_returned, returned,
+                 u"Возврат бюджетного кредита поселением"_s);
+}
+
+void add_guarantees(YearContent& content, Role role, int year) {
+    if (role != Role::financial_body) return;
+    Table& g4_172 = content[u"g4_172"];
+    const auto line = [&](int marker, const QString& name, const QString& code, qint64 total, qint64 recourse,
+                          QDate end, bool is_total) {
+        const Row row = g4_172.append();
+        row.set(ColumnName(u"org_id"), financial_body.id);
+        row.set(ColumnName(u"month_n"), 12);
+        row.set(ColumnName(u"rasdeln"), 4);
+        row.set(ColumnName(u"rasdel"), marker);
+        row.set(ColumnName(u"str_num"), 1);
+        row.set(ColumnName(u"c1"), name);
+        row.set(ColumnName(u"c2"), code);
+        row.set(ColumnName(u"c3"), total);
+        row.set(ColumnName(u"c4"), recourse);
+        if (end.isValid()) row.set(ColumnName(u"c5"), end);
+        row.set(ColumnName(u"calc_mark"), is_total);
+    };
+    line(2, u"МУП «Верхнеозерский водоканал»"_s, u"9801000248"_s, 3'000'000, 3'000'000, QDate(year + 3, 12, 31), false);
+    line(9, QString(), u"Всего"_s, 3'000'000, 3'000'000, QDate(), true);
+}
+
+}  // namespace zelmina::demo
