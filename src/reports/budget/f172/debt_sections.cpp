@@ -98,9 +98,8 @@ FormDescription DebtSection<section>::describe() const {
                     .sheets = {{.heading = name,
                                 .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_code(col::kod, u"Код по БК", 24),
-                                            numbered(print_amount(year_start, u"Остаток|на начало года"), 2),
-                                            numbered(print_amount(period_end, u"Остаток|на конец отчетного периода"),
-                                                     3)}}}}},
+                                            print_amount(year_start, u"Остаток|на начало года"),
+                                            print_amount(period_end, u"Остаток|на конец отчетного периода")}}}}},
     };
 }
 

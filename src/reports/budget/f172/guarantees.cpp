@@ -39,7 +39,7 @@ FormDescription f_1724::describe() const {
     return {
         .columns =
             {
-                key_column(principal, u"1.Наименование принципала", 200).frozen(false).editable(),
+                key_column(principal, u"1.Наименование принципала", 260).frozen(false).editable(),
                 key_column(principal_code, u"2.Код принципала по ИНН/ОКСМ", 100).frozen(false).editable(),
                 amount_column(guaranteed, u"3.Сумма всего"),
                 amount_column(with_recourse, u"4.Из них с правом регрессного требования"),
