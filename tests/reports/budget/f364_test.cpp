@@ -1,0 +1,104 @@
+// 0503364, the information on the execution of the consolidated budget, from the budget's saved 0503317.
+
+#include "calc/columns.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const TextColumn reason_code{u"c8"}, reason{u"c9"}, continued{u"c91"}, st{u"st"}, k_name1{u"k_name1"};
+const Columns shown{col::rasdel, col::kod, col::str_num, c[3], c[4], c[5], c[6], c[7], col::id};
+const Columns lines317{col::kod, col::str317, col::str_num, col::calc_mark, c[10], c[13], c[23], c[26]};
+
+// In March the first quarter's thresholds hold: incomes and expenses below 50 %, sources below 100 %.
+// Incomes are grouped by their first three characters, expenses by section; sources by their КОСГУ alone.
+class Form364 : public ReportsTest {
+protected:
+    Form364() {
+        put(u"templ364",
+            {col::rasdel, col::str_num, col::k_name, col::kod, col::maska, IntColumn(u"proc_1"), IntColumn(u"kol_zn"),
+             FlagColumn(u"voc_kosgu"), FlagColumn(u"voc_it")},
+            {"1|10|Доходы бюджета - всего||9x99999|50|3||T", "2|200|Расходы бюджета - всего||9999999|50|4||T",
+             "3|450|Результат исполнения||9999999||||T", "4|500|Источники - всего||9x99999||||T",
+             "4|520|Внутренние источники|710,810|9x99999|||T|", "4|700|Изменение остатков||9x99999||||",
+             "4|710|Увеличение остатков|510,710|9x99999|100|||", "4|720|Уменьшение остатков|610,810|9x99999|100|||"});
+        put(u"dohod", {col::kod, col::str_num, col::k_name},
+            {"00010300000000000000|5|Налоги на товары", "00010302230010000110|7|Акцизы"});
+        put(u"rasdel", {col::rasd, col::r_name}, {"0102|Функционирование высшего должностного лица"});
+        put(u"ist_fin", {col::kod, col::str428, col::str_num, col::k_name},
+            {"00001030100050000710|520|1|Получение кредитов", "00001030100050000810|520|2|Погашение кредитов"});
+        put(u"tspgs", {st, col::k_name}, {"710|Увеличение задолженности", "810|Уменьшение задолженности"});
+        // Incomes: 1000 planned in city districts and municipal districts, 500 executed.
+        store(u"kdoh_317", school, lines317,
+              {"00010102010010000110|10|1||600|400|300|200", "00010302230010000110|10|2||200||99|",
+               "|10|1000100|T|1200||599|"});
+        store(u"kras_317", school, lines317,
+              {"00001029900000000121|200|1||1000||300|", "00001049900000000244|200|2||500||500|",
+               "|200|2000010|T|1500||800|", "|450|2160470|T|-300||-201|"});
+        store(u"kist_317", school, lines317,
+              {"00001030100050000710|520|1||300||100|", "00001030100050000810|520|2||-100||-100|",
+               "|500|5200010|T|300||201|"});
+        // The members' 0503164: what the district's section 0102 was communicated, and why it fell short.
+        store(u"g_164", library, {col::rasdel, col::kod, col::str_num, col::calc_mark, c[4], reason_code, reason},
+              {"2|00001020000000000000|200||800|02|Экономия по торгам", "2||200|T|1000||"});
+    }
+};
+
+TEST_F(Form364, TheLinesShortOfTheQuartersThresholdAreListedWithTheTotalsOf0503317) {
+    const auto report = open("0503364");
+    report->calculate();
+    // Incomes 101: 1000 planned, 500 executed, exactly 50 % and not listed; 103: 99 of 200, 49.5 %.
+    // Expenses 0102: 300 of 1000; 0104 executed whole. Credits received 100 of 300; repaid as planned, left out.
+    // The result is the expenses' communicated total negated; it agrees with the sources in plan and execution.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("1||10|1200|0|599|49.92|-601|0", "1|00010300000000000000|10|200|0|99|49.5|-101|0",
+                            "2||200|1500|1000|800|53.33|-700|0", "2|00001020000000000000|200|1000|800|300|30|-700|0",
+                            "3||450|-300|-1000|-201|67|99|0", "4||500|300|0|201|67|-99|0",
+                            "4|00000000000000000710|520|300|0|100|33.33|-200|0"));
+    EXPECT_THAT(lines_of(details_of(*report), {col::k_name, reason_code, reason}),
+                ElementsAre("Налоги на товары||", "Функционирование высшего должностного лица|02|Экономия по торгам",
+                            "Увеличение задолженности||"));
+}
+
+TEST_F(Form364, TheResultAndTheSourcesAreComparedColumnByColumn) {
+    store(u"kist_317", school, lines317, {"|500|5200010|T|300||200|"});
+    const auto report = open("0503364");
+    report->calculate();
+    // Executed: a result of 201 against 200 of sources. Communicated is blocked in line 500, so it is not compared.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::str_num, col::id}),
+                ElementsAre("10|0", "200|0", "450|3", "500|3"));
+}
+
+TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
+    const auto report = open("0503364");
+    report->calculate();
+    std::size_t expense = 0;
+    while (report->rows()[expense][col::str_num] != 200 || report->rows()[expense][col::calc_mark]) ++expense;
+    // A text that ends in blanks and one more character, and goes on in its continuation.
+    report->edit(expense, reason_code, QString("05"));
+    report->edit(expense, reason, QString("Нет потребности\tв закупке     1"));
+    report->edit(expense, continued, QString("& продолжение"));
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_364").filter(equals(col::str_num, 200)).filter(equals(col::calc_mark, false)),
+                         {reason_code, reason, continued}),
+                ElementsAre("05|Нет потребностив закупке     1|\" продолжение"));
+
+    // The saved reasons win over the members'; lines without a saved reason stay without one.
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::str_num, reason_code, reason, continued}),
+                ElementsAre("10|||", "200|05|Нет потребностив закупке     1|\" продолжение", "520|||"));
+
+    // The print shows the reason whole; for Keysystems it is the name in their list, but for reason 99.
+    EXPECT_THAT(lines_of(report->print_proc(report->rows()).tables[0].filter(equals(col::str_num, 200)), {reason}),
+                testing::Contains("Нет потребностив закупке     1 \" продолжение"));
+    put(u"klas164", {col::kod, col::k_name, k_name1}, {"05|Отсутствие потребности|Нет потребности"});
+    KeysystemsExport run;
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), export_table(*report), run);
+    EXPECT_THAT(lines_of(exported.filter(equals(col::str_num, 200)), {reason_code, reason}),
+                testing::Contains("05|Нет потребности"));
+}
+
+}  // namespace
+}  // namespace zelmina
