@@ -63,14 +63,27 @@ Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path
     return {"Создана архивная копия базы данных \n в " + archive + "\n", "Выполнено!", Icon::information};
 }
 
+std::optional<int> daily_backup_slot(const std::vector<std::optional<QDate>>& days, const QDate& today) {
+    std::optional<int> oldest;
+    for (int slot = 1; slot <= int(days.size()); ++slot) {
+        const std::optional<QDate>& day = days[slot - 1];
+        if (!day) return slot;
+        if (*day == today) return std::nullopt;
+        if (!oldest || *day < *days[*oldest - 1]) oldest = slot;
+    }
+    return oldest;
+}
+
 bool make_daily_backup(YearFolder& folder, const Workplace& place) {
     QStringList archives;
-    for (int number = 1; number <= daily_backups; ++number)
+    std::vector<std::optional<QDate>> days;
+    for (int number = 1; number <= daily_backups; ++number) {
         archives << backup_path(folder, {}, QString::number(number));
-    const auto day_of = [](const QString& archive) { return time_of(archive).date(); };
-    if (std::ranges::count(archives, place.clock->today(), day_of) > 0) return false;
-    // A missing archive has no date, which is earlier than any.
-    write_backup(folder, place, *std::ranges::min_element(archives, std::less(), day_of));
+        days.push_back(file_exists(archives.back()) ? std::optional(time_of(archives.back()).date()) : std::nullopt);
+    }
+    const std::optional<int> slot = daily_backup_slot(days, place.clock->today());
+    if (!slot) return false;
+    write_backup(folder, place, archives[*slot - 1]);
     return true;
 }
 

@@ -3,6 +3,10 @@
 // Backups of a year folder: ZIP archives of its container and tables, as a rule in its sub-folder "Copy".
 // An archive is written in full before it replaces an older one of the same name. Failures throw.
 
+#include <QDate>
+#include <optional>
+#include <vector>
+
 #include "app/context.h"
 #include "storage/year_folder.h"
 
@@ -23,6 +27,10 @@ QString backup_path(const YearFolder& folder, const QString& prefix, const QStri
 Message zipcop11(YearFolder& folder, const Workplace& place, const QString& path);
 // The day's backup, one of five that are reused in turn. False when today's is there already.
 bool make_daily_backup(YearFolder& folder, const Workplace& place);
+// Which of the five daily backups today's goes into (1 to 5), given the day of each (none: the slot is free). The
+// first free slot is taken as soon as it is met, so a backup of today behind it does not count; else, unless one is of
+// today, the oldest, and of equally old ones the first. None: today's backup is made already.
+std::optional<int> daily_backup_slot(const std::vector<std::optional<QDate>>& days, const QDate& today);
 // процедура сохранения: a folder of 2012 is kept once in "Copy/svers".
 void proc_soxr(YearFolder& folder, const Workplace& place);
 

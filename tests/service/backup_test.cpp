@@ -93,5 +93,26 @@ TEST(DailyWork, OneBackupADayReusesTheOldestOfFiveAndTheCheckFollowsIt) {
     EXPECT_THAT(t.dialogs.messages, IsEmpty());
 }
 
+// The days of the five slots, "-" for a free one; today is the 20th.
+TEST(DailyWork, TodaysBackupTakesTheFirstFreeSlotElseTheOldestUnlessOneIsOfToday) {
+    const auto slot_for = [](std::vector<int> days) {
+        std::vector<std::optional<QDate>> slots;
+        for (const int day : days) slots.push_back(day ? std::optional(QDate(2026, 3, day)) : std::nullopt);
+        return daily_backup_slot(slots, QDate(2026, 3, 20)).value_or(0);
+    };
+    struct Case {
+        std::vector<int> days;  // 0: free
+        int slot;               // 0: no backup
+    };
+    for (const Case& test : std::vector<Case>{{{0, 0, 0, 0, 0}, 1},
+                                              {{10, 12, 0, 0, 0}, 3},
+                                              {{20, 0, 0, 0, 0}, 0},
+                                              {{0, 20, 0, 0, 0}, 1},  // the scan ends at the first free slot
+                                              {{10, 12, 9, 9, 11}, 3},
+                                              {{10, 12, 9, 20, 11}, 0}}) {
+        EXPECT_EQ(slot_for(test.days), test.slot) << test.days[0] << " " << test.days[1] << " " << test.days[3];
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
