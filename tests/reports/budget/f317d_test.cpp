@@ -1,0 +1,74 @@
+// The expenses of 0503317 in the older layout, by budget level from the members' 0503117 by KOSGU.
+
+#include "calc/columns.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns entered{col::rasd, col::cst, col::eco_st, col::plan, col::fact, col::calc_mark};
+const Columns shown{col::kod, col::k_name, col::str_num, c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+const AmountColumn c54{u"c54"};
+
+// The budget 901 consolidates the school, a municipal district's, the archive, a city district's, and the library,
+// an urban settlement's, which this layout has no column for.
+class Form317ByLevel : public ReportsTest {
+protected:
+    Form317ByLevel() {
+        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+        context.settings.qmembud.kodb_bud = "901";
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+            {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД||2", "4|901|БД|0|3"});
+        put(u"eco_cl", {col::eco_st, col::eco_name}, {"211|Заработная плата"});
+        store(u"dras_117", school, entered,
+              {"0702|4219900|211|1000|600|", "0702|4219900|211|99|99|T", "|4219900|211|5|5|"});
+        store(u"dras_117", outsider, entered, {"0702|4219900|211|500|100|"});
+        store(u"dras_117", library, entered, {"0702|4219900|211|7000|7000|", "0801|0800000|226|50|50|"});
+        store(u"dras_117", chief, entered, {"0702|4219900|211|3|3|"});
+    }
+
+    std::unique_ptr<creport> open_form(int org_id = chief) {
+        FormRow form{.form_num = "0503317d",
+                     .class_name = NodeClass::base_frame,
+                     .param_str = "dras_317",
+                     .repcust = "k_317_f",
+                     .sxema = "templ317"};
+        auto report = make_report(context, form, {.org_id = org_id, .month = march});
+        report->load();
+        return report;
+    }
+};
+
+TEST_F(Form317ByLevel, TheMembersStandInTheColumnsOfTheirLevels) {
+    const auto report = open_form();
+    ASSERT_TRUE(report->calculate().done);
+    // The municipal district's 1000 and 600, the city district's 500 and 100; the urban settlement's code has nothing.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("00096000000000000000|Расходы всего|2000000|1500|500|1000|0|700|100|600|0",
+                            "00007024219900000211|Заработная плата|2000001|1500|500|1000|0|700|100|600|0"));
+}
+
+TEST_F(Form317ByLevel, SavedApprovedAmountsOfTheMonthBeforeStandForTheMembers) {
+    store(u"dras_317", chief, {col::kod, col::str317, col::str_num, c[9], c[17], c54},
+          {"00007024219900000211|200|2000001|900|77|5"}, 2);
+    const auto report = open_form();
+    ASSERT_TRUE(report->calculate().done);
+    // The members' approved 1500 give way to the saved 900; their executed amounts count, the saved 77 does not.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::month_n, c[5], c[9], c[17], c54}),
+                ElementsAre("3|900|900|600|5"));
+}
+
+TEST_F(Form317ByLevel, OnlyTheBudgetCalculatesIt) {
+    open_form(school)->calculate().show(dialogs);
+    EXPECT_EQ(dialogs.messages.back(),
+              "Внимание!: Для расчёта формы 0503317d выберите из списка организаций код бюджета901");
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::none);
+    open_form()->calculate().show(dialogs);
+    EXPECT_EQ(dialogs.messages.back(),
+              "Внимание!: Расчёт формы 0503317d не предусмотрен для данного статуса организации.");
+}
+
+}  // namespace
+}  // namespace zelmina
