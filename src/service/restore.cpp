@@ -4,7 +4,7 @@
 #include "base/error.h"
 #include "service/backup.h"
 #include "service/installation.h"
-#include "service/old_settings.h"
+#include "app/old_settings.h"
 #include "service/unpacked_archive.h"
 #include "storage/paths.h"
 

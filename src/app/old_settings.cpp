@@ -1,4 +1,4 @@
-#include "service/old_settings.h"
+#include "app/old_settings.h"
 
 #include <QtEndian>
 
