@@ -1,11 +1,13 @@
 #include "app/plans.h"
 
 #include <map>
+#include <set>
 
 #include "app/codes.h"
 #include "app/context.h"
 #include "app/expense_codes.h"
 #include "app/folder_paths.h"
+#include "app/old_settings.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -158,6 +160,57 @@ void negate_outflows(const YearFolder& folder, Table& plan) {
     }
 }
 
+// The accounting program's budget documents of plans, in the layout of its older versions.
+namespace legacy {
+
+constexpr TextColumn vo{u"vo"}, planfakt{u"planfakt"}, pr{u"pr"}, p_f{u"p_f"}, lich{u"lich"}, nrs{u"nrs"},
+    innsv{u"innsv"}, inn1{u"inn1"}, im{u"im"};
+constexpr AmountColumn limit{u"limit"};
+constexpr TextColumn org_name{u"org_name"}, ved_name{u"ved_name"}, v_name{u"v_name"}, st_name{u"st_name"},
+    eco_name{u"eco_name"};
+const Columns code{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+const Columns summed{col::plan, limit, col::k_fact, col::b_fact, col::n_fact, col::fact};
+constexpr QStringView excluded_administrator = u"181";
+
+Table read(const QString& folder, QStringView name) {
+    const QString file = resolve_path(folder, name.toString() + ".dbf");
+    return file_exists(file) ? read_dbf(file) : Table();
+}
+
+QString text_of(ConstRow row, const TextColumn& column) {
+    return row.table().has(column) ? row[column].trimmed() : QString();
+}
+
+// The personal and the settlement accounts of an INN, each after a "*".
+std::pair<QString, QString> accounts_of(const QString& folder, const QString& inn) {
+    QString personal, settlement;
+    for (ConstRow row : read(folder, u"bspl")) {
+        if (text_of(row, innsv) == inn || text_of(row, col::inn) == inn) personal += u'*' + text_of(row, lich);
+    }
+    for (ConstRow row : read(folder, u"bsporg1")) {
+        if (text_of(row, inn1) == inn || text_of(row, col::inn) == inn)
+            settlement += u'*' + whole_field(row, nrs) + whole_field(row, nomb);
+    }
+    return {personal, settlement};
+}
+
+void add_missing(Transaction& change, const Table& source, const TextColumn& from, QStringView table,
+                 const TextColumn& to, const TextColumn& name) {
+    if (source.empty() || !source.has(from)) return;
+    std::set<QString> known;
+    for (ConstRow row : change.read(table)) known.insert(row[to].trimmed());
+    const Table structure = change.read(table).structure();
+    Table added{structure.field(to), structure.field(name)};
+    for (ConstRow row : source) {
+        const QString entry = text_of(row, from);
+        if (entry.isEmpty() || !known.insert(entry).second) continue;
+        added.append({{to, entry}, {name, text_of(row, im)}});
+    }
+    change.append(table, added);
+}
+
+}  // namespace legacy
+
 }  // namespace
 
 Table plan_bo(const Context& context, const ExpensePlan& request) {
@@ -191,6 +244,113 @@ std::optional<Table> expense_plan_of(const Context& context, const QString& admi
             .assign(entry, {col::rasd, col::cst});
     }
     return plan;
+}
+
+std::optional<Table> planras1(const Context& context, const QString& inn, const Table& target,
+                              const LegacyPlanTarget& organisation) {
+    using namespace legacy;
+    const Settings old = memprg(context.WorkDir(), context.folder().path(), context.workplace.clock->today());
+    const QString folder = stored_folder(context.WorkDir(), old.qmembase.vemo8_bas);
+    if (folder.isEmpty() || !file_exists(resolve_path(folder, "bsp9.dbf"))) return std::nullopt;
+    const Table scheme = context.folder().has(u"templ27") ? context.folder().read(u"templ27") : Table();
+    const auto option = [&](QStringView name) {
+        return !scheme.empty() && scheme.front().get(FlagColumn(name)).value_or(false);
+    };
+    if (!option(u"voc_plan")) return std::nullopt;
+    const bool by_administrator = option(u"voc_adm");
+
+    QString personal, settlement;
+    if (!inn.trimmed().isEmpty()) {
+        std::tie(personal, settlement) = accounts_of(folder, inn.trimmed());
+        if (personal.isEmpty() && settlement.isEmpty()) {
+            context.dialogs().inform({"В бюджетной базе не найден ИНН " + inn});
+            return std::nullopt;
+        }
+    }
+    QStringList kinds;
+    for (ConstRow row : read(folder, u"bsp9")) {
+        const QString mark = text_of(row, pr);
+        if (text_of(row, planfakt) == u"План" && mark != u"ц" && mark != u"-" && mark != u"ц-")
+            kinds << text_of(row, vo);
+    }
+    QStringList accounts;
+    for (ConstRow row : read(folder, u"bchet")) {
+        if (text_of(row, p_f).toUpper() != u"Ф" && text_of(row, pbank) != u"-")
+            accounts << whole_field(row, col::chet) + whole_field(row, nomb);
+    }
+    const QString account_list = accounts.join(u',');
+
+    Table plan{text_field(col::ved, 3), text_field(col::rasd, 4),   text_field(col::cst, 10),
+               text_field(col::vid, 3), text_field(col::eco_st, 3), amount_field(col::plan)};
+    for (const QStringView table : {u"bd01", u"bd02", u"bd03"}) {
+        for (ConstRow document : read(folder, table)) {
+            const QString administrator = text_of(document, rk);
+            if (text_of(document, st).isEmpty() || administrator == excluded_administrator) continue;
+            if (!occurs(whole_field(document, col::chet) + whole_field(document, nbank), account_list)) continue;
+            if (!kinds.contains(text_of(document, vo)) || document[dv].month() > context.ReportMonth()) continue;
+            if (!inn.trimmed().isEmpty()) {
+                const bool personal_found = !personal.isEmpty() && occurs(u'*' + text_of(document, lich), personal);
+                const bool settlement_found =
+                    !settlement.isEmpty() &&
+                    occurs(u'*' + whole_field(document, nrs) + whole_field(document, nomb), settlement);
+                if (!personal_found && !settlement_found) continue;
+            }
+            Decimal amount;
+            for (const AmountColumn& quarter : quarters) amount += document[quarter];
+            plan.append({{col::ved, by_administrator ? administrator : QStringLiteral("000")},
+                         {col::rasd, text_of(document, col::rasd)},
+                         {col::cst, text_of(document, col::cst)},
+                         {col::vid, text_of(document, cstv)},
+                         {col::eco_st, text_of(document, st).left(3)},
+                         {col::plan, amount * document[edizm]}});
+        }
+    }
+    plan = plan.sum_by(code);
+    if (plan.empty()) return std::nullopt;
+
+    YearFolder& year = context.folder();
+    year.transact([&](Transaction& change) {
+        add_missing(change, read(folder, u"tsp12"), col::cst, u"statya", col::cst, st_name);
+        add_missing(change, read(folder, u"tsp13"), cstv, u"vid_ras", col::vid, v_name);
+        add_missing(change, read(folder, u"bsprk"), rk, u"ved_cl", col::ved, ved_name);
+        add_to_ras_cl(change, plan, context.year());
+    });
+    const auto known = [&](QStringView table, const TextColumn& column) {
+        std::set<QString> codes;
+        for (ConstRow row : year.read(table)) codes.insert(row[column].trimmed());
+        return codes;
+    };
+    const auto sections = known(u"rasdel", col::rasd), articles = known(u"statya", col::cst),
+               expense_kinds = known(u"vid_ras", col::vid), administrators = known(u"ved_cl", col::ved);
+    const Lookup kosgu({year.read(u"eco_cl"), [](ConstRow row) { return row[col::eco_st].trimmed(); }});
+
+    Table result = target.structure();
+    for (ConstRow planned : plan) {
+        Row row = result.append();
+        for (const ColumnName& part : code) row.set(part, planned.value(part));
+        row[org_name] = organisation.org_name;
+        row[col::inn] = organisation.inn;
+        row[col::plat_mark] = organisation.plat_mark;
+        row[col::month_n] = organisation.month;
+        row[col::str_num] = 2000001;
+        row[col::plan] = planned[col::plan];
+        row.set(limit, planned.value(col::plan));
+        const auto name = kosgu.find({planned[col::eco_st].trimmed()});
+        const bool found =
+            name && sections.contains(planned[col::rasd].trimmed()) && articles.contains(planned[col::cst].trimmed()) &&
+            expense_kinds.contains(planned[col::vid].trimmed()) && administrators.contains(planned[col::ved].trimmed());
+        row[col::eco_name] = found ? QString((*name)[col::eco_name]) : QString();
+    }
+    for (ConstRow existing : target) {
+        Row row = result.append(existing);
+        row[col::plan] = 0;
+        row.set(limit, Decimal());
+    }
+    Columns amounts;
+    for (const ColumnName& amount : summed) {
+        if (result.has(amount)) amounts.push_back(amount);
+    }
+    return result.sum_by(code, amounts).sorted_by(code);
 }
 
 Table plandI(const Context& context, const IncomePlan& request) {

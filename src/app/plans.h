@@ -23,6 +23,22 @@ Table plan_bo(const Context& context, const ExpensePlan& request);
 // without the file there is no result.
 std::optional<Table> expense_plan_of(const Context& context, const QString& administrator);
 
+// The organisation whose plan a table of expenses in the older layout of 0503127 takes: it names the organisation,
+// where later tables give its id.
+struct LegacyPlanTarget {
+    QString org_name, inn, plat_mark;
+    int month;  // of the rows
+};
+
+// план расходов по бюджетной базе: the plan of the budget documents that the accounting program dated up to the report
+// month (only those of the accounts of `inn`, where one is given), summed by code and put into `target` as its plan
+// and limits; the rows of `target` keep their executed amounts. The accounting program's folder is the one that the
+// year folder's settings of an early version name. The classifiers and `ras_cl` get the codes that they lack.
+// Nothing when no folder or no plan kinds are found, when the scheme of 0503127 does not calculate the plan, or when
+// nothing is planned; also when `inn` has no account, which the user is told.
+std::optional<Table> planras1(const Context& context, const QString& inn, const Table& target,
+                              const LegacyPlanTarget& organisation);
+
 struct IncomePlan {
     CodeKind kind;
     int month;

@@ -102,5 +102,89 @@ TEST_F(PlansTest, IncomesAndSourcesAreSummedUpToTheMonthWithoutExcludedAccounts)
                 ElementsAre("00001020000050000710|7", "00001020000050000810|-10500.25"));
 }
 
+// The budget documents of an early version of the accounting program, in the folder that the year folder's old
+// settings name. Account 40204/1 plans; 40205/2 is of facts and 40206/3 left out of plans. Kind 01 is a plan, 02 one
+// marked "ц", 03 a fact.
+struct LegacyPlanTest : PlansTest {
+    LegacyPlanTest() {
+        context.settings.qmembase.vemo8_bas.clear();  // only the old settings count
+        const QByteArray folder = plans.toLocal8Bit() + '\0';
+        QByteArray variable = QByteArray().leftJustified(32, '\0');
+        variable[11] = 'c';
+        variable[16] = char(folder.size());
+        write_file(folder_path() + "/BaseMem.mem",
+                   variable + QByteArray(1, 12) + '\0' + "MEMBASEVEMO8" + folder + '\x1a');
+        put(u"templ27", {FlagColumn{u"voc_plan"}, FlagColumn{u"voc_adm"}}, {"T|T"});
+        put(u"rasdel", {col::rasd}, {"0702", "0801"});
+        put(u"vid_ras", {col::vid}, {"244"});
+        put(u"eco_cl", {col::eco_st, col::eco_name}, {"225|Содержание имущества", "226|Прочие работы, услуги"});
+        put(u"ved_cl", {col::ved}, {"901"});
+        write_dbf(plans + "/bsp9.dbf", table_of({text(u"vo", 2), text(u"planfakt", 10), text(u"pr", 2)},
+                                                {"01|План|", "02|План|ц", "03|Факт|"}));
+        write_dbf(plans + "/bchet.dbf",
+                  table_of({text(u"chet", 5), text(u"nomb", 1), text(u"p_f", 1), text(u"pbank", 1)},
+                           {"40204|1||", "40205|2|ф|", "40206|3||-"}));
+        const Fields documents{text(u"rk", 3),    text(u"rasd", 4),
+                               text(u"cst", 10),  text(u"cstv", 3),
+                               text(u"st", 6),    number(u"sum1"),
+                               number(u"sum2"),   number(u"sum3"),
+                               number(u"sum4"),   number(u"edizm"),
+                               text(u"chet", 5),  text(u"nbank", 1),
+                               text(u"vo", 2),    date_field(DateColumn{u"dv"}),
+                               text(u"lich", 10), text(u"nrs", 3),
+                               text(u"nomb", 1)};
+        write_dbf(plans + "/bd01.dbf",
+                  table_of(documents, {"902|0702|4219900|244|226001|100|50|0|0|1|40204|1|01|2026-03-10|01902|001|1",
+                                       "902|0702|4219900|244|226|0.5|0|0|0|1000|40204|1|01|2026-02-01|01902|001|1",
+                                       "181|0702|4219900|244|226|7777|0|0|0|1|40204|1|01|2026-03-10|01181|002|1",
+                                       "902|0702|4219900|244|226|1|0|0|0|1|40204|1|02|2026-03-10|01902|001|1",
+                                       "902|0702|4219900|244|226|2|0|0|0|1|40204|1|01|2026-04-01|01902|001|1",
+                                       "902|0702|4219900|244|226|3|0|0|0|1|40205|2|01|2026-03-10|01902|001|1"}));
+        write_dbf(plans + "/bd02.dbf",
+                  table_of(documents, {"903|0801|0800000|244|225|40|0|0|0|1|40204|1|01|2026-01-05|01903|003|1"}));
+        write_dbf(plans + "/tsp12.dbf", table_of({text(u"cst", 10), text(u"im", 30)}, {"4219900|Школы"}));
+        write_dbf(plans + "/bsprk.dbf", table_of({text(u"rk", 3), text(u"im", 30)}, {"902|Отдел образования"}));
+        write_dbf(plans + "/bspl.dbf",
+                  table_of({text(u"lich", 10), text(u"inn", 12), text(u"innsv", 12)}, {"01902|7700000001|"}));
+        context.settings.qmembase.month_bas = 3;
+    }
+    QString folder_path() const { return folder().path(); }
+
+    // The target keeps what was executed: its line 226 of 902 executed 120, its line of 905 planned 300.
+    Table target() const {
+        return table_of({text(u"org_name", 20), text(u"inn", 12), text(u"plat_mark", 3), integer_field(col::month_n),
+                         text(u"eco_name", 30), integer_field(col::str_num), text(u"ved", 3), text(u"rasd", 4),
+                         text(u"cst", 10), text(u"vid", 3), text(u"eco_st", 3), number(u"plan"), number(u"limit"),
+                         number(u"k_fact"), number(u"fact"), logical_field(col::calc_mark)},
+                        {"Школа|7700000001|БД|3|Услуги|2000001|902|0702|4219900|244|226|999|999|120|120|",
+                         "Школа|7700000001|БД|3||2000001|905|0113|9900000|244|226|300|300|30|30|"});
+    }
+};
+
+TEST_F(LegacyPlanTest, TheDocumentsPlanUpToTheReportMonthReplacesTheTargetsPlanAndLimits) {
+    const LegacyPlanTarget school{"Школа", "7700000001", "БД", 3};
+    const Columns shown{col::ved,  col::rasd,    col::cst, col::eco_st, col::plan, AmountColumn{u"limit"},
+                        col::fact, col::eco_name};
+    // 150 and 0.5 thousand of 902; 181, the kind marked "ц", April and the account of facts do not count.
+    // A line of the target keeps its name; 903's administrator is in no classifier, so its new line has none.
+    const std::optional<Table> plan = planras1(context, {}, target(), school);
+    ASSERT_TRUE(plan);
+    EXPECT_THAT(lines_of(*plan, shown), ElementsAre("902|0702|4219900|226|650|650|120|Услуги",
+                                                    "903|0801|0800000|225|40|40|0|", "905|0113|9900000|226|0|0|30|"));
+    EXPECT_THAT(lines_of(folder().read(u"ved_cl"), {col::ved}), ElementsAre("901", "902"));
+    EXPECT_THAT(lines_of(folder().read(u"statya"), {col::cst}), testing::Contains("4219900"));
+
+    // One INN's documents are those of its personal accounts; without the administrators all are "000".
+    put(u"templ27", {FlagColumn{u"voc_plan"}, FlagColumn{u"voc_adm"}}, {"T|F"});
+    EXPECT_THAT(lines_of(*planras1(context, "7700000001", target().structure(), school), {col::ved, col::plan}),
+                ElementsAre("000|650"));
+    EXPECT_FALSE(planras1(context, "7700000099", target(), school));
+    EXPECT_EQ(dialogs.messages.back(), "В бюджетной базе не найден ИНН 7700000099");
+
+    // Without the plan's option nothing is calculated.
+    put(u"templ27", {FlagColumn{u"voc_plan"}}, {"F"});
+    EXPECT_FALSE(planras1(context, {}, target(), school));
+}
+
 }  // namespace
 }  // namespace zelmina
