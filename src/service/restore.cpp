@@ -1,10 +1,10 @@
 #include "service/restore.h"
 
+#include "app/old_settings.h"
 #include "app/session.h"
 #include "base/error.h"
 #include "service/backup.h"
 #include "service/installation.h"
-#include "app/old_settings.h"
 #include "service/unpacked_archive.h"
 #include "storage/paths.h"
 
