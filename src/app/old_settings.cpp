@@ -144,4 +144,10 @@ Settings memprg(const QString& work_dir, const QString& year_folder, QDate today
     return {membase_of(old, today), membud_of(old), membux_of(founder)};
 }
 
+QString old_setting(const QString& path, const QString& name) {
+    Variables values;
+    values.read(path);
+    return values.text(name.toLower());
+}
+
 }  // namespace zelmina

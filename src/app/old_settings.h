@@ -11,4 +11,7 @@ namespace zelmina {
 // one throws. Nothing is written.
 Settings memprg(const QString& work_dir, const QString& year_folder, QDate today);
 
+// One named value of such a file, as text: empty where the file or the name is missing.
+QString old_setting(const QString& path, const QString& name);
+
 }  // namespace zelmina

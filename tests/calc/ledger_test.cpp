@@ -18,6 +18,16 @@ Field amount(const char16_t* name) {
 const AmountColumn gsum{u"gsum"}, gsum1{u"gsum1"}, sumst{u"sumst"};
 const TextColumn nd{u"nd"};
 
+// A text setting of an early version's settings file; a name of more than ten letters follows its header.
+QByteArray setting(const QByteArray& name, const QString& value) {
+    const bool long_name = name.size() > 10;
+    const QByteArray text = value.toLocal8Bit() + '\0';
+    QByteArray header = (long_name ? QByteArray() : name).leftJustified(32, '\0');
+    header[11] = long_name ? 'c' : 'C';
+    header[16] = char(text.size());
+    return header + (long_name ? QByteArray(1, char(name.size())) + '\0' + name : QByteArray()) + text;
+}
+
 struct Ledger : testing::Test, StarterContext {
     Ledger() { context.settings.qmembase.month_bas = 3; }
 };
@@ -64,6 +74,36 @@ TEST_F(Ledger, AnExtractTakesTheTargetCodesAndAShortInnTheTotalsOfItsLongOnes) {
                 ElementsAre("9|40201|00007024219900|2|85"));
     EXPECT_THAT(lines_of(*ctabmo(context, 9, "77010001"), {col::kod, sumst}), ElementsAre("00007024219900|100"));
     EXPECT_FALSE(ctabmo(context, 9, " "));
+}
+
+TEST_F(Ledger, TheLedgerHasARowForEachCodedSideAndTheUnknownGoToOthersOnce) {
+    const QString accounting = make_folder(files.path() + "/accounting");
+    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), setting("MEMMONTH", "3") + '\x1a');
+    write_file(resolve_path(folder().path(), "basemem.mem"), setting("MEMBASEVEMOOT", accounting) + '\x1a');
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД"});
+    put(u"org_vbd", {col::plat_mark, TextColumn{u"vbd"}, TextColumn{u"vbdi"}}, {"БД|1|1", "ПДД|2|2"});
+    write_dbf(accounting + "/bsporg1.dbf", table_of({text(u"nrs", 3), text(u"nomb", 1), text(u"korg", 20),
+                                                     text(u"krn", 12), text(u"inn", 12), text(u"inn1", 12)},
+                                                    {"001|1|Школа||7700000001|", "002|1|Чужая||7799999999|"}));
+    write_dbf(accounting + "/td01.dbf",
+              table_of({text(u"nrs", 3), text(u"nomb", 1), date_field(DateColumn{u"dv"}), text(u"nd", 10),
+                        text(u"nk", 10), text(u"rk", 3), text(u"rasdr", 4), text(u"cst", 10), text(u"cstv", 3),
+                        text(u"pvid", 2), text(u"st", 6), text(u"rasdr1", 4), text(u"cst1", 10), text(u"cstv1", 3),
+                        text(u"pvid1", 2), text(u"st1", 6), amount(u"sumst"), text(u"chet", 20)},
+                       {"001|1|2026-03-02|140201|130223|902|0702|4219900|244||226|0702|4219900|244||225|100|",
+                        "002|1|2026-03-03|140201|130223||0801|0800000|244||226||||||40|",
+                        "001|1|2026-04-01|140201|130223|902|0702|4219900|244||226||||||9|"}));
+    // The school's line has both sides, in the order of their КОСГУ; the unknown organisation's goes to "Прочие"; April
+    // is after the month.
+    ASSERT_TRUE(vedom(context));
+    ASSERT_TRUE(vedom(context));
+    const Table others = folder().read(u"org").filter([](ConstRow row) { return row[col::inn].contains(u"Прочие"); });
+    ASSERT_EQ(others.size(), 1u);
+    const QString other_id = QString::number(int(others.front()[col::id]));
+    EXPECT_THAT(lines_of(read_dbf(resolve_path(folder().path(), "vedom1.dbf")),
+                         {col::inn, col::plat_mark, col::org_id, TextColumn{u"st"}, sumst, AmountColumn{u"sumst1"}}),
+                ElementsAre("7700000001|БД|1|225|0|100", "7700000001|БД|1|226|100|0",
+                            "Прочие||" + other_id.toStdString() + "|226|40|0"));
 }
 
 }  // namespace

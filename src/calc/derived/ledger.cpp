@@ -3,6 +3,8 @@
 #include <map>
 
 #include "app/context.h"
+#include "app/old_settings.h"
+#include "app/organisations.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -25,7 +27,127 @@ QString text_of(ConstRow row, const TextColumn& column) {
     return row.table().has(column) ? row[column].trimmed() : QString();
 }
 
+constexpr TextColumn nrs{u"nrs"}, nomb{u"nomb"}, korg{u"korg"}, krn{u"krn"}, inn1{u"inn1"}, nd0{u"nd0"}, pri{u"pri"},
+    nbank{u"nbank"}, vbdi{u"vbdi"}, v_bch{u"v_bch"}, org_name{u"org_name"};
+constexpr DateColumn dd0{u"dd0"};
+const QString others = QStringLiteral("Прочие");
+
+Table empty_ledger() {
+    return Table{
+        text_field(nrs, 3),         text_field(nomb, 1),   text_field(col::inn, 12), text_field(col::plat_mark, 30),
+        integer_field(col::org_id), text_field(korg, 254), date_field(dv),           text_field(nd, 10),
+        text_field(nk, 10),         text_field(rk, 3),     text_field(rasdr, 4),     text_field(col::cst, 10),
+        text_field(cstv, 3),        text_field(pvid, 2),   text_field(st, 6),        amount_field(sumst),
+        amount_field(sumst1),       text_field(nd0, 20),   date_field(dd0),          text_field(pri, 10),
+        text_field(col::chet, 20),  text_field(nbank, 10)};
+}
+
 }  // namespace
+
+bool vedom(Context& context) {
+    const QString settings = resolve_path(context.WorkDir(), "ZeMem.mem");
+    const int month = file_exists(settings) ? old_setting(settings, "memmonth").toInt() : 0;
+    YearFolder& year = context.folder();
+    if (month == 1 && year.read(u"org").empty()) return false;
+    const QString accounting = old_setting(resolve_path(year.path(), "basemem.mem"), "membasevemoot");
+    if (accounting.isEmpty()) return false;
+    const std::optional<Table> lines = read_if_there(accounting, u"td01");
+    if (!lines) return false;
+
+    // The accounting program's organisations by their record; for a budget and a region's body by `krn`.
+    const bool by_krn =
+        context.OrgType() == OrganisationType::budgets || context.OrgType() == OrganisationType::regional_body;
+    const Table records = read_if_there(accounting, u"bsporg1").value_or(Table());
+    const bool second_inn =
+        records.has(inn1) && records.any([](ConstRow row) { return !text_of(row, inn1).isEmpty(); });
+    std::map<QString, std::pair<QString, QString>> owners;  // record: INN, name
+    for (ConstRow row : records) {
+        QString inn = by_krn ? text_of(row, krn) : text_of(row, second_inn ? inn1 : col::inn);
+        QString name = text_of(row, korg);
+        if (by_krn && name.isEmpty()) name = others;
+        if (!by_krn && inn.isEmpty()) inn = name = others;
+        owners[text_of(row, nrs) + u'|' + text_of(row, nomb)] = {inn, name};
+    }
+
+    Table ledger = empty_ledger();
+    for (ConstRow line : *lines) {
+        if (QDate(line[dv]).month() > month) continue;
+        const auto owner = owners.find(text_of(line, nrs) + u'|' + text_of(line, nomb));
+        for (const bool first : {true, false}) {
+            const QString suffix = first ? QString() : QStringLiteral("1");
+            const TextColumn side_st{QStringLiteral("st") + suffix};
+            if (text_of(line, side_st).isEmpty()) continue;
+            Row row = ledger.append();
+            row[nrs] = line[nrs];
+            row[nomb] = line[nomb];
+            row[col::inn] = owner == owners.end() ? QString() : owner->second.first;
+            row[korg] = owner == owners.end() ? QString() : owner->second.second;
+            row[dv] = line[dv];
+            row[nd] = line[nd];
+            row[nk] = line[nk];
+            row[rk] = text_of(line, rk).isEmpty() ? QStringLiteral("000") : QString(line[rk]);
+            row[rasdr] = line[TextColumn{QStringLiteral("rasdr") + suffix}];
+            row[col::cst] = line[TextColumn{QStringLiteral("cst") + suffix}];
+            row[cstv] = line[TextColumn{QStringLiteral("cstv") + suffix}];
+            row[pvid] = line[TextColumn{QStringLiteral("pvid") + suffix}];
+            row[st] = line[side_st];
+            row[first ? sumst : sumst1] = line[sumst];
+            for (const TextColumn& column : {nd0, pri, col::chet, nbank}) {
+                if (line.table().has(column)) row.set(column, line.value(column));
+            }
+            if (line.table().has(dd0)) row[dd0] = line[dd0];
+        }
+    }
+
+    // Each row goes to every organisation of its INN whose kind of support admits its account and bank account.
+    const Table directory = year.read(u"org");
+    const Table kinds = year.read(u"org_vbd");
+    std::map<QString, std::pair<QString, QString>> kind_of;  // kind: admitted digits, bank accounts
+    for (ConstRow kind : kinds) kind_of[text_of(kind, col::plat_mark)] = {text_of(kind, vbdi), text_of(kind, v_bch)};
+    Table matched = ledger.structure();
+    for (ConstRow row : ledger) {
+        bool found = false;
+        for (ConstRow organisation : directory) {
+            if (text_of(organisation, col::inn) != text_of(row, col::inn)) continue;
+            const auto kind = kind_of.find(text_of(organisation, col::plat_mark));
+            if (kind == kind_of.end()) continue;
+            const QString digit = text_of(row, nd).left(1);
+            if (digit.isEmpty() || !kind->second.first.contains(digit)) continue;
+            if (!kind->second.second.isEmpty() && kind->second.second != text_of(row, col::chet)) continue;
+            Row taken = matched.append(row);
+            taken[col::plat_mark] = organisation[col::plat_mark];
+            taken[col::org_id] = organisation[col::id];
+            found = true;
+        }
+        if (!found) matched.append(row)[col::org_id] = 0;
+    }
+
+    if (matched.any([](ConstRow row) { return row[col::org_id] == 0; })) {
+        const auto id_of_others = [](const Table& organisations) -> std::optional<int> {
+            const auto found = organisations.find([](ConstRow row) { return row[col::inn].contains(others); });
+            return found ? std::optional<int>((*found)[col::id]) : std::nullopt;
+        };
+        std::optional<int> id = id_of_others(directory);
+        if (!id) {
+            const SupportKinds support(year);
+            year.transact([&](Transaction& change) {
+                Table added = change.read(u"org").structure();
+                added.append({{col::inn, others}, {col::plat_mark, support.b_plat_mark()}, {org_name, others}});
+                change.append(u"org", added);
+            });
+            id = id_of_others(year.read(u"org"));
+        }
+        for (Row row : matched) {
+            if (row[col::org_id] != 0) continue;
+            row[col::inn] = others + u' ';
+            row[korg] = others + u' ';
+            row[col::org_id] = id.value_or(0);
+        }
+    }
+    write_dbf(resolve_path(year.path(), "vedom1.dbf"),
+              matched.sorted_by({col::inn, col::plat_mark, dv, nd, nk, rk, rasdr, col::cst, cstv, pvid, st}));
+    return true;
+}
 
 std::optional<LedgerGrouping> raschet(const Context& context, QStringView table, int org_id, const QString& inn,
                                       const QString& plat_mark) {

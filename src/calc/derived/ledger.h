@@ -11,6 +11,11 @@ namespace zelmina {
 
 class Context;
 
+// ведомость: the ledger made anew from the document lines of the accounting program's folder that the year folder's
+// settings of an early version name, up to the month of the working folder's settings. A row of an organisation that
+// the directory lacks goes to "Прочие", which the directory gets once. False where there is nothing to make it from.
+bool vedom(Context& context);
+
 struct LedgerGrouping {
     Table sides;                    // by accounts and code: `gsum` of the debit sides, `gsum1` of the credit sides
     std::optional<Table> expenses;  // for the expenses of 0503127: `gsum`, debit less credit, by code
