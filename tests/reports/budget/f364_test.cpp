@@ -1,7 +1,10 @@
 // 0503364, the information on the execution of the consolidated budget, from the budget's saved 0503317.
 
 #include "calc/columns.h"
+#include "delivery/demo/demo_folder.h"
+#include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
+#include "support/context.h"
 
 namespace zelmina {
 namespace {
@@ -98,6 +101,30 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), export_table(*report), run);
     EXPECT_THAT(lines_of(exported.filter(equals(col::str_num, 200)), {reason_code, reason}),
                 testing::Contains("05|Нет потребности"));
+}
+
+// The demo's district in December, once its 0503317 is saved: the fourth quarter lists what was executed below 95 %.
+// By section, 0801 executed 1,241,600 + 620,800 of 1,400,000 + 700,000 (88.69 %) and 1101 666,000 + 333,000 of
+// 800,000 + 400,000 (83.25 %); 0104 (97.16 %), 0113 (95.83 %) and every income (95.61 % and above) are not listed.
+TEST(Demo364, TheDistrictsSectionsExecutedShortOfTheQuartersThresholdAreListed) {
+    DemoContext finance(demo::Role::financial_body);
+    const auto open = [&](QStringView form) {
+        auto report =
+            make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        return report;
+    };
+    for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
+    const auto report = open(u"0503364");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)),
+                         {col::rasdel, col::kod, col::str_num, c[3], c[5], c[6], c[7]}),
+                ElementsAre("2|00008010000000000000|200|2100000|1862400|88.69|-237600",
+                            "2|00011010000000000000|200|1200000|999000|83.25|-201000"));
+    // The totals are those of 0503317 in the columns of the levels: the settlements' 12,780,000 of incomes planned and
+    // 12,701,700 executed before the exclusions, and 13,200,000 and 12,432,300 of expenses.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::str_num, c[3], c[5]}),
+                testing::IsSupersetOf({"10|12780000|12701700", "200|13200000|12432300"}));
 }
 
 }  // namespace
