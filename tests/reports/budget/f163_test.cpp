@@ -1,0 +1,135 @@
+#include "app/row_terms.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/reason_texts.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using reason_col::c5;
+using reason_col::c51;
+
+const Columns from_127{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::str_num, col::calc_mark};
+const Columns sources_127{col::kod, col::plan, col::str_num, col::calc_mark};
+const Columns form{col::rasdel, col::kod, col::c[2], col::c[3], col::c[4], c5, c51};
+const Columns shown{col::rasdel, col::kod, col::c[2], col::c[3], col::c[4]};
+
+class BudgetListChanges : public ReportsTest {
+protected:
+    BudgetListChanges() {
+        // January's plan is the budget law, March's the budget list.
+        store(u"kras_127", school, from_127,
+              {"901|0702|0110100590|244|225|1000|0|F", "901|0702|0110100590|244|226|500|0|F",
+               "901|0801|0210100590|111|211|300|0|F", "|||||1800|2000000|T"},
+              1);
+        store(u"kras_127", school, from_127,
+              {"901|0702|0110100590|244|225|1200|0|F", "901|0702|0110100590|244|226|500|0|F",
+               "901|0801|0210100590|111|211|300|0|F", "901|1001|9900010010|312|264|90|0|F", "|||||2090|2000000|T"});
+        store(u"kist_127", school, sources_127, {"90101050201050000510|-100|0|F"}, 1);
+        store(u"kist_127", school, sources_127, {"90101050201050000510|-150|0|F"});
+    }
+};
+
+TEST_F(BudgetListChanges, JanuarysPlanIsTheLawAndTheChangedCodesKeepTheReasonsTypedBefore) {
+    store(u"g_163", school, form, {"2|90107020110100590244|1|1|0|Рост контингента|учащихся"});
+    const auto report = open("0503163");
+    report->calculate();
+    // KOSGU 225 and 226 fold into one code: 1500 and 1700. Section 0801 has not changed and leaves; 1001 is new.
+    // The total keeps the execution report's, 1800 and 2090; the sources have no total there.
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("2|90107020110100590244|1500|1700|200|Рост контингента|учащихся",
+                            "2|90110019900010010312|0|90|90||", "3|90101050201050000510|-100|-150|-50||",
+                            "9|Итого|1800|2090|290||"));
+}
+
+TEST_F(BudgetListChanges, CodesKeepAsManyCharactersAsTheSchemeSaysAndTheAdministratorWhereItSays) {
+    set_option(u"templ63", scheme_col::kol_zn, 4, equals(col::rasdel, 2));
+    set_option(u"templ63", scheme_col::voc_adm, false, equals(col::rasdel, 2));
+    set_option(u"templ63", ColumnName(u"voc_vkl"), false, equals(col::rasdel, 3));
+    const auto report = open("0503163");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("2|00007020000000000000|1500|1700|200", "2|00010010000000000000|0|90|90", "9|Итого|1800|2090|290"));
+}
+
+TEST_F(BudgetListChanges, WithoutTheExecutionReportNothingIsCalculatedAndTheUserIsToldWhichToFill) {
+    const auto report = open("0503163", library);
+    const Outcome outcome = report->calculate();
+    outcome.show(dialogs);
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Заполните отчет 0503127")));
+}
+
+TEST_F(BudgetListChanges, TheTotalIsTheSumOfTheLinesWhereTheExecutionReportHasNoneAndZeroLinesGoUnlessAllAreShown) {
+    store(u"g_163", school, form,
+          {"2|90107020110100590244|100|250|0||", "2|90108010210100590111|40|40|0||", "9|Итого|0|999|0||"});
+    const auto report = open("0503163");
+    // The law's column of the total is 0, so it becomes the lines' 140; the list's stays as it was.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("2|90107020110100590244|100|250|150", "9|Итого|140|999|859"));
+
+    set_scheme_options(u"templ63", "voc_vse");
+    const auto all = open("0503163");
+    EXPECT_EQ(all->rows().size(), 3u);
+}
+
+TEST_F(BudgetListChanges, TheSaveCleansTheReasonsAndKeepsThemWholeAndThePrintJoinsTheContinuation) {
+    const auto report = open("0503163");
+    report->calculate();
+    report->edit(0, c5, u"Субсидия &Развитие&\tна    12"_s);
+    report->edit(0, c51, u"по письму\u00A0№5    ok"_s);
+    ASSERT_TRUE(report->save_click().done);
+    const Table saved = stored(u"g_163").filter(equals(col::kod, u"90107020110100590244"_s));
+    EXPECT_THAT(lines_of(saved, {c5, c51}), ElementsAre("Субсидия \"Развитие\"на    12|по письму№5    ok"));
+
+    const Table printed = report->print_proc(report->rows()).tables.front();
+    EXPECT_FALSE(printed.has(c51));
+    EXPECT_EQ(printed.front()[c5], u"Субсидия \"Развитие\"на    12 по письму№5    ok"_s);
+    EXPECT_TRUE(printed.back()[col::calc_mark]) << "the total prints in bold";
+}
+
+TEST_F(BudgetListChanges, TheChiefAdministratorSumsItsRecipientsIncludedSectionsAndTakesItsOwnTotal) {
+    set_option(u"templ63", ColumnName(u"voc_vkl"), false, equals(col::rasdel, 3));
+    store(u"g_163", school, form,
+          {"2|90107020110100590244|1500|1700|200|Рост|", "3|90101050201050000510|-100|-150|-50||"});
+    store(u"g_163", library, form,
+          {"2|90107020110100590244|100|100|0||", "2|90108010210100590111|0|40|40||", "9|Итого|100|140|40||"});
+    store(u"g_163", outsider, form, {"2|90107020110100590244|999|999|0||"});
+    store(u"kras_127", chief, from_127, {"|||||5000|2000000|T"}, 1);
+    store(u"kras_127", chief, from_127, {"|||||5300|2000000|T"});
+    const auto report = open("0503163", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("2|90107020110100590244|1600|1800|200||", "2|90108010210100590111|0|40|40||",
+                            "9|Итого|5000|5300|300||"));
+}
+
+TEST_F(BudgetListChanges, KeysystemsTakesOneTotalOfTheExpensesUnderItsCodeAndItsImportNamesTheTotalAgain) {
+    const auto report = open("0503163");
+    report->calculate();
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    // Expenses 1500 and 90 in the law's and the list's columns; the sources' -100 and -150 stay out.
+    EXPECT_THAT(lines_of(exported, shown),
+                ElementsAre("2|90107020110100590244|1500|1700|200", "2|90110019900010010312|0|90|90",
+                            "3|90101050201050000510|-100|-150|-50", "9|00096000000000000000|1500|1790|290"));
+
+    Table back = exported;
+    report->take_imported(back, {.source = ImportSource::keysystems});
+    EXPECT_EQ(lines_of(report->rows(), {col::kod}).back(), "Итого");
+    EXPECT_THAT(report->rows().values(col::str_num), testing::Each(1));
+}
+
+TEST_F(BudgetListChanges, ItsExportTableComesBackAsItWas) {
+    const auto report = open("0503163");
+    report->calculate();
+    report->edit(0, c5, u"Причина"_s);
+    const Lines before = lines_of(report->rows(), form);
+    report->take_imported(export_table(*report), {});
+    report->total();
+    EXPECT_EQ(lines_of(report->rows(), form), before);
+}
+
+}  // namespace
+}  // namespace zelmina
