@@ -1,5 +1,6 @@
 #include "app/row_terms.h"
 #include "calc/scheme_options.h"
+#include "delivery/demo/municipality.h"
 #include "reports/engine/reason_texts.h"
 #include "reports/support/reports_test.h"
 
@@ -129,6 +130,41 @@ TEST_F(BudgetListChanges, ItsExportTableComesBackAsItWas) {
     report->take_imported(export_table(*report), {});
     report->total();
     EXPECT_EQ(lines_of(report->rows(), form), before);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The demo's school is given more for the upkeep of its building in October.
+TEST(BudgetListChangesOnTheDemo, TheSchoolShowsTheChangeOfItsUpkeepBetweenJanuaryAndDecember) {
+    DemoContext school(demo::Role::school);
+    ScriptedDialogs dialogs;
+    school.context.workplace.dialogs = &dialogs;
+    const auto calculate_and_save = [&](const QString& form, int month) {
+        school.context.settings.qmembase.month_bas = month;
+        school.context.rebuild_forms();
+        const auto report =
+            make_report(school.context, school.context.forms().at(form), {demo::school.id, month, Caller::batch});
+        report->load();
+        report->calculate();
+        ASSERT_TRUE(report->save_click().done) << form.toStdString() << " " << month;
+    };
+    calculate_and_save("0503127_r", 1);
+    calculate_and_save("0503127_r", 12);
+    calculate_and_save("0503163", 12);
+
+    const Table saved = school.folder().read(u"g_163", {.organisations = {{demo::school.id}}, .month = 12});
+    const Table lines = saved.filter([](ConstRow row) { return row[col::rasdel] != 9; });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(slice(lines.front()[col::kod], 18, 3), u"244");
+    EXPECT_EQ(lines.front()[col::c[4]], Decimal(60'000));
+    EXPECT_GT(lines.front()[col::c[2]], 0);
+    const auto total = saved.find(equals(col::rasdel, 9));
+    ASSERT_TRUE(total);
+    EXPECT_EQ((*total)[col::c[4]], Decimal(60'000));
 }
 
 }  // namespace

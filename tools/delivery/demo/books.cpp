@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "delivery/demo/balance_changes.h"
+#include "delivery/demo/budget_list.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
 #include "delivery/demo/subventions.h"
@@ -334,6 +335,7 @@ void live_a_year(Municipality& municipality) {
     lend(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
+    amend_budget_list(ledger_of(municipality, school), ledger_of(municipality, library));
     distribute_authority(municipality, administration);
     distribute_authority(municipality, financial_body);
     for (const Organisation& institution : institutions) {
