@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/debt.h"
+#include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/demo/typed_reports.h"
@@ -245,6 +246,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's
         for (const Posting& posting : books.ledger.postings()) codes.enter(posting.debit.analytics);
     }
+    list_programmes(content);
     return content;
 }
 

@@ -1,0 +1,136 @@
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/reason_texts.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::st_name;
+using reason_col::c6;
+
+constexpr AmountColumn c60{u"c60"};
+const Columns from_127{col::rasd, col::cst, col::vid, col::plan, col::fact, col::calc_mark};
+const Columns form{st_name, col::cst, col::k_name, col::k_name1, col::c[4], col::c[5], c60, c6};
+const Columns marked = form + Columns{col::calc_mark};
+const Columns shown{st_name, col::cst, col::k_name, col::c[4], col::c[5], c60};
+
+class ProgrammeExecution : public ReportsTest {
+protected:
+    ProgrammeExecution() {
+        put(u"statya1", {col::cst, col::k_name, col::k_name1, FlagColumn(u"voc_fed"), FlagColumn(u"voc_166")},
+            {"0110200000|Подпрограмма «Здоровое питание»|школьников|T|T",
+             "0110100000|Подпрограмма «Общее образование»||F|T"});
+        store(u"kras_127", school, from_127,
+              {"0702|01102L3040|244|600|450|F", "0702|0110200010|244|400|400|F", "0702|0110100590|111|5000|4000|F",
+               "|||6000|4850|T"});
+    }
+};
+
+TEST_F(ProgrammeExecution, EachMarkedProgrammeIsOneLineOfItsArticlesPlanAndExecution) {
+    const auto report = open("0503166");
+    report->calculate();
+    // 600 + 400 approved, 450 + 400 executed; the unmarked programme and the total of 0503127 stay out.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Подпрограмма «Здоровое питание»|0110200000||1000|850|150", "Всего|||1000|850|150"));
+}
+
+TEST_F(ProgrammeExecution, WithoutAMarkedProgrammeNothingIsCalculatedAndTheUserIsTold) {
+    put(u"statya1", {col::cst, FlagColumn(u"voc_fed")}, {"0410100000|T"});
+    store(u"g_166", school, form, {"|0210100000|Выдача книг||10|10|0|"});
+    const auto report = open("0503166");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(details_of(*report), {col::cst}), ElementsAre("0210100000"));
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("не обнаружено отмеченных")));
+}
+
+TEST_F(ProgrammeExecution, LinesOfOneCodeAndActivityMergeAndAnUnexplainedDeviationIsRed) {
+    store(u"g_166", school, marked,
+          {"Старое имя|0110200000|Питание||100|60|0||F", "Новое имя|0110200000|Питание|1|50|50|0|Экономия|F",
+           "|0110100000|Ремонт||30|0|0||F", "Всего||||999|999|999||T"});
+    const auto report = open("0503166");
+    // The later line gives the name, the continuation and the reason; 150 - 110 = 40 is not executed.
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("|0110100000|Ремонт||30|0|30|", "Новое имя|0110200000|Питание|1|150|110|40|Экономия",
+                            "Всего||||180|110|70|"));
+    const auto reason = std::ranges::find(report->description().columns, c6, &ReportColumn::field);
+    const auto red = [&](std::size_t row) { return reason->colours.front().when(report->rows()[row]); };
+    EXPECT_TRUE(red(0));
+    EXPECT_FALSE(red(1)) << "explained";
+    EXPECT_FALSE(red(2)) << "a total";
+}
+
+TEST_F(ProgrammeExecution, TheChiefAdministratorSumsItsRecipientsByProgrammeAndKeepsItsOwnReasons) {
+    store(u"g_166", school, marked, {"Питание|0110200010|Обеды||100|90|10||F", "Всего||||100|90|10||T"});
+    store(u"g_166", library, marked, {"Питание|01102L3040|Обеды||20|20|0||F", "Питание|0110200010|Завтраки||0|0|0||F"});
+    store(u"g_166", outsider, marked, {"Питание|0110200010|Обеды||1000|0|1000||F"});
+    store(u"g_166", chief, marked, {"|0110200000|Обеды||0|0|0|Поставщик сорвал сроки|F"});
+    const auto report = open("0503166", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("Питание|0110200000|Обеды||120|110|10|Поставщик сорвал сроки", "Всего||||120|110|10|"));
+}
+
+TEST_F(ProgrammeExecution, TheSaveCleansTheReasonAndThePrintShowsWholeNames) {
+    put(u"dop_cl", {col::cst, col::k_name, col::k_name1}, {"0110200000|Региональная программа|«Питание»"});
+    const auto report = open("0503166");
+    report->calculate();
+    report->edit(0, col::k_name, u"Горячее питание"_s);
+    report->edit(0, col::k_name1, u"учеников 1-4 классов"_s);
+    report->edit(0, c6, u"Карантин\tв &школе&"_s);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_166").filter(is_detail), {c6}), ElementsAre("Карантинв \"школе\""));
+
+    dialogs.will_answer("длинные наименования", Answer::no);
+    const Table plain = report->print_proc(report->rows()).tables.front();
+    EXPECT_THAT(lines_of(plain, {st_name, col::k_name}),
+                ElementsAre("Подпрограмма «Здоровое питание»|Горячее питание учеников 1-4 классов", "Всего|"));
+    dialogs.will_answer("длинные наименования", Answer::yes);
+    const Table named = report->print_proc(report->rows()).tables.front();
+    EXPECT_EQ(named.front()[st_name], u"Региональная программа «Питание»"_s);
+}
+
+TEST_F(ProgrammeExecution, ItsExportTableComesBackAsItWasAndKeysystemsGetsNoTotal) {
+    const auto report = open("0503166");
+    report->calculate();
+    report->edit(0, c6, u"Экономия"_s);
+    const Lines before = lines_of(report->rows(), form);
+    KeysystemsExport run;
+    EXPECT_EQ(keysystems_layout(*report, export_table(*report), run).size(), 1u);
+    report->take_imported(export_table(*report), {});
+    report->total();
+    EXPECT_EQ(lines_of(report->rows(), form), before);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The demo's school serves hot meals under a programme that the federal budget co-finances.
+TEST(ProgrammeExecutionOnTheDemo, TheSchoolReportsItsMealsUnderTheirProgramme) {
+    DemoContext school(demo::Role::school);
+    ScriptedDialogs dialogs;
+    school.context.workplace.dialogs = &dialogs;
+    school.context.rebuild_forms();
+    const auto made = [&](const QString& form) {
+        auto report = make_report(school.context, school.context.forms().at(form), {demo::school.id, 12});
+        report->load();
+        report->calculate();
+        return report;
+    };
+    ASSERT_TRUE(made("0503127_r")->save_click().done);
+    const auto report = made("0503166");
+    const Table lines = report->rows().filter(is_detail);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()[col::cst], u"0110200000"_s);
+    EXPECT_THAT(lines.front()[st_name].toStdString(), testing::HasSubstr("горячего питания"));
+    EXPECT_GT(lines.front()[col::c[5]], 0);
+    EXPECT_GE(lines.front()[col::c[4]], lines.front()[col::c[5]]);
+    EXPECT_EQ(report->rows().back()[c60], lines.front()[col::c[4]] - lines.front()[col::c[5]]);
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,32 @@
+#include "delivery/demo/programmes.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+
+void list_programmes(YearContent& content) {
+    static constexpr struct {
+        QStringView cst, name;
+        bool reported;
+    } programmes[]{
+        {u"0110100000", u"Подпрограмма «Развитие общего образования»", false},
+        {u"0110200000", u"Подпрограмма «Организация бесплатного горячего питания обучающихся»", true},
+        {u"0210100000", u"Подпрограмма «Библиотечное обслуживание населения»", false},
+        {u"0220100000", u"Подпрограмма «Культурно-досуговая деятельность»", false},
+        {u"0310100000", u"Подпрограмма «Развитие детско-юношеского спорта»", false},
+        {u"0320100000", u"Подпрограмма «Социальная поддержка семей с детьми»", true},
+    };
+    Table& statya1 = content[u"statya1"];
+    for (const auto& [cst, name, reported] : programmes) {
+        Row row = statya1.append();
+        row.set(ColumnName(u"id"), int(statya1.size()));
+        row.set(ColumnName(u"cst"), cst.toString());
+        row.set(ColumnName(u"k_name"), name.toString());
+        row.set(ColumnName(u"voc_fed"), reported);
+        // The form takes the programmes' names from here.
+        row.set(ColumnName(u"voc_166"), true);
+        row.set(ColumnName(u"show_flag"), true);
+    }
+}
+
+}  // namespace zelmina::demo
