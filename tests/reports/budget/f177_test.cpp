@@ -1,0 +1,148 @@
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/reason_texts.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using reason_col::c5;
+
+const Columns scheme_lines{col::str_num, col::calc_mark, col::znak,   col::itog[0], col::itog[1],
+                           col::itog[2], col::vid,       col::eco_st, col::eco_name};
+const Columns form{col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::c[4], c5};
+const Columns shown{col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::c[4]};
+
+// A year in which the form was part of the explanatory note.
+class TechnologyUse : public ReportsTest {
+protected:
+    TechnologyUse() {
+        context.settings.qmembase.god_bas = 2018;
+        context.rebuild_forms();
+        // 20 and 30 make 10, and 10 makes 5 in the second pass; 20 is also the part "of which" 25 says more.
+        put(u"templ77", scheme_lines,
+            {"5|T||0|0|0|||Всего", "10|T||0|5|0|||Расходы на ИКТ", "20|F||10|0|25|242|221|Услуги связи",
+             "25|F|>=|0|0|0|||из них Интернет", "30|F||10|0|0|242|225 310|Оборудование"});
+        set_scheme_options(u"templ77", "voc_adm voc_vid voc_eco");
+    }
+
+    // The school's turnover file, of March.
+    void post(const Lines& lines) {
+        using namespace post;
+        Table postings = rows_of(Table(posting_fields()), {nd, nk, prik, adm1, rasdr1, cst1, cstv1, st1, gsum}, lines);
+        postings.fill(col::inn, u"7700000001"_s);
+        postings.fill(mes, u"03"_s);
+        write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    }
+};
+
+TEST_F(TechnologyUse, TheFormListShowsItOnlyBeforeDecemberOfTheYearsThatHadIt) {
+    EXPECT_NE(context.forms().find(u"0503177"), nullptr);
+    context.settings.qmembase.month_bas = 12;
+    context.rebuild_forms();
+    EXPECT_EQ(context.forms().find(u"0503177"), nullptr);
+    context.settings.qmembase.month_bas = 3;
+    context.settings.qmembase.god_bas = 2019;
+    context.rebuild_forms();
+    EXPECT_EQ(context.forms().find(u"0503177"), nullptr);
+}
+
+TEST_F(TechnologyUse, LinesAddUpByTheirLinksAndALineOfWhichKeepsTheLargerAmount) {
+    store(u"g_177", school, form,
+          {"20|901|0702|0110100590|242|221|100|Интернет", "20|901|0702|0110100590|242|221|200|Связь",
+           "30|902|0702|0110100590|242|310|50|", "30|901|0702|0110100590|242|310|40|", "25||||||500|"});
+    const auto report = open("0503177");
+    // 300 + 50 + 40 = 390 in line 10 and then in 5; line 25 keeps its 500 against the 300 of line 20, and takes
+    // the part whenever that is larger, as in the cases below.
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("5||||||390|", "10||||||390|", "20|901|0702|0110100590|242|221|300|Связь", "25||||||500|",
+                            "30|901|0702|0110100590|242|310|40|", "30|902|0702|0110100590|242|310|50|"));
+
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|-700|", "25||||||500|"});
+    EXPECT_THAT(lines_of(open("0503177")->rows(), {col::str_num, col::c[4]}),
+                ElementsAre("5|-700", "10|-700", "20|-700", "25|-700", "30|0"));
+}
+
+TEST_F(TechnologyUse, AnAmountWithoutACodeIsRedAndRefusedUnlessTheLineIsIndivisible) {
+    store(u"g_177", school, form, {"20||||||100|"});
+    const auto report = open("0503177");
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::id}), testing::Contains("20|1"));
+    const Outcome saved = report->save_click();
+    saved.show(dialogs);
+    EXPECT_FALSE(saved.done);
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Заполните коды БК")));
+
+    set_option(u"templ77", ColumnName(u"voc_str"), true, equals(col::str_num, 20));
+    set_scheme_options(u"templ77", "voc_null1");
+    const auto indivisible = open("0503177");
+    EXPECT_THAT(lines_of(indivisible->rows(), {col::id}), testing::Each("0"));
+    EXPECT_TRUE(indivisible->save_click().done);
+}
+
+TEST_F(TechnologyUse, TheOptionsDecideTheAdministratorKindAndKosguOfTheCodes) {
+    store(u"g_177", school, form, {"20|902|0702|0110100590||221|100|", "30|01|0702|0110100590|242||10|"});
+    set_scheme_options(u"templ77", "voc_adm1");
+    // The chief administrator's code of the settings takes the place of every one; an empty kind becomes "000",
+    // and an administrator of fewer than three characters is none, and then "000", then the chief's.
+    EXPECT_THAT(lines_of(open("0503177")->rows().filter(is_detail), shown),
+                ElementsAre("20|901|0702|0110100590|000|221|100", "25||||||100", "30|901|0702|0110100590|242|000|10"));
+
+    set_scheme_options(u"templ77", "", "voc_adm voc_adm1 voc_vid voc_eco");
+    EXPECT_THAT(lines_of(open("0503177")->rows().filter(is_detail), shown),
+                ElementsAre("20|000|0702|0110100590||221|100", "25||||||100", "30|000|0702|0110100590|242||10"));
+}
+
+TEST_F(TechnologyUse, PaymentsOfTheMonthFeedTheLinesOfTheirKindAndKosguAndAdministratorsStayApart) {
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|1|Интернет для школы"});
+    post({"130221830|130405221|191|901|0702|0110100590|242|221|100",
+          "130221830|130405221|191|901|0702|0110100590|242|221|20",
+          "130221830|130405221|191|902|0702|0110100590|242|221|5",
+          "130310830|130405310|191|901|0702|0110100590|242|310|70",
+          // not a payment, of another instruction, of another kind, or of a КОСГУ that no line takes
+          "130221830|130221730|191|901|0702|0110100590|242|221|1000",
+          "130221830|130405221|33|901|0702|0110100590|242|221|1000",
+          "130221830|130405221|191|901|0702|0110100590|244|221|1000",
+          "130221830|130405226|191|901|0702|0110100590|242|226|1000"});
+    const auto report = open("0503177");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), form),
+                ElementsAre("5||||||195|", "10||||||195|", "20|901|0702|0110100590|242|221|120|Интернет для школы",
+                            "20|902|0702|0110100590|242|221|5|", "25||||||125|", "30|901|0702|0110100590|242|310|70|"));
+}
+
+TEST_F(TechnologyUse, AnImportOfParusDropsOnlyTheNumberedHeadingOfARunOfUnnumberedRows) {
+    const auto report = open("0503177");
+    Table read = rows_of(report->rows().structure(), form,
+                         {"20||||||0|", "0|901|0702|0110100590|242|221|10|", "0|902|0702|0110100590|242|221|20|",
+                          "30|901|0702|0110100590|242|310|30|"});
+    report->take_imported(read, {.source = ImportSource::parus});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), shown),
+                ElementsAre("20|901|0702|0110100590|242|221|10", "20|902|0702|0110100590|242|221|20", "25||||||30",
+                            "30|901|0702|0110100590|242|310|30"));
+}
+
+TEST_F(TechnologyUse,
+       TheChiefAdministratorSumsItsRecipientsAndItsExportComesBackAndGoesToKeysystemsWithoutAdministrators) {
+    store(u"g_177", school, form, {"20|901|0702|0110100590|242|221|100|Связь", "10||||||100|"});
+    store(u"g_177", library, form, {"20|901|0702|0110100590|242|221|30|", "30|901|0801|0210100590|242|310|7|"});
+    const auto report = open("0503177", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), shown),
+                ElementsAre("20|901|0702|0110100590|242|221|130", "25||||||130", "30|901|0801|0210100590|242|310|7"));
+
+    report->total();
+    KeysystemsExport without_administrators{.flags = {.vvv_adm = false}};
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), without_administrators), {col::ved}),
+                testing::Each(testing::AnyOf("000", "")));
+    const Lines before = lines_of(report->rows(), form);
+    report->take_imported(export_table(*report), {});
+    report->total();
+    EXPECT_EQ(lines_of(report->rows(), form), before);
+}
+
+}  // namespace
+}  // namespace zelmina
