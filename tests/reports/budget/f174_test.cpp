@@ -1,0 +1,125 @@
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn inn174{u"inn174"}, okopf{u"okopf"};
+const Columns form{col::rasdel, col::str_num, col::k_name, inn174,    okopf,
+                   col::kod,    col::c[4],    col::c[6],   col::c[7], col::c[8]};
+const Columns shown{col::rasdel, col::str_num, inn174, col::kod, col::c[4], col::c[6], col::c[7], col::c[8]};
+const std::string profit = "90111107014050000120", dividend = "90111101050050000120";
+
+class ProfitTransfers : public ReportsTest {
+protected:
+    // The school's turnover file, of March.
+    void post(const Lines& lines) {
+        using namespace post;
+        Table postings = rows_of(Table(posting_fields()), {nd, nk, prik, adm, rasdd, adm1, rasdd1, gsum}, lines);
+        postings.fill(col::inn, u"7700000001"_s);
+        postings.fill(mes, u"03"_s);
+        write_dbf(turnover_file(context.workplace.dfoxusf, "7700000001"), postings);
+    }
+};
+
+TEST_F(ProfitTransfers, TheEndDebtIsTheStartPlusAccruedLessReceivedAndEachSectionAndTheFormAreTotalled) {
+    store(u"g_174", school, form,
+          {"1|11|МУП «Водоканал»|7701|65242|" + profit + "|100|50|30|999",
+           "1|11|МУП «Водоканал»|7701|65242|" + profit + "|1|0|0|0",
+           "2|21|АО «Рынок»|7702|12267|" + dividend + "|0|40|40|0"});
+    const auto report = open("0503174");
+    // 100 + 50 - 30 = 120 whatever was typed; a line twice is one; sections 1 and 2 make the total of line 30.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("1|10|||101|50|30|121", "1|11|7701|" + profit + "|101|50|30|121", "2|20|||0|40|40|0",
+                            "2|21|7702|" + dividend + "|0|40|40|0", "3|30|||101|90|70|121"));
+}
+
+TEST_F(ProfitTransfers, AnEmptyFormHasItsBlankLinesAndTheTotalWithZeros) {
+    const auto report = open("0503174");
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("1|10|||0|0|0|0", "1|11|||0|0|0|0", "2|20|||0|0|0|0", "2|21|||0|0|0|0", "3|30|||0|0|0|0"));
+}
+
+TEST_F(ProfitTransfers, TheTurnoverFileGivesTheOpeningDebtAccrualsAndReceiptsOfInstruction191Only) {
+    post({"120526000|||901|11107014050000120|||1000",  // opening debt; the code is on the debit side
+          "120526560|140110126|191|901|11107014050000120|901|11107014050000120|400",
+          "121002126|120526660||901|11107014050000120|901|11107014050000120|900",
+          "121002126|120526660|33|901|11107014050000120|901|11107014050000120|5000",
+          "120526560|140110126|191|901|11107014020000120|901|11107014020000120|70"});
+    const auto report = open("0503174");
+    report->calculate();
+    // Two codes of the section are its lines 11 and 12, in code order; the receipt under instruction 33 stays out.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||1000|470|900|570", "1|11||90111107014020000120|0|70|0|70",
+                            "1|12||" + profit + "|1000|400|900|500"));
+}
+
+TEST_F(ProfitTransfers, APickRemovesOnlyTheLinesWithNeitherCodeNorAmounts) {
+    put(u"dohod", {col::kod, col::calc_mark}, {"00011107014050000120|F", "00011101050050000120|F"});
+    store(u"g_174", school, form, {"1|11|||||0|0|0|0", "1|11|Набрано вручную|7701|65242||100|0|0|100"});
+    const auto report = open("0503174");
+    dialogs.will_pick(folder().read(u"dohod").filter(equals(col::kod, u"00011107014050000120"_s)));
+    dialogs.will_answer("Изменить схему", Answer::yes);
+    const std::size_t typed = report->rows().find(equals(inn174, u"7701"_s))->index();
+    report->add_codes(typed, col::kod);
+    // The pick offers only the codes of the section.
+    EXPECT_EQ(dialogs.pick_requests.at(0).filter(folder().read(u"dohod")[1]), false);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::str_num, inn174, col::kod, col::c[4]}),
+                ElementsAre("10|||100", "11||00011107014050000120|0", "11|7701||100"));
+}
+
+TEST_F(ProfitTransfers, AnIncompleteLineIsRedAndOnlyWarnedAbout) {
+    store(u"g_174", school, form, {"1|11|МУП||65242|" + profit + "|100|0|0|100"});
+    const auto report = open("0503174");
+    const auto inn = std::ranges::find(report->description().columns, inn174, &ReportColumn::field);
+    EXPECT_TRUE(inn->colours.front().when(*report->rows().find(equals(col::str_num, 11))));
+    EXPECT_FALSE(inn->colours.front().when(*report->rows().find(equals(col::str_num, 21)))) << "no amounts";
+    const Outcome saved = report->save_click();
+    saved.show(dialogs);
+    EXPECT_TRUE(saved.done);
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("ИНН или ОКОПФ")));
+}
+
+TEST_F(ProfitTransfers,
+       TheChiefAdministratorSumsItsRecipientsInTheReportMonthAndKeysystemsLinesComeBackToTheirSections) {
+    store(u"g_174", school, form, {"1|11|МУП|7701|65242|" + profit + "|100|50|30|120"});
+    store(u"g_174", library, form, {"1|11|МУП|7701|65242|" + profit + "|10|0|0|10"});
+    const auto report = open("0503174", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(is_detail), shown),
+                ElementsAre("1|11|7701|" + profit + "|110|50|30|130", "2|21|||0|0|0|0"));
+
+    Table read = rows_of(report->rows().structure(), form,
+                         {"0|0|МУП|7701|65242|" + profit + "|5|0|0|5", "0|0|АО|7702|12267|" + dividend + "|0|1|1|0"});
+    report->take_imported(read, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, inn174}), ElementsAre("1|11|7701", "2|21|7702"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using ProfitTransfersWithoutPostings = ProfitTransfers;
+
+// The library keeps no turnover file here: its debts come from 0503169, its receipts from 0503127.
+TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127MakeTheLines) {
+    store(u"g_169", library, {TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"), col::c[2]},
+          {"д|120526000|90111107014050000120|500", "к|120526000|90111107014050000120|20",
+           "д|120511000|90111107014050000120|7000", "д|120526000|90111105035050000120|9000"});
+    store(u"kdoh_127", library, {col::kod, col::fact}, {"90111107014050000120|300", "90111105035050000120|8000"});
+    const auto report = open("0503174", library);
+    report->calculate();
+    // 500 owed to the budget less 20 that it owes; the rent's debt and receipts are not of the form.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
+                ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
+}
+
+}  // namespace
+}  // namespace zelmina
