@@ -18,15 +18,18 @@ void list_programmes(YearContent& content) {
     };
     Table& statya1 = content[u"statya1"];
     for (const auto& [cst, name, reported] : programmes) {
-        Row row = statya1.append();
-        row.set(ColumnName(u"id"), int(statya1.size()));
-        row.set(ColumnName(u"cst"), cst.toString());
-        row.set(ColumnName(u"k_name"), name.toString());
-        row.set(ColumnName(u"voc_fed"), reported);
-        // The form takes the programmes' names from here.
-        row.set(ColumnName(u"voc_166"), true);
-        row.set(ColumnName(u"show_flag"), true);
+        auto row = statya1.find([&](ConstRow entry) { return entry[TextColumn(u"cst")].trimmed() == cst; });
+        if (!row) {
+            row = statya1.append();
+            row->set(ColumnName(u"id"), int(statya1.size()));
+            row->set(ColumnName(u"cst"), cst.toString());
+            row->set(ColumnName(u"show_flag"), true);
+        }
+        row->set(ColumnName(u"k_name"), name.toString());
+        row->set(ColumnName(u"voc_fed"), reported);
     }
+    // The form takes the programmes' names from here; the option is the first row's.
+    statya1.fill(ColumnName(u"voc_166"), true);
 }
 
 }  // namespace zelmina::demo
