@@ -62,10 +62,10 @@ TEST(ResultsOnTheDemo, TheSchoolListsItsArticlesBesideItsWholeExpenses) {
     const auto report = make_report(chief.context, chief.context.forms().at(u"0503162"), {demo::school.id, 12});
     report->load();
     report->calculate();
-    // The school's 0503127 plans 42 991 000 of expenses and pays 40 110 080.39.
+    // The school's 0503127 plans 42 991 000 of expenses, and 60 000 more since October, and pays 40 110 080.39.
     EXPECT_THAT(lines_of(report->rows(), {col::kod, col::cst, col::c[5], col::c[7]}),
                 ElementsAre("0702|0110100590|0|0", "0702|01102L3040|0|0", "Итого по 0702||0|0", "Итого||0|0",
-                            "Итого расходов по Cводной бюджетной росписи||42991000|40110080.39"));
+                            "Итого расходов по Cводной бюджетной росписи||43051000|40110080.39"));
     EXPECT_TRUE(report->save_click().done);
 }
 

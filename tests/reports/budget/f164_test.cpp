@@ -217,17 +217,18 @@ TEST(DeviationsOnTheDemo, TheSchoolListsTheExpensesExecutedBelowTheYearsThreshol
     // The school's limits and cash of the year, as its 0503127 has them.
     EXPECT_THAT(lines_of(expenses.filter(is_detail), {col::cst, col::vid, limit, col::fact}),
                 ElementsAre("0110100590|111|24978000|24016405.26", "0110100590|119|8115000|7159337.46",
-                            "0110100590|244|4202000|3892622.45", "0110100590|247|3246000|2863733.82",
+                            "0110100590|244|4262000|3892622.45", "0110100590|247|3246000|2863733.82",
                             "0110100590|851|206000|197677.9", "01102L3040|244|2244000|1980303.5"));
 
     const auto report = make_report(chief.context, chief.context.forms().at(u"0503164"), {school, 12});
     report->load();
     report->calculate();
-    // 7159337.46 / 8115000 = 88.22 %, 3892622.45 / 4202000 = 92.64 %, 2863733.82 / 3246000 = 88.22 % and
+    // 7159337.46 / 8115000 = 88.22 %, 3892622.45 / 4262000 = 91.33 % (the upkeep was given 60 000 more in October),
+    // 2863733.82 / 3246000 = 88.22 % and
     // 1980303.5 / 2244000 = 88.25 %; the pay at 96.15 % and the tax at 95.96 % need no explanation.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 2)), {col::kod, col::c[6], col::c[7]}),
-                ElementsAre("|93.3|-2880919.61", "90107020110100590119|88.22|-955662.54",
-                            "90107020110100590244|92.64|-309377.55", "90107020110100590247|88.22|-382266.18",
+                ElementsAre("|93.17|-2940919.61", "90107020110100590119|88.22|-955662.54",
+                            "90107020110100590244|91.33|-369377.55", "90107020110100590247|88.22|-382266.18",
                             "901070201102L3040244|88.25|-263696.5"));
 }
 
