@@ -11,6 +11,7 @@
 #include "calc/obligation_columns.h"
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -26,8 +27,9 @@ constexpr FlagColumn voc_128{u"voc_128"}, voc_44{u"voc_44"};
 constexpr TextColumn kodbk{u"kodbk"};
 constexpr AmountColumn competitive = c[2], contracted = c[3], saving = c[4];
 
-constexpr int section = 4, expenses = 2, sources = 3, grand_total = 9;
-constexpr int item_line = 1, total_line = 5;
+constexpr int section = 4, grand_total = 9;
+constexpr int total_line = 5;
+using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
 
 const Columns amounts{competitive, contracted, saving};
 
@@ -211,41 +213,14 @@ Calculation f_1754::from_postings() {
 void f_1754::newstr(std::optional<std::size_t> current, const Columns&) {
     Table lines = rows();
     if (lines.empty()) {
-        const QString expense_stem = scheme_account(expenses).left(6);
-        for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
-            const QString code = kosgu[col::eco_st].trimmed();
-            if (code.isEmpty() || code == u"000") continue;
-            lines.append({{col::org_id, org_id()},
-                          {col::month_n, month()},
-                          {col::rasdel, expenses},
-                          {col::str_num, item_line},
-                          {col::chet, expense_stem + code.left(3)}});
-        }
-        QSet<QString> endings;
-        for (ConstRow rule : folder().read(u"ndnk")) {
-            const QString account = rule[TextColumn(u"bch")].trimmed();
-            if (account.size() == 9 && rule.get(IntColumn(u"f1283")).value_or(0) != 0) endings.insert(account.right(3));
-        }
-        QStringList sorted(endings.begin(), endings.end());
-        sorted.sort();
-        const QString source_stem = scheme_account(sources).left(6);
-        for (const QString& ending : sorted) {
-            lines.append({{col::org_id, org_id()},
-                          {col::month_n, month()},
-                          {col::rasdel, sources},
-                          {col::str_num, item_line},
-                          {col::chet, source_stem + ending}});
-        }
-        set_rows(lines);
+        set_rows(obligation_lines::new_report_rows(folder(), lines, org_id(), month(), scheme_account(expenses),
+                                                   scheme_account(sources)));
         return focus(0);
     }
     if (!current) return;
-    const Row row = lines.insert(*current + 1);
-    row.assign(lines[*current], {col::org_id, col::month_n, col::rasdel, col::chet});
-    row[col::str_num] = item_line;
-    row[col::calc_mark] = false;
+    const std::size_t added = obligation_lines::insert_below(lines, *current);
     set_rows(lines);
-    focus(row.index());
+    focus(added);
 }
 
 // Other programs give the account of 26 characters with the code in it, and rows without amounts.
