@@ -40,10 +40,14 @@ std::vector<SupportKind> default_kinds() {
     return kinds;
 }
 
-Selection with_ids(const std::vector<int>& ids) {
-    return {
-        .where = [wanted = QSet<int>(ids.begin(), ids.end())](ConstRow row) { return wanted.contains(row[col::id]); },
-        .tested = {col::id}};
+// The directories are read for each of hundreds of organisations of a batch: the station keeps them.
+Table directory(const YearFolder& folder, QStringView table) {
+    return read_if_present(folder, table, {.remembered = true});
+}
+
+Table with_ids(const Table& rows, const std::vector<int>& ids) {
+    return rows.filter(
+        [wanted = QSet<int>(ids.begin(), ids.end())](ConstRow row) { return wanted.contains(row[col::id]); });
 }
 
 template <class Item>
@@ -54,14 +58,14 @@ const Item* first_of(const std::vector<Item>& items, const auto& test) {
 
 }  // namespace
 
-Organisations::Organisations(const YearFolder& folder) : Organisations(folder, read_if_present(folder, u"org")) {}
+Organisations::Organisations(const YearFolder& folder) : Organisations(folder, directory(folder, u"org")) {}
 
 Organisations::Organisations(const YearFolder& folder, const std::vector<int>& ids)
-    : Organisations(folder, read_if_present(folder, u"org", with_ids(ids))) {}
+    : Organisations(folder, with_ids(directory(folder, u"org"), ids)) {}
 
 Organisations::Organisations(const YearFolder& folder, const Table& rows)
     : all_(read_records(rows, organisation_members)) {
-    const Table levels = read_if_present(folder, u"org_sv");
+    const Table levels = directory(folder, u"org_sv");
     for (Organisation& organisation : all_) {
         organisation.inn = organisation.inn.trimmed();
         organisation.plat_mark = organisation.plat_mark.trimmed();
@@ -97,7 +101,7 @@ bool SupportKind::makes(QStringView form) const {
 }
 
 SupportKinds::SupportKinds(const YearFolder& folder)
-    : all_(folder.has(u"org_vbd") ? read_records(folder.read(u"org_vbd"), kind_members) : default_kinds()) {
+    : all_(folder.has(u"org_vbd") ? read_records(directory(folder, u"org_vbd"), kind_members) : default_kinds()) {
     for (SupportKind& kind : all_) {
         kind.plat_mark = kind.plat_mark.trimmed();
         kind.vbd = kind.vbd.trimmed();

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 
 #include "storage/paths.h"
+#include "storage/row_reader.h"
 
 namespace zelmina {
 namespace {
@@ -68,6 +69,7 @@ bool FolderState::is_at_work(const QString& station) {
 
 void FolderState::forget_all() {
     indexes_.clear();
+    whole_tables_.clear();
     catalogue_ = {};
 }
 
@@ -130,7 +132,10 @@ void FolderState::undoable(const std::function<void()>& work) {
     try {
         work();
     } catch (...) {
-        for (const auto& [name, patch] : files().patches()) indexes_.erase(path_ + u'/' + name);
+        for (const auto& [name, patch] : files().patches()) {
+            indexes_.erase(path_ + u'/' + name);
+            whole_tables_.erase(path_ + u'/' + name);
+        }
         catalogue_ = {};
         files().set_patches(patches);
         turn_->catalogue_changes = catalogue_changes;
@@ -147,8 +152,9 @@ void FolderState::commit() {
     for (const auto& [name, patch] : patches) locks_->note_change(name);
     journal_.commit(patches);
 
-    // The indexes have followed the changes, so they are true of the new files.
+    // The indexes have followed the changes, so they are true of the new files; the whole tables have not.
     for (const auto& [name, patch] : patches) {
+        whole_tables_.erase(path_ + u'/' + name);
         const auto index = indexes_.find(path_ + u'/' + name);
         if (index == indexes_.end()) continue;
         try {
@@ -204,6 +210,17 @@ RecordIndex* FolderState::known_index(const DbfFile& table) {
     if (index->second.version == version_of(file.path(), file.stamp())) return index->second.value.get();
     indexes_.erase(index);
     return nullptr;
+}
+
+Table FolderState::whole_table(const DbfFile& table) {
+    const StagedFile& file = table.file();
+    if (file.patch()) return read_rows(table, {}).rows;  // changed in this transaction
+    const Version version = version_of(file.path(), file.stamp());
+    Remembered<Table>& kept = whole_tables_[file.path()];
+    if (!kept.value || !(kept.version == version)) {
+        kept = {version, std::make_unique<Table>(read_rows(table, {}).rows)};
+    }
+    return *kept.value;
 }
 
 RecordIndex& FolderState::index(const DbfFile& table) {

@@ -41,7 +41,12 @@ public:
     RecordIndex* known_index(const DbfFile& table);
     // When the selection gains from one.
     const RecordIndex* index_for(const DbfFile& table, const Selection& selection);
-    void forget_index(const StagedFile& file) { indexes_.erase(file.path()); }
+    void forget_index(const StagedFile& file) {
+        indexes_.erase(file.path());
+        whole_tables_.erase(file.path());
+    }
+    // The table's live records, whole: read once and handed out again while the stored file is unchanged.
+    Table whole_table(const DbfFile& table);
 
     Catalogue catalogue();
     std::optional<CatalogueEntry> entry(QStringView table);
@@ -90,6 +95,7 @@ private:
     LockFile::Held station_held_;
     std::optional<Turn> turn_;
     std::map<QString, Remembered<RecordIndex>> indexes_;  // by path
+    std::map<QString, Remembered<Table>> whole_tables_;   // by path
     Remembered<Catalogue> catalogue_;
 };
 

@@ -26,6 +26,10 @@ struct Selection {
 
     bool with_deleted = false;
     bool with_record_numbers = false;
+
+    // The whole table, nothing else chosen: the station keeps what it read and hands it out again while the stored
+    // file is unchanged. For the small directories that are looked up for each of hundreds of organisations.
+    bool remembered = false;
 };
 
 }  // namespace zelmina

@@ -97,6 +97,13 @@ void create_table(FolderState& state, QStringView table, const Table& content, c
 
 Table Transaction::read(QStringView table, const Selection& selection) const {
     const DbfFile file = state_.open(table);
+    if (selection.remembered) {
+        if (!selection.columns.empty() || names_owners(selection) || selection.where || selection.with_deleted ||
+            selection.with_record_numbers) {
+            throw Error(QString("Таблица %1 запоминается только целиком.").arg(table));
+        }
+        return state_.whole_table(file);
+    }
     return read_rows(file, selection, state_.index_for(file, selection)).rows;
 }
 

@@ -115,6 +115,39 @@ TEST_F(Stations, ATableIsScannedAgainOnlyAfterAnotherStationHasChangedIt) {
     EXPECT_EQ(codes(mine, month_of(1, 3)), "xwyz");
 }
 
+TEST_F(Stations, ARememberedTableIsReadAgainOnlyWhenItHasChanged) {
+    WatchedFiles watched;
+    watched.timeless = true;
+    YearFolder mine(path, {.files = &watched}), other(path, quick);
+    replace(other, month_of(7, 9), month_lines(7, 2000));
+    const auto remembered = [&] { return lines_of(mine.read(u"income", {.remembered = true})).size(); };
+    const auto reads_file = [&](const std::function<std::size_t()>& work, std::size_t rows) {
+        watched.bytes_read = 0;
+        EXPECT_EQ(work(), rows);
+        return watched.bytes_read > 20'000;
+    };
+    EXPECT_TRUE(reads_file(remembered, 2004));
+    EXPECT_FALSE(reads_file(remembered, 2004));
+
+    // Changed in the transaction that reads it: the changes are seen, and not kept beyond it.
+    EXPECT_EQ(error_of([&] {
+                  mine.transact([&](Transaction& change) {
+                      change.erase(u"income", month_of(1, 3));
+                      EXPECT_EQ(change.read(u"income", {.remembered = true}).size(), 2002u);
+                      throw Error("undone");
+                  });
+              }),
+              "undone");
+    EXPECT_EQ(remembered(), 2004u);
+
+    replace(other, month_of(2, 3), {"2|3|w|0|", "2|3|v|0|"});  // another station
+    EXPECT_TRUE(reads_file(remembered, 2005));
+    replace(mine, month_of(7, 9), {});
+    EXPECT_EQ(remembered(), 5u);
+    EXPECT_THAT(error_of([&] { mine.read(u"income", {.month = 3, .remembered = true}); }),
+                HasSubstr("запоминается только целиком"));
+}
+
 TEST_F(Stations, ChangesByOtherProgramsAreNoticed) {
     YearFolder folder(path, quick);
     replace(folder, month_of(1, 6), {"1|6|e|0|"});
