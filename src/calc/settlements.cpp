@@ -32,12 +32,17 @@ QString account_key(const QString& account, Account how) {
     return how == Account::f_chet ? account.trimmed() : account.trimmed().mid(1, 8);
 }
 
+// A counterparty without a territory lies in none, and without the budget's own no counterparty lies in it.
+bool in_territory(const QString& party_okato, const QString& own_okato) {
+    const QString party = party_okato.trimmed(), own = own_okato.trimmed();
+    return !party.isEmpty() && !own.isEmpty() && slice(party, 1, 5) == slice(own, 1, 5);
+}
+
 bool is_party(ConstRow row, Parties parties, const QString& own_okato) {
     const int element = row[vidb].toInt();
     if (parties == Parties::any) return true;
     if (parties == Parties::not_of_higher_budgets) return !one_of(element, 1, 2, 4);
-    return one_of(element, 5, 10, 13) &&
-           (parties == Parties::of_local_budgets || slice(row[okato].trimmed(), 1, 5) == slice(own_okato, 1, 5));
+    return one_of(element, 5, 10, 13) && (parties == Parties::of_local_budgets || in_territory(row[okato], own_okato));
 }
 
 bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rule) {
@@ -48,7 +53,7 @@ bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rul
         row[kod_ppp].trimmed() != context.kppp() && slice(row[f_chet], 7, 3) != u"000") {
         return false;
     }
-    return is_party(row, rule.parties, context.okat());
+    return is_party(row, rule.parties, rule.territory.isEmpty() ? context.okat() : rule.territory);
 }
 
 }  // namespace
@@ -71,6 +76,15 @@ std::vector<ExclusionMapping> ExclusionMapping::items(QStringView text) {
 
 QString ExclusionMapping::target(const QString& own_account) const {
     return body.isEmpty() || body.contains(u"000") ? own_account : body;
+}
+
+bool ExclusionMapping::reverses(QStringView code) const {
+    const QString ending = slice(code, 18, 3);
+    return !is_blank(ending) && tail.contains(u"-"_s + ending);
+}
+
+bool lists_line_code(QStringView text, int line) {
+    return text.trimmed().contains(u"%1"_s.arg(line, 3, 10, QChar(u'0')));
 }
 
 Table map_settlements(const Context& context, const Table& rows, const SettlementRule& rule) {

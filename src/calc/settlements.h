@@ -38,6 +38,11 @@ inline constexpr FlagColumn voc_inn{u"voc_inn"};  // counterparties are among th
 inline constexpr TextColumn z_110{u"z_110"}, z_110fo{u"z_110fo"}, z_121{u"z_121"}, z_1211{u"z_1211"};
 inline constexpr TextColumn z_125{u"z_125"}, z_1251{u"z_1251"}, z_168{u"z_168"}, z_1681{u"z_1681"}, z_169{u"z_169"};
 inline constexpr TextColumn z_317{u"z_317"};
+// The consolidated forms' own: the balance's debit and credit line lists, the cash flows' lines and the analytics'
+// correspondent account, the results' comma list, and the accounts of the debt information.
+inline constexpr TextColumn z_320{u"z_320"}, z_320k{u"z_320k"}, z_323{u"z_323"}, z_3232{u"z_3232"};
+inline constexpr TextColumn z_321{u"z_321"}, z_368{u"z_368"}, z_369{u"z_369"}, z_369k{u"z_369k"};
+inline constexpr TextColumn z_372{u"z_372"}, z_3721{u"z_3721"};
 
 // Of an account's row in `templ25`: its form has this column (графа).
 inline constexpr FlagColumn has_name{u"gr1"}, has_inn{u"gr20"}, has_chapter{u"gr2"}, has_okato{u"gr3"};
@@ -64,11 +69,18 @@ struct ExclusionMapping {
     // A list separated by commas, each item with a sign and a tail of its own.
     static std::vector<ExclusionMapping> items(QStringView text);
 
-    // The account that the settlements are booked to: the body, unless that contains "000".
+    // The account that the settlements are booked to: the body, unless that contains "000". The debt information
+    // and the analytics of disposals read their accounts so.
     QString target(const QString& own_account) const;
+    // A "-" before three characters in the tail reverses the settlements whose code ends with them: "*-410".
+    bool reverses(QStringView code) const;
 
     friend bool operator==(const ExclusionMapping&, const ExclusionMapping&) = default;
 };
+
+// Whether a list of line codes written as text holds a line, the line written with at least three digits ("010"):
+// the cash flows read their mapping so, and take its sign from their own scheme.
+bool lists_line_code(QStringView text, int line);
 
 // Which settlements a consolidated form takes.
 struct SettlementRule {
@@ -92,6 +104,7 @@ struct SettlementRule {
     bool with_totals = false;   // the total lines as well
     int condition_of_line = 0;  // monetary_line or non_monetary_line
     bool follows_voc_0 = true;  // accounts so marked come from the head's own certificate, not from the members'
+    QString territory = {};     // the budget's ОКТМО for of_own_budget; none: the settings'
 };
 
 // The saved rows of the month that the rule admits, in their order, a row for each account of the scheme that fits.

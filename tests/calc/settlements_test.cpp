@@ -41,28 +41,48 @@ TEST(Settlements, EachRuleAdmitsItsOwnRows) {
            "total|2|3|140120251|110134410|901||||T", "balance|2|3|140120251", "other kind|2|3|340120251|110134410",
            "tail|2|3|140110151|120551660", "unmapped|2|3|140110189|110134310", "april|2|4|140120251|110134410",
            "outside|3|3|140120251|110134410", "head's|1|3|140120251|110134410", "own|1|3|130404000|110134410",
-           "member's|2|3|130404000|110134410"});
+           "member's|2|3|130404000|110134410", "no territory|2|3|140120251|110134410|901|10|"});
 
     const std::pair<SettlementRule, Lines> cases[] = {
-        {{z_121}, {"inner", "cash", "region", "kept", "own"}},
+        {{z_121}, {"inner", "cash", "region", "kept", "own", "no territory"}},
         {{.mapping = z_121, .needs_voc_kons = true}, {}},
-        {{.mapping = z_121, .left_out_by = i121, .own_chapter = true}, {"inner", "region", "own"}},
-        {{.mapping = z_121, .parties = Parties::not_of_higher_budgets}, {"inner", "cash", "kept", "own"}},
-        {{.mapping = z_121, .parties = Parties::of_local_budgets}, {"inner", "cash"}},
+        {{.mapping = z_121, .left_out_by = i121, .own_chapter = true}, {"inner", "region", "own", "no territory"}},
+        {{.mapping = z_121, .parties = Parties::not_of_higher_budgets},
+         {"inner", "cash", "kept", "own", "no territory"}},
+        {{.mapping = z_121, .parties = Parties::of_local_budgets}, {"inner", "cash", "no territory"}},
         {{.mapping = z_121, .parties = Parties::of_own_budget}, {"inner"}},
-        {{.mapping = z_121, .condition_of_line = non_monetary_line}, {"inner", "region", "kept", "own"}},
+        {{.mapping = z_121, .parties = Parties::of_own_budget, .territory = "98602000"}, {"cash"}},
+        {{.mapping = z_121, .condition_of_line = non_monetary_line},
+         {"inner", "region", "kept", "own", "no territory"}},
         {{.mapping = z_121,
           .tail_alone_selects = true,
           .account = SettlementRule::Account::f_chet_of_any_kind,
           .needs_correspondent = false,
           .with_totals = true,
           .follows_voc_0 = false},
-         {"inner", "cash", "region", "kept", "total", "balance", "other kind", "tail", "member's"}},
+         {"inner", "cash", "region", "kept", "total", "balance", "other kind", "tail", "member's", "no territory"}},
     };
     const Organisation head = Organisations(t.folder()).at(1);
     for (const auto& [rule, expected] : cases) {
         EXPECT_EQ(lines_of(mapped_settlements(t.context, head, 3, rule), {col::k_name}), expected);
     }
+    // Without the budget's own ОКТМО no counterparty lies in its territory, not even one without an ОКТМО.
+    t.context.settings.qmembud.okato_bud = "";
+    EXPECT_TRUE(mapped_settlements(t.context, head, 3, {.mapping = z_121, .parties = Parties::of_own_budget}).empty());
+}
+
+// The cash flows name a line by its three digits anywhere in the text; the execution report's tail reverses the
+// codes of one КОСГУ.
+TEST(ExclusionMapping, EachFormReadsItsOwnColumn) {
+    EXPECT_TRUE(lists_line_code(u" -010,0200", 10));
+    EXPECT_TRUE(lists_line_code(u"010,0200", 20));
+    EXPECT_FALSE(lists_line_code(u"010,0200", 100));
+    EXPECT_TRUE(lists_line_code(u"4100", 410));
+
+    const ExclusionMapping tail = ExclusionMapping::parse(u"140120251*-410");
+    EXPECT_TRUE(tail.reverses(u"92120240014100000410"));
+    EXPECT_FALSE(tail.reverses(u"92120240014100000150"));
+    EXPECT_FALSE(ExclusionMapping::parse(u"140120251").reverses(u"92120240014100000410"));
 }
 
 TEST(Settlements, NettingFollowsTheMarksOfTheAccount) {

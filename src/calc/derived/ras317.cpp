@@ -4,7 +4,7 @@
 #include "app/form_list.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
-#include "calc/by_level.h"
+#include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
@@ -66,15 +66,15 @@ const LevelMap by_level_317{
     {col::plan, BudgetLevel::rural_settlement, col::c[15]},   {col::fact, BudgetLevel::rural_settlement, col::c[28]},
 };
 
-// The exclusion column of a level: МР, ГП, СП. A city district's budget is a single one and excludes nothing.
-std::optional<AmountColumn> exclusion_of(BudgetLevel level) {
-    switch (level) {
-        case BudgetLevel::municipal_district: return c59;
-        case BudgetLevel::urban_settlement: return c60;
-        case BudgetLevel::rural_settlement: return c61;
-        default: return std::nullopt;
-    }
+// The exclusion columns of the levels: МР, ГП, СП. A city district's budget is a single one and excludes nothing.
+LevelMap exclusions_by_level(const AmountColumn& amount, const AmountColumn& municipal_district,
+                             const AmountColumn& urban_settlement, const AmountColumn& rural_settlement) {
+    return {{amount, BudgetLevel::municipal_district, municipal_district},
+            {amount, BudgetLevel::urban_settlement, urban_settlement},
+            {amount, BudgetLevel::rural_settlement, rural_settlement}};
 }
+
+constexpr AmountColumn settled{u"settled"};
 
 QString without_administrator_317(QStringView code) {
     return u"000"_s + code.mid(3).toString();
@@ -243,12 +243,6 @@ bool of_section(ConstRow row, const Lookup& sections, const Lookup& kosgu, int r
            QString::number((*operation)[col::rasdel]).contains(QChar(u'0' + rasdel));
 }
 
-// A "-" before three characters in the tail of a mapping reverses the rows whose code ends with them.
-bool reversed_by_tail(QStringView tail, QStringView code) {
-    const QString ending = slice(code, 18, 3);
-    return !ending.trimmed().isEmpty() && tail.contains(u"-"_s + ending);
-}
-
 }  // namespace
 
 Table exclusions_317(const Context& context, const Organisation& head, int month, int rasdel) {
@@ -266,29 +260,24 @@ Table exclusions_317(const Context& context, const Organisation& head, int month
         return !is_blank(row[col::chet]) && row[col::org_id] != head.id && of_section(row, sections, kosgu, rasdel);
     });
 
-    const Organisations directory(context.folder());
-    std::map<QString, std::array<Decimal, 3>> by_code;
+    Table amounts{integer_field(col::org_id), text_field(col::kod, 20), amount_field(settled)};
     for (ConstRow row : rows) {
-        const ExclusionMapping mapping = ExclusionMapping::of(row);
-        int sign = mapping.sign;
-        if (reversed_by_tail(mapping.tail, row[col::kod])) sign = -sign;
         if (!row[col::chet].startsWith(u'1')) continue;  // only the budget's own activity
-        const Organisation* member = directory.find(row[col::org_id]);
-        if (!member || member->sv_id == 0) continue;
-        const auto column = exclusion_of(level_of_code(member->innsv));
-        if (!column) continue;
+        const ExclusionMapping mapping = ExclusionMapping::of(row);
+        const int sign = mapping.reverses(row[col::kod]) ? -mapping.sign : mapping.sign;
         const QString code = rasdel == 2 ? expense_line_code(row[col::kod]) : without_administrator_317(row[col::kod]);
-        const int slot = *column == c59 ? 0 : *column == c60 ? 1 : 2;
-        by_code[code][slot] += (row[debit] + row[credit]) * Decimal(sign);
+        amounts.append(
+            {{col::org_id, row[col::org_id]}, {col::kod, code}, {settled, (row[debit] + row[credit]) * Decimal(sign)}});
     }
+    const Table by_code =
+        sum_by_level(amounts, MemberLevels(context.folder()), exclusions_by_level(settled, c59, c60, c61), {col::kod});
 
     Table exclusions = with_317_columns(Table{text_field(col::kod, 20), integer_field(col::rasdel)});
-    for (const auto& [code, sums] : by_code) {
-        Row row = exclusions.append({{col::kod, code}, {col::rasdel, rasdel}});
-        row[mkod] = code;
-        row[c59] = sums[0];
-        row[c60] = sums[1];
-        row[c61] = sums[2];
+    for (ConstRow sums : by_code) {
+        if (!has_amounts(sums, fact_exclusions)) continue;
+        Row row = exclusions.append({{col::kod, sums[col::kod]}, {col::rasdel, rasdel}});
+        row[mkod] = sums[col::kod];
+        row.assign(sums, fact_exclusions);
     }
 
     // A line that collects a КОСГУ takes the same amounts out of its levels' execution.
@@ -405,26 +394,20 @@ Calculation settlements_table_317(Context& context, const CalculationOrder& orde
     });
     rows = rows.filter(monetary(context, templ25));
 
-    const Organisations directory(context.folder());
     bool without_element = false;
-    Table summed{text_field(col::kod, 20), text_field(vidb, 2), amount_field(col::c[8]), amount_field(col::c[9]),
-                 amount_field(col::c[10])};
+    Table signed_rows{integer_field(col::org_id), text_field(col::kod, 20), text_field(vidb, 2), amount_field(settled)};
     for (ConstRow row : rows) {
         // The mapping's "-" keeps the sides as they are; without it they change their sign.
         const Decimal sign(row[z_text].section(u'*', 0, 0).contains(u'-') ? 1 : -1);
         const QString element = is_blank(row[vidb]) ? u"99"_s : row[vidb].trimmed();
         without_element = without_element || element == u"99";
-        const Organisation* member = directory.find(row[col::org_id]);
-        if (!member || member->sv_id == 0) continue;
-        const BudgetLevel level = level_of_code(member->innsv);
-        const std::optional<AmountColumn> column = level == BudgetLevel::municipal_district ? std::optional(col::c[8])
-                                                   : level == BudgetLevel::urban_settlement ? std::optional(col::c[9])
-                                                   : level == BudgetLevel::rural_settlement ? std::optional(col::c[10])
-                                                                                            : std::nullopt;
-        Row added = summed.append({{col::kod, without_administrator_317(row[col::kod])}, {vidb, element}});
-        if (column) added[*column] = (row[debit] + row[credit]) * sign;
+        signed_rows.append({{col::org_id, row[col::org_id]},
+                            {col::kod, without_administrator_317(row[col::kod])},
+                            {vidb, element},
+                            {settled, (row[debit] + row[credit]) * sign}});
     }
-    summed = summed.sum_by({col::kod, vidb});
+    Table summed = sum_by_level(signed_rows, MemberLevels(context.folder()),
+                                exclusions_by_level(settled, col::c[8], col::c[9], col::c[10]), {col::kod, vidb});
 
     const Table lines = context.folder().read(u"temp317k").filter([&](ConstRow line) {
         return !line[FlagColumn(u"iskl")] && (without_element || line[vidb].trimmed() != u"99");

@@ -1,6 +1,5 @@
 #include "reports/engine/opening_balances.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "calc/other_reports.h"
@@ -37,21 +36,6 @@ Table offered_balances(const creport& report, const OpeningRule& rule) {
 }
 
 }  // namespace
-
-LineList LineList::parse(const QString& text, int code_width) {
-    static const QRegularExpression item(R"((-?)\s*([0-9]+))");
-    LineList list;
-    for (const QRegularExpressionMatch& match : item.globalMatch(text)) {
-        const QString digits = match.captured(2);
-        const qsizetype step = digits.size() % code_width == 0 ? code_width : digits.size();
-        for (qsizetype at = 0; at < digits.size(); at += step) {
-            std::vector<int>& codes = at == 0 && match.capturedLength(1) > 0 ? list.subtracted : list.added;
-            const int code = digits.mid(at, step).toInt();
-            if (std::ranges::count(codes, code) == 0) codes.push_back(code);
-        }
-    }
-    return list;
-}
 
 OpeningSource::OpeningSource(const Context& context, int month, bool quarterly)
     : quarterly_(quarterly),

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "calc/line_list.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -15,14 +16,6 @@ class YearFolder;
 class creport;
 
 inline constexpr FlagColumn voc_ost{u"voc_ost"};  // остатки: they come from the last quarter's report
-
-// The lines that a scheme's `str_num0` names. Codes are parted by anything but digits, or follow each other with
-// exactly `code_width` digits each; a minus sign subtracts the code after it: "010,020-040", "010020-040".
-struct LineList {
-    std::vector<int> added = {}, subtracted = {};
-
-    static LineList parse(const QString& text, int code_width = 3);
-};
 
 struct OpeningRule {
     Columns opening;  // the start of the year,

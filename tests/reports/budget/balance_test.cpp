@@ -47,21 +47,6 @@ private:
     StarterContext last_year_;
 };
 
-TEST(LineList, NamesWholeCodesOnly) {
-    const std::tuple<const char*, int, std::vector<int>, std::vector<int>> cases[] = {
-        {"", 3, {}, {}},
-        {"10", 3, {10}, {}},
-        {"010020030-040", 3, {10, 20, 30}, {40}},
-        {"010, 020,010 - 040,050", 3, {10, 20, 50}, {40}},
-        {"00100020-0030", 4, {10, 20}, {30}},
-    };
-    for (const auto& [text, width, added, subtracted] : cases) {
-        const LineList list = LineList::parse(text, width);
-        EXPECT_EQ(list.added, added) << text;
-        EXPECT_EQ(list.subtracted, subtracted) << text;
-    }
-}
-
 TEST_F(Balance, TotalsMasksAndChecksItsLines) {
     store(u"k_130", school, {col::str_num, c[3], c[4], c[6], c[7]},
           {"10|100|0|150|0", "20|30|0|-5|0", "201|-2|0|0|-7", "281|4|0|0|0", "431|9|8|9|0", "573|60|0|148|0",

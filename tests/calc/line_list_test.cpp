@@ -1,0 +1,33 @@
+#include "calc/line_list.h"
+
+#include <gtest/gtest.h>
+
+namespace zelmina {
+namespace {
+
+TEST(LineList, NamesWholeCodesOnly) {
+    const std::tuple<const char*, int, std::vector<int>, std::vector<int>> cases[] = {
+        {"", 3, {}, {}},
+        {"10", 3, {10}, {}},
+        {"010020030-040", 3, {10, 20, 30}, {40}},
+        {"010, 020,010 - 040,050", 3, {10, 20, 50}, {40}},
+        {"00100020-0030", 4, {10, 20}, {30}},
+    };
+    for (const auto& [text, width, added, subtracted] : cases) {
+        const LineList list = LineList::parse(text, width);
+        EXPECT_EQ(list.added, added) << text;
+        EXPECT_EQ(list.subtracted, subtracted) << text;
+    }
+}
+
+// The balance's debit and credit lists of a settlement account: a minus reverses the sign on its line.
+TEST(LineList, GivesTheSignOnEachLineItNames) {
+    const LineList debit = LineList::parse("11, -120,330");
+    const std::pair<int, std::optional<int>> lines[] = {{11, 1},  {110, std::nullopt}, {1, std::nullopt}, {120, -1},
+                                                        {330, 1}, {12, std::nullopt}};
+    for (const auto& [line, sign] : lines) EXPECT_EQ(debit.sign_on(line), sign) << line;
+    EXPECT_TRUE(LineList::parse("").empty());
+}
+
+}  // namespace
+}  // namespace zelmina
