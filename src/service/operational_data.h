@@ -15,7 +15,7 @@ struct PostingStatement {
     bool is_error_list = false;  // the postings of a calculation, with what its checks found in `soo_erro`
 };
 
-inline constexpr TextColumn rasd769{u"rasd769"};  // the expense section of an income, for 0503769
+using post::rasd769;  // the expense section of an income, for 0503769
 
 // The INN's postings among those of the last calculation; without any, its turnover file with all its months, and for
 // the program's own INN the budget's file too. No rows when there is no file.

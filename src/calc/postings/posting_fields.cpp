@@ -38,6 +38,7 @@ Fields make_fields() {
                   text_field(grbs1, 3),
                   text_field(col_p, 1),
                   text_field(col_p1, 1),
+                  text_field(rasd769, 5),
                   text_field(uf, 1),
                   text_field(soo_erro, 100)};
     for (const PostingSide& side : both_sides) {

@@ -41,6 +41,7 @@ inline constexpr TextColumn im{u"im"}, pri{u"pri"};            // text and notes
 inline constexpr TextColumn nd0{u"nd0"};                       // number of the document,
 inline constexpr DateColumn dd0{u"dd0"};                       // and its date
 inline constexpr TextColumn rk{u"rk"};
+inline constexpr TextColumn rasd769{u"rasd769"};    // the section of an income, in newer files
 inline constexpr TextColumn uf{u"uf"};              // "1" when a financial body has merged the budget's own file
 inline constexpr TextColumn soo_erro{u"soo_erro"};  // what the code checks found
 

@@ -27,6 +27,7 @@ struct AccountRule {
     QString bch;  // an account or its beginning; the first digit is not compared
     int value = 0;
     QString condition = {};
+    std::size_t origin = 0;  // of rules that a scheme keeps: the scheme's row
 };
 
 struct AccountRules {

@@ -1,0 +1,69 @@
+#include <gmock/gmock.h>
+
+#include "calc/postings/postings.h"
+#include "calc/postings/scheme_rules.h"
+#include "reports/institutions/balance/balance.h"
+#include "support/context.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using col::c;
+using testing::ElementsAre;
+
+constexpr TextColumn chetm{u"chetm"};
+
+const Fields scheme_fields{integer_field(col::str_num),     text_field(col::chet, 254),
+                           text_field(chetm, 254),          text_field(scheme_col::chet1, 254),
+                           integer_field(scheme_col::dd),   integer_field(scheme_col::kk),
+                           text_field(scheme_col::gr1, 20), text_field(scheme_col::gr2, 20),
+                           text_field(scheme_col::gr3, 20), text_field(scheme_col::usl, 254)};
+const Fields file_columns{text_field(col::inn, 12), text_field(prik, 4),     text_field(nd, 12),     text_field(nk, 12),
+                          amount_field(gsum),       text_field(n_org_d, 50), text_field(n_org_k, 50)};
+
+const QString inn = u"9801000079"_s;
+
+Table lines_of_balance(const Context& context, const Table& scheme, const Lines& file) {
+    const Table postings = balance_postings(Postings(table_of(file_columns, file)), inn, scheme);
+    return balance_from_postings(context, postings, scheme, u"templ730"_s);
+}
+
+TEST(InstitutionBalance, OpeningAndClosingBalancesLessTheSubtractedAccounts) {
+    StarterContext t;
+    // Fixed assets at their residual value; the payables for them.
+    const Table scheme = table_of(scheme_fields, {"10|010100000|010400000||1|-1|5|4|2|", "20|030234000|||-1|1|5|4|2|"});
+    const Table lines =
+        lines_of_balance(t.context, scheme,
+                         {
+                             "9801000079||410134000||1000",              // opening: equipment of the state task,
+                             "9801000079|||410434000|200",               // and its depreciation
+                             "9801000079|33|410134000|430234000|500",    // bought on credit
+                             "9801000079|33н|440120271|410434000|50",    // depreciated
+                             "9801000079|191|410134000|430234000|9000",  // reported under the budget's instruction
+                             "9801000023||410134000|430234000|7000",     // another organisation's
+                             "9801000079||101|||3",                      // off the balance
+                         });
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8], c[3], c[5], c[7], c[9]}),
+                ElementsAre("10|800|1250|0|0|0|0", "20|0|500|0|0|0|0"));
+}
+
+TEST(InstitutionBalance, CounterpartiesKeepTheNetOfTheirDebitsAndCreditsOnTheirSide) {
+    StarterContext t;
+    // Receivables on incomes, and the same account's credit balances among the liabilities.
+    const Table scheme =
+        table_of(scheme_fields, {"30|020500000||020500000 д|1|-1||4||", "40|020500000||020500000 к|-1|1||4||"});
+    const Table lines =
+        lines_of_balance(t.context, scheme,
+                         {
+                             "9801000079||420531560|440110131|100|Альфа|", "9801000079||420111510|420531660|30||Альфа",
+                             "9801000079||420531560|440110131|30|Бета|", "9801000079||420111510|420531660|100||Бета",
+                             "9801000079||420531560|440110131|50|Гамма|", "9801000079||420111510|420531660|50||Гамма",
+                             "9801000079||420531000||15|Дельта|",  // opening debit balance
+                         });
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[4], c[8]}), ElementsAre("30|15|85", "40|0|70"));
+}
+
+}  // namespace
+}  // namespace zelmina
