@@ -113,13 +113,14 @@ bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const T
 
     context.folder().transact([&](Transaction& change) {
         if (!context.folder().has(data_mdk)) change.create(data_mdk, empty_stamps());
-        change.erase(data_mdk,
-                     {.columns = {col::month_n}, .where = std::not_fn(equals(col::month_n, context.ReportMonth()))});
+        change.erase(data_mdk, {.month = context.ReportMonth(), .other_months = true});
 
-        const Lookup fresh(stamps, key), fresh_inns(stamps, {col::inn});
+        const Lookup fresh(stamps, key);
         // The table has a stamp for each organisation and form: the INN alone is tested, and the rest of the key in
         // the few rows of the same INN.
-        const auto may_be_stamped_again = [&](ConstRow row) { return fresh_inns.contains(row.key({col::inn})); };
+        QSet<QString> fresh_inns;
+        for (ConstRow stamp : stamps) fresh_inns.insert(stamp[col::inn]);
+        const auto may_be_stamped_again = [&](ConstRow row) { return fresh_inns.contains(row[col::inn]); };
         change.update(data_mdk, {.where = may_be_stamped_again, .tested = {col::inn}}, [&](Row row) {
             const Key stamped = row.key(key);
             const auto found = fresh.find(stamped);

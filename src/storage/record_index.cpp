@@ -16,13 +16,14 @@ Owner OwnerColumns::of(Record record, const char* bytes) const {
 
 SelectedOwners::SelectedOwners(const Selection& selection) {
     if (selection.month) month_ = Decimal(*selection.month);
+    other_months_ = selection.other_months;
     if (!selection.organisations) return;
     organisations_.emplace(selection.organisations->begin(), selection.organisations->end());
     std::ranges::sort(*organisations_);
 }
 
 bool SelectedOwners::contains(const Owner& owner) const {
-    if (month_ && owner.month != month_) return false;
+    if (month_ && (owner.month != month_) != other_months_) return false;
     return !organisations_ || (owner.organisation && std::ranges::binary_search(*organisations_, *owner.organisation));
 }
 
@@ -45,7 +46,7 @@ void RecordIndex::place(Record record, std::set<Record>& group) {
 Records RecordIndex::find(const Selection& selection) const {
     Records found;
     const auto take = [&](const auto& group) {
-        if (selection.month && group.first.month != Decimal(*selection.month)) return;
+        if (selection.month && (group.first.month != Decimal(*selection.month)) != selection.other_months) return;
         found.insert(found.end(), group.second.begin(), group.second.end());
     };
     if (selection.organisations) {

@@ -38,6 +38,7 @@ public:
 
 private:
     std::optional<Decimal> month_;
+    bool other_months_ = false;
     std::optional<std::vector<Decimal>> organisations_;  // ascending
 };
 

@@ -18,6 +18,8 @@ struct Selection {
     // By `org_id` and `month_n`. In a year folder these are found without scanning the table.
     std::optional<std::vector<int>> organisations = {};
     std::optional<int> month = {};
+    // With `month`: the records of every other month instead, those without one among them.
+    bool other_months = false;
 
     // Sees the chosen columns. The row lasts only for the call.
     RowTest where = {};

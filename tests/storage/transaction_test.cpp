@@ -14,11 +14,13 @@ TEST_F(Transactions, ReplaceReusesRecordsAndKeepsTheOrderOfRows) {
         Lines rows;
         const char* table;
     } steps[] = {
+        {{.month = 3, .other_months = true}, {"1|6|d|0|"}, "abcd"},
         {month_of(1, 3), {"1|3|e|0|"}, "eb(c)d"},
         {month_of(1, 6), {"1|6|f|0|", "1|6|g|0|", "1|6|h|0|"}, "ebfgh"},
         {{.organisations = {{1}}, .month = 6, .where = equals(col::kod, "g")}, {}, "ebf(g)h"},
         {{.organisations = std::vector<int>{}}, {}, "ebf(g)h"},
         {{.month = 3}, {"3|3|i|0|"}, "i(b)f(g)h"},
+        {{.month = 6, .other_months = true}, {}, "(i)(b)f(g)h"},
         {{.with_deleted = true}, {"1|3|j|0|", "1|3|k|0|", "1|3|l|0|", "1|3|m|0|", "2|3|n|0|", "1|3|o|0|"}, "jklmno"},
     };
     for (const auto& step : steps) {
