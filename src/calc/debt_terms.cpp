@@ -68,6 +68,19 @@ bool DebtAccounts::admits_beginning(QStringView account) const {
     return std::ranges::any_of(admitted_, [&](const QString& admitted) { return admitted.startsWith(beginning); });
 }
 
+QStringList drop_inadmissible(Table& rows, const DebtAccounts& accounts, QStringView vbd, const Columns& amounts) {
+    QStringList refused;
+    for (ConstRow row : rows) {
+        const QString account = vbd.toString() + row[col::kod].mid(1);
+        const bool has_amounts = std::ranges::any_of(
+            amounts, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
+        if (!accounts.admits(row[col::kod]) && has_amounts && !refused.contains(account)) refused << account;
+    }
+    refused.sort();
+    rows.erase_if([&](ConstRow row) { return !accounts.admits(row[col::kod]); });
+    return refused;
+}
+
 DebtCodes DebtCodes::of(const Table& part_lines, bool keeps_administrator) {
     return {.keeps_codes = part_lines.first(scheme_col::voc_bk).value_or(false),
             .keeps_administrator = keeps_administrator,

@@ -88,6 +88,10 @@ private:
     QSet<QString> admitted_, shown_;
 };
 
+// Leaves out the rows whose accounts the side does not admit, and gives those of them that had amounts, under the
+// digit of the kind of support, sorted, each once: the user is told of them.
+QStringList drop_inadmissible(Table& rows, const DebtAccounts& accounts, QStringView vbd, const Columns& amounts);
+
 // How the codes of the debts are shaped. The options come from the form's part of the scheme.
 struct DebtCodes {
     bool keeps_codes = true;          // voc_bk: without codes every row has section 0 and twenty "0"

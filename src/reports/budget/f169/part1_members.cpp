@@ -126,19 +126,10 @@ Table f_1691::exclusions() const {
 // Leaves out, and lists to the user, the rows of accounts that the side does not admit.
 void f_1691::keep_admitted(Table& rows, QStringView said_first) {
     const DebtSide side = DebtSide::of(side_of(*this), folder().read(u"templ30"));
-    const DebtAccounts accounts = DebtAccounts::of(folder(), side, vbd());
-    QStringList refused;
-    for (ConstRow row : rows) {
-        const QString account = vbd() + row[col::kod].mid(1);
-        const bool has_amounts = std::ranges::any_of(
-            debt_amounts, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-        if (!accounts.admits(row[col::kod]) && has_amounts && !refused.contains(account)) refused << account;
-    }
-    refused.sort();
+    const QStringList refused = drop_inadmissible(rows, DebtAccounts::of(folder(), side, vbd()), vbd(), debt_amounts);
     if (!refused.isEmpty()) {
         tell({said_first.toString() + side.word + " задолженности: " + refused.join(u','), "Внимание!", Icon::warning});
     }
-    rows.erase_if([&](ConstRow row) { return !accounts.admits(row[col::kod]); });
 }
 
 }  // namespace zelmina::f169

@@ -1,0 +1,75 @@
+// 0503368, the movement of the non-financial assets of the consolidated budget.
+
+#include "calc/settlements.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace settlement_col;
+
+constexpr IntColumn prasd{u"prasd"};
+constexpr TextColumn itog268{u"itog268"};
+constexpr AmountColumn ckor4{u"ckor4"}, ckor14{u"ckor14"};
+
+class Form368 : public ReportsTest {
+protected:
+    Form368() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.settings.qmembud.okato_bud = "12345000";
+        context.rebuild_forms();
+        // Lines 11 and 110 are told apart: neither takes the other's members.
+        put(u"templ368",
+            {col::rasdel, prasd, col::str_num, col::calc_mark, col::maska, col::itog[0], itog268, col::k_name},
+            {"1|1|10|T|999999999999|||Основные средства", "1|1|11|F|999999999999|10|011|Жилые помещения",
+             "1|1|110|F|999999999999|10|110|Нематериальные активы",
+             "1|1|51|F|99xxx99999x9||051|Амортизация жилых помещений"});
+    }
+
+    const Columns movement{col::rasdel, prasd, col::str_num, c[4], c[5], c[8], c[11], col::calc_mark};
+    const Columns shown{col::str_num, c[6],  c[13], c[20], ckor4, ckor14, c[10],
+                        c[11],        c[17], c[18], c[23], c[25], col::id};
+};
+
+TEST_F(Form368, TheLocalColumnsAreTheMembersListedLinesLessWhatTheyHandedEachOther) {
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F", "1|1|110|7|0|0|7|F", "1|1|51|20|0|3|23|F"});
+    store(u"g_268", library, movement, {"1|1|11|50|20|5|65|F"});
+    store(u"g_268", outsider, movement, {"1|1|11|1000|1000|1000|1000|F"});  // krn "0"
+    store(u"g_268", chief, movement, {"1|1|11|9999|0|0|9999|F"});           // its own report never counts
+
+    put(u"templ25", {col::str_num, col::chet, z_368}, {"30|140110189|140110189"});
+    const Columns settlement{f_chet, col::chet, korrch, vidb, okato, debit, credit, i168};
+    store(u"m_125", school, settlement,
+          {"140110189|140110189|110131310|05|12345|5|20|F",
+           // the depreciation has no receipts: what is excluded from them goes to the disposals, with its sign
+           "140110189|140110189|110411000|10|12345678|0|4|F",
+           // the user keeps it out, a budget of another level, another territory, no territory
+           "140110189|140110189|110131310|05|12345|1000|1000|T", "140110189|140110189|110131310|04|12345|1000|1000|F",
+           "140110189|140110189|110131310|05|54321|1000|1000|F", "140110189|140110189|110131310|05||1000|1000|F"});
+
+    const auto report = open("0503368", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("10|157|50|15|-20|-5|30|20|10|5|177|177|2", "11|150|50|15|-20|-5|30|20|10|5|170|170|2",
+                            "51|20|0|3|0|4|0|0|7|-4|27|27|24", "110|7|0|0|0|0|0|0|0|0|7|7|0"));
+    // Nothing is taken from the subject's budget or the fund: the consolidated columns are the local ones.
+    EXPECT_THAT(lines_of(details_of(*report), {c[3], c[5], c[7], c[8], c[15], c[22]}).front(), "150|0|0|30|10|170");
+}
+
+TEST_F(Form368, OnlyTheBudgetOfAFinancialBodyOrOfBudgetsConsolidates) {
+    store(u"g_268", school, movement, {"1|1|11|100|30|10|120|F"});
+    const auto own = open("0503368", school);
+    own->calculate();
+    EXPECT_TRUE(own->rows().empty());
+
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
+    context.rebuild_forms();
+    const auto administrator = open("0503368", chief);
+    administrator->calculate();
+    EXPECT_TRUE(administrator->rows().empty());
+}
+
+}  // namespace
+}  // namespace zelmina

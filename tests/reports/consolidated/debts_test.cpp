@@ -1,0 +1,112 @@
+// 0503369 part 1, the receivables and payables of the consolidated budget.
+
+#include "calc/debt_terms.h"
+#include "calc/scheme_options.h"
+#include "calc/settlements.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+using namespace settlement_col;
+
+constexpr AmountColumn f_1250{u"f_1250"}, f_125{u"f_125"};
+const QString zeros(20, u'0');
+
+class Form369 : public ReportsTest {
+protected:
+    Form369() {
+        context.settings.qmembud.okato_bud = "12345000";
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"11|7700000001|БД", "14|901|БД"});
+        last_year_.put(u"membud", {TextColumn(u"okato_bud")}, {"12345000"});
+    }
+
+    void keep_last_december(const Lines& lines) {
+        last_year_.put(u"m_125", {col::org_id, col::month_n, col::chet, vidb, okato, debit, credit}, lines);
+    }
+
+    const Columns member{dk, rasdeln, col::kod, kodbk, rasdell, c2, c4, c9, c11, col::calc_mark};
+    const Columns settlement{f_chet, col::chet, korrch, col::kod, vidb, okato, debit, credit};
+    const Columns shown{col::kod, col::c[2], col::c[3], col::c[4], col::c[5], f_1250, f_125};
+
+private:
+    StarterContext last_year_;
+};
+
+TEST_F(Form369, TheMembersDebtsOfTheSideLessWhatTheyOweEachOther) {
+    // Two КОСГУ of one account become one line; a member left out of other consolidations still counts here.
+    store(u"g_169", school, member,
+          {"д|1|120621560||2|100|10|150|20|F", "д|1|120621660||2|50|0|30|0|F", "д|1|120621000||2|999|0|999|0|T",
+           "к|1|130211000||2|1|0|1|0|F"});
+    store(u"g_169", library, member, {"д|1|120551000||1|300|0|400|0|F"});
+    store(u"g_169", outsider, member, {"д|1|120621000||2|7|0|7|0|F"});
+    store(u"g_169", chief, member, {"д|1|120621000||2|5000|0|5000|0|F"});
+
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369},
+        {"110|120551000|1|-120551000", "140|120651000|2|-120651000"});
+    store(u"m_125", school, settlement,
+          {"120551000|120551000||10000000000000000150|10|12345|80|0",
+           // nobody reports 206 51: its exclusion is a line of its own
+           "120651000|120651000||00000000000000000251|05|12345678|25|0",
+           // a budget of another level, or of another territory
+           "120551000|120551000||10000000000000000150|04|12345|1000|0",
+           "120551000|120551000||10000000000000000150|10|54321|1000|0"});
+    keep_last_december({"11|12|120551000|10|12345|60|0", "14|12|120551000|10|12345|1000|0"});
+
+    const auto report = open("0503369.1_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("Всего задолженности|397|10|482|20|-60|-105", "120551000|240|0|320|0|-60|-80",
+                            "Итого по коду счета: 1205|240|0|320|0|-60|-80", "120621000|157|10|187|20|0|0",
+                            "120651000|0|0|-25|0|0|-25", "Итого по коду счета: 1206|157|10|162|20|0|-25"));
+    const Table turned = report->rows().filter(equals(col::kod, QString("120651000")));
+    EXPECT_EQ(cell_marks(turned.front()), "49");
+    // Without codes in the scheme every line has twenty zeros, the totals none.
+    EXPECT_FALSE(
+        std::as_const(report->rows()).any([&](ConstRow row) { return !row[kodbk].isEmpty() && row[kodbk] != zeros; }));
+}
+
+TEST_F(Form369, AnExclusionWithACodeThatNoMemberHasIsToldAndEveryConditionIsApplied) {
+    put(u"templ369", {col::rasdel, rasdeln, scheme_col::kol_zn, scheme_col::voc_bk, scheme_col::voc_adm},
+        {"1|1|17|T|T", "2|1|17|T|T"});
+    store(u"g_169", school, member,
+          {"д|1|120551000|90100000000000000150|1|300|0|400|0|F", "д|1|120621000|90101130000000000244|2|10|0|10|0|F"});
+    // Each account keeps only its settlements with a correspondent КОСГУ 999, and none has one.
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, z_369},
+        {"110|120551000|1|-120551000", "120|120621000|2|-120621000*999", "130|120651000|2|-120651000*999"});
+    store(u"m_125", library, settlement,
+          {"120551000|120551000||90100000000000000151|10|12345|80|0",
+           "120621000|120621000|130211000|90101130000000000244|10|12345|5|0",
+           "120651000|120651000|130211000|90101130000000000251|10|12345|7|0"});
+
+    const auto report = open("0503369.1_д", chief);
+    const Outcome outcome = report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown),
+                ElementsAre("120551000|300|0|400|0|0|0", "120621000|10|0|10|0|0|0"));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_THAT(outcome.messages[0].text.toStdString(), testing::HasSubstr("120551000 90100000000000000151"));
+}
+
+TEST_F(Form369, AccountsThatTheSideDoesNotAdmitAreToldAndLeftOut) {
+    store(u"g_169", school, member, {"к|1|120621000||2|10|0|10|0|F", "к|1|130211000||2|20|0|30|0|F"});
+    const auto report = open("0503369.1_к", chief);
+    const Outcome outcome = report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), shown), ElementsAre("130211000|20|0|30|0|0|0"));
+    ASSERT_EQ(outcome.messages.size(), 1u);
+    EXPECT_EQ(outcome.messages[0].text,
+              "В расчет отчета не будут включены счета, недопустимые для кредиторской задолженности: 120621000");
+}
+
+TEST_F(Form369, SavingOneSideLeavesTheOtherAlone) {
+    store(u"g_369", chief, {dk, rasdeln, col::kod, col::c[2]}, {"д|1|120621000|10", "к|1|130211000|20"});
+    const auto report = open("0503369.1_к", chief);
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_369", chief).filter(equals(dk, QString("д"))), {col::kod, col::c[2]}),
+                ElementsAre("120621000|10"));
+}
+
+}  // namespace
+}  // namespace zelmina
