@@ -1,12 +1,12 @@
 // 0503169 part 2: the overdue receivables or payables of part 1, one debtor or creditor at a time, with the month
 // in which each arose, the month due, the reason and its explanation.
 
+#include "reports/budget/f169/part2.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "calc/month_year.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
-#include "reports/budget/f169/f169.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -39,36 +39,13 @@ Key line_order(ConstRow row) {
             month_year_order(row[due]), row[party_inn]};
 }
 
-class f_1692 : public creport, public ExchangeHooks {
-public:
-    using creport::creport;
+}  // namespace
 
-    Printout print_proc(const Table& shown) const override;
-    KeysystemsSteps keysystems_steps() override;
-
-private:
-    FormDescription describe() const override;
-    Table itog_click(Table rows, const Totals&) override;
-    Calculation from_members() override;
-    Calculation from_postings() override;
-    void new_templ() override { take(from_postings()); }
-    void open_voc(const std::optional<CodeCell>& cell) override;
-    Table import_rows(Table rows, const ImportOptions&) override;
-
-    Table part() const { return part_lines(scheme(), 2); }
-    bool keeps_codes(int section) const {
-        return part().first(scheme_col::voc_bk, equals(col::rasdel, section)).value_or(false);
-    }
-    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), part()); }
-    bool is_chief_administrator() const {
-        return organisation().inn.trimmed() == context().kppp() &&
-               one_of(context().OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator);
-    }
-    void shape_codes(Table& rows) const;
-    CodePicker picker(const ColumnName& column) const;
-};
+namespace {
 
 const ReportClass<f_1692> registered("f_1692");
+
+}  // namespace
 
 FormDescription f_1692::describe() const {
     const auto is_entered = [](ConstRow row) { return is_detail(row); };
@@ -385,5 +362,4 @@ KeysystemsSteps f_1692::keysystems_steps() {
     });
 }
 
-}  // namespace
 }  // namespace zelmina::f169

@@ -1,0 +1,43 @@
+#pragma once
+
+// 0503169 part 2: the overdue debts of one side, one debtor or creditor at a time. The consolidated 0503369 of a
+// budget shows its members' in the same way.
+
+#include "app/organisation_types.h"
+#include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f169/f169.h"
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina::f169 {
+
+class f_1692 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+    KeysystemsSteps keysystems_steps() override;
+
+protected:
+    FormDescription describe() const override;
+    Table itog_click(Table rows, const Totals&) override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    void new_templ() override { take(from_postings()); }
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    Table import_rows(Table rows, const ImportOptions&) override;
+
+    Table part() const { return part_lines(scheme(), 2); }
+    bool keeps_codes(int section) const {
+        return part().first(scheme_col::voc_bk, equals(col::rasdel, section)).value_or(false);
+    }
+    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), part()); }
+    bool is_chief_administrator() const {
+        return organisation().inn.trimmed() == context().kppp() &&
+               one_of(context().OrgType(), OrganisationType::administrator, OrganisationType::chief_administrator);
+    }
+    void shape_codes(Table& rows) const;
+    CodePicker picker(const ColumnName& column) const;
+};
+
+}  // namespace zelmina::f169

@@ -1,0 +1,56 @@
+// 0503369 part 2, the overdue debts of the consolidated budget. No node of the tree opens it: it is tested under a
+// form-list row of its own.
+
+#include "calc/debt_terms.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+
+constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, reason{u"c7"};
+
+class Form3692 : public ReportsTest {
+protected:
+    Form3692() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.rebuild_forms();
+    }
+
+    std::unique_ptr<creport> open_overdue(int org_id) {
+        FormRow row = context.forms().at(u"0503369.1_д");
+        row.form_num = "0503369.2_д";
+        row.param_str = "g2_369";
+        row.repcust = "k_3692";
+        auto report = make_report(context, row, {org_id, context.ReportMonth(), Caller::window});
+        report->load();
+        return report;
+    }
+
+    const Columns member{dk,    rasdeln, col::kod,  kodbk,  rasdell,       col::c[2],
+                         arose, due,     party_inn, reason, col::calc_mark};
+};
+
+TEST_F(Form3692, TheMembersOverdueDebtsOfTheSideByAccountDatesAndDebtor) {
+    store(u"g2_169", school, member,
+          {"д|2|120621244||2|30|012025|062025|7700000055|01|F", "д|2|120621246||2|20|012025|062025|7700000055|02|F",
+           "д|2|120621244||2|5|022025|062025|7700000055|01|F", "к|2|130211000||2|900|012025|062025|7700000055|01|F",
+           "д|2|120621000||2|55|||||T"});
+    store(u"g2_169", library, member, {"д|2|120621244||2|10|012025|062025|7700000055|01|F"});
+    store(u"g2_169", outsider, member, {"д|2|120621244||2|1000|012025|062025|7700000055|01|F"});  // krn "0"
+    store(u"g2_169", chief, member, {"д|2|120621244||2|5000|012025|062025|7700000055|01|F"});
+
+    const auto report = open_overdue(chief);
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, col::c[2], arose, col::org_id}),
+                ElementsAre("120621000|60|012025|4", "120621000|5|022025|4"));
+
+    const auto other = open_overdue(school);
+    other->calculate();
+    EXPECT_TRUE(other->rows().empty());
+}
+
+}  // namespace
+}  // namespace zelmina
