@@ -13,7 +13,7 @@
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
-#include "reports/engine/exchange_hooks.h"
+#include "reports/budget/f171/f171.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -37,7 +37,7 @@ const QString group_caption = "Итого по коду счета: ";
 
 constexpr ErrorDigit lacks_issuer{1}, lacks_code{2};
 
-bool has_code(ConstRow row) {
+bool has_budget_code(ConstRow row) {
     return !row[col::kod].trimmed().isEmpty();
 }
 bool counts(ConstRow row) {
@@ -47,32 +47,17 @@ QString three_digits(ConstRow row) {
     return slice(row[col::chet], 2, 3);
 }
 
-class f_171 : public creport, public ExchangeHooks {
-public:
-    using creport::creport;
+}  // namespace
 
-    KeysystemsSteps keysystems_steps() override;
-
-private:
-    FormDescription describe() const override;
-    Calculation from_members() override;
-    Calculation from_postings() override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { newstr(std::nullopt, {}); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
-    Table import_rows(Table rows, const ImportOptions& options) override;
-
-    int kept(int section) const;
-    QString administrator() const;
-    QString with_own_administrator(const QString& code) const;
-    bool is_consolidating() const { return consolidates(context(), organisation(), Consolidator::either); }
-    RowTest incomplete() const;
-    CodePicker account_picker() const;
-    CodePicker kind_picker() const;
-    CodePicker code_picker() const;
-};
+namespace {
 
 const ReportClass<f_171> registered("f_171");
+
+}  // namespace
+
+bool f_171::is_consolidating() const {
+    return consolidates(context(), organisation(), Consolidator::either);
+}
 
 int f_171::kept(int section) const {
     const CodeLengths lengths(scheme(), col::rasdel);
@@ -127,7 +112,7 @@ FormDescription f_171::describe() const {
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true, .listed_only = true},
-                    .rows = [](ConstRow row) { return counts(row) && has_code(row); }},
+                    .rows = [](ConstRow row) { return counts(row) && has_budget_code(row); }},
         .saving = {.kont_save = incomplete(),
                    .refusal = {refusal, "Прерывание"},
                    .soer = "(ош.Граф)",
@@ -151,13 +136,14 @@ Table f_171::itog_click(Table rows, const Totals& totals) {
     const bool takes_kppp = option(scheme_col::voc_adm) && option(scheme_col::voc_adm1) && !kppp.isEmpty();
     for (Row row : rows) {
         if (totals.entry() && row[col::kod].trimmed().size() == 20) row[col::chet] = overlay(row[col::chet], 1, vbd());
-        if (takes_kppp && is_detail(row) && has_code(row)) row[col::kod] = with_administrator(row[col::kod], kppp);
+        if (takes_kppp && is_detail(row) && has_budget_code(row))
+            row[col::kod] = with_administrator(row[col::kod], kppp);
     }
     Table lines = rows.filter([](ConstRow row) { return is_detail(row) && row[col::rasdel] != 0; })
                       .sum_by(Columns{col::org_id} + investment_key);
     for (Row line : lines) line[col::str_num] = line[col::chet].trimmed().toInt();
 
-    const Table coded = lines.sorted_by(description().candkey).filter(has_code);
+    const Table coded = lines.sorted_by(description().candkey).filter(has_budget_code);
     for (const Table& group : coded.group_by([](ConstRow row) {
              return Key{row[col::org_id], slice(row[col::chet], 1, 5)};
          })) {
@@ -344,7 +330,7 @@ Table f_171::import_rows(Table rows, const ImportOptions& options) {
         }
         if (options.source == ImportSource::keysystems) {
             if (const auto kind = kind_of(row, col::kod, kind_code)) row[kind_name] = (*kind)[col::k_name];
-            if (is_detail(row) && has_code(row)) {
+            if (is_detail(row) && has_budget_code(row)) {
                 const QString kppp = context().kppp();
                 const bool takes_kppp = option(scheme_col::voc_adm) && option(scheme_col::voc_adm1) && !kppp.isEmpty();
                 row[col::kod] = (takes_kppp ? kppp : QString("000")) + row[col::kod].trimmed();
@@ -366,5 +352,4 @@ KeysystemsSteps f_171::keysystems_steps() {
              }}};
 }
 
-}  // namespace
 }  // namespace zelmina

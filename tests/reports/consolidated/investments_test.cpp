@@ -1,0 +1,54 @@
+// 0503371, the financial investments of the consolidated budget.
+
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"};
+
+class Form371 : public ReportsTest {
+protected:
+    Form371() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.rebuild_forms();
+    }
+
+    const Columns member{col::rasdel, col::chet, col::kod, c[2], kind_name, kind_code, col::calc_mark};
+    const Columns shown{col::rasdel, col::chet, col::kod, c[2], kind_code, col::str_num, col::id};
+};
+
+TEST_F(Form371, TheMembersInvestmentsBySyntheticAccountCodeAndKind) {
+    store(u"g_171", school, member,
+          {"2|120431530|90107020000000000530|100|Акции|01|F", "2|120431530|90107020000000000530|0|Акции|02|F",
+           "8|120430000|Итого по коду счета:|100|||T"});
+    store(u"g_171", library, member, {"2|120431540|90107020000000000540|50|Акции|01|F"});
+    store(u"g_171", outsider, member, {"3|121531000|90101060000000000540|10|Доли|03|F"});  // krn "0" counts here
+    store(u"g_171", chief, member, {"2|120431530|90107020000000000530|5000|Акции|01|F"});
+
+    const auto report = open("0503371", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("2|120431000|00000000000000000000|150|01|120431000|0",
+                            "8|120430000|Итого по коду счета:|150||120431000|0",
+                            "3|121531000|00000000000000000000|10|03|121531000|0",
+                            "8|121530000|Итого по коду счета:|10||121531000|0", "9|Всего||160||888888888|0"));
+}
+
+TEST_F(Form371, KeptCodesAreCutByTheirGroupAndAnInvestmentWithoutOneIsRed) {
+    set_scheme_options(u"templ371", "voc_bk");
+    set_option(u"templ371", IntColumn(u"kol_zn"), 4, equals(col::rasdel, 2));
+    store(u"g_171", school, member,
+          {"2|120431530|90107020000000000530|100|Акции|01|F", "2|120431530|90107029900000000530|20|Акции|01|F",
+           "2|120431530||7|Акции|01|F"});
+    const auto report = open("0503371", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, c[2], col::id}),
+                ElementsAre("00000000000000000000|7|1", "00007020000000000000|120|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
