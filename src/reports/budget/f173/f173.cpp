@@ -1,11 +1,11 @@
 // 0503173, the changes of the balance's currency: each line of the balance at the end of last year and at the start
 // of this one, and the change by its reasons.
 
+#include "reports/budget/f173/f173.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/totals/link_totals.h"
-#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
@@ -47,26 +47,13 @@ PrintSheet sheet(QStringView side) {
                         {c[9], "Сумма изменений|по кодам причин|06"}}};
 }
 
-class f_173 : public creport, public ExchangeHooks {
-public:
-    using creport::creport;
+}  // namespace
 
-    Printout print_proc(const Table& shown) const override;
-
-private:
-    FormDescription describe() const override;
-    Calculation from_postings() override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override;
-    Table import_rows(Table rows, const ImportOptions& options) override;
-
-    // The balance lines with this year's opening balance in column 2 and last year's closing in column 1.
-    Table balance_lines() const;
-    // The digit of the kind of support of a row's organisation.
-    QString kind_of(int org_id, const Organisations& directory, const SupportKinds& kinds) const;
-};
+namespace {
 
 const ReportClass<f_173> registered("f_173");
+
+}  // namespace
 
 FormDescription f_173::describe() const {
     FormDescription form{
@@ -99,6 +86,12 @@ QString f_173::kind_of(int org_id, const Organisations& directory, const Support
     if (org_id == 0 || org_id == this->org_id()) return vbd();
     const Organisation* organisation = directory.find(org_id);
     return organisation ? kinds.vbd(organisation->plat_mark) : vbd();
+}
+
+QChar f_173::mask_letter(const QString& mask, int org_id, const Organisations& directory,
+                         const SupportKinds& kinds) const {
+    const bool temporary = kind_of(org_id, directory, kinds) == digit_of(Funding::temporary_disposal);
+    return mask.size() > (temporary ? 1 : 0) ? mask[temporary ? 1 : 0] : QChar(u'9');
 }
 
 Table f_173::balance_lines() const {
@@ -186,9 +179,7 @@ Table f_173::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, section_lines(), org_id());
     // The first letter of the scheme's mask governs every kind of support but temporary disposal, the second that.
     for (Row line : lines) {
-        const QString mask = line[col::maska];
-        const bool temporary = kind_of(line[col::org_id], directory, kinds) == digit_of(Funding::temporary_disposal);
-        const QChar letter = mask.size() > (temporary ? 1 : 0) ? mask[temporary ? 1 : 0] : QChar(u'9');
+        const QChar letter = mask_letter(line[col::maska], line[col::org_id], directory, kinds);
         line[col::maska] = QString(int(amounts.size()), letter);
     }
     total_by_links(lines, {.amounts = amounts});
@@ -244,5 +235,4 @@ Printout f_173::print_proc(const Table& shown) const {
     return printout;
 }
 
-}  // namespace
 }  // namespace zelmina

@@ -6,7 +6,7 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
-#include "reports/engine/exchange_hooks.h"
+#include "reports/budget/f173/f173.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -54,30 +54,13 @@ QString code_key(const QString& code) {
     return code.left(4).trimmed();
 }
 
-class f_1732 : public creport, public ExchangeHooks {
-public:
-    using creport::creport;
+}  // namespace
 
-    Printout print_proc(const Table& shown) const override;
-    KeysystemsSteps keysystems_steps() override;
-
-private:
-    FormDescription describe() const override;
-    Calculation from_postings() override;
-    Calculation from_members() override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { take(calculateform()); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
-    Table import_rows(Table rows, const ImportOptions& options) override;
-
-    std::set<QString> reason_codes() const;
-    // Adds the total row of each section that has amounts.
-    void add_total_rows(Table& rows) const;
-    // A text written "01 // reason" is parted into its code and its reason, where the code is one of the classifier.
-    void split_reasons(Table& rows, const std::set<QString>& codes) const;
-};
+namespace {
 
 const ReportClass<f_1732> registered("f_1732");
+
+}  // namespace
 
 std::optional<PickOffer> reasons_offered(std::optional<ConstRow> current, bool replaces) {
     if (!current || !replaces || (*current)[col::calc_mark]) return std::nullopt;
@@ -148,7 +131,7 @@ void f_1732::add_total_rows(Table& rows) const {
 Calculation f_1732::from_postings() {
     const Lookup flagged(section_lines().filter([](ConstRow line) { return line.value(voc_173_2) == Value(true); }),
                          {col::str_num});
-    Table changes = folder().read(u"g_173", {.organisations = {{org_id()}}, .month = month()});
+    Table changes = first_part_rows();
     changes.erase_if([&](ConstRow row) {
         return row[col::c[4]].is_zero() || !flagged.contains({row[col::str_num]}) || is_section_account(row);
     });
@@ -163,18 +146,21 @@ Calculation f_1732::from_postings() {
         entry[amount] = group.sum(col::c[4]);
     }
     if (entries.empty()) {
-        // The "x" of "данныx" is the Latin letter, as the message has always been written.
-        tell({"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"});
+        tell(nothing_to_explain());
         return Calculation::failure();
     }
     add_total_rows(entries);
     return Calculation::of(own_form(entries).sorted_by(order));
 }
 
+Table f_1732::first_part_rows() const {
+    return folder().read(u"g_173", {.organisations = {{org_id()}}, .month = month()});
+}
+
 Calculation f_1732::from_members() {
     Table entries = summed(members_rows());
     if (entries.empty()) {
-        tell({"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"});
+        tell(nothing_to_explain());
         return Calculation::failure();
     }
     add_total_rows(entries);
@@ -328,5 +314,4 @@ KeysystemsSteps f_1732::keysystems_steps() {
              }}};
 }
 
-}  // namespace
 }  // namespace zelmina

@@ -1,0 +1,64 @@
+#pragma once
+
+// 0503173, the changes of the balance's currency, and the reasons of those booked under reason 01. The consolidated
+// 0503373 of a budget shows them by the kind of the members' budgets in the same way.
+
+#include <set>
+
+#include "app/organisations.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina {
+
+class f_173 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+
+protected:
+    FormDescription describe() const override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    // The balance lines with this year's opening balance in column 2 and last year's closing in column 1.
+    Table balance_lines() const;
+    // The digit of the kind of support of a row's organisation.
+    QString kind_of(int org_id, const Organisations& directory, const SupportKinds& kinds) const;
+    // The letter of the scheme's mask that blocks, or not, all the amounts of a line of that organisation.
+    virtual QChar mask_letter(const QString& mask, int org_id, const Organisations& directory,
+                              const SupportKinds& kinds) const;
+};
+
+class f_1732 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+    KeysystemsSteps keysystems_steps() override;
+
+protected:
+    FormDescription describe() const override;
+    Calculation from_postings() override;
+    Calculation from_members() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { take(calculateform()); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    // The rows of part 1 whose changes under reason 01 are explained, and what is said when there are none.
+    virtual Table first_part_rows() const;
+    // The "x" of "данныx" is the Latin letter, as the message has always been written.
+    virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
+
+    std::set<QString> reason_codes() const;
+    // Adds the total row of each section that has amounts.
+    void add_total_rows(Table& rows) const;
+    // A text written "01 // reason" is parted into its code and its reason, where the code is one of the classifier.
+    void split_reasons(Table& rows, const std::set<QString>& codes) const;
+};
+
+}  // namespace zelmina

@@ -1,0 +1,81 @@
+// 0503373, the changes of the balance's currency of the consolidated budget by the kind of the members' budgets.
+
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn tip{u"tip"}, oktmo{u"c4"};
+constexpr FlagColumn voc_kons{u"voc_kons"};
+
+class Form373 : public ReportsTest {
+protected:
+    Form373() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+        // The school's budget is a municipal district's (the level row 3), the library's an urban settlement's.
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), IntColumn(u"sv_id")},
+            {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|3", "4|901|БД|0|0"});
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"14|901|БД"});
+        context.rebuild_forms();
+    }
+
+    StarterContext last_year_;
+    const Columns part_one{col::rasdel, col::str_num, c[1], c[2], c[3], c[4], c[5], col::calc_mark};
+};
+
+TEST_F(Form373, TheBalancesOfTheKindsBudgetsAndTheChangesOfItsMembers) {
+    store(u"k_320", chief, {col::str_num, col::chet, c[12], c[13]}, {"10|010100000|1000|70", "20|010400000|300|0"});
+    last_year_.put(u"k_320", {col::org_id, col::month_n, col::str_num, col::chet, c[25]},
+                   {"14|12|10|010100000|900", "14|12|20|010400000|280", "14|11|10|010100000|5"});
+    store(u"g_173", school, part_one, {"1|10|0|0|100|60|40|F", "1|20|0|0|20|20|0|F"});
+    store(u"g_173", library, part_one, {"1|10|0|0|7|7|0|F"});   // an urban settlement's
+    store(u"g_173", outsider, part_one, {"1|10|0|0|9|9|0|F"});  // krn "0"
+
+    const auto report = open("0503373_105", chief);
+    report->calculate();
+    const Table lines =
+        report->rows().filter([](ConstRow row) { return one_of(int(row[col::str_num]), 10, 20, 30, 190); });
+    EXPECT_THAT(lines_of(lines, {col::str_num, c[1], c[2], c[3], c[4], c[5], col::id}),
+                ElementsAre("10|900|1000|100|60|40|0", "20|280|300|20|20|0|0", "30|620|700|80|40|40|0",
+                            "190|620|700|80|40|40|0"));
+    EXPECT_FALSE(std::as_const(report->rows()).any([](ConstRow row) { return row[tip] != "05"; }));
+}
+
+TEST_F(Form373, FromTheSumOfTheFormsTheCityDistrictTakesOnlyItsOwn) {
+    set_scheme_options(u"templ73", "voc_kons");
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), IntColumn(u"sv_id")},
+        {"1|7700000001|БД||2", "2|7700000002|БД||3", "4|901|БД||2"});
+    store(u"g_173", school, part_one, {"1|10|50|80|30|30|0|F"});
+    store(u"g_173", chief, part_one, {"1|10|500|800|300|300|0|F"});
+    store(u"g_173", library, part_one, {"1|10|5|8|3|3|0|F"});
+
+    const auto city = open("0503373_104", chief);
+    city->calculate();
+    EXPECT_THAT(lines_of(city->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3]}),
+                ElementsAre("500|800|300"));
+    const auto districts = open("0503373_105", chief);
+    districts->calculate();
+    EXPECT_THAT(lines_of(districts->rows().filter(equals(col::str_num, 10)), {c[1], c[2], c[3]}), ElementsAre("5|8|3"));
+}
+
+TEST_F(Form373, TheReasonsAreThoseOfTheOwnPartOneOfTheSameKind) {
+    const Columns saved{tip, col::rasdel, col::str_num, col::chet, c[3], c[4]};
+    store(u"g_373", chief, saved, {"05|1|10|010100000|100|60", "05|1|20|010400000|20|0", "13|1|10|010100000|500|500"});
+    const auto reasons = open("0503373_205", chief);
+    reasons->calculate();
+    EXPECT_THAT(lines_of(reasons->rows(), {col::chet, c[2], tip}),
+                // Nothing on the side of the liabilities: the assets' 60 is the deviation.
+                ElementsAre(" Счета актива баланса, итого|60|05", "010100000|60|05", " Отклонение|60|05"));
+
+    const auto nothing = open("0503373_210", chief);
+    const Outcome said = nothing->calculate();
+    ASSERT_EQ(said.messages.size(), 1u);
+    EXPECT_EQ(said.messages[0].text, "Расхождений по синтетическим счетам нет.");
+}
+
+}  // namespace
+}  // namespace zelmina
