@@ -1,0 +1,84 @@
+// 0503372, the consolidated information on the debt and on the credits granted.
+
+#include "calc/settlements.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace settlement_col;
+
+constexpr IntColumn rasdeln{u"rasdeln"};
+constexpr AmountColumn f_1250{u"f_1250"}, f_125{u"f_125"};
+constexpr TextColumn document{u"c3"}, kind_of_debt{u"c2"}, principal{u"c1"}, principal_code{u"c2"};
+
+class Form372 : public ReportsTest {
+protected:
+    Form372() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.settings.qmembud.okato_bud = "12345000";
+        context.rebuild_forms();
+        put(u"templ25", {col::str_num, col::chet, col::rasdel, z_3721, z_372},
+            {"190|120711000|3|120711000|", "220|130111000|3||-130111"});
+    }
+
+    const Columns settlement{f_chet, col::chet, korrch, vidb, okato, debit, credit};
+    const Columns balances{col::chet, c[2], c[3], f_1250, f_125, col::id};
+};
+
+TEST_F(Form372, TheCreditsAndTheDebtLessWhatTheMembersLentAndOweEachOther) {
+    const Columns member{rasdeln, col::rasdel, col::chet, c[2], c[3], col::calc_mark};
+    store(u"g_172", school, member, {"1|3|120711000|500|400|F", "2|3|130111000|1000|900|F", "1|9|Всего|500|400|T"});
+    store(u"g_172", library, member, {"1|2|120711000|100|100|F"});
+    store(u"m_125", school, settlement,
+          {"120711000|120711540||10|12345|100|0", "120711000|120711540|130405540|10|12345|30|10",
+           // the debt: a correspondent account of zeros is none
+           "130111000|130111710||10|12345|0|100", "130111000|130111710|000000000|10|12345|0|5",
+           "130111000|130111710|121002710|10|12345|10|30",
+           // another level, another territory
+           "120711000|120711540||04|12345|1000|0", "120711000|120711540||10|54321|1000|0"});
+    // Its settlements are not excluded, but its balances count.
+    store(u"m_125", outsider, settlement, {"120711000|120711540||10|12345|1000|0"});
+    store(u"g_172", outsider, member, {"1|3|120711000|7|7|F"});
+
+    const auto credits = open("0503372_1", chief);
+    credits->calculate();
+    EXPECT_THAT(lines_of(credits->rows(), balances),
+                ElementsAre("120711000|527|407|-80|-100|0", "Всего|527|407|0|0|0"));
+
+    const auto debt = open("0503372_2", chief);
+    debt->calculate();
+    EXPECT_THAT(lines_of(debt->rows(), balances), ElementsAre("130111000|915|795|-85|-105|0", "Всего|915|795|0|0|0"));
+}
+
+TEST_F(Form372, ADocumentsExclusionIsTakenOncePerMemberAndAccountAndSection3AgreesWithTheOthers) {
+    const Columns member{rasdeln, col::rasdel, col::chet, col::kod, kind_of_debt, document, c[5], c[6], col::calc_mark};
+    store(u"g3_172", school, member,
+          {"3|2|120711000|00001060502050000540|Кредит|1|300|200|F",
+           "3|2|120711000|00001060502050000540|Кредит|2|100|100|F"});
+    store(u"g3_172", library, member, {"3|3|130111000|00001030100050000710|Заем|7|10|10|F"});
+    store(u"m_125", school, settlement, {"120711000|120711540||10|12345|50|0"});
+    store(u"g_372", chief, {rasdeln, col::chet, c[2], c[3]}, {"1|120711000|350|250", "1|Всего|350|250"});
+
+    const auto report = open("0503372_3", chief);
+    report->calculate();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, document, c[5], c[6], f_1250, f_125, col::id}),
+                ElementsAre("120711000|1|250|150|-50|-50|0", "120711000|2|100|100|0|0|0", "130111000|7|10|10|0|0|23",
+                            "Всего||360|260|0|0|23"));
+}
+
+TEST_F(Form372, EachGuaranteeOfTheMembersIsItsOwnLine) {
+    const Columns guarantee{rasdeln, principal, principal_code, c[3], c[4], col::calc_mark};
+    store(u"g4_172", school, guarantee,
+          {"4|МУП «Водоканал»|9801000248|100|100|F", "4|МУП «Водоканал»|9801000248|50|0|F", "4||Всего|150|100|T"});
+    const auto report = open("0503372_4", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {principal, principal_code, c[3], c[4]}),
+                ElementsAre("МУП «Водоканал»||100|100", "МУП «Водоканал»||50|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
