@@ -1,6 +1,7 @@
 // 0503161, the number of subordinate budget recipients at the start and at the end of the period, with the reasons
 // of the changes. It is typed in; the budget's consolidating organisation adds up its recipients' forms.
 
+#include "reports/budget/f161/f161.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
@@ -41,22 +42,13 @@ CodePicker reason_picker() {
             .added = CodePicker::Added::none};
 }
 
-class f_161 : public creport {
-public:
-    using creport::creport;
+}  // namespace
 
-    // The form counts organisations.
-    Printout print_proc(const Table& shown) const override { return {.tables = {shown}, .texts = {{25, "единиц"}}}; }
-
-private:
-    FormDescription describe() const override;
-    Calculation from_members() override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& cell) override;
-};
+namespace {
 
 const ReportClass<f_161> registered("f_161");
+
+}  // namespace
 
 FormDescription f_161::describe() const {
     const bool of_budget_kind = organisation().plat_mark == SupportKinds(folder()).b_plat_mark();
@@ -125,5 +117,4 @@ void f_161::open_voc(const std::optional<CodeCell>& cell) {
     creport::open_voc(cell);
 }
 
-}  // namespace
 }  // namespace zelmina

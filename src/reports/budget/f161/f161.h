@@ -1,0 +1,24 @@
+#pragma once
+
+// 0503161, the number of subordinate budget recipients. The consolidated 0503361 of a budget counts in the same way.
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+class f_161 : public creport {
+public:
+    using creport::creport;
+
+    // The form counts organisations.
+    Printout print_proc(const Table& shown) const override { return {.tables = {shown}, .texts = {{25, "единиц"}}}; }
+
+protected:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
+};
+
+}  // namespace zelmina
