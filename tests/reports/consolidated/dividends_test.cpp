@@ -1,0 +1,50 @@
+// 0503374, the consolidated budget's income from the profit of unitary enterprises and from dividends.
+
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn okopf{u"okopf"};
+constexpr IntColumn kolich{u"kolich"};
+
+class Form374 : public ReportsTest {
+protected:
+    Form374() {
+        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+        context.settings.qmembud.kodb_bud = "901";
+        context.rebuild_forms();
+    }
+    const Columns payer{col::rasdel, col::str_num, okopf, col::kod, c[4], c[6], c[7], c[8], col::calc_mark};
+};
+
+TEST_F(Form374, TheMembersPayersByCodeAndLegalFormWithTheirNumber) {
+    // The administrator and the sub-kind are not kept: the two codes are one.
+    store(u"g_174", school, payer,
+          {"1|11|65|90111107014051000120|10|20|25|999|F", "2|21|12267|90111101050050000120|0|100|100|0|F",
+           "1|10|||10|20|25|5|T", "1|11|65|90111107014051000120|0|0|0|70|F"});
+    store(u"g_174", library, payer, {"1|11|65|90211107014052000120|5|10|10|5|F"});
+    store(u"g_174", outsider, payer, {"1|11|65|90111107014051000120|1000|0|0|1000|F"});  // krn "0"
+    store(u"g_174", chief, payer, {"1|11|65|90111107014051000120|7000|0|0|7000|F"});
+
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7], c[8]}),
+        ElementsAre("1|10|||2|15|30|35|10", "1|11|65|00011107014050000120|2|15|30|35|10", "2|20|||1|0|100|100|0",
+                    "2|21|12267|00011101050050000120|1|0|100|100|0", "3|30|||0|15|130|135|10"));
+}
+
+TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
+    store(u"g_374", chief, {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4]}, {"1|11|65||0|100"});
+    const auto report = open("0503374", chief);
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Не заполнен код БК, ОКОПФ или Количество");
+}
+
+}  // namespace
+}  // namespace zelmina
