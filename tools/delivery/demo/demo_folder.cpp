@@ -3,6 +3,7 @@
 #include "app/folder_paths.h"
 #include "app/settings.h"
 #include "delivery/demo/consolidated_budget.h"
+#include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
@@ -308,6 +309,7 @@ void write_demo(const QString& demo_folder, int year) {
         content_of(last_year, role).write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role);
+        add_members_notes(content, role.role, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

@@ -1,0 +1,191 @@
+#include "delivery/demo/consolidated_notes.h"
+
+#include "delivery/demo/municipality.h"
+#include "delivery/year_content.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+namespace {
+
+constexpr int december = 12;
+
+using Cells = std::initializer_list<std::pair<const char16_t*, Value>>;
+
+void save(Table& table, int org_id, Cells cells) {
+    const Row row = table.append();
+    row.set(col::org_id, org_id);
+    row.set(col::month_n, december);
+    row.set(col::str_num, 1);
+    for (const auto& [name, value] : cells) row.set(ColumnName(name), value);
+}
+
+const Settlement& rural = settlements[0];
+const Settlement& urban = settlements[1];
+
+// The administration hands the rural settlement a building of 120 000: its disposal there is the settlement's receipt.
+void assets(Table& g_268) {
+    const auto line = [&](int org_id, int number, qint64 start, qint64 in, qint64 out, bool total = false) {
+        save(g_268, org_id,
+             {{u"rasdel", 1},
+              {u"prasd", 1},
+              {u"str_num", number},
+              {u"c4", start},
+              {u"c5", in},
+              {u"c8", out},
+              {u"c11", start + in - out},
+              {u"calc_mark", total}});
+    };
+    line(administration.id, 12, 5'000'000, 300'000, 120'000);
+    line(administration.id, 14, 800'000, 150'000, 50'000);
+    line(administration.id, 10, 5'800'000, 450'000, 170'000, true);
+    line(administration.id, 52, 1'200'000, 0, 180'000);
+    line(rural.id, 12, 900'000, 120'000, 0);
+    line(rural.id, 10, 900'000, 120'000, 0, true);
+    line(urban.id, 14, 400'000, 60'000, 10'000);
+}
+
+// The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
+void debts(Table& g_169) {
+    const auto line = [&](int org_id, const QString& side, const QString& account, qint64 start, qint64 end,
+                          qint64 overdue = 0) {
+        save(g_169, org_id,
+             {{u"dk", side},
+              {u"rasdeln", 1},
+              {u"kod", account},
+              {u"kodbk", u"00000000000000000000"_s},
+              {u"c2", start},
+              {u"c9", end},
+              {u"c11", overdue}});
+    };
+    line(administration.id, u"д"_s, u"120511000"_s, 25'000, 31'000, 5'000);
+    line(urban.id, u"д"_s, u"120551000"_s, 0, 40'000);
+    line(administration.id, u"к"_s, u"130223000"_s, 12'000, 8'500);
+    line(administration.id, u"к"_s, u"130251000"_s, 0, 40'000);
+    line(rural.id, u"к"_s, u"130221000"_s, 1'500, 2'000);
+}
+
+void settlements_within(Table& m_125) {
+    const auto line = [&](int org_id, const QString& account, const QString& own, const QString& correspondent,
+                          const QString& element, QStringView territory, qint64 debit, qint64 credit) {
+        save(m_125, org_id,
+             {{u"f_chet", account},
+              {u"chet", own},
+              {u"korrch", correspondent},
+              {u"vidb", element},
+              {u"okato", territory.toString()},
+              {u"c6", debit},
+              {u"c7", credit}});
+    };
+    line(administration.id, u"140120251"_s, u"140120251"_s, u"110112410"_s, u"10"_s, rural.oktmo, 120'000, 0);
+    line(rural.id, u"140110195"_s, u"140110195"_s, u"110112310"_s, u"05"_s, oktmo, 0, 120'000);
+    line(urban.id, u"120551000"_s, u"120551000"_s, {}, u"05"_s, oktmo, 40'000, 0);
+    line(administration.id, u"130251000"_s, u"130251000"_s, {}, u"13"_s, urban.oktmo, 0, 40'000);
+}
+
+void investments(Table& g_171) {
+    save(g_171, administration.id,
+         {{u"rasdel", 3},
+          {u"chet", u"120431000"_s},
+          {u"kod", u"90101060100050000630"_s},
+          {u"c2", 750'000},
+          {u"c3", u"Акции и иные формы участия в капитале"_s},
+          {u"c4", u"02"_s}});
+    save(g_171, urban.id,
+         {{u"rasdel", 3},
+          {u"chet", u"120431000"_s},
+          {u"kod", u"92201060100130000630"_s},
+          {u"c2", 200'000},
+          {u"c3", u"Акции и иные формы участия в капитале"_s},
+          {u"c4", u"02"_s}});
+}
+
+// The changes of the balance, each under the level of its budget.
+void balance_changes(Table& g_173, Table& g2_173) {
+    const auto line = [&](int org_id, int number, qint64 change, const char16_t* reason) {
+        save(g_173, org_id, {{u"rasdel", 1}, {u"str_num", number}, {u"c3", change}, {reason, change}});
+    };
+    line(administration.id, 10, 15'000, u"c4");
+    line(rural.id, 10, -8'000, u"c6");
+    line(urban.id, 40, 2'000, u"c4");
+    save(g2_173, administration.id,
+         {{u"rasdel", 1},
+          {u"str_num", 10},
+          {u"chet", u"010100000"_s},
+          {u"c2", 15'000},
+          {u"c3", u"901"_s},
+          {u"c40", u"05"_s},
+          {u"c4", oktmo.toString()},
+          {u"c50", u"01"_s},
+          {u"c5", u"Исправление ошибок прошлых лет"_s}});
+}
+
+// The budget credit that the financial body lent the urban settlement, as the lender and the borrower report it.
+void debt(Table& g_172, Table& g3_172, int year) {
+    save(g_172, financial_body.id,
+         {{u"rasdeln", 1}, {u"rasdel", 3}, {u"chet", u"120711000"_s}, {u"c2", 400'000}, {u"c3", 250'000}});
+    save(g_172, urban.id,
+         {{u"rasdeln", 2}, {u"rasdel", 3}, {u"chet", u"130111000"_s}, {u"c2", 400'000}, {u"c3", 250'000}});
+    const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party) {
+        save(g3_172, org_id,
+             {{u"rasdeln", 3},
+              {u"rasdel", section},
+              {u"chet", account},
+              {u"kod", code},
+              {u"c2", u"Бюджетный кредит"_s},
+              {u"c3", u"12"_s},
+              {u"c4", QDate(year - 1, 4, 14)},
+              {u"c5", 400'000},
+              {u"c6", 250'000},
+              {u"c7", QDate(year + 1, 12, 1)},
+              {u"c9", party.toString()}});
+    };
+    document(financial_body.id, 2, u"120711000"_s, u"99201060502050000540"_s, urban.administration);
+    document(urban.id, 3, u"130111000"_s, u"92201030100130000710"_s, financial_body.full_name);
+}
+
+void subordinates(Table& g_161) {
+    const auto line = [&](int org_id, int number, int start, int end, bool total = false) {
+        save(g_161, org_id, {{u"str_num", number}, {u"c3", start}, {u"c4", end}, {u"calc_mark", total}});
+    };
+    line(administration.id, 12, 3, 3);
+    line(administration.id, 20, 1, 1);
+    line(administration.id, 30, 1, 1);
+    line(rural.id, 12, 1, 1);
+    line(urban.id, 12, 2, 2);
+    line(urban.id, 20, 1, 2);
+}
+
+void dividends(Table& g_174) {
+    save(g_174, urban.id,
+         {{u"rasdel", 1},
+          {u"str_num", 11},
+          {u"okopf", u"65243"_s},
+          {u"kod", u"92211107015130000120"_s},
+          {u"c6", 60'000},
+          {u"c7", 55'000},
+          {u"c8", 5'000}});
+    save(g_174, administration.id,
+         {{u"rasdel", 2},
+          {u"str_num", 21},
+          {u"okopf", u"12267"_s},
+          {u"kod", u"90111101050050000120"_s},
+          {u"c6", 90'000},
+          {u"c7", 90'000}});
+}
+
+}  // namespace
+
+void add_members_notes(YearContent& content, Role role, int year) {
+    if (role != Role::financial_body) return;
+    assets(content[u"g_268"]);
+    debts(content[u"g_169"]);
+    settlements_within(content[u"m_125"]);
+    investments(content[u"g_171"]);
+    balance_changes(content[u"g_173"], content[u"g2_173"]);
+    debt(content[u"g_172"], content[u"g3_172"], year);
+    subordinates(content[u"g_161"]);
+    dividends(content[u"g_174"]);
+}
+
+}  // namespace zelmina::demo
