@@ -16,8 +16,7 @@ constexpr AmountColumn ckor4{u"ckor4"}, ckor14{u"ckor14"};
 class Form368 : public ReportsTest {
 protected:
     Form368() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
+        consolidate_as_budget();
         context.settings.qmembud.okato_bud = "12345000";
         context.rebuild_forms();
         // Lines 11 and 110 are told apart: neither takes the other's members.

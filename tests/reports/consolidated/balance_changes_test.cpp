@@ -13,8 +13,7 @@ constexpr FlagColumn voc_kons{u"voc_kons"};
 class Form373 : public ReportsTest {
 protected:
     Form373() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
+        consolidate_as_budget();
         context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
         // The school's budget is a municipal district's (the level row 3), the library's an urban settlement's.
         put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), IntColumn(u"sv_id")},

@@ -16,8 +16,7 @@ constexpr TextColumn document{u"c3"}, kind_of_debt{u"c2"}, principal{u"c1"}, pri
 class Form372 : public ReportsTest {
 protected:
     Form372() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
+        consolidate_as_budget();
         context.settings.qmembud.okato_bud = "12345000";
         context.rebuild_forms();
         put(u"templ25", {col::str_num, col::chet, col::rasdel, z_3721, z_372},

@@ -12,11 +12,7 @@ constexpr IntColumn kolich{u"kolich"};
 
 class Form374 : public ReportsTest {
 protected:
-    Form374() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
-        context.rebuild_forms();
-    }
+    Form374() { consolidate_as_budget(); }
     const Columns payer{col::rasdel, col::str_num, okopf, col::kod, c[4], c[6], c[7], c[8], col::calc_mark};
 };
 

@@ -11,11 +11,7 @@ constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"};
 
 class Form371 : public ReportsTest {
 protected:
-    Form371() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
-        context.rebuild_forms();
-    }
+    Form371() { consolidate_as_budget(); }
 
     const Columns member{col::rasdel, col::chet, col::kod, c[2], kind_name, kind_code, col::calc_mark};
     const Columns shown{col::rasdel, col::chet, col::kod, c[2], kind_code, col::str_num, col::id};

@@ -13,11 +13,7 @@ constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, reason{u"c7"};
 
 class Form3692 : public ReportsTest {
 protected:
-    Form3692() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
-        context.rebuild_forms();
-    }
+    Form3692() { consolidate_as_budget(); }
 
     std::unique_ptr<creport> open_overdue(int org_id) {
         FormRow row = context.forms().at(u"0503369.1_д");

@@ -11,11 +11,7 @@ constexpr TextColumn reasons{u"c5"};
 
 class Form361 : public ReportsTest {
 protected:
-    Form361() {
-        context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
-        context.settings.qmembud.kodb_bud = "901";
-        context.rebuild_forms();
-    }
+    Form361() { consolidate_as_budget(); }
     const Columns counted{col::str_num, c[3], c[4], reasons, col::calc_mark};
 };
 

@@ -57,6 +57,12 @@ Table ReportsTest::export_table(const creport& report) {
     return rows.filter([amounts = amount_columns(rows)](ConstRow row) { return has_amounts(row, amounts); });
 }
 
+void ReportsTest::consolidate_as_budget() {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "901";
+    context.rebuild_forms();
+}
+
 Consolidation ReportsTest::consolidated(const QString& form_num, const ConsolidationRequest& request) {
     const auto report = make_report(context, context.forms().at(form_num),
                                     {.month = context.ReportMonth(), .members = {school, library}, .tab = "БД"});

@@ -36,6 +36,10 @@ protected:
     // The form's exchange hooks; a form that has none fails the test.
     static ExchangeHooks& hooks_of(creport& report);
 
+    // The chief administrator's organisation becomes the consolidating organisation of a body of budgets: its INN is
+    // the budget's code.
+    void consolidate_as_budget();
+
     // The consolidation of the two recipients.
     Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});
 };
