@@ -65,22 +65,37 @@ void debts(Table& g_169) {
     line(rural.id, u"к"_s, u"130221000"_s, 1'500, 2'000);
 }
 
+// Each side declares the other as its counterparty, with the code under which it booked the settlement.
+struct Party {
+    QString name, inn, chapter, territory, element;
+};
+
 void settlements_within(Table& m_125) {
-    const auto line = [&](int org_id, const QString& account, const QString& own, const QString& correspondent,
-                          const QString& element, QStringView territory, qint64 debit, qint64 credit) {
+    const Party district{budget.full_name.toString(), financial_body.inn.toString(), financial_body.chapter.toString(),
+                         oktmo.toString(), u"05"_s};
+    const auto of = [](const Settlement& settlement, const QString& element) {
+        return Party{settlement.name.toString(), settlement.inn.toString(), settlement.chapter.toString(),
+                     settlement.oktmo.toString(), element};
+    };
+    const auto line = [&](int org_id, const QString& account, const QString& correspondent, const Party& party,
+                          const QString& code, qint64 debit, qint64 credit) {
         save(m_125, org_id,
              {{u"f_chet", account},
-              {u"chet", own},
+              {u"chet", account},
               {u"korrch", correspondent},
-              {u"vidb", element},
-              {u"okato", territory.toString()},
+              {u"k_name", party.name},
+              {u"inn125", party.inn},
+              {u"kod_ppp", party.chapter},
+              {u"okato", party.territory},
+              {u"vidb", party.element},
+              {u"kod", code},
               {u"c6", debit},
               {u"c7", credit}});
     };
-    line(administration.id, u"140120251"_s, u"140120251"_s, u"110112410"_s, u"10"_s, rural.oktmo, 120'000, 0);
-    line(rural.id, u"140110195"_s, u"140110195"_s, u"110112310"_s, u"05"_s, oktmo, 0, 120'000);
-    line(urban.id, u"120551000"_s, u"120551000"_s, {}, u"05"_s, oktmo, 40'000, 0);
-    line(administration.id, u"130251000"_s, u"130251000"_s, {}, u"13"_s, urban.oktmo, 0, 40'000);
+    line(administration.id, u"140120251"_s, u"110112410"_s, of(rural, u"10"_s), u"90101130000000000540"_s, 120'000, 0);
+    line(rural.id, u"140110195"_s, u"110112310"_s, district, u"92120249999100000150"_s, 0, 120'000);
+    line(urban.id, u"120551000"_s, {}, district, u"92220240014130000150"_s, 40'000, 0);
+    line(administration.id, u"130251000"_s, {}, of(urban, u"13"_s), u"90114030000000000540"_s, 0, 40'000);
 }
 
 void investments(Table& g_171) {
