@@ -10,6 +10,7 @@
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
+#include "reports/budget/f168/asset_movement.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/opening_balances.h"
@@ -20,13 +21,9 @@
 namespace zelmina {
 namespace {
 
-using col::c;
 using namespace settlement_col;
+using namespace asset_movement;
 
-constexpr AmountColumn at_start = c[4], came = c[5], came_free = c[6], found = c[7];
-constexpr AmountColumn went = c[8], went_free = c[9], lost = c[10], at_end = c[11];
-// What 0503125 excludes from the receipts and from the disposals.
-constexpr AmountColumn excluded_came{u"ckor5"}, excluded_went{u"ckor6"};
 // The sums of the lines that add into a line that must be spread over them.
 constexpr AmountColumn parts_at_start{u"kont4"}, parts_came{u"kont5"}, parts_went{u"kont6"}, parts_at_end{u"kont7"};
 constexpr IntColumn disagrees{u"kont"};
@@ -36,7 +33,6 @@ constexpr TextColumn str_voc{u"str_voc"};
 constexpr TextColumn chet1{u"chet1"};
 constexpr FlagColumn voc_kons{u"voc_kons"};  // "Включить 3 раздел для конс. отчета"
 
-const Columns movement{at_start, came, came_free, found, went, went_free, lost, at_end};
 const Columns added_up = movement + Columns{excluded_came, excluded_went};
 
 constexpr int off_balance_section = 3;
@@ -45,17 +41,6 @@ constexpr int own_end_rule = 490;
 
 constexpr ErrorDigit parts_exceed_receipts{1}, disposals_exceed{2}, negative_receipts{4}, negative_found{7};
 constexpr ErrorDigit excluded_from_negative_receipts{8}, excluded_from_negative_disposals{9};
-
-// The mask of a line: "9" open, "x" closed; position k is the k-th of columns 4 to 11.
-bool is_open(ConstRow line, int position) {
-    return slice(line[col::maska], position, 1) == u"9";
-}
-bool receipts_closed(ConstRow line) {
-    return !is_open(line, 2);
-}
-QString mask_part(ConstRow line, int from, int length) {
-    return slice(line[col::maska], from, length);
-}
 
 bool unspread(ConstRow line) {
     return line[spread] && (line[at_start] != line[parts_at_start] || line[came] != line[parts_came] ||
@@ -70,24 +55,12 @@ Takes by_sign(ConstRow line) {
 
 // The balance at the end as the line's columns make it, or nothing where the line keeps its own.
 std::optional<Decimal> end_balance(ConstRow line, const Decimal& start, const Decimal& in, const Decimal& out) {
-    if (mask_part(line, 2, 2) == u"99" || line[col::str_num] >= own_end_rule) return start + in - out;
-    if (receipts_closed(line)) return start + out;
-    if (mask_part(line, 2, 2) == u"9x") return start + in + out;
-    return std::nullopt;
+    const auto rule = end_rule(line, line[col::str_num] >= own_end_rule);
+    return rule ? std::optional(closing_balance(*rule, start, in, out)) : std::nullopt;
 }
 
 std::vector<PrintColumn> printed() {
-    return {print_name(col::k_name, u"Наименование показателя"),
-            print_code(col::chet, u"Код счета"),
-            print_code(str_voc, u"Код строки"),
-            print_amount(at_start, u"Наличие на начало года"),
-            print_amount(came, u"Поступление (увеличение)|всего"),
-            print_amount(came_free, u"Поступление (увеличение)|из них: получено безвозмездно"),
-            print_amount(found, u"Поступление (увеличение)|оприходовано неучтенных"),
-            print_amount(went, u"Выбытие (уменьшение)|всего"),
-            print_amount(went_free, u"Выбытие (уменьшение)|из них: передано безвозмездно"),
-            print_amount(lost, u"Выбытие (уменьшение)|в результате недостач, хищений"),
-            print_amount(at_end, u"Наличие на конец года")};
+    return printed_columns(str_voc);
 }
 
 ReportColumn movement_column(const AmountColumn& field, QStringView caption) {
@@ -366,10 +339,7 @@ void f_168::import_preview(ImportPreview& preview, const ImportOptions& options)
     if (options.source != ImportSource::one_c_other) return;
     for (Row row : preview.rows) {
         if (row[str_voc].trimmed() < u"490") continue;
-        row[came] = row[parts_came];
-        row[at_end] = row[went];
-        row[went] = row[came_free];
-        row[came_free] = 0;
+        from_one_c_columns(row);
     }
 }
 

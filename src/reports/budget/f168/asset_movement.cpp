@@ -1,0 +1,58 @@
+#include "reports/budget/f168/asset_movement.h"
+
+#include "base/text.h"
+
+namespace zelmina::asset_movement {
+
+QString mask_part(ConstRow line, int from, int length) {
+    return slice(line[col::maska], from, length);
+}
+
+bool is_open(ConstRow line, int position) {
+    return mask_part(line, position, 1) == u"9";
+}
+
+bool receipts_closed(ConstRow line) {
+    return !is_open(line, 2);
+}
+
+std::optional<EndRule> end_rule(ConstRow line, bool always_net) {
+    if (mask_part(line, 2, 2) == u"99" || always_net) return EndRule::net;
+    if (receipts_closed(line)) return EndRule::net_of_value;
+    if (mask_part(line, 2, 2) == u"9x") return EndRule::both_added;
+    return std::nullopt;
+}
+
+Decimal closing_balance(EndRule rule, const Decimal& start, const Decimal& in, const Decimal& out) {
+    switch (rule) {
+        case EndRule::net: return start + in - out;
+        case EndRule::net_of_value: return start + out;
+        case EndRule::both_added: return start + in + out;
+    }
+    return start;
+}
+
+std::vector<PrintColumn> printed_columns(const ColumnName& line_code) {
+    return {print_name(col::k_name, u"Наименование показателя"),
+            print_code(col::chet, u"Код счета"),
+            print_code(line_code, u"Код строки"),
+            print_amount(at_start, u"Наличие на начало года"),
+            print_amount(came, u"Поступление (увеличение)|всего"),
+            print_amount(came_free, u"Поступление (увеличение)|из них: получено безвозмездно"),
+            print_amount(found, u"Поступление (увеличение)|оприходовано неучтенных"),
+            print_amount(went, u"Выбытие (уменьшение)|всего"),
+            print_amount(went_free, u"Выбытие (уменьшение)|из них: передано безвозмездно"),
+            print_amount(lost, u"Выбытие (уменьшение)|в результате недостач, хищений"),
+            print_amount(at_end, u"Наличие на конец года")};
+}
+
+void from_one_c_columns(Row row) {
+    constexpr AmountColumn receipts_of_one_c{u"kont5"};
+    const Decimal in = row[receipts_of_one_c], out = row[came_free], end = row[went];
+    row[came] = in;
+    row[at_end] = end;
+    row[went] = out;
+    row[came_free] = 0;
+}
+
+}  // namespace zelmina::asset_movement

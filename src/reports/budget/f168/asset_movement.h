@@ -1,0 +1,43 @@
+#pragma once
+
+// What the statements on the movement of non-financial assets share, the budget's and the institution's: their
+// columns, the masks of their lines and the balance at the end of a line.
+
+#include <optional>
+
+#include "reports/engine/printout.h"
+#include "table/table.h"
+
+namespace zelmina::asset_movement {
+
+inline constexpr AmountColumn at_start = col::c[4], came = col::c[5], came_free = col::c[6], found = col::c[7];
+inline constexpr AmountColumn went = col::c[8], went_free = col::c[9], lost = col::c[10], at_end = col::c[11];
+// What 0503125 excludes from the receipts and from the disposals.
+inline constexpr AmountColumn excluded_came{u"ckor5"}, excluded_went{u"ckor6"};
+
+// Columns 4 to 11, in the order of a line's `maska`.
+inline const Columns movement{at_start, came, came_free, found, went, went_free, lost, at_end};
+
+// The mask of a line: "9" open, "x" closed; position k is the k-th of columns 4 to 11.
+QString mask_part(ConstRow line, int from, int length);
+bool is_open(ConstRow line, int position);
+bool receipts_closed(ConstRow line);
+
+// How a line's balance at the end follows from its columns.
+enum class EndRule {
+    net,           // the start, plus what came, less what went
+    net_of_value,  // depreciation and the like, with no receipts: the start plus the net change in column 8
+    both_added,    // the start, plus column 5 and column 8
+};
+// Nothing where the line keeps the balance that its parts add up to. `always_net` lines take the first rule
+// whatever their mask.
+std::optional<EndRule> end_rule(ConstRow line, bool always_net);
+Decimal closing_balance(EndRule rule, const Decimal& start, const Decimal& in, const Decimal& out);
+
+// The printed columns 1 to 11.
+std::vector<PrintColumn> printed_columns(const ColumnName& line_code);
+
+// 1C keeps the receipts, the disposals and the balance at the end of some lines in other columns.
+void from_one_c_columns(Row row);
+
+}  // namespace zelmina::asset_movement

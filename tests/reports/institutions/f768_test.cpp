@@ -1,0 +1,119 @@
+// 0503768, the movement of an institution's non-financial assets: masks, totals, balances at the end and the checks
+// of the lines that must be spread over sections 2 and 3.
+
+#include "reports/engine/batch.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns entered{col::str_num, c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
+const Columns movement{col::str_num, c[4], c[5], c[8], c[11]};
+
+class Form768 : public ReportsTest {
+protected:
+    Form768() {
+        // Institutions: the school of subsidies for its assignment, the library of income-generating activity.
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+            {"1|7700000001|ГМЗ|Школа", "2|7700000002|ГМЗ|Библиотека", "3|7700000003|ГМЗ|Архив|0", "4|901|ГМЗ|Свод|0",
+             "5|7700000005|ПДД|Музей"});
+        context.rebuild_forms();
+    }
+
+    Lines lines(const creport& report, std::initializer_list<int> numbers, const Columns& columns = movement) {
+        return lines_of(
+            report.rows().filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
+            columns);
+    }
+};
+
+TEST_F(Form768, TotalsMasksAndBalancesAtTheEnd) {
+    store(u"g_768", school, entered,
+          {"11|100|30|0|0|10|0|0", "12|50|0|0|0|0|0|0",
+           // Depreciation has no receipts: a negative one is an accrual, and both lessen the disposals.
+           "51|500|-30|0|0|100|0|0", "52|0|20|0|0|100|0|0", "110|7|7|0|0|0|0|0"});
+    const auto report = open("0503768");
+    EXPECT_THAT(lines(*report, {10, 11, 12, 50, 51, 52, 110}),
+                ElementsAre("10|150|30|10|170", "11|100|30|10|120", "12|50|0|0|50", "50|500|0|150|650",
+                            "51|500|0|70|570", "52|0|0|80|80", "110|7|7|0|14"));
+
+    // Leasing does not apply to income-generating activity: its line stays empty and closed.
+    store(u"g_768", 5, entered, {"14|1|0|0|0|0|0|0"});
+    const auto museum = open("0503768", 5);
+    EXPECT_THAT(lines(*museum, {10, 14}), ElementsAre("10|0|0|0|0", "14|0|0|0|0"));
+    EXPECT_EQ((*museum->rows().find(equals(col::str_num, 14)))[col::maska], "xxxxxxxx");
+}
+
+TEST_F(Form768, LinesSpreadOverSectionsTwoAndThreeAreChecked) {
+    store(u"g_768", school, entered,
+          {"12|50|10|4|5|0|0|0", "210|30|0|0|0|0|0|0", "220|30|0|0|0|0|0|0",
+           // Column 8 of line 350 is spread; column 4 is not.
+           "350|10|0|0|0|3|0|0", "351|4|0|0|0|1|0|0", "352|5|0|0|0|2|0|0"});
+    const auto report = open("0503768");
+    const auto marks = [&](int line) { return cell_marks(*report->rows().find(equals(col::str_num, line))); };
+    // Section 2 holds more at the start than line 012 does.
+    EXPECT_EQ(marks(12), "1");
+    // 4 + 5 is not 10, and so the balance at the end is not spread either.
+    EXPECT_EQ(marks(350), "18");
+    EXPECT_EQ((*report->rows().find(equals(col::str_num, 350)))[IntColumn(u"kont")], 1);
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Выделенные суммы должны быть расписаны по строкам");
+    EXPECT_TRUE(stored(u"g_768").filter(equals(col::str_num, 350)).front()[col::klient].isEmpty());
+
+    // A batch saves it, and says what is wrong.
+    EXPECT_EQ(glob_itog(context, {.month = march, .open_form = context.forms().at(u"0503768")}).text,
+              "Пересчитаны итоги для ИНН:\n7700000001.ГМЗ(Расписать суммы по забалансу)");
+
+    store(u"g_768", school, entered,
+          {"12|100|50|30|30|0|0|0", "350|9|0|0|0|3|0|0", "351|4|0|0|0|1|0|0", "352|5|0|0|0|2|0|0"});
+    const auto spread = open("0503768");
+    // What came free and what was found exceed what came.
+    EXPECT_EQ(cell_marks(*spread->rows().find(equals(col::str_num, 12))), "34");
+    EXPECT_EQ(cell_marks(*spread->rows().find(equals(col::str_num, 350))), "");
+    EXPECT_TRUE(spread->save_click().done);
+}
+
+TEST_F(Form768, SignsOfTheTotals) {
+    // Line 10 takes its parts; with ">=" it keeps what is greater, with "#" what was entered.
+    store(u"g_768", school, entered, {"10|500|0|0|0|0|0|0", "11|300|0|0|0|0|0|0"});
+    set_option(u"templ768", col::znak, QString(">="), equals(col::str_num, 10));
+    EXPECT_THAT(lines(*open("0503768"), {10}), ElementsAre("10|500|0|0|500"));
+    store(u"g_768", school, entered, {"10|200|0|0|0|0|0|0", "11|300|0|0|0|0|0|0"});
+    EXPECT_THAT(lines(*open("0503768"), {10}), ElementsAre("10|300|0|0|300"));
+    set_option(u"templ768", col::znak, QString("#"), equals(col::str_num, 10));
+    EXPECT_THAT(lines(*open("0503768"), {10}), ElementsAre("10|200|0|0|200"));
+    store(u"g_768", school, entered, {"11|300|0|0|0|0|0|0"});
+    EXPECT_THAT(lines(*open("0503768"), {10}), ElementsAre("10|300|0|0|300"));
+}
+
+TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+        {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|", "6|7700000006|ГМЗ|"});
+    context.rebuild_forms();
+    store(u"g_768", school, entered, {"11|100|0|0|0|0|0|0", "310|5|0|0|0|0|0|0"});
+    store(u"g_768", library, entered, {"11|1000|0|0|0|0|0|0"});
+    store(u"g_768", outsider, entered, {"11|1000|0|0|0|0|0|0"});
+    store(u"g_768", 6, entered, {"11|20|0|0|0|0|0|0"});
+    const auto report = open("0503768", chief);
+    report->calculate();
+    EXPECT_THAT(lines(*report, {10, 11, 310}), ElementsAre("10|120|0|0|120", "11|120|0|0|120", "310|5|0|0|5"));
+
+    // At the top of a region's consolidation the off-balance section is left out, unless the scheme keeps it.
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::region);
+    const auto regional = open("0503768", chief);
+    regional->calculate();
+    EXPECT_THAT(lines(*regional, {11, 310}), ElementsAre("11|120|0|0|120"));
+    set_scheme_options(u"templ768", "voc_kons");
+    const auto kept = open("0503768", chief);
+    kept->calculate();
+    EXPECT_THAT(lines(*kept, {11, 310}), ElementsAre("11|120|0|0|120", "310|5|0|0|5"));
+}
+
+}  // namespace
+}  // namespace zelmina
