@@ -1,6 +1,7 @@
 // 0503190: investments in real estate and unfinished construction. It is entered by hand, carried over from last
 // year or imported; only the consolidating organisation's is calculated.
 
+#include "reports/budget/f190/f190.h"
 #include "app/row_terms.h"
 #include "calc/totals/list_totals.h"
 #include "reports/budget/f190/object_lines.h"
@@ -13,30 +14,6 @@
 
 namespace zelmina::f190 {
 namespace {
-
-class f_190 : public creport, public ExchangeHooks {
-public:
-    using creport::creport;
-
-    KeysystemsSteps keysystems_steps() override {
-        return {{"every total line", {}, [this](Table rows, KeysystemsExport& run) {
-                     return with_every_total_line(std::move(rows), run);
-                 }}};
-    }
-    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
-
-private:
-    Table with_every_total_line(Table rows, KeysystemsExport& run);
-    FormDescription describe() const override;
-    Table itog_click(Table rows, const Totals&) override;
-    void new_templ() override;
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override {
-        if (current) creport::newstr(current, copied + Columns{str_voc, col::maska});
-    }
-    Table import_rows(Table rows, const ImportOptions& options) override;
-
-    Table unfinished_last_year();
-};
 
 const ReportClass<f_190> registered("f_190");
 
@@ -131,6 +108,12 @@ PrintTemplate statement_print() {
                                     {paid_federal, "Кассовые расходы|из них средств федерального бюджета"}}}}};
 }
 
+bool is_printed_layout(const ImportOptions& options) {
+    return options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
+}
+
+}  // namespace
+
 FormDescription f_190::describe() const {
     const Columns object{col::str_num, col::k_name, inn3, object_code, cadastral_number, number};
     return {
@@ -145,13 +128,16 @@ FormDescription f_190::describe() const {
     };
 }
 
+ObjectRules f_190::object_rules(const QString& chapter) const {
+    return {scheme(), folder().read(u"klas1908"), chapter};
+}
+
 Table f_190::itog_click(Table rows, const Totals&) {
     // A region's budget, like a consolidation of budgets, holds the objects of every chapter.
     const OrganisationType type = context().OrgType();
     const bool of_any_chapter = type == OrganisationType::budgets ||
                                 (context().consolidates_budgets() && organisation().inn == context().KodB());
-    return total_objects(rows, {scheme(), folder().read(u"klas1908"), of_any_chapter ? QString() : context().kppp()},
-                         org_id());
+    return total_objects(rows, object_rules(of_any_chapter ? QString() : context().kppp()), org_id());
 }
 
 void f_190::new_templ() {
@@ -189,10 +175,6 @@ Table f_190::with_every_total_line(Table rows, KeysystemsExport&) {
     return kept;
 }
 
-bool is_printed_layout(const ImportOptions& options) {
-    return options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
-}
-
 // Such a layout crosses out the INN of a total line with a Latin "x", and other cells with a Russian "х".
 void f_190::import_preview(ImportPreview& preview, const ImportOptions& options) {
     if (!is_printed_layout(options)) return;
@@ -219,5 +201,4 @@ Table f_190::import_rows(Table rows, const ImportOptions& options) {
     return rows;
 }
 
-}  // namespace
 }  // namespace zelmina::f190

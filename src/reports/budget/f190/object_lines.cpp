@@ -54,9 +54,10 @@ Table on_scheme(const Table& rows, const Table& scheme, int org_id) {
     return lines;
 }
 
-void complete_descriptions(Table& lines, const Lookup& statuses) {
+void complete_descriptions(Table& lines, const Lookup& statuses, const QString& acquired_unfinished) {
     for (Row row : lines) {
-        if (is_object(row) && row[str_voc].trimmed() != u"500" && row[former_number].isEmpty()) {
+        const bool had_number = acquired_unfinished.isEmpty() || row[str_voc].trimmed() != acquired_unfinished;
+        if (is_object(row) && had_number && row[former_number].isEmpty()) {
             row[former_number] = QString(number_length, u'0');
         }
         // A total line describes no object, and is one row whatever an import has put there.
@@ -114,7 +115,7 @@ void check_design_works(Table& lines) {
 Table total_objects(const Table& rows, const ObjectRules& rules, int org_id) {
     const Lookup statuses(rules.statuses, trimmed(col::kod));
     Table lines = on_scheme(rows, rules.scheme, org_id);
-    complete_descriptions(lines, statuses);
+    complete_descriptions(lines, statuses, rules.acquired_unfinished);
     lines = lines.sum_by(Columns{col::org_id, col::str_num, col::k_name} + texts, amounts);
 
     total_by_links(lines, {.amounts = amounts, .takes = by_total_mark});

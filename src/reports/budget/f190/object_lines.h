@@ -26,6 +26,8 @@ struct ObjectRules {
     Table scheme;
     Table statuses;   // `klas1908`
     QString chapter;  // what object numbers begin with; empty for any
+    // Objects bought unfinished have had no number before; empty where every object had one.
+    QString acquired_unfinished = u"500"_s;
 };
 
 // Every line of the scheme for each organisation (for `org_id` when there are no rows), like objects merged.

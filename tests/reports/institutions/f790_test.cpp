@@ -1,0 +1,71 @@
+// 0503790, the institution's statement on real-estate investments: what differs from the budget's.
+
+#include "reports/budget/f190/object_lines.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina::f190 {
+namespace {
+
+const std::string good_number = "9011234567890123456789000011";
+
+class Form790 : public ReportsTest {
+protected:
+    void institutions(const std::string& kind) {
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+            {"1|7700000001|" + kind, "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|" + kind});
+        context.rebuild_forms();
+    }
+    static Table filled(const creport& report) { return report.rows().filter(report.description().saving.del_save); }
+};
+
+TEST_F(Form790, EveryObjectHadANumberBeforeAndItsNumberBeginsWithTheChapter) {
+    institutions("ГМЗ");
+    const Columns columns{col::str_num, col::k_name, number, opening};
+    store(u"k_790", school, columns, {"501|Склад|" + good_number + "|7", "101|Дом|902" + good_number.substr(3) + "|1"});
+    const auto report = open("0503790");
+    EXPECT_THAT(lines_of(filled(*report).filter(equals(col::calc_mark, false)), {col::str_num, former_number}),
+                ElementsAre("101|" + std::string(28, '0'), "501|" + std::string(28, '0')));
+    const auto marks = [&](int line) {
+        return cell_marks(*report->rows().find(equals(col::str_num, line))).toStdString();
+    };
+    EXPECT_THAT(marks(101), testing::HasSubstr("D"));
+    EXPECT_THAT(marks(501), testing::Not(testing::HasSubstr("D")));
+
+    // A financial body's own consolidation of the first kind of budget holds the objects of every chapter.
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.settings.qmembase.vidbud_bas = 1;
+    context.settings.qmembud.kodb_bud = "7700000001";
+    EXPECT_THAT(cell_marks(*open("0503790")->rows().find(equals(col::str_num, 101))).toStdString(),
+                testing::Not(testing::HasSubstr("D")));
+}
+
+TEST_F(Form790, OnlyTheAssignmentsConsolidationSumsAndItTakesEveryKind) {
+    const Columns columns{col::str_num, col::k_name, object_code, opening};
+    store(u"k_790", school, columns, {"101|Дом|1|10"});
+    store(u"k_790", library, columns, {"101|Дом|1|5"});
+    store(u"k_790", outsider, columns, {"101|Дом|1|1000"});
+
+    institutions("ГМЗ");
+    const auto report = open("0503790", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(*report), {col::str_num, object_code, opening}),
+                ElementsAre("100||15", "101|1|15", "600||15"));
+
+    institutions("СИЦ");
+    const auto other = open("0503790", chief);
+    other->calculate();
+    EXPECT_TRUE(filled(*other).empty());
+}
+
+TEST_F(Form790, KeysystemsNumbersLinesByTheirPrintedCodes) {
+    institutions("ГМЗ");
+    const auto report = open("0503790");
+    ImportPreview preview{
+        table_of({text_field(str_voc, 4), text_field(col::k_name, 50), amount_field(opening)}, {"100|Дом|5"})};
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::keysystems});
+    EXPECT_THAT(lines_of(preview.rows, {col::str_num, col::calc_mark}), ElementsAre("101|F"));
+}
+
+}  // namespace
+}  // namespace zelmina::f190
