@@ -1,0 +1,73 @@
+// 0503762, the results of the state assignment: merged services, the total line and the checks of the save.
+
+#include "reports/engine/cell_rules.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn unit{u"ed_izm"};
+const Columns services{col::kod, col::k_name, col::k_name1, unit, c[4], c[5], c[6], c[7]};
+const Columns shown{col::kod, col::k_name1, unit, c[4], c[5], c[6], c[7], c[8], col::str_num};
+
+class Form762 : public ReportsTest {};
+
+TEST_F(Form762, LikeServicesMergeAndTheTotalComesLast) {
+    store(u"g_762", school, services,
+          {"01|Обучение|по программам|чел|10|100|8|80", "01|Обучение|начальным|чел|5|50|7|60",
+           "02|Уборка||м2|100|0|90|0"});
+    EXPECT_THAT(lines_of(open("0503762")->rows(), shown),
+                ElementsAre("01|начальным|чел|15|150|15|140|0|1", "02||м2|100|0|90|0|10|1",
+                            "Итого|||115|150|105|140|10|888888"));
+
+    // Without sums on the services, one typed on the total line stays.
+    store(u"g_762", school, services + Columns{col::str_num},
+          {"02|Уборка||м2|100|0|90|0|1", "Итого||||0|500|0|0|888888"});
+    EXPECT_THAT(lines_of(open("0503762")->rows().filter(equals(col::str_num, 888888)), {c[4], c[5], c[8]}),
+                ElementsAre("100|500|10"));
+    // A total line alone is no report.
+    store(u"g_762", school, services + Columns{col::str_num}, {"Итого||||0|500|0|0|888888"});
+    EXPECT_TRUE(open("0503762")->rows().empty());
+}
+
+TEST_F(Form762, AServiceWithFiguresNeedsItsCodeNameAndUnit) {
+    store(u"g_762", school, services, {"01|Обучение||чел|10|100|8|120", "|Уборка|||1|0|0|0"});
+    const auto report = open("0503762");
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, col::id}), ElementsAre("|13", "01|0", "Итого|0"));
+    // An actual sum above the plan is only shown.
+    const ReportColumn& actual = report->description().columns[8];
+    EXPECT_EQ(cell_tint(report->description(), actual, report->rows()[1]), Tint::error);
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Не заполнены гр.1, 2 или 3");
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+}
+
+TEST_F(Form762, TheConsolidationSkipsTotalsAndMergesByCodeAndName) {
+    store(u"g_762", school, services + Columns{col::str_num},
+          {"01|Обучение||чел|10|100|8|80|1", "Итого|||10|100|8|80|888888"});
+    store(u"g_762", library, services + Columns{col::str_num}, {"01|Обучение||человек|5|50|5|50|1"});
+    store(u"g_762", outsider, services, {"01|Обучение||чел|1000|0|0|0"});
+    const auto report = open("0503762", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c[4], c[5], c[8]}), ElementsAre("01|15|150|2", "Итого|15|150|2"));
+}
+
+TEST_F(Form762, KeysystemsTakesTheServicesInTheirNumbersOrder) {
+    const auto report = open("0503762");
+    Table rows{integer_field(col::str_num), text_field(col::kod, 10)};
+    for (int i = 0; i < 1001; ++i) rows.append({{col::kod, QString::number(i)}});
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, rows, run);
+    EXPECT_EQ(exported[99][TextColumn(u"str_voc")], "100");
+    EXPECT_EQ(exported[100][TextColumn(u"str_voc")], "101");
+    EXPECT_EQ(exported[999][TextColumn(u"str_voc")], "1000");
+    EXPECT_EQ(exported[999][col::kod], "999");
+}
+
+}  // namespace
+}  // namespace zelmina
