@@ -117,8 +117,12 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
     Table chosen = picked->without(amount_columns(rows_) + Columns{col::id});
     if (!picker.distinct.empty()) chosen = chosen.distinct(picker.distinct);
     if (picker.passes_present) {
-        const Lookup present(rows_, description_.uni_key);
-        chosen = chosen.filter([&](ConstRow row) { return !present.contains(row.key(description_.uni_key)); });
+        // A dictionary's entry is known by those columns of the line's key that it has.
+        Columns key;
+        std::ranges::copy_if(description_.uni_key, std::back_inserter(key),
+                             [&](const ColumnName& column) { return chosen.has(column); });
+        const Lookup present(rows_, key);
+        chosen = chosen.filter([&](ConstRow row) { return !present.contains(row.key(key)); });
         if (chosen.empty()) return replaces ? tell({"Код существует в отчете."}) : void();
     }
     if (chosen.empty()) return;
