@@ -2,6 +2,8 @@
 // part 2 the writs that are not executed, by KOSGU code. Both are typed in; the consolidating organisation adds up
 // the others' forms of the report month.
 
+#include "reports/budget/f296/f296.h"
+
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
@@ -10,13 +12,12 @@
 #include "table/amounts.h"
 #include "table/lookup.h"
 
-namespace zelmina {
+namespace zelmina::f296 {
 namespace {
 
 using col::c;
 
 // Part 1.
-constexpr AmountColumn revaluation = c[7], unexecuted_at_end = c[8];
 // The revaluation is entered on the lines and on the totals alike: no total adds it up.
 const Columns added_up{c[3], c[4], c[5], c[6], unexecuted_at_end};
 
@@ -34,17 +35,14 @@ ReportColumn unexecuted(const AmountColumn& field, QStringView caption) {
     return amount_column(field, caption).red_if([field](ConstRow row) { return is_negative(field, row); });
 }
 
-class f_2961 : public creport {
-public:
-    using creport::creport;
-
-private:
-    FormDescription describe() const override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { set_rows(blank_lines(*this)); }
-};
+bool holds_writs(ConstRow row) {
+    return row[writs] != 0 || row[writ_sum] != 0;
+}
 
 const ReportClass<f_2961> part_1("f_2961");
+const ReportClass<f_2962> part_2("f_2962");
+
+}  // namespace
 
 FormDescription f_2961::describe() const {
     return {
@@ -79,30 +77,12 @@ FormDescription f_2961::describe() const {
 
 Table f_2961::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
-    total_by_links(lines, {.passes = 2, .amounts = added_up});
+    total_by_links(lines, {.passes = 2, .amounts = added_up, .takes = [this](ConstRow line) { return takes(line); }});
     lines.fill(col::month_n, month());
     return lines;
 }
 
 // Part 2.
-
-bool holds_writs(ConstRow row) {
-    return row[writs] != 0 || row[writ_sum] != 0;
-}
-
-class f_2962 : public creport {
-public:
-    using creport::creport;
-
-private:
-    FormDescription describe() const override;
-    Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { open_voc(std::nullopt); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
-    Table import_rows(Table rows, const ImportOptions&) override;
-};
-
-const ReportClass<f_2962> part_2("f_2962");
 
 FormDescription f_2962::describe() const {
     return {
@@ -150,7 +130,7 @@ Table f_2962::itog_click(Table rows, const Totals& totals) {
     }
     if (totals.entry()) {
         const Table part_1_lines =
-            folder().read(u"g1_296", {.organisations = {{org_id()}}, .month = month(), .where = is_total});
+            folder().read(part_1_table(), {.organisations = {{org_id()}}, .month = month(), .where = is_total});
         const Decimal unexecuted = part_1_lines.sum(unexecuted_at_end);
         mark_rows(lines, differs_from_part_1,
                   [&](ConstRow line) { return is_total(line) && line[writ_sum] != unexecuted; });
@@ -177,5 +157,4 @@ Table f_2962::import_rows(Table rows, const ImportOptions&) {
     return rows;
 }
 
-}  // namespace
-}  // namespace zelmina
+}  // namespace zelmina::f296

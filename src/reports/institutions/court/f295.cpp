@@ -1,0 +1,78 @@
+// 0503295, the institution's execution of court decisions on its monetary obligations: the budget's form, whose
+// part 1 also works out the obligations left at the end of the period, and whose part 2 is checked against the
+// institution's part 1.
+
+#include "app/row_terms.h"
+#include "reports/budget/f296/f296.h"
+#include "reports/engine/registry.h"
+
+namespace zelmina {
+namespace {
+
+using namespace f296;
+
+constexpr int own_end_line = 11;  // keeps its end of the period as typed or summed
+
+void print_as_institution(FormDescription& form, const char* templ_name) {
+    PrintTemplate& print = form.prints.front();
+    print.templ_name = templ_name;
+    print.okud = "0503295";
+    print.header = PrintTemplate::Header::institution;
+}
+
+class b_2951 : public f_2961 {
+public:
+    using f_2961::f_2961;
+
+private:
+    FormDescription describe() const override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    // A sign with ">" keeps the greater amount, on any line.
+    Takes takes(ConstRow line) const override {
+        const QString znak = line[col::znak].trimmed();
+        if (znak.contains(u'>')) return Takes::larger;
+        return (znak.isEmpty() || znak == u"=") && is_total(line) ? Takes::sum : Takes::nothing;
+    }
+};
+
+const ReportClass<b_2951> part_1("b_2951");
+
+FormDescription b_2951::describe() const {
+    FormDescription form = f_2961::describe();
+    print_as_institution(form, "f_2951");
+    form.prints.front().title = "СВЕДЕНИЯ ОБ ИСПОЛНЕНИИ СУДЕБНЫХ РЕШЕНИЙ ПО ДЕНЕЖНЫМ ОБЯЗАТЕЛЬСТВАМ УЧРЕЖДЕНИЯ";
+    // Only the lines from 20 on may be revalued; elsewhere a revaluation is an error.
+    for (ReportColumn& column : form.columns) {
+        if (column.field != revaluation) continue;
+        column.colours = {{[](ConstRow row) { return row[revaluation] != 0 && row[col::str_num] < 20; }, Tint::error}};
+    }
+    return form;
+}
+
+Table b_2951::itog_click(Table rows, const Totals& totals) {
+    Table lines = f_2961::itog_click(std::move(rows), totals);
+    for (Row line : lines) {
+        if (line[col::str_num] == own_end_line) continue;
+        line[unexecuted_at_end] =
+            line[col::c[3]] + line[col::c[4]] - line[col::c[5]] - line[col::c[6]] + line[revaluation];
+    }
+    return lines;
+}
+
+class b_2952 : public f_2962 {
+public:
+    using f_2962::f_2962;
+
+private:
+    FormDescription describe() const override {
+        FormDescription form = f_2962::describe();
+        print_as_institution(form, "f_2952");
+        return form;
+    }
+    QStringView part_1_table() const override { return u"g1_295"; }
+};
+
+const ReportClass<b_2952> part_2("b_2952");
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,63 @@
+// 0503295, the institution's court decisions: part 1 works out its ends of the period, part 2 is checked against it.
+
+#include "reports/engine/cell_rules.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns part_1{col::str_num, c[3], c[4], c[5], c[6], c[7], c[8]};
+const Columns part_2{ColumnName(u"st"), c[2], c[3]};
+
+class Form295 : public ReportsTest {
+protected:
+    Form295() {
+        put(u"templ296", {col::str_num, col::calc_mark, col::znak, col::itog[0], col::k_name},
+            {"10|F||900|По искам", "11|F||900|По исполнительным листам", "20|F||900|По обязательствам",
+             "900|T|=||Итого"});
+    }
+};
+
+TEST_F(Form295, Part1WorksOutTheEndOfThePeriodButOnLine11) {
+    store(u"g1_295", school, part_1,
+          {"10|100|20|5|15|1|999", "11|10|0|0|0|0|7", "20|50|0|0|10|3|0", "900|0|0|0|0|2|0"});
+    const auto report = open("0503295_1");
+    EXPECT_THAT(lines_of(report->rows(), part_1),
+                ElementsAre("10|100|20|5|15|1|101", "11|10|0|0|0|0|7", "20|50|0|0|10|3|43", "900|160|20|5|25|2|152"));
+    // A revaluation is an error on the lines before 20.
+    const ReportColumn& revaluation = report->description().columns[6];
+    EXPECT_EQ(cell_tint(report->description(), revaluation, report->rows()[0]), Tint::error);
+    EXPECT_EQ(cell_tint(report->description(), revaluation, report->rows()[2]), Tint::none);
+
+    // A sign with ">" keeps what is greater than its parts, and takes the parts where they are greater.
+    set_option(u"templ296", col::znak, QString(">"), equals(col::str_num, 900));
+    store(u"g1_295", school, part_1, {"10|100|0|0|0|0|0", "20|-220|0|0|0|0|0", "900|100|0|0|0|0|0"});
+    EXPECT_THAT(lines_of(open("0503295_1")->rows().filter(equals(col::str_num, 900)), {c[3]}), ElementsAre("-120"));
+    store(u"g1_295", school, part_1, {"10|80|0|0|0|0|0", "900|100|0|0|0|0|0"});
+    EXPECT_THAT(lines_of(open("0503295_1")->rows().filter(equals(col::str_num, 900)), {c[3]}), ElementsAre("100"));
+}
+
+TEST_F(Form295, Part2IsCheckedAgainstTheInstitutionsPart1) {
+    store(u"g1_295", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
+    store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"900|0|0|0|0|0|450|T"});
+    store(u"g2_295", school, part_2, {"226|2|300", "226|1|150"});
+    EXPECT_THAT(lines_of(open("0503295_2")->rows(), part_2 + Columns{col::id}),
+                ElementsAre("226|3|450|0", "Всего|3|450|4"));
+    store(u"g2_295", school, part_2, {"226|3|500"});
+    EXPECT_FALSE(open("0503295_2")->rows().any(ErrorDigit{4}));
+}
+
+TEST_F(Form295, AReplacedKosguCodeTakesThePlaceOfTheOldOne) {
+    store(u"g2_295", school, part_2, {"226|3|500"});
+    const auto report = open("0503295_2");
+    dialogs.will_pick(table_of({text_field(ColumnName(u"st"), 4), integer_field(col::str_num)}, {"296|296"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, ColumnName(u"st"));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), part_2), ElementsAre("296|3|500", "Всего|3|500"));
+}
+
+}  // namespace
+}  // namespace zelmina
