@@ -8,6 +8,7 @@
 #include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/totals/link_totals.h"
+#include "calc/zapot.h"
 #include "reports/budget/f168/asset_movement.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
@@ -323,7 +324,7 @@ void b_768::import_preview(ImportPreview& preview, const ImportOptions& options)
 }
 
 Calculation b_768::from_postings() {
-    return {};
+    return zapot(context(), calculation_order());
 }
 
 }  // namespace
