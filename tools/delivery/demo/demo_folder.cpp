@@ -5,6 +5,7 @@
 #include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
+#include "delivery/demo/institution_notes.h"
 #include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
@@ -310,6 +311,7 @@ void write_demo(const QString& demo_folder, int year) {
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
+        add_institution_notes(content, role.role);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

@@ -1,0 +1,42 @@
+// The institutions' typed attachments on the demo agree with themselves: the writs with the decisions, the totals
+// with their lines, the end of the debts with their movement.
+
+#include "app/row_terms.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+std::unique_ptr<creport> opened(Context& context, const QString& form, int org_id) {
+    auto report = make_report(context, context.forms().at(form), {org_id, 12});
+    report->load();
+    return report;
+}
+
+TEST(InstitutionNotesOnTheDemo, TheHouseOfCulturesWritsAndServices) {
+    DemoContext t(demo::Role::culture_house);
+    const auto writs = opened(t.context, "0503295_2", demo::culture_house.id);
+    EXPECT_THAT(lines_of(writs->rows(), {ColumnName(u"st"), c[3], col::id}),
+                ElementsAre("225|24000|0", "Всего|24000|0"));
+    const auto services = opened(t.context, "0503762", demo::culture_house.id);
+    EXPECT_THAT(lines_of(services->rows().filter(equals(col::str_num, 888888)), {c[4], c[6], c[8], c[5], c[7]}),
+                ElementsAre("52|50|2|700000|689000"));
+}
+
+TEST(InstitutionNotesOnTheDemo, TheSportsSchoolsBranchAndItsStolenBicycle) {
+    DemoContext t(demo::Role::sports_school);
+    const auto branch = opened(t.context, "0503761", demo::sports_school.id);
+    EXPECT_THAT(lines_of(branch->rows(), {col::k_name, c[3], c[6]}),
+                ElementsAre("Филиал в с. Заречье|6|8", "Всего|6|8"));
+    const auto damage = opened(t.context, "0503776", demo::sports_school.id);
+    EXPECT_THAT(lines_of(damage->rows().filter(holds_amounts({c[3]})), {col::str_num, c[3]}),
+                ElementsAre("20|15000", "22|15000", "30|5000", "31|5000", "40|10000"));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,97 @@
+#include "delivery/demo/institution_notes.h"
+
+#include "delivery/demo/municipality.h"
+#include "delivery/year_content.h"
+
+namespace zelmina::demo {
+namespace {
+
+constexpr int december = 12;
+
+using Cells = std::initializer_list<std::pair<const char16_t*, Value>>;
+
+void save(Table& table, const Organisation& organisation, Cells cells) {
+    const Row row = table.append();
+    row.set(col::org_id, organisation.id);
+    row.set(col::month_n, december);
+    for (const auto& [name, value] : cells) row.set(ColumnName(name), value);
+}
+
+// A contractor won 64 000 for the repair of the stage; 40 000 of it is paid, the rest waits for its writ.
+void court_decisions(Table& part_1, Table& part_2) {
+    for (const int line : {20, 900}) {
+        save(part_1, culture_house,
+             {{u"str_num", line},
+              {u"k_name", QString(line == 900 ? "Итого" : "По денежным обязательствам получателей бюджетных средств")},
+              {u"c4", 64000},
+              {u"c6", 40000},
+              {u"c8", 24000},
+              {u"calc_mark", line == 900}});
+    }
+    save(part_2, culture_house, {{u"st", QString("225")}, {u"str_num", 225}, {u"c2", 1}, {u"c3", 24000}});
+    save(part_2, culture_house,
+         {{u"st", QString("Всего")}, {u"str_num", 888}, {u"c2", 1}, {u"c3", 24000}, {u"calc_mark", true}});
+}
+
+void branch(Table& g_761) {
+    const auto row = [&](int line, const char* name, const char* code, QString reasons) {
+        save(g_761, sports_school,
+             {{u"str_num", line},
+              {u"k_name", QString(name)},
+              {u"kod", QString(code)},
+              {u"c3", 6},
+              {u"c4", 5},
+              {u"c5", 8},
+              {u"c6", 8},
+              {u"c7", reasons},
+              {u"calc_mark", line == 2}});
+    };
+    row(1, "Филиал в с. Заречье", "001", "Открыта группа по лыжным гонкам");
+    row(2, "Всего", "", {});
+}
+
+// The house of culture's assignment: its clubs held all year, two of its events were called off.
+void services(Table& g_762) {
+    const auto row = [&](const char* code, const char* name, int planned, int planned_sum, int actual, int actual_sum,
+                         QString reason) {
+        save(g_762, culture_house,
+             {{u"str_num", 1},
+              {u"kod", QString(code)},
+              {u"k_name", QString(name)},
+              {u"ed_izm", QString("ед")},
+              {u"c4", planned},
+              {u"c5", planned_sum},
+              {u"c6", actual},
+              {u"c7", actual_sum},
+              {u"c8", planned - actual},
+              {u"c9", reason}});
+    };
+    row("949916О.99.0.ББ78АА00000", "Организация деятельности клубных формирований", 12, 480000, 12, 480000, {});
+    row("900400О.99.0.ББ72АА00001", "Организация и проведение культурно-массовых мероприятий", 40, 220000, 38, 209000,
+        "Отменены по погодным условиям");
+}
+
+// A bicycle was stolen from the sports school; the guard has paid back a third of it.
+void damage(Table& g_776) {
+    const auto line = [&](int number, int amount) {
+        save(g_776, sports_school, {{u"str_num", number}, {u"c3", amount}, {u"c4", amount}});
+    };
+    line(22, 15000);
+    line(31, 5000);
+    line(40, 10000);
+}
+
+}  // namespace
+
+void add_institution_notes(YearContent& content, Role role) {
+    if (role == Role::culture_house) {
+        court_decisions(content[u"g1_295"], content[u"g2_295"]);
+        services(content[u"g_762"]);
+    }
+    if (role == Role::sports_school) {
+        branch(content[u"g_761"]);
+        damage(content[u"g_776"]);
+    }
+}
+
+}  // namespace zelmina::demo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "delivery/demo/demo_folder.h"
+
+namespace zelmina {
+class YearContent;
+}
+
+namespace zelmina::demo {
+
+// What the institutions have typed into the attachments that nobody calculates, for December of their
+// assignment: the house of culture a court's decision on a contractor's claim and the results of its assignment,
+// the sports school its branch in a village, whose staff grew during the year, and a stolen bicycle.
+void add_institution_notes(YearContent& content, Role role);
+
+}  // namespace zelmina::demo
