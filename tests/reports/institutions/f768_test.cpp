@@ -4,6 +4,7 @@
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
+#include "support/folders.h"
 
 namespace zelmina {
 namespace {
@@ -113,6 +114,33 @@ TEST_F(Form768, TheConsolidationTakesTheMembersOfItsKind) {
     const auto kept = open("0503768", chief);
     kept->calculate();
     EXPECT_THAT(lines(*kept, {11, 310}), ElementsAre("11|120|0|0|120", "310|5|0|0|5"));
+}
+
+TEST_F(Form768, ANewReportOpensWithLastDecembersBalancesByTheLinesOfLastYear) {
+    const StarterFolder before;
+    YearFolder last_year(before.year_path(), {.durable = false});
+    last_year.transact([&](Transaction& change) {
+        change.replace(u"org", {},
+                       rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark},
+                               {"8|7700000001|ГМЗ", "9|7700000001|ПДД"}));
+        change.replace(u"g_768", {},
+                       rows_of(folder().structure(u"g_768"), {col::org_id, col::month_n, col::str_num, c[11]},
+                               {"8|12|11|500", "8|12|12|70", "8|12|13|30", "9|12|11|9000", "8|11|11|1"}));
+    });
+    context.settings.qmembase.puthpg_bas = before.year_path();
+    // This year's line 11 opens with last year's lines 11 and 12 less 13.
+    set_option(u"templ768", ColumnName(u"str_num0"), QString("011,012-013"), equals(col::str_num, 11));
+
+    const auto refused = open("0503768");
+    dialogs.will_answer("Выполнить перенос остатков", Answer::no);
+    refused->create();
+    EXPECT_FALSE(refused->rows().any([](ConstRow row) { return row[c[4]] != 0; }));
+
+    const auto carried = open("0503768");
+    dialogs.will_answer("Выполнить перенос остатков", Answer::yes);
+    carried->create();
+    EXPECT_THAT(lines(*carried, {10, 11, 12, 13}),
+                ElementsAre("10|640|0|0|640", "11|540|0|0|540", "12|70|0|0|70", "13|30|0|0|30"));
 }
 
 }  // namespace

@@ -4,6 +4,30 @@
 
 namespace zelmina::asset_movement {
 
+Table movement_lines(const Table& rows, const Table& scheme, int org_id, bool with_off_balance) {
+    constexpr IntColumn prasd{u"prasd"};
+    const Table lines_shown =
+        scheme.filter([&](ConstRow line) { return with_off_balance || line[col::rasdel] != off_balance_section; });
+    Table lines =
+        lay_on_scheme(rows, lines_shown.filter([](ConstRow line) { return line[col::str_num] != 0; }), org_id);
+    for (ConstRow heading : lines_shown.filter(equals(col::str_num, 0))) {
+        lines.append(heading).set(col::org_id, org_id);
+    }
+    return lines.sorted_by({col::org_id, col::rasdel, prasd, col::str_num});
+}
+
+bool unspread(ConstRow line) {
+    return line[spread] && (line[at_start] != line[parts_at_start] || line[came] != line[parts_came] ||
+                            line[went] != line[parts_went] || line[at_end] != line[parts_at_end]);
+}
+
+Takes by_sign(ConstRow line, bool keeps_entered) {
+    const QString znak = line[col::znak].trimmed();
+    if (znak == u">=") return Takes::larger;
+    if (keeps_entered && znak == u"#") return Takes::sum_where_empty;
+    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
+}
+
 QString mask_part(ConstRow line, int from, int length) {
     return slice(line[col::maska], from, length);
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "calc/totals/link_totals.h"
 #include "reports/engine/printout.h"
 #include "table/table.h"
 
@@ -15,8 +16,25 @@ inline constexpr AmountColumn went = col::c[8], went_free = col::c[9], lost = co
 // What 0503125 excludes from the receipts and from the disposals.
 inline constexpr AmountColumn excluded_came{u"ckor5"}, excluded_went{u"ckor6"};
 
+// The sums of the lines that add into a line which must be spread over them, of columns 4, 5, 8 and 11.
+inline constexpr AmountColumn parts_at_start{u"kont4"}, parts_came{u"kont5"}, parts_went{u"kont6"};
+inline constexpr AmountColumn parts_at_end{u"kont7"};
+inline constexpr FlagColumn spread{u"flag"};  // "Контроль записи": the line equals the sum of its parts
+
+inline constexpr int off_balance_section = 3;
+
 // Columns 4 to 11, in the order of a line's `maska`.
 inline const Columns movement{at_start, came, came_free, found, went, went_free, lost, at_end};
+
+// The rows laid on the lines of the scheme, headings included, by organisation and in the order of sections; the
+// off-balance section only `with_off_balance`.
+Table movement_lines(const Table& rows, const Table& scheme, int org_id, bool with_off_balance);
+
+// A line that must be spread over its parts and is not.
+bool unspread(ConstRow line);
+// How a line takes the sum of its parts: a total line takes it, ">=" keeps an amount that is greater and, where
+// `keeps_entered`, "#" keeps one that was entered.
+Takes by_sign(ConstRow line, bool keeps_entered = false);
 
 // The mask of a line: "9" open, "x" closed; position k is the k-th of columns 4 to 11.
 QString mask_part(ConstRow line, int from, int length);

@@ -24,34 +24,19 @@ namespace {
 using namespace settlement_col;
 using namespace asset_movement;
 
-// The sums of the lines that add into a line that must be spread over them.
-constexpr AmountColumn parts_at_start{u"kont4"}, parts_came{u"kont5"}, parts_went{u"kont6"}, parts_at_end{u"kont7"};
 constexpr IntColumn disagrees{u"kont"};
-constexpr FlagColumn spread{u"flag"};  // "Контроль записи"
-constexpr IntColumn prasd{u"prasd"};   // подраздел
+constexpr IntColumn prasd{u"prasd"};  // подраздел
 constexpr TextColumn str_voc{u"str_voc"};
 constexpr TextColumn chet1{u"chet1"};
 constexpr FlagColumn voc_kons{u"voc_kons"};  // "Включить 3 раздел для конс. отчета"
 
 const Columns added_up = movement + Columns{excluded_came, excluded_went};
 
-constexpr int off_balance_section = 3;
 // From this line on a balance is the start plus what came less what went, whatever the mask.
 constexpr int own_end_rule = 490;
 
 constexpr ErrorDigit parts_exceed_receipts{1}, disposals_exceed{2}, negative_receipts{4}, negative_found{7};
 constexpr ErrorDigit excluded_from_negative_receipts{8}, excluded_from_negative_disposals{9};
-
-bool unspread(ConstRow line) {
-    return line[spread] && (line[at_start] != line[parts_at_start] || line[came] != line[parts_came] ||
-                            line[went] != line[parts_went] || line[at_end] != line[parts_at_end]);
-}
-
-Takes by_sign(ConstRow line) {
-    const QString znak = line[col::znak].trimmed();
-    if (znak == u">=") return Takes::larger;
-    return (znak.isEmpty() || znak == u"=") && is_total(line) ? Takes::sum : Takes::nothing;
-}
 
 // The balance at the end as the line's columns make it, or nothing where the line keeps its own.
 std::optional<Decimal> end_balance(ConstRow line, const Decimal& start, const Decimal& in, const Decimal& out) {
@@ -89,7 +74,6 @@ private:
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
     bool shows_off_balance() const;
-    Table lines_of_scheme() const;
     Table exclusions() const;
 };
 
@@ -181,18 +165,8 @@ bool f_168::shows_off_balance() const {
     return !regional_chief || option(voc_kons);
 }
 
-Table f_168::lines_of_scheme() const {
-    const bool off_balance = shows_off_balance();
-    return scheme().filter([&](ConstRow line) { return off_balance || line[col::rasdel] != off_balance_section; });
-}
-
 Table f_168::itog_click(Table rows, const Totals&) {
-    const Table scheme = lines_of_scheme();
-    Table lines = lay_on_scheme(rows, scheme.filter([](ConstRow line) { return line[col::str_num] != 0; }), org_id());
-    for (ConstRow heading : scheme.filter(equals(col::str_num, 0))) {
-        lines.append(heading).set(col::org_id, org_id());
-    }
-    lines = lines.sorted_by({col::org_id, col::rasdel, prasd, col::str_num});
+    Table lines = movement_lines(rows, scheme(), org_id(), shows_off_balance());
 
     // A closed column of receipts has its amount among the disposals.
     for (Row line : lines) {
@@ -209,7 +183,7 @@ Table f_168::itog_click(Table rows, const Totals&) {
         lines,
         {.passes = 3,
          .amounts = added_up,
-         .takes = by_sign,
+         .takes = [](ConstRow line) { return by_sign(line); },
          .control_sums = {{at_start, parts_at_start}, {came, parts_came}, {went, parts_went}, {at_end, parts_at_end}},
          .controlled = [](ConstRow line) { return line[spread]; }});
     for (Row line : lines) {

@@ -23,37 +23,22 @@ namespace {
 
 using namespace asset_movement;
 
-// The sums of the lines that add into a line which must be spread over section 3, and over section 2.
-constexpr AmountColumn spread_start{u"kont4"}, spread_came{u"kont5"}, spread_went{u"kont6"}, spread_end{u"kont7"};
-constexpr AmountColumn parts_start{u"kont41"}, parts_came{u"kont51"}, parts_went{u"kont61"}, parts_end{u"kont71"};
+// The sums of the lines of section 2 that add into a line which may not be less than they are. Those of a line
+// spread over section 3 are the shared `parts_...`, and its mark is `spread`.
+constexpr AmountColumn bounded_start{u"kont41"}, bounded_came{u"kont51"}, bounded_went{u"kont61"};
+constexpr AmountColumn bounded_end{u"kont71"};
 constexpr IntColumn disagrees{u"kont"};
-constexpr FlagColumn spread{u"flag"};  // "Контроль записи по разделу 3": equals its lines of section 3
 constexpr FlagColumn bounded{u"flag1"};  // "Контроль записи по разделу 2": not less than its lines of section 2
 constexpr TextColumn maskvfo{u"maskvfo"};    // a digit for each kind of support: "9" where the line applies
 constexpr IntColumn prasd{u"prasd"};         // подраздел
 constexpr FlagColumn voc_kons{u"voc_kons"};  // "Включить 3 раздел для конс. отчета"
 
-constexpr int off_balance_section = 3;
 // In a 1C file the lines from this one on keep their figures in columns of their own.
 constexpr int one_c_lines_from = 450;
 
 const Columns added_up = movement + Columns{excluded_came, excluded_went};
-const Columns control_columns{spread_start, spread_came, spread_went, spread_end,
-                              parts_start,  parts_came,  parts_went,  parts_end};
-
-bool unspread(ConstRow line) {
-    return line[spread] && (line[at_start] != line[spread_start] || line[came] != line[spread_came] ||
-                            line[went] != line[spread_went] || line[at_end] != line[spread_end]);
-}
-
-// The three ways a line takes the sum of its parts: a total line takes it, ">=" keeps an amount that is greater,
-// "#" keeps one that was entered.
-Takes by_sign(ConstRow line) {
-    const QString znak = line[col::znak].trimmed();
-    if (znak == u">=") return Takes::larger;
-    if (znak == u"#") return Takes::sum_where_empty;
-    return (znak.isEmpty() || znak == u"=") && is_total(line) ? Takes::sum : Takes::nothing;
-}
+const Columns control_columns{parts_at_start, parts_came,   parts_went,   parts_at_end,
+                              bounded_start,  bounded_came, bounded_went, bounded_end};
 
 bool is_off_balance(ConstRow line) {
     return line[col::chet].trimmed().size() == 2;
@@ -92,15 +77,15 @@ void find_closing_balances(Row line) {
     const auto rule = end_rule(line, is_off_balance(line));
     if (!rule) return;
     line[at_end] = closing_balance(*rule, line[at_start], line[came], line[went]);
-    line[spread_end] = closing_balance(*rule, line[spread_start], line[spread_came], line[spread_went]);
+    line[parts_at_end] = closing_balance(*rule, line[parts_at_start], line[parts_came], line[parts_went]);
 }
 
 // The checks of the cells, a digit for each column from 4 to 11.
 void check_cells(Table& lines) {
     clear_cell_marks(lines);
-    const auto differs = [](const AmountColumn& own, const AmountColumn& spread_sum, const AmountColumn& parts_sum) {
+    const auto differs = [](const AmountColumn& own, const AmountColumn& spread_sum, const AmountColumn& bounded_sum) {
         return [=](ConstRow line) {
-            return (line[spread] && line[spread_sum] != line[own]) || (line[bounded] && line[parts_sum] > line[own]);
+            return (line[spread] && line[spread_sum] != line[own]) || (line[bounded] && line[bounded_sum] > line[own]);
         };
     };
     const auto parts_exceed = [](ConstRow line) {
@@ -110,14 +95,14 @@ void check_cells(Table& lines) {
         return mask_part(line, 5, 3) != u"xxx" && mask_part(line, 2, 3) != u"xxx" &&
                abs(line[went]) < abs(line[went_free]) + abs(line[lost]);
     };
-    const auto start_fails = differs(at_start, spread_start, parts_start);
-    const auto end_fails = differs(at_end, spread_end, parts_end);
+    const auto start_fails = differs(at_start, parts_at_start, bounded_start);
+    const auto end_fails = differs(at_end, parts_at_end, bounded_end);
     const std::pair<char16_t, RowTest> checks[] = {
         {u'1', [=](ConstRow line) { return start_fails(line) || line[at_start] < 0; }},
-        {u'2', differs(came, spread_came, parts_came)},
+        {u'2', differs(came, parts_came, bounded_came)},
         {u'3', parts_exceed},
         {u'4', parts_exceed},
-        {u'5', differs(went, spread_went, parts_went)},
+        {u'5', differs(went, parts_went, bounded_went)},
         {u'6', disposals_exceed},
         {u'7', disposals_exceed},
         {u'8', [=](ConstRow line) { return end_fails(line) || line[at_end] < 0; }},
@@ -147,7 +132,6 @@ private:
 
     bool at_top_level() const;
     bool shows_off_balance() const { return !at_top_level() || option(voc_kons); }
-    Table lines_of_scheme() const;
     Table last_december() const;
 };
 
@@ -183,14 +167,14 @@ FormDescription b_768::describe() const {
                 grey_unless(amount_column(went_free, u"9.передано безвозмездно"), digit(u'6')),
                 grey_unless(amount_column(lost, u"10.в результате недостач, хищений"), digit(u'7')),
                 grey_unless(amount_column(at_end, u"11.Наличие на конец года").read_only(), digit(u'8')),
-                plain_column(spread_came, {}, 50).read_only(),
+                plain_column(parts_came, {}, 50).read_only(),
                 hidden_column(maskvfo).not_exchanged(),
                 hidden_column(spread).not_exchanged(),
                 hidden_column(bounded).not_exchanged(),
             },
-        .working_fields = {amount_field(spread_start), amount_field(spread_came), amount_field(spread_went),
-                           amount_field(spread_end), amount_field(parts_start), amount_field(parts_came),
-                           amount_field(parts_went), amount_field(parts_end), integer_field(disagrees),
+        .working_fields = {amount_field(parts_at_start), amount_field(parts_came), amount_field(parts_went),
+                           amount_field(parts_at_end), amount_field(bounded_start), amount_field(bounded_came),
+                           amount_field(bounded_went), amount_field(bounded_end), integer_field(disagrees),
                            amount_field(excluded_came), amount_field(excluded_went)},
         .uni_key = {col::rasdel, prasd, col::str_num},
         .candkey = {col::org_id, col::rasdel, prasd, col::str_num},
@@ -228,16 +212,8 @@ bool b_768::at_top_level() const {
     return administrator && first_kind && inn == context().kppp();
 }
 
-Table b_768::lines_of_scheme() const {
-    const bool off_balance = shows_off_balance();
-    return scheme().filter([&](ConstRow line) { return off_balance || line[col::rasdel] != off_balance_section; });
-}
-
 Table b_768::itog_click(Table rows, const Totals&) {
-    const Table scheme = lines_of_scheme();
-    Table lines = lay_on_scheme(rows, scheme.filter([](ConstRow line) { return line[col::str_num] != 0; }), org_id());
-    for (ConstRow heading : scheme.filter(equals(col::str_num, 0))) lines.append(heading).set(col::org_id, org_id());
-    lines = lines.sorted_by({col::org_id, col::rasdel, prasd, col::str_num});
+    Table lines = movement_lines(rows, scheme(), org_id(), shows_off_balance());
     for (Row line : lines) {
         for (const ColumnName& column : control_columns) line.set(column, Decimal());
         apply_masks(line, vbd());
@@ -246,26 +222,26 @@ Table b_768::itog_click(Table rows, const Totals&) {
     // Both kinds of controlled line keep the sums of their parts; each keeps only those of its own control.
     total_by_links(lines, {.passes = 3,
                            .amounts = added_up,
-                           .takes = by_sign,
-                           .control_sums = {{at_start, spread_start},
-                                            {came, spread_came},
-                                            {went, spread_went},
-                                            {at_end, spread_end},
-                                            {at_start, parts_start},
+                           .takes = [](ConstRow line) { return by_sign(line, true); },
+                           .control_sums = {{at_start, parts_at_start},
                                             {came, parts_came},
                                             {went, parts_went},
-                                            {at_end, parts_end}},
+                                            {at_end, parts_at_end},
+                                            {at_start, bounded_start},
+                                            {came, bounded_came},
+                                            {went, bounded_went},
+                                            {at_end, bounded_end}},
                            .controlled = [](ConstRow line) { return line[spread] || line[bounded]; }});
     for (Row line : lines) {
-        const Columns unused = line[spread]    ? Columns{parts_start, parts_came, parts_went, parts_end}
-                               : line[bounded] ? Columns{spread_start, spread_came, spread_went, spread_end}
+        const Columns unused = line[spread]    ? Columns{bounded_start, bounded_came, bounded_went, bounded_end}
+                               : line[bounded] ? Columns{parts_at_start, parts_came, parts_went, parts_at_end}
                                                : control_columns;
         if (!(line[spread] && line[bounded])) {
             for (const ColumnName& column : unused) line.set(column, Decimal());
         }
         find_closing_balances(line);
         line[disagrees] = unspread(line) ? 1 : 0;
-        if (receipts_closed(line)) line[spread_came] = 0;
+        if (receipts_closed(line)) line[parts_came] = 0;
     }
     update_maska(lines, movement);
     lines.fill(col::month_n, month());

@@ -4,6 +4,7 @@
 
 #include "app/row_terms.h"
 #include "calc/other_reports.h"
+#include "calc/totals/list_totals.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -96,18 +97,14 @@ Table b_761::itog_click(Table rows, const Totals&) {
     for (Row row : rows) {
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
     }
-    Table lines = rows.filter(is_detail).sum_by({col::org_id, col::k_name, col::kod}, staff);
+    rows.fill(col::month_n, month());
+    Table lines = rows.filter(is_detail).sum_by({col::org_id, col::month_n, col::k_name, col::kod}, staff);
     lines.fill(col::str_num, subdivision_line);
-    for (const Table& own : lines.group_by({col::org_id})) {
-        const Row total = lines.append({{col::org_id, own.front()[col::org_id]},
-                                        {col::k_name, QString("Всего")},
-                                        {col::str_num, total_line},
-                                        {col::calc_mark, true}});
-        for (const ColumnName& column : staff) total.set(column, own.sum(column));
-    }
-    lines = lines.sorted_by({col::org_id, col::str_num, col::k_name, col::kod});
-    lines.fill(col::month_n, month());
-    return lines;
+    lines.append(subtotals(lines, {.label = [](Row total) {
+                               total[col::k_name] = u"Всего"_s;
+                               total[col::str_num] = total_line;
+                           }}));
+    return lines.sorted_by({col::org_id, col::str_num, col::k_name, col::kod});
 }
 
 // The subdivisions of the same code are one, whatever their names. The members' totals, which have no code, come as

@@ -5,6 +5,7 @@
 
 #include "app/row_terms.h"
 #include "calc/totals/link_totals.h"
+#include "calc/totals/list_totals.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -128,37 +129,30 @@ Table b_762::itog_click(Table rows, const Totals&) {
     for (Row row : rows) {
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
     }
-    Table lines = rows.filter(is_service);
+    rows.fill(col::month_n, month());
     const Table typed_totals = rows.filter(is_total_text);
-    for (Row line : lines) {
-        line[col::str_num] = service_line;
-        line[col::calc_mark] = false;
-        line[col::maska] = u"9999"_s;
-    }
+    Table lines = rows.filter(is_service);
+    lines.fill(col::str_num, service_line);
+    lines.fill(col::maska, u"9999"_s);
+    lines = lines.sum_by({col::org_id, col::month_n, col::str_num, col::kod, col::k_name, unit}, amounts);
+
     const QString mask = total_mask();
-    for (const Table& own : lines.group_by({col::org_id})) {
-        // A sum typed on the total line stays as long as the services carry none.
-        const int owner = own.front()[col::org_id];
-        const auto typed = [&](const AmountColumn& column) {
-            const Decimal services = own.sum(column);
-            return services.is_zero() ? typed_totals.sum(column, equals(col::org_id, owner)) : services;
-        };
-        const Row total = lines.append({{col::org_id, owner},
-                                        {col::kod, total_text.toString()},
-                                        {col::str_num, total_line},
-                                        {planned_quantity, own.sum(planned_quantity)},
-                                        {actual_quantity, own.sum(actual_quantity)},
-                                        {unexecuted, own.sum(unexecuted)},
-                                        {col::calc_mark, true},
-                                        {col::maska, mask}});
-        total[planned_sum] = typed(planned_sum);
-        total[actual_sum] = typed(actual_sum);
-        total[reason] = own.back()[reason];
+    Table totals = subtotals(lines, {.from_last_row = {reason}, .label = [&](Row total) {
+                                         total[col::kod] = total_text.toString();
+                                         total[col::str_num] = total_line;
+                                         total[col::maska] = mask;
+                                     }});
+    // A sum typed on the total line stays as long as the services carry none.
+    for (Row total : totals) {
+        for (const AmountColumn& column : {planned_sum, actual_sum}) {
+            if (total[column].is_zero()) {
+                total[column] = typed_totals.sum(column, equals(col::org_id, total[col::org_id]));
+            }
+        }
     }
-    lines = lines.sum_by({col::org_id, col::str_num, col::kod, col::k_name, unit}, amounts);
+    lines.append(totals);
     for (Row line : lines) line[unexecuted] = line[planned_quantity] - line[actual_quantity];
     update_maska(lines, amounts);
-    lines.fill(col::month_n, month());
     mark_rows(lines, without_code, [](ConstRow row) { return is_described(row) && is_blank(row[col::kod]); });
     mark_rows(lines, without_name, [](ConstRow row) { return is_described(row) && is_blank(row[col::k_name]); });
     mark_rows(lines, without_unit, [](ConstRow row) { return is_described(row) && is_blank(row[unit]); });

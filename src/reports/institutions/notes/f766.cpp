@@ -4,6 +4,7 @@
 // of its kind of support in the report month.
 
 #include "app/row_terms.h"
+#include "calc/totals/list_totals.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -111,22 +112,18 @@ Table b_766::itog_click(Table rows, const Totals&) {
     for (Row row : rows) {
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
     }
+    rows.fill(col::month_n, month());
     Table lines = rows.filter(is_measure);
     lines.fill(col::str_num, measure_line);
     lines.fill(col::calc_mark, false);
-    for (const Table& own : lines.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {subsidy, QString("Всего")},
-                      {col::str_num, total_line},
-                      {approved, own.sum(approved)},
-                      {executed, own.sum(executed)},
-                      {col::calc_mark, true}});
-    }
     lines =
-        lines.sum_by({col::org_id, col::str_num, subsidy, col::cst, col::k_name, col::k_name1, col::k_name2}, amounts);
+        lines.sum_by({col::org_id, col::month_n, subsidy, col::cst, col::k_name, col::k_name1, col::k_name2}, amounts);
+    lines.append(subtotals(lines, {.label = [](Row total) {
+                               total[subsidy] = u"Всего"_s;
+                               total[col::str_num] = total_line;
+                           }}));
     for (Row line : lines) line[unexecuted] = line[approved] - line[executed];
-    lines.fill(col::month_n, month());
-    return lines;
+    return lines.sorted_by({col::org_id, col::str_num});
 }
 
 Printout b_766::print_proc(const Table&) const {
