@@ -3,6 +3,7 @@
 
 #include "app/row_terms.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 
@@ -33,7 +34,13 @@ TEST(InstitutionNotesOnTheDemo, TheSportsSchoolsBranchAndItsStolenBicycle) {
     const auto branch = opened(t.context, "0503761", demo::sports_school.id);
     EXPECT_THAT(lines_of(branch->rows(), {col::k_name, c[3], c[6]}),
                 ElementsAre("Филиал в с. Заречье|6|8", "Всего|6|8"));
+    const auto stadium = opened(t.context, "0503790", demo::sports_school.id);
+    EXPECT_FALSE(stadium->changed());
+    EXPECT_EQ(stadium->rows().sum(c[20], equals(col::str_num, 600)), 1300000);
+    // Its description is complete: no cell is marked.
+    EXPECT_EQ(cell_marks(stadium->rows().filter(equals(col::str_num, 101)).front()), "");
     const auto damage = opened(t.context, "0503776", demo::sports_school.id);
+    EXPECT_FALSE(damage->changed());
     EXPECT_THAT(lines_of(damage->rows().filter(holds_amounts({c[3]})), {col::str_num, c[3]}),
                 ElementsAre("20|15000", "22|15000", "30|5000", "31|5000", "40|10000"));
 }

@@ -73,12 +73,44 @@ void services(Table& g_762) {
 
 // A bicycle was stolen from the sports school; the guard has paid back a third of it.
 void damage(Table& g_776) {
-    const auto line = [&](int number, int amount) {
-        save(g_776, sports_school, {{u"str_num", number}, {u"c3", amount}, {u"c4", amount}});
+    const auto line = [&](int number, int amount, bool total = false) {
+        save(g_776, sports_school, {{u"str_num", number}, {u"c3", amount}, {u"c4", amount}, {u"calc_mark", total}});
     };
+    line(20, 15000, true);
     line(22, 15000);
+    line(30, 5000, true);
     line(31, 5000);
     line(40, 10000);
+}
+
+// The sports school rebuilds its stadium with the district's investment, to be finished next year.
+void stadium(Table& k_790) {
+    const auto line = [&](int number, const char* name, Cells described) {
+        save(k_790, sports_school,
+             {{u"str_num", number},
+              {u"str_voc", QString("100")},
+              {u"k_name", QString(name)},
+              {u"c16", 3000000},
+              {u"c17", 400000},
+              {u"c18", 900000},
+              {u"c20", 1300000},
+              {u"c21", 900000},
+              {u"calc_mark", number != 101}});
+        for (const auto& [column, value] : described) k_790[k_790.size() - 1].set(ColumnName(column), value);
+    };
+    line(101, "Реконструкция стадиона",
+         {{u"inn3", sports_school.inn.toString()},
+          {u"c4", QString("001")},
+          {u"c5", QString("40:21:010101:15")},
+          {u"c6", QString("9011234567890123456789000011")},
+          {u"c7", QString(28, u'0')},
+          {u"c8", QString("01")},
+          {u"c9", QString("1")},
+          {u"c13", QString("2025")},
+          {u"c14", QString("2027")},
+          {u"c15", QString("2027")}});
+    line(100, "", {});
+    line(600, "Итого", {});
 }
 
 }  // namespace
@@ -91,6 +123,7 @@ void add_institution_notes(YearContent& content, Role role) {
     if (role == Role::sports_school) {
         branch(content[u"g_761"]);
         damage(content[u"g_776"]);
+        stadium(content[u"k_790"]);
     }
 }
 

@@ -10,7 +10,8 @@ namespace zelmina::demo {
 
 // What the institutions have typed into the attachments that nobody calculates, for December of their
 // assignment: the house of culture a court's decision on a contractor's claim and the results of its assignment,
-// the sports school its branch in a village, whose staff grew during the year, and a stolen bicycle.
+// the sports school its branch in a village, whose staff grew during the year, a stolen bicycle and the stadium
+// that it rebuilds.
 void add_institution_notes(YearContent& content, Role role);
 
 }  // namespace zelmina::demo

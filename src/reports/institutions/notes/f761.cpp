@@ -18,6 +18,7 @@ constexpr TextColumn reasons{u"c7"};
 const Columns staff{planned_at_start, actual_at_start, planned_at_end, actual_at_end};
 
 constexpr int subdivision_line = 1, total_line = 2;
+constexpr QStringView headcount = u"99999999";  // people, without kopecks
 
 Decimal staff_of(ConstRow row) {
     return row[planned_at_start] + row[actual_at_start] + row[planned_at_end] + row[actual_at_end];
@@ -58,10 +59,10 @@ FormDescription b_761::describe() const {
                 key_column(col::kod, u"2.Код подразделения", 80).editable().red_if([=](ConstRow row) {
                     return unnamed_with_staff(row) && is_blank(row[col::kod]);
                 }),
-                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану"),
-                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически"),
-                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану"),
-                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически"),
+                amount_column(planned_at_start, u"3.Числ.работников на начало года по плану").mask(headcount),
+                amount_column(actual_at_start, u"4.Числ.работников на начало года фактически").mask(headcount),
+                amount_column(planned_at_end, u"5.Числ.работников на конец года по плану").mask(headcount),
+                amount_column(actual_at_end, u"6.Числ.работников на конец года фактически").mask(headcount),
                 plain_column(reasons, u"7.Причины изменений", 250).role(ReportColumn::Role::key),
             },
         .uni_key = {col::kod, col::k_name},

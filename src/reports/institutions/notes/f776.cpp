@@ -36,7 +36,7 @@ FormDescription b_776::describe() const {
     return {
         .columns =
             {
-                key_column(col::k_name, u"1.Наименование показателя", 200),
+                key_column(col::k_name, u"1.Наименование показателя", 330),
                 key_column(col::str_num, u"2.Код строки", 50),
                 amount_column(whole, u"3.Всего").role(ReportColumn::Role::key),
                 amount_column(of_target_funds, u"4.По деятельности с целевыми средствами"),
