@@ -25,6 +25,7 @@ TEST(InstitutionNotesOnTheDemo, TheHouseOfCulturesWritsAndServices) {
     EXPECT_THAT(lines_of(writs->rows(), {ColumnName(u"st"), c[3], col::id}),
                 ElementsAre("225|24000|0", "Всего|24000|0"));
     const auto services = opened(t.context, "0503762", demo::culture_house.id);
+    EXPECT_FALSE(services->changed());
     EXPECT_THAT(lines_of(services->rows().filter(equals(col::str_num, 888888)), {c[4], c[6], c[8], c[5], c[7]}),
                 ElementsAre("52|50|2|700000|689000"));
 }
