@@ -33,7 +33,9 @@ TEST_F(AssetsFiller, EachSideOfAPostingCountsOnceOnItsLine) {
                     "410134310|430406730|100|" + year + "-02-03|-", "410134310|430406730|30|" + year + "-02-03|-",
                     "430406830|410134410|50|" + year + "-02-04|-",
                     // the expense on the debit has, by chance, the digit that line 012 asks of a debit
-                    "440120272|410134410|15|" + year + "-02-05|"});
+                    "440120272|410134410|15|" + year + "-02-05|",
+                    // a correction of past years reaches no line
+                    "410134310|440118173|500|" + year + "-02-06|"});
     EXPECT_THAT(filled(), ElementsAre("13|1000|180|60|55|0"));
 }
 

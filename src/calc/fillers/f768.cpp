@@ -24,7 +24,7 @@ bool is_off_balance_line(ConstRow line) {
 }
 
 // The institution's postings under instruction 33n of the kinds of support that its own admits, as the directory
-// of kinds says. Of a text only a leading "-" is kept: it asks for netting.
+// of kinds says, but for the corrections of past years. Of a text only a leading "-" is kept: it asks for netting.
 Table asset_postings(const FillerRun& run) {
     const SupportKind* kind = run.kinds.find(run.fplat);
     const QString digits = kind ? kind->vbdi : QString();
@@ -33,7 +33,7 @@ Table asset_postings(const FillerRun& run) {
             return !posting[side].isEmpty() && occurs(posting[side].left(1), digits);
         };
         return posting[col::inn].trimmed() == run.finn && (admitted(nd) || admitted(nk)) &&
-               (is_blank(posting[prik]) || posting[prik].contains(u"33"));
+               (is_blank(posting[prik]) || posting[prik].contains(u"33")) && !corrects_past_years(posting);
     });
     Table rows = postings.summed_by({col::inn, nd, nk, dv, im});
     for (Row row : rows) row[im] = QString(row[im].startsWith(u'-') ? "-" : "");
