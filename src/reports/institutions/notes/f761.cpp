@@ -83,13 +83,13 @@ FormDescription b_761::describe() const {
                     .title = "СВЕДЕНИЯ О КОЛИЧЕСТВЕ ОБОСОБЛЕННЫХ ПОДРАЗДЕЛЕНИЙ",
                     .okud = "0503761",
                     .header = PrintTemplate::Header::institution,
-                    .sheets = {{.columns = {print_name(col::k_name, u"Наименование подразделения", 30),
+                    .sheets = {{.columns = {print_name(col::k_name, u"Наименование подразделения", 40),
                                             print_code(col::kod, u"Код подразделения"),
-                                            print_amount(planned_at_start, u"Численность на начало года|по плану"),
-                                            print_amount(actual_at_start, u"Численность на начало года|фактически"),
-                                            print_amount(planned_at_end, u"Численность на конец года|по плану"),
-                                            print_amount(actual_at_end, u"Численность на конец года|фактически"),
-                                            print_name(reasons, u"Причины изменений", 30)}}}}},
+                                            print_code(planned_at_start, u"Численность на начало года|по плану"),
+                                            print_code(actual_at_start, u"Численность на начало года|фактически"),
+                                            print_code(planned_at_end, u"Численность на конец года|по плану"),
+                                            print_code(actual_at_end, u"Численность на конец года|фактически"),
+                                            print_name(reasons, u"Причины изменений", 44)}}}}},
     };
 }
 
