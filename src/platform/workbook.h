@@ -89,6 +89,10 @@ public:
     CellBlock read(const CellRange& range) const;
     // As the cell shows it.
     QString text(int row, int column) const;
+    // The cells of the range whose formulas give an error value; read() gives them as empty.
+    CellRanges error_cells(const CellRange& range) const;
+    // Whether the user of the office would not see it among the tabs.
+    bool is_hidden() const;
     // Text stays text, whatever it looks like. Cells keep their formats; a date or a logical gets one if it has none.
     void write(int row, int column, const CellBlock& block) const;
     // English function names, with ";" between arguments: "=SUM(D3:D12)". An empty text empties its cell.

@@ -187,6 +187,23 @@ CellRange Sheet::used_range() const {
     });
 }
 
+CellRanges Sheet::error_cells(const CellRange& range) const {
+    return guarded([&] {
+        const auto found =
+            as<sheet::XCellRangesQuery>(remote_->cells(range))->queryFormulaCells(sheet::FormulaResult::ERROR);
+        CellRanges ranges;
+        for (const table::CellRangeAddress& address : as<sheet::XSheetCellRanges>(found)->getRangeAddresses()) {
+            ranges.push_back({address.StartRow + 1, address.StartColumn + 1, address.EndRow - address.StartRow + 1,
+                              address.EndColumn - address.StartColumn + 1});
+        }
+        return ranges;
+    });
+}
+
+bool Sheet::is_hidden() const {
+    return guarded([&] { return !get<bool>(remote_->sheet, "IsVisible"); });
+}
+
 CellBlock Sheet::read(const CellRange& range) const {
     return guarded([&] {
         CellBlock block;
