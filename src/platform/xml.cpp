@@ -4,6 +4,7 @@
 
 #include "base/code_page.h"
 #include "base/error.h"
+#include "storage/paths.h"
 
 namespace zelmina {
 namespace {
@@ -49,6 +50,74 @@ XmlElement parse_xml(const QByteArray& bytes, const QString& file) {
         throw Error(QString("Файл %1 не является документом XML: %2.").arg(file, result.description()));
     }
     return element_of(document.document_element(), file, 0);
+}
+
+QString XmlNode::name() const {
+    return QString::fromUtf8(pugi::xml_node(node_).name());
+}
+
+QString XmlNode::attribute(const QString& name) const {
+    return QString::fromUtf8(pugi::xml_node(node_).attribute(name.toUtf8().constData()).value());
+}
+
+QString XmlNode::text() const {
+    return QString::fromUtf8(pugi::xml_node(node_).text().get());
+}
+
+void XmlNode::set_text(const QString& text) const {
+    pugi::xml_node(node_).text().set(text.toUtf8().constData());
+}
+
+std::vector<XmlNode> XmlNode::children() const {
+    std::vector<XmlNode> found;
+    for (const pugi::xml_node& child : pugi::xml_node(node_).children()) {
+        if (child.type() == pugi::node_element) found.push_back({document_, child.internal_object()});
+    }
+    return found;
+}
+
+XmlNode XmlNode::child(const QString& name) const {
+    return {document_, pugi::xml_node(node_).child(name.toUtf8().constData()).internal_object()};
+}
+
+XmlDocument XmlDocument::load(const QString& path) {
+    const QByteArray bytes = read_file(path);
+    auto document = std::make_shared<pugi::xml_document>();
+    const auto options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+    if (const auto result = document->load_buffer(bytes.constData(), bytes.size(), options); !result) {
+        throw Error(QString("Файл %1 не является документом XML: %2.").arg(path, result.description()));
+    }
+    if (!document->document_element()) throw Error(QString("В файле %1 нет корневого элемента XML.").arg(path));
+    return XmlDocument(std::move(document));
+}
+
+std::vector<XmlNode> XmlDocument::elements(const QString& path) const {
+    std::vector<XmlNode> level;
+    const pugi::xml_node root = document_->document_element();
+    if (QString::fromUtf8(root.name()) != path.section(u'/', 0, 0)) return {};
+    level.push_back({document_, root.internal_object()});
+    for (const QString& name : path.split(u'/').mid(1)) {
+        std::vector<XmlNode> next;
+        for (const XmlNode& node : level) {
+            for (const XmlNode& child : node.children()) {
+                if (child.name() == name) next.push_back(child);
+            }
+        }
+        level = std::move(next);
+    }
+    return level;
+}
+
+void XmlDocument::save(const QString& path) const {
+    struct Collected : pugi::xml_writer {
+        QByteArray bytes;
+        void write(const void* data, std::size_t size) override {
+            bytes.append(static_cast<const char*>(data), qsizetype(size));
+        }
+    } out;
+    // The declaration, the blanks and the comments are nodes of their own, so they go out as they came in.
+    document_->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    write_file(path, out.bytes);
 }
 
 }  // namespace zelmina

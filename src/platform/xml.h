@@ -3,7 +3,13 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <memory>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+struct xml_node_struct;
+}  // namespace pugi
 
 namespace zelmina {
 
@@ -22,5 +28,47 @@ struct XmlElement {
 // The root element of a document in Unicode or, when it declares so, in Windows-1251.
 // Throws an error that names `file` when it is not well formed.
 XmlElement parse_xml(const QByteArray& bytes, const QString& file);
+
+// A document that is changed where it stands: whatever is not changed, comments and order included, is written
+// back as it was read. Nodes are handles into their document and keep it alive.
+//
+//     XmlDocument settings = XmlDocument::load(path);
+//     for (XmlNode section : settings.elements("Settings/Sections/Section")) section.child("User").set_text(user);
+//     settings.save(path);
+class XmlNode {
+public:
+    bool exists() const { return node_ != nullptr; }
+    QString name() const;
+    QString attribute(const QString& name) const;
+    QString text() const;
+    void set_text(const QString& text) const;
+    // The element children, in order; of one name, the first, which may not exist.
+    std::vector<XmlNode> children() const;
+    XmlNode child(const QString& name) const;
+
+private:
+    friend class XmlDocument;
+    XmlNode(std::shared_ptr<pugi::xml_document> document, pugi::xml_node_struct* node)
+        : document_(std::move(document)), node_(node) {}
+
+    std::shared_ptr<pugi::xml_document> document_;
+    pugi::xml_node_struct* node_;
+};
+
+class XmlDocument {
+public:
+    // Throws an error that names the file when it cannot be read or is not well formed.
+    static XmlDocument load(const QString& path);
+
+    // The elements at a path of names from the root, whose name comes first: "Settings/Sections/Section".
+    std::vector<XmlNode> elements(const QString& path) const;
+    // In its own encoding, beside the file and renamed.
+    void save(const QString& path) const;
+
+private:
+    explicit XmlDocument(std::shared_ptr<pugi::xml_document> document) : document_(std::move(document)) {}
+
+    std::shared_ptr<pugi::xml_document> document_;
+};
 
 }  // namespace zelmina

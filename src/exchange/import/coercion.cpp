@@ -1,5 +1,6 @@
 #include "exchange/import/coercion.h"
 
+#include "base/amount_text.h"
 #include "base/error.h"
 
 namespace zelmina {
@@ -16,7 +17,9 @@ Value converted(const Value& value, const Field& field) {
     if (value.is_empty()) return field.empty_value();
     if (field.is_text() && value.kind() == Value::Kind::number) return value.to_string();
     if (const QString* text = value.get_if<QString>(); text && field.is_numeric()) {
-        if (const auto number = Decimal::parse(text->trimmed())) return *number;
+        if (const auto number = amount_in_text(*text)) return *number;
+        // Other programs write a "?" or a dash where they have no figure.
+        if (one_of(text->trimmed(), u"?", u"-")) return field.empty_value();
     }
     return value;
 }

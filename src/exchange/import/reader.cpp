@@ -1,6 +1,7 @@
 #include "exchange/import/reader.h"
 
 #include "base/error.h"
+#include "exchange/import/foreign_files.h"
 #include "exchange/package/reader.h"
 
 namespace zelmina {
@@ -10,8 +11,8 @@ ImportReader reader_for(const ImportOptions& options) {
         if (options.source == ImportSource::package) return read_package;
         if (options.source == ImportSource::krista) throw not_available("Импорт из Кристы в формате XML");
     }
-    if (options.source == ImportSource::keysystems) throw not_available("Импорт из Кейсистемс");
-    throw not_available("Импорт из книг Excel");
+    if (options.source == ImportSource::keysystems) return read_keysystems_text;
+    return read_mapped_workbook;
 }
 
 }  // namespace zelmina

@@ -91,7 +91,7 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     });
     station.press("Импорт");
 
-    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Импорт из книг Excel: недоступно")));
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Для отчета 0503127_d не выбран способ выгрузки")));
     EXPECT_THAT(shown_lines(station.grid(), {col::fact}), Contains("100.01"));
     EXPECT_TRUE(station.window.state().must_offer_saving());
 }

@@ -1,0 +1,374 @@
+#include "exchange/import/foreign_files.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/context.h"
+#include "app/foreign/foreign_import.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "exchange/import/maps.h"
+#include "exchange/package/layout.h"
+#include "platform/zip.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr QStringView current_blank = u"Текущий бланк";
+
+// The report whose layout the rows take: the open one, or the chosen form of the chosen organisation.
+struct Destination {
+    const FormRow& form;
+    std::unique_ptr<creport> own;
+    const creport* report;
+};
+
+Destination destination_of(const ReadRequest& request) {
+    const ImportTarget& target = request.target;
+    if (!target.chosen_form || target.chosen_form->ei_alias.trimmed().isEmpty() || !target.chosen_form->is_report()) {
+        throw Error("Нет настроек для импорта: выберите в дереве форму отчета.");
+    }
+    if (target.open_report) return {*target.chosen_form, nullptr, target.open_report};
+    auto& context = const_cast<Context&>(request.context);
+    auto own = make_report(context, *target.chosen_form, {target.organisation.id, target.month, Caller::importing});
+    own->load();
+    own->release_claim();
+    const creport* report = own.get();
+    return {*target.chosen_form, std::move(own), report};
+}
+
+QString form_key(const FormRow& form) {
+    return form.is_account() ? form.parent_n : form.form_num;
+}
+
+OpenReportFacts facts_of(const creport& report) {
+    const Table& rows = report.rows();
+    const ColumnName chet(u"chet");
+    return {.base_alias = report.form().param_str.trimmed().toLower(),
+            .has_text_chet = rows.has(chet) && rows.field(chet).is_text()};
+}
+
+bool any_sheet(const ImportMaps& maps, const QString& key, int type, const std::function<bool(const MapSheet&)>& test) {
+    return std::ranges::any_of(maps.sheets, [&](const MapSheet& sheet) {
+        return sheet.repkey.trimmed() == key && sheet.tip == type && test(sheet);
+    });
+}
+
+// The passes of a reading: a key and a sheet number each, in order.
+struct Pass {
+    QString key;
+    int sheet;
+};
+
+std::vector<Pass> passes_of(const ImportMaps& maps, const QString& key, const QString& vbd, MapChoice choice) {
+    for (const QString& tried : {key, key + u'_' + vbd}) {
+        choice.key = tried;
+        std::vector<Pass> passes;
+        for (int sheet : maps.sheet_numbers(choice)) passes.push_back({tried, sheet});
+        if (!passes.empty()) return passes;
+        // The kind of support's maps are listed without the version.
+        choice.version.reset();
+    }
+    throw Error("Ошибка в настройках");
+}
+
+QString strip_leading_non_digits(const QString& text) {
+    qsizetype first = 0;
+    while (first < text.size() && !text[first].isDigit()) ++first;
+    return text.mid(first);
+}
+
+void change_text(Table& rows, QStringView column, const std::function<QString(const QString&)>& change) {
+    const ColumnName name(column);
+    if (!rows.has(name)) return;
+    for (Row row : rows) row.set(name, change(row.value(name).to_string()));
+}
+
+QString without_strays(QString text) {
+    static const QString strays = u"\u0000\u0001\t\n\r\u001C\u001D\u001E\u001F\u007F\u0098\u00A0 "_s;
+    for (QChar c : strays) text.remove(c);
+    return text;
+}
+
+// The file that the user chose, and the folder whose files go with it.
+struct Chosen {
+    QString path;
+    std::shared_ptr<QTemporaryDir> unpacked = {};
+};
+
+std::optional<QString> choose_file(const ReadRequest& request, const QString& start, const QString& filter) {
+    return request.context.dialogs().choose_path(
+        {.kind = PathRequest::Kind::existing_file, .title = "Файл импорта", .start = start, .filter = filter});
+}
+
+Table read_passes(const ReadRequest& request, const Destination& to, const std::vector<Pass>& passes,
+                  const QString& path, bool is_text, ImportVariant variant, const ImportMaps& maps) {
+    const Context& context = request.context;
+    const creport& report = *to.report;
+    ForeignImport call{.path = path,
+                       .output = u"q"_s + to.form.ei_alias.trimmed(),
+                       .type = is_text ? map_source::keysystems : map_type(request.choices.options),
+                       .version = is_text ? QString() : request.choices.version.trimmed(),
+                       .way = request.choices.options.way.trimmed(),
+                       .budget_code = context.KodB(),
+                       .district = context.settings.qmembud.kodra_bud.trimmed(),
+                       .alias = to.form.ei_alias.trimmed().toLower(),
+                       .report = facts_of(report),
+                       .diagnostic = request.choices.diagnostic,
+                       .variant = variant == ImportVariant::second ? EngineVariant::second : EngineVariant::first,
+                       .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
+    Table collected;
+    QStringList warnings;
+    for (const Pass& pass : passes) {
+        call.key = pass.key;
+        call.sheet = passes.size() > 1 ? pass.sheet : 0;
+        const ImportedRows read = is_text ? import_text(maps, call) : import_workbook(maps, call);
+        if (request.choices.diagnostic) {
+            context.dialogs().list({u"Прочитано из файла %1"_s.arg(path), read.raw});
+        }
+        warnings << read.warnings;
+        if (collected.fields().empty()) collected = read.rows.structure();
+        for (const Field& field : read.rows.fields()) {
+            if (!collected.has(field.name)) collected.add_column(field);
+        }
+        collected.append(read.rows);
+    }
+    if (!warnings.isEmpty()) context.dialogs().inform({warnings.join(u"\n"), "Импорт"});
+    return collected;
+}
+
+// The organisation and the month go in front of what was read, as an export table has them.
+Table shaped(const Table& read, const ImportTarget& target) {
+    Table rows{integer_field(col::month_n), text_field(col::inn, 12), text_field(package_col::org_name, 254),
+               text_field(col::plat_mark, 10)};
+    for (const Field& field : read.fields()) {
+        if (!rows.has(field.name)) rows.add_column(field);
+    }
+    rows.append(read);
+    rows.fill(col::month_n, target.month);
+    rows.fill(col::inn, target.organisation.inn);
+    rows.fill(package_col::org_name, target.organisation.org_name);
+    rows.fill(col::plat_mark, target.organisation.plat_mark);
+    return rows;
+}
+
+std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read,
+                                   const Chosen& chosen, ImportVariant variant, int type) {
+    const Table structure = export_structure(*to.report);
+    const bool any_field = std::ranges::any_of(read.fields(), [&](const Field& field) {
+        return structure.has(field.name) && !one_of(field.name, col::month_n, col::inn, col::plat_mark);
+    });
+    if (!any_field) throw Error("Нет настроек для импорта");
+    Table rows = shaped(read, request.target);
+    correct_shaped_rows(rows, to.form.ei_alias.trimmed().toLower(), type, variant);
+    ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked};
+    file.tables.emplace(to.form.ei_alias, ReadTable{std::move(rows), ReadTable::Layout::exported});
+    return file;
+}
+
+// An archive of text files is unpacked into a folder of its own, inner archives too; the user's files beside it
+// stay as they are.
+std::optional<Chosen> unpacked_text(const ReadRequest& request, const QString& archive) {
+    const Context& context = request.context;
+    auto folder = std::make_shared<QTemporaryDir>(resolve_path(context.TmpDir(), u"unpacked-XXXXXX"_s));
+    if (!folder->isValid()) throw Error(u"Не удалось создать папку для файлов архива %1"_s.arg(archive));
+    const UnzipOptions options{.includepath = false, .limits = ZipLimits::from_outside()};
+    QStringList files;
+    try {
+        files = unzip(archive, folder->path(), options);
+        for (const QString& file : QStringList(files)) {
+            if (!file.endsWith(u".zip", Qt::CaseInsensitive)) continue;
+            files.removeOne(file);
+            files << unzip(file, folder->path(), options);
+            QFile::remove(file);
+        }
+    } catch (const Error& error) {
+        context.dialogs().inform({error.message()});
+        files.clear();
+    }
+    const bool has_text = std::ranges::any_of(files, [](const QString& file) {
+        return file.endsWith(u".txt", Qt::CaseInsensitive) && QFileInfo::exists(file);
+    });
+    if (!has_text) {
+        context.dialogs().inform({u"В файле %1 не обнаружено текстовых файлов"_s.arg(archive)});
+        return std::nullopt;
+    }
+    context.dialogs().inform({u"Файл %1 разархивирован. Выберите txt файл для импорта"_s.arg(archive)});
+    const auto chosen = choose_file(request, folder->path(), u"Текстовые файлы (*.txt *.TXT)"_s);
+    if (!chosen) return std::nullopt;
+    return Chosen{*chosen, folder};
+}
+
+}  // namespace
+
+void correct_read_rows(Table& rows, const QString& form_number, const QString& alias, const QString& way,
+                       ImportVariant variant) {
+    (void)variant;
+    if (form_number.contains(u"169.2") || form_number.contains(u"769.2")) {
+        change_text(rows, u"c5", [](const QString& text) {
+            const QString clean = without_strays(text);
+            return clean.contains(u".00") && clean.contains(u'5') ? clean.mid(clean.indexOf(u'5')) : clean;
+        });
+        change_text(rows, u"c3", [](QString text) { return text.remove(u'.'); });
+        change_text(rows, u"c4", [](QString text) { return text.remove(u'.'); });
+    } else if (alias.contains(u"125")) {
+        // INN and OKTMO are numbers with words in front of them in some programs' cells: only those go.
+        for (const char16_t* column : {u"inn125", u"inn1251", u"okato1"})
+            change_text(rows, column, strip_leading_non_digits);
+        change_text(rows, u"kod_ppp1", [](const QString& text) {
+            const QString trimmed = text.trimmed();
+            return trimmed.endsWith(u".00") ? trimmed.left(trimmed.size() - 3).right(3) : text;
+        });
+    } else if (alias.contains(u"738_3") || alias.contains(u"128_3")) {
+        change_text(rows, u"str_voc", [](const QString& text) {
+            const qsizetype nine = text.indexOf(u'9');
+            return nine < 0 ? QString() : text.mid(nine);
+        });
+    } else if (alias.contains(u"710") && way == u"Ф.0503710" && rows.has(ColumnName(u"chet"))) {
+        for (Row row : rows) {
+            const QString chet = row.value(ColumnName(u"chet")).to_string().remove(u' ');
+            row.set(ColumnName(u"kod"), u"000"_s + chet.left(17));
+            row.set(ColumnName(u"chet"), chet.right(9));
+        }
+    }
+}
+
+void correct_shaped_rows(Table& rows, const QString& alias, int type, ImportVariant variant) {
+    const bool first = variant == ImportVariant::first;
+    if (alias == u"f7751" || alias == u"f7752") {
+        change_text(rows, u"inn_775", [](const QString& text) { return text.trimmed(); });
+    } else if (first && alias.contains(u"168")) {
+        change_text(rows, u"str_voc", [](const QString& text) { return text.trimmed().rightJustified(3, u'0'); });
+    } else if (alias.contains(u"110")) {
+        change_text(rows, u"kod",
+                    [](const QString& text) { return text.trimmed().size() == 26 ? text.trimmed().left(17) : text; });
+    } else if (alias == u"f1751" || alias == u"f1752") {
+        change_text(rows, u"inn_175", [](const QString& text) { return text.trimmed(); });
+        for (const char16_t* column : {u"c3", u"c4"})
+            change_text(rows, column, [](const QString& text) { return text.trimmed().remove(u'/'); });
+    } else if (first && alias.contains(u"737") && type == map_source::one_c_other && rows.has(col::str_num)) {
+        for (Row row : rows) {
+            if (row.value(col::str_num).to_string().trimmed().toInt() < 910) continue;
+            for (int n = 10; n >= 5; --n) row.set(col::c[n], row.value(col::c[n - 1]));
+            row.set(col::c[4], Value(Decimal()));
+        }
+    }
+}
+
+std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request, ImportVariant variant) {
+    const Context& context = request.context;
+    const Destination to = destination_of(request);
+    const QString key = form_key(to.form);
+    const int type = map_type(request.choices.options);
+    const QString version = request.choices.version.trimmed(), way = request.choices.options.way.trimmed();
+    const ImportMaps maps = ImportMaps::read(context.folder());
+    if (version.isEmpty() &&
+        any_sheet(maps, key, type, [](const MapSheet& s) { return !s.nvers.trimmed().isEmpty(); })) {
+        throw Error(u"Для отчета %1 не выбран номер версии"_s.arg(key));
+    }
+    if (way.isEmpty() && any_sheet(maps, key, type, [&](const MapSheet& s) {
+            return !s.sposob.trimmed().isEmpty() && (version.isEmpty() || s.nvers.trimmed() == version);
+        })) {
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+    }
+
+    const auto path = choose_file(request, request.choices.folder,
+                                  u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX);;Документы (*.rtf *.RTF)"_s);
+    if (!path) return std::nullopt;
+    QString read_path = *path;
+    std::shared_ptr<QTemporaryDir> converted;
+    // A Word document's tables are read as one sheet of a workbook made beside the import.
+    if (path->contains(u".rtf", Qt::CaseInsensitive)) {
+        converted = std::make_shared<QTemporaryDir>(resolve_path(context.TmpDir(), u"document-XXXXXX"_s));
+        read_path = resolve_path(converted->path(), QFileInfo(*path).completeBaseName() + u".xls"_s);
+        const Workbook book = Workbook::create();
+        const std::vector<QStringList> table = document_table_rows(*path);
+        std::size_t width = 0;
+        for (const QStringList& row : table) width = std::max(width, std::size_t(row.size()));
+        CellBlock cells;
+        for (const QStringList& row : table) {
+            auto& out = cells.emplace_back(width, Value());
+            for (qsizetype n = 0; n < row.size(); ++n) out[n] = row[n];
+        }
+        if (!cells.empty() && width > 0) book.sheet(1).write(1, 1, cells);
+        book.save(read_path);
+    }
+
+    const DistrictFacts facts{.type = type,
+                              .budget_code = context.KodB(),
+                              .district = context.settings.qmembud.kodra_bud,
+                              .key = key,
+                              .alias = to.form.ei_alias.trimmed().toLower(),
+                              .way = way};
+    const DistrictRule rule =
+        variant == ImportVariant::second ? DistrictRule::second_excel_reader : DistrictRule::excel_reader;
+    const QString district = district_of(rule, facts, &maps);
+    const bool in_sections = request.choices.options.source == ImportSource::parus && facts.alias.contains(u"737") &&
+                             (variant == ImportVariant::second || !version.contains(u"Парус-10"));
+    std::vector<Pass> passes;
+    if (in_sections) {
+        for (const QString& section : {u"0503737_1"_s, u"0503737_2"_s, u"0503737_3"_s}) {
+            std::ranges::copy(passes_of(maps, section, to.report->vbd(), {.type = type, .district = district}),
+                              std::back_inserter(passes));
+        }
+    } else {
+        MapChoice choice{.type = type, .district = district};
+        if (!version.isEmpty() && variant == ImportVariant::first) choice.version = version;
+        passes = passes_of(maps, key, to.report->vbd(), choice);
+    }
+    Table read = read_passes(request, to, passes, read_path, false, variant, maps);
+    correct_read_rows(read, to.form.form_num, u"q"_s + facts.alias, way, variant);
+    return finish(request, to, read, {*path, converted}, variant, type);
+}
+
+std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request, ImportVariant variant) {
+    const Context& context = request.context;
+    const Destination to = destination_of(request);
+    const QString key = form_key(to.form);
+    const QString way = request.choices.options.way.trimmed();
+    const ImportMaps maps = ImportMaps::read(context.folder());
+    if (way.isEmpty() &&
+        any_sheet(maps, key, map_source::keysystems, [](const MapSheet& s) { return !s.sposob.trimmed().isEmpty(); })) {
+        throw Error(u"Для отчета %1 не выбран способ выгрузки"_s.arg(key));
+    }
+    const QString filter = variant == ImportVariant::first ? u"Файлы Кейсистемс (*.txt *.TXT *.zip *.ZIP)"_s
+                                                           : u"Файлы Кейсистемс (*.txt *.TXT)"_s;
+    const auto path = choose_file(request, request.choices.folder, filter);
+    if (!path) return std::nullopt;
+    std::optional<Chosen> chosen = Chosen{*path};
+    if (variant == ImportVariant::first && path->endsWith(u"zip", Qt::CaseInsensitive))
+        chosen = unpacked_text(request, *path);
+    if (!chosen) return std::nullopt;
+
+    const QString alias = to.form.ei_alias.trimmed().toLower();
+    const DistrictFacts facts{.type = map_source::keysystems,
+                              .district = context.settings.qmembud.kodra_bud,
+                              .key = key,
+                              .alias = alias,
+                              .way = way};
+    const std::vector<Pass> passes = passes_of(
+        maps, key, to.report->vbd(),
+        {.type = map_source::keysystems, .district = district_of(DistrictRule::keysystems_reader, facts, &maps)});
+    Table read = read_passes(request, to, passes, chosen->path, true, variant, maps);
+    // The codes of 0503123's third section come without their administrator.
+    if (variant == ImportVariant::first && alias.contains(u"1233") && read.has(ColumnName(u"adm"))) {
+        for (Row row : read) {
+            row.set(col::kod,
+                    row.value(ColumnName(u"adm")).to_string().trimmed() + row.value(col::kod).to_string().trimmed());
+        }
+    }
+    return finish(request, to, read, *chosen, variant, map_source::keysystems);
+}
+
+std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
+    return read_mapped_workbook(request, ImportVariant::first);
+}
+
+std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
+    return read_keysystems_text(request, ImportVariant::first);
+}
+
+}  // namespace zelmina

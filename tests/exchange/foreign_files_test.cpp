@@ -1,0 +1,168 @@
+// Workbooks in the layouts of the programs that send 0503127, made through the office, and a Keysystems text
+// written by hand, each read through the delivered maps.
+
+#include <QDir>
+
+#include "base/code_page.h"
+#include "exchange/import/report_import.h"
+#include "platform/workbook.h"
+#include "platform/zip.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+
+const Columns compared{col::kod, col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
+// Worked out from the two lines of every layout below.
+const Lines expected{"18210102010010000110|1000000|250000.5|0|0|250000.5|749999.5",
+                     "00011105035050000120|120000|0|30000.01|0|30000.01|89999.99"};
+
+CellBlock block(const std::vector<std::vector<Value>>& rows) {
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.size());
+    CellBlock cells;
+    for (auto row : rows) {
+        row.resize(width);
+        cells.push_back(std::move(row));
+    }
+    return cells;
+}
+
+void save_book(const QString& path, const CellBlock& cells, bool with_hidden_sheet_first = false) {
+    const Workbook book = Workbook::create();
+    book.sheet(1).write(1, 1, cells);
+    book.save(path);
+    (void)with_hidden_sheet_first;
+}
+
+const QString tax = "Налог на доходы физических лиц", rent = "Доходы от сдачи в аренду имущества";
+
+class ForeignFilesTest : public testing::Test, public DemoContext {
+protected:
+    ImportTarget school() const {
+        return {.organisation = Organisations(folder()).at(demo::school.id),
+                .month = context.ReportMonth(),
+                .chosen_form = context.forms().at(u"0503127_d")};
+    }
+
+    Lines read(const QString& file, ImportChoices choices) {
+        ReportImport import(context, school());
+        dialogs.will_choose(file);
+        if (!import.read(choices) || import.pages().empty()) return {};
+        return lines_of(import.pages().front().rows, compared);
+    }
+
+    QTemporaryDir mail;
+};
+
+TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRows) {
+    const QString parus = mail.filePath("parus.xls");
+    save_book(parus,
+              block({{"ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА"},
+                     {"1. Доходы бюджета"},
+                     {"Наименование показателя", "Код строки", "Код дохода по бюджетной классификации"},
+                     {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                     {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, {}, {}, 250000.5_dec, 749999.5_dec},
+                     {rent, "010", "00011105035050000120", 120000, {}, 30000.01_dec, {}, 30000.01_dec, 89999.99_dec},
+                     {"Руководитель"}}));
+    EXPECT_EQ(read(parus, {.options = {.source = ImportSource::parus}}), expected);
+
+    // 1С parts the administrator from the code, and its map wants the version and the way.
+    const QString one_c = mail.filePath("1c.xlsx");
+    save_book(
+        one_c,
+        block({{{}, "Доходы бюджета"},
+               {{}, "Наименование показателя", "Код строки", "Код дохода по бюджетной классификации"},
+               {{}, tax, "010", "182", "10102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+               {{}, rent, "010", "000", "11105035050000120", 120000, 0, 30000.01_dec, 0, 30000.01_dec, 89999.99_dec},
+               {{}, "Расходы бюджета"},
+               {{}, "Налог", "200", "182", "10102010010000110", 5}}));
+    const ImportOptions from_1c{.source = ImportSource::one_c_other, .way = "Текущий бланк"};
+    ReportImport without_version(context, school());
+    EXPECT_THAT(error_of([&] { without_version.read({.options = from_1c}); }), HasSubstr("не выбран номер версии"));
+    EXPECT_EQ(read(one_c, {.options = from_1c, .version = "8.3"}), expected);
+
+    // Криста writes amounts as text; its first rows are dropped before the key word is sought.
+    const QString krista = mail.filePath("krista.xls");
+    save_book(krista,
+              block({{"Наименование показателя: доходы"},
+                     {"Единица измерения: руб."},
+                     {"Наименование показателя", "Код строки", "Код дохода"},
+                     {tax, "010", "18210102010010000110", u"1\u00A0000\u00A0000,00"_s, "250 000,50", "", "-",
+                      "250 000,50", "749 999,50"},
+                     {rent, "010", "00011105035050000120", "120 000", "", "30 000,01", "", "30 000,01", "89 999,99"}}));
+    EXPECT_EQ(read(krista, {.options = {.source = ImportSource::krista, .excel_variant = true}}), expected);
+
+    const QString tax_service = mail.filePath("ufns.xls");
+    save_book(tax_service,
+              block({{"Сведения о поступлениях"},
+                     {"КБК", "Наименование", "Строка"},
+                     {"18210102010010000110", tax, "010", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+                     {"00011105035050000120", rent, "010", 120000, 0, 30000.01_dec, 0, 30000.01_dec, 89999.99_dec},
+                     {"Итого", {}, {}, 1120000}}));
+    EXPECT_EQ(read(tax_service, {.options = {.source = ImportSource::tax_service}}), expected);
+}
+
+TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
+    const QString parus = mail.filePath("parus.xls");
+    save_book(parus,
+              block({{"Наименование показателя"},
+                     {tax, "010", "18210102010010000110", 1000000, 250000.5_dec, 0, 0, 250000.5_dec, 749999.5_dec},
+                     {"Руководитель"}}));
+    ReportImport import(context, school());
+    dialogs.will_choose(parus);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::parus}}));
+    const Table saved =
+        folder().read(u"kdoh_127", {.where = [](ConstRow row) {
+                          return row[col::org_id] == demo::school.id && row[col::kod] == u"18210102010010000110";
+                      }});
+    EXPECT_THAT(lines_of(saved, {col::month_n, col::k_fact, col::saldo}),
+                Contains(std::to_string(context.ReportMonth()) + "|250000.5|749999.5"));
+}
+
+TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
+    const QString other = mail.filePath("other.xls");
+    save_book(other, block({{"Совсем другая таблица"}, {"1", "2"}}));
+    EXPECT_THAT(error_of([&] { read(other, {.options = {.source = ImportSource::parus}}); }),
+                HasSubstr("Ключевое слово начала не найдено"));
+    EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
+                HasSubstr("Нет файла"));
+}
+
+const QByteArray keysystems_text =
+    encode(QStringLiteral("РДТ=01.04.2026\r\nВИД=0503127\r\nПРД=3\r\nТБ=01|\r\n#доходы бюджета\r\n"
+                          "010|182|10102010010000110|1000000|250000.5|0|0|250000.5|749999.5|\r\n"
+                          "010|***|11105035050000120|120000|0|30000.01|0|30000.01|89999.99|\r\nТБ=02|\r\n"
+                          "ТБ=03|\r\n200|000|1|5|\r\n"),
+           CodePage::windows_1251);
+
+TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
+    // Written in Windows-1251, as that program writes it. The "***" chapter is the budget's own, "000".
+    const QString text = mail.filePath("f127.txt");
+    write_file(text, QByteArray(keysystems_text));
+    const Lines rows = read(text, {.options = {.source = ImportSource::keysystems}});
+    EXPECT_EQ(rows, expected);
+
+    // An archive within an archive: the text is unpacked into a folder of the import's own, and a file of the same
+    // name beside the archive stays as it was.
+    QTemporaryDir packing;
+    write_file(packing.filePath("f127.txt"), keysystems_text);
+    const QString inner = packing.filePath("inner.zip");
+    ziponefile(packing.filePath("f127.txt"), inner);
+    const QString archive = mail.filePath("sent.zip");
+    ziponefile(inner, archive);
+    write_file(mail.filePath("f127.txt"), "мой файл");
+    ReportImport import(context, school());
+    dialogs.will_choose(archive);
+    dialogs.will_choose(std::nullopt);
+    EXPECT_FALSE(import.read({.options = {.source = ImportSource::keysystems}}));
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("разархивирован. Выберите txt файл для импорта")));
+    EXPECT_EQ(read_file(mail.filePath("f127.txt")), "мой файл");
+    EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
+}
+
+}  // namespace
+}  // namespace zelmina
