@@ -1,2 +1,2 @@
-pkg_check_modules(sodium REQUIRED IMPORTED_TARGET GLOBAL libsodium)
+# libsodium is found by the platform layer.
 target_link_libraries(zelmina_app PRIVATE PkgConfig::sodium)

@@ -3,7 +3,8 @@ target_link_libraries(zelmina_platform PRIVATE PkgConfig::minizip)
 
 pkg_check_modules(curl REQUIRED IMPORTED_TARGET GLOBAL libcurl)
 pkg_check_modules(pugixml REQUIRED IMPORTED_TARGET GLOBAL pugixml)
-target_link_libraries(zelmina_platform PRIVATE PkgConfig::curl PkgConfig::pugixml)
+pkg_check_modules(sodium REQUIRED IMPORTED_TARGET GLOBAL libsodium)
+target_link_libraries(zelmina_platform PRIVATE PkgConfig::curl PkgConfig::pugixml PkgConfig::sodium)
 
 # LibreOffice's UNO interface: its headers are generated for the types that office/uno.h includes.
 find_program(CPPUMAKER cppumaker PATHS /usr/lib/libreoffice/sdk/bin REQUIRED)

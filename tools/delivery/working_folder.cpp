@@ -1,6 +1,7 @@
 #include "delivery/working_folder.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "app/folder_paths.h"
 #include "app/zemem.h"
@@ -58,6 +59,17 @@ void write_data(const QString& folder, Edition edition) {
     }
 }
 
+namespace {
+
+// The transfer client reads its settings from the working folder and never makes the file itself.
+void install_transfer_settings(const QString& working_folder) {
+    QFile delivered(u":/ftp_settings.xml"_s);
+    if (!delivered.open(QIODevice::ReadOnly)) throw Error(u"В поставке нет файла настроек передачи"_s);
+    write_file(QDir(working_folder).filePath(u"ftp_settings.xml"_s), delivered.readAll());
+}
+
+}  // namespace
+
 void write_installation_record(const QString& working_folder) {
     save_zemem(working_folder,
                {.zept = folder_text(year_folder_in(working_folder)), .zeprog = program_name(ZELMINA_YEAR)});
@@ -76,6 +88,7 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
             write_installation_record(working_folder);
             install_archives(working_folder, print_templates);
             install_manual(working_folder);
+            install_transfer_settings(working_folder);
             install_program(working_folder, program);
         }
         if (finish) finish(folder);
