@@ -26,7 +26,7 @@ const Members<MapField> field_members{
 template <class Record>
 std::vector<Record> numbered(const Table& rows, const Members<Record>& members) {
     std::vector<Record> records = read_records(rows, members);
-    for (std::size_t n = 0; n < records.size(); ++n) records[n].record = int(n);
+    for (std::size_t n = 0; n < records.size(); ++n) records[n].record = rows[n][record_number];
     return records;
 }
 
@@ -61,8 +61,9 @@ QString ChosenMap::condition() const {
 }
 
 ImportMaps ImportMaps::read(const YearFolder& folder) {
-    return {numbered(read_if_present(folder, u"xl_set"), sheet_members),
-            numbered(read_if_present(folder, u"xl_comp"), field_members)};
+    const Selection numbered_rows{.with_record_numbers = true};
+    return {numbered(read_if_present(folder, u"xl_set", numbered_rows), sheet_members),
+            numbered(read_if_present(folder, u"xl_comp", numbered_rows), field_members)};
 }
 
 ChosenMap ImportMaps::choose(const MapChoice& choice) const {

@@ -25,7 +25,7 @@ constexpr int own_workbook = 1, parus = 2, one_c = 3, one_c_8 = 38, one_c_other 
 
 // A row of `xl_set`.
 struct MapSheet {
-    int record = 0;  // in the stored table, from 0
+    int record = 0;  // in the stored table, from 1; 0 for a row not yet stored
     int id = 0;
     int tip = 0;
     QString repkey, vid;

@@ -11,6 +11,7 @@
 
 #include "app/context.h"
 #include "base/error.h"
+#include "exchange/import/map_settings.h"
 #include "exchange/import/maps.h"
 #include "platform/shell.h"
 #include "storage/paths.h"
@@ -20,6 +21,7 @@
 #include "ui/exchange/controls.h"
 #include "ui/exchange/import_corrections.h"
 #include "ui/exchange/import_pages.h"
+#include "ui/exchange/map_dialog.h"
 #include "ui/exchange/requisites_grid.h"
 
 namespace zelmina {
@@ -296,9 +298,20 @@ void imp_form::choose_folder() {
 // For a format with maps, the page "Настройки" is the way to the chosen form's map.
 void imp_form::open_map() {
     if (pages_->currentIndex() != settings_page) return;
-    if (!map_key(context_, import_.target(), map_type(choices().options))) return;
+    const ImportChoices chosen = choices();
+    const int type = map_type(chosen.options);
+    const auto key = map_key(context_, import_.target(), type);
+    if (!key) return;
     pages_->setCurrentIndex(list_page);
-    throw not_available("Настройка импорта из книг Excel");
+    const auto button = std::ranges::find(source_buttons, memory_.source, &std::pair<ImportSource, const char*>::first);
+    MapSettings map(context_,
+                    {.key = *key,
+                     .caption = button == std::end(source_buttons) ? QString() : QString(button->second),
+                     .type = type,
+                     .version = chosen.version,
+                     .way = chosen.options.way},
+                    import_.target().open_report);
+    edit_map(this, map);
 }
 
 void imp_form::save_memory() const {

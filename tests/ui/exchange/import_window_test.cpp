@@ -96,5 +96,28 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     EXPECT_TRUE(station.window.state().must_offer_saving());
 }
 
+TEST(ImportWindow, EditsTheChosenFormsMapOnItsSettingsPage) {
+    const DemoFolder demo;
+    Modals modals;
+    WindowStation station(demo);
+    station.click_organisation(demo::school.inn);
+    station.click_node(u"0503127_d");
+    modals.will_drive("Импорт отчетов", [&](QWidget& window) {
+        press(window, "Парус");
+        static_cast<imp_form&>(window).pages().setCurrentIndex(1);
+        EXPECT_EQ(static_cast<imp_form&>(window).pages().currentIndex(), 0);
+        window.close();
+    });
+    modals.will_drive("Настройки отчета. Парус", [](QWidget& dialog) {
+        QLineEdit* name = dialog.findChildren<QLineEdit*>().front();
+        EXPECT_EQ(name->text(), "0503127 Доходы бюджета (Парус)");
+        name->setText("Доходы из Паруса");
+        press(dialog, "Применить");
+    });
+    station.press("Импорт");
+    const Table maps = station.run.context.folder().read(u"xl_set", {.where = equals(IntColumn(u"tip"), 2)});
+    EXPECT_THAT(lines_of(maps, {ColumnName(u"vid")}), ElementsAre("Доходы из Паруса"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -1,0 +1,263 @@
+#include "ui/exchange/map_dialog.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "app/context.h"
+#include "exchange/import/map_settings.h"
+#include "storage/year_folder.h"
+#include "table/requests.h"
+#include "ui/common/icons.h"
+#include "ui/common/messages.h"
+#include "ui/grid/grid.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn f_name{u"f_name"}, f_cap{u"f_cap"}, f_typ{u"f_typ"}, col_im{u"col_im"}, usl{u"usl"};
+constexpr IntColumn col_num{u"col_num"};
+
+QSpinBox* spinner(int value, int most = 9999) {
+    auto* box = new QSpinBox;
+    box->setRange(0, most);
+    box->setValue(value);
+    return box;
+}
+
+QPlainTextEdit* key_box(const QString& text) {
+    auto* box = new QPlainTextEdit(text);
+    box->setFixedHeight(46);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+void fill_list(QComboBox& list, const QStringList& items, const QString& chosen) {
+    list.clear();
+    list.addItem(QString());
+    list.addItems(items);
+    list.setCurrentIndex(std::max(0, list.findText(chosen)));
+}
+
+class MapDialog : public QDialog {
+public:
+    MapDialog(QWidget* parent, MapSettings& map) : QDialog(parent), map_(map) {
+        setWindowTitle(map.title());
+        setSizeGripEnabled(true);
+        auto* layout = new QVBoxLayout(this);
+
+        auto* head = new QGridLayout;
+        head->addWidget(new QLabel("Наименование"), 0, 0);
+        name_ = new QLineEdit;
+        head->addWidget(name_, 0, 1, 1, 5);
+
+        auto* format = new QHBoxLayout;
+        numeric_ = new QRadioButton("числовой");
+        any_ = new QRadioButton("все форматы");
+        auto* formats = new QButtonGroup(this);
+        formats->addButton(numeric_);
+        formats->addButton(any_);
+        format->addWidget(numeric_);
+        format->addWidget(any_);
+        format->addStretch();
+        auto* format_label = new QLabel("Формат");
+        format_label->setToolTip("Формат ячеек Excel, содержащих суммы");
+        numeric_->setToolTip(format_label->toolTip());
+        any_->setToolTip(format_label->toolTip());
+        head->addWidget(format_label, 1, 0);
+        head->addLayout(format, 1, 1);
+        head->addWidget(new QLabel("Лист"), 1, 2);
+        sheet_number_ = spinner(0, 99);
+        sheet_number_->setToolTip("Изменить лист");
+        head->addWidget(sheet_number_, 1, 3);
+        sheets_ = new QComboBox;
+        sheets_->setToolTip("Выбрать лист");
+        for (int sheet : map.sheets()) sheets_->addItem(QString::number(sheet), sheet);
+        sheets_->setVisible(!map.sheets().empty());
+        head->addWidget(sheets_, 1, 4, Qt::AlignLeft);
+
+        head->addWidget(new QLabel("Номер версии отчетности в 1С"), 2, 0);
+        versions_ = new QComboBox;
+        fill_list(*versions_, map.versions, map.version_chosen);
+        head->addWidget(versions_, 2, 1);
+        head->addWidget(new QLabel("Способ выгрузки в 1С"), 2, 2);
+        ways_ = new QComboBox;
+        fill_list(*ways_, map.ways, map.way_chosen);
+        head->addWidget(ways_, 2, 3, 1, 2);
+        head->setColumnStretch(1, 1);
+        head->setColumnStretch(4, 1);
+        layout->addLayout(head);
+
+        auto* bounds = new QGridLayout;
+        bounds->addWidget(new QLabel("№ строки"), 0, 1);
+        bounds->addWidget(new QLabel("№ столбца "), 0, 2);
+        bounds->addWidget(new QLabel("Ключевое слово"), 0, 3);
+        bounds->addWidget(new QLabel("Начало отчета"), 1, 0);
+        bounds->addWidget(new QLabel("Конец отчета"), 2, 0);
+        begin_row_ = spinner(0);
+        begin_column_ = spinner(0, 200);
+        begin_key_ = key_box({});
+        end_row_ = spinner(0);
+        end_column_ = spinner(0, 200);
+        end_key_ = key_box({});
+        bounds->addWidget(begin_row_, 1, 1);
+        bounds->addWidget(begin_column_, 1, 2);
+        bounds->addWidget(begin_key_, 1, 3);
+        bounds->addWidget(end_row_, 2, 1);
+        bounds->addWidget(end_column_, 2, 2);
+        bounds->addWidget(end_key_, 2, 3);
+        bounds->setColumnStretch(3, 1);
+        layout->addLayout(bounds);
+
+        layout->addWidget(new QLabel("Параметры"));
+        auto* fields = new QHBoxLayout;
+        grid_ = new Grid;
+        fields->addWidget(grid_, 1);
+        auto* tools = new QVBoxLayout;
+        auto* add = new QToolButton;
+        add->setIcon(icon(Glyph::plus));
+        add->setToolTip("Добавить поле");
+        auto* remove = new QToolButton;
+        remove->setIcon(icon(Glyph::minus));
+        remove->setToolTip("Удалить поле");
+        tools->addWidget(add);
+        tools->addWidget(remove);
+        tools->addStretch();
+        fields->addLayout(tools);
+        layout->addLayout(fields, 1);
+
+        auto* buttons = new QDialogButtonBox;
+        QPushButton* stored = buttons->addButton("Исходные настройки", QDialogButtonBox::ActionRole);
+        buttons->addButton("Применить", QDialogButtonBox::AcceptRole);
+        buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
+        layout->addWidget(buttons);
+
+        show_sheet();
+        connect(sheets_, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (index < 0) return;
+            map_.choose_sheet(sheets_->itemData(index).toInt());
+            show_sheet();
+        });
+        connect(add, &QToolButton::clicked, this, [this] {
+            map_.add_field();
+            show_fields();
+            grid_->set_current(grid_->rows().size() - 1, f_cap);
+            grid_->setFocus();
+        });
+        connect(remove, &QToolButton::clicked, this, [this] {
+            const auto row = grid_->current_row();
+            if (!row) return;
+            map_.remove_field(shown_.at(*row));
+            show_fields();
+            grid_->setFocus();
+        });
+        connect(stored, &QPushButton::clicked, this, [this] {
+            run_command(this, [this] {
+                const Context& context = map_.context();
+                context.dialogs().list({"Исходные настройки", context.folder().read(u"xl_comp")});
+            });
+        });
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            take_values();
+            if (run_command(this, [this] { map_.apply(); })) accept();
+        });
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        grid_->on_edit = [this](const GridEdit& edit) {
+            MapField& field = map_.fields.at(shown_.at(edit.row));
+            const Value& value = edit.value;
+            if (edit.column == f_cap) field.f_cap = value.to_string();
+            if (edit.column == col_num) field.col_num = value.as<Decimal>().to_int();
+            if (edit.column == f_typ) field.f_typ = value.to_string();
+            if (edit.column == col_im) field.col_im = value.to_string();
+            if (edit.column == usl) field.usl = value.to_string();
+        };
+        resize(980, 600);
+    }
+
+private:
+    void show_sheet() {
+        const MapSheet& sheet = map_.sheet;
+        name_->setText(sheet.vid.trimmed());
+        (sheet.n_format == 2 ? any_ : numeric_)->setChecked(true);
+        sheet_number_->setValue(sheet.n_sheet);
+        begin_row_->setValue(sheet.begrow);
+        begin_column_->setValue(sheet.begcol);
+        begin_key_->setPlainText(sheet.begkey.trimmed());
+        end_row_->setValue(sheet.endrow);
+        end_column_->setValue(sheet.endcol);
+        end_key_->setPlainText(sheet.endkey.trimmed());
+        show_fields();
+    }
+
+    void show_fields() {
+        shown_ = map_.shown();
+        Table rows{text_field(f_name, 10), text_field(f_cap, 254), number_field(col_num, 3),
+                   text_field(f_typ, 1),   text_field(col_im, 10), text_field(usl, 254)};
+        for (std::size_t index : shown_) {
+            const MapField& field = map_.fields[index];
+            rows.append({{f_name, MapSettings::field_label(field)},
+                         {f_cap, field.f_cap},
+                         {col_num, field.col_num},
+                         {f_typ, field.f_typ},
+                         {col_im, field.col_im},
+                         {usl, field.usl}});
+        }
+        GridColumn report_column{.column = col_im, .caption = "Колонка отчета", .width = 170, .editable = always};
+        for (const auto& [name, caption] : map_.report_columns())
+            report_column.choices.push_back({name, name + "  " + caption});
+        grid_->set_content(rows, {{.column = f_name, .caption = "Поле", .width = 60},
+                                  {.column = f_cap, .caption = "Название", .width = 260, .editable = always},
+                                  {.column = col_num, .caption = "№ столбца", .width = 70, .editable = always},
+                                  {.column = f_typ,
+                                   .caption = "Тип",
+                                   .width = 50,
+                                   .editable = always,
+                                   .choices = {{u"C"_s, "C  текст"}, {u"N"_s, "N  сумма"}}},
+                                  report_column,
+                                  {.column = usl, .caption = "Условия выбора", .width = 280, .editable = always}});
+    }
+
+    void take_values() {
+        grid_->finish_editing();
+        MapSheet& sheet = map_.sheet;
+        sheet.vid = name_->text();
+        sheet.n_format = any_->isChecked() ? 2 : 1;
+        sheet.n_sheet = sheet_number_->value();
+        sheet.begrow = begin_row_->value();
+        sheet.begcol = begin_column_->value();
+        sheet.begkey = begin_key_->toPlainText().trimmed();
+        sheet.endrow = end_row_->value();
+        sheet.endcol = end_column_->value();
+        sheet.endkey = end_key_->toPlainText().trimmed();
+        map_.version_chosen = versions_->currentText();
+        map_.way_chosen = ways_->currentText();
+    }
+
+    MapSettings& map_;
+    std::vector<std::size_t> shown_;
+    QLineEdit* name_;
+    QRadioButton *numeric_, *any_;
+    QSpinBox *sheet_number_, *begin_row_, *begin_column_, *end_row_, *end_column_;
+    QComboBox *sheets_, *versions_, *ways_;
+    QPlainTextEdit *begin_key_, *end_key_;
+    Grid* grid_;
+};
+
+}  // namespace
+
+bool edit_map(QWidget* parent, MapSettings& map) {
+    MapDialog dialog(parent, map);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace zelmina
