@@ -293,17 +293,20 @@ bool TransferClient::upload(const QString& local_path, const QString& name) {
     return connection_->perform(remote_folder_ + QString::fromLatin1(QUrl::toPercentEncoding(name))) == CURLE_OK;
 }
 
+// Server folders are named from the root, whatever folder the last operation was in.
+bool TransferClient::begin_transfer(const QString& remote_folder) {
+    failed_.clear();
+    return connection_ && enter(remote_folder);
+}
+
 void TransferClient::report_failures(const QString& what) {
     if (failed_.isEmpty()) return;
     inform(dialogs_, what + failed_.join(u", "), " Ошибка", Icon::warning);
 }
 
 bool TransferClient::getfiles() {
-    failed_.clear();
-    if (!connection_) return false;
     const QString local = local_folder(settings.LocalDirIn, "in");
-    enter("/");
-    if (!enter(settings.RemoteDirOut)) return false;
+    if (!begin_transfer(settings.RemoteDirOut)) return false;
     QStringList names;
     if (!settings.RemoteFileOut.trimmed().isEmpty()) {
         names << settings.RemoteFileOut.trimmed();
@@ -320,11 +323,8 @@ bool TransferClient::getfiles() {
 }
 
 bool TransferClient::putfiles(bool stamped) {
-    failed_.clear();
-    if (!connection_) return false;
     const QString local = local_folder(settings.LocalDirOut, "out");
-    enter("/");
-    if (!enter(settings.RemoteDirIn)) return false;
+    if (!begin_transfer(settings.RemoteDirIn)) return false;
     QStringList names;
     if (!settings.LocalFileOut.trimmed().isEmpty()) {
         // The settings' file choice gives a whole path; only its name goes to the server.
@@ -352,9 +352,7 @@ QString TransferClient::get_mask_datetime() const {
 
 bool TransferClient::check_last_file() {
     last_file_ = {};
-    if (!connection_) return false;
-    enter("/");
-    if (!enter(settings.RemoteDirOut)) return false;
+    if (!begin_transfer(settings.RemoteDirOut)) return false;
     const QString beginning = settings.RemoteMaskBodyOut;
     const QString mask = settings.RemoteFileOut.trimmed().isEmpty() ? name_mask(beginning, settings.RemoteMaskExtOut)
                                                                     : settings.RemoteFileOut.trimmed();
@@ -390,11 +388,9 @@ bool TransferClient::check_last_file() {
 
 bool TransferClient::get_one_file(const QString& name, const QString& local_folder_given,
                                   const QString& remote_folder) {
-    failed_.clear();
-    if (name.isEmpty() || !connection_) return false;
+    if (name.isEmpty()) return false;
     const QString local = local_folder(local_folder_given.isEmpty() ? settings.LocalDirIn : local_folder_given, "in");
-    enter("/");
-    if (!enter(remote_folder.isEmpty() ? settings.RemoteDirOut : remote_folder)) return false;
+    if (!begin_transfer(remote_folder.isEmpty() ? settings.RemoteDirOut : remote_folder)) return false;
     if (download(name, local + name)) return true;
     failed_ << name;
     report_failures("Не удалось получить с сервера файлы: ");

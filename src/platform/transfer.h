@@ -95,6 +95,7 @@ private:
 
     QString local_folder(const QString& setting, const QString& fallback) const;
     bool enter(const QString& remote_folder);
+    bool begin_transfer(const QString& remote_folder);
     std::optional<std::vector<Listed>> listing(const QString& mask);
     bool download(const QString& name, const QString& local_path);
     bool upload(const QString& local_path, const QString& name);

@@ -295,6 +295,14 @@ void strip_blanks(Table& t, QStringView column) {
         set_text(t, column, [&](ConstRow r) { return text_of(r, ColumnName(column)).remove(u' '); });
 }
 
+// The current blank of 1С gives the code in four columns and the account in two.
+void join_parts(Table& t, const char16_t* account, const char16_t* account_end) {
+    strip_blanks(t, account);
+    strip_blanks(t, account_end);
+    set_text(t, u"kod", [](ConstRow r) { return joined(r, {u"kod", u"kod2", u"kod3", u"kod4"}); });
+    set_text(t, u"chet", [&](ConstRow r) { return trimmed_text(r, account) + trimmed_text(r, account_end); });
+}
+
 // Some forms join their code from parts instead of the clean-up; true when the queued commands are to run.
 bool join_codes(Table& t, const ForeignImport& call) {
     const QString& name = call.output;
@@ -305,12 +313,7 @@ bool join_codes(Table& t, const ForeignImport& call) {
         return false;
     }
     if (name.contains(u"710")) {
-        if (current_blank) {
-            strip_blanks(t, u"kod5");
-            strip_blanks(t, u"kod6");
-            set_text(t, u"kod", [](ConstRow r) { return joined(r, {u"kod", u"kod2", u"kod3", u"kod4"}); });
-            set_text(t, u"chet", [](ConstRow r) { return joined(r, {u"kod5", u"kod6"}); });
-        }
+        if (current_blank) join_parts(t, u"kod5", u"kod6");
         strip_blanks(t, u"kod");
         strip_blanks(t, u"chet");
         if (call.version.contains(u"Парус-10")) {
@@ -323,12 +326,7 @@ bool join_codes(Table& t, const ForeignImport& call) {
         return false;
     }
     if (name.contains(u"110")) {
-        if (current_blank) {
-            strip_blanks(t, u"chet6");
-            strip_blanks(t, u"chet");
-            set_text(t, u"kod", [](ConstRow r) { return joined(r, {u"kod", u"kod2", u"kod3", u"kod4"}); });
-            set_text(t, u"chet", [](ConstRow r) { return joined(r, {u"chet", u"chet6"}); });
-        }
+        if (current_blank) join_parts(t, u"chet", u"chet6");
         return !current_blank;
     }
     if (name.contains(u"775")) {

@@ -50,6 +50,10 @@ public:
         for (int n = from; n <= to; ++n) put(u"c"_s + QString::number(n), operator[](u"c"_s + QString::number(n)));
     }
     void put_as(QStringView name, QStringView from) { put(name, operator[](from)); }
+    // Columns that take the line's values of others: {to, from} ...
+    void take(std::initializer_list<std::pair<const char16_t*, const char16_t*>> moves) {
+        for (const auto& [name, from] : moves) put_as(name, from);
+    }
     void without_points(QStringView name) { put(name, raw(name).remove(u'.')); }
 
     std::vector<std::pair<QString, Value>> cells;
@@ -96,9 +100,69 @@ void debt_names(Shaped& out, const Shaped& in) {
         out.keep({u"k_name", u"kod", u"kod_name"});
     } else {
         out.put(u"k_name", in.text(u"k_name") + u' ' + in.text(u"kod"));
-        out.put_as(u"kod", u"kod_name");
-        out.put_as(u"kod_name", u"kkk");
+        out.take({{u"kod", u"kod_name"}, {u"kod_name", u"kkk"}});
     }
+}
+
+// The forms of a budget and their twins of an institution (0503172 and 0503772, 0503175 and 0503775) lay out their
+// lines alike; the institution's codes have no administrator in front.
+enum class Owner { budget, institution };
+
+Shape settlement_lines(Owner side, bool third_section) {
+    return [side, third_section](const Shaped& in, Shaped& out, const Facts& f) {
+        const TextSchemeOptions& scheme = f.scheme;
+        const QString prefix = side == Owner::budget ? f.prefix(scheme.voc_adm72, scheme.voc_adm1_72) : u"000"_s;
+        const int kept = third_section ? scheme.kol_zn72_3 : side == Owner::budget ? scheme.kol_zn72 : scheme.kol_zn772;
+        out.put(u"chet", chet_of(in));
+        out.put(u"kod", prefix + first_of_code(in, kept));
+        if (third_section) {
+            out.keep_range(2, 9);
+        } else {
+            out.put(u"c2", amount_in_text(in.raw(u"c2")).value_or(0));
+            out.put(u"c3", amount_in_text(in.raw(u"c3")).value_or(0));
+        }
+        return true;
+    };
+}
+
+void debt_account(Shaped& out, const Shaped& in, const Facts& f, Owner side) {
+    const QString prefix = side == Owner::budget ? f.prefix(f.scheme.voc_adm75, f.scheme.voc_adm1_75) : u"000"_s;
+    out.put(u"chet", chet_of(in));
+    out.put(u"kodbk", prefix + in.text(u"kodbk"));
+}
+
+Shape debt_list(Owner side) {
+    return [side](const Shaped& in, Shaped& out, const Facts& f) {
+        debt_account(out, in, f, side);
+        out.keep({u"c2"});
+        out.without_points(u"c3");
+        out.without_points(u"c4");
+        out.keep({side == Owner::budget ? u"inn_175" : u"inn_775"});
+        debt_names(out, in);
+        return true;
+    };
+}
+
+Shape debt_section_3(Owner side) {
+    return [side](const Shaped& in, Shaped& out, const Facts& f) {
+        debt_account(out, in, f, side);
+        out.keep({u"c2", u"c3", u"c4"});
+        out.without_points(u"c5");
+        out.without_points(u"c6");
+        if (side == Owner::budget)
+            out.keep({u"c7", u"c8"});
+        else
+            out.keep({u"kod", u"kod_name"});
+        return true;
+    };
+}
+
+Shape debt_section_4(Owner side) {
+    return [side](const Shaped& in, Shaped& out, const Facts& f) {
+        debt_account(out, in, f, side);
+        out.keep({u"c2", u"c3", u"c4"});
+        return true;
+    };
 }
 
 const std::vector<Reshaping>& first_rules() {
@@ -145,12 +209,12 @@ const std::vector<Reshaping>& first_rules() {
              if (!ten && !in.text(u"adm").contains(u'*')) kod += in.join({u"kod4", u"kod5"});
              out.put(u"kod", kod);
              if (ten) {
-                 out.put_as(u"str_num", u"kod4");
-                 out.put_as(u"c3", u"kod5");
-                 out.put_as(u"c4", u"str_num");
-                 out.put_as(u"c5", u"c3");
-                 out.put_as(u"c6", u"c4");
-                 out.put_as(u"c7", u"c5");
+                 out.take({{u"str_num", u"kod4"},
+                           {u"c3", u"kod5"},
+                           {u"c4", u"str_num"},
+                           {u"c5", u"c3"},
+                           {u"c6", u"c4"},
+                           {u"c7", u"c5"}});
                  out.put(u"c8", in.text(u"c6").rightJustified(2, u'0'));
                  out.keep({u"c9"});
              } else {
@@ -166,10 +230,7 @@ const std::vector<Reshaping>& first_rules() {
              out.put(u"kod", in.join({u"kod1", u"kod2", u"kod3"}) + (ten ? QString() : in.join({u"kod4", u"kod5"})));
              if (ten) {
                  out.put(u"chet", in.join({u"kod4", u"kod5", u"ch1"}));
-                 out.put_as(u"c4", u"ch3");
-                 out.put_as(u"c2", u"str_voc");
-                 out.put_as(u"c5", u"c4");
-                 out.put_as(u"c6", u"c2");
+                 out.take({{u"c4", u"ch3"}, {u"c2", u"str_voc"}, {u"c5", u"c4"}, {u"c6", u"c2"}});
                  out.put(u"rasdel", 2);
              } else {
                  out.put(u"chet", in.join({u"ch1", u"ch2", u"ch3"}));
@@ -184,9 +245,7 @@ const std::vector<Reshaping>& first_rules() {
              const QString blank(20, u' ');
              if (in.text(u"chet").size() == 2) {
                  out.keep({u"chet"});
-                 out.put_as(u"str_num", u"chet1");
-                 out.put_as(u"c4", u"chet2");
-                 out.put_as(u"c5", u"str_num");
+                 out.take({{u"str_num", u"chet1"}, {u"c4", u"chet2"}, {u"c5", u"str_num"}});
                  out.put(u"c6", blank);
                  out.put(u"c7", blank);
                  out.put_as(u"c8", u"c4");
@@ -215,10 +274,7 @@ const std::vector<Reshaping>& first_rules() {
              out.put(u"rasdel", kod2 == 4 ? 3 : in.text(u"kod") == u"***" ? 9 : 2);
              if (kod2 == 10) {
                  out.put(u"kod", in.join({u"kod", u"kod1", u"kod2", u"kod3"}));
-                 out.put_as(u"c2", u"kod4");
-                 out.put_as(u"c3", u"kod5");
-                 out.put_as(u"c4", u"c2");
-                 out.put_as(u"c5", u"c3");
+                 out.take({{u"c2", u"kod4"}, {u"c3", u"kod5"}, {u"c4", u"c2"}, {u"c5", u"c3"}});
              } else {
                  out.put(u"kod", in.join({u"kod", u"kod1", u"kod2", u"kod3", u"kod4", u"kod5"}));
                  out.keep_range(2, 5);
@@ -234,16 +290,12 @@ const std::vector<Reshaping>& first_rules() {
              if (kod == 17) {
                  out.put(u"kod", in.text(u"kod"));
                  out.put(u"chet", in.join({u"kod1", u"kod2", u"kod3"}));
-                 out.put_as(u"c2", u"kod4");
-                 out.put_as(u"c3", u"chet");
-                 out.put_as(u"c4", u"chet1");
-                 out.put_as(u"c5", u"chet2");
+                 out.take({{u"c2", u"kod4"}, {u"c3", u"chet"}, {u"c4", u"chet1"}, {u"c5", u"chet2"}});
                  for (int n = 6; n <= 9; ++n) out.put_as(u"c"_s + QString::number(n), u"c"_s + QString::number(n - 4));
              } else if (kod == 4) {
                  out.put(u"kod", in.join({u"kod", u"kod1", u"kod2"}));
                  out.put(u"chet", in.join({u"kod3", u"kod4", u"chet"}));
-                 out.put_as(u"c2", u"chet1");
-                 out.put_as(u"c3", u"chet2");
+                 out.take({{u"c2", u"chet1"}, {u"c3", u"chet2"}});
                  for (int n = 4; n <= 9; ++n) out.put_as(u"c"_s + QString::number(n), u"c"_s + QString::number(n - 2));
              } else {
                  out.put(u"kod", in.join({u"kod", u"kod1", u"kod2", u"kod3", u"kod4"}));
@@ -269,41 +321,10 @@ const std::vector<Reshaping>& first_rules() {
              out.keep({u"rasd", u"eco_st", u"c4", u"c5"});
              return true;
          }},
-        {{u"172_1", u"172_2"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kod", f.prefix(f.scheme.voc_adm72, f.scheme.voc_adm1_72) + first_of_code(in, f.scheme.kol_zn72));
-             out.put(u"c2", amount_in_text(in.raw(u"c2")).value_or(0));
-             out.put(u"c3", amount_in_text(in.raw(u"c3")).value_or(0));
-             return true;
-         }},
-        {{u"772_1", u"772_2"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kod", u"000"_s + first_of_code(in, f.scheme.kol_zn772));
-             out.put(u"c2", amount_in_text(in.raw(u"c2")).value_or(0));
-             out.put(u"c3", amount_in_text(in.raw(u"c3")).value_or(0));
-             return true;
-         }},
-        {{u"172_3"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kod",
-                     f.prefix(f.scheme.voc_adm72, f.scheme.voc_adm1_72) + first_of_code(in, f.scheme.kol_zn72_3));
-             out.keep_range(2, 9);
-             return true;
-         }},
-        {{u"772_3"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kod", u"000"_s + first_of_code(in, f.scheme.kol_zn72_3));
-             out.keep_range(2, 9);
-             return true;
-         }},
+        {{u"172_1", u"172_2"}, true, settlement_lines(Owner::budget, false)},
+        {{u"772_1", u"772_2"}, true, settlement_lines(Owner::institution, false)},
+        {{u"172_3"}, true, settlement_lines(Owner::budget, true)},
+        {{u"772_3"}, true, settlement_lines(Owner::institution, true)},
         {{u"162"},
          true,
          [](const Shaped& in, Shaped& out, const Facts&) {
@@ -316,68 +337,12 @@ const std::vector<Reshaping>& first_rules() {
              }
              return true;
          }},
-        {{u"175_1", u"175_2"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", f.prefix(f.scheme.voc_adm75, f.scheme.voc_adm1_75) + in.text(u"kodbk"));
-             out.keep({u"c2"});
-             out.without_points(u"c3");
-             out.without_points(u"c4");
-             out.keep({u"inn_175"});
-             debt_names(out, in);
-             return true;
-         }},
-        {{u"175_3"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", f.prefix(f.scheme.voc_adm75, f.scheme.voc_adm1_75) + in.text(u"kodbk"));
-             out.keep({u"c2", u"c3", u"c4"});
-             out.without_points(u"c5");
-             out.without_points(u"c6");
-             out.keep({u"c7", u"c8"});
-             return true;
-         }},
-        {{u"175_4"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts& f) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", f.prefix(f.scheme.voc_adm75, f.scheme.voc_adm1_75) + in.text(u"kodbk"));
-             out.keep({u"c2", u"c3", u"c4"});
-             return true;
-         }},
-        {{u"775_1", u"775_2"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts&) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", u"000"_s + in.text(u"kodbk"));
-             out.keep({u"c2"});
-             out.without_points(u"c3");
-             out.without_points(u"c4");
-             out.keep({u"inn_775"});
-             debt_names(out, in);
-             return true;
-         }},
-        {{u"775_3"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts&) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", u"000"_s + in.text(u"kodbk"));
-             out.keep({u"c2", u"c3", u"c4"});
-             out.without_points(u"c5");
-             out.without_points(u"c6");
-             out.keep({u"kod", u"kod_name"});
-             return true;
-         }},
-        {{u"775_4"},
-         true,
-         [](const Shaped& in, Shaped& out, const Facts&) {
-             out.put(u"chet", chet_of(in));
-             out.put(u"kodbk", u"000"_s + in.text(u"kodbk"));
-             out.keep({u"c2", u"c3", u"c4"});
-             return true;
-         }},
+        {{u"175_1", u"175_2"}, true, debt_list(Owner::budget)},
+        {{u"175_3"}, true, debt_section_3(Owner::budget)},
+        {{u"175_4"}, true, debt_section_4(Owner::budget)},
+        {{u"775_1", u"775_2"}, true, debt_list(Owner::institution)},
+        {{u"775_3"}, true, debt_section_3(Owner::institution)},
+        {{u"775_4"}, true, debt_section_4(Owner::institution)},
         {{u"173_2", u"773_2"},
          true,
          [](const Shaped& in, Shaped& out, const Facts&) {
@@ -433,11 +398,9 @@ const std::vector<Reshaping>& first_rules() {
          false,
          [](const Shaped&, Shaped& out, const Facts&) {
              out.keep({u"ctr", u"rasd0", u"vid0"});
-             out.put_as(u"c4", u"c5");
-             out.put_as(u"f4", u"c6");
+             out.take({{u"c4", u"c5"}, {u"f4", u"c6"}});
              out.keep({u"c7", u"c8"});
-             out.put_as(u"c5", u"c25");
-             out.put_as(u"f5", u"c26");
+             out.take({{u"c5", u"c25"}, {u"f5", u"c26"}});
              out.keep({u"c27", u"c28"});
              return true;
          }},
