@@ -1,0 +1,67 @@
+#include "exchange/import/register_import.h"
+
+#include "platform/workbook.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+class RegisterImportTest : public testing::Test, public StarterContext {
+protected:
+    RegisterImportTest() {
+        put(u"xl_set",
+            {ColumnName(u"id"), ColumnName(u"tip"), ColumnName(u"vid"), ColumnName(u"begcol"), ColumnName(u"begkey"),
+             ColumnName(u"endkey")},
+            {"7|6|Реестр платежей|1|№ п/п|Итого", "8|4|Другой источник|1|x|"});
+        put(u"xl_comp",
+            {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"),
+             ColumnName(u"f_typ")},
+            {"7|6|2|3|N", "7|6|1|1|C"});
+        const Workbook book = Workbook::create();
+        book.sheet(1).write(1, 1,
+                            {{Value(u"Реестр"_s), {}, {}},
+                             {Value(u"№ п/п"_s), Value(u"Плательщик"_s), Value(u"Сумма"_s)},
+                             {Value(u"1"_s), Value(u"Школа"_s), Value(1234.5_dec)},
+                             {Value(u"Итого"_s), {}, Value(1234.5_dec)}});
+        book.save(workbook);
+    }
+
+    QTemporaryDir files;
+    const QString workbook = files.filePath("reestr.xls");
+};
+
+TEST_F(RegisterImportTest, ReadsTheKindsColumnsAndRemembersTheChoice) {
+    RegisterImport reading(context, "formimp", 6);
+    ASSERT_EQ(reading.kinds().size(), 1);
+    EXPECT_EQ(reading.kinds().front().name, "Реестр платежей");
+    reading.chosen = 7;
+    reading.path = files.filePath("reestr.txt");
+    EXPECT_FALSE(reading.has_usable_path());
+    reading.path = workbook;
+    const Table rows = reading.read();
+    EXPECT_THAT(lines_of(rows), ElementsAre("1|             1234.50", "Итого|             1234.50"));
+    reading.remember();
+
+    const RegisterImport again(context, "formimp", 6);
+    EXPECT_EQ(again.chosen, 7);
+    EXPECT_EQ(again.path, workbook);
+}
+
+TEST_F(RegisterImportTest, DeletesAKindOnlyWhenTheUserAgrees) {
+    RegisterImport reading(context, "formimp", 6);
+    reading.chosen = 7;
+    dialogs.will_answer("Удалить настройки отчета 'Реестр платежей'?", Answer::no);
+    reading.delete_chosen();
+    EXPECT_EQ(reading.kinds().size(), 1);
+    dialogs.will_answer("Удалить настройки отчета 'Реестр платежей'?", Answer::yes);
+    reading.delete_chosen();
+    EXPECT_EQ(reading.chosen, 0);
+    EXPECT_TRUE(reading.kinds().empty());
+    EXPECT_EQ(folder().read(u"xl_comp").size(), 2);  // its field rows stay
+
+    EXPECT_EQ(reading.add_kind("Новый реестр"), 9);
+    EXPECT_EQ(reading.chosen_kind()->name, "Новый реестр");
+}
+
+}  // namespace
+}  // namespace zelmina
