@@ -124,6 +124,22 @@ TEST(ColumnMapping, TakesAllRowsWhenTheConditionMeetsNone) {
     EXPECT_THAT(mapped.warnings.join(u' ').toStdString(), HasSubstr("Условие выбора задано некорректно"));
 }
 
+TEST(ColumnMapping, TheSecondVariantJoinsTheCurrentBlankOf710) {
+    const ChosenMap map{.sheets = {{}},
+                        .fields = {field(1, 1, "C", "kod"), field(2, 7, "C", "chet"), field(3, 3, "C", "kod")}};
+    const Table read = intermediate({"a|b|d|e|f|g|h|k"}, 8);
+    const ForeignImport call{
+        .output = "qf710", .way = "Текущий бланк", .alias = "f710", .variant = EngineVariant::second};
+    const ImportedRows mapped = map_columns(read, map, call);
+    EXPECT_THAT(lines_of(mapped.rows, {ColumnName(u"kod"), ColumnName(u"chet")}), ElementsAre("abeg|hk"));
+    // The first variant joins the code from kod and kod2 to kod4 (the second "kod" is kod3), the account from kod5
+    // and kod6, which this map lacks.
+    ForeignImport first = call;
+    first.variant = EngineVariant::first;
+    EXPECT_THAT(lines_of(map_columns(read, map, first).rows, {ColumnName(u"kod"), ColumnName(u"chet")}),
+                ElementsAre("ad|"));
+}
+
 ChosenMap text_map(const std::vector<MapField>& fields, const QString& start = "ТБ=01", const QString& end = "ТБ=02") {
     return {.sheets = {{.begkey = start, .endkey = end}}, .fields = fields};
 }
@@ -136,6 +152,8 @@ TEST(TextReading, KeepsTheBlocksBetweenTheKeyWords) {
     const Table lines = text_lines(text, map, {});
     // The lower-case mark opens nothing; the end mark outside a block stays; "#" lines go.
     EXPECT_THAT(lines_of(lines), ElementsAre("ТБ=01|0", "а|1.5", "ТБ=02|0", "ТБ=01|0", "в|12.5", "ТБ=02|0", "ТБ=02|0"));
+    // An empty text, written as "-", stays "-".
+    EXPECT_EQ(text_lines(u"ТБ=01|\n-|0|\n"_s, map, {})[1].value(0).to_string(), "-");
     // A diagnostic reading keeps every line but the comments.
     EXPECT_EQ(text_lines(text, map, {.diagnostic = true}).size(), 10);
 }

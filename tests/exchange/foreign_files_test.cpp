@@ -3,7 +3,9 @@
 
 #include <QDir>
 
+#include "app/foreign/maps.h"
 #include "base/code_page.h"
+#include "exchange/import/foreign_files.h"
 #include "exchange/import/report_import.h"
 #include "platform/workbook.h"
 #include "platform/zip.h"
@@ -162,6 +164,21 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("разархивирован. Выберите txt файл для импорта")));
     EXPECT_EQ(read_file(mail.filePath("f127.txt")), "мой файл");
     EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
+}
+
+TEST(ReadCorrections, KeepWholeNumbersAndTheFormsLayouts) {
+    Table settlements = table_of({text_field(ColumnName(u"inn125"), 20), text_field(ColumnName(u"okato1"), 20),
+                                  text_field(ColumnName(u"kod_ppp1"), 20)},
+                                 {"ИНН 7705123456|ОКТМО: 45000000|182.00"});
+    correct_read_rows(settlements, "0503125", "qf125", "", ImportVariant::first);
+    EXPECT_THAT(lines_of(settlements), ElementsAre("7705123456|45000000|182"));
+
+    const Table lines = table_of({text_field(ColumnName(u"str_voc"), 5)}, {"10"});
+    for (const auto& [variant, expected] : {std::pair{ImportVariant::first, "010"}, {ImportVariant::second, "10"}}) {
+        Table shaped = lines;
+        correct_shaped_rows(shaped, "f168", map_source::parus, variant);
+        EXPECT_EQ(shaped[0].value(0).to_string(), expected);
+    }
 }
 
 }  // namespace

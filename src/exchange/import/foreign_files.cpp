@@ -258,7 +258,8 @@ void correct_shaped_rows(Table& rows, const QString& alias, int type, ImportVari
     }
 }
 
-std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request, ImportVariant variant) {
+std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
+    const ImportVariant variant = request.choices.variant;
     const Context& context = request.context;
     const Destination to = destination_of(request);
     const QString key = form_key(to.form);
@@ -324,7 +325,8 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request, Imp
     return finish(request, to, read, {*path, converted}, variant, type);
 }
 
-std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request, ImportVariant variant) {
+std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
+    const ImportVariant variant = request.choices.variant;
     const Context& context = request.context;
     const Destination to = destination_of(request);
     const QString key = form_key(to.form);
@@ -361,14 +363,6 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request, Imp
         }
     }
     return finish(request, to, read, *chosen, variant, map_source::keysystems);
-}
-
-std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
-    return read_mapped_workbook(request, ImportVariant::first);
-}
-
-std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
-    return read_keysystems_text(request, ImportVariant::first);
 }
 
 }  // namespace zelmina

@@ -8,15 +8,9 @@
 
 namespace zelmina {
 
-// What tells the second import window apart: fewer corrections of what was read, other district rules,
-// and no archives of text files.
-enum class ImportVariant { first, second };
-
+// Both read as the choices' variant says.
 std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request);
 std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request);
-
-std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request, ImportVariant variant);
-std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request, ImportVariant variant);
 
 // The corrections of the rows that a map gave, before they are shaped into the export layout and after.
 void correct_read_rows(Table& rows, const QString& form_number, const QString& alias, const QString& way,

@@ -19,6 +19,10 @@ struct ImportTarget {
     bool form_number_has(QStringView part) const { return chosen_form && chosen_form->form_num.contains(part); }
 };
 
+// The second import window reads foreign files with fewer corrections, other rules for districts and without
+// archives of text files. Nothing opens it; the readers take it as an option.
+enum class ImportVariant { first, second };
+
 // What the user has chosen in the import window.
 struct ImportChoices {
     ImportOptions options = {};
@@ -26,6 +30,7 @@ struct ImportChoices {
     QString version = {};     // of the other program's reports
     bool all_kinds = true;    // "Все ВФО": every kind of support of the INN, and not only the chosen one
     bool diagnostic = false;  // a workbook is read without its key words and shown raw
+    ImportVariant variant = ImportVariant::first;
 };
 
 }  // namespace zelmina
