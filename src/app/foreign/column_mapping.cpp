@@ -399,7 +399,16 @@ ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call) 
                              .last_row = call.diagnostic ? 1000 : sheet.endrow,
                              .rows_removed = sheet.begrow};
     const ReadingOptions reading{.columns = is_second(call) ? 150 : 200, .removes_top_rows = !is_second(call)};
-    SheetReading read = read_sheet(call.path, layout, reading);
+    SheetReading read;
+    try {
+        read = read_sheet(call.path, layout, reading);
+    } catch (const KeyWordMissing& missing) {
+        // The spelling of the second variant's message is its own.
+        const QString click = is_second(call) ? u"щелчек"_s : u"щелчок"_s;
+        throw Error(
+            missing.message() +
+            u"\n\nДля импорта документа в полном объеме\nвыполните %1 ПрКнМыши по кнопке <Получить>"_s.arg(click));
+    }
     ImportedRows result = map_columns(read.cells, map, call);
     result.warnings = read.warnings + result.warnings;
     return result;

@@ -77,7 +77,7 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
     const CellBlock searched = rows_from(cells, removed);
     const int start = find_key(searched, layout.start_key, layout.start_column);
     if (start == 0 && !layout.start_key.isEmpty()) {
-        throw Error(u"Ключевое слово начала не найдено\n«%1», %2"_s.arg(layout.start_key, where));
+        throw KeyWordMissing(u"Ключевое слово начала не найдено\n«%1», %2"_s.arg(layout.start_key, where));
     }
     const CellBlock data = rows_from(searched, start);
 
@@ -86,7 +86,7 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
     int data_rows = last_row - 1;
     if (!layout.end_key.isEmpty()) {
         const int end = find_key(data, layout.end_key, layout.end_column);
-        if (end == 0) throw Error(u"Ключевое слово конца не найдено\n«%1», %2"_s.arg(layout.end_key, where));
+        if (end == 0) throw KeyWordMissing(u"Ключевое слово конца не найдено\n«%1», %2"_s.arg(layout.end_key, where));
         data_rows = end;
     }
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "base/error.h"
 #include "platform/workbook.h"
 #include "table/table.h"
 
@@ -30,6 +31,12 @@ struct ReadingOptions {
 struct SheetReading {
     Table cells;           // text columns n1 ... up to the options' columns; amounts as "1234.50" right-aligned in 20
     QStringList warnings;  // cells that could not be read, rows that were left out
+};
+
+// The file holds no such key word: a diagnostic reading, without key words, shows what it holds.
+class KeyWordMissing : public Error {
+public:
+    using Error::Error;
 };
 
 constexpr int default_last_row = 2000;

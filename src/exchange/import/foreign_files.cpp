@@ -122,6 +122,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
     Table collected;
     QStringList warnings;
+    context.dialogs().notice(is_text ? u"Импорт файла ... "_s : u"Импорт файла Excel... "_s);
     for (const Pass& pass : passes) {
         call.key = pass.key;
         call.sheet = passes.size() > 1 ? pass.sheet : 0;
