@@ -93,6 +93,7 @@ public:
     CellRanges error_cells(const CellRange& range) const;
     // Whether the user of the office would not see it among the tabs.
     bool is_hidden() const;
+    void hide() const;
     // Text stays text, whatever it looks like. Cells keep their formats; a date or a logical gets one if it has none.
     void write(int row, int column, const CellBlock& block) const;
     // English function names, with ";" between arguments: "=SUM(D3:D12)". An empty text empties its cell.

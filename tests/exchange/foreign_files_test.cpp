@@ -9,6 +9,7 @@
 #include "exchange/import/report_import.h"
 #include "platform/workbook.h"
 #include "platform/zip.h"
+#include "storage/paths.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -105,6 +106,56 @@ TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRows) {
                      {"00011105035050000120", rent, "010", 120000, 0, 30000.01_dec, 0, 30000.01_dec, 89999.99_dec},
                      {"Итого", {}, {}, 1120000}}));
     EXPECT_EQ(read(tax_service, {.options = {.source = ImportSource::tax_service}}), expected);
+}
+
+// A Word document's table, as a program writes it in RTF.
+QByteArray rtf_table(const std::vector<QStringList>& rows) {
+    QString text = u"{\\rtf1\\ansi\\deff0\n"_s;
+    for (const QStringList& row : rows) {
+        text += u"\\trowd"_s;
+        for (qsizetype cell = 1; cell <= row.size(); ++cell) text += u"\\cellx"_s + QString::number(cell * 1200);
+        text += u"\n"_s;
+        for (const QString& cell : row) {
+            text += u"\\intbl "_s;
+            for (QChar c : cell) text += c.unicode() < 128 ? QString(c) : u"\\u%1?"_s.arg(c.unicode());
+            text += u"\\cell "_s;
+        }
+        text += u"\\row\n"_s;
+    }
+    return (text + u"}"_s).toLatin1();
+}
+
+TEST_F(ForeignFilesTest, ReadsTheTableOfAWordDocument) {
+    const QString document = mail.filePath("parus.RTF");
+    write_file(document,
+               rtf_table({{"Наименование показателя", "Код строки", "Код дохода", "4", "5", "6", "7", "8", "9"},
+                          {tax, "010", "18210102010010000110", "1 000 000,00", "250 000,50", "0", "0", "250 000,50",
+                           "749 999,50"},
+                          {"Руководитель", "", "", "", "", "", "", "", ""}}));
+    EXPECT_EQ(read(document, {.options = {.source = ImportSource::parus}}), Lines{expected.front()});
+}
+
+TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
+        {"2|0503127_d|2|Код", "2|0503127_d|1|Код"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {"0503127_d|2|1|1|C|kod|1", "0503127_d|2|2|2|N|k_fact|1", "0503127_d|2|1|1|C|kod|2",
+         "0503127_d|2|2|3|N|k_fact|2"});
+    const QString path = mail.filePath("sheets.xls");
+    const Workbook book = Workbook::create();
+    book.sheet(1).write(1, 1, block({{"Код"}, {"18210102010010000110", 5}}));
+    const Sheet hidden = book.add_sheet("Скрытый");
+    hidden.write(1, 1, block({{"Код"}, {"99999999999999999999", {}, 1}}));
+    hidden.hide();
+    book.add_sheet("Источники").write(1, 1, block({{"Код"}, {"00011105035050000120", {}, 7}}));
+    book.save(path);
+    // The sheets are read in the order of their numbers, the hidden one not counted.
+    const Lines rows = read(path, {.options = {.source = ImportSource::parus}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_THAT(rows[0], HasSubstr("18210102010010000110|0|5|"));
+    EXPECT_THAT(rows[1], HasSubstr("00011105035050000120|0|7|"));
 }
 
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {

@@ -204,6 +204,10 @@ bool Sheet::is_hidden() const {
     return guarded([&] { return !get<bool>(remote_->sheet, "IsVisible"); });
 }
 
+void Sheet::hide() const {
+    guarded([&] { set(remote_->sheet, {{"IsVisible", Any(false)}}); });
+}
+
 CellBlock Sheet::read(const CellRange& range) const {
     return guarded([&] {
         CellBlock block;
