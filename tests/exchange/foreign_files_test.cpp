@@ -158,6 +158,25 @@ TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {
     EXPECT_THAT(rows[1], HasSubstr("00011105035050000120|0|7|"));
 }
 
+TEST_F(ForeignFilesTest, TakesTheMapOfTheKindOfSupportWhenTheFormHasNone) {
+    const QString own_key = u"0503127_d_"_s + SupportKinds(folder()).vbd(school().organisation.plat_mark);
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey"), ColumnName(u"n_sheet"), ColumnName(u"begkey")},
+        {"2|" + own_key.toStdString() + "|1|Код"});
+    put(u"xl_comp",
+        {ColumnName(u"set_id"), ColumnName(u"tip"), ColumnName(u"f_num"), ColumnName(u"col_num"), ColumnName(u"f_typ"),
+         ColumnName(u"col_im"), ColumnName(u"sheet_n")},
+        {own_key.toStdString() + "|2|1|1|C|kod|1", own_key.toStdString() + "|2|2|2|N|k_fact|1"});
+    const QString path = mail.filePath("own.xls");
+    save_book(path, block({{"Код"}, {"18210102010010000110", 5}}));
+    EXPECT_THAT(read(path, {.options = {.source = ImportSource::parus}}), ElementsAre(HasSubstr("|0|5|")));
+
+    put(u"xl_set", {ColumnName(u"tip"), ColumnName(u"repkey")}, {"2|0503121"});
+    ReportImport without_map(context, school());
+    dialogs.will_choose(path);
+    EXPECT_THAT(error_of([&] { without_map.read({.options = {.source = ImportSource::parus}}); }),
+                HasSubstr("Ошибка в настройках"));
+}
+
 TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
     const QString parus = mail.filePath("parus.xls");
     save_book(parus,
