@@ -217,6 +217,13 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     write_file(text, QByteArray(keysystems_text));
     const Lines rows = read(text, {.options = {.source = ImportSource::keysystems}});
     EXPECT_EQ(rows, expected);
+    // The same file's block of sources.
+    ImportTarget sources = school();
+    sources.chosen_form = context.forms().at(u"0503127_i");
+    ReportImport of_sources(context, sources);
+    dialogs.will_choose(text);
+    ASSERT_TRUE(of_sources.read({.options = {.source = ImportSource::keysystems}}));
+    EXPECT_THAT(lines_of(of_sources.pages().front().rows, {col::kod, col::plan}), ElementsAre("0001|5"));
 
     // An archive within an archive: the text is unpacked into a folder of the import's own, and a file of the same
     // name beside the archive stays as it was.
