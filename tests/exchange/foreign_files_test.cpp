@@ -7,6 +7,7 @@
 #include "base/code_page.h"
 #include "exchange/import/foreign_files.h"
 #include "exchange/import/report_import.h"
+#include "exchange/package/writer.h"
 #include "platform/workbook.h"
 #include "platform/zip.h"
 #include "storage/paths.h"
@@ -60,7 +61,19 @@ protected:
     QTemporaryDir mail;
 };
 
-TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRows) {
+TEST_F(ForeignFilesTest, EachProgramsWorkbookGivesTheSameRowsAsThePackage) {
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17),  text_field(col::plat_mark, 30),
+                        text_field(col::kod, 20),    amount_field(col::plan),   amount_field(col::k_fact),
+                        amount_field(col::b_fact),   amount_field(col::n_fact), amount_field(col::fact),
+                        amount_field(col::saldo)};
+    const std::string month = std::to_string(context.ReportMonth());
+    Lines sent;
+    for (const std::string& line : expected) sent.push_back(month + "|9801000023|БД|" + line);
+    write_package(mail.filePath("01000023.zip"), {{{"f127_d", table_of(fields, sent)}}, {}, {}, clock.now()});
+    ReportImport package(context, school());
+    ASSERT_TRUE(package.read({.folder = mail.path()}));
+    ASSERT_EQ(lines_of(package.pages().front().rows, compared), expected);
+
     const QString parus = mail.filePath("parus.xls");
     save_book(parus,
               block({{"ОТЧЕТ ОБ ИСПОЛНЕНИИ БЮДЖЕТА"},
