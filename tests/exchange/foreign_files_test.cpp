@@ -208,6 +208,18 @@ TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
                 Contains(std::to_string(context.ReportMonth()) + "|250000.5|749999.5"));
 }
 
+TEST_F(ForeignFilesTest, NamesTheCellsThatHoldAnError) {
+    const QString parus = mail.filePath("errors.xls");
+    const Workbook book = Workbook::create();
+    book.sheet(1).write(
+        1, 1, block({{"Наименование показателя"}, {tax, "010", "18210102010010000110", 1000000}, {"Руководитель"}}));
+    book.sheet(1).write_formulas(2, 5, {{"=1/0"}});
+    book.save(parus);
+    EXPECT_THAT(read(parus, {.options = {.source = ImportSource::parus}}),
+                ElementsAre("18210102010010000110|1000000|0|0|0|0|0"));
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr("не прочитаны ячейки E2")));
+}
+
 TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
     const QString other = mail.filePath("other.xls");
     save_book(other, block({{"Совсем другая таблица"}, {"1", "2"}}));
