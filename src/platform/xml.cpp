@@ -80,6 +80,31 @@ XmlNode XmlNode::child(const QString& name) const {
     return {document_, pugi::xml_node(node_).child(name.toUtf8().constData()).internal_object()};
 }
 
+XmlNode XmlNode::append_child(const QString& name) const {
+    return {document_, pugi::xml_node(node_).append_child(name.toUtf8().constData()).internal_object()};
+}
+
+void XmlNode::set_attribute(const QString& name, const QString& value) const {
+    pugi::xml_node node(node_);
+    const QByteArray key = name.toUtf8();
+    pugi::xml_attribute attribute = node.attribute(key.constData());
+    if (!attribute) attribute = node.append_attribute(key.constData());
+    attribute.set_value(value.toUtf8().constData());
+}
+
+XmlDocument XmlDocument::create(const QString& root) {
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node declaration = document->append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "utf-8";
+    document->append_child(root.toUtf8().constData());
+    return XmlDocument(std::move(document));
+}
+
+XmlNode XmlDocument::root() const {
+    return {document_, document_->document_element().internal_object()};
+}
+
 XmlDocument XmlDocument::load(const QString& path) {
     const QByteArray bytes = read_file(path);
     auto document = std::make_shared<pugi::xml_document>();
@@ -115,8 +140,11 @@ void XmlDocument::save(const QString& path) const {
             bytes.append(static_cast<const char*>(data), qsizetype(size));
         }
     } out;
-    // The declaration, the blanks and the comments are nodes of their own, so they go out as they came in.
-    document_->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    // Within the root the blanks are nodes of their own and go out as they came in; around it a line each.
+    for (const pugi::xml_node& node : document_->children()) {
+        node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+        out.bytes.append('\n');
+    }
     write_file(path, out.bytes);
 }
 

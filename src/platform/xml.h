@@ -45,6 +45,9 @@ public:
     // The element children, in order; of one name, the first, which may not exist.
     std::vector<XmlNode> children() const;
     XmlNode child(const QString& name) const;
+    // After the last child; attributes keep the order in which they are set.
+    XmlNode append_child(const QString& name) const;
+    void set_attribute(const QString& name, const QString& value) const;
 
 private:
     friend class XmlDocument;
@@ -59,6 +62,10 @@ class XmlDocument {
 public:
     // Throws an error that names the file when it cannot be read or is not well formed.
     static XmlDocument load(const QString& path);
+    // With the declaration of UTF-8 and an empty root element.
+    static XmlDocument create(const QString& root);
+
+    XmlNode root() const;
 
     // The elements at a path of names from the root, whose name comes first: "Settings/Sections/Section".
     std::vector<XmlNode> elements(const QString& path) const;
