@@ -55,9 +55,10 @@ void fill(QComboBox& box, const QStringList& items, const QString& chosen) {
 
 }  // namespace
 
-imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent)
+imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent, ImportVariant variant)
     : QDialog(parent),
       context_(context),
+      variant_(variant),
       memory_(ImportMemory::load(context)),
       import_(context, std::move(target)),
       pages_(new PageFrame(this)),
@@ -66,6 +67,10 @@ imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent)
       no_settings_(new QLabel("Для этой формы и этого формата настроек нет.", this)),
       corrections_(new ImportCorrections(this)),
       position_(new QLabel(this)) {
+    // The file is the first window's too, which may remember a source that this one lacks.
+    if (variant_ == ImportVariant::second && memory_.source == ImportSource::tax_service) {
+        memory_.source = ImportSource::package;
+    }
     const Organisation& whose = import_.target().organisation;
     setWindowTitle("Импорт отчетов. " + whose.inn + ' ' + whose.org_name);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -103,6 +108,7 @@ QLayout* imp_form::make_top_line() {
     auto* formats = new ToolBar;
     sources_ = new QActionGroup(this);
     for (const auto& [source, caption] : source_buttons) {
+        if (variant_ == ImportVariant::second && source == ImportSource::tax_service) continue;
         QAction* button = sources_->addAction(formats->add_toggle({}, caption));
         button->setData(int(source));
         button->setEnabled(is_offered(source));
@@ -218,8 +224,9 @@ void imp_form::refresh() {
 
     const bool is_package = source == ImportSource::package;
     offer_box(*excel_, source == ImportSource::krista || (is_package && target.form_number_has(u"175_1")));
-    offer_box(*keep_existing_, source == ImportSource::one_c_other && target.form_number_has(u"168"));
-    offer_box(*only_own_ppp_, is_package && target.form_number_has(u"127_d"));
+    const bool first = variant_ == ImportVariant::first;
+    offer_box(*keep_existing_, first && source == ImportSource::one_c_other && target.form_number_has(u"168"));
+    offer_box(*only_own_ppp_, first && is_package && target.form_number_has(u"127_d"));
     excel_->setToolTip("Формат отчета. " + excel_tip(source, excel_->isChecked()));
     all_kinds_->setToolTip(all_kinds_->isChecked() ? "Отчеты для всех видов финансового обеспечения"
                                                    : "Отчеты по выбранному виду финансового обеспечения");
@@ -266,7 +273,8 @@ ImportChoices imp_form::choices() const {
                         .way = way_->currentText()},
             .folder = folder_->text(),
             .version = version_->currentText(),
-            .all_kinds = all_kinds_->isChecked()};
+            .all_kinds = all_kinds_->isChecked(),
+            .variant = variant_};
 }
 
 void imp_form::choose_source(ImportSource source) {

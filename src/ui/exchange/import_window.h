@@ -21,12 +21,14 @@ class PageFrame;
 class RequisitesGrid;
 
 // "Импорт отчетов": a window over one ReportImport. Every action goes through command(), which afterwards makes the
-// controls show what holds.
+// controls show what holds. Its second variant offers no "УФНС" and neither box of the 0503168 and 0503127 imports,
+// and reads with the second variant's rules; nothing opens it.
 class imp_form : public QDialog {
     Q_OBJECT
 
 public:
-    imp_form(Context& context, ImportTarget target, QWidget* parent = nullptr);
+    imp_form(Context& context, ImportTarget target, QWidget* parent = nullptr,
+             ImportVariant variant = ImportVariant::first);
     ~imp_form() override;
 
     PageFrame& pages() const { return *pages_; }
@@ -60,6 +62,7 @@ private:
     void save();
 
     Context& context_;
+    ImportVariant variant_;
     ImportMemory memory_;
     ReportImport import_;
 

@@ -96,6 +96,20 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     EXPECT_TRUE(station.window.state().must_offer_saving());
 }
 
+TEST(ImportWindow, TheSecondVariantOffersNeitherTheTaxServiceNorTheBoxesOfSomeForms) {
+    DemoContext t;
+    ImportTarget target = school_of(t);
+    target.chosen_form = t.context.forms().at(u"0503127_d");
+    ImportMemory memory{.source = ImportSource::tax_service};
+    memory.save(t.context, {});
+    imp_form window(t.context, target, nullptr, ImportVariant::second);
+    show_window(window);
+    for (const QAction* action : window.findChildren<QAction*>()) EXPECT_NE(action->text(), "УФНС");
+    for (const QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        EXPECT_FALSE(box->isVisible() && box->text().startsWith("Импорт доxодов")) << box->text().toStdString();
+    }
+}
+
 TEST(ImportWindow, EditsTheChosenFormsMapOnItsSettingsPage) {
     const DemoFolder demo;
     Modals modals;
