@@ -121,6 +121,28 @@ void net_settlements(Table& rows) {
     }
 }
 
+void gather_on_one_side(Table& totals, ConstRow account) {
+    const QString to_credit = account[sit_gr6].trimmed(), to_debit = account[sit_gr7].trimmed();
+    const bool is_debit = one_of(to_debit, u"6", u"-6");
+    if (!is_debit && !one_of(to_credit, u"7", u"-7")) return;
+    const int sign = (is_debit ? to_debit : to_credit).startsWith(u'-') ? -1 : 1;
+    const auto [into, from] = is_debit ? std::pair(debit, credit) : std::pair(credit, debit);
+    for (Row total : totals) {
+        total[into] += total[from] * sign;
+        total[from] = 0;
+    }
+}
+
+bool takes_30406_by_side(const YearFolder& folder) {
+    const Table rules = read_if_present(folder, u"ndnk");
+    const auto takes = [&](QStringView side, QStringView prefix) {
+        return rules.first(IntColumn(u"f125"), [&](ConstRow rule) {
+            return rule[TextColumn(u"dk")] == side && rule[TextColumn(u"bch")].trimmed().startsWith(prefix);
+        }) == 1;
+    };
+    return takes(u"к", u"03040673") && takes(u"д", u"03040683");
+}
+
 RowTest settlement_condition(const Context& context, const Table& templ25, int line) {
     const QString text = templ25.first(v_chet, equals(col::str_num, line)).value_or(QString());
     if (is_blank(text)) return [](ConstRow) { return true; };

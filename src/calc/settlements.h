@@ -13,6 +13,7 @@
 namespace zelmina {
 
 class Context;
+class YearFolder;
 struct Organisation;
 
 namespace settlement_col {
@@ -117,6 +118,13 @@ Table map_settlements(const Context& context, const Table& rows, const Settlemen
 
 // `sit_gr7` moves a row's difference into the debit; then `sit_gr6` moves it into the credit.
 void net_settlements(Table& rows);
+
+// A total line of an account whose row says so holds its debit and credit on one side: "7" in `sit_gr6` puts their
+// sum into the credit and "-7" the credit less the debit; "6" and "-6" in `sit_gr7` do so into the debit, and win.
+void gather_on_one_side(Table& totals, ConstRow account);
+
+// Whether the rules of the calculation (`ndnk`) take the two sides of account 30406 under their own КОСГУ, 730 and 830.
+bool takes_30406_by_side(const YearFolder& folder);
 
 // The condition of a total line of the scheme, as a test of settlement rows. Without one, every row passes.
 RowTest settlement_condition(const Context& context, const Table& templ25, int line);

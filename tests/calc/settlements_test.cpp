@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "app/organisations.h"
+#include "base/error.h"
+#include "calc/code_template.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -90,6 +92,30 @@ TEST(Settlements, NettingFollowsTheMarksOfTheAccount) {
                           {"100|30||", "100|30||-6", "100|30|-7|", "100|30|7|6"});
     net_settlements(rows);
     EXPECT_THAT(lines_of(rows, {debit, credit}), ElementsAre("100|30", "70|0", "0|-70", "0|-70"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+TEST(CodeTemplate, JoinsPiecesOfTheCodeAndTexts) {
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"(1-20)", "90120230024050000150", "90120230024050000150"},
+        {"(1-3)+'000'+(18-3)", "90120230024050000150", "901000150"},
+        {" ( 4 - 2 ) + \"x+y\" ", "90120230024050000150", "20x+y"},
+        {"(18-5)", "90120230024050000150", "150"},  // beyond the end of the code
+        {"(1-3", "901", "901"},
+    };
+    for (const auto& [text, code, made] : cases)
+        EXPECT_EQ(CodeTemplate(text).applied(code), made) << text.toStdString();
+}
+
+TEST(CodeTemplate, RefusesWhatIsNotATemplate) {
+    for (const QString text : {"(1,3)", "(a-3)", "(1-3)'000'", "'000", "(0-3)", "kod"}) {
+        EXPECT_THROW(CodeTemplate{text}, Error) << text.toStdString();
+    }
 }
 
 }  // namespace

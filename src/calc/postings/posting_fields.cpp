@@ -79,6 +79,10 @@ bool usl191(ConstRow posting) {
     return posting[prik].isEmpty() || occurs(u"191", posting[prik]);
 }
 
+bool usl33(ConstRow posting) {
+    return posting[prik].isEmpty() || posting[prik].contains(u"33");
+}
+
 QString month_text(int month) {
     return QString::number(month).rightJustified(2, u'0');
 }

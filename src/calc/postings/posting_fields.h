@@ -103,6 +103,8 @@ bool has_code(ConstRow posting, TextColumn PostingSide::*part);
 QString side_expense_code(ConstRow posting, const PostingSide& side);
 // условие 191: the posting is reported under instruction 191н, or does not say.
 bool usl191(ConstRow posting);
+// The same for institutions, whose postings come under instruction 33н.
+bool usl33(ConstRow posting);
 
 // "03" for March.
 QString month_text(int month);

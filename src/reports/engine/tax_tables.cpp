@@ -27,6 +27,11 @@ Table split_by_period(const Table& rows, const Columns& opening, const Columns& 
 }
 
 ExportTables tax_tables(const creport& report, const Table& rows, const std::function<Table(Table)>& shape) {
+    return tax_tables(report, rows, [&](Table taken, ConstRow) { return shape ? shape(std::move(taken)) : taken; });
+}
+
+ExportTables tax_tables(const creport& report, const Table& rows,
+                        const std::function<Table(Table taken, ConstRow described)>& shape) {
     constexpr TextColumn aliases{u"imf1"}, name{u"imf2"}, condition{u"usl"};
     const Names names = report.context().names();
     ExportTables tables;
@@ -37,7 +42,7 @@ ExportTables tax_tables(const creport& report, const Table& rows, const std::fun
             const Expression test(table[condition]);
             taken = rows.filter([&](ConstRow row) { return test.holds(row, names); });
         }
-        tables[table[name].trimmed().toLower()] = shape ? shape(taken) : taken;
+        tables[table[name].trimmed().toLower()] = shape(std::move(taken), table);
     }
     return tables;
 }

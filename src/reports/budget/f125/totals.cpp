@@ -1,10 +1,8 @@
 // 0503125: bringing the rows to the account's shape, and the total lines.
 
-#include <QRegularExpression>
-
 #include "calc/budget_codes.h"
+#include "calc/code_template.h"
 #include "calc/totals/list_totals.h"
-#include "expr/expression.h"
 #include "reports/budget/f125/f125.h"
 
 namespace zelmina::f125 {
@@ -19,6 +17,10 @@ constexpr FlagColumn voc_bk{u"voc_bk"};          // codes keep their first seven
 
 // The total lines that are grouped by the form's account, by the row's account, and by the code.
 constexpr TextColumn it_gr1{u"it_gr1"}, it_gr51{u"it_gr51"}, it_gr5{u"it_gr5"};
+
+bool has_code(ConstRow row) {
+    return !row[col::kod].isEmpty();
+}
 
 bool lists(ConstRow account, const TextColumn& total_lines, int line) {
     return !total_lines.empty() && account[total_lines].contains(u"%1"_s.arg(line, 3));
@@ -43,39 +45,6 @@ void shape_codes(Table& rows, ConstRow account, const QString& chapter) {
     set_administrator(rows, col::kod, chapter);
 }
 
-// Whether the rules of the calculation take the two sides of account 30406 under their own КОСГУ.
-bool takes_30406_by_side(const YearFolder& folder) {
-    const Table rules = folder.read(u"ndnk").filter(equals(IntColumn(u"f125"), 1));
-    const auto has_rule = [&](QStringView side, QStringView prefix) {
-        return rules.any([&](ConstRow rule) {
-            return rule[TextColumn(u"dk")] == side && rule[TextColumn(u"bch")].trimmed() == prefix;
-        });
-    };
-    return has_rule(u"к", u"03040673") && has_rule(u"д", u"03040683");
-}
-
-// "(1-3)+'0000'": in brackets, where a part of the code starts and how long it is.
-void apply_template(Table& totals, QString code_template, const Names& names) {
-    static const QRegularExpression part(R"(\(\s*(\d+)\s*-\s*(\d+)\s*\))");
-    const Expression code(code_template.replace(part, R"(substr(kod,\1,\2))"));
-    for (Row total : totals) {
-        if (!total[col::kod].isEmpty()) total.set(col::kod, code.evaluate(total, names));
-    }
-}
-
-// "7" and "6" put the sum of both sides into the credit and the debit; with a minus, their difference.
-void gather_on_one_side(Table& totals, ConstRow account) {
-    const QString to_credit = account[sit_gr6].trimmed(), to_debit = account[sit_gr7].trimmed();
-    const bool is_debit = one_of(to_debit, u"6", u"-6");
-    if (!is_debit && !one_of(to_credit, u"7", u"-7")) return;
-    const int sign = (is_debit ? to_debit : to_credit).startsWith(u'-') ? -1 : 1;
-    const auto [into, from] = is_debit ? std::pair(debit, credit) : std::pair(credit, debit);
-    for (Row total : totals) {
-        total[into] += total[from] * sign;
-        total[from] = 0;
-    }
-}
-
 Table total_line(const f_125& report, const Table& details, ConstRow line, const Columns& grouping) {
     const ConstRow account = report.account();
     const int number = line[col::str_num];
@@ -90,7 +59,8 @@ Table total_line(const f_125& report, const Table& details, ConstRow line, const
     if (one_of(number, by_account_line, monetary_line, non_monetary_line)) {
         const QString code_template = account[TextColumn(u"usl_%1"_s.arg(number))];
         if (!is_blank(code_template)) {
-            apply_template(totals, code_template, report.context().names());
+            const CodeTemplate code(code_template);
+            totals.update(has_code, [&](Row total) { total[col::kod] = code.applied(total[col::kod]); });
         } else if (number == by_account_line) {
             totals.fill(col::kod, QString());
         }
