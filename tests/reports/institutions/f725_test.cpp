@@ -2,10 +2,8 @@
 
 #include "reports/institutions/f725/f725.h"
 
-#include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
-#include "reports/support/reports_test.h"
-#include "storage/dbf.h"
+#include "reports/institutions/institutions_test.h"
 
 namespace zelmina::f725 {
 namespace {
@@ -16,17 +14,8 @@ using testing::IsEmpty;
 
 const std::string subsidy = "00000000000000000131";  // the code of the subsidy for the state assignment
 
-class Form725 : public ReportsTest {
+class Form725 : public InstitutionsTest {
 protected:
-    static constexpr int own_income = 5;  // the school's own income, another kind of support
-
-    Form725() {
-        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
-            {"1|7700000001|ГМЗ|Школа", "2|7700000002|ГМЗ|Библиотека", "3|7700000003|ГМЗ|Архив|0", "4|901|ГМЗ|Свод|0",
-             "5|7700000001|ПДД|Школа"});
-        context.rebuild_forms();
-    }
-
     // Rows of "f_chet|chet|k_name|kod|korrch|debit|credit", added to what is saved.
     void settle(int org_id, const Lines& lines, int month = march) {
         Table rows = rows_of(folder().structure(u"m_725"),
@@ -35,14 +24,6 @@ protected:
         rows.fill(col::month_n, month);
         rows.fill(col::str_num, 10);
         folder().transact([&](Transaction& change) { change.append(u"m_725", rows); });
-    }
-
-    // Postings of "nd|nk|gsum|adm|rasdd|adm1|rasdd1|n_org|prik|inn" in March.
-    void post_entries(const Lines& lines) {
-        Table rows =
-            rows_of(Table(posting_fields()), {nd, nk, gsum, adm, rasdd, adm1, rasdd1, n_org, prik, col::inn}, lines);
-        rows.fill(mes, "03");
-        write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
     }
 
     void set_of(const QString& account, QStringView column, const Value& value) {
@@ -56,15 +37,16 @@ protected:
 
 TEST_F(Form725, PostingsOnTheAccountGiveItsTurnoversAndTotalLines) {
     const std::string income = "000|00000000000000131|000|00000000000000131|Учредитель|";
-    post_entries({
-        "420531561|440140131|1000|" + income + "|7700000001",      // the subsidy is accrued,
-        "420111510|420531661|600|" + income + "33|7700000001",     // and received in part
-        "220531561|240140131|50|" + income + "|7700000001",        // of another kind of support
-        "420531561|440140131|70|" + income + "191|7700000001",     // under another instruction
-        "420531561|440140131|70|" + income + "|7700000002",        // of another organisation
-        "420531561|440130131|9|" + income + "|7700000001",         // a closing entry
-        "420531561|440140131|5|000||000||Учредитель||7700000001",  // without a code
-    });
+    post_entries({nd, nk, gsum, adm, rasdd, adm1, rasdd1, n_org, prik, col::inn},
+                 {
+                     "420531561|440140131|1000|" + income + "|7700000001",      // the subsidy is accrued,
+                     "420111510|420531661|600|" + income + "33|7700000001",     // and received in part
+                     "220531561|240140131|50|" + income + "|7700000001",        // of another kind of support
+                     "420531561|440140131|70|" + income + "191|7700000001",     // under another instruction
+                     "420531561|440140131|70|" + income + "|7700000002",        // of another organisation
+                     "420531561|440130131|9|" + income + "|7700000001",         // a closing entry
+                     "420531561|440140131|5|000||000||Учредитель||7700000001",  // without a code
+                 });
     const auto report = open("420531000");
     report->calculate().show(dialogs);
     EXPECT_THAT(

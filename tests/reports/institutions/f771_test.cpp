@@ -1,0 +1,95 @@
+// 0503771, the institution's financial investments.
+
+#include "reports/institutions/f771/f771.h"
+
+#include "calc/postings/posting_fields.h"
+#include "reports/institutions/institutions_test.h"
+
+namespace zelmina::f771 {
+namespace {
+
+using namespace post;
+using testing::ElementsAre;
+
+const std::string bonds = "01050201020000520", upkeep = "0702";
+const Columns shown{col::rasdel, col::chet, col::kod, col::str_num, amount, col::id};
+
+class Form771 : public InstitutionsTest {
+protected:
+    // Rows of "rasdel|chet|kod|c2|c3|c4|c5|c6" as the school's saved report.
+    void invest(int org_id, const Lines& lines) {
+        store(u"g_771", org_id, {col::rasdel, col::chet, col::kod, amount, kind_name, kind_code, okpo, issuer}, lines);
+    }
+};
+
+TEST_F(Form771, PostingsGiveTheBalancesOfTheInvestmentAccounts) {
+    post_entries({nd, nk, gsum, ist, rasdr, cst, cstv, n_org, prik, col::inn},
+                 {
+                     "420421520|420111610|1000|" + bonds + "|" + upkeep + "|||||7700000001",  // a source and a section
+                     "420421530|420111610|70||" + upkeep + "|0110100590|611|||7700000001",    // an expense code, cut
+                     "420111510|420421620|300|||||Банк||7700000001",                          // what went out,
+                     "420421520|420111610|300|||||Банк|33|7700000001",                        // and came back
+                     "220421520|220111610|50|||||||7700000001",                               // another kind
+                     "420421520|420111610|9|||||||7700000002",                                // another INN
+                 });
+    const auto report = open("0503771");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("2|420421000|000" + bonds + "|420421000|1000|0", "2|420421000|00007020110100590000|420421000|70|0",
+                    "8|420420000|Итого по коду счета:|420421000|1070|0", "9|Всего||888888888|1070|0"));
+}
+
+TEST_F(Form771, TotalsMergeRowsAndMarkShortCodes) {
+    invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк",
+                    "2|420421000|00001050201020000520|50|Облигации|01|12345678|Другой банк",
+                    "3|420431000|000010502|7|Акции|03|87654321|", "3|420431000||5|Акции|03|87654321|",
+                    "0|420431000|00001050201020000520|1000|||"});
+    EXPECT_THAT(lines_of(open("0503771")->rows(), shown),
+                ElementsAre("2|420421000|00001050201020000520|420421000|150|0",
+                            "8|420420000|Итого по коду счета:|420421000|150|0", "3|420431000||420431000|5|3",
+                            "3|420431000|000010502|420431000|7|3", "8|420430000|Итого по коду счета:|420431000|7|0",
+                            "9|Всего||888888888|157|0"));
+
+    set_scheme_options(u"templ771", "", "voc_bk");
+    EXPECT_THAT(lines_of(details_of(*open("0503771")), {col::kod, amount, col::id}),
+                ElementsAre("00000000000000000000|150|0", "00000000000000000000|12|0"));
+}
+
+TEST_F(Form771, SavingInsistsOnTheKindOfInvestmentAndTheIssuer) {
+    invest(school, {"2|420421000|00001050201020000520|100|||12345678|Банк"});
+    auto report = open("0503771");
+    EXPECT_FALSE(report->save_click().done);
+    EXPECT_EQ(open("0503771", school, Caller::batch)->save_click().soer, "(ош.Граф)");
+    EXPECT_EQ(stored(u"g_771").count(equals(col::calc_mark, false)), 1);
+}
+
+TEST_F(Form771, ConsolidationSumsTheCodedRowsOfTheMembers) {
+    invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк", "2|420421000||40|||"});
+    invest(library, {"2|420421000|00001050201020000520|30|Облигации|01|12345678|Банк"});
+    invest(own_income, {"2|420421000|00001050201020000520|1000|Облигации|01|12345678|Банк"});
+    const auto report = open("0503771", chief);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(details_of(*report), {col::kod, amount, kind_code, okpo}),
+                ElementsAre("00001050201020000520|130|01|12345678"));
+}
+
+TEST_F(Form771, KindsOfInvestmentArePickedForTheRowsAccount) {
+    invest(school, {"2|420421000|00001050201020000520|100|||12345678|Банк", "3||00001050201020000520|5|||1|"});
+    const auto report = open("0503771");
+    dialogs.will_pick(table_of({text_field(col::k_name, 50), text_field(col::kod, 10)}, {"Облигации|01"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    // The row without an account comes first, with a total of its own.
+    report->replace_code(2, kind_code);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1);
+    EXPECT_THAT(lines_of(folder().read(u"klas171").filter(dialogs.pick_requests.back().filter), {col::kod}),
+                testing::Each(testing::StartsWith("0")));
+    EXPECT_THAT(lines_of(details_of(*report).filter(equals(col::rasdel, 2)), {kind_name, kind_code}),
+                ElementsAre("Облигации|01"));
+
+    report->replace_code(0, kind_name).show(dialogs);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Возврат: Не заполнен код счета и код БК в гр.1"));
+}
+
+}  // namespace
+}  // namespace zelmina::f771
