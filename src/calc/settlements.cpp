@@ -143,6 +143,14 @@ bool takes_30406_by_side(const YearFolder& folder) {
     return takes(u"к", u"03040673") && takes(u"д", u"03040683");
 }
 
+PickRequest settlement_code_request(ConstRow account, const QString& form_voc, const RowTest& offered) {
+    using Mark = PickRequest::KosguMark;
+    const Mark mark = account[kod_korrch] ? Mark::correspondent_account
+                      : account[kod_chet] ? Mark::account
+                                          : Mark::none;
+    return {.form_voc = form_voc, .filter = offered, .kosgu_mark = mark};
+}
+
 RowTest settlement_condition(const Context& context, const Table& templ25, int line) {
     const QString text = templ25.first(v_chet, equals(col::str_num, line)).value_or(QString());
     if (is_blank(text)) return [](ConstRow) { return true; };

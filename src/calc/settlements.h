@@ -8,6 +8,7 @@
 //     rows = rows.sum_by({f_chet, col::chet}, {debit, credit});
 //     net_settlements(rows);
 
+#include "table/requests.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -125,6 +126,10 @@ void gather_on_one_side(Table& totals, ConstRow account);
 
 // Whether the rules of the calculation (`ndnk`) take the two sides of account 30406 under their own КОСГУ, 730 and 830.
 bool takes_30406_by_side(const YearFolder& folder);
+
+// The picker of a settlement account's budget codes: its ticks put a code's КОСГУ into the correspondent account, or
+// into the account, as the account's row of the scheme says (`kod_korrch`, `kod_chet`).
+PickRequest settlement_code_request(ConstRow account, const QString& form_voc, const RowTest& offered);
 
 // The condition of a total line of the scheme, as a test of settlement rows. Without one, every row passes.
 RowTest settlement_condition(const Context& context, const Table& templ25, int line);

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include "app/organisations.h"
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "output/requisites.h"
@@ -13,10 +14,22 @@
 namespace zelmina {
 namespace {
 
+// The forms of a scheme's accounts are listed only where somebody makes them: an organisation of each kind of support
+// makes the form list whole.
+void add_an_organisation_of_each_kind(YearFolder& year) {
+    Table directory = year.structure(u"org");
+    for (const SupportKind& kind : SupportKinds(year).all()) {
+        directory.append(
+            {{col::id, int(directory.size()) + 1}, {col::inn, u"0000000000"_s}, {col::plat_mark, kind.plat_mark}});
+    }
+    year.transact([&](Transaction& change) { change.append(u"org", directory); });
+}
+
 std::vector<PrintTemplate> starter_templates(const QString& working_folder) {
     write_data(working_folder, Edition::starter);
     const auto year =
         std::make_shared<YearFolder>(year_folder_in(working_folder), YearFolder::Options{.durable = false});
+    add_an_organisation_of_each_kind(*year);
     Unattended dialogs(Answer::no);
     const SystemClock clock;
     Context context(year, load_settings(*year), {.dialogs = &dialogs, .clock = &clock, .WorkDir = working_folder});

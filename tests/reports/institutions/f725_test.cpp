@@ -46,6 +46,7 @@ TEST_F(Form725, PostingsOnTheAccountGiveItsTurnoversAndTotalLines) {
                      "420531561|440140131|70|" + income + "|7700000002",        // of another organisation
                      "420531561|440130131|9|" + income + "|7700000001",         // a closing entry
                      "420531561|440140131|5|000||000||Учредитель||7700000001",  // without a code
+                     "420531000||300|" + income + "|7700000001",                // a balance, not a turnover
                  });
     const auto report = open("420531000");
     report->calculate().show(dialogs);

@@ -7,6 +7,7 @@
 #include "delivery/demo/budget_list.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
+#include "delivery/demo/investments.h"
 #include "delivery/demo/subventions.h"
 
 using namespace Qt::StringLiterals;
@@ -329,6 +330,7 @@ void live_a_year(Municipality& municipality) {
             keep_books(ledger_of(municipality, institution, kind), activity_of(institution, kind));
         }
     }
+    buy_bonds(ledger_of(municipality, sports_school, u'2'));
     Ledger& chief = ledger_of(municipality, administration);
     receive_guardianship_subvention(chief);
     borrow(chief);

@@ -106,7 +106,7 @@ private:
             return (group.isEmpty() || kinds.contains({code[col::vid]})) &&
                    (keeps_administrator || code[col::ved] == u"000");
         };
-        return {code_request("FVoc_Ras_cl", is_offered), [*this](Row row, ConstRow code) {
+        return {settlement_code_request(account_, "FVoc_Ras_cl", is_offered), [*this](Row row, ConstRow code) {
                     row[col::kod] = expense_code(code);
                     take_kosgu(row, code, code[col::eco_st]);
                 }};
@@ -122,18 +122,10 @@ private:
             if (keeps_sub_kind) return keeps_administrator || code.startsWith(u"000");
             return keeps_administrator ? code.mid(3) == reported.mid(3) : code == reported;
         };
-        return {code_request(form_voc, is_offered), [*this](Row row, ConstRow entry) {
+        return {settlement_code_request(account_, form_voc, is_offered), [*this](Row row, ConstRow entry) {
                     row[col::kod] = entry[col::kod];
                     take_kosgu(row, entry, slice(entry[col::kod], 18, 3));
                 }};
-    }
-
-    PickRequest code_request(const QString& form_voc, const RowTest& offered) const {
-        using Mark = PickRequest::KosguMark;
-        const Mark mark = account_[kod_korrch] ? Mark::correspondent_account
-                          : account_[kod_chet] ? Mark::account
-                                               : Mark::none;
-        return {.form_voc = form_voc, .filter = offered, .kosgu_mark = mark};
     }
 
     // A new row takes the КОСГУ when the user has ticked it; a replaced code brings it unless it is a group.

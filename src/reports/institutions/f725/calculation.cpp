@@ -149,7 +149,7 @@ Calculation b_725::from_postings() {
 
     const SchemeAccounts listed(scheme());
     const Postings postings = Postings::read(file, month()).filter({col::inn, prik, nd, nk}, [&](ConstRow posting) {
-        return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting) &&
+        return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting) && is_turnover(posting) &&
                (listed.touch(posting[nd]) || listed.touch(posting[nk]));
     });
     if (postings.empty()) return {};

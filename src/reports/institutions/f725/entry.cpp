@@ -84,7 +84,7 @@ private:
             return (groups.isEmpty() || occurs(slice(code[col::eco_st], 1, 3), groups)) &&
                    (keeps_administrator || code[col::ved] == u"000");
         };
-        return {code_request("FVoc_Ras_cl", is_offered), [*this](Row row, ConstRow code) {
+        return {settlement_code_request(account_, "FVoc_Ras_cl", is_offered), [*this](Row row, ConstRow code) {
                     row[col::kod] = slice(code[col::ved], 1, 3) + slice(code[col::rasd], 1, 4) +
                                     slice(code[col::cst], 1, 7) + slice(code[col::vid], 1, 3) +
                                     slice(code[col::eco_st], 1, 3);
@@ -103,18 +103,10 @@ private:
             if (!keeps_administrator) return code.startsWith(u"000");
             return keeps_sub_kind || code.mid(3) == reported.mid(3);
         };
-        return {code_request(form_voc, is_offered), [*this](Row row, ConstRow entry) {
+        return {settlement_code_request(account_, form_voc, is_offered), [*this](Row row, ConstRow entry) {
                     row[col::kod] = entry[col::kod];
                     take_kosgu(row, entry);
                 }};
-    }
-
-    PickRequest code_request(const QString& form_voc, const RowTest& offered) const {
-        using Mark = PickRequest::KosguMark;
-        const Mark mark = account_[kod_korrch] ? Mark::correspondent_account
-                          : account_[kod_chet] ? Mark::account
-                                               : Mark::none;
-        return {.form_voc = form_voc, .filter = offered, .kosgu_mark = mark};
     }
 
     // A replaced code brings its КОСГУ into the accounts that the scheme names and the row has; an added one, where

@@ -71,7 +71,7 @@ FormDescription b_725::describe() const {
         .columns =
             {
                 plain_column(f_chet, u"Код счета отчета", 60).read_only().shown(false),
-                party_column(col::k_name, u"1. Наименование ", 150).shown(account[has_name]),
+                party_column(col::k_name, u"1. Наименование ", 200).shown(account[has_name]),
                 key_column(col::str_num, u"Код строки", 30),
                 party_column(kod_ppp, u"2. Код подразделения", 100).shown(account[has_subdivision]),
                 key_column(col::kod, u"3. Код бюджетной классификации", 130).picker().shown(account[has_budget_code]),

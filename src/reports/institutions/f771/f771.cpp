@@ -7,6 +7,7 @@
 #include "app/turnover_files.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
+#include "reports/engine/account_number.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 
@@ -61,10 +62,10 @@ FormDescription b_771::describe() const {
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90).picker().red_if(lacks(col::chet)),
                 key_column(col::kod, u"1.Код БК", 130).picker().red_if(incomplete_code),
                 amount_column(amount, u"2.Сумма,руб.").red_if(is_investment_in_institutions),
-                key_column(kind_name, u"3.Вид финансового вложения", 100).picker(),
+                key_column(kind_name, u"3.Вид финансового вложения", 150).picker(),
                 key_column(kind_code, u"4.Код финансового вложения", 100).picker().red_if(lacks(kind_code)),
                 key_column(okpo, u"5.Код по ОКПО", 100).frozen(false).editable().red_if(lacks(okpo)),
-                key_column(issuer, u"6.Наименование эмитента", 100).frozen(false).editable(),
+                key_column(issuer, u"6.Наименование эмитента", 180).frozen(false).editable(),
             },
         .uni_key = {col::str_num, col::rasdel, col::chet, col::kod, kind_code, okpo},
         .candkey = {col::org_id, col::str_num, col::rasdel, col::chet, col::kod, kind_code, okpo},
@@ -87,7 +88,12 @@ FormDescription b_771::describe() const {
         .prints = {{.templ_name = "f_771",
                     .title = "СВЕДЕНИЯ о финансовых вложениях учреждения",
                     .okud = "0503771",
-                    .header = PrintTemplate::Header::institution}},
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{.columns = {account_number_column(), print_amount(amount, u"Сумма, руб."),
+                                            print_name(kind_name, u"Вид финансового вложения", 30),
+                                            print_code(kind_code, u"Код финансового вложения", 12),
+                                            print_code(okpo, u"Код по ОКПО", 12),
+                                            print_name(issuer, u"Наименование эмитента", 36)}}}}},
     };
     for (ReportColumn& column : form.columns) {
         if (column.has_picker) column.code_picker = picker(column.field);
@@ -213,6 +219,10 @@ void b_771::newstr(std::optional<std::size_t> current, const Columns& copied) {
     all.fill(col::str_num, 1);
     set_rows(all);
     focus(all.size() - 1);
+}
+
+Printout b_771::print_proc(const Table& shown) const {
+    return {.tables = {with_account_numbers(shown)}};
 }
 
 // Keysystems does not say which codes are of sources.

@@ -24,6 +24,9 @@ public:
     // How many characters of a code the section keeps after its administrator; the pickers keep at most 14.
     int kept_characters(int section) const;
     bool keeps_codes() const;
+
+    // The code and the account print as one number.
+    Printout print_proc(const Table& shown) const override;
     // The account groups of three digits that the form admits.
     QString account_groups() const;
 
