@@ -101,7 +101,13 @@ QString side_code(ConstRow posting, const PostingSide& side, int section) {
 
 }  // namespace
 
+Calculation b_725::without_account() {
+    tell({"Не определён код счёта", "0503725"});
+    return Calculation::failure();
+}
+
 Calculation b_725::from_members() {
+    if (account_code().isEmpty()) return without_account();
     const ConstRow account = this->account();
     Table rows = members_settlements(*this);
     if (rows.empty()) {
@@ -143,6 +149,7 @@ Calculation b_725::from_members() {
 // Each posting that touches the account gives a row of its debit or of its credit, with the counterparty, the code
 // of that side and the other side's account.
 Calculation b_725::from_postings() {
+    if (account_code().isEmpty()) return without_account();
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};

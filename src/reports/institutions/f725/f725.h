@@ -49,6 +49,7 @@ private:
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     CodePicker picker(const ColumnName& column) const;
+    Calculation without_account();
 
     // The sections of the codes: 1 incomes, 2 expenses, 3 sources. Total rows take part only when asked.
     void find_sections(Table& rows, bool with_totals) const;
