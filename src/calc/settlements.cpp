@@ -151,6 +151,15 @@ PickRequest settlement_code_request(ConstRow account, const QString& form_voc, c
     return {.form_voc = form_voc, .filter = offered, .kosgu_mark = mark};
 }
 
+RowTest offered_accounts(const ColumnName& column, const QString& own_account) {
+    if (column == korrch) {
+        return [](ConstRow entry) {
+            return !entry.get(col::calc_mark).value_or(false) && slice(entry[col::chet], 2, 1) != u"5";
+        };
+    }
+    return [own = slice(own_account, 2, 5)](ConstRow entry) { return slice(entry[col::chet], 2, 5) == own; };
+}
+
 RowTest settlement_condition(const Context& context, const Table& templ25, int line) {
     const QString text = templ25.first(v_chet, equals(col::str_num, line)).value_or(QString());
     if (is_blank(text)) return [](ConstRow) { return true; };

@@ -131,6 +131,10 @@ bool takes_30406_by_side(const YearFolder& folder);
 // into the account, as the account's row of the scheme says (`kod_korrch`, `kod_chet`).
 PickRequest settlement_code_request(ConstRow account, const QString& form_voc, const RowTest& offered);
 
+// The accounts of the chart that a settlement account's picker offers: for the row's own account, those of the same
+// synthetic account; for the correspondent account, all but the headings and those of authorisation (section 5).
+RowTest offered_accounts(const ColumnName& column, const QString& own_account);
+
 // The condition of a total line of the scheme, as a test of settlement rows. Without one, every row passes.
 RowTest settlement_condition(const Context& context, const Table& templ25, int line);
 

@@ -45,13 +45,8 @@ public:
             const bool by_name = column == col::k_name && report_.context().OrgType() != OrganisationType::budgets;
             return by_name || report_.option(voc_inn) ? counterparties() : chapters();
         }
-        if (column == col::chet && report_.covers_every_kosgu()) {
-            const QString own = synthetic(report_.account_code());
-            return accounts(col::chet, [own](ConstRow entry) { return synthetic(entry[col::chet]) == own; });
-        }
-        if (column == korrch) {
-            return accounts(korrch,
-                            [](ConstRow entry) { return is_detail(entry) && slice(entry[col::chet], 2, 1) != u"5"; });
+        if ((column == col::chet && report_.covers_every_kosgu()) || column == korrch) {
+            return accounts(TextColumn(column), offered_accounts(column, report_.account_code()));
         }
         if (column != col::kod) return std::nullopt;
         return section == 2 ? expense_codes() : income_or_source_codes(section == 1 ? "FVoc_Dohod" : "FVoc_Ist");

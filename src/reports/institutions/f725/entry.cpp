@@ -29,13 +29,8 @@ public:
         const bool of_budgets = report_.context().OrgType() == OrganisationType::budgets;
         if (column == col::k_name || (column == kod_ppp && of_budgets)) return organisations();
         if (column == kod_ppp) return subdivisions();
-        if (column == col::chet && report_.covers_every_kosgu()) {
-            const QString own = synthetic(report_.account_code());
-            return accounts(col::chet, [own](ConstRow entry) { return synthetic(entry[col::chet]) == own; });
-        }
-        if (column == korrch) {
-            return accounts(korrch,
-                            [](ConstRow entry) { return is_detail(entry) && slice(entry[col::chet], 2, 1) != u"5"; });
+        if ((column == col::chet && report_.covers_every_kosgu()) || column == korrch) {
+            return accounts(TextColumn(column), offered_accounts(column, report_.account_code()));
         }
         if (column != col::kod) return std::nullopt;
         if (section == 2) return expense_codes();
