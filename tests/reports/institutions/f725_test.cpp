@@ -57,6 +57,20 @@ TEST_F(Form725, PostingsOnTheAccountGiveItsTurnoversAndTotalLines) {
                     "530|||420111510|0|600", "540|||440140131|1000|0"));
 }
 
+TEST_F(Form725, SettlementsWithOtherCreditorsComeDownToOneBalance) {
+    set_option(u"templ725", col::chet, u"430406000"_s, equals(col::chet, u"420531000"_s));
+    context.rebuild_forms();
+    const std::string code = "|000|00000000000000226|000|00000000000000226|Подрядчик||7700000001";
+    post_entries({nd, nk, gsum, adm, rasdd, adm1, rasdd1, n_org, prik, col::inn},
+                 {"440120226|430406730|100" + code, "430406830|440120226|30" + code, "430406830|420111610|20" + code,
+                  "430406830|420111610|20" + code});
+    const auto report = open("430406000");
+    report->calculate().show(dialogs);
+    // Which of a group's accounts the balance keeps is the netting's own business.
+    EXPECT_THAT(lines_of(details_of(*report), {korrch, debit, credit}),
+                testing::UnorderedElementsAre("420111610|40|0", "440120226|0|70"));
+}
+
 TEST_F(Form725, TotalLinesFollowTheSchemeSwitches) {
     const std::string row = "420531000|420531561|Учредитель|" + subsidy + "|";
     const auto totals = [&](QStringView column, const Value& value) {
