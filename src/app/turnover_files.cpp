@@ -77,9 +77,17 @@ std::map<QString, QString> files_to_copy(const QString& file, const QString& fol
     return files;
 }
 
-std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder) {
+std::function<void(Transaction&)> copies_on_save(const QStringList& files, const YearFolder& folder) {
+    const Catalogue tables = folder.catalogue();
     std::map<QString, QString> copies;
-    for (const QString& file : files) copies.merge(files_to_copy(file, folder));
+    for (const QString& file : files) {
+        const QString name = QFileInfo(file).completeBaseName();
+        if (tables.contains(name.toLower())) {
+            throw Error(QString("Файл оборотов %1 назван как таблица папки года %2 и не может быть в нее скопирован.")
+                            .arg(file, name));
+        }
+        copies.merge(files_to_copy(file, folder.path()));
+    }
     if (copies.empty()) return {};
     return [copies](Transaction& change) {
         for (const auto& [name, source] : copies) change.copy_file(name, source);

@@ -11,6 +11,7 @@ namespace zelmina {
 
 class Context;
 class Transaction;
+class YearFolder;
 
 // The INN (or a code that stands for one), trimmed. Throws unless it is only letters and digits.
 QString checked_inn(const QString& inn);
@@ -27,7 +28,8 @@ bool is_kept_copy_of(const QString& copy, const QString& source);
 // are now are left out.
 std::map<QString, QString> files_to_copy(const QString& file, const QString& folder);
 // What keeps those of these files in the year folder, in the transaction that saves the reports made from them.
-std::function<void(Transaction&)> copies_on_save(const QStringList& files, const QString& folder);
+// Throws, naming the file, when its name is that of a table of the folder, which a copy would overwrite.
+std::function<void(Transaction&)> copies_on_save(const QStringList& files, const YearFolder& folder);
 
 struct TurnoverFolder {
     QString dfoxusf;       // the folder to read from

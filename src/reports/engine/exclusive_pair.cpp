@@ -4,6 +4,7 @@
 
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/calculation.h"
 #include "reports/engine/creport.h"
 #include "table/amounts.h"
 
@@ -23,6 +24,11 @@ bool holds_money(const Table& rows) {
     Columns money = amount_columns(rows);
     std::erase_if(money, [&](const ColumnName& column) { return rows.field(column).decimals == 0; });
     return rows.any(holds_amounts(money));
+}
+
+Selection own_report(const creport& report) {
+    const RowTest same_section = [section = report.form().selector](ConstRow row) { return section.matches(row); };
+    return {.organisations = {{report.org_id()}}, .month = report.month(), .where = same_section};
 }
 
 }  // namespace
@@ -55,6 +61,22 @@ bool make_way_for(creport& report) {
         return false;
     }
     report.replace_partner_on_save(partner, same_section);
+    return true;
+}
+
+bool may_calculate_over(const creport& report, const Columns& amounts, std::vector<ReplacedReport>& replaced) {
+    const ExclusivePair* pair = partner_of(report.form().param_str);
+    if (!pair) return true;
+    const Selection own = own_report(report);
+    const Table saved = read_if_present(report.context().folder(), pair->partner.toString(), own);
+    if (!saved.any(holds_amounts(amounts))) return true;
+
+    const QString form = partner_of(pair->partner)->label();
+    if (!report.context().dialogs().confirm(
+            {"При расчете ф." + form + " отчет " + pair->label() + " будет удален. Выполнить расчет?", "Внимание!"})) {
+        return false;
+    }
+    replaced.push_back({pair->partner.toString(), own.where});
     return true;
 }
 

@@ -9,9 +9,12 @@
 
 #include <QStringView>
 
+#include "table/table.h"
+
 namespace zelmina {
 
 class creport;
+struct ReplacedReport;
 
 struct ExclusivePair {
     QStringView table, partner;
@@ -28,5 +31,10 @@ const ExclusivePair* partner_of(QStringView table);
 // replace it. True when creation goes on; false when the report was moved, or the user keeps it where it is.
 // The partner's rows are deleted only by this report's save.
 bool make_way_for(creport& report);
+
+// Before a report is calculated from postings: when the partner has a saved report with any of these amounts, asks
+// whether to calculate and replace it. On yes the partner's rows are deleted by the save of the calculated report,
+// which `replaced` then names; false when the user keeps the partner's report.
+bool may_calculate_over(const creport& report, const Columns& amounts, std::vector<ReplacedReport>& replaced);
 
 }  // namespace zelmina

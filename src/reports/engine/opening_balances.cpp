@@ -1,5 +1,7 @@
 #include "reports/engine/opening_balances.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "calc/other_reports.h"
@@ -42,9 +44,13 @@ OpeningSource::OpeningSource(const Context& context, int month, bool quarterly)
       month_(quarterly ? month - 3 : 12),
       folder_(quarterly ? &context.folder() : context.last_year()) {
     if (!quarterly || month != 12) return;
-    // The annual report may be made in a folder of its own, whose path has "N_" added.
-    const QString of_quarters = QString(context.BasePath()).remove("N_", Qt::CaseInsensitive);
-    if (of_quarters == context.BasePath() || !folder_exists(of_quarters)) return;
+    // The annual report may be made in a folder of its own, whose name has "N_" added; the folders above it keep
+    // theirs.
+    const QFileInfo annual(QDir::cleanPath(context.BasePath()));
+    const QString name = annual.fileName();
+    if (!name.contains("N_", Qt::CaseInsensitive)) return;
+    const QString of_quarters = QDir(annual.path()).filePath(QString(name).remove("N_", Qt::CaseInsensitive));
+    if (!folder_exists(of_quarters)) return;
     opened_ = std::make_shared<YearFolder>(of_quarters, YearFolder::Options{.read_only = true});
     folder_ = opened_.get();
 }

@@ -133,7 +133,8 @@ Table turnover_rows(const Books& books, int month, Detail detail) {
     rows.fill(korg, books.organisation.name.toString());
     rows.fill(org, books.organisation.full_name.toString());
     rows.fill(mes, u"%1"_s.arg(month, 2, 10, QChar(u'0')));
-    rows.fill(prik, u"191");
+    // An institution reports under the instruction for institutions' reports, the budget's participants under theirs.
+    rows.fill(prik, books.ledger.kind() == u'1' ? u"191" : u"33");
     if (detail == Detail::turnovers) return summed(rows);
     return rows;
 }

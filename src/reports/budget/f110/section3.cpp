@@ -164,7 +164,7 @@ Calculation f_1103::from_postings() {
     const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
     if (!file_exists(file)) return {};
     Calculation calculation = Calculation::of(summed_by_codes(lines_from_postings(file)));
-    calculation.on_save = copies_on_save({file}, context().BasePath());
+    calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
 

@@ -101,7 +101,7 @@ Postings cash_postings(const creport& report, const Table& templ23, std::functio
         if (!Table(read_dbf_fields(own_file)).has(col_p1)) move_receivables_mark(postings);
     }
     for (const PostingSide& side : both_sides) complete_kosgu(postings, side, side.opposite().kosgu);
-    copies = copies_on_save(read, context.BasePath());
+    copies = copies_on_save(read, context.folder());
     return without_cash_desk_transfers(postings, templ23);
 }
 

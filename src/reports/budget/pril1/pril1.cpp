@@ -192,7 +192,7 @@ Calculation f_pril1::from_postings() {
     movements.fill(col::str_num, 1);
     if (movements.empty()) return {};
     Calculation calculation = Calculation::of(movements);
-    calculation.on_save = copies_on_save(read, whose.BasePath());
+    calculation.on_save = copies_on_save(read, whose.folder());
     return calculation;
 }
 

@@ -327,7 +327,7 @@ std::optional<Table> f_pr4::debts_from_postings(Calculation& calculation) {
         if (name) row[col::eco_name] = (*name)[by_kind ? col::v_name : col::eco_name];
     }
     tell_dropped(dropped);
-    calculation.on_save = copies_on_save({file}, whose.BasePath());
+    calculation.on_save = copies_on_save({file}, whose.folder());
     return named;
 }
 

@@ -1,0 +1,47 @@
+// The institutions' balances as "Расчет" makes them from the demo's turnover files, and their founder's sum.
+
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+const Columns balance_amounts{c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]};
+
+Decimal on_line(const Table& rows, int line, const AmountColumn& column) {
+    return rows.sum(column, equals(col::str_num, line));
+}
+
+std::unique_ptr<creport> calculated(DemoContext& demo, QStringView table, int org_id) {
+    auto report = make_report(demo.context, *demo.context.forms().find_report(table), {org_id, 12, Caller::batch});
+    report->load().show(demo.dialogs);
+    report->calculate().show(demo.dialogs);
+    return report;
+}
+
+TEST(InstitutionBalanceOnTheDemo, EachInstitutionBalancesAndItsFounderSumsThem) {
+    std::map<int, Table> balances;
+    for (const auto& [role, organisation] : {std::pair{demo::Role::culture_house, demo::culture_house},
+                                             std::pair{demo::Role::sports_school, demo::sports_school}}) {
+        SCOPED_TRACE(organisation.id);
+        DemoContext institution(role);
+        const auto report = calculated(institution, u"k_730", organisation.id);
+        const Table& balance = report->rows();
+        EXPECT_FALSE(balance.any(equals(col::str_num, 999)));
+        EXPECT_THAT(lines_of(balance.filter([](ConstRow row) { return row[col::id] != 0; })), IsEmpty());
+        for (const ColumnName& column : balance_amounts) {
+            EXPECT_EQ(on_line(balance, 350, AmountColumn(column)), on_line(balance, 600, AmountColumn(column)));
+        }
+        EXPECT_GT(on_line(balance, 350, c[8]), 0);
+        EXPECT_GT(on_line(balance, 350, c[9]), 0);
+        EXPECT_GT(on_line(balance, 170, c[10]), 0);
+        EXPECT_TRUE(report->save_click().done);
+        EXPECT_THAT(institution.dialogs.messages, IsEmpty());
+        balances[organisation.id] = balance;
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
