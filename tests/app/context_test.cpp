@@ -131,6 +131,19 @@ TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
     EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
 }
 
+TEST_F(ContextTest, ATurnoverFileNamedAsATableOfTheFolderIsNeverCopiedIntoIt) {
+    const QString res = make_folder(files.postings_path());
+    const QString named_as_table = turnover_file(res, "77templ730");
+    write_dbf(named_as_table, table_of({text_field(TextColumn{u"mes"}, 2)}, {"03"}));
+    EXPECT_THAT(error_of([&] { copies_on_save({named_as_table}, folder()); }), HasSubstr("templ730"));
+    EXPECT_TRUE(folder().read(u"templ730").size() > 0);
+
+    const QString own = turnover_file(res, "7712345678");
+    write_dbf(own, table_of({text_field(TextColumn{u"mes"}, 2)}, {"03"}));
+    folder().transact([&](Transaction& change) { copies_on_save({own}, folder())(change); });
+    EXPECT_TRUE(file_exists(resolve_path(files.year_path(), "12345678.dbf")));
+}
+
 TEST_F(ContextTest, AKeptCopyOfTheSameSizeAndTimeIsTakenForTheSameExportUnread) {
     const QString res = make_folder(files.postings_path()), source = res + "/12345678.dbf";
     const QString copy = make_folder(files.year_path()) + "/12345678.dbf";

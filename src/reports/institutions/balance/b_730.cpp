@@ -99,6 +99,14 @@ bool is_closed_yearly(ConstRow line) {
     return line[col::chet].contains(u'*') && !line[col::chet].contains(u"40130");
 }
 
+// A total line takes the sum of its parts, or keeps a larger amount of its own under ">="; a flag line keeps what
+// was entered, and its parts' sum goes to its control columns.
+Takes by_sign_of_total(ConstRow line) {
+    const QString znak = line[col::znak].trimmed();
+    if (znak == u">=") return Takes::larger;
+    return line[col::calc_mark] && (znak.isEmpty() || znak == u"=") ? Takes::sum : Takes::nothing;
+}
+
 class b_730 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
@@ -202,7 +210,11 @@ Table b_730::itog_click(Table rows, const Totals&) {
     }
     lines.add_column(number_field(kont, 8));
     total_within_masks(lines, amounts,
-                       {.passes = 6, .amounts = amounts, .control_sums = controls, .controlled = equals(flag, true)});
+                       {.passes = 6,
+                        .amounts = amounts,
+                        .takes = by_sign_of_total,
+                        .control_sums = controls,
+                        .controlled = equals(flag, true)});
     for (Row line : lines) {
         line[col::chet] = accounts_of(*masked.find(equals(col::str_num, line[col::str_num])));
         line[c[6]] = line[c[3]] + line[c[4]] + line[c[5]];
@@ -221,8 +233,12 @@ void b_730::check(Table& lines) const {
     for (Row line : lines) {
         int differing = 0;
         if (line[flag] && !is_blank(line[col::znak])) {
+            // The totals of the two periods follow from the columns that were entered.
             for (std::size_t at = 0; at < amounts.size(); ++at) {
-                if (line[AmountColumn(amounts[at])] != line[kont_of[at]]) differing = differing * 10 + digit_of(at);
+                const bool is_entered = at != 3 && at != 7;
+                if (is_entered && line[AmountColumn(amounts[at])] != line[kont_of[at]]) {
+                    differing = differing * 10 + digit_of(at);
+                }
             }
         }
         line[kont] = differing;

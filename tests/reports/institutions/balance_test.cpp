@@ -1,0 +1,104 @@
+// The institution's balance: its totals and checks, its pair, its sum for the founder.
+
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "calc/postings/posting_fields.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+constexpr TextColumn chetm{u"chetm"};
+constexpr FlagColumn flag{u"flag"};
+constexpr IntColumn kont{u"kont"};
+
+const Columns scheme_columns{col::str_num, col::str_kod, col::rasdel, col::calc_mark, flag,    col::znak,
+                             col::maska,   col::itog[0], col::itog[3], col::chet,     chetm,   scheme_col::chet1};
+
+class BalanceForm : public ReportsTest {
+protected:
+    std::unique_ptr<creport> totalled(const Lines& rows, int org_id = school) {
+        store(u"k_730", org_id, {col::str_num, c[3], c[4], c[5], c[7], c[8], c[9]}, rows);
+        auto report = open("b_0503730", org_id);
+        report->total();
+        return report;
+    }
+
+    static Lines lines_with(const creport& report, const Columns& columns) {
+        return lines_of(report.rows(), Columns{col::str_num} + columns);
+    }
+};
+
+TEST_F(BalanceForm, FlagLinesAreComparedWithTheirPartsAndTotalsKeepMasksAndSigns) {
+    put(u"templ730", scheme_columns,
+        {
+            "10|010|1|F|T|=|999999|0|0|010100000|010400000|",  // must equal 11 and 12
+            "11|011|1|F|F||999999|10|0|010110000||",
+            "12|012|1|F|F||999999|10|0|010120000||",
+            "20|020|1|T|F|>=|999999|0|0|||",  // "of which": keeps a larger amount of its own
+            "21|021|1|F|F||999999|20|0|020500000||",
+            "30|030|1|F|F||x9x999|0|0|020600000||д 020600000",
+            "40|040|2|F|F||999999|0|999|040110000*||",
+            "50|050|2|F|F||999999|0|-999|030200000||",
+            "999|999|2|T|F||999999|0|0|||",
+        });
+    const auto report = totalled({"10|0|100|0|0|0|50", "11|0|60|0|0|0|20", "12|0|30|0|0|0|20", "20|0|0|0|500|100|0",
+                                  "21|0|0|0|300|300|0", "30|7|8|9|1|-2|3", "40|0|1|0|0|5|0", "50|0|0|0|0|6|0"});
+    // Line 10 differs in columns 4 and 9; its parts show where.
+    EXPECT_THAT(lines_with(*report, {kont, col::chet}),
+                ElementsAre("10|38|010100000 - 010400000", "11|38|010110000", "12|38|010120000", "20|0|",
+                            "21|0|020500000", "30|0|020600000", "40|0|040110000*", "50|0|030200000", "999|0|"));
+    EXPECT_THAT(lines_with(*report, {c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]}),
+                ElementsAre("10|0|100|0|100|0|0|50|50", "11|0|60|0|60|0|0|20|20", "12|0|30|0|30|0|0|20|20",
+                            "20|0|0|0|0|500|300|0|800", "21|0|0|0|0|300|300|0|600", "30|0|8|0|8|1|-2|3|2",
+                            "40|0|1|0|1|0|5|0|5", "50|0|0|0|0|0|6|0|6",
+                            "999|0|1|0|1|0|-1|0|-1"));
+    // The control line keeps the difference of the two sides. A split line may not be negative, nor a closed
+    // account's balance be carried into the year.
+    const auto errors = [&](int line) { return report->rows().first(col::id, equals(col::str_num, line)).value_or(0); };
+    EXPECT_EQ(errors(10), 38);
+    EXPECT_EQ(errors(30), 7);
+    EXPECT_EQ(errors(40), 35);
+    EXPECT_FALSE(totalled({"40|0|0|0|0|5|0", "50|0|0|0|0|5|0"}, library)->rows().any(equals(col::str_num, 999)));
+}
+
+TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
+    using namespace post;
+    write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
+              table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
+                        text_field(nk, 12), amount_field(gsum)},
+                       {"7700000001|03|33|410134000|430234000|40"}));
+    store(u"k_830", school, {col::str_num, c[8]}, {"10|5"});
+    const auto calculated = [&](Answer answer) {
+        dialogs.will_answer("При расчете ф.0503730 отчет 0503830 будет удален. Выполнить расчет?", answer);
+        auto report = open("b_0503730");
+        report->calculate();
+        return report;
+    };
+    EXPECT_TRUE(calculated(Answer::no)->rows().empty());
+    auto report = calculated(Answer::yes);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {c[8]}), ElementsAre("40"));
+    EXPECT_EQ(stored(u"k_830").size(), 1u);
+    report->save_click();
+    EXPECT_TRUE(stored(u"k_830").empty());
+}
+
+TEST_F(BalanceForm, TheFounderSumsBothBalancesOfItsInstitutions) {
+    store(u"k_730", school, {col::str_num, c[3], c[8]}, {"10|1|10"});
+    store(u"k_830", library, {col::str_num, c[3], c[8]}, {"10|2|20", "170|0|3"});
+    store(u"k_730", outsider, {col::str_num, c[3], c[8]}, {"10|500|500"});
+    store(u"k_730", chief, {col::str_num, c[3], c[8]}, {"10|900|900"});
+    const auto report = open("b_0503730", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return row[col::str_num] <= 170; }),
+                         {col::str_num, c[3], c[8], c[10]}),
+                testing::IsSupersetOf({"10|3|30|30", "30|3|30|30", "170|0|3|3"}));
+    EXPECT_TRUE(open("b_0503830", chief)->rows().empty());
+}
+
+}  // namespace
+}  // namespace zelmina
