@@ -147,8 +147,8 @@ FormDescription b_730::describe() const {
     }
 
     FormDescription form{
-        .columns = {key_column(col::bal_name, u"1.Наименование показателя", 200).from_scheme(),
-                    key_column(col::chet, u"Код счета", 70).from_scheme(),
+        .columns = {key_column(col::bal_name, u"1.Наименование показателя", 300).from_scheme(),
+                    key_column(col::chet, u"Код счета", 90).from_scheme(),
                     key_column(col::str_kod, u"2.Код строки", 50).from_scheme()},
         .working_fields = {logical_field(flag), number_field(kont, 8)},
         .vkl_maska = amounts,
