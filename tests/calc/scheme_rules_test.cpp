@@ -69,7 +69,8 @@ TEST(SchemeRules, AFaultyConditionOrCodeNamesTheSchemeLine) {
     };
     EXPECT_THAT(failure({"40|020531000|1|-1||4||nk=="}).toStdString(), HasSubstr("Схема templ730, строка 40"));
     EXPECT_THAT(failure({"40|020531000|1|-1||4||nk=1"}).toStdString(), HasSubstr("Схема templ730, строка 40"));
-    EXPECT_THAT(failure({"50|02053100|1|-1||4||"}).toStdString(), HasSubstr("строка 50: код счета «02053100»"));
+    EXPECT_THAT(failure({"50|02053100|1|-1||4||"}).toStdString(),
+                HasSubstr("строка 50: код счета «02053100» в поле chet должен состоять из 9 цифр"));
 }
 
 TEST(SchemeRules, GroupsChooseTheirMatchesAndFactors) {

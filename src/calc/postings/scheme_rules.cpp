@@ -31,15 +31,17 @@ QString line_label(const QString& scheme, ConstRow line) {
 }
 
 // The codes of a line, less those that another of its codes takes in.
-QStringList codes_of(const QString& scheme, ConstRow line, const TextColumn& column) {
+QStringList codes_of(const QString& scheme, ConstRow line, const SchemeRuleColumns& columns) {
     static const QRegularExpression digits("[0-9]+");
     QStringList codes;
-    for (const QRegularExpressionMatch& found : digits.globalMatch(line[column])) {
-        if (found.capturedLength() != 9) {
-            throw Error(QString("%1: код счета «%2» в поле %3 должен состоять из девяти цифр.")
-                            .arg(line_label(scheme, line), found.captured(), column.name()));
+    for (const QRegularExpressionMatch& found : digits.globalMatch(line[columns.accounts])) {
+        if (found.capturedLength() != columns.digits) {
+            throw Error(QString("%1: код счета «%2» в поле %3 должен состоять из %4 цифр.")
+                            .arg(line_label(scheme, line), found.captured(), columns.accounts.name())
+                            .arg(columns.digits));
         }
-        codes << found.captured();
+        // Written without the digit of the kind of support, which a rule's account has first.
+        codes << (columns.digits < 9 ? u'0' + found.captured() : found.captured());
     }
     QStringList kept;
     for (qsizetype at = 0; at < codes.size(); ++at) {
@@ -145,7 +147,7 @@ SchemeRules scheme_rules(const Table& scheme, const QString& name, const SchemeR
     SchemeRules found{name, scheme, {columns.accounts.name()}, columns.condition};
     found.rules.source = "Схема " + name;
     for (ConstRow line : scheme) {
-        for (const QString& code : codes_of(name, line, columns.accounts)) {
+        for (const QString& code : codes_of(name, line, columns)) {
             found.rules.rules.push_back({u"д"_s, code, line.get(scheme_col::dd).value_or(0), {}, line.index()});
             found.rules.rules.push_back({u"к"_s, code, line.get(scheme_col::kk).value_or(0), {}, line.index()});
         }

@@ -37,6 +37,9 @@ inline constexpr TextColumn matched{u"matched"};                    // of a cand
 struct SchemeRuleColumns {
     TextColumn accounts = col::chet;
     TextColumn condition = scheme_col::usl;
+    // Fewer: the codes are accounts without the digit of the kind of support, such as the two of an off-balance
+    // account, and a form compares them by its own `accounts` test.
+    int digits = 9;
 };
 
 struct SchemeRules {

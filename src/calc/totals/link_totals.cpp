@@ -164,4 +164,15 @@ Takes by_total_mark(ConstRow line) {
     return line[col::znak].trimmed() == u">=" ? Takes::larger : Takes::nothing;
 }
 
+Takes by_sign_only(ConstRow line) {
+    const QString znak = line[col::znak].trimmed();
+    return znak.isEmpty() ? Takes::sum : znak == u">=" ? Takes::larger : Takes::nothing;
+}
+
+Takes by_sign_of_total(ConstRow line) {
+    const QString znak = line[col::znak].trimmed();
+    if (znak.contains(u'>')) return Takes::larger;
+    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
+}
+
 }  // namespace zelmina

@@ -29,6 +29,10 @@ enum class Takes {
 Takes by_znak(ConstRow line);
 // Every computed line takes the sum, whatever its sign; of the others, one with ">=" takes the larger.
 Takes by_total_mark(ConstRow line);
+// Only the sign counts: none takes the sum, ">=" the larger, any other keeps the line's own amounts.
+Takes by_sign_only(ConstRow line);
+// A computed line without a sign or with "=" takes the sum; ">=" takes the larger; any other line keeps its own.
+Takes by_sign_of_total(ConstRow line);
 
 struct LinkTotals {
     int passes = 5;

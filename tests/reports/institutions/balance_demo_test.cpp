@@ -21,7 +21,7 @@ std::unique_ptr<creport> calculated(DemoContext& demo, QStringView table, int or
     return report;
 }
 
-TEST(InstitutionBalanceOnTheDemo, EachInstitutionBalancesAndItsFounderSumsThem) {
+TEST(InstitutionBalanceOnTheDemo, EachInstitutionBalancesAndCountsItsCashOffTheBalance) {
     std::map<int, Table> balances;
     for (const auto& [role, organisation] : {std::pair{demo::Role::culture_house, demo::culture_house},
                                              std::pair{demo::Role::sports_school, demo::sports_school}}) {
@@ -38,6 +38,13 @@ TEST(InstitutionBalanceOnTheDemo, EachInstitutionBalancesAndItsFounderSumsThem) 
         EXPECT_GT(on_line(balance, 350, c[9]), 0);
         EXPECT_GT(on_line(balance, 170, c[10]), 0);
         EXPECT_TRUE(report->save_click().done);
+
+        // What reached the institution's accounts, and what left them, off the balance.
+        const auto reference = calculated(institution, u"g_730", organisation.id);
+        EXPECT_GT(on_line(reference->rows(), 170, c[11]), on_line(reference->rows(), 180, c[11]));
+        EXPECT_GT(on_line(reference->rows(), 180, c[11]), 0);
+        EXPECT_EQ(on_line(reference->rows(), 170, c[7]), 0);
+        EXPECT_TRUE(reference->save_click().done);
         EXPECT_THAT(institution.dialogs.messages, IsEmpty());
         balances[organisation.id] = balance;
     }

@@ -67,7 +67,23 @@ void Ledger::post(Posting posting) {
     }
     add(posting.debit, posting.amount);
     add(posting.credit, -posting.amount);
+    const Posting cash = off_balance_cash(posting);
     postings_.push_back(std::move(posting));
+    if (!cash.debit.account.isEmpty()) {
+        add(cash.debit, cash.amount);
+        postings_.push_back(cash);
+    }
+}
+
+// An institution also counts the money that reaches and leaves its account off the balance: receipts on 17,
+// disbursements on 18, each under the analytics of the other side.
+Posting Ledger::off_balance_cash(const Posting& posting) const {
+    if (kind_ == u'1' || posting.debit.account.isEmpty() || posting.credit.account.isEmpty()) return {};
+    const auto is_cash = [](const QString& account) { return QStringView(account).mid(1).startsWith(u"201"); };
+    if (is_cash(posting.debit.account) == is_cash(posting.credit.account)) return {};
+    const bool receipt = is_cash(posting.debit.account);
+    const Side& other = receipt ? posting.credit : posting.debit;
+    return {posting.date, {kind_ + (receipt ? u"17"_s : u"18"_s), other.analytics}, {}, posting.amount, posting.text};
 }
 
 void Ledger::post(QDate date, const QString& debit, const QString& credit, Kopecks amount, const Analytics& analytics,
@@ -101,6 +117,8 @@ Ledger Ledger::next_year() const {
             past_result += balance.amount;
         } else if (belongs_to(account, {u"402"})) {
             past_cash_result += balance.amount;
+        } else if (is_off_balance(account) && (account.endsWith(u"17") || account.endsWith(u"18"))) {
+            // Receipts and disbursements are counted anew each year.
         } else if (!belongs_to(account, {u"5"})) {
             open(balance.side, balance.amount);
         }

@@ -102,6 +102,7 @@ private:
     };
 
     void add(const Side& side, Kopecks amount);
+    Posting off_balance_cash(const Posting& posting) const;
     // The account in this ledger's chart; empty if the chart has none.
     QString own(const QString& account) const;
 

@@ -37,11 +37,6 @@ bool is_not_spread(ConstRow line) {
     return differs(opening, col::kont4)(line) || differs(closing, kont5)(line);
 }
 
-Takes takes_by_sign(ConstRow line) {
-    const QString znak = line[col::znak].trimmed();
-    return znak.isEmpty() ? Takes::sum : znak == u">=" ? Takes::larger : Takes::nothing;
-}
-
 void check(Table& lines) {
     const auto unusual = [](const AmountColumn& amount) {
         return [=](ConstRow line) { return one_of(line[col::str_num], 12, 16, 111, 112) && line[amount] != 0; };
@@ -146,7 +141,7 @@ Table f_sprav::itog_click(Table rows, const Totals&) {
     total_within_masks(lines, amounts,
                        {.passes = 3,
                         .amounts = amounts,
-                        .takes = takes_by_sign,
+                        .takes = by_sign_only,
                         .control_sums = {{opening, col::kont4}, {closing, kont5}},
                         .controlled = equals(flag, true)});
     check(lines);

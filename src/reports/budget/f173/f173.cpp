@@ -94,26 +94,31 @@ QChar f_173::mask_letter(const QString& mask, int org_id, const Organisations& d
     return mask.size() > (temporary ? 1 : 0) ? mask[temporary ? 1 : 0] : QChar(u'9');
 }
 
-Table f_173::balance_lines() const {
-    const SupportKinds kinds(folder());
+f_173::Balances f_173::balances() const {
     // The balances are kept under the organisation's row of budget activity, whatever the kind of this form.
-    const Organisations directory(folder());
-    const Organisation* keeper = directory.find(organisation().inn, kinds.b_plat_mark());
-    Organisation balance_keeper = organisation();
-    balance_keeper.plat_mark = kinds.b_plat_mark();
-
-    QStringList tables;
+    Balances found{.plat_mark = SupportKinds(folder()).b_plat_mark()};
     const OrganisationType type = context().OrgType();
     if (type == OrganisationType::financial_body && organisation().inn != context().KodB()) {
-        tables = {"k_130", "k_140"};
+        found.tables = {"k_130", "k_140"};
     } else if (type < OrganisationType::financial_body) {
-        tables = {"k_130"};
+        found.tables = {"k_130"};
     } else {
-        tables = {"k_120"};
+        found.tables = {"k_120"};
     }
     const bool of_budget_activity = vbd() == digit_of(Funding::budget);
-    const AmountColumn opening = of_budget_activity ? c[3] : c[4];
-    const AmountColumn closing = of_budget_activity ? c[6] : c[7];
+    found.opening = of_budget_activity ? c[3] : c[4];
+    found.closing = of_budget_activity ? c[6] : c[7];
+    return found;
+}
+
+Table f_173::balance_lines() const {
+    const Balances balance = balances();
+    const QStringList& tables = balance.tables;
+    const AmountColumn opening = balance.opening, closing = balance.closing;
+    const Organisations directory(folder());
+    const Organisation* keeper = directory.find(organisation().inn, balance.plat_mark);
+    Organisation balance_keeper = organisation();
+    balance_keeper.plat_mark = balance.plat_mark;
 
     std::map<int, Decimal> this_year, last_year;
     if (keeper) {
@@ -151,7 +156,7 @@ Table f_173::balance_lines() const {
         row[col::calc_mark] = line[col::calc_mark];
         if (const auto found = this_year.find(number); found != this_year.end()) row[year_start] = found->second;
         if (has_last_year) {
-            const LineList list = LineList::parse(sources);
+            const LineList list = LineList::parse(sources, balance.code_width);
             Decimal sum;
             for (const int added : list.added) sum += last_year[added];
             for (const int subtracted : list.subtracted) sum -= last_year[subtracted];

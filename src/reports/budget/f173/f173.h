@@ -26,6 +26,15 @@ protected:
 
     // The balance lines with this year's opening balance in column 2 and last year's closing in column 1.
     Table balance_lines() const;
+    // The balance that they are read from, this year's and last December's: its tables, summed, the columns of the
+    // report's kind of support, the kind under which the organisation keeps it, and how `str_num0` writes lines.
+    struct Balances {
+        QStringList tables;
+        AmountColumn opening, closing;
+        QString plat_mark;
+        int code_width = 3;
+    };
+    virtual Balances balances() const;
     // The digit of the kind of support of a row's organisation.
     QString kind_of(int org_id, const Organisations& directory, const SupportKinds& kinds) const;
     // The letter of the scheme's mask that blocks, or not, all the amounts of a line of that organisation.

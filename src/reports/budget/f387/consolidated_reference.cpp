@@ -261,7 +261,7 @@ Table ConsolidatedReference::itog_click(Table rows, const Totals& totals) {
     total_by_links(lines, {.passes = variant_.passes,
                            .amounts = levels + corrections,
                            .feeds = reference::feeds_totals,
-                           .takes = reference::takes_by_sign});
+                           .takes = by_sign_of_total});
     for (Row line : lines) {
         line[c7] = -(line[ckor71] + line[ckor72] + line[ckor73]);
         line[c8] = -(line[ckor81] + line[ckor82] + line[ckor83]);

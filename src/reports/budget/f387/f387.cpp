@@ -195,7 +195,7 @@ Table ReferenceForm::itog_click(Table rows, const Totals& totals) {
     // What the level closes adds to no total either, so that totals made twice are the totals made once.
     zero_closed(lines);
 
-    LinkTotals links{.passes = variant_.passes, .amounts = amounts, .feeds = feeds_totals, .takes = takes_by_sign};
+    LinkTotals links{.passes = variant_.passes, .amounts = amounts, .feeds = feeds_totals, .takes = by_sign_of_total};
     if (variant_.controlled_lines) {
         links.control_sums = {{c4, kont4}, {f4, kont5}, {c5, kont6}, {f5, kont7}};
         links.controlled = [](ConstRow line) { return line.get(flag).value_or(false); };

@@ -87,12 +87,6 @@ bool feeds_totals(ConstRow line) {
     return !line[col::znak].contains(u'/');
 }
 
-Takes takes_by_sign(ConstRow line) {
-    const QString znak = line[col::znak].trimmed();
-    if (znak.contains(u'>')) return Takes::larger;
-    return (znak.isEmpty() || znak == u"=") && line[col::calc_mark] ? Takes::sum : Takes::nothing;
-}
-
 Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_lines) {
     Table plan = last_month.filter([&](ConstRow row) { return (row[c4] != 0 || row[f4] != 0) && plan_lines(row); });
     for (Row row : plan) {

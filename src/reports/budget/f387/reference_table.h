@@ -43,7 +43,6 @@ Table on_lines(const Table& rows, const Table& scheme, int org_id, int month);
 
 // A "/" in the sign keeps a line out of the totals; a total takes the sum, a sign with ">" the larger amount.
 bool feeds_totals(ConstRow line);
-Takes takes_by_sign(ConstRow line);
 
 // The latest month's rows that a new report or a calculation carries: approved amounts of the lines that pass the
 // test, with nothing else, and the exclusions of any line, with nothing else.

@@ -99,14 +99,6 @@ bool is_closed_yearly(ConstRow line) {
     return line[col::chet].contains(u'*') && !line[col::chet].contains(u"40130");
 }
 
-// A total line takes the sum of its parts, or keeps a larger amount of its own under ">="; a flag line keeps what
-// was entered, and its parts' sum goes to its control columns.
-Takes by_sign_of_total(ConstRow line) {
-    const QString znak = line[col::znak].trimmed();
-    if (znak == u">=") return Takes::larger;
-    return line[col::calc_mark] && (znak.isEmpty() || znak == u"=") ? Takes::sum : Takes::nothing;
-}
-
 class b_730 : public creport, public ExchangeHooks {
 public:
     using creport::creport;

@@ -1,0 +1,57 @@
+// 0503773, the changes of an institution's balance currency: the lines of its balance, or of its separating
+// balance, in the columns of its kind of support.
+
+#include "calc/columns.h"
+#include "reports/budget/f173/f173.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+class b_773 : public f_173 {
+public:
+    using f_173::f_173;
+
+private:
+    FormDescription describe() const override;
+    Balances balances() const override;
+    QChar mask_letter(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
+        return mask.isEmpty() ? QChar(u'9') : mask[0];
+    }
+};
+
+const ReportClass<b_773> registered("b_773");
+
+FormDescription b_773::describe() const {
+    FormDescription form = f_173::describe();
+    form.prints.front().templ_name = "f_773";
+    form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ";
+    form.prints.front().header = PrintTemplate::Header::institution;
+    return form;
+}
+
+// An institution's balance has a column of each kind of activity, and is kept under its row of the state task; its
+// lines name last year's lines by four digits.
+f_173::Balances b_773::balances() const {
+    Balances found{.plat_mark = SupportKinds(folder()).plat_mark(Funding::state_assignment), .code_width = 4};
+    if (vbd() == digit_of(Funding::own_income)) {
+        found.opening = c[5], found.closing = c[9];
+    } else if (vbd() == digit_of(Funding::state_assignment)) {
+        found.opening = c[4], found.closing = c[8];
+    } else {
+        found.opening = c[3], found.closing = c[7];
+    }
+    // The separating balance, when the month has one, takes the place of the balance.
+    const Organisations directory(folder());
+    const Organisation* keeper = directory.find(organisation().inn, found.plat_mark);
+    const bool separated = keeper && folder().has(u"k_830") &&
+                           !folder().read(u"k_830", {.organisations = {{keeper->id}}, .month = month()}).empty();
+    found.tables = {separated ? u"k_830"_s : u"k_730"_s};
+    return found;
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,35 @@
+// 0503773: the institution's balance lines in the columns of the report's kind of support.
+
+#include "calc/columns.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+Lines calculated(DemoContext& demo, int org_id) {
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {org_id, 12, Caller::batch});
+    report->load();
+    report->calculate();
+    return lines_of(report->rows().filter([](ConstRow row) { return row[col::str_num] <= 30; }),
+                    {col::str_num, c[1], c[2], c[3]});
+}
+
+TEST(InstitutionBalanceChanges, TakeTheColumnOfTheKindAndTheSeparatingBalanceWhenThereIsOne) {
+    DemoContext demo(demo::Role::culture_house);
+    const int state_task = demo::culture_house.id, own_income = demo::culture_house.id + 1;
+    // The balance is kept under the row of the state task.
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3], c[4], c[5]},
+             {"9|12|10|1|100|7", "9|12|20|0|30|2", "10|12|10|0|900|900"});
+    EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|100|100", "20|0|30|30", "30|0|70|70"));
+    EXPECT_THAT(calculated(demo, own_income), ElementsAre("10|0|7|7", "20|0|2|2", "30|0|5|5"));
+
+    demo.put(u"k_830", {col::org_id, col::month_n, col::str_num, c[4]}, {"9|12|10|555"});
+    EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|555|555", "20|0|0|0", "30|0|555|555"));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,72 @@
+// The reference on off-balance accounts of the institution's balance.
+
+#include "calc/columns.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/postings/scheme_rules.h"
+#include "reports/support/reports_test.h"
+#include "storage/dbf.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace post;
+using testing::ElementsAre;
+
+constexpr FlagColumn flag{u"flag"};
+
+class OffBalanceReference : public ReportsTest {
+protected:
+    void write_postings(const Lines& lines) {
+        write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
+                  table_of({text_field(col::inn, 12), text_field(mes, 2), text_field(prik, 4), text_field(nd, 12),
+                            text_field(nk, 12), amount_field(gsum), date_field(dv), text_field(st, 3)},
+                           lines));
+    }
+};
+
+TEST_F(OffBalanceReference, JanuaryOpensTheYearCreditsSubtractAndAFlagLineHoldsItsAccountUntilSpread) {
+    put(u"temps730",
+        {col::str_num, col::chet, col::bal_name, flag, col::znak, col::itog[0], col::maska, scheme_col::gr1,
+         scheme_col::gr2, scheme_col::gr3, scheme_col::usl},
+        {"170|17|Поступления|F||0|99|5|4|2|", "171|17|по субсидии|F||0|99|5|4|2|st='131'",
+         "210|21|Основные средства в эксплуатации|T|=|0|99|5|4|2|", "211|21|особо ценное имущество|F||210|99|5|4|2|",
+         "212|21|иное имущество|F||210|99|5|4|2|"});
+    write_postings({
+        "7700000001|03|33|421||100|2026-01-01|",     // in use since last year,
+        "7700000001|03|33|421||50|2026-03-10|",      // handed out in March,
+        "7700000001|03|33||421|20|2026-03-20|",      // written off,
+        "7700000001|03|33|121||7|2026-03-20|",       // support of no column
+        "7700000001|03|33|417||300|2026-03-05|131",  // the subsidy received,
+        "7700000001|03|33|217||40|2026-03-05|",      // and a fee
+        "7700000001|03|33|410134000|430234000|9|2026-03-05|",
+    });
+    const auto report = open("s_0503730");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[5], c[6], c[7], c[9], c[10], c[11]}),
+                ElementsAre("170|0|0|0|300|40|340", "171|0|0|0|300|0|300", "210|100|0|100|130|0|130", "211|0|0|0|0|0|0",
+                            "212|0|0|0|0|0|0"));
+
+    const Outcome refused = report->save_click();
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(refused.messages.at(0).text, "Выделенные суммы должны быть расписаны по строкам");
+    report->edit(3, c[5], Decimal(60));
+    report->edit(4, c[5], Decimal(40));
+    report->edit(4, c[9], Decimal(130));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g_730"), {col::str_num, c[5], c[9]}),
+                testing::IsSupersetOf({"210|100|130", "211|60|0", "212|40|130"}));
+}
+
+TEST_F(OffBalanceReference, TheFounderSumsBothReferencesOfItsInstitutions) {
+    store(u"g_730", school, {col::str_num, c[5], c[9]}, {"210|1|10"});
+    store(u"g_830", library, {col::str_num, c[5], c[9]}, {"210|2|20"});
+    store(u"g_730", outsider, {col::str_num, c[5], c[9]}, {"210|500|500"});
+    const auto report = open("s_0503730", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 210)), {c[5], c[7], c[9], c[11]}),
+                ElementsAre("3|3|30|30"));
+}
+
+}  // namespace
+}  // namespace zelmina
