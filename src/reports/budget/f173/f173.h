@@ -60,6 +60,8 @@ protected:
 
     // The rows of part 1 whose changes under reason 01 are explained, and what is said when there are none.
     virtual Table first_part_rows() const;
+    // The group of accounts that an entry explains: the kind of support and the synthetic account, "010100000".
+    virtual QString group_of(const QString& account) const;
     // The "x" of "данныx" is the Latin letter, as the message has always been written.
     virtual Message nothing_to_explain() const { return {"Нет данныx для расчета в гр.4 ф.0503173", "Возврат"}; }
 

@@ -136,12 +136,12 @@ Calculation f_1732::from_postings() {
         return row[col::c[4]].is_zero() || !flagged.contains({row[col::str_num]}) || is_section_account(row);
     });
     Table entries = working_form({});
-    for (const Table& group : changes.group_by([](ConstRow row) {
-             return Key{row[col::rasdel], account_group(row[col::chet])};
+    for (const Table& group : changes.group_by([this](ConstRow row) {
+             return Key{row[col::rasdel], group_of(row[col::chet])};
          })) {
         Row entry = entries.append();
         entry[col::rasdel] = group.front()[col::rasdel];
-        entry[col::chet] = account_group(group.front()[col::chet]);
+        entry[col::chet] = group_of(group.front()[col::chet]);
         entry[col::str_num] = std::ranges::min(group.values(col::str_num));
         entry[amount] = group.sum(col::c[4]);
     }
@@ -151,6 +151,10 @@ Calculation f_1732::from_postings() {
     }
     add_total_rows(entries);
     return Calculation::of(own_form(entries).sorted_by(order));
+}
+
+QString f_1732::group_of(const QString& account) const {
+    return account_group(account);
 }
 
 Table f_1732::first_part_rows() const {
@@ -247,7 +251,7 @@ void f_1732::newstr(std::optional<std::size_t> current, const Columns& copied) {
         entry[col::month_n] = month();
         entry[col::rasdel] = (*line)[col::rasdel];
         entry[col::str_num] = (*line)[col::str_num];
-        entry[col::chet] = account_group((*line)[col::chet]);
+        entry[col::chet] = group_of((*line)[col::chet]);
         set_rows(rows);
         focus(entry.index());
         return;
@@ -274,7 +278,7 @@ Table f_1732::import_rows(Table rows, const ImportOptions& options) {
     for (ConstRow line : section_lines()) {
         const QString account = line[col::chet].trimmed();
         if (account.isEmpty() || line[col::calc_mark]) continue;
-        const QString key = account_group(account).mid(1, 8);
+        const QString key = group_of(account).mid(1, 8);
         const auto found = groups.find(key);
         if (found == groups.end() || found->second.line > int(line[col::str_num])) {
             groups[key] = {line[col::rasdel], line[col::str_num]};

@@ -1,0 +1,28 @@
+// 0503773 part 2: the changes that part 1 books under reason 01, by group of accounts.
+
+#include "calc/columns.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccountsByFour) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(
+        u"g_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[4]},
+        {"9|12|1|10|010100000|50", "9|12|1|20|010400000|-20", "9|12|2|570|040110000|30", "9|12|2|520|040160000|0"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12, Caller::batch});
+    report->load();
+    report->calculate();
+    // Each section's total comes first, since its label begins with a blank; an entry lacks its reason yet.
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, col::chet, c[2], col::id}),
+                ElementsAre("1|350| Счета актива баланса, итого|70|0", "1|10|010100000|50|1", "1|20|010400000|-20|1",
+                            "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
+}
+
+}  // namespace
+}  // namespace zelmina
