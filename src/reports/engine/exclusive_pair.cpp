@@ -71,9 +71,11 @@ bool may_calculate_over(const creport& report, const Columns& amounts, std::vect
     const Table saved = read_if_present(report.context().folder(), pair->partner.toString(), own);
     if (!saved.any(holds_amounts(amounts))) return true;
 
-    const QString form = partner_of(pair->partner)->label();
+    // "0503830 (справка)": a reference is named as such.
+    const auto named = [](QStringView name) { return name.toString().replace(u"("_s, u" ("_s); };
+    const QString form = named(partner_of(pair->partner)->name), partner = named(pair->name);
     if (!report.context().dialogs().confirm(
-            {"При расчете ф." + form + " отчет " + pair->label() + " будет удален. Выполнить расчет?", "Внимание!"})) {
+            {"При расчете ф." + form + " отчет " + partner + " будет удален. Выполнить расчет?", "Внимание!"})) {
         return false;
     }
     replaced.push_back({pair->partner.toString(), own.where});

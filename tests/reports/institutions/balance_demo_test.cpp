@@ -37,6 +37,10 @@ TEST(InstitutionBalanceOnTheDemo, EachInstitutionBalancesAndCountsItsCashOffTheB
         EXPECT_GT(on_line(balance, 350, c[8]), 0);
         EXPECT_GT(on_line(balance, 350, c[9]), 0);
         EXPECT_GT(on_line(balance, 170, c[10]), 0);
+        // The sports school placed 50 000 of its earnings on a deposit last March, and keeps it there.
+        const Decimal deposit = organisation.id == demo::sports_school.id ? Decimal(50'000) : Decimal(0);
+        EXPECT_EQ(on_line(balance, 172, c[5]), deposit);
+        EXPECT_EQ(on_line(balance, 172, c[9]), deposit);
         EXPECT_TRUE(report->save_click().done);
 
         // What reached the institution's accounts, and what left them, off the balance.

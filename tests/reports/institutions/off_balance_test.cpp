@@ -58,6 +58,17 @@ TEST_F(OffBalanceReference, JanuaryOpensTheYearCreditsSubtractAndAFlagLineHoldsI
                 testing::IsSupersetOf({"210|100|130", "211|60|0", "212|40|130"}));
 }
 
+TEST_F(OffBalanceReference, CalculatingAsksBeforeItReplacesTheSeparatingBalancesReference) {
+    write_postings({"7700000001|03|33|421||100|2026-03-01|"});
+    store(u"g_830", school, {col::str_num, c[9]}, {"210|5"});
+    dialogs.will_answer("При расчете ф.0503730 (справка) отчет 0503830 (справка) будет удален. Выполнить расчет?",
+                        Answer::no);
+    const auto report = open("s_0503730");
+    report->calculate();
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_EQ(stored(u"g_830").size(), 1u);
+}
+
 TEST_F(OffBalanceReference, TheFounderSumsBothReferencesOfItsInstitutions) {
     store(u"g_730", school, {col::str_num, c[5], c[9]}, {"210|1|10"});
     store(u"g_830", library, {col::str_num, c[5], c[9]}, {"210|2|20"});

@@ -343,6 +343,7 @@ void live_a_year(Municipality& municipality) {
     for (const Organisation& institution : institutions) {
         receive_subsidies(ledger_of(municipality, institution, u'4'), institution, chief);
     }
+    keep_on_deposit(ledger_of(municipality, sports_school, u'2'), roubles(50'000));
 
     Ledger& treasury = ledger_of(municipality, budget);
     const Ledger& finance = ledger_of(municipality, financial_body);

@@ -112,4 +112,8 @@ private:
     std::map<QString, Balance> balances_;
 };
 
+// An autonomous institution keeps part of what it earns on a deposit with a bank, placed once, and is paid interest
+// each quarter.
+void keep_on_deposit(Ledger& earnings, Kopecks amount);
+
 }  // namespace zelmina::demo

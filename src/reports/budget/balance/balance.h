@@ -4,6 +4,7 @@
 
 #include "calc/calculation.h"
 #include "calc/other_reports.h"
+#include "reports/engine/form_description.h"
 #include "reports/engine/opening_balances.h"
 
 namespace zelmina {
@@ -22,6 +23,10 @@ Table balances_of_members(const creport& report);
 // A balance from a file of the oldest layout, whose line codes are the texts `n2`. With `membalost` its opening
 // balances come from the organisation's earlier report; the user is told when there is none.
 Table upd_import(const creport& report, const Table& imported, bool membalost);
+
+// A reference on off-balance accounts is saved from the window only once the amounts of its flag lines are spread
+// over their sub-lines; a batch saves it marked.
+SavePolicy saved_when_spread(RowTest is_not_spread);
 
 // A reference with a dash before the name of every sub-line.
 Table with_marked_sub_lines(Table reference);

@@ -92,12 +92,7 @@ FormDescription f_sprav::describe() const {
         .vkl_maska = amounts,
         .dynamic999 = false,
         .members = {.consolidator = consolidator_of_balance(*this)},
-        .saving = {.kont_save = is_not_spread,
-                   .refusal = {"Выделенные суммы должны быть расписаны по строкам",
-                               "Запись не может быть осуществлена"},
-                   .soer = "(Расписать суммы по забалансу)",
-                   .checks_totals = true,
-                   .saves_in_batch = true},
+        .saving = saved_when_spread(is_not_spread),
         .prints = {{.templ_name = "s_120",
                     .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
                     .sheets = {{.columns = {print_code(col::chet, u"Номер забалансового счета", 24),
@@ -158,6 +153,14 @@ ExportTables f_sprav::export_fns(Table rows) {
 }
 
 }  // namespace
+
+SavePolicy saved_when_spread(RowTest is_not_spread) {
+    return {.kont_save = std::move(is_not_spread),
+            .refusal = {"Выделенные суммы должны быть расписаны по строкам", "Запись не может быть осуществлена"},
+            .soer = "(Расписать суммы по забалансу)",
+            .checks_totals = true,
+            .saves_in_batch = true};
+}
 
 Table with_marked_sub_lines(Table reference) {
     reference.update([](ConstRow row) { return row[col::str_num] % 10 != 0; },

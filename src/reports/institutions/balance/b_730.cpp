@@ -130,13 +130,7 @@ FormDescription b_730::describe() const {
     }),
                                                {col::str_num});
 
-    const bool is_balance = form().param_str == u"k_730";
-    std::optional<Consolidator> consolidator;
-    if (is_balance && consolidates(context(), organisation(), Consolidator::chief_administrator)) {
-        consolidator = Consolidator::chief_administrator;
-    } else if (is_balance && consolidates(context(), organisation(), Consolidator::budget_code)) {
-        consolidator = Consolidator::budget_code;
-    }
+    const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, form().param_str != u"k_730");
 
     FormDescription form{
         .columns = {key_column(col::bal_name, u"1.Наименование показателя", 300).from_scheme(),
@@ -164,26 +158,15 @@ Calculation b_730::from_members() {
 }
 
 Calculation b_730::from_postings() {
-    const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
-    if (!file_exists(file)) return {};
-    Calculation calculation;
-    if (!may_calculate_over(*this, entered, calculation.replaced)) return {};
-
-    const Postings postings = Postings::read(file, month());
-    const Table grouped = balance_postings(postings, organisation().inn.trimmed(), scheme());
-    calculation.on_save = copies_on_save({file}, folder());
-    if (grouped.empty()) {
-        // The partner's report goes all the same, as the user agreed; this one stays as it was.
-        calculation.end = Calculation::End::unchanged;
-        return calculation;
+    std::optional<TurnoverCalculation> found = from_turnover_file(*this, entered);
+    if (!found) return {};
+    const Table grouped =
+        balance_postings(Postings::read(found->file, month()), organisation().inn.trimmed(), scheme());
+    // With no postings the partner's report goes all the same, as the user agreed, and this one stays as it was.
+    if (!grouped.empty()) {
+        take_lines(found->calculation, *this, balance_from_postings(context(), grouped, scheme(), form().sxema));
     }
-    Table lines = balance_from_postings(context(), grouped, scheme(), form().sxema);
-    lines.add_columns({integer_field(col::org_id), integer_field(col::month_n)});
-    lines.fill(col::org_id, org_id());
-    lines.fill(col::month_n, month());
-    calculation.end = Calculation::End::replaced;
-    calculation.rows = lay_on_scheme(lines, scheme(), org_id());
-    return calculation;
+    return found->calculation;
 }
 
 void b_730::new_templ() {

@@ -8,12 +8,14 @@
 #include "calc/postings/postings.h"
 #include "calc/postings/scheme_rules.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/balance/balance.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
+#include "reports/institutions/balance/balance.h"
 #include "storage/paths.h"
 #include "table/lookup.h"
 
@@ -87,13 +89,7 @@ private:
 const ReportClass<b_730s> registered("b_730s");
 
 FormDescription b_730s::describe() const {
-    const bool is_of_balance = form().param_str == u"g_730";
-    std::optional<Consolidator> consolidator;
-    if (is_of_balance && consolidates(context(), organisation(), Consolidator::chief_administrator)) {
-        consolidator = Consolidator::chief_administrator;
-    } else if (is_of_balance && consolidates(context(), organisation(), Consolidator::budget_code)) {
-        consolidator = Consolidator::budget_code;
-    }
+    const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, form().param_str != u"g_730");
     PrintSheet sheet{.columns = {print_code(col::chet, u"Номер забалансового счета", 24),
                                  print_name(col::bal_name, u"Наименование забалансового счета, показателя"),
                                  print_code(col::str_num, u"Код строки")}};
@@ -110,12 +106,7 @@ FormDescription b_730s::describe() const {
                     .tables = {u"g_730"_s, u"g_830"_s},
                     .sum_by = {col::str_num},
                     .summed = amounts},
-        .saving = {.kont_save = is_not_spread,
-                   .refusal = {"Выделенные суммы должны быть расписаны по строкам",
-                               "Запись не может быть осуществлена"},
-                   .soer = "(Расписать суммы по забалансу)",
-                   .checks_totals = true,
-                   .saves_in_batch = true},
+        .saving = saved_when_spread(is_not_spread),
         .prints = {{.templ_name = "s_730",
                     .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
                     .header = PrintTemplate::Header::institution,
@@ -145,18 +136,15 @@ Calculation b_730s::from_members() {
 // Off-balance accounts have two digits after that of the kind of support; a debit adds, a credit subtracts.
 // What the books show in January is the opening balance, which the end of the period includes.
 Calculation b_730s::from_postings() {
-    const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
-    if (!file_exists(file)) return {};
-    Calculation calculation;
-    if (!may_calculate_over(*this, amounts, calculation.replaced)) return {};
-    calculation.on_save = copies_on_save({file}, folder());
+    std::optional<TurnoverCalculation> found = from_turnover_file(*this, amounts);
+    if (!found) return {};
 
     const QString inn = organisation().inn.trimmed();
     const int year = context().year();
     Columns key = accounts + Columns{dv};
     for (const PostingSide& side : both_sides)
         key = key + Columns{side.income, side.section, side.article, side.kind, side.kosgu, side.source};
-    const Table postings = Postings::read(file, month())
+    const Table postings = Postings::read(found->file, month())
                                .filter({col::inn, prik, nd, nk},
                                        [&](ConstRow posting) {
                                            return posting[col::inn].trimmed() == inn &&
@@ -164,7 +152,7 @@ Calculation b_730s::from_postings() {
                                                   (is_off_balance(posting[nd]) || is_off_balance(posting[nk]));
                                        })
                                .summed_by(key);
-    if (postings.empty()) return calculation;
+    if (postings.empty()) return found->calculation;
 
     const auto in_january = [year](const RuleMatch& match) {
         const QDate date = match.posting[dv];
@@ -188,12 +176,8 @@ Calculation b_730s::from_postings() {
             for (const AmountColumn& column : closing) line[column] = 0;
         }
     }
-    lines.add_columns({integer_field(col::org_id), integer_field(col::month_n)});
-    lines.fill(col::org_id, org_id());
-    lines.fill(col::month_n, month());
-    calculation.end = Calculation::End::replaced;
-    calculation.rows = lay_on_scheme(lines, scheme(), org_id());
-    return calculation;
+    take_lines(found->calculation, *this, lines);
+    return found->calculation;
 }
 
 void b_730s::new_templ() {

@@ -2,11 +2,28 @@
 
 // The balance of a state (municipal) institution, 0503730, and its separating balance, 0503830.
 
+#include "calc/calculation.h"
+#include "calc/other_reports.h"
 #include "reports/engine/opening_balances.h"
 
 namespace zelmina {
 
 class Postings;
+
+// Who sums the members' balances and references: a chief administrator or any holder of the budget's code. The
+// separating balance and its reference are nobody's sum.
+std::optional<Consolidator> consolidator_of_institutions(const creport& report, bool is_separating);
+
+// The start of a calculation from the institution's turnover file: the file, and a calculation whose save keeps a
+// copy of it and deletes the partner's report. Nothing when there is no file, or the user keeps the partner's report,
+// which has some of these amounts.
+struct TurnoverCalculation {
+    QString file;
+    Calculation calculation;
+};
+std::optional<TurnoverCalculation> from_turnover_file(const creport& report, const Columns& partner_amounts);
+// The lines found, as the report's rows of its month, on every line of its scheme.
+void take_lines(Calculation& calculation, const creport& report, Table lines);
 
 // Both periods have the columns of target funds, of the state task, of income-generating activity and their total.
 // Last year's lines are lists of four-digit codes: "0100,0200-0150".

@@ -3,10 +3,15 @@
 #include <QRegularExpression>
 #include <map>
 
+#include "app/turnover_files.h"
 #include "calc/postings/postings.h"
 #include "calc/postings/scheme_rules.h"
+#include "calc/totals/link_totals.h"
 #include "expr/expression.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/exclusive_pair.h"
 #include "reports/institutions/balance/balance.h"
+#include "storage/paths.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -178,6 +183,31 @@ Table balance_from_postings(const Context& context, const Table& postings, const
     for (const AmountColumn& column : {c[3], c[4], c[5], c[7], c[8], c[9]}) result.add_column(amount_field(column));
     result.append(found);
     return result.sum_by({col::str_num});
+}
+
+std::optional<Consolidator> consolidator_of_institutions(const creport& report, bool is_separating) {
+    if (is_separating) return std::nullopt;
+    for (const Consolidator who : {Consolidator::chief_administrator, Consolidator::budget_code}) {
+        if (consolidates(report.context(), report.organisation(), who)) return who;
+    }
+    return std::nullopt;
+}
+
+std::optional<TurnoverCalculation> from_turnover_file(const creport& report, const Columns& partner_amounts) {
+    const QString file = turnover_file(report.context().workplace.dfoxusf, report.organisation().inn);
+    if (!file_exists(file)) return std::nullopt;
+    TurnoverCalculation found{file};
+    if (!may_calculate_over(report, partner_amounts, found.calculation.replaced)) return std::nullopt;
+    found.calculation.on_save = copies_on_save({file}, report.context().folder());
+    return found;
+}
+
+void take_lines(Calculation& calculation, const creport& report, Table lines) {
+    lines.add_columns({integer_field(col::org_id), integer_field(col::month_n)});
+    lines.fill(col::org_id, report.org_id());
+    lines.fill(col::month_n, report.month());
+    calculation.end = Calculation::End::replaced;
+    calculation.rows = lay_on_scheme(lines, report.scheme(), report.org_id());
 }
 
 }  // namespace zelmina
