@@ -1,8 +1,8 @@
 // The institution's balance: its totals and checks, its pair, its sum for the founder.
 
 #include "calc/columns.h"
-#include "calc/scheme_options.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -16,8 +16,8 @@ constexpr TextColumn chetm{u"chetm"};
 constexpr FlagColumn flag{u"flag"};
 constexpr IntColumn kont{u"kont"};
 
-const Columns scheme_columns{col::str_num, col::str_kod, col::rasdel, col::calc_mark, flag,    col::znak,
-                             col::maska,   col::itog[0], col::itog[3], col::chet,     chetm,   scheme_col::chet1};
+const Columns scheme_columns{col::str_num, col::str_kod, col::rasdel,  col::calc_mark, flag,  col::znak,
+                             col::maska,   col::itog[0], col::itog[3], col::chet,      chetm, scheme_col::chet1};
 
 class BalanceForm : public ReportsTest {
 protected:
@@ -55,8 +55,7 @@ TEST_F(BalanceForm, FlagLinesAreComparedWithTheirPartsAndTotalsKeepMasksAndSigns
     EXPECT_THAT(lines_with(*report, {c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]}),
                 ElementsAre("10|0|100|0|100|0|0|50|50", "11|0|60|0|60|0|0|20|20", "12|0|30|0|30|0|0|20|20",
                             "20|0|0|0|0|500|300|0|800", "21|0|0|0|0|300|300|0|600", "30|0|8|0|8|1|-2|3|2",
-                            "40|0|1|0|1|0|5|0|5", "50|0|0|0|0|0|6|0|6",
-                            "999|0|1|0|1|0|-1|0|-1"));
+                            "40|0|1|0|1|0|5|0|5", "50|0|0|0|0|0|6|0|6", "999|0|1|0|1|0|-1|0|-1"));
     // The control line keeps the difference of the two sides. A split line may not be negative, nor a closed
     // account's balance be carried into the year.
     const auto errors = [&](int line) { return report->rows().first(col::id, equals(col::str_num, line)).value_or(0); };
