@@ -8,7 +8,7 @@ namespace zelmina::demo {
 
 void buy_bonds(Ledger& earnings) {
     const Analytics bonds{source_code(u"01060100000000520"), {u"АО «Озерный банк»"_s, u"9801000224"_s}};
-    earnings.post(QDate(earnings.year(), 10, 15), u"220421520"_s, u"220111610"_s, roubles(50'000), bonds,
+    earnings.post(QDate(earnings.year(), 10, 15), u"220421520"_s, u"220111610"_s, roubles(30'000), bonds,
                   u"Облигации АО «Озерный банк»"_s);
 }
 

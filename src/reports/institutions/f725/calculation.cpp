@@ -202,7 +202,7 @@ Calculation b_725::from_postings() {
         rows.erase_if(std::not_fn(is_settled));
     }
     Calculation calculation = Calculation::of(rows);
-    calculation.on_save = copies_on_save({file}, context().BasePath());
+    calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
 

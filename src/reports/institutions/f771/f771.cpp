@@ -151,7 +151,7 @@ Calculation b_771::from_postings() {
     rows.erase_if([](ConstRow row) { return row[amount].is_zero(); });
 
     Calculation calculation = Calculation::of(rows);
-    calculation.on_save = copies_on_save({file}, context().BasePath());
+    calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
 

@@ -186,7 +186,7 @@ Calculation b_779::from_postings() {
     rows.fill(col::org_id, org_id());
     rows.fill(col::month_n, month());
     Calculation calculation = Calculation::of(rows);
-    calculation.on_save = copies_on_save({file}, context().BasePath());
+    calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
 
