@@ -1,0 +1,103 @@
+// The consolidated report on financial results: members by level, less their settlements.
+
+#include <gmock/gmock.h>
+
+#include "reports/support/reports_test.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+// A body of budgets (organisation 1, code 9801) and its members: a municipal district (2), a rural (3) and an urban
+// settlement (4), a budget without a level (5) and a city district (6).
+class Form321 : public ReportsTest {
+protected:
+    static constexpr int budget = 1, district = 2, rural = 3, urban = 4, no_level = 5, city = 6;
+    static constexpr int december = 12;
+
+    Form321() {
+        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+        context.settings.qmembase.month_bas = december;
+        context.settings.qmembud.kodb_bud = "9801";
+        context.settings.qmembud.okato_bud = "98601000";
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+            {"1|9801|БД|0|3", "2|9802|БД||3", "3|9803|БД||4", "4|9804|БД||5", "5|9805|БД||0", "6|9806|БД||2"});
+        context.rebuild_forms();
+        store(u"k_121", district, {col::str_num, c[4]}, {"21|1000", "231|400"}, december);
+        store(u"k_121", rural, {col::str_num, c[4]}, {"21|200", "61|150"}, december);
+        store(u"k_121", urban, {col::str_num, c[4]}, {"21|300", "61|250"}, december);
+        store(u"k_121", no_level, {col::str_num, c[4]}, {"21|99999"}, december);
+        store(u"k_121", city, {col::str_num, c[4]}, {"21|7"}, december);
+        store(u"k_121", budget, {col::str_num, c[4]}, {"21|5000"}, december);
+    }
+
+    void store_settlement(int org_id, const std::string& line) {
+        Table rows = folder().read(u"m_125");
+        rows.append(rows_of(rows.structure(),
+                            {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"),
+                             ColumnName(u"vidb"), ColumnName(u"okato"), c[6], c[7]},
+                            {std::to_string(org_id) + "|12|" + line}));
+        folder().transact([&](Transaction& change) { change.replace(u"m_125", {}, rows); });
+    }
+
+    Table calculated() {
+        const auto report = open("0503321_1", budget);
+        report->calculate().show(dialogs);
+        return report->rows();
+    }
+};
+
+Lines on_lines(const Table& rows, const std::vector<int>& numbers, const Columns& columns) {
+    return lines_of(rows.filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
+                    columns);
+}
+
+const Columns shown{
+    col::str_num,       c[6],   c[7], c[10], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
+    ColumnName(u"c58"), col::id};
+
+// The settlements' receipts from the district and the district's transfer to them are excluded on the lines of
+// their КОСГУ, the transfer's accrued payable on the line of its correspondent account too. A receipt from the
+// region, or from a budget of another territory, stays.
+TEST_F(Form321, MembersFillTheirLevelsLessTheirSettlements) {
+    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
+    store_settlement(urban, "140110151|140110151|120551561|05|98601000|0|250");
+    store_settlement(district, "140120251|140120251|130251730|10|98601410|400|0");
+    store_settlement(urban, "140110151|140110151|120551561|02|98000000|0|55");
+    store_settlement(rural, "140110151|140110151|120551561|05|98602000|0|66");
+
+    const Table rows = calculated();
+    EXPECT_THAT(on_lines(rows, {21, 60, 61, 231, 540, 541}, shown),
+                ElementsAre("21|1507|0|7|1000|300|200|0|0|0|0", "60|0|400|0|0|250|150|0|-250|-150|0",
+                            "61|0|400|0|0|250|150|0|-250|-150|0", "231|0|400|0|400|0|0|-400|0|0|0",
+                            "540|-400|400|0|0|0|0|-400|0|0|57", "541|-400|400|0|0|0|0|-400|0|0|5"));
+}
+
+// A receipt that a settlement reports both as income and as the receivable it settled is excluded once.
+TEST_F(Form321, ASettlementReportedUnderTwoAccountsIsExcludedOnce) {
+    set_option(u"templ25", ColumnName(u"z_321"), "-120551561", equals(col::chet, QString("120551561")));
+    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
+    store_settlement(rural, "120551561|120551561|140110151|05|98601000|150|0");
+    // Another amount is another settlement.
+    store_settlement(urban, "140110151|140110151|120551561|05|98601000|0|250");
+    store_settlement(urban, "120551561|120551561|140110151|05|98601000|240|0");
+
+    EXPECT_THAT(on_lines(calculated(), {61}, shown), ElementsAre("61|-240|640|0|0|250|150|0|-490|-150|5"));
+}
+
+// A financial body's budget is a member of its own report, and it excludes nothing.
+TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
+
+    const Table rows = calculated();
+    EXPECT_THAT(on_lines(rows, {21, 61}, shown),
+                ElementsAre("21|6507|0|7|6000|300|200|0|0|0|0", "61|400|0|0|0|250|150|0|0|0|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
