@@ -1,0 +1,118 @@
+// The consolidated balance: members by level at the start of the year and the end of the period, less their
+// settlements of last December and of this month.
+
+#include <gmock/gmock.h>
+
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+// A body of budgets (organisation 1, code 9801) and its members: a municipal district (2), a rural (3) and an urban
+// settlement (4), a budget without a level (5) and a city district (6).
+class Form320 : public ReportsTest {
+protected:
+    static constexpr int budget = 1, district = 2, rural = 3, urban = 4, no_level = 5, city = 6;
+    static constexpr int december = 12;
+
+    Form320() {
+        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+        context.settings.qmembase.month_bas = december;
+        context.settings.qmembud.kodb_bud = "9801";
+        context.settings.qmembud.okato_bud = "98601000";
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+            {"1|9801|БД|0|3", "2|9802|БД||3", "3|9803|БД||4", "4|9804|БД||5", "5|9805|БД||0", "6|9806|БД||2"});
+        context.rebuild_forms();
+        const Columns sides{col::str_num, c[3], c[6]};
+        store(u"k_120", district, sides, {"201|1000|1200", "410|300|500"}, december);
+        store(u"k_120", rural, sides, {"201|100|150", "250|40|60"}, december);
+        store(u"k_120", urban, sides, {"201|200|250"}, december);
+        store(u"k_120", no_level, sides, {"201|9999|9999"}, december);
+        store(u"k_120", city, sides, {"201|7|8"}, december);
+        store(u"k_120", budget, sides, {"201|5000|6000"}, december);
+
+        // The settlements' receivables from the district are its payables to them. A line below 100 takes its own.
+        set_option(u"templ25", ColumnName(u"z_320"), "-250", equals(col::chet, QString("120551000")));
+        set_option(u"templ25", ColumnName(u"z_320"), "410", equals(col::chet, QString("130251000")));
+        set_option(u"templ25", ColumnName(u"z_320"), "-80", equals(col::chet, QString("120651000")));
+    }
+
+    static std::string settlement(int org_id, const std::string& line, int month = december) {
+        return std::to_string(org_id) + '|' + std::to_string(month) + '|' + line;
+    }
+
+    static inline const Columns settlement_columns{
+        col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"vidb"), ColumnName(u"okato"),
+        c[6],        c[7]};
+
+    Table calculated() {
+        const auto report = open("b_0503320", budget);
+        report->calculate().show(dialogs);
+        return report->rows();
+    }
+
+    StarterContext last_year;
+};
+
+Lines on_lines(const Table& rows, const std::vector<int>& numbers, const Columns& columns) {
+    return lines_of(rows.filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
+                    columns);
+}
+
+const Columns opening{col::str_num,      c[5], c[6], c[9], c[12], c[13], c[14], ColumnName(u"c54"), ColumnName(u"c55"),
+                      ColumnName(u"c56")};
+const Columns closing{
+    col::str_num,       c[18],  c[19], c[22], c[25], c[26], c[27], ColumnName(u"c67"), ColumnName(u"c68"),
+    ColumnName(u"c69"), col::id};
+
+// This month's certificates correct the end of the period and last December's the start of the year, each by the
+// member's level: a rural settlement's receivable from the district, the district's payable to it, an urban one's
+// advance. Last year the rural settlement had another id. Settlements with the region or with another territory's
+// budgets stay.
+TEST_F(Form320, MembersFillTheirLevelsLessTheirSettlements) {
+    put(u"m_125", settlement_columns,
+        {settlement(rural, "120551000|120551000|05|98601000|60|0"),
+         settlement(district, "130251000|130251000|10|98601410|0|60"),
+         settlement(urban, "120651000|120651000|05|98601000|25|0"),
+         settlement(rural, "120551000|120551000|02|98000000|70|0"),
+         settlement(rural, "120551000|120551000|05|98602000|80|0")});
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")}, {"30|9803|БД|4", "1|9801|БД|3"});
+    last_year.put(u"membud", {ColumnName(u"okato_bud")}, {"98601000"});
+    last_year.put(u"m_125", settlement_columns,
+                  {"30|12|120551000|120551000|05|98601000|40|0", "1|12|120551000|120551000|10|98601410|900|0"});
+
+    const Table rows = calculated();
+    EXPECT_THAT(on_lines(rows, {201, 250, 410, 80}, opening),
+                ElementsAre("80|0|0|0|0|0|0|0|0|0", "201|1307|0|7|1000|200|100|0|0|0", "250|0|40|0|0|0|40|0|0|-40",
+                            "410|300|0|0|300|0|0|0|0|0"));
+    EXPECT_THAT(on_lines(rows, {201, 250, 410, 80}, closing),
+                ElementsAre("80|-25|25|0|0|0|0|0|-25|0|3", "201|1608|0|8|1200|250|150|0|0|0|0",
+                            "250|0|60|0|0|0|60|0|0|-60|0", "410|440|60|0|500|0|0|-60|0|0|0"));
+    // A non-financial asset below zero at the end of the period.
+    EXPECT_EQ(cell_marks(*rows.find(equals(col::str_num, 80))), "6");
+    // The sections' totals take the corrected lines.
+    const auto line = [&](int number, const AmountColumn& column) {
+        return rows.first(column, equals(col::str_num, number)).value();
+    };
+    EXPECT_EQ(line(350, c[18]), 1608 - 25);
+    EXPECT_EQ(line(700, c[18]), 440);
+}
+
+// A financial body's budget is a member of its own balance, and it excludes nothing.
+TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    put(u"m_125", settlement_columns, {settlement(rural, "120551000|120551000|05|98601000|60|0")});
+
+    EXPECT_THAT(on_lines(calculated(), {201, 250}, closing),
+                ElementsAre("201|7608|0|8|7200|250|150|0|0|0|0", "250|60|0|0|0|0|60|0|0|0|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
