@@ -2,6 +2,7 @@
 
 #include "app/folder_paths.h"
 #include "app/settings.h"
+#include "delivery/demo/budget_balances.h"
 #include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
@@ -243,6 +244,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
+    if (role.role == Role::financial_body) add_budget_balances(content);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's

@@ -1,0 +1,58 @@
+// The district's consolidated balance and results on the demo: its budget and its two settlements' budgets, each
+// in the columns of its level.
+
+#include <gmock/gmock.h>
+
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+std::unique_ptr<creport> calculated(DemoContext& finance, QStringView form) {
+    auto report = make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
+    report->load();
+    report->calculate().show(finance.dialogs);
+    return report;
+}
+
+Decimal on_line(const creport& report, int line, const AmountColumn& column) {
+    return report.rows().first(column, equals(col::str_num, line)).value();
+}
+
+// The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's. Its line 573 grew by
+// its result, -150 000, theirs by 89 800 and 179 600: together 119 400, the consolidated result.
+TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
+    DemoContext finance(demo::Role::financial_body);
+    const auto balance = calculated(finance, u"b_0503320");
+    const Columns closing{col::str_num, c[18], c[19], c[25], c[26], c[27]};
+    EXPECT_THAT(lines_of(balance->rows().filter([](ConstRow row) { return row[col::str_num] == 210; }), closing),
+                ElementsAre("210|1469400|0|900000|379600|189800"));
+    EXPECT_EQ(on_line(*balance, 350, c[5]), 12'500'000);
+    EXPECT_EQ(on_line(*balance, 700, c[5]), 12'500'000);
+    EXPECT_EQ(on_line(*balance, 350, c[18]), 12'769'400);
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 12'769'400);
+    EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]), 119'400);
+    EXPECT_FALSE(balance->rows().any(equals(col::str_num, 999)));
+
+    const auto results = calculated(finance, u"0503321_1");
+    EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),
+                ElementsAre("119400|-150000|179600|89800"));
+    EXPECT_FALSE(results->rows().any(equals(col::str_num, 999)));
+
+    // The district's payable to the settlements that the accountant excludes by hand leaves the consolidated
+    // budget, and the balance's totals follow it.
+    const std::size_t payables = balance->rows().find(equals(col::str_num, 410))->index();
+    balance->edit(payables, ColumnName(u"c67"), Decimal(-50'000));
+    balance->total();
+    EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
+                ElementsAre("410|100000|50000|150000|0|0"));
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 12'719'400);
+    ASSERT_TRUE(balance->save_click().done);
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -1,0 +1,91 @@
+#include "delivery/demo/budget_balances.h"
+
+#include "delivery/demo/municipality.h"
+#include "delivery/year_content.h"
+
+namespace zelmina::demo {
+namespace {
+
+constexpr int december = 12;
+
+// A line of a balance: at the start of the year and at the end of December, of budget activity.
+struct BalanceLine {
+    int line;
+    int opening, closing;
+};
+
+// A line of the results, by its code in 0503121.
+struct ResultLine {
+    int line;
+    int amount;
+};
+
+struct BudgetReports {
+    int org_id;
+    std::vector<BalanceLine> balance;
+    std::vector<ResultLine> results;
+};
+
+// Lines of the balance: 10 fixed assets, 210 the budget's accounts, 410 payables, 573 the accumulated result. Lines
+// of the results: 21 taxes, 61 receipts from other budgets, 161 wages, 176 other works, 211 grants to institutions,
+// 231 transfers to other budgets; then the changes of fixed assets (321), of cash (431 in, 432 out) and of payables
+// (541). Each budget's result is the change of its line 573, and its balance balances.
+std::vector<BudgetReports> budgets() {
+    // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
+    // building and owes for part of the works.
+    const BudgetReports district{
+        budget_id,
+        {{10, 5'000'000, 5'300'000}, {210, 1'200'000, 900'000}, {410, 0, 150'000}, {573, 6'200'000, 6'050'000}},
+        {{21, 8'000'000},
+         {61, 2'000'000},
+         {161, 6'000'000},
+         {176, 3'100'000},
+         {231, 1'050'000},
+         {321, 300'000},
+         {432, 300'000},
+         {541, 150'000}}};
+    std::vector<BudgetReports> all{district};
+    // The settlements, as their reports on the execution of their budgets say: what is left of the incomes is on
+    // their accounts.
+    for (const Settlement& settlement : settlements) {
+        const int size = settlement.size;
+        all.push_back({settlement.id,
+                       {{10, 2'000'000 * size, 2'000'000 * size},
+                        {210, 100'000 * size, (100'000 + 89'800) * size},
+                        {573, 2'100'000 * size, (2'100'000 + 89'800) * size}},
+                       {{21, 1'483'900 * size},
+                        {61, 2'750'000 * size},
+                        {161, 1'480'000 * size},
+                        {176, 2'043'300 * size},
+                        {211, 620'800 * size},
+                        {431, 89'800 * size}}});
+    }
+    return all;
+}
+
+}  // namespace
+
+void add_budget_balances(YearContent& content) {
+    Table& balances = content[u"k_120"];
+    Table& results = content[u"k_121"];
+    for (const BudgetReports& budget : budgets()) {
+        for (const BalanceLine& line : budget.balance) {
+            balances.append({{col::org_id, budget.org_id},
+                             {col::month_n, december},
+                             {col::str_num, line.line},
+                             {col::c[3], Decimal(line.opening)},
+                             {col::c[5], Decimal(line.opening)},
+                             {col::c[6], Decimal(line.closing)},
+                             {col::c[8], Decimal(line.closing)}});
+        }
+        for (const ResultLine& line : budget.results) {
+            results.append({{col::org_id, budget.org_id},
+                            {col::month_n, december},
+                            {col::str_num, line.line},
+                            {col::c[4], Decimal(line.amount)},
+                            {col::c[6], Decimal(line.amount)}});
+        }
+    }
+}
+
+}  // namespace zelmina::demo

@@ -1,0 +1,15 @@
+#pragma once
+
+// What the budgets of the district have saved of their December balances (0503120) and financial results (0503121):
+// the district's own, which its financial body made from its administrators' reports, and those that the
+// settlements' administrations handed over. The consolidated balance and results of the district sum them.
+
+namespace zelmina {
+class YearContent;
+}
+
+namespace zelmina::demo {
+
+void add_budget_balances(YearContent& content);
+
+}  // namespace zelmina::demo
