@@ -114,5 +114,26 @@ TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
                 ElementsAre("201|7608|0|8|7200|250|150|0|0|0|0", "250|60|0|0|0|0|60|0|0|0|0"));
 }
 
+// The certificate on off-balance accounts: levels without corrections. A line with ">=" keeps the larger of its
+// own and its parts' amounts in each level, and its consolidated budget adds up what it kept. The budget's own
+// certificate is a consolidation of others', and an organisation without a level has none.
+TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
+    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+    context.rebuild_forms();
+    const Columns sides{col::str_num, c[4], c[5]};
+    store(u"g_120", district, sides, {"10|100|120", "100|50|50", "101|30|30", "102|10|10"}, december);
+    store(u"g_120", rural, sides, {"10|5|6", "171|7|8", "999|1|1"}, december);
+    store(u"g_120", urban, sides, {"101|70|70"}, december);
+    store(u"g_120", no_level, sides, {"10|9999|9999"}, december);
+    store(u"g_120", budget, sides, {"10|5000|5000"}, december);
+
+    const auto report = open("s_0503320", budget);
+    report->calculate().show(dialogs);
+    const Columns shown{col::str_num, c[5], c[8], c[11], c[12], c[13], c[16], c[22], c[23], c[24]};
+    EXPECT_THAT(on_lines(report->rows(), {10, 100, 101, 170, 171}, shown),
+                ElementsAre("10|105|0|100|0|5|126|120|0|6", "100|120|0|50|70|0|120|50|70|0",
+                            "101|100|0|30|70|0|100|30|70|0", "170|7|0|0|0|7|8|0|0|8", "171|7|0|0|0|7|8|0|0|8"));
+}
+
 }  // namespace
 }  // namespace zelmina

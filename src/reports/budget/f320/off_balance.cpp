@@ -1,0 +1,139 @@
+// The certificate of property and obligations on off-balance accounts to the consolidated balance: the members'
+// certificates to 0503120 by the levels of their budgets. Off-balance amounts are not corrected for settlements.
+
+#include <set>
+
+#include "app/organisation_types.h"
+#include "calc/by_level.h"
+#include "calc/columns.h"
+#include "calc/totals/link_totals.h"
+#include "reports/engine/fixed_lines.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn bal_name{u"bal_name"};
+
+struct Side {
+    AmountColumn consolidated, copy;
+    std::array<AmountColumn, 4> levels;  // ГО, МР, ГП, СП
+};
+
+const Side opening{c[5], c[4], {c[8], c[11], c[12], c[13]}};
+const Side closing{c[16], c[15], {c[19], c[22], c[23], c[24]}};
+
+void derive(Row line, const Side& side) {
+    Decimal sum = 0;
+    for (const AmountColumn& level : side.levels) sum += line[level];
+    line[side.consolidated] = sum;
+    line[side.copy] = sum;
+}
+
+// A line without a sign takes the sum of its parts, whether it is a total or not; ">=" keeps the larger; any
+// other sign keeps what the line has.
+Takes by_sign(ConstRow line) {
+    const QString sign = line[col::znak].trimmed();
+    return sign.isEmpty() ? Takes::sum : sign == u">=" ? Takes::larger : Takes::nothing;
+}
+
+class k_320s : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_members() override { return Calculation::of(summed(own_form(members_rows()))); }
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { take(calculateform()); }
+};
+
+const ReportClass<k_320s> registered("k_320s");
+
+FormDescription k_320s::describe() const {
+    std::set<int> lines;
+    for (ConstRow line : scheme()) lines.insert(line[col::str_num]);
+    LevelMap by_level;
+    for (const auto& [source, side] : {std::pair{c[4], opening}, {c[5], closing}}) {
+        by_level.push_back({source, BudgetLevel::city_district, side.levels[0]});
+        by_level.push_back({source, BudgetLevel::municipal_district, side.levels[1]});
+        by_level.push_back({source, BudgetLevel::urban_settlement, side.levels[2]});
+        by_level.push_back({source, BudgetLevel::rural_settlement, side.levels[3]});
+    }
+    ReportColumns columns{
+        key_column(col::chet, u"1.Код счета", 40),
+        key_column(bal_name, u"2.Наименование показателя", 350),
+        key_column(col::str_num, u"3.Код строки", 50),
+    };
+    const std::array<std::pair<AmountColumn, QStringView>, 10> shown{{
+        {c[5], u"5.Начало: конс. БС РФ"},
+        {c[8], u"8.Начало: бюджеты городских округов"},
+        {c[11], u"11.Начало: бюджеты муниципальных районов"},
+        {c[12], u"12.Начало: бюджеты ГП"},
+        {c[13], u"13.Начало: бюджеты СП"},
+        {c[16], u"16.Конец: конс. БС РФ"},
+        {c[19], u"19.Конец: бюджеты городских округов"},
+        {c[22], u"22.Конец: бюджеты муниципальных районов"},
+        {c[23], u"23.Конец: бюджеты ГП "},
+        {c[24], u"24.Конец: бюджеты СП "},
+    }};
+    for (int k = 4; k <= 25; ++k) {
+        const auto caption = std::ranges::find(shown, c[k], &std::pair<AmountColumn, QStringView>::first);
+        if (caption == shown.end()) {
+            columns.push_back(hidden_column(c[k]));
+        } else {
+            const bool derived = one_of(c[k], opening.consolidated, closing.consolidated);
+            columns.push_back(derived ? amount_column(c[k], caption->second).read_only()
+                                      : amount_column(c[k], caption->second));
+        }
+    }
+    std::vector<PrintColumn> printed{print_code(col::chet, u"Номер забалансового счета"),
+                                     print_name(bal_name, u"Наименование показателя"),
+                                     print_code(col::str_num, u"Код строки")};
+    const std::array<QStringView, 5> budgets{u"консолидированный бюджет", u"бюджеты городских округов",
+                                             u"бюджеты муниципальных районов", u"бюджеты городских поселений",
+                                             u"бюджеты сельских поселений"};
+    for (const auto& [side, heading] :
+         {std::pair{opening, u"На начало года|"}, {closing, u"На конец отчетного периода|"}}) {
+        std::vector<AmountColumn> order{side.consolidated};
+        order.insert(order.end(), side.levels.begin(), side.levels.end());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            printed.push_back(numbered(print_amount(order[k], QStringView(heading).toString() + budgets[k].toString()),
+                                       order[k].name().mid(1).toInt()));
+        }
+    }
+    return {
+        .columns = columns,
+        .dynamic999 = false,
+        // A financial body's budget is a member of its own certificate; nobody's whom the directory leaves out.
+        .members = {.consolidator = Consolidator::budget_code,
+                    .report_month_only = true,
+                    .rule = {.with_level = true, .head_too = context().OrgType() == OrganisationType::financial_body},
+                    .tables = {u"g_120"_s},
+                    .rows = [lines](ConstRow row) { return lines.contains(row[col::str_num]); },
+                    .sum_by = {col::str_num},
+                    .by_level = by_level},
+        .prints = {{.templ_name = "s_320",
+                    .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
+                    .sheets = {{.columns = printed}}}},
+    };
+}
+
+Table k_320s::itog_click(Table rows, const Totals&) {
+    Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
+    Columns levels(opening.levels.begin(), opening.levels.end());
+    levels.insert(levels.end(), closing.levels.begin(), closing.levels.end());
+    total_by_links(lines, {.passes = 3, .amounts = levels, .takes = by_sign});
+    // Derived after the totals: a line that keeps the larger of its own and its parts' levels adds up its own.
+    for (Row line : lines) {
+        derive(line, opening);
+        derive(line, closing);
+    }
+    return lines;
+}
+
+}  // namespace
+}  // namespace zelmina
