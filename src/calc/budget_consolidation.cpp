@@ -4,12 +4,18 @@
 #include "app/organisations.h"
 #include "storage/year_folder.h"
 #include "table/field.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 
 MemberLevels::MemberLevels(const YearFolder& folder) {
+    const Table rows = folder.has(u"org_sv") ? folder.read(u"org_sv") : Table();
+    const Lookup by_id(rows, {col::id});
     for (const Organisation& organisation : Organisations(folder).all()) {
-        if (organisation.sv_id != 0) levels_[organisation.id] = level_of_code(organisation.innsv);
+        if (organisation.sv_id == 0) continue;
+        levels_[organisation.id] = level_of_code(organisation.innsv);
+        if (const auto level = by_id.find({organisation.sv_id}))
+            elements_[organisation.id] = (*level)[TextColumn(u"zna")].trimmed();
     }
 }
 
@@ -21,6 +27,11 @@ MemberLevels MemberLevels::of_last_year(const YearFolder& last_year, const YearF
         if (same && then.sv_id != 0) levels.levels_[same->id] = level_of_code(then.innsv);
     }
     return levels;
+}
+
+QString MemberLevels::elements_of(int org_id) const {
+    const auto elements = elements_.find(org_id);
+    return elements == elements_.end() ? QString() : elements->second;
 }
 
 BudgetLevel MemberLevels::of(int org_id) const {

@@ -33,13 +33,14 @@ public:
     static MemberLevels of_last_year(const YearFolder& last_year, const YearFolder& this_year);
 
     BudgetLevel of(int org_id) const;
-    // An organisation of that id counts as having that level.
-    void set(int org_id, BudgetLevel level) { levels_[org_id] = level; }
+    // The budget elements (`zna`) of the level row that the organisation names; empty for one without a level.
+    QString elements_of(int org_id) const;
 
 private:
     MemberLevels() = default;
 
     std::map<int, BudgetLevel> levels_;
+    std::map<int, QString> elements_;
 };
 
 // The rows placed by the level of their organisation (`org_id`) and summed by the key into the map's targets. A row

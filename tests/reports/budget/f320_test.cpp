@@ -135,5 +135,31 @@ TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
                             "101|100|0|30|70|0|100|30|70|0", "170|7|0|0|0|7|8|0|0|8", "171|7|0|0|0|7|8|0|0|8"));
 }
 
+// The tables of consolidated settlements: each line takes the members of one level with the budgets it names, and
+// shows what they settled as a positive amount. The level rows have ids of their own, which the members name.
+TEST_F(Form320, TheTablesOfSettlementsShowEachLevelWithTheOthers) {
+    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"11|3|05", "12|4|10", "13|5|13", "14|2|04"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|9801|БД|0|11", "2|9802|БД||11", "3|9803|БД||12", "4|9804|БД||13", "5|9805|БД||0"});
+    put(u"m_125", settlement_columns + Columns{ColumnName(u"korrch")},
+        {settlement(rural, "120551000|120551000|05|98601000|60|0|"),
+         settlement(district, "130251000|130251000|10|98601410|0|60|"),
+         settlement(urban, "130251000|130251000|05|98602000|0|70|"),
+         settlement(rural, "140110151|140110151|05|98601000|0|150|120551561"),
+         settlement(district, "140120251|140120251|10|98601410|400|0|130251730"),
+         settlement(no_level, "140120251|140120251|10|98601410|999|0|130251730")});
+    const Columns shown{col::str_num, c[5], c[8], c[9], c[10], c[12]};
+
+    const auto balance = open("t_0503320", budget);
+    balance->calculate().show(dialogs);
+    EXPECT_THAT(on_lines(balance->rows(), {100, 120, 300, 310}, shown),
+                ElementsAre("100|0|60|0|0|60", "120|0|60|0|0|60", "300|0|0|0|60|60", "310|0|0|0|60|60"));
+
+    const auto results = open("0503321_t", budget);
+    results->calculate().show(dialogs);
+    EXPECT_THAT(on_lines(results->rows(), {100, 120, 300, 310}, shown),
+                ElementsAre("100|0|150|0|0|150", "120|0|150|0|0|150", "300|0|0|0|400|400", "310|0|0|0|400|400"));
+}
+
 }  // namespace
 }  // namespace zelmina
