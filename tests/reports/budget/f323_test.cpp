@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "storage/year_folder.h"
 
@@ -54,6 +55,38 @@ TEST_F(Form323, MembersFillTheirLevelsLessTheirTransfers) {
     EXPECT_THAT(on(310), ElementsAre("310|1500|0|1000|300|200|0|0|0|0"));
     EXPECT_THAT(on(710), ElementsAre("710|-70|470|0|250|150|0|-320|-150|7"));
     EXPECT_THAT(on(2710), ElementsAre("2710|0|400|400|0|0|-400|0|0|0"));
+}
+
+// The analytics of disposals: the members' payments by level, the district's transfer to a settlement excluded
+// with the mapping's sign, each КОСГУ compared with what the saved cash flows paid on it, and pairs of codes that
+// the classifiers do not admit.
+TEST_F(Form323, DisposalsAreComparedWithTheSavedCashFlows) {
+    const Columns codes{ColumnName(u"str_voc"), col::eco_st, col::rasd, col::vid, c[5]};
+    store(u"m2_123", district, codes, {"900|211|0104|121|1000", "900|251|1403|540|400", "900|211|0104|540|5"}, 12);
+    store(u"m2_123", rural, codes, {"900|211|0104|121|200"}, 12);
+    store(u"m2_123", urban, codes, {"900|211|0104|121|300", "900|211|1403|121|7"}, 12);
+    store(u"m2_123", no_level, codes, {"900|211|0104|121|9999"}, 12);
+    put(u"m_125",
+        {col::org_id, col::month_n, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+         ColumnName(u"okato"), col::kod, c[6], c[7]},
+        {"2|12|130251830|130251830|130405251|10|98601410|99214039900000000540|400|0"});
+    store(u"k_323", budget, {str_num1, TextColumn(u"str_kod"), c[7], c[13], ColumnName(u"c56")},
+          {"2710|251|400|400|-400"}, 12);
+
+    const auto report = open("0503323_4", budget);
+    report->calculate().show(dialogs);
+    const Columns shown{col::eco_st, col::rasd, col::vid, c[7], c[8], c[14], c[15], c[16], ColumnName(u"c54"), col::id};
+    EXPECT_THAT(lines_of(report->rows().filter(equals(TextColumn(u"str_voc"), QString("900"))), shown),
+                ElementsAre("|||1512|400|1405|307|200|-400|1456", "211|0104|121|1500|0|1000|300|200|0|1456",
+                            "211|0104|540|5|0|5|0|0|0|1456", "211|1403|121|7|0|0|7|0|0|1456",
+                            "251|1403|540|0|400|400|0|0|-400|0"));
+    const auto marks = [&](const char* kosgu, const char* rasd, const char* vid) {
+        return cell_marks(*report->rows().find(
+            [&](ConstRow row) { return row[col::eco_st] == kosgu && row[col::rasd] == rasd && row[col::vid] == vid; }));
+    };
+    EXPECT_EQ(marks("211", "0104", "540"), "1");
+    EXPECT_EQ(marks("211", "1403", "121"), "2");
+    EXPECT_EQ(marks("251", "1403", "540"), "");
 }
 
 }  // namespace
