@@ -4,8 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "reports/engine/cell_marks.h"
-#include "reports/support/reports_test.h"
-#include "storage/year_folder.h"
+#include "reports/support/budgets_test.h"
 
 namespace zelmina {
 namespace {
@@ -13,21 +12,9 @@ namespace {
 using col::c;
 using testing::ElementsAre;
 
-// A body of budgets (organisation 1, code 9801) and its members: a municipal district (2), a rural (3) and an urban
-// settlement (4), a budget without a level (5) and a city district (6).
-class Form320 : public ReportsTest {
+class Form320 : public BudgetsTest {
 protected:
-    static constexpr int budget = 1, district = 2, rural = 3, urban = 4, no_level = 5, city = 6;
-    static constexpr int december = 12;
-
     Form320() {
-        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
-        context.settings.qmembase.month_bas = december;
-        context.settings.qmembud.kodb_bud = "9801";
-        context.settings.qmembud.okato_bud = "98601000";
-        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
-            {"1|9801|БД|0|3", "2|9802|БД||3", "3|9803|БД||4", "4|9804|БД||5", "5|9805|БД||0", "6|9806|БД||2"});
-        context.rebuild_forms();
         const Columns sides{col::str_num, c[3], c[6]};
         store(u"k_120", district, sides, {"201|1000|1200", "410|300|500"}, december);
         store(u"k_120", rural, sides, {"201|100|150", "250|40|60"}, december);
@@ -58,11 +45,6 @@ protected:
 
     StarterContext last_year;
 };
-
-Lines on_lines(const Table& rows, const std::vector<int>& numbers, const Columns& columns) {
-    return lines_of(rows.filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
-                    columns);
-}
 
 const Columns opening{col::str_num,      c[5], c[6], c[9], c[12], c[13], c[14], ColumnName(u"c54"), ColumnName(u"c55"),
                       ColumnName(u"c56")};
@@ -106,8 +88,7 @@ TEST_F(Form320, MembersFillTheirLevelsLessTheirSettlements) {
 
 // A financial body's budget is a member of its own balance, and it excludes nothing.
 TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
-    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
-    context.rebuild_forms();
+    become_financial_body();
     put(u"m_125", settlement_columns, {settlement(rural, "120551000|120551000|05|98601000|60|0")});
 
     EXPECT_THAT(on_lines(calculated(), {201, 250}, closing),
@@ -118,8 +99,7 @@ TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
 // own and its parts' amounts in each level, and its consolidated budget adds up what it kept. The budget's own
 // certificate is a consolidation of others', and an organisation without a level has none.
 TEST_F(Form320, OffBalanceAccountsAreSummedByLevel) {
-    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
-    context.rebuild_forms();
+    become_financial_body();
     const Columns sides{col::str_num, c[4], c[5]};
     store(u"g_120", district, sides, {"10|100|120", "100|50|50", "101|30|30", "102|10|10"}, december);
     store(u"g_120", rural, sides, {"10|5|6", "171|7|8", "999|1|1"}, december);

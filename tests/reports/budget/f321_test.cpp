@@ -2,8 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "reports/support/reports_test.h"
-#include "storage/year_folder.h"
+#include "reports/support/budgets_test.h"
 
 namespace zelmina {
 namespace {
@@ -11,21 +10,9 @@ namespace {
 using col::c;
 using testing::ElementsAre;
 
-// A body of budgets (organisation 1, code 9801) and its members: a municipal district (2), a rural (3) and an urban
-// settlement (4), a budget without a level (5) and a city district (6).
-class Form321 : public ReportsTest {
+class Form321 : public BudgetsTest {
 protected:
-    static constexpr int budget = 1, district = 2, rural = 3, urban = 4, no_level = 5, city = 6;
-    static constexpr int december = 12;
-
     Form321() {
-        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
-        context.settings.qmembase.month_bas = december;
-        context.settings.qmembud.kodb_bud = "9801";
-        context.settings.qmembud.okato_bud = "98601000";
-        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
-            {"1|9801|БД|0|3", "2|9802|БД||3", "3|9803|БД||4", "4|9804|БД||5", "5|9805|БД||0", "6|9806|БД||2"});
-        context.rebuild_forms();
         store(u"k_121", district, {col::str_num, c[4]}, {"21|1000", "231|400"}, december);
         store(u"k_121", rural, {col::str_num, c[4]}, {"21|200", "61|150"}, december);
         store(u"k_121", urban, {col::str_num, c[4]}, {"21|300", "61|250"}, december);
@@ -49,11 +36,6 @@ protected:
         return report->rows();
     }
 };
-
-Lines on_lines(const Table& rows, const std::vector<int>& numbers, const Columns& columns) {
-    return lines_of(rows.filter([&](ConstRow row) { return std::ranges::count(numbers, row[col::str_num]) > 0; }),
-                    columns);
-}
 
 const Columns shown{
     col::str_num,       c[6],   c[7], c[10], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
@@ -90,8 +72,7 @@ TEST_F(Form321, ASettlementReportedUnderTwoAccountsIsExcludedOnce) {
 
 // A financial body's budget is a member of its own report, and it excludes nothing.
 TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
-    context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
-    context.rebuild_forms();
+    become_financial_body();
     store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
 
     const Table rows = calculated();

@@ -3,8 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "reports/engine/cell_marks.h"
-#include "reports/support/reports_test.h"
-#include "storage/year_folder.h"
+#include "reports/support/budgets_test.h"
 
 namespace zelmina {
 namespace {
@@ -14,20 +13,12 @@ using testing::ElementsAre;
 
 constexpr IntColumn str_num1{u"str_num1"};
 
-// A body of budgets (1) and its members: a municipal district (2), a rural (3) and an urban settlement (4), and a
-// budget without a level (5).
-class Form323 : public ReportsTest {
+class Form323 : public BudgetsTest {
 protected:
-    static constexpr int budget = 1, district = 2, rural = 3, urban = 4, no_level = 5;
-
     Form323() {
-        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
-        context.settings.qmembase.month_bas = 12;
-        context.settings.qmembud.kodb_bud = "9801";
-        context.settings.qmembud.okato_bud = "98601000";
+        // The district is left out of consolidations by `krn`, which these forms do not ask.
         put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
             {"1|9801|БД|0|3", "2|9802|БД|0|3", "3|9803|БД||4", "4|9804|БД||5", "5|9805|БД||0"});
-        context.rebuild_forms();
         const Columns lines{str_num1, c[4]};
         store(u"m_123", district, lines, {"310|1000", "2710|400"}, 12);
         store(u"m_123", rural, lines, {"310|200", "710|150"}, 12);

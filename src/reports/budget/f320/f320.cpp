@@ -8,6 +8,7 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/consolidated_levels.h"
 #include "reports/budget/f320/corrections_320.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/fixed_lines.h"
@@ -24,30 +25,21 @@ using namespace col320;
 constexpr TextColumn bal_name{u"bal_name"};
 constexpr TextColumn mask{u"mask"};  // of the scheme: "x" hides the exclusions at the start, then at the end
 
-// At the start of the year: the consolidated budget, its exclusions, and the levels ГО, МР, ГП, СП; the same at the
-// end of the period.
-struct Side {
-    AmountColumn consolidated, excluded;
-    std::array<AmountColumn, 4> levels;
-    std::array<AmountColumn, 3> corrections;
-    AmountColumn copy;  // of the consolidated budget, where the form has the budgets of a subject
-};
-
-const Side opening{c[5], c[6], {c[9], c[12], c[13], c[14]}, {c54, c55, c56}, c[3]};
-const Side closing{c[18], c[19], {c[22], c[25], c[26], c[27]}, {c67, c68, c69}, c[16]};
+// At the start of the year: the consolidated budget, its exclusions, and the levels ГО, МР, ГП, СП, with a copy of
+// the consolidated budget where the form has the budgets of a subject; the same at the end of the period.
+const ConsolidatedColumns opening{.consolidated = c[5],
+                                  .levels = {c[9], c[12], c[13], c[14]},
+                                  .corrections = {c54, c55, c56},
+                                  .excluded = c[6],
+                                  .consolidated_copy = c[3]};
+const ConsolidatedColumns closing{.consolidated = c[18],
+                                  .levels = {c[22], c[25], c[26], c[27]},
+                                  .corrections = {c67, c68, c69},
+                                  .excluded = c[19],
+                                  .consolidated_copy = c[16]};
 
 const Columns masked{c[5],  c[6],  c[9],  c[12], c[13], c[14], c[18], c[19], c[22],
                      c[25], c[26], c[27], c54,   c55,   c56,   c67,   c68,   c69};
-
-void derive(Row line, const Side& side) {
-    Decimal corrections = 0;
-    for (const AmountColumn& column : side.corrections) corrections += line[column];
-    Decimal levels = 0;
-    for (const AmountColumn& column : side.levels) levels += line[column];
-    line[side.consolidated] = levels + corrections;
-    line[side.excluded] = -corrections;
-    line[side.copy] = line[side.consolidated];
-}
 
 // The row mask: the line's level mark on its consolidated and level columns, the scheme's `mask` on the exclusions.
 QString row_mask(ConstRow line) {
@@ -102,37 +94,19 @@ private:
 const ReportClass<k_320> registered("k_320");
 
 FormDescription k_320::describe() const {
-    std::set<int> lines;
-    for (ConstRow line : scheme()) lines.insert(line[col::str_num]);
     const auto level = [](const AmountColumn& column, QStringView caption, RowTest also = {}) {
         return amount_column(column, caption).red_if([column, also](ConstRow row) {
             return mark_of(column)(row) || (also && also(row));
         });
     };
-    LevelMap by_level;
-    for (const auto& [source, side] : {std::pair{c[3], opening}, {c[6], closing}}) {
-        by_level.push_back({source, BudgetLevel::city_district, side.levels[0]});
-        by_level.push_back({source, BudgetLevel::municipal_district, side.levels[1]});
-        by_level.push_back({source, BudgetLevel::urban_settlement, side.levels[2]});
-        by_level.push_back({source, BudgetLevel::rural_settlement, side.levels[3]});
-    }
-    const std::vector<PrintColumn> printed{
-        print_name(bal_name, u"Наименование показателя"),
-        print_code(col::chet, u"Код счета бюджетного учета"),
-        print_code(col::str_num, u"Код строки"),
-        numbered(print_amount(c[5], u"На начало года|консолидированный бюджет"), 5),
-        numbered(print_amount(c[6], u"На начало года|суммы, подлежащие исключению"), 6),
-        numbered(print_amount(c[9], u"На начало года|бюджеты городских округов"), 9),
-        numbered(print_amount(c[12], u"На начало года|бюджеты муниципальных районов"), 12),
-        numbered(print_amount(c[13], u"На начало года|бюджеты городских поселений"), 13),
-        numbered(print_amount(c[14], u"На начало года|бюджеты сельских поселений"), 14),
-        numbered(print_amount(c[18], u"На конец отчетного периода|консолидированный бюджет"), 18),
-        numbered(print_amount(c[19], u"На конец отчетного периода|суммы, подлежащие исключению"), 19),
-        numbered(print_amount(c[22], u"На конец отчетного периода|бюджеты городских округов"), 22),
-        numbered(print_amount(c[25], u"На конец отчетного периода|бюджеты муниципальных районов"), 25),
-        numbered(print_amount(c[26], u"На конец отчетного периода|бюджеты городских поселений"), 26),
-        numbered(print_amount(c[27], u"На конец отчетного периода|бюджеты сельских поселений"), 27),
-    };
+    LevelMap by_level = into_levels(c[3], opening.levels);
+    for (const LevelPlacement& placement : into_levels(c[6], closing.levels)) by_level.push_back(placement);
+    std::vector<PrintColumn> printed{print_name(bal_name, u"Наименование показателя"),
+                                     print_code(col::chet, u"Код счета бюджетного учета"),
+                                     print_code(col::str_num, u"Код строки")};
+    for (PrintColumn& column : printed_side(opening, u"На начало года|")) printed.push_back(std::move(column));
+    for (PrintColumn& column : printed_side(closing, u"На конец отчетного периода|"))
+        printed.push_back(std::move(column));
     return {
         .columns =
             {
@@ -174,15 +148,8 @@ FormDescription k_320::describe() const {
             },
         .working_fields = {text_field(mask, 2)},
         .vkl_maska = masked,
-        // A financial body's budget is a member of its own balance; a body of budgets sums the others'.
-        .members = {.consolidator = Consolidator::budget,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody,
-                             .with_level = true,
-                             .head_too = context().OrgType() == OrganisationType::financial_body},
-                    .tables = {u"k_120"_s},
-                    .rows = [lines](ConstRow row) { return lines.contains(row[col::str_num]); },
-                    .sum_by = {col::str_num},
-                    .by_level = by_level},
+        .members =
+            members_by_level(*this, Consolidator::budget, u"k_120", by_level, {col::str_num}, on_lines_of(scheme())),
         .prints = {{.templ_name = "f_320",
                     .title = "БАЛАНС ИСПОЛНЕНИЯ КОНСОЛИДИРОВАННОГО БЮДЖЕТА",
                     .sheets = {{.heading = "АКТИВ", .columns = printed}, {.heading = "ПАССИВ", .columns = printed}}}},
@@ -191,7 +158,7 @@ FormDescription k_320::describe() const {
 
 Calculation k_320::from_members() {
     Columns kept{col::org_id, col::month_n, col::str_num};
-    for (const Side& side : {opening, closing}) kept.insert(kept.end(), side.levels.begin(), side.levels.end());
+    for (const ConsolidatedColumns* side : {&opening, &closing}) kept = kept + side->levels.names();
     Table rows = own_form(members_rows().select(kept));
     if (context().OrgType() == OrganisationType::budgets)
         rows.append(own_form(corrections_320(context(), organisation(), month(), scheme())));
@@ -209,8 +176,8 @@ Table k_320::itog_click(Table rows, const Totals& totals) {
     total_by_links(lines, {.amounts = amount_columns(lines)});
     // Derived after the totals, so that a line that keeps the larger of its own and its parts' amounts stays whole.
     for (Row line : lines) {
-        derive(line, opening);
-        derive(line, closing);
+        opening.derive(line);
+        closing.derive(line);
     }
     drop_empty_control_lines(lines);
 
@@ -225,14 +192,8 @@ Table k_320::itog_click(Table rows, const Totals& totals) {
         });
     }
     for (Row line : lines) line[col::id] = 0;
-    const auto exceeds = [](const Side& side) {
-        return [&side](ConstRow line) {
-            return abs(line[side.excluded]) >
-                   abs(line[side.levels[1]]) + abs(line[side.levels[2]]) + abs(line[side.levels[3]]);
-        };
-    };
-    mark_rows(lines, opening_excluded_too_much, exceeds(opening));
-    mark_rows(lines, closing_excluded_too_much, exceeds(closing));
+    mark_rows(lines, opening_excluded_too_much, [](ConstRow line) { return opening.excludes_too_much(line); });
+    mark_rows(lines, closing_excluded_too_much, [](ConstRow line) { return closing.excludes_too_much(line); });
     const auto wrong = lines.find([](ConstRow line) { return line[col::id] != 0; });
     if (wrong && totals.entry()) focus(wrong->index());
     return lines;

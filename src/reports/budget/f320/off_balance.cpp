@@ -7,6 +7,7 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/consolidated_levels.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -18,20 +19,10 @@ using col::c;
 
 constexpr TextColumn bal_name{u"bal_name"};
 
-struct Side {
-    AmountColumn consolidated, copy;
-    std::array<AmountColumn, 4> levels;  // ГО, МР, ГП, СП
-};
-
-const Side opening{c[5], c[4], {c[8], c[11], c[12], c[13]}};
-const Side closing{c[16], c[15], {c[19], c[22], c[23], c[24]}};
-
-void derive(Row line, const Side& side) {
-    Decimal sum = 0;
-    for (const AmountColumn& level : side.levels) sum += line[level];
-    line[side.consolidated] = sum;
-    line[side.copy] = sum;
-}
+const ConsolidatedColumns opening{
+    .consolidated = c[5], .levels = {c[8], c[11], c[12], c[13]}, .consolidated_copy = c[4]};
+const ConsolidatedColumns closing{
+    .consolidated = c[16], .levels = {c[19], c[22], c[23], c[24]}, .consolidated_copy = c[15]};
 
 // A line without a sign takes the sum of its parts, whether it is a total or not; ">=" keeps the larger; any
 // other sign keeps what the line has.
@@ -54,15 +45,8 @@ private:
 const ReportClass<k_320s> registered("k_320s");
 
 FormDescription k_320s::describe() const {
-    std::set<int> lines;
-    for (ConstRow line : scheme()) lines.insert(line[col::str_num]);
-    LevelMap by_level;
-    for (const auto& [source, side] : {std::pair{c[4], opening}, {c[5], closing}}) {
-        by_level.push_back({source, BudgetLevel::city_district, side.levels[0]});
-        by_level.push_back({source, BudgetLevel::municipal_district, side.levels[1]});
-        by_level.push_back({source, BudgetLevel::urban_settlement, side.levels[2]});
-        by_level.push_back({source, BudgetLevel::rural_settlement, side.levels[3]});
-    }
+    LevelMap by_level = into_levels(c[4], opening.levels);
+    for (const LevelPlacement& placement : into_levels(c[5], closing.levels)) by_level.push_back(placement);
     ReportColumns columns{
         key_column(col::chet, u"1.Код счета", 40),
         key_column(bal_name, u"2.Наименование показателя", 350),
@@ -93,29 +77,17 @@ FormDescription k_320s::describe() const {
     std::vector<PrintColumn> printed{print_code(col::chet, u"Номер забалансового счета"),
                                      print_name(bal_name, u"Наименование показателя"),
                                      print_code(col::str_num, u"Код строки")};
-    const std::array<QStringView, 5> budgets{u"консолидированный бюджет", u"бюджеты городских округов",
-                                             u"бюджеты муниципальных районов", u"бюджеты городских поселений",
-                                             u"бюджеты сельских поселений"};
-    for (const auto& [side, heading] :
-         {std::pair{opening, u"На начало года|"}, {closing, u"На конец отчетного периода|"}}) {
-        std::vector<AmountColumn> order{side.consolidated};
-        order.insert(order.end(), side.levels.begin(), side.levels.end());
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            printed.push_back(numbered(print_amount(order[k], QStringView(heading).toString() + budgets[k].toString()),
-                                       order[k].name().mid(1).toInt()));
-        }
-    }
+    for (PrintColumn& column : printed_side(opening, u"На начало года|")) printed.push_back(std::move(column));
+    for (PrintColumn& column : printed_side(closing, u"На конец отчетного периода|"))
+        printed.push_back(std::move(column));
+    // A financial body's budget is a member of its own certificate; nobody's whom the directory leaves out.
+    MemberSum members = members_by_level(*this, Consolidator::budget_code, u"g_120", by_level, {col::str_num},
+                                         on_lines_of(scheme()), MemberRule::LeftOut::krn_zero);
+    members.report_month_only = true;
     return {
         .columns = columns,
         .dynamic999 = false,
-        // A financial body's budget is a member of its own certificate; nobody's whom the directory leaves out.
-        .members = {.consolidator = Consolidator::budget_code,
-                    .report_month_only = true,
-                    .rule = {.with_level = true, .head_too = context().OrgType() == OrganisationType::financial_body},
-                    .tables = {u"g_120"_s},
-                    .rows = [lines](ConstRow row) { return lines.contains(row[col::str_num]); },
-                    .sum_by = {col::str_num},
-                    .by_level = by_level},
+        .members = members,
         .prints = {{.templ_name = "s_320",
                     .title = "СПРАВКА о наличии имущества и обязательств на забалансовых счетах",
                     .sheets = {{.columns = printed}}}},
@@ -124,13 +96,12 @@ FormDescription k_320s::describe() const {
 
 Table k_320s::itog_click(Table rows, const Totals&) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
-    Columns levels(opening.levels.begin(), opening.levels.end());
-    levels.insert(levels.end(), closing.levels.begin(), closing.levels.end());
+    const Columns levels = opening.levels.names() + closing.levels.names();
     total_by_links(lines, {.passes = 3, .amounts = levels, .takes = by_sign});
     // Derived after the totals: a line that keeps the larger of its own and its parts' levels adds up its own.
     for (Row line : lines) {
-        derive(line, opening);
-        derive(line, closing);
+        opening.derive(line);
+        closing.derive(line);
     }
     return lines;
 }

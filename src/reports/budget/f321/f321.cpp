@@ -7,6 +7,7 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/consolidated_levels.h"
 #include "reports/budget/f321/exclusions_321.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
@@ -18,25 +19,15 @@ namespace {
 using col::c;
 using namespace col321;
 
-// The consolidated budget and its exclusions, then the levels: ГО, МР, ГП, СП.
+const ConsolidatedColumns& derived = results_columns();
 const AmountColumn consolidated = c[6], excluded = c[7];
-const AmountColumn city_districts = c[10], municipal_districts = c[13], urban_settlements = c[14],
-                   rural_settlements = c[15];
+const LevelColumns& levels = derived.levels;
 
-const Columns masked{
-    consolidated, excluded, city_districts, municipal_districts, urban_settlements, rural_settlements, c56, c57, c58};
+const Columns masked{consolidated, excluded, c[10], c[13], c[14], c[15], c56, c57, c58};
 
 // The exclusions exceed what the districts and settlements have, or fall on a line of the results themselves.
 constexpr ErrorDigit excluded_too_much{5}, excluded_from_result{7};
 const std::set<int> result_lines{300, 301, 320, 330, 350, 360, 420, 480, 540};
-
-void derive(Row line) {
-    line[consolidated] = line[city_districts] + line[municipal_districts] + line[urban_settlements] +
-                         line[rural_settlements] + line[c56] + line[c57] + line[c58];
-    line[excluded] = -(line[c56] + line[c57] + line[c58]);
-    line[c[4]] = line[consolidated];
-    line[c[5]] = line[excluded];
-}
 
 class k_321 : public creport {
 public:
@@ -54,8 +45,6 @@ private:
 const ReportClass<k_321> registered("k_321");
 
 FormDescription k_321::describe() const {
-    std::set<int> lines;
-    for (ConstRow line : scheme()) lines.insert(line[col::str_num]);
     const auto amount = [](const AmountColumn& column, QStringView caption) {
         return amount_column(column, caption).read_only();
     };
@@ -74,48 +63,28 @@ FormDescription k_321::describe() const {
                 }),
                 hidden_column(c[8]),
                 hidden_column(c[9]),
-                amount_column(city_districts, u"10. Бюджеты ГО"),
+                amount_column(levels.city_districts, u"10. Бюджеты ГО"),
                 hidden_column(c[11]),
                 hidden_column(c[12]),
-                amount_column(municipal_districts, u"13. Бюджеты МР").red_if(excluded_too_much),
-                amount_column(urban_settlements, u"14. Бюджеты ГП").red_if(excluded_too_much),
-                amount_column(rural_settlements, u"15. Бюджеты СП").red_if(excluded_too_much),
+                amount_column(levels.municipal_districts, u"13. Бюджеты МР").red_if(excluded_too_much),
+                amount_column(levels.urban_settlements, u"14. Бюджеты ГП").red_if(excluded_too_much),
+                amount_column(levels.rural_settlements, u"15. Бюджеты СП").red_if(excluded_too_much),
                 hidden_column(c[16]),
                 amount_column(c56, u"13. Корректировка МР Ф.125"),
                 amount_column(c57, u"14. Корректировка ГП Ф.125"),
                 amount_column(c58, u"15. Корректировка СП Ф.125"),
             },
         .vkl_maska = masked,
-        // Each member's results go to the column of its budget's level. The budget's own report counts for a
-        // financial body, whose report it is; a body of budgets sums the others'.
-        .members = {.consolidator = Consolidator::budget_code,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody,
-                             .with_level = true,
-                             .head_too = context().OrgType() == OrganisationType::financial_body},
-                    .tables = {u"k_121"_s},
-                    .rows = [lines](ConstRow row) { return lines.contains(row[col::str_num]); },
-                    .sum_by = {col::str_num},
-                    .by_level = {{c[4], BudgetLevel::city_district, city_districts},
-                                 {c[4], BudgetLevel::municipal_district, municipal_districts},
-                                 {c[4], BudgetLevel::urban_settlement, urban_settlements},
-                                 {c[4], BudgetLevel::rural_settlement, rural_settlements}}},
+        .members = members_by_level(*this, Consolidator::budget_code, u"k_121", into_levels(c[4], levels),
+                                    {col::str_num}, on_lines_of(scheme())),
         .prints = {{.templ_name = "f_321",
                     .title = "КОНСОЛИДИРОВАННЫЙ ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
-                    .sheets = {{.columns =
-                                    {print_name(col::k_name, u"Наименование показателя"),
-                                     print_code(col::str_num, u"Код строки"), print_code(col::str_kod, u"Код по КОСГУ"),
-                                     numbered(print_amount(c[4], u"Консолидированный бюджет"), 4),
-                                     numbered(print_amount(c[5], u"Суммы, подлежащие исключению"), 5),
-                                     numbered(print_amount(city_districts, u"Бюджеты городских округов"), 10),
-                                     numbered(print_amount(municipal_districts, u"Бюджеты муниципальных районов"), 13),
-                                     numbered(print_amount(urban_settlements, u"Бюджеты городских поселений"), 14),
-                                     numbered(print_amount(rural_settlements, u"Бюджеты сельских поселений"), 15)}}}}},
+                    .sheets = {{.columns = printed_results()}}}},
     };
 }
 
 Calculation k_321::from_members() {
-    Table rows = own_form(members_rows().select({col::org_id, col::month_n, col::str_num, city_districts,
-                                                 municipal_districts, urban_settlements, rural_settlements}));
+    Table rows = own_form(members_rows().select(Columns{col::org_id, col::month_n, col::str_num} + levels.names()));
     rows.append(own_form(exclusions_321(context(), organisation(), month(), scheme())));
     return Calculation::of(summed(rows));
 }
@@ -124,15 +93,11 @@ Table k_321::itog_click(Table rows, const Totals& totals) {
     Table lines = lay_on_scheme(rows, scheme(), org_id()).sorted_by({col::org_id, col::str_num});
     total_by_links(lines, {.amounts = amount_columns(lines)});
     // Derived after the totals, so that a line that keeps the larger of its own and its parts' amounts stays whole.
-    for (Row line : lines) derive(line);
+    for (Row line : lines) derived.derive(line);
     drop_empty_control_lines(lines);
 
     for (Row line : lines) line[col::id] = 0;
-    mark_rows(lines, excluded_too_much, [](ConstRow line) {
-        return line[excluded] != 0 && abs(line[excluded]) > abs(line[municipal_districts]) +
-                                                                abs(line[urban_settlements]) +
-                                                                abs(line[rural_settlements]);
-    });
+    mark_rows(lines, excluded_too_much, [](ConstRow line) { return derived.excludes_too_much(line); });
     mark_rows(lines, excluded_from_result,
               [](ConstRow line) { return line[excluded] != 0 && result_lines.contains(line[col::str_num]); });
     const auto wrong =

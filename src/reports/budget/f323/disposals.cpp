@@ -12,6 +12,7 @@
 #include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/consolidated_levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -31,6 +32,8 @@ constexpr AmountColumn c54{u"c54"}, c55{u"c55"}, c56{u"c56"};
 constexpr AmountColumn value{u"value"};
 
 const QString expenses = "900", refunds = "980", others = "990";
+const ConsolidatedColumns derived{
+    .consolidated = c[7], .levels = {c[11], c[14], c[15], c[16]}, .corrections = {c54, c55, c56}, .excluded = c[8]};
 const Columns codes{col::eco_st, col::rasd, col::vid};
 const Columns key{line_code, col::eco_st, col::rasd, col::vid};
 
@@ -184,6 +187,14 @@ FormDescription k_3232::describe() const {
     columns.push_back(amount(c55, u"15. Корректировка ГП Ф.125", 8));
     columns.push_back(amount(c56, u"16. Корректировка СП Ф.125", 9));
 
+    std::vector<PrintColumn> printed{print_name(col::k_name, u"Наименование показателя"),
+                                     print_code(line_code, u"Код строки"),
+                                     print_code(col::eco_st, u"Код по КОСГУ"),
+                                     print_code(col::rasd, u"Код раздела, подраздела"),
+                                     print_code(col::vid, u"Код вида расходов"),
+                                     numbered(print_amount(c[7], u"Консолидированный бюджет"), 7),
+                                     numbered(print_amount(c[8], u"Суммы, подлежащие исключению"), 8)};
+    for (PrintColumn& level : printed_levels(derived.levels, {11, 14, 15, 16})) printed.push_back(std::move(level));
     Fields control_fields;
     for (const Controlled& one : controlled) control_fields.push_back(amount_field(one.control));
     return {
@@ -192,32 +203,11 @@ FormDescription k_3232::describe() const {
         .uni_key = key,
         .candkey = key,
         .vkl_maska = codes + amounts(),
-        // A financial body's budget is a member of its own report; a body of budgets sums the others'. The level
-        // alone decides.
-        .members = {.consolidator = Consolidator::budget_code,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody,
-                             .with_level = true,
-                             .head_too = context().OrgType() == OrganisationType::financial_body},
-                    .tables = {u"m2_123"_s},
-                    .rows = [](ConstRow row) { return !row[col::calc_mark] && row[c[5]] != 0; },
-                    .sum_by = key,
-                    .by_level = {{c[5], BudgetLevel::city_district, c[11]},
-                                 {c[5], BudgetLevel::municipal_district, c[14]},
-                                 {c[5], BudgetLevel::urban_settlement, c[15]},
-                                 {c[5], BudgetLevel::rural_settlement, c[16]}}},
+        .members = members_by_level(*this, Consolidator::budget_code, u"m2_123", into_levels(c[5], derived.levels), key,
+                                    [](ConstRow row) { return !row[col::calc_mark] && row[c[5]] != 0; }),
         .prints = {{.templ_name = "f_3234",
                     .title = "Аналитическая информация по выбытиям",
-                    .sheets = {{.columns = {print_name(col::k_name, u"Наименование показателя"),
-                                            print_code(line_code, u"Код строки"),
-                                            print_code(col::eco_st, u"Код по КОСГУ"),
-                                            print_code(col::rasd, u"Код раздела, подраздела"),
-                                            print_code(col::vid, u"Код вида расходов"),
-                                            numbered(print_amount(c[7], u"Консолидированный бюджет"), 7),
-                                            numbered(print_amount(c[8], u"Суммы, подлежащие исключению"), 8),
-                                            numbered(print_amount(c[11], u"Бюджеты городских округов"), 11),
-                                            numbered(print_amount(c[14], u"Бюджеты муниципальных районов"), 14),
-                                            numbered(print_amount(c[15], u"Бюджеты городских поселений"), 15),
-                                            numbered(print_amount(c[16], u"Бюджеты сельских поселений"), 16)}}}}},
+                    .sheets = {{.columns = printed}}}},
     };
 }
 
@@ -272,10 +262,7 @@ Table k_3232::itog_click(Table rows, const Totals& totals) {
         if (row[col::eco_st].isEmpty()) continue;
         if (const auto entry = names.find({row[col::eco_st]})) row[col::k_name] = (*entry)[col::eco_name];
     }
-    for (Row row : lines) {
-        row[c[8]] = -(row[c54] + row[c55] + row[c56]);
-        row[c[7]] = row[c[11]] + row[c[14]] + row[c[15]] + row[c[16]] - row[c[8]];
-    }
+    for (Row row : lines) derived.derive(row);
     update_maska(lines, codes + amounts());
     for (Row row : lines) row[col::id] = 0;
     if (!totals.entry()) return lines;
@@ -355,9 +342,7 @@ void k_3232::check_codes(Table& lines) const {
         return is_detail(row) && !row[col::vid].isEmpty() && mentioned.contains({row[col::rasd]}) &&
                !by_section.contains(row.key({col::vid, col::rasd}));
     });
-    mark_cells(lines, excluded_too_much, [](ConstRow row) {
-        return row[c[8]] != 0 && abs(row[c[8]]) > abs(row[c[14]]) + abs(row[c[15]]) + abs(row[c[16]]);
-    });
+    mark_cells(lines, excluded_too_much, [](ConstRow row) { return derived.excludes_too_much(row); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "expr/expression.h"
+#include "reports/budget/consolidated_levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
@@ -31,6 +32,7 @@ constexpr AmountColumn c56{u"c56"}, c57{u"c57"}, c58{u"c58"};
 constexpr AmountColumn kont6{u"kont6"}, kont10{u"kont10"}, kont13{u"kont13"}, kont14{u"kont14"}, kont15{u"kont15"};
 constexpr AmountColumn value{u"value"};
 
+const ConsolidatedColumns& derived = results_columns();
 const AmountColumn consolidated = c[6], excluded = c[7];
 const AmountColumn city_districts = c[10], municipal_districts = c[13], urban_settlements = c[14],
                    rural_settlements = c[15];
@@ -50,14 +52,6 @@ constexpr int change_of_balance_line = 500;
 bool has_wrong_sign(ConstRow line, const AmountColumn& column) {
     const QString sign = line[col::znak].trimmed();
     return (sign == u"-" && line[column] > 0) || (sign == u"+" && line[column] < 0);
-}
-
-void derive(Row line) {
-    line[consolidated] = line[city_districts] + line[municipal_districts] + line[urban_settlements] +
-                         line[rural_settlements] + line[c56] + line[c57] + line[c58];
-    line[excluded] = -(line[c56] + line[c57] + line[c58]);
-    line[c[4]] = line[consolidated];
-    line[c[5]] = line[excluded];
 }
 
 // Transfers that the certificate books on a receivable or a payable count only by the side they settle.
@@ -136,8 +130,6 @@ private:
 const ReportClass<k_323> registered("k_323");
 
 FormDescription k_323::describe() const {
-    std::set<int> lines;
-    for (ConstRow line : scheme()) lines.insert(line[str_num1]);
     const auto level = [](const AmountColumn& column, QStringView caption, ErrorDigit sign, CellMark differs) {
         return amount_column(column, caption).red_if([sign, differs](ConstRow row) {
             return sign(row) || excluded_too_much(row) || differs(row);
@@ -177,38 +169,18 @@ FormDescription k_323::describe() const {
         .uni_key = {str_num1},
         .candkey = {str_num1},
         .vkl_maska = masked,
-        // A financial body's budget is a member of its own report; a body of budgets sums the others'. The level
-        // alone decides.
-        .members = {.consolidator = Consolidator::budget_code,
-                    .rule = {.left_out = MemberRule::LeftOut::nobody,
-                             .with_level = true,
-                             .head_too = context().OrgType() == OrganisationType::financial_body},
-                    .tables = {u"m_123"_s},
-                    .rows = [lines](ConstRow row) { return lines.contains(row[str_num1]); },
-                    .sum_by = {str_num1},
-                    .by_level = {{c[4], BudgetLevel::city_district, city_districts},
-                                 {c[4], BudgetLevel::municipal_district, municipal_districts},
-                                 {c[4], BudgetLevel::urban_settlement, urban_settlements},
-                                 {c[4], BudgetLevel::rural_settlement, rural_settlements}}},
+        .members = members_by_level(*this, Consolidator::budget_code, u"m_123", into_levels(c[4], derived.levels),
+                                    {str_num1}, on_lines_of(scheme(), str_num1)),
         // Lines without any amount are neither saved nor consolidated.
         .saving = {.del_save = holds_amounts(masked + Columns{kont6, kont10, kont13, kont14, kont15})},
         .prints = {{.templ_name = "f_323",
                     .title = "КОНСОЛИДИРОВАННЫЙ ОТЧЕТ О ДВИЖЕНИИ ДЕНЕЖНЫХ СРЕДСТВ",
-                    .sheets = {{.columns =
-                                    {print_name(col::k_name, u"Наименование показателя"),
-                                     print_code(col::str_num, u"Код строки"), print_code(col::str_kod, u"Код по КОСГУ"),
-                                     numbered(print_amount(c[4], u"Консолидированный бюджет"), 4),
-                                     numbered(print_amount(c[5], u"Суммы, подлежащие исключению"), 5),
-                                     numbered(print_amount(city_districts, u"Бюджеты городских округов"), 10),
-                                     numbered(print_amount(municipal_districts, u"Бюджеты муниципальных районов"), 13),
-                                     numbered(print_amount(urban_settlements, u"Бюджеты городских поселений"), 14),
-                                     numbered(print_amount(rural_settlements, u"Бюджеты сельских поселений"), 15)}}}}},
+                    .sheets = {{.columns = printed_results()}}}},
     };
 }
 
 Calculation k_323::from_members() {
-    Table rows = own_form(members_rows().select({col::org_id, col::month_n, str_num1, city_districts,
-                                                 municipal_districts, urban_settlements, rural_settlements}));
+    Table rows = own_form(members_rows().select(Columns{col::org_id, col::month_n, str_num1} + derived.levels.names()));
     if (context().OrgType() == OrganisationType::budgets)
         rows.append(own_form(exclusions_323(context(), organisation(), month(), scheme())));
     return Calculation::of(summed(rows));
@@ -226,11 +198,11 @@ Table k_323::itog_click(Table rows, const Totals& totals) {
                               {rural_settlements, kont15}};
         links.controlled = [](ConstRow line) { return line.get(fag0).value_or(false); };
     }
-    for (Row line : lines) derive(line);
+    for (Row line : lines) derived.derive(line);
     total_by_links(lines, links);
     // Derived again after the totals, so that a line that keeps the larger of its own and its parts' amounts adds
     // up what it kept.
-    for (Row line : lines) derive(line);
+    for (Row line : lines) derived.derive(line);
     drop_empty_control_lines(lines);
     if (!totals.entry()) return lines;
 
@@ -242,10 +214,7 @@ Table k_323::itog_click(Table rows, const Totals& totals) {
     mark_rows(lines, municipal_sign, [](ConstRow line) { return has_wrong_sign(line, municipal_districts); });
     mark_rows(lines, urban_sign, [](ConstRow line) { return has_wrong_sign(line, urban_settlements); });
     mark_rows(lines, rural_sign, [](ConstRow line) { return has_wrong_sign(line, rural_settlements); });
-    mark_rows(lines, excluded_too_much, [](ConstRow line) {
-        return abs(line[excluded]) >
-               abs(line[municipal_districts]) + abs(line[urban_settlements]) + abs(line[rural_settlements]);
-    });
+    mark_rows(lines, excluded_too_much, [](ConstRow line) { return derived.excludes_too_much(line); });
     clear_cell_marks(lines);
     if (keeps_control_sums()) {
         const auto differs = [](const AmountColumn& control, const AmountColumn& column) {
