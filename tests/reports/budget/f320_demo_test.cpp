@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 
@@ -37,6 +38,11 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     EXPECT_EQ(on_line(*balance, 700, c[18]), 12'769'400);
     EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]), 119'400);
     EXPECT_FALSE(balance->rows().any(equals(col::str_num, 999)));
+    // In thousands both tables of the print are converted, the liabilities as well as the assets.
+    const PreparedPrint print = prepare_print(*balance, balance->rows(), {.thousands = true, .decimals = 1});
+    ASSERT_EQ(print.tables.size(), 2u);
+    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("12769.4"));
+    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("12769.4"));
 
     const auto results = calculated(finance, u"0503321_1");
     EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),

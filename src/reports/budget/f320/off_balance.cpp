@@ -67,7 +67,7 @@ FormDescription k_320s::describe() const {
     for (int k = 4; k <= 25; ++k) {
         const auto caption = std::ranges::find(shown, c[k], &std::pair<AmountColumn, QStringView>::first);
         if (caption == shown.end()) {
-            columns.push_back(hidden_column(c[k]));
+            columns.push_back(amount_column(c[k], u"3. Конс. БС РФ").read_only().shown(false));
         } else {
             const bool derived = one_of(c[k], opening.consolidated, closing.consolidated);
             columns.push_back(derived ? amount_column(c[k], caption->second).read_only()
