@@ -11,7 +11,7 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "expr/expression.h"
-#include "reports/budget/consolidated_levels.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"

@@ -1,4 +1,4 @@
-#include "reports/budget/f320/corrections_320.h"
+#include "reports/consolidated/balance_corrections.h"
 
 #include "app/context.h"
 #include "app/organisations.h"
@@ -66,7 +66,7 @@ LevelMap into(const AmountColumn& municipal_district, const AmountColumn& urban_
 
 }  // namespace
 
-Table corrections_320(const Context& context, const Organisation& head, int month, const Table& scheme) {
+Table balance_corrections(const Context& context, const Organisation& head, int month, const Table& scheme) {
     Table corrections{integer_field(col::str_num)};
     for (const AmountColumn& column : {c54, c55, c56, c67, c68, c69}) corrections.add_column(amount_field(column));
     const std::vector<Pair> pairs = pairs_of(context.folder().read(u"templ25"), scheme);

@@ -12,7 +12,7 @@
 #include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
-#include "reports/budget/consolidated_levels.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"

@@ -21,6 +21,6 @@ inline constexpr AmountColumn c67{u"c67"}, c68{u"c68"}, c69{u"c69"};  // end of 
 
 // A row for each line of `templ320` with an account that takes a correction: `str_num` and c54 to c56, c67 to c69.
 // Nothing when no account is mapped.
-Table corrections_320(const Context& context, const Organisation& head, int month, const Table& scheme);
+Table balance_corrections(const Context& context, const Organisation& head, int month, const Table& scheme);
 
 }  // namespace zelmina

@@ -7,8 +7,8 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
-#include "reports/budget/consolidated_levels.h"
-#include "reports/budget/f321/exclusions_321.h"
+#include "reports/consolidated/levels.h"
+#include "reports/consolidated/results_exclusions.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -85,7 +85,7 @@ FormDescription k_321::describe() const {
 
 Calculation k_321::from_members() {
     Table rows = own_form(members_rows().select(Columns{col::org_id, col::month_n, col::str_num} + levels.names()));
-    rows.append(own_form(exclusions_321(context(), organisation(), month(), scheme())));
+    rows.append(own_form(results_exclusions(context(), organisation(), month(), scheme())));
     return Calculation::of(summed(rows));
 }
 

@@ -1,4 +1,4 @@
-#include "reports/budget/consolidated_levels.h"
+#include "reports/consolidated/levels.h"
 
 #include <set>
 

@@ -8,8 +8,8 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
-#include "reports/budget/consolidated_levels.h"
-#include "reports/budget/f320/corrections_320.h"
+#include "reports/consolidated/balance_corrections.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
@@ -161,7 +161,7 @@ Calculation k_320::from_members() {
     for (const ConsolidatedColumns* side : {&opening, &closing}) kept = kept + side->levels.names();
     Table rows = own_form(members_rows().select(kept));
     if (context().OrgType() == OrganisationType::budgets)
-        rows.append(own_form(corrections_320(context(), organisation(), month(), scheme())));
+        rows.append(own_form(balance_corrections(context(), organisation(), month(), scheme())));
     return Calculation::of(summed(rows));
 }
 

@@ -19,6 +19,6 @@ inline constexpr AmountColumn c56{u"c56"}, c57{u"c57"}, c58{u"c58"};  // exclude
 
 // One row for each line and level that takes an exclusion, with `str_num` and c56 to c58; lines whose КОСГУ is a
 // pattern with "X" are rows apart. Nothing when no account is mapped.
-Table exclusions_321(const Context& context, const Organisation& head, int month, const Table& scheme);
+Table results_exclusions(const Context& context, const Organisation& head, int month, const Table& scheme);
 
 }  // namespace zelmina

@@ -7,7 +7,7 @@
 #include "calc/by_level.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
-#include "reports/budget/consolidated_levels.h"
+#include "reports/consolidated/levels.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"

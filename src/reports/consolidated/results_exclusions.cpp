@@ -1,4 +1,4 @@
-#include "reports/budget/f321/exclusions_321.h"
+#include "reports/consolidated/results_exclusions.h"
 
 #include <map>
 
@@ -162,7 +162,7 @@ Table receipts_in_cash(const Table& taken, const Table& scheme, const RowTest& m
 
 }  // namespace
 
-Table exclusions_321(const Context& context, const Organisation& head, int month, const Table& scheme) {
+Table results_exclusions(const Context& context, const Organisation& head, int month, const Table& scheme) {
     Table exclusions{integer_field(col::str_num), amount_field(c56), amount_field(c57), amount_field(c58)};
     const Table templ25 = context.folder().read(u"templ25");
     if (context.OrgType() != OrganisationType::budgets ||
