@@ -60,5 +60,25 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     ASSERT_TRUE(balance->save_click().done);
 }
 
+// The settlements' cash flows add up by level as their results do, and what they paid, by КОСГУ, is what the saved
+// consolidated cash flows paid: 4 144 100 and 8 288 200.
+TEST(Demo320, TheCashFlowsAddUpAndTheirPaymentsAgreeWithThem) {
+    DemoContext finance(demo::Role::financial_body);
+    const auto flows = calculated(finance, u"0503323_1");
+    const IntColumn str_num1{u"str_num1"};
+    const Columns by_level{str_num1, c[6], c[7], c[13], c[14], c[15]};
+    EXPECT_THAT(
+        lines_of(flows->rows().filter([&](ConstRow row) { return one_of(row[str_num1], 310, 2310); }), by_level),
+        ElementsAre("310|4451700|0|0|2967800|1483900", "2310|4440000|0|0|2960000|1480000"));
+    // The change of the balances on the accounts answers for the difference: the control line is empty.
+    EXPECT_FALSE(flows->rows().any(equals(str_num1, 9990)));
+    ASSERT_TRUE(flows->save_click().done);
+
+    const auto payments = calculated(finance, u"0503323_4");
+    const Table spent = payments->rows().filter(equals(TextColumn(u"str_voc"), QString("900")));
+    EXPECT_EQ(spent.first(c[7], equals(col::calc_mark, true)), Decimal(12'432'300));
+    EXPECT_THAT(lines_of(spent.filter(std::not_fn(equals(col::id, 0))), {col::eco_st, col::id}), testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina

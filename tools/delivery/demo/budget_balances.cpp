@@ -20,12 +20,30 @@ struct ResultLine {
     int amount;
 };
 
+// A line of the cash flows, by its calculation number in 0503123, with its КОСГУ.
+struct FlowLine {
+    int line;
+    QStringView kosgu;
+    int amount;
+};
+
+// A payment of the analytics of 0503123 (line 900): КОСГУ, section and kind of expense.
+struct Payment {
+    QStringView kosgu, rasd, vid;
+    int amount;
+};
+
 struct BudgetReports {
     int org_id;
     std::vector<BalanceLine> balance;
     std::vector<ResultLine> results;
+    std::vector<FlowLine> flows = {};
+    std::vector<Payment> payments = {};
 };
 
+// The settlements' cash flows (0503123) say how their cash came and went, and how the balances of their accounts
+// changed by it; the analytics (0503123.4) what they paid for. The district's own the financial body makes from
+// its turnover file.
 // Lines of the balance: 10 fixed assets, 210 the budget's accounts, 410 payables, 573 the accumulated result. Lines
 // of the results: 21 taxes, 61 receipts from other budgets, 161 wages, 176 other works, 211 grants to institutions,
 // 231 transfers to other budgets; then the changes of fixed assets (321), of cash (431 in, 432 out) and of payables
@@ -58,7 +76,17 @@ std::vector<BudgetReports> budgets() {
                         {161, 1'480'000 * size},
                         {176, 2'043'300 * size},
                         {211, 620'800 * size},
-                        {431, 89'800 * size}}});
+                        {431, 89'800 * size}},
+                       {{310, u"111", 1'483'900 * size},
+                        {710, u"151", 2'750'000 * size},
+                        {2310, u"211", 1'480'000 * size},
+                        {2460, u"226", 2'043'300 * size},
+                        {2610, u"241", 620'800 * size},
+                        {5010, u"510", -4'233'900 * size},
+                        {5020, u"610", 4'144'100 * size}},
+                       {{u"211", u"0104", u"121", 1'480'000 * size},
+                        {u"226", u"0104", u"244", 2'043'300 * size},
+                        {u"241", u"0801", u"611", 620'800 * size}}});
     }
     return all;
 }
@@ -68,6 +96,8 @@ std::vector<BudgetReports> budgets() {
 void add_budget_balances(YearContent& content) {
     Table& balances = content[u"k_120"];
     Table& results = content[u"k_121"];
+    Table& flows = content[u"m_123"];
+    Table& payments = content[u"m2_123"];
     for (const BudgetReports& budget : budgets()) {
         for (const BalanceLine& line : budget.balance) {
             balances.append({{col::org_id, budget.org_id},
@@ -84,6 +114,25 @@ void add_budget_balances(YearContent& content) {
                             {col::str_num, line.line},
                             {col::c[4], Decimal(line.amount)},
                             {col::c[6], Decimal(line.amount)}});
+        }
+        for (const FlowLine& line : budget.flows) {
+            flows.append({{col::org_id, budget.org_id},
+                          {col::month_n, december},
+                          {IntColumn(u"str_num1"), line.line},
+                          {col::str_num, line.line / 10},
+                          {TextColumn(u"str_kod"), line.kosgu.toString()},
+                          {col::c[4], Decimal(line.amount)}});
+        }
+        // Line 900 numbers its payments after its own number.
+        for (const Payment& payment : budget.payments) {
+            payments.append({{col::org_id, budget.org_id},
+                             {col::month_n, december},
+                             {col::str_num, 2'000'001},
+                             {TextColumn(u"str_voc"), u"900"_s},
+                             {TextColumn(u"eco_st"), payment.kosgu.toString()},
+                             {TextColumn(u"rasd"), payment.rasd.toString()},
+                             {TextColumn(u"vid"), payment.vid.toString()},
+                             {col::c[5], Decimal(payment.amount)}});
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// What the budgets of the district have saved of their December balances (0503120) and financial results (0503121):
+// What the budgets of the district have saved of their December balances (0503120), financial results (0503121) and
+// cash flows with their analytics of payments (0503123):
 // the district's own, which its financial body made from its administrators' reports, and those that the
 // settlements' administrations handed over. The consolidated balance and results of the district sum them.
 
