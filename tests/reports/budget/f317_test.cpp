@@ -65,6 +65,38 @@ TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
         lines_of(report->rows().filter(equals(col::str317, 450)), {col::c[27], col::c[28], col::c[20], col::c[19]}),
         ElementsAre("179600|89800|1050000|-780600"));
 }
+
+// The body that consolidates the budgets of the territory sums the district's own 0503117 with the settlements': the
+// district's transfers to them, 350 000 and 700 000, leave the incomes (their 0503125) and the expenses (its own).
+TEST(Demo317, TheTerritorysBudgetsSumTheDistrictAndTheSettlementsLessTheirTransfers) {
+    DemoContext budgets(demo::Role::budgets);
+    const auto open = [&](QStringView form) {
+        auto report =
+            make_report(budgets.context, budgets.context.forms().at(form), {demo::territory.id, 12, Caller::window});
+        report->load();
+        report->calculate().show(budgets.dialogs);
+        report->total();
+        return report;
+    };
+    const Columns district{col::c[13], col::c[26], c59};
+    const Columns whole{col::c[6], col::c[19], col::c[20]};
+    const auto incomes = open(u"0503317_d");
+    // Approved: 9 000 000 of the district, 4 260 000 of the rural and 8 520 000 of the urban settlement. Executed:
+    // 8 940 000 + 4 233 900 + 8 467 800 = 21 641 700, less the transfers.
+    EXPECT_THAT(lines_of(incomes->rows().filter(equals(col::str_num, 1000100)), district + whole),
+                ElementsAre("9000000|8940000|0|21780000|20591700|1050000"));
+    ASSERT_TRUE(incomes->save_click().done);
+
+    const auto expenses = open(u"0503317_r");
+    // 4 360 500 of the district and 4 144 100 of each settlement's size, less the transfers that the district paid.
+    EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str_num, 2000010)), district + whole),
+                ElementsAre("4450000|4360500|-1050000|17650000|15742800|1050000"));
+    // 20 591 700 − 15 742 800; the sources show the same as the change of the balances.
+    EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str317, 450)), {col::c[19]}), ElementsAre("4848900"));
+    const auto sources = open(u"0503317_i");
+    EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str317, 500)), {col::c[6], col::c[19]}),
+                ElementsAre("-4130000|-4848900"));
+}
 }  // namespace
 }  // namespace zelmina
 

@@ -32,6 +32,28 @@ constexpr std::array expenses{Expense{u"0104", u"9100000110", u"121", 1'500'000,
                               Expense{u"0801", u"0100000590", u"611", 700'000, 620'800},
                               Expense{u"1101", u"0200000190", u"244", 400'000, 333'000}};
 
+// The target articles of those expenses, which the settlements' books do not name.
+struct Article {
+    QStringView cst, name;
+};
+constexpr std::array articles{
+    Article{u"9100000110", u"Расходы на выплаты по оплате труда работников органов местного самоуправления"},
+    Article{u"9100000190", u"Расходы на обеспечение функций органов местного самоуправления"},
+    Article{u"9200000190", u"Обеспечение деятельности учреждений по хозяйственному обслуживанию"},
+    Article{u"0100000590", u"Обеспечение деятельности учреждений культуры поселения"},
+    Article{u"0200000190", u"Мероприятия в области физической культуры и спорта"},
+    Article{u"9900000540", u"Межбюджетные трансферты бюджетам поселений на осуществление части полномочий"}};
+
+void add_articles(Table& statya) {
+    for (const Article& article : articles) {
+        if (statya.find(equals(col::cst, article.cst.toString()))) continue;
+        const Row row = statya.append({{col::cst, article.cst.toString()},
+                                       {TextColumn(u"st_name"), article.name.toString()},
+                                       {FlagColumn(u"voc_calc"), true}});
+        row[col::id] = int(statya.size());
+    }
+}
+
 // What the district handed over under its agreement on a part of its powers: the last income line.
 constexpr int district_transfer = 350'000;
 
@@ -80,9 +102,77 @@ void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
                   {col::c[7], Decimal(district_transfer * settlement.size)}});
 }
 
+// The district's own budget, as its 0503117 of December reaches the body that consolidates the territory. It gives
+// its settlements the transfers that their 0503125 declare, and its balance grows by what it did not spend.
+struct Own {
+    QStringView code;
+    int plan, fact;
+};
+constexpr std::array district_incomes{Own{u"18210102010010000110", 6'000'000, 5'940'000},
+                                      Own{u"99220215001050000150", 3'000'000, 3'000'000}};
+constexpr std::array district_sources{Own{u"99201050201050000510", -9'000'000, -8'940'000},
+                                      Own{u"99201050201050000610", 4'450'000, 4'360'500}};
+constexpr std::array district_expenses{
+    Expense{u"0104", u"9100000110", u"121", 2'500'000, 2'460'000},
+    Expense{u"0104", u"9100000190", u"244", 900'000, 850'500},
+    Expense{u"1403", u"9900000540", u"540", district_transfer * 3, district_transfer * 3}};
+
+void add_district_rows(Table& table, std::span<const Own> lines) {
+    for (const Own& line : lines) {
+        table.append({{col::org_id, budget_id},
+                      {col::month_n, december},
+                      {col::kod, line.code.toString()},
+                      {col::plan, Decimal(line.plan)},
+                      {col::fact, Decimal(line.fact)}});
+    }
+}
+
+// The district's side of those transfers: its payable to each settlement's budget, paid in cash.
+void add_transfer_payments(Table& m_125) {
+    for (const Settlement& settlement : settlements) {
+        m_125.append({{col::org_id, budget_id},
+                      {col::month_n, december},
+                      {col::str_num, 1},
+                      {TextColumn(u"f_chet"), u"130251830"_s},
+                      {col::rasdel, 2},
+                      {col::k_name, settlement.name.toString()},
+                      {TextColumn(u"inn125"), settlement.inn.toString()},
+                      {TextColumn(u"kod_ppp"), settlement.chapter.toString()},
+                      {TextColumn(u"okato"), settlement.oktmo.toString()},
+                      {TextColumn(u"vidb"), settlement.budget_kind.toString()},
+                      {col::kod, finance_chapter.toString() + u"14039900000540540"_s},
+                      {col::chet, u"130251830"_s},
+                      {TextColumn(u"korrch"), u"121002000"_s},
+                      {col::c[6], Decimal(district_transfer * settlement.size)}});
+    }
+}
+
+void add_district_reports(YearContent& content) {
+    add_transfer_payments(content[u"m_125"]);
+    add_district_rows(content[u"mdoh_117"], district_incomes);
+    add_district_rows(content[u"mist_117"], district_sources);
+    for (const Expense& expense : district_expenses) {
+        const QStringView chapter = expense.rasd == u"1403" ? finance_chapter : demo::chapter;
+        content[u"mras_117"].append({{col::org_id, budget_id},
+                                     {col::month_n, december},
+                                     {col::ved, chapter.toString()},
+                                     {col::rasd, expense.rasd.toString()},
+                                     {col::cst, expense.cst.toString()},
+                                     {col::vid, expense.vid.toString()},
+                                     {col::plan, Decimal(expense.plan)},
+                                     {col::fact, Decimal(expense.fact)}});
+    }
+}
+
 }  // namespace
 
+void add_budgets_reports(YearContent& content) {
+    add_settlements_reports(content);
+    add_district_reports(content);
+}
+
 void add_settlements_reports(YearContent& content) {
+    add_articles(content[u"statya"]);
     for (const Settlement& settlement : settlements) {
         add_rows(content[u"mdoh_117"], settlement, incomes);
         add_rows(content[u"mist_117"], settlement, sources);

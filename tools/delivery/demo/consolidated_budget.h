@@ -12,4 +12,7 @@ namespace zelmina::demo {
 // December's 0503117 of each settlement and its 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);
 
+// The same with the district's own 0503117, for the body that consolidates the budgets of the territory.
+void add_budgets_reports(YearContent& content);
+
 }  // namespace zelmina::demo

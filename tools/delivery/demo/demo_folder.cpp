@@ -32,7 +32,8 @@ const std::array<RoleOf, roles.size()> role_table{
      {Role::school, u"school", school, OrganisationType::recipient},
      {Role::library, u"library", library, OrganisationType::recipient},
      {Role::culture_house, u"culture", culture_house, OrganisationType::recipient},
-     {Role::sports_school, u"sport", sports_school, OrganisationType::recipient}}};
+     {Role::sports_school, u"sport", sports_school, OrganisationType::recipient},
+     {Role::budgets, u"budgets", financial_body, OrganisationType::budgets}}};
 
 const RoleOf& of(Role role) {
     return role_table.at(std::size_t(role));
@@ -68,12 +69,15 @@ QString with_initials(QStringView person) {
 void fill_settings(YearContent& content, const RoleOf& role) {
     const Organisation& whose = role.organisation;
     const bool financial = role.organisation_type == OrganisationType::financial_body;
+    const bool of_budgets = role.organisation_type == OrganisationType::budgets;
     set(content[u"membase"][0], {{u"month_bas", 12},
                                  {u"orgtyp_bas", int(role.organisation_type)},
                                  {u"vidbud_bas", budget_kind(role.organisation_type, district_budget)}});
     set(content[u"membud"][0], {{u"name_bud", text(whose.full_name)},
                                 {u"inn_bud", text(whose.inn)},
-                                {u"kodb_bud", financial ? text(budget_code) : text(u"")},
+                                {u"kodb_bud", text(financial    ? budget_code
+                                                   : of_budgets ? territory.inn
+                                                                : u"")},
                                 {u"lich_bud", text(whose.personal_account)},
                                 {u"okpo_bud", text(whose.okpo)},
                                 {u"okato_bud", text(oktmo)},
@@ -160,6 +164,13 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             }
             break;
         }
+        case Role::budgets:
+            entries = {{territory, budget_activity, u"0", u"Г", BudgetLevel::none},
+                       {budget, budget_activity, u"", u"Г"}};
+            for (const Settlement& settlement : settlements) {
+                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level});
+            }
+            break;
         case Role::culture_house:
         case Role::sports_school: institution(role.organisation); break;
         default: entries.push_back({role.organisation});
@@ -245,6 +256,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
     if (role.role == Role::financial_body) add_budget_balances(content);
+    if (role.role == Role::budgets) add_budgets_reports(content);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's
@@ -258,6 +270,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
 bool keeps(const RoleOf& role, const Books& books) {
     switch (role.role) {
         case Role::chief_administrator: return books.ledger.kind() == u'1' && books.organisation.chapter == chapter;
+        case Role::budgets: return false;  // it sums reports, not books
         case Role::financial_body:
             // and receives the files of the settlements' budgets
             return books.organisation.id == financial_body.id || books.organisation.inn.size() == budget_code.size();

@@ -10,10 +10,12 @@ namespace zelmina::demo {
 // Who works in one of the demo's working folders. Each keeps its own year folders and turnover files; reports
 // travel between them in packages, as they would: the recipients' to their chief administrator, and its
 // consolidated ones to the financial body.
-enum class Role { chief_administrator, financial_body, school, library, culture_house, sports_school };
+// The district's financial body works in two folders: in one it executes the district's budget, in the other it
+// consolidates the budgets of the district's territory (its own and the settlements') from their reports.
+enum class Role { chief_administrator, financial_body, school, library, culture_house, sports_school, budgets };
 
 inline constexpr std::array roles{Role::chief_administrator, Role::financial_body, Role::school, Role::library,
-                                  Role::culture_house,       Role::sports_school};
+                                  Role::culture_house,       Role::sports_school,  Role::budgets};
 
 // The one that a demo opens with when nobody says otherwise.
 inline constexpr Role first_role = Role::chief_administrator;
@@ -24,7 +26,8 @@ QString folder_of(Role role);
 // Whose settings it has.
 const Organisation& organisation_of(Role role);
 
-// The organisation type of its settings: a chief administrator, a financial body or a recipient.
+// The organisation type of its settings: a chief administrator, a financial body, a recipient, or a body that
+// consolidates budgets.
 OrganisationType organisation_type_of(Role role);
 
 // Writes into the demo's folder a working folder for each role, each with its two year folders and its turnover files.
@@ -33,7 +36,8 @@ OrganisationType organisation_type_of(Role role);
 // the role keeps, with all twelve months, and res/<last year>/ those of last December: the chief administrator keeps
 // the books of the chapter's four organisations, the financial body its own and the district's budget's, with those
 // of the settlements' budgets that their administrations send it, and every other
-// role its own. The directory holds the organisations whose reports the role makes or receives.
+// role its own; the body that consolidates the budgets keeps none. The directory holds the organisations whose
+// reports the role makes or receives.
 void write_demo(const QString& demo_folder, int year);
 
 }  // namespace zelmina::demo

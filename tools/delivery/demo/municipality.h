@@ -142,6 +142,18 @@ inline constexpr std::array settlements{
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
                u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2}};
 
+// The consolidated budget of the district's territory: the district's budget and the settlements'. Its row is the
+// consolidating one of the folder in which the financial body sums the budgets; its INN is the folder's budget code.
+inline constexpr Organisation territory{15,
+                                        u"9800",
+                                        u"Консолидированный бюджет района",
+                                        u"Консолидированный бюджет Верхнеозерского муниципального района",
+                                        u"",
+                                        u"",
+                                        u"",
+                                        u"",
+                                        finance_chapter};
+
 // A settlement's budget as a row of the financial body's directory.
 constexpr Organisation budget_of(const Settlement& settlement) {
     return {settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"", u"",
