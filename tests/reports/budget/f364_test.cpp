@@ -129,3 +129,28 @@ TEST(Demo364, TheDistrictsSectionsExecutedShortOfTheQuartersThresholdAreListed) 
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The territory's budgets, the district's with the settlements': the result of execution prints as line 450,
+// whatever internal number the layout of 0503317 gives it, and equals the sources with the opposite sign.
+TEST(Demo364, TheTerritorysResultOfExecutionIsListedBesideTheSources) {
+    DemoContext budgets(demo::Role::budgets);
+    const auto open = [&](QStringView form) {
+        auto report =
+            make_report(budgets.context, budgets.context.forms().at(form), {demo::territory.id, 12, Caller::window});
+        report->load();
+        report->calculate().show(budgets.dialogs);
+        return report;
+    };
+    for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
+    const auto report = open(u"0503364");
+    // Incomes 9,000,000 + 12,780,000 planned and 8,940,000 + 12,701,700 executed; expenses 4,450,000 + 13,200,000
+    // and 4,360,500 + 12,432,300: a surplus of 4,130,000 planned and 4,848,900 executed.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::str_num, c[3], c[5], col::id}),
+                testing::IsSupersetOf({"450|4130000|4848900|0", "500|-4130000|-4848900|0"}));
+}
+
+}  // namespace
+}  // namespace zelmina

@@ -42,8 +42,7 @@ enum Section { incomes = 1, expenses = 2, result = 3, sources = 4 };
 constexpr int income_line = 10, expense_line = 200, last_source_line = 720;
 constexpr int result_line = 450, sources_line = 500, domestic_line = 520, change_line = 700;
 // The internal numbers of the total lines of 0503317 that the form takes.
-constexpr int income_total = 1000100, expense_total = 2000010, result_total = 2160470, sources_total = 5200010,
-              domestic_total = 5200020;
+constexpr int income_total = 1000100, expense_total = 2000010, sources_total = 5200010, domestic_total = 5200020;
 
 constexpr ErrorDigit result_differs_plan{1}, result_differs_communicated{2}, result_differs_executed{3};
 
@@ -447,7 +446,10 @@ void k_364::add_total_lines(Table& rows, const Decimal& communicated_total) cons
     }();
     take(income, total_numbered(income_total), flag(section_line(incomes), voc_it), 0);
     take(expense, total_numbered(expense_total), flag(section_line(expenses), voc_it), communicated_total);
-    take(expense, total_numbered(result_total), flag(result_setting, voc_it), 0);
+    // Whichever internal number the layout of 0503317 gives its result of execution, it prints as line 450.
+    take(
+        expense, [](ConstRow row) { return row[col::calc_mark] && row[col::str317] == result_line; },
+        flag(result_setting, voc_it), 0);
     take(source, total_numbered(sources_total), flag(line_numbered(sources_line), voc_it), 0);
     take(
         source, [](ConstRow row) { return row[col::str_num] == domestic_total; },
