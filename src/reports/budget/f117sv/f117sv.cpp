@@ -1,0 +1,243 @@
+#include "reports/budget/f117sv/f117sv.h"
+
+#include "app/codes.h"
+#include "app/lookups.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "calc/derived/by_element117.h"
+#include "calc/totals/link_totals.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col117sv;
+
+constexpr int incomes = 1, expenses = 2, sources = 3;
+
+constexpr ErrorDigit plan_differs{1}, fact_differs{2}, above_plan{3}, other_element{5};
+
+const Columns own_amounts{col::plan, col::fact, col::saldo};
+const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+
+// Gratuitous receipts from other budgets' refunds (2 08) have no place in a budget's approved or executed incomes.
+RowTest refunds_above_zero(const AmountColumn& column) {
+    return [column](ConstRow row) { return slice(row[col::kod], 4, 3) == u"208" && row[column] > 0; };
+}
+
+// The dictionary's entry for a code: its own first, then the one of its kind with the sub-kind "0000".
+std::optional<ConstRow> entry_of(const Lookup& dictionary, QStringView code) {
+    const QString own = slice(code, 4, 17);
+    if (const auto entry = dictionary.find({own})) return entry;
+    const QString general = slice(code, 4, 10) + u"0000"_s + slice(code, 18, 3);
+    return general == own ? std::nullopt : dictionary.find({general});
+}
+
+template <int section>
+class ElementSection : public creport, public ByBudgetElement {
+public:
+    using creport::creport;
+
+    void choose_element(const QString& element) override {
+        element_ = element.trimmed();
+        if (!description().columns.empty()) load();
+    }
+    const QString& element() const override { return element_; }
+    Table beside_317() override;
+
+private:
+    int rasdel() const override { return section; }
+    FormDescription describe() const override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+
+    ElementOrder order(const QString& element, bool whole = false) const {
+        return {.org_id = org_id(), .month = month(), .rasdel = section, .element = element, .whole = whole};
+    }
+    Table totals_of(const Table& rows, const QString& element, bool whole = false) const;
+    Table members_of_element(const QString& table) const;
+
+    QString element_;
+};
+
+template <int section>
+FormDescription ElementSection<section>::describe() const {
+    const QString element = element_;
+    ReportColumns columns;
+    if (section == expenses) {
+        columns = {key_column(col::eco_name, u"1.Наименование показателя", 254),
+                   key_column(col::schem_str, u"2.Код строки", 30),
+                   key_column(col::ved, u"3.ГРБС", 30),
+                   key_column(col::rasd, u"Р,Пр", 30),
+                   key_column(col::cst, u"ЦСР", 72),
+                   key_column(col::vid, u"ВР", 60),
+                   key_column(col::eco_st, u"КОСГУ", 30)};
+    } else {
+        columns = {key_column(col::k_name, u"1.Наименование показателя", 254),
+                   key_column(col::schem_str, u"2.Код строки", 30),
+                   key_column(col::kod, u"3.Код дохода по БК", 150)
+                       .mask(section == incomes ? dohod_mask : ist_mask)
+                       .red_if(other_element)};
+    }
+    const bool refunds = section == incomes;
+    const auto with_refunds = [&](const AmountColumn& column, const RowTest& when) {
+        const RowTest refunded = refunds_above_zero(column);
+        return refunds ? RowTest([=](ConstRow row) { return when(row) || refunded(row); }) : when;
+    };
+    const RowTest plan_wrong = section == expenses
+                                   ? RowTest([](ConstRow row) { return plan_differs(row) || above_plan(row); })
+                                   : RowTest(plan_differs);
+    columns.push_back(
+        amount_column(col::plan, u"4.Утвержденные бюджетные назначения").red_if(with_refunds(col::plan, plan_wrong)));
+    columns.push_back(amount_column(col::fact, u"5.Исполнено").red_if(with_refunds(col::fact, fact_differs)));
+    columns.push_back(amount_column(col::saldo, u"6.Неисполненные назначения").read_only());
+    columns.push_back(
+        amount_column(kontrol, u"Ф.0503317 гр.14, 15").not_exchanged().red_if(with_refunds(kontrol, plan_differs)));
+    columns.push_back(
+        amount_column(kontrol1, u"Ф.0503317 гр.27, 28").not_exchanged().red_if(with_refunds(kontrol1, fact_differs)));
+    columns.push_back(hidden_column(elb));
+
+    FormDescription form{.columns = std::move(columns),
+                         .working_fields = {amount_field(kontrol), amount_field(kontrol1), text_field(col::maska, 20)},
+                         .uni_key = section == expenses ? Columns{elb} + code_parts : Columns{elb, col::kod},
+                         .vkl_maska = own_amounts};
+    // Without an element the report holds nothing: each element keeps its own rows.
+    const QString kept = element.isEmpty() ? u"66"_s : element;
+    form.dop_usl_vib = [kept](ConstRow row) { return row[elb].trimmed() == kept; };
+    form.saving.del_save_kont = [element](ConstRow row) {
+        return row[elb].trimmed() == element && abs(row[col::plan]) + abs(row[col::fact]) == 0;
+    };
+    form.saving.kont_save = [element](ConstRow) { return element.isEmpty(); };
+    form.saving.refusal = {"Выберите элемент бюджета", "Запись невозможна"};
+    const QString templ_name = section == incomes ? u"f_117_dsv"_s : section == sources ? u"f_117_i"_s : u"f_117_rb"_s;
+    form.prints = {
+        {.templ_name = templ_name, .title = "ОТЧЕТ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА ПО ЭЛЕМЕНТУ БЮДЖЕТА"}};
+    return form;
+}
+
+template <int section>
+Table ElementSection<section>::members_of_element(const QString& table) const {
+    const Organisations directory(folder());
+    std::vector<int> members = directory.of_budget(budget_of_element(folder(), element_));
+    // A financial body's own budget counts when it is of the element; a body that consolidates budgets has none.
+    if (context().OrgType() != OrganisationType::financial_body) std::erase(members, org_id());
+    if (members.empty()) return {};
+    return folder().read(table, {.organisations = members, .month = month(), .where = is_detail});
+}
+
+template <int section>
+Calculation ElementSection<section>::from_postings() {
+    if (element_.isEmpty()) {
+        tell({"Выберите элемент бюджета", "Расчет невозможен"});
+        return Calculation::failure();
+    }
+    if (month() != context().ReportMonth() || organisation().inn != context().KodB()) return {};
+
+    const QString member_table = std::array{u"mdoh_117"_s, u"mras_117"_s, u"mist_117"_s}.at(section - 1);
+    Table rows = members_of_element(member_table);
+    Table result = calculation_order().rows.structure();
+    if (section == expenses) {
+        for (ConstRow row : rows) {
+            Row added = result.append(row);
+            added[col::ved] = u"000"_s;
+            added[col::cst] = QString(10, u'0');
+            added[col::schem_str] = u"200"_s;
+        }
+        result = result.sum_by(Columns{col::ved, col::rasd, col::cst, col::vid, col::eco_st}, own_amounts);
+    } else {
+        const Lookup dictionary(
+            read_if_present(folder(), section == incomes ? u"dohod" : u"ist_fin").filter([](ConstRow entry) {
+                return !entry[col::calc_mark] && entry[col::kod].startsWith(u"000");
+            }),
+            [](ConstRow entry) { return Key{slice(entry[col::kod], 4, 17)}; });
+        const Table scheme = read_if_present(folder(), u"templ317").filter([](ConstRow line) {
+            return line[col::rasdel] == section && !line[col::calc_mark];
+        });
+        const Lookup lines(scheme, trimmed(col::kod));
+        for (ConstRow row : rows) {
+            // The code's own entry wins over the one of its kind, so that no amount counts twice.
+            const auto entry = entry_of(dictionary, row[col::kod]);
+            if (!entry) continue;
+            const QString reported = (*entry)[col::kod_ot].trimmed();
+            const auto line = lines.find({reported.isEmpty() ? (*entry)[col::kod].trimmed() : reported});
+            if (!line) continue;
+            Row added = result.append(row);
+            added.assign(*line, {col::kod, col::k_name, col::str_num, col::calc_mark});
+            added[col::kod_id] = (*line)[col::id];
+            added[col::schem_str] = QString::number((*line)[col::str317]);
+        }
+        result = result.sum_by({col::kod}, own_amounts);
+    }
+    result.fill(elb, element_);
+    result.fill(col::org_id, org_id());
+    result.fill(col::month_n, month());
+    return Calculation::of(result);
+}
+
+template <int section>
+Table ElementSection<section>::totals_of(const Table& rows, const QString& element, bool whole) const {
+    Table lines = section == expenses ? element_expense_totals_117(folder(), rows, order(element, whole))
+                                      : element_totals_117(folder(), rows, order(element, whole));
+    const Lookup masks(read_if_present(folder(), u"templ17"),
+                       [](ConstRow line) { return Key{QString::number(line[IntColumn(u"str_voc")])}; });
+    Table shaped = working_form(lines);
+    for (Row row : shaped) {
+        const auto line = masks.find({row[col::schem_str].trimmed()});
+        row[col::maska] = line ? QString((*line)[col::maska]) : QString();
+    }
+    update_maska(shaped, own_amounts);
+    shaped.fill(col::month_n, month());
+    shaped.fill(col::org_id, org_id());
+    shaped.fill(col::id, 0);
+    return shaped;
+}
+
+template <int section>
+Table ElementSection<section>::itog_click(Table rows, const Totals&) {
+    if (element_.isEmpty()) return rows;
+    Table lines = totals_of(rows, element_);
+    if (!voc_temp(folder(), u"templ17", FlagColumn(u"voc_otkl")).value_or(false)) {
+        for (Row line : lines)
+            if (line[col::plan].is_zero()) line[col::saldo] = 0;
+    }
+    if (section == expenses) {
+        mark_rows(lines, above_plan, [](ConstRow row) {
+            return row[col::plan] < row[col::fact] && row[col::schem_str].trimmed() != u"450";
+        });
+    } else {
+        const QString element = element_;
+        mark_rows(lines, other_element, [element](ConstRow row) {
+            if (row[col::calc_mark]) return false;
+            const QString level = slice(row[col::kod], 12, 2);
+            return level != element && (section == sources || !one_of(level, u"01"_s, u"02"_s));
+        });
+    }
+    return lines;
+}
+
+template <int section>
+Table ElementSection<section>::beside_317() {
+    Table saved = folder().read(form().param_str, {.organisations = {{org_id()}}, .month = month()});
+    if (!element_.isEmpty()) saved = saved.filter([&](ConstRow row) { return row[elb].trimmed() == element_; });
+    // The expenses' totals are made anew from their codes; the other sections compare their saved totals too.
+    saved = working_form(section == expenses ? saved.filter(is_detail) : saved);
+    saved.fill(elb, QString());
+    Table lines = totals_of(saved, element_, true);
+    mark_rows(lines, plan_differs, [](ConstRow row) { return row[kontrol] != row[col::plan]; });
+    mark_rows(lines, fact_differs, [](ConstRow row) { return row[kontrol1] != row[col::fact]; });
+    return lines;
+}
+
+const ReportClass<ElementSection<incomes>> registered_incomes("k_117dsv");
+const ReportClass<ElementSection<expenses>> registered_expenses("k_117rsv");
+const ReportClass<ElementSection<sources>> registered_sources("k_117isv");
+
+}  // namespace
+
+ByBudgetElement* element_choice_of(creport& report) {
+    return dynamic_cast<ByBudgetElement*>(&report);
+}
+
+}  // namespace zelmina

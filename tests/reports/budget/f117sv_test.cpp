@@ -1,0 +1,157 @@
+// The consolidated 0503117 by budget element: the members of one element summed on the lines of 0503317.
+
+#include "reports/budget/f117sv/f117sv.h"
+#include "calc/columns.h"
+#include "calc/derived/by_element117.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col117sv;
+using testing::UnorderedElementsAre;
+
+const Columns income{col::kod, col::plan, col::fact};
+const Columns shown{col::kod, col::str_num, col::plan, col::fact, col::saldo, col::id, elb};
+const IntColumn itog1{u"itog1"}, itog10{u"itog10"}, itog11{u"itog11"};
+
+// The budget 901 of a body that consolidates budgets. The rows of org_sv are numbered apart from their level codes:
+// the urban settlements' row 4 has the code "5", the rural settlements' row 5 the code "4". So a member whose budget
+// is row 5 (the school) belongs to the element "10", and one whose budget is row 4 (the library) to "13".
+class ByElement : public ReportsTest {
+protected:
+    ByElement() {
+        context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+        context.settings.qmembud.kodb_bud = "901";
+        put(u"org_sv", {col::id, col::inn, ColumnName(u"zna")}, {"3|3|05", "4|5|13", "5|4|10"});
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+            {"1|90101|БД|5", "2|90102|БД|4", "3|90103|БД|0", "4|901|БД|0"});
+        put(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, itog1, itog10, itog11},
+            {"1|00085000000000000000|1000100|10|T|||", "1|00010102010010000110|1000500|10||1000100||",
+             "1|00010102010012100110|1000510|10||1000100||", "1|00011105013050000120|1000700|10||1000100||",
+             "1|00020240014100000150|1000800|10||1000100||", "2|00096000000000000000|2000010|200|T|||",
+             "2|00079000000000000000|4500000|450|T|||"});
+        put(u"dohod", {col::kod, col::str_num},
+            {"00010102010010000110|1000500", "00010102010012100110|1000510", "00011105013050000120|1000700",
+             "00020240014100000150|1000800"});
+        context.rebuild_forms();
+    }
+
+    std::unique_ptr<creport> element_form(int rasdel, const QString& element) {
+        const QString table = element_table_117(rasdel);
+        FormRow form{.form_num = "0503117sv",
+                     .class_name = NodeClass::base_frame,
+                     .param_str = table,
+                     .repcust = std::array{"k_117dsv", "k_117rsv", "k_117isv"}.at(rasdel - 1),
+                     .sxema = "templ17"};
+        auto report = make_report(context, form, {.org_id = chief, .month = march});
+        element_choice_of(*report)->choose_element(element);
+        report->load();
+        return report;
+    }
+};
+
+TEST_F(ByElement, TheElementsMembersAreSummedOnTheLinesOf0503317AndAWrongLevelIsMarked) {
+    // A code with sub-kind 2100 has an entry of its own and counts only there; 3000 has none and counts under 0000.
+    store(u"mdoh_117", school, income,
+          {"92110102010012100110|100|90", "92110102010013000110|5|5", "92120240014100000150|50|50",
+           "92111105013050000120|7|7"});
+    store(u"mdoh_117", library, income, {"92210102010010000110|1000|1000"});
+    store(u"mdoh_117", chief, income, {"90110102010010000110|3000|3000"});
+
+    const auto report = element_form(1, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    // 100 + 5 + 50 + 7 approved, 90 + 5 + 50 + 7 executed; the rent of a district's budget ("05") is not the element's.
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("00085000000000000000|1000100|162|152|10|0|10", "00010102010010000110|1000500|5|5|0|0|10",
+                            "00010102010012100110|1000510|100|90|10|0|10", "00011105013050000120|1000700|7|7|0|5|10",
+                            "00020240014100000150|1000800|50|50|0|0|10"));
+
+    // The library is of the other element.
+    const auto urban = element_form(1, u"13"_s);
+    ASSERT_TRUE(urban->calculate().done);
+    EXPECT_THAT(lines_of(urban->rows().filter(equals(col::str_num, 1000500)), {col::plan, col::fact, elb}),
+                ElementsAre("1000|1000|13"));
+}
+
+TEST_F(ByElement, WithoutAnElementNothingIsCalculatedOrSavedAndEachElementKeepsItsRows) {
+    store(u"mdoh_117", school, income, {"92110102010010000110|10|9"});
+    store(u"mdoh_117", library, income, {"92210102010010000110|20|18"});
+    const auto none = element_form(1, QString());
+    none->calculate().show(dialogs);
+    EXPECT_EQ(dialogs.messages.back(), "Расчет невозможен: Выберите элемент бюджета");
+
+    for (const QString& element : {u"10"_s, u"13"_s}) {
+        const auto report = element_form(1, element);
+        report->calculate();
+        ASSERT_TRUE(report->save_click().done);
+    }
+    // A line without amounts is not saved; the second save leaves the first element's rows as they were.
+    EXPECT_THAT(lines_of(stored(u"svdoh_117", chief), {elb, col::str_num, col::plan, col::fact}),
+                UnorderedElementsAre("10|1000100|10|9", "10|1000500|10|9", "13|1000100|20|18", "13|1000500|20|18"));
+
+    // The sum of the elements beside the settlements' columns of the saved 0503317: its execution differs by 1.
+    store(u"kdoh_317", chief, {col::kod, col::str_num, col::calc_mark, col::c[14], col::c[15], col::c[27], col::c[28]},
+          {"00085000000000000000|1000100|T|20|10|18|8", "00010102010010000110|1000500||20|10|18|8"});
+    const Table beside = element_choice_of(*none)->beside_317();
+    EXPECT_THAT(lines_of(beside, {col::kod, col::plan, col::fact, kontrol, kontrol1, col::id}),
+                ElementsAre("00085000000000000000|30|27|30|26|2", "00010102010010000110|30|27|30|26|2"));
+}
+
+// The sources take the incomes and expenses that the element saved through the scheme's later passes.
+TEST_F(ByElement, TheSourcesTakeTheElementsSavedIncomesAndExpensesThroughTheirLinks) {
+    Table scheme = folder().read(u"templ317");
+    scheme.update(equals(col::str_num, 1000100), [](Row line) { line[itog10] = -5000300; });
+    scheme.update(equals(col::str_num, 2000010), [](Row line) { line[itog10] = 5000400; });
+    scheme.append({{col::rasdel, 3},
+                   {col::kod, u"00090000000000000000"_s},
+                   {col::str_num, 5000100},
+                   {col::str317, 500},
+                   {col::calc_mark, true}});
+    for (const auto& [number, code] :
+         {std::pair{5000300, u"00001050201100000510"_s}, std::pair{5000400, u"00001050201100000610"_s}}) {
+        scheme.append({{col::rasdel, 3},
+                       {col::kod, code},
+                       {col::str_num, number},
+                       {col::str317, 710},
+                       {col::calc_mark, true},
+                       {itog11, 5000100}});
+    }
+    folder().transact([&](Transaction& change) { change.replace(u"templ317", {}, scheme); });
+    store(u"svdoh_117", chief, {elb, col::str_num, col::plan, col::fact}, {"10|1000100|162|152", "13|1000100|1|1"});
+    store(u"svras_117", chief, {elb, col::str_num, col::plan, col::fact}, {"10|2000010|150|140"});
+
+    const auto report = element_form(3, u"10"_s);
+    report->total();
+    // 162 − 150 planned, 152 − 140 executed; the lines of the balances have no unexecuted column in 0503117.
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::plan, col::fact, col::saldo}),
+                ElementsAre("5000100|-12|-12|0", "5000300|-162|-152|0", "5000400|150|140|0"));
+}
+
+// One expense of КОСГУ 226 and kind 244 in section 01: the totals that its code's structure makes.
+TEST_F(ByElement, AnExpenseIsTotalledByTheStructureOfItsCode) {
+    put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244|226|100|80"});
+    const auto report = element_form(2, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    const auto line = [](const char* code) { return std::string(code) + "|100|80"; };
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::schem_str, col::rasd, col::vid, col::eco_st, col::plan, col::fact}),
+        UnorderedElementsAre(
+            // The row itself, its КОСГУ's subgroup and group, its kind without КОСГУ, the kind's subgroup
+            // (a total kind) and group, and the same in the section 0100.
+            line("200|0104|244|226"), line("200|0104|244|220"), line("200|0104|244|200"), line("200|0104|244|000"),
+            line("200|0104|240|000"), line("200|0104|200|000"), line("200|0100|244|226"), line("200|0100|244|220"),
+            line("200|0100|244|200"), line("200|0100|244|000"), line("200|0100|240|000"), line("200|0100|200|000"),
+            // The subsection and the section without their articles.
+            line("200|0104|000|000"), line("200|0100|000|000"),
+            // All expenses, and all sections by kind and КОСГУ.
+            line("200|9600|000|000"), line("200|9600|244|226"), line("200|9600|244|220"), line("200|9600|244|200"),
+            line("200|9600|244|000"), line("200|9600|000|226"), line("200|9600|000|220"), line("200|9600|000|200"),
+            // No incomes were saved for the element: the result is the expenses negated.
+            "450|7900|000|000|-100|-80"));
+}
+
+}  // namespace
+}  // namespace zelmina
