@@ -97,6 +97,9 @@ public:
     virtual KeysystemsSteps keysystems_steps() { return {}; }
     // The tables that the tax service's files are written from.
     virtual ExportTables export_fns(Table) { return {}; }
+    // The form's own layout of its export table for the other programs, in place of the one that the descriptions
+    // bound to the table give; none for a form that has no layout of its own.
+    virtual std::optional<Table> own_export_layout(const Table&) const { return std::nullopt; }
 
     // A package's table of an older layout, in the layout of the export table.
     virtual Table import_old_layout(Table rows) const { return rows; }

@@ -3,6 +3,7 @@
 #include "base/code_page.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "reports/engine/exchange_hooks.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -147,6 +148,9 @@ Table bindings(const creport& report, const QString& ff, bool settlements) {
 
 std::optional<Table> export_by_description(const creport& report, const QString& ff, const Table& rows,
                                            const Columns& ssort) {
+    if (const ExchangeHooks* hooks = exchange_hooks(report)) {
+        if (auto own = hooks->own_export_layout(rows)) return own;
+    }
     const Context& context = report.context();
     const bool settlements = report.description().traits.settlements;
     Table output;

@@ -1,6 +1,7 @@
 #include "app/row_terms.h"
 #include "calc/scheme_options.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/export_by_description.h"
 #include "reports/support/reports_test.h"
 #include "support/december.h"
 
@@ -186,6 +187,28 @@ TEST_F(Deviations, KeysystemsTakesTheReasonsAsItsClassifierNamesThem) {
     KeysystemsExport run;
     const Table exported = run_steps(hooks_of(*report).keysystems_steps(), rows, run);
     EXPECT_THAT(lines_of(exported, {c9}), ElementsAre("Экономия по торгам", "свой текст", ""));
+}
+
+// The form's own export layout: each section's total takes its code, incomes and sources keep their code after the
+// administrator, expenses and the result go in parts; a line without approved, communicated or executed amounts
+// stays behind.
+TEST_F(Deviations, ItsExportLayoutCodesTheTotalsAndPartsTheExpenses) {
+    const auto report = open("0503164");
+    const Table rows =
+        rows_of(report->rows().structure(), {col::rasdel, col::kod, col::str_num, col::c[3], col::c[5], c8},
+                {"1||10|300|50|", "1|18210102010010000110|10|300|50|01", "2||200|1000|850|",
+                 "2|90101020110100590244|200|1000|850|02", "2|90101020110100590247|200|0|0|", "3||450|-700|-800|",
+                 "4|90101050201050000610|720|1000|900|"});
+    const auto exported = export_by_description(*report, "f164", rows);
+    ASSERT_TRUE(exported);
+    EXPECT_THAT(
+        lines_of(*exported, {col::rasdel, col::str_num, ColumnName(u"adm"), col::kod, col::rasd, col::cst, col::vid,
+                             col::eco_st, col::c[3], col::c[5], c8}),
+        ElementsAre("1|10|000|85000000000000000|0000|0000000000|000|000|300|50|",
+                    "1|10|182|10102010010000110|0000|0000000000|000|000|300|50|01",
+                    "2|200|000||9600|0000000000|000|000|1000|850|", "2|200|901||0102|0110100590|244|000|1000|850|02",
+                    "3|450|000||7900|0000000000|000|000|-700|-800|",
+                    "4|720|901|01050201050000610|0000|0000000000|000|000|1000|900|"));
 }
 
 TEST_F(Deviations, OtherProgramsRowsFindTheirLinesAndSections) {

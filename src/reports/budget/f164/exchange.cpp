@@ -2,6 +2,7 @@
 
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "reports/budget/f164/f164.h"
 #include "table/amounts.h"
@@ -28,7 +29,41 @@ QString zeros_before(const QString& text, int width) {
     return text.trimmed().right(width).rightJustified(width, u'0');
 }
 
+// A total line's code by its section: incomes, expenses, the result of execution, sources.
+QString total_code(int rasdel) {
+    const std::array prefixes{u"00085"_s, u"00096"_s, u"00079"_s, u"00090"_s};
+    return prefixes.at(std::clamp(rasdel, 1, 4) - 1).leftJustified(20, u'0');
+}
+
 }  // namespace
+
+// The form's own export layout: a total line takes its section's code, and a code goes in its parts. Incomes and
+// sources keep their code after the administrator; expenses and the result split it into section, target article
+// and kind. Only the lines with an approved, communicated or executed amount go.
+std::optional<Table> f_164::own_export_layout(const Table& rows) const {
+    Table output{text_field(col::lic_ch, 20),       integer_field(col::rasdel), integer_field(col::str_num),
+                 text_field(administrator_part, 3), text_field(col::kod, 17),   text_field(col::rasd, 4),
+                 text_field(col::cst, 10),          text_field(col::vid, 3),    text_field(col::eco_st, 3)};
+    for (const AmountColumn& amount : {approved, communicated, executed, percent, deviation})
+        output.add_column(amount_field(amount));
+    output.add_column(text_field(reason_code, 10));
+    output.add_column(text_field(reason, 254));
+    for (ConstRow row : rows) {
+        if (!has_amounts(row, {approved, communicated, executed})) continue;
+        const int rasdel = row[col::rasdel];
+        const QString code = row[col::kod].trimmed().isEmpty() ? total_code(rasdel) : row[col::kod];
+        const bool by_parts = rasdel == 2 || rasdel == 3;
+        Row out = output.append(row);
+        out[col::lic_ch] = rows.has(col::lic_ch) ? row[col::lic_ch] : context().lic_ch();
+        out[administrator_part] = slice(code, 1, 3);
+        out[col::kod] = by_parts ? QString(17, u' ') : slice(code, 4, 17);
+        out[col::rasd] = by_parts ? slice(code, 4, 4) : u"0000"_s;
+        out[col::cst] = by_parts ? slice(code, 8, 10) : QString(10, u'0');
+        out[col::vid] = by_parts ? slice(code, 18, 3) : u"000"_s;
+        out[col::eco_st] = u"000"_s;
+    }
+    return output;
+}
 
 // Keysystems takes the reasons as its classifier of reasons names them, and the typed text only under code 99.
 KeysystemsSteps f_164::keysystems_steps() {

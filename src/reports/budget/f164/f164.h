@@ -57,6 +57,7 @@ public:
     bool mdblclick(ConstRow row, const ColumnName& column) const override;
     KeysystemsSteps keysystems_steps() override;
     Table after_krista(Table converted, const Table& read) const override;
+    std::optional<Table> own_export_layout(const Table& rows) const override;
 
     // Column 4 and the reasons that the calculation keeps of the saved report of the month; public for the tests.
     Table with_saved_reasons(Table rows, const Table& saved, const Scheme& scheme) const;
