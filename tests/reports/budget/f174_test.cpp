@@ -2,6 +2,7 @@
 #include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "delivery/demo/turnover_file.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
 
@@ -46,11 +47,11 @@ TEST_F(ProfitTransfers, AnEmptyFormHasItsBlankLinesAndTheTotalWithZeros) {
 }
 
 TEST_F(ProfitTransfers, TheTurnoverFileGivesTheOpeningDebtAccrualsAndReceiptsOfInstruction191Only) {
-    post({"120526000|||901|11107014050000120|||1000",  // opening debt; the code is on the debit side
-          "120526560|140110126|191|901|11107014050000120|901|11107014050000120|400",
-          "121002126|120526660||901|11107014050000120|901|11107014050000120|900",
-          "121002126|120526660|33|901|11107014050000120|901|11107014050000120|5000",
-          "120526560|140110126|191|901|11107014020000120|901|11107014020000120|70"});
+    post({"120527000|||901|11107014050000120|||1000",  // opening debt; the code is on the debit side
+          "120527560|140110127|191|901|11107014050000120|901|11107014050000120|400",
+          "121002127|120527660||901|11107014050000120|901|11107014050000120|900",
+          "121002127|120527660|33|901|11107014050000120|901|11107014050000120|5000",
+          "120527560|140110127|191|901|11107014020000120|901|11107014020000120|70"});
     const auto report = open("0503174");
     report->calculate();
     // Two codes of the section are its lines 11 and 12, in code order; the receipt under instruction 33 stays out.
@@ -111,14 +112,48 @@ using ProfitTransfersWithoutPostings = ProfitTransfers;
 // The library keeps no turnover file here: its debts come from 0503169, its receipts from 0503127.
 TEST_F(ProfitTransfersWithoutPostings, TheDebtsOf0503169AndTheReceiptsOf0503127MakeTheLines) {
     store(u"g_169", library, {TextColumn(u"dk"), col::kod, TextColumn(u"kodbk"), col::c[2]},
-          {"д|120526000|90111107014050000120|500", "к|120526000|90111107014050000120|20",
-           "д|120511000|90111107014050000120|7000", "д|120526000|90111105035050000120|9000"});
+          {"д|120527000|90111107014050000120|500", "к|120527000|90111107014050000120|20",
+           "д|120511000|90111107014050000120|7000", "д|120527000|90111105035050000120|9000"});
     store(u"kdoh_127", library, {col::kod, col::fact}, {"90111107014050000120|300", "90111105035050000120|8000"});
     const auto report = open("0503174", library);
     report->calculate();
     // 500 owed to the budget less 20 that it owes; the rent's debt and receipts are not of the form.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
                 ElementsAre("1|10|||480|0|300|180", "1|11||90111107014050000120|480|0|300|180"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The administration receives a part of the water works' profit every month, in full. Its December 0503174 from the
+// turnover file shows what its books accrued and received under the code, and no debt at the start of the year.
+TEST(Demo174, TheAdministrationsBooksGiveTheProfitOfItsEnterpriseAccruedAndReceived) {
+    DemoContext t;
+    const demo::Municipality books = demo::municipality_books(t.context.year()).this_year;
+    const Table ledger = demo::turnover_rows(books[demo::administration.id - 1], 12);
+    const auto booked = [&](QStringView debit, QStringView credit) {
+        return ledger.sum(post::gsum, [&](ConstRow row) {
+            return row[post::nd].startsWith(debit) && row[post::nk].startsWith(credit) &&
+                   row[post::rasdd1].trimmed().endsWith(u"11107015050000120");
+        });
+    };
+    const Decimal accrued = booked(u"120527560", u"140110127"), received = booked(u"121002127", u"120527660");
+    ASSERT_GT(accrued, 0);
+    ASSERT_EQ(accrued, received);
+
+    const auto report =
+        make_report(t.context, t.context.forms().at(u"0503174"), {demo::administration.id, 12, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    const Table lines = report->rows().filter([](ConstRow row) { return !is_blank(row[col::kod]); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()[col::kod], "90111107015050000120");
+    EXPECT_EQ(lines.front()[col::c[4]], Decimal(0));
+    EXPECT_EQ(lines.front()[col::c[6]], accrued);
+    EXPECT_EQ(lines.front()[col::c[7]], received);
 }
 
 }  // namespace

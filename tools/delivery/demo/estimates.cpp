@@ -32,6 +32,7 @@ const Counterparty shop{u"ООО «Канцторг»"_s, u"9801000168"_s};
 const Counterparty equipment{u"ООО «Оргтехника»"_s, u"9801000175"_s};
 const Counterparty farm{u"ООО «Заречная ферма»"_s, u"9801000182"_s};
 const Counterparty fuel{u"ООО «Топливная компания»"_s, u"9801000190"_s};
+const Counterparty water_works{u"МУП «Верхнеозерский водоканал»"_s, u"9801000255"_s};
 const Counterparty ministry{u"Министерство образования области"_s, u"9801000200"_s, u"812"_s, u"98000000"_s};
 const Counterparty village{u"Администрация Заречного сельского поселения"_s, u"9801000217"_s, u"921"_s, u"98601410"_s};
 
@@ -141,6 +142,7 @@ Activity administration_activity() {
         {u"Аренда земли"_s, {income_code(u"11105013050000120", u"123"), farm}, u"120523"_s, 310'000, 85},
         {u"Аренда помещений"_s, {income_code(u"11105035050000120", u"121"), shop}, u"120521"_s, 96'000, 90},
         {u"Административные штрафы"_s, {income_code(u"11602020020000140", u"145"), citizens}, u"120545"_s, 12'000, 70},
+        {u"Часть прибыли МУП"_s, {income_code(u"11107015050000120", u"127"), water_works}, u"120527"_s, 45'000},
         {u"Субвенция на образование"_s, {income_code(u"20230024050000150", u"151"), ministry}, u"120551"_s, 2'600'000},
         {u"Субсидия на школьное питание"_s,
          {income_code(u"20225304050000150", u"151"), ministry, meals_subsidy},
