@@ -70,14 +70,7 @@ TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
 // district's transfers to them, 350 000 and 700 000, leave the incomes (their 0503125) and the expenses (its own).
 TEST(Demo317, TheTerritorysBudgetsSumTheDistrictAndTheSettlementsLessTheirTransfers) {
     DemoContext budgets(demo::Role::budgets);
-    const auto open = [&](QStringView form) {
-        auto report =
-            make_report(budgets.context, budgets.context.forms().at(form), {demo::territory.id, 12, Caller::window});
-        report->load();
-        report->calculate().show(budgets.dialogs);
-        report->total();
-        return report;
-    };
+    const auto open = [&](QStringView form) { return calculated_in_demo(budgets, form, demo::territory.id); };
     const Columns district{col::c[13], col::c[26], c59};
     const Columns whole{col::c[6], col::c[19], col::c[20]};
     const auto incomes = open(u"0503317_d");

@@ -137,13 +137,7 @@ namespace {
 // whatever internal number the layout of 0503317 gives it, and equals the sources with the opposite sign.
 TEST(Demo364, TheTerritorysResultOfExecutionIsListedBesideTheSources) {
     DemoContext budgets(demo::Role::budgets);
-    const auto open = [&](QStringView form) {
-        auto report =
-            make_report(budgets.context, budgets.context.forms().at(form), {demo::territory.id, 12, Caller::window});
-        report->load();
-        report->calculate().show(budgets.dialogs);
-        return report;
-    };
+    const auto open = [&](QStringView form) { return calculated_in_demo(budgets, form, demo::territory.id); };
     for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
     const auto report = open(u"0503364");
     // Incomes 9,000,000 + 12,780,000 planned and 8,940,000 + 12,701,700 executed; expenses 4,450,000 + 13,200,000

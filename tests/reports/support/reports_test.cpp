@@ -76,4 +76,11 @@ ExchangeHooks& ReportsTest::hooks_of(creport& report) {
     return *hooks;
 }
 
+std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_num, int org_id) {
+    auto report = make_report(demo.context, demo.context.forms().at(form_num), {org_id, 12, Caller::window});
+    report->load();
+    report->calculate().show(demo.dialogs);
+    return report;
+}
+
 }  // namespace zelmina

@@ -44,4 +44,8 @@ protected:
     Consolidation consolidated(const QString& form_num, const ConsolidationRequest& request = {});
 };
 
+// A report of December in one of the demo's working folders, loaded and calculated as the window does; what it has to
+// say is shown to the context's dialogs.
+std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_num, int org_id);
+
 }  // namespace zelmina
