@@ -124,20 +124,4 @@ QString SupportKinds::plat_mark(Funding funding) const {
     return found ? found->plat_mark : QString();
 }
 
-std::vector<int> Organisations::of_budget(int sv_id) const {
-    std::vector<int> ids;
-    for (const Organisation& member : all_)
-        if (sv_id != 0 && member.sv_id == sv_id) ids.push_back(member.id);
-    return ids;
-}
-
-int budget_of_element(const YearFolder& folder, QStringView element) {
-    const QString wanted = element.trimmed().toString();
-    if (wanted.isEmpty()) return 0;
-    for (ConstRow level : read_if_present(folder, u"org_sv")) {
-        if (level[TextColumn(u"zna")].trimmed().split(u'*').contains(wanted)) return level[col::id];
-    }
-    return 0;
-}
-
 }  // namespace zelmina

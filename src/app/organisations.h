@@ -45,18 +45,12 @@ public:
     // Throws when there is none.
     Organisation at(int id) const;
     std::vector<Organisation> with_inn(QStringView inn) const;
-    // The organisations whose budget is the row `sv_id` of `org_sv`.
-    std::vector<int> of_budget(int sv_id) const;
 
 private:
     Organisations(const YearFolder& folder, const Table& rows);
 
     std::vector<Organisation> all_;
 };
-
-// The row of `org_sv` of a budget element ("10" the rural settlements, "13" the urban ones ...), as its `zna` names
-// it; 0 when none does. Its members are `Organisations::of_budget` that row: an organisation's `sv_id` is the row's id.
-int budget_of_element(const YearFolder& folder, QStringView element);
 
 // A row of `org_vbd`: a kind of financial support.
 struct SupportKind {

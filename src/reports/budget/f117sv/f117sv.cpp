@@ -3,6 +3,7 @@
 #include "app/codes.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/derived/by_element117.h"
 #include "calc/totals/link_totals.h"
@@ -117,12 +118,17 @@ FormDescription ElementSection<section>::describe() const {
     return form;
 }
 
+// The members of the element: those whose budget's level, by the row of org_sv that their sv_id names, the element is.
 template <int section>
 Table ElementSection<section>::members_of_element(const QString& table) const {
-    const Organisations directory(folder());
-    std::vector<int> members = directory.of_budget(budget_of_element(folder(), element_));
-    // A financial body's own budget counts when it is of the element; a body that consolidates budgets has none.
-    if (context().OrgType() != OrganisationType::financial_body) std::erase(members, org_id());
+    const BudgetLevel level = level_of_element(element_.toInt());
+    const MemberLevels levels(folder());
+    std::vector<int> members;
+    for (const Organisation& member : Organisations(folder()).all()) {
+        // A financial body's own budget counts when it is of the element; a body that consolidates budgets has none.
+        if (member.id == org_id() && context().OrgType() != OrganisationType::financial_body) continue;
+        if (level != BudgetLevel::none && levels.of(member.id) == level) members.push_back(member.id);
+    }
     if (members.empty()) return {};
     return folder().read(table, {.organisations = members, .month = month(), .where = is_detail});
 }
