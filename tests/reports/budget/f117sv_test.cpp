@@ -155,3 +155,41 @@ TEST_F(ByElement, AnExpenseIsTotalledByTheStructureOfItsCode) {
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// For Keysystems the expenses keep of all sections only their total, and a whole section shows its КОСГУ without
+// the kinds, which it sums.
+TEST_F(ByElement, KeysystemsTakesAllSectionsWholeAndTheSectionsWithoutTheirKinds) {
+    const auto report = element_form(2, u"10"_s);
+    const Table rows =
+        rows_of(report->rows().structure(), {elb, col::rasd, col::cst, col::vid, col::eco_st, col::plan},
+                {"10|9600|0000000000|000|000|100", "10|9600|0000000000|244|226|100", "10|0100|0000000000|244|000|100",
+                 "10|0100|0000000000|244|226|100", "10|0100|0000000000|242|226|50", "10|0100|0000000000|000|000|150",
+                 "10|0104|0000000000|244|226|100"});
+    KeysystemsExport run;
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), rows, run);
+    EXPECT_THAT(lines_of(exported, {col::rasd, col::vid, col::eco_st, col::plan}),
+                ElementsAre("0100|000|000|150", "0100|000|226|150", "0104|244|226|100", "9600|000|000|100"));
+}
+
+// Incomes leave out the codes that the scheme marks for exclusion; sources their lines.
+TEST_F(ByElement, KeysystemsLeavesOutWhatTheSchemeExcludes) {
+    put(u"templ17", {col::rasdel, col::kod, col::str_num, FlagColumn(u"iskl_key")},
+        {"1|00010102010010000110|10|T", "3|00001050201100000510|5000300|T"});
+    KeysystemsExport run;
+    const auto incomes = element_form(1, u"10"_s);
+    const Table income_rows = rows_of(incomes->rows().structure(), {col::kod, col::str_num, col::plan},
+                                      {"00010102010010000110|1000500|5", "00020240014100000150|1000800|50"});
+    EXPECT_THAT(lines_of(run_steps(hooks_of(*incomes).keysystems_steps(), income_rows, run), {col::kod}),
+                ElementsAre("00020240014100000150"));
+    const auto sources = element_form(3, u"10"_s);
+    const Table source_rows = rows_of(sources->rows().structure(), {col::kod, col::str_num, col::plan},
+                                      {"00001050201100000510|5000300|-12", "00001050201100000610|5000400|12"});
+    EXPECT_THAT(lines_of(run_steps(hooks_of(*sources).keysystems_steps(), source_rows, run), {col::str_num}),
+                ElementsAre("5000400"));
+}
+
+}  // namespace
+}  // namespace zelmina

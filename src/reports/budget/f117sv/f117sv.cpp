@@ -7,6 +7,7 @@
 #include "calc/columns.h"
 #include "calc/derived/by_element117.h"
 #include "calc/totals/link_totals.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -37,9 +38,11 @@ std::optional<ConstRow> entry_of(const Lookup& dictionary, QStringView code) {
 }
 
 template <int section>
-class ElementSection : public creport, public ByBudgetElement {
+class ElementSection : public creport, public ByBudgetElement, public ExchangeHooks {
 public:
     using creport::creport;
+
+    KeysystemsSteps keysystems_steps() override;
 
     void choose_element(const QString& element) override {
         element_ = element.trimmed();
@@ -234,6 +237,48 @@ Table ElementSection<section>::beside_317() {
     mark_rows(lines, plan_differs, [](ConstRow row) { return row[kontrol] != row[col::plan]; });
     mark_rows(lines, fact_differs, [](ConstRow row) { return row[kontrol1] != row[col::fact]; });
     return lines;
+}
+
+// Keysystems: incomes and sources leave out the lines that the scheme excludes (`iskl_key`), by code and by line;
+// expenses keep of all sections only the lines by КОСГУ and send whole sections without their kinds.
+template <int section>
+KeysystemsSteps ElementSection<section>::keysystems_steps() {
+    if (section != expenses) {
+        return {{"excluded lines", {}, [this](Table rows, KeysystemsExport&) {
+                     std::set<QString> codes;
+                     std::set<int> lines;
+                     for (ConstRow line : read_if_present(folder(), u"templ17")) {
+                         if (line[col::rasdel] != section || !line.get(FlagColumn(u"iskl_key")).value_or(false))
+                             continue;
+                         codes.insert(line.get(col::kod).value_or(QString()).trimmed());
+                         lines.insert(line[col::str_num]);
+                     }
+                     rows.erase_if([&](ConstRow row) {
+                         return section == incomes ? codes.contains(row[col::kod].trimmed())
+                                                   : lines.contains(row[col::str_num]);
+                     });
+                     return rows;
+                 }}};
+    }
+    const auto is_whole_section = [](ConstRow row) { return slice(row[col::rasd], 3, 2) == u"00"; };
+    return {{"all sections by КОСГУ",
+             {},
+             [](Table rows, KeysystemsExport&) {
+                 rows.erase_if([](ConstRow row) {
+                     const QString rest =
+                         row[col::cst].trimmed() + row[col::vid].trimmed() + row[col::eco_st].trimmed();
+                     return row[col::rasd].trimmed() == u"9600" && rest != QString(16, u'0');
+                 });
+                 return rows;
+             }},
+            {"whole sections without kinds", {}, [is_whole_section](Table rows, KeysystemsExport&) {
+                 rows.erase_if([&](ConstRow row) {
+                     return is_whole_section(row) && row[col::eco_st].trimmed() == u"000" &&
+                            row[col::vid].trimmed() != u"000";
+                 });
+                 rows.update(is_whole_section, [](Row row) { row[col::vid] = u"000"_s; });
+                 return rows.sum_by(Columns{elb} + code_parts, own_amounts);
+             }}};
 }
 
 const ReportClass<ElementSection<incomes>> registered_incomes("k_117dsv");
