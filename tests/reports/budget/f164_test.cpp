@@ -192,6 +192,15 @@ TEST_F(Deviations, KeysystemsTakesTheReasonsAsItsClassifierNamesThem) {
 // The form's own export layout: each section's total takes its code, incomes and sources keep their code after the
 // administrator, expenses and the result go in parts; a line without approved, communicated or executed amounts
 // stays behind.
+// The button that adds codes, on a reason column, says how a reason is chosen instead.
+TEST_F(Deviations, AReasonIsChosenByADoubleClickNotByTheButtonThatAddsCodes) {
+    store(u"g_164", school, saved, {"2|00001020110100590244|200|1000|900|850||"});
+    const auto report = open("0503164");
+    report->add_codes(0, c8).show(dialogs);
+    EXPECT_EQ(dialogs.messages.back(), "Возврат: Для выбора коды причины дважды щелкните мышкой");
+    EXPECT_THAT(dialogs.pick_requests, IsEmpty());
+}
+
 TEST_F(Deviations, ItsExportLayoutCodesTheTotalsAndPartsTheExpenses) {
     const auto report = open("0503164");
     const Table rows =

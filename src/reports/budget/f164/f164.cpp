@@ -202,6 +202,14 @@ CodePicker f_164::reasons() const {
     return {.offer = offer, .added = CodePicker::Added::none};
 }
 
+// A reason is chosen for its row by a double click; the button that adds codes has none to add.
+void f_164::open_voc(const std::optional<CodeCell>& cell) {
+    if (!cell && one_of(current_column(), ColumnName(reason_code), ColumnName(reason))) {
+        return tell({"Для выбора коды причины дважды щелкните мышкой", "Возврат"});
+    }
+    creport::open_voc(cell);
+}
+
 QString f_164::administrator_of(const QString& code) const {
     return option(scheme_col::voc_adm) ? code.left(3) : QStringLiteral("000");
 }

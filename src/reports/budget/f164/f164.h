@@ -68,6 +68,7 @@ private:
     Calculation from_postings() override;
     Calculation from_members() override { return from_postings(); }
     void new_templ() override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
     Scheme read_scheme() const { return Scheme(scheme(), month()); }
