@@ -59,16 +59,22 @@ TEST(StarterClassifiers, CorrespondenceTablesNameOnlyDetailCodes) {
         QStringView table;
         TextColumn column;
         QStringView classifier;
+        RowTest rows = {};
     } references[] = {{u"pril5", col::vid, u"vid_ras"},
                       {u"pril5", col::eco_st, u"eco_cl"},
                       {u"pril6", col::vid, u"vid_ras"},
                       {u"pril6", col::rasd, u"rasdel"},
-                      {u"pril69", col::chet, u"pbchet"}};
-    for (const auto& [table, column, classifier] : references) {
+                      {u"pril69", col::chet, u"pbchet", equals(TextColumn(u"vfo"), "1")}};
+    for (const auto& [table, column, classifier, rows] : references) {
         const std::vector<QString> known = starter_table(classifier).filter(is_detail).values(column);
-        for (const QString& code : starter_table(table).distinct({column}).values(column)) {
+        for (const QString& code : starter_table(table).filter(rows).distinct({column}).values(column)) {
             EXPECT_TRUE(code.isEmpty() || std::ranges::count(known, code)) << code.toStdString();
         }
+    }
+    // The institutions' kinds of support name the accounts of their own chart, under their own digit.
+    const std::vector<QString> institutions = starter_table(u"pbchet1").filter(is_detail).values(col::chet);
+    for (ConstRow row : starter_table(u"pril69").filter([](ConstRow row) { return row[TextColumn(u"vfo")] != u"1"; })) {
+        EXPECT_TRUE(std::ranges::count(institutions, u'0' + row[col::chet].mid(1))) << row[col::chet].toStdString();
     }
 }
 

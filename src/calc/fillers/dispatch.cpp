@@ -79,6 +79,8 @@ constexpr Entry entries[] = {
     {.table = u"g_768", .code = u"0503768", .filler = zap768, .in_all_forms = InAllForms::never},
     {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
      .postings = PostingChoice::with_repeats},
+    {.table = u"g_769", .filler = zap769, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
+     .postings = PostingChoice::all_kinds},
     {.table = u"g1_175", .code = u"0503175", .filler = zap1751, .in_all_forms = InAllForms::never},
     {.table = u"g2_175", .code = u"0503175", .filler = zap1752, .in_all_forms = InAllForms::never},
     {.table = u"g3_175", .code = u"0503175", .filler = zap1753, .in_all_forms = InAllForms::never},

@@ -9,7 +9,9 @@
 #include "app/codes.h"
 #include "calc/account_codes.h"
 #include "calc/debt_terms.h"
+#include "calc/fillers/debt_sides.h"
 #include "calc/fillers/fillers.h"
+#include "calc/fillers/source_codes.h"
 #include "calc/postings/balances.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
@@ -92,41 +94,6 @@ void complete_kosgu(Postings& postings) {
     postings.update({nd, nk, st, st1, rasdd, rasdd1}, [&](Row posting) {
         for (const PostingSide& side : both_sides) complete(posting, side);
     });
-}
-
-// All sources of one account take one code: that of its opening balance, where it has one.
-void one_source_code(Table& postings, const QSet<QString>& shown) {
-    std::vector<std::size_t> credits, debits;
-    for (ConstRow posting : postings) {
-        if (!posting[ist1].isEmpty() && shown.contains(synthetic(posting[nk]))) credits.push_back(posting.index());
-    }
-    for (ConstRow posting : postings) {
-        if (!posting[ist].isEmpty() && shown.contains(synthetic(posting[nd]))) debits.push_back(posting.index());
-    }
-    std::vector<std::size_t> listed = credits;
-    listed.insert(listed.end(), debits.begin(), debits.end());
-    if (listed.empty()) return;
-
-    const auto first_where = [&](auto test) -> std::optional<std::size_t> {
-        const auto found = std::ranges::find_if(listed, [&](std::size_t index) { return test(postings[index]); });
-        return found == listed.end() ? std::nullopt : std::optional(*found);
-    };
-    QString account, code;
-    if (const auto opening = first_where([](ConstRow posting) { return posting[nk].isEmpty(); })) {
-        account = postings[*opening][nd];
-        code = postings[*opening][ist];
-    } else if (const auto credit_opening = first_where([](ConstRow posting) { return posting[nd].isEmpty(); })) {
-        account = postings[*credit_opening][nk];
-        code = postings[*credit_opening][ist1];
-    } else {
-        account = postings[listed.front()][nd];
-        code = postings[listed.front()][ist];
-    }
-    const QString reference = synthetic(account);
-    for (Row posting : postings) {
-        if (synthetic(posting[nd]) == reference && !posting[ist].isEmpty()) posting[ist] = code;
-        if (synthetic(posting[nk]) == reference && !posting[ist1].isEmpty()) posting[ist1] = code;
-    }
 }
 
 QString analytics_key(ConstRow posting, const PostingSide& side) {
@@ -370,57 +337,6 @@ QString twin_key(ConstRow row) {
     return row[col::kod].trimmed() + u'|' + row[kodbk] + u'|' + row[party];
 }
 
-// How a decrease of `total` is spread over its monetary and other parts `a` and `b`, as the pairing does it on a
-// natural row: `over` is the other side's balance.
-void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                    const Decimal& b, const Decimal& total, const Decimal& over) {
-    if (a.is_zero() && !b.is_zero()) {
-        row[b_column] = total;
-    } else if (b.is_zero() && !a.is_zero()) {
-        row[a_column] = total;
-    } else if (!a.is_zero() && !b.is_zero()) {
-        if (a > b && a > over) {
-            row[a_column] = a - over;
-        } else if (b > a && b > over) {
-            row[b_column] = b - over;
-        } else if (b < over && a < over) {
-            row[a > b ? a_column : b_column] = total;
-            row[a > b ? b_column : a_column] = 0;
-        } else if (a > b) {
-            row[b_column] = b - total;
-        } else {
-            row[a_column] = a - total;
-        }
-    }
-}
-
-// The same on an opposite row, which keeps only `total`.
-void spread_opposite(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                     const Decimal& b, const Decimal& total) {
-    if (a.is_zero() && !b.is_zero()) {
-        row[b_column] = total;
-    } else if (b.is_zero() && !a.is_zero()) {
-        row[a_column] = total;
-    } else if (!a.is_zero() && !b.is_zero()) {
-        if (a > b && a > total) {
-            row[a_column] = total;
-            row[b_column] = 0;
-        } else if (b > a && b > total) {
-            row[b_column] = total;
-            row[a_column] = 0;
-        } else if (b < total && a < total) {
-            if (a > b) {
-                row[b_column] = total - b;
-            } else {
-                row[a_column] = total - a;
-            }
-        } else {
-            row[a > b ? a_column : b_column] = total;
-            row[a > b ? b_column : a_column] = 0;
-        }
-    }
-}
-
 // A debt that stands on both sides is told by each side what the other holds.
 void pair_with_other_side(Table& rows, const DebtSide& side) {
     const Table before = rows;
@@ -481,115 +397,6 @@ bool is_reversed(ConstRow row) {
     return (one_of(group, u"205", u"208", u"209") || one_of(account, u"21011", u"21012")) && !is_219(row);
 }
 
-// How an amount of a debt's movement is put into its monetary part `a` and its other part `b`, which held `was_a`
-// and `was_b`: into the only one that had an amount; with both, the first that exceeds it takes it whole, else one
-// takes what the other leaves of it.
-void spread_capped(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                   const Decimal& amount) {
-    if (was_a.is_zero() || was_b.is_zero()) {
-        if (!was_a.is_zero()) row[a] = amount;
-        if (!was_b.is_zero()) row[b] = amount;
-    } else if (was_a > amount) {
-        row[a] = amount;
-        row[b] = 0;
-    } else if (was_b > amount) {
-        row[b] = amount;
-        row[a] = 0;
-    } else if (was_a > was_b) {
-        row[b] = amount - was_a;
-    } else {
-        row[a] = amount - was_b;
-    }
-}
-
-// The same, where with both the larger part is tried first.
-void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                      const Decimal& amount) {
-    if (was_a.is_zero() || was_b.is_zero()) return spread_capped(row, a, b, was_a, was_b, amount);
-    const bool a_first = was_a > was_b;
-    const AmountColumn& larger = a_first ? a : b;
-    const AmountColumn& smaller = a_first ? b : a;
-    const Decimal& was_larger = a_first ? was_a : was_b;
-    if (was_larger > amount) {
-        row[larger] = amount;
-        row[smaller] = 0;
-    } else {
-        row[smaller] = amount - was_larger;
-    }
-}
-
-// Debts whose account lies on the other side by nature: their increase beyond the balance, or their decrease beyond
-// the opening, goes to the other side.
-void hand_over_reversed(Table& rows) {
-    QSet<QString> keys[2];
-    for (ConstRow row : rows) keys[row[dk] == debtors ? 0 : 1].insert(twin_key(row));
-    Table added = rows.structure();
-    for (Row row : rows) {
-        if (!is_reversed(row)) continue;
-        const Values w = Values::of(row);
-        const bool has_twin = keys[row[dk] == debtors ? 1 : 0].contains(twin_key(row));
-        const auto copy = [&]() {
-            const Row other = added.append(row);
-            other[dk] = (row[dk] == debtors ? creditors : debtors).toString();
-            return other;
-        };
-        if (w.x55 > w.x9 && !w.x9.is_zero() && w.x2.is_zero()) {
-            row[c55] = w.x9;
-            zero(row, {c77, c7, c8});
-            spread_capped(row, c5, c6, w.x5, w.x6, w.x9);
-            if (has_twin) continue;
-            const Row other = copy();
-            other[c55] = w.x77;
-            other[c5] = w.x7;
-            other[c6] = w.x8;
-            other[c77] = w.x55 - w.x9;
-            other[c7] = w.x5 - row[c5];
-            other[c8] = w.x6 - row[c6];
-            other[c9] = 0;
-        } else if (w.x77 > w.x2 && !w.x2.is_zero() && w.x9.is_zero()) {
-            row[c77] = w.x2;
-            zero(row, {c55, c5, c6});
-            spread_capped(row, c7, c8, w.x7, w.x8, w.x2);
-            if (has_twin) continue;
-            const Row other = copy();
-            other[c55] = w.x77 - w.x2;
-            other[c5] = w.x7 - row[c7];
-            other[c6] = w.x8 - row[c8];
-            other[c77] = w.x55;
-            other[c7] = w.x5;
-            other[c8] = w.x6;
-            other[c2] = 0;
-        } else if (w.x9 > w.x2 && !w.x9.is_zero() && !w.x2.is_zero()) {
-            row[c55] = w.x9 - w.x2;
-            zero(row, {c77, c7, c8});
-            spread_by_larger(row, c5, c6, w.x5, w.x6, w.x9 - w.x2);
-            const Row other = copy();
-            other[c55] = w.x77;
-            other[c5] = w.x7;
-            other[c6] = w.x8;
-            other[c77] = w.x77;
-            other[c7] = w.x5 - row[c5];
-            other[c8] = w.x6 - row[c6];
-            zero(other, {c2, c9});
-            other[transfer] = true;
-        } else if (w.x2 > w.x9 && !w.x9.is_zero() && !w.x2.is_zero()) {
-            row[c77] = w.x2 - w.x9;
-            zero(row, {c55, c5, c6});
-            spread_by_larger(row, c7, c8, w.x7, w.x8, w.x2 - w.x9);
-            const Row other = copy();
-            other[c55] = w.x55;
-            other[c5] = w.x7 - row[c7];
-            other[c6] = w.x8 - row[c8];
-            other[c77] = w.x55;
-            other[c7] = w.x5;
-            other[c8] = w.x6;
-            zero(other, {c2, c9});
-            other[transfer] = true;
-        }
-    }
-    rows.append(added);
-}
-
 // A turnover without balances that came out negative belongs to the other side, with its sign changed.
 void flip_negative_turnovers(Table& rows, const DebtSide& side) {
     const auto flips = [&](ConstRow row, QStringView of_side) {
@@ -617,7 +424,8 @@ Table side_rows(const FillerRun& run, const Table& movements, const DebtSide& si
     rows = rows.filter(has_movement);  // one row for each side, account, code and counterparty already
     exchange_increase_and_decrease(rows, side);
     pair_with_other_side(rows, side);
-    hand_over_reversed(rows);
+    // Debts whose account lies on the other side by nature hand over what moves them beyond their balances.
+    hand_over_excess(rows, party, is_reversed, transfer);
     flip_negative_turnovers(rows, side);
 
     codes.prepare(rows, run.table(u"dohod"));

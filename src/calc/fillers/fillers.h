@@ -60,6 +60,8 @@ Filling zap268(FillerRun& run);  // 0503168
 Filling zap768(FillerRun& run);  // 0503768, by the rules of its scheme
 // 0503169 part 1: the rows of the run's side, or of both, each worked out from its own side.
 Filling zap169(FillerRun& run);
+// 0503769 part 1: an institution's debts of the run's side.
+Filling zap769(FillerRun& run);
 
 // 0503324: the movement of targeted funds, and their spending.
 Filling zap3241(FillerRun& run);

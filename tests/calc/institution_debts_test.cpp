@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+
+#include "calc/debt_terms.h"
+#include "calc/fillers/debt_sides.h"
+#include "filler_fixture.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using namespace debt_col;
+using testing::ElementsAre;
+
+constexpr TextColumn n_org{u"n_org"};
+
+// The school is an institution with a subsidy on its municipal task, whose accounts begin with "4".
+class InstitutionDebts : public FromPostings {
+protected:
+    InstitutionDebts() { put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ГМЗ"}); }
+
+    Calculation calculate_side(const QString& side) {
+        return zapot(context, {{.param_str = "g_769", .selector = {.dk = side, .rasdeln = 1}},
+                               Organisations(folder()).at(school),
+                               context.ReportMonth(),
+                               {}});
+    }
+};
+
+const Columns shown{debt_col::dk, col::kod, rasdell, kodbk, c2, c55, c5, c6, c77, c7, c8, c9};
+const Columns entry{nd, nk, gsum, rasdd, rasdd1, rasdr, cstv, st, rasdr1, cstv1, st1, n_org_d, n_org_k};
+
+TEST_F(InstitutionDebts, ReceivablesOpenMoveAndClose) {
+    write_postings(entry, {
+                              // A fee owed at the start of the year, and half of it paid in cash.
+                              "420531000||100|00000000000000130||||||||Арендатор|",
+                              "420134510|420531660|50||00000000000000130||||||||Арендатор",
+                              // An advance paid to a supplier, and settled by the supplies.
+                              "420626560|420111610|30|||0801|244|226||||Подрядчик|",
+                              "410534340|420626660|30||||||0801|244|226||Подрядчик",
+                          });
+    // The fee: 100 at the start, a decrease of 50 in cash, 50 at the end. The advance: 30 paid in cash, 30 settled
+    // other than in cash. Expenses keep their section and kind, incomes their group.
+    EXPECT_THAT(lines_of(calculate_side("д").rows, shown),
+                ElementsAre("д|020531000|1|00000000000000000130|100|0|0|0|50|50|0|50",
+                            "д|020626000|2|00008010000000000244|0|30|30|0|30|0|30|0"));
+}
+
+TEST_F(InstitutionDebts, PayablesLeaveOutWhatNoFormTakesAndTheAccountsOfResults) {
+    write_postings(entry, {
+                              "440120211|430211730|70||||||0801|111|211||Кадры",  // wages accrued
+                              "430211830|420111610|50|||0801|111|211||||Кадры|",  // and paid in cash
+                              "440118000|430226000|10||||||0801|244|226||Подрядчик",
+                          });
+    // The payable grows by the accrual, other than in cash, and falls by the payment; 401 20 is no debt of the form,
+    // and a correction of past years through 401 18 is taken by no form.
+    EXPECT_THAT(lines_of(calculate_side("к").rows, shown),
+                ElementsAre("к|030211000|2|00008010000000000111|0|70|0|70|50|50|0|20"));
+}
+
+Table side_rows(const Columns& columns, const Lines& lines) {
+    const Table rows({text_field(dk, 1), text_field(col::kod, 9), text_field(kodbk, 20), text_field(n_org, 20),
+                      amount_field(c2), amount_field(c5), amount_field(c6), amount_field(c7), amount_field(c8),
+                      amount_field(c55), amount_field(c77), amount_field(c9)});
+    return rows_of(rows, columns, lines);
+}
+
+TEST(DebtSides, AReceivableOf303WithoutOpeningHandsItsExcessToTheCreditors) {
+    Table rows = side_rows({dk, col::kod, c2, c5, c7, c55, c77, c9}, {"д|030301000|0|100|40|100|40|60"});
+    balance_debt_sides(rows, DebtSide::of(creditors, Table()), creditors);
+    // The debtor's line keeps the increase that its balance shows; the payable gets the rest of it.
+    EXPECT_THAT(lines_of(rows, {dk, c2, c5, c6, c7, c8, c55, c77, c9}),
+                ElementsAre("д|0|60|0|0|0|60|0|60", "к|0|40|0|40|0|40|40|0"));
+}
+
+TEST(DebtSides, ACrossSideAccountSwapsItsMovementExceptOn219) {
+    // The creditors' list names 206: an advance with a credit balance is a payable, which a credit increases.
+    const Table list = rows_of(Table({text_field(ColumnName(u"chet1"), 20)}), {ColumnName(u"chet1")}, {"206к"});
+    Table rows = side_rows({dk, col::kod, kodbk, c2, c7, c9},
+                           {"к|020626000|00000000000000000244|20|5|25", "к|020626000|00021900000000000244|20|5|25"});
+    balance_debt_sides(rows, DebtSide::of(creditors, list), creditors);
+    EXPECT_THAT(lines_of(rows, {kodbk, c5, c7, c55, c77}),
+                ElementsAre("00000000000000000244|5|0|5|0", "00021900000000000244|0|5|0|5"));
+}
+
+}  // namespace
+}  // namespace zelmina
