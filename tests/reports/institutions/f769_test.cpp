@@ -4,6 +4,7 @@
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
+#include "calc/reporting_threshold.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -72,6 +73,57 @@ TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     ASSERT_FALSE(saved.messages.empty());
     EXPECT_THAT(saved.messages.front().text.toStdString(), HasSubstr("Не заполнен код БК"));
     EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace debt_col;
+using testing::ElementsAre;
+
+const std::string expenses = "00008010000000000244";
+constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"}, reason{u"c7"}, explanation{u"c8"};
+
+class Form769Overdue : public ReportsTest {
+protected:
+    Form769Overdue() {
+        // A city district's chief administrator, whose level the threshold of 100 roubles names.
+        context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
+        set_option(u"templ769", scheme_col::limit, 100, equals(rasdeln, 2));
+        set_option(u"templ769", scheme_col::niveau, u"04"_s, equals(rasdeln, 2));
+        store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c9, c11},
+              {"д|1|2|020626000|" + expenses + "|300|150", "д|1|2|020626560|" + expenses + "|60|50",
+               "д|1|1|020531000|00000000000000000130|100|100",  // no more than the threshold
+               "д|1|1|020531000|00000000000000000130|0|0", "к|1|2|030226000|" + expenses + "|70|70"});
+    }
+};
+
+TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserTyped) {
+    // The creditors' part of the same account and code was saved with other details, which stay on their side.
+    store(u"g2_769", school,
+          {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation},
+          {"д|2|2|020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено",
+           "к|2|2|020626000|" + expenses + "|1|012025|022025|7702000002|Другой|02|Иное"});
+    const auto report = open("0503769.2_д");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(),
+                         {col::kod, kodbk, col::c[2], arose, due, party_inn, party_name, reason, explanation, col::id}),
+                ElementsAre("020626000|" + expenses + "|200|032025|062025|7701000001|Подрядчик|01|Не поставлено|0",
+                            "Всего||200|||||||0"));
+}
+
+TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
+    store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
+          {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)
+           "д|2|2|020626000|" + expenses + "|40|011949|012025|7701000001|01",  // before 1950 (5); no more than 100 (2)
+           "д|2|2|020626000|0000801|10|032025|052025|7701000001|01"});         // a short code (3)
+    const auto report = open("0503769.2_д");
+    // Together the first two make the 200 of part 1; the short code's 10 has nothing there (4).
+    EXPECT_THAT(lines_of(report->rows(), {col::c[2], col::id}), ElementsAre("10|342", "40|52", "160|58", "210|0"));
+    EXPECT_FALSE(report->save_click().done);  // a wrong code refuses the save whatever else the line has
 }
 
 }  // namespace

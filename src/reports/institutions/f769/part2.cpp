@@ -1,0 +1,516 @@
+// 0503769 part 2: an institution's overdue receivables or payables of part 1, one debtor or creditor at a time,
+// with the month in which each arose, the month due, the reason and its explanation.
+
+#include <QHash>
+
+#include "app/row_terms.h"
+#include "calc/account_codes.h"
+#include "calc/budget_codes.h"
+#include "calc/institution_debts.h"
+#include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/registry.h"
+#include "reports/engine/tax_tables.h"
+#include "storage/year_folder.h"
+#include "table/lookup.h"
+
+namespace zelmina::f769 {
+namespace {
+
+using namespace debt_col;
+using namespace institution_debts;
+
+constexpr AmountColumn amount = col::c[2];
+constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
+constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
+constexpr TextColumn ch_name{u"ch_name"}, k_name1{u"k_name1"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"};
+constexpr FlagColumn voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
+constexpr int total_line = 4;
+
+const Message without_codes{"В схеме отчета установлен режим без кодов БК", " "};
+
+// Six characters of a month and its year, or none. The month may be "00"; a year has no upper bound.
+bool is_wrong_date(QStringView date) {
+    const QString text = date.trimmed().toString();
+    return text.isEmpty() || text.left(2) > u"12" || text.mid(2, 4).toInt() < 1950;
+}
+
+// The account as part 2 has it: its synthetic account, without the КОСГУ.
+QString account_head(QStringView kod) {
+    return kod.left(6).toString() + u"000"_s;
+}
+
+// What the user typed on a line is known again by its side, section, code and account.
+QString typed_key(ConstRow row) {
+    return row[dk] + QString::number(row[rasdell]) + u'|' + row[kodbk].trimmed() + u'|' + row[col::kod].trimmed();
+}
+
+class b_7692 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+    Printout print_proc(const Table& shown) const override;
+    KeysystemsSteps keysystems_steps() override;
+    ExportTables export_fns(Table rows) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
+
+private:
+    FormDescription describe() const override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    void new_templ() override { take(calculateform()); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    void open_voc(const std::optional<CodeCell>& cell) override;
+    Table import_rows(Table rows, const ImportOptions&) override;
+
+    QString side() const { return form().selector.dk; }
+    Table part() const { return scheme().filter(equals(rasdeln, 2)); }
+    bool keeps_codes() const { return part().first(scheme_col::voc_bk).value_or(false); }
+    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), part()); }
+    bool belongs_to_side(QStringView kod) const;
+    void shape_codes(Table& rows) const;
+    CodePicker picker(const ColumnName& column) const;
+};
+
+const ReportClass<b_7692> registered("b_7692");
+
+FormDescription b_7692::describe() const {
+    const auto empty_on_a_debt = [](const TextColumn& column) {
+        return [=](ConstRow row) { return is_detail(row) && is_blank(row[column]); };
+    };
+    const QString side = this->side();
+    const std::vector<PrintColumn> listed{print_amount(amount, u"Сумма, руб."),
+                                          print_code(arose, u"Дата|возникновения", 9),
+                                          print_code(due, u"Дата|исполнения по правовому основанию", 9),
+                                          print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
+                                          print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
+                                          print_code(reason, u"Причины образования|код", 6),
+                                          print_name(explanation, u"Причины образования|пояснения", 30)};
+    std::vector<PrintColumn> plain{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
+                                   print_code(kodbk, u"Код по бюджетной классификации", 22)};
+    std::vector<PrintColumn> named{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
+                                   print_name(ch_name, u"Наименование счета", 24),
+                                   print_code(kodbk, u"Код по бюджетной классификации", 22)};
+    plain.insert(plain.end(), listed.begin(), listed.end());
+    named.insert(named.end(), listed.begin(), listed.end());
+    return {
+        .columns =
+            {
+                hidden_column(rasdeln),
+                hidden_column(dk),
+                key_column(rasdell, u"Раздел кода БК", 33),
+                key_column(col::kod, u"1.Код счета бюджетного учета", 100).picker(picker(col::kod)),
+                key_column(kodbk, u"Код БК", 170).picker(picker(kodbk)).red_if(ErrorDigit{3}),
+                amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
+                    return ErrorDigit{5}(row) || ErrorDigit{2}(row);
+                }),
+                key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5}),
+                key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(ErrorDigit{6}),
+                plain_column(party_inn, u"5.ИНН дебитора (кредитора)", 100)
+                    .role(ReportColumn::Role::key)
+                    .red_if(ErrorDigit{8}),
+                plain_column(party_name, u"6.Наименование дебитора (кредитора)", 100),
+                key_column(reason, u"7.Код причины образования", 50)
+                    .picker(picker(reason))
+                    .red_if(empty_on_a_debt(reason)),
+                key_column(explanation, u"8.Пояснения причины образования ", 200)
+                    .editable()
+                    .picker(picker(explanation))
+                    .red_if(empty_on_a_debt(explanation)),
+                hidden_column(col::rasdel),
+                hidden_column(col::str_num).not_exchanged(),
+            },
+        .uni_key = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .candkey = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.same_kind = true},
+                    .rows =
+                        [this, side](ConstRow row) {
+                            return is_detail(row) && row[dk] == side && row[rasdeln] == 2 && !row[amount].is_zero() &&
+                                   belongs_to_side(row[col::kod]);
+                        }},
+        .saving = {.del_save_kont =
+                       [side](ConstRow row) {
+                           return row[dk] != side || row[rasdeln] != 2 ||
+                                  (row[amount].is_zero() && (is_blank(row[col::kod]) || is_blank(row[kodbk]) ||
+                                                             is_blank(row[arose]) || is_blank(row[due])));
+                       },
+                   .kont_save =
+                       [side](ConstRow row) {
+                           if (!is_detail(row) || row[amount].is_zero()) return false;
+                           return is_blank(row[arose]) || is_blank(row[due]) || row[dk] != side || ErrorDigit{3}(row);
+                       },
+                   .refusal = {QString(keeps_codes() ? "Не заполнен код БК или " : "") +
+                                   "\nне указан год возникновения задолженности или"
+                                   "\nкод счета не соответствует виду задолженности или"
+                                   "\nсумма просроченной задолженности не совпадает с 1 разделом",
+                               "Запись не может быть осуществлена"},
+                   .soer = "(Нет кода БК)",
+                   .checks_totals = true},
+        .prints = {{.templ_name = "f_7692",
+                    .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
+                    .okud = "0503769",
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{"<TEXT17> задолженность", plain}}},
+                   {.templ_name = "f_7692n",
+                    .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
+                    .okud = "0503769",
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{"<TEXT17> задолженность", named}}}},
+    };
+}
+
+// The accounts of the side: the chart's flagged ones of its class, and those of the groups that the balance's
+// scheme lists for it.
+bool b_7692::belongs_to_side(QStringView kod) const {
+    const DebtSide list = side_terms(folder(), side());
+    if (list.lists(kod, true)) return true;
+    const QString class_digit = side() == debtors ? u"2"_s : u"3"_s;
+    for (ConstRow account : folder().read(u"pbchet1")) {
+        const QString chet = account[col::chet].trimmed();
+        if (account[show_flag2] && slice(chet, 2, 5) == slice(kod, 2, 5) && slice(chet, 2, 1) == class_digit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void b_7692::shape_codes(Table& rows) const {
+    if (!keeps_codes()) {
+        for (Row row : rows) {
+            row[rasdell] = 0;
+            row[kodbk] = no_code.toString();
+        }
+        return;
+    }
+    const Table lines = part();
+    const CodeLengths lengths(lines, col::rasdel);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    for (Row row : rows) {
+        QString code = row[kodbk].leftJustified(20, u'0');
+        if (!keeps_administrator) code = overlay(code, 1, u"000");
+        const int section = row[rasdell];
+        const bool kosgu = lines.first(FlagColumn(u"voc_kosgu"), equals(col::rasdel, section)).value_or(false);
+        const QString ending = kosgu ? code.right(3) : u"000"_s;
+        const int kept = lengths.of(section);
+        if (section == 2 && row[col::rasdel] == 0) {
+            code = kept == 4    ? code.left(7) + QString(10, u'0') + ending
+                   : kept == 10 ? code.left(3) + u"0000"_s + code.mid(7, 10) + ending
+                                : QString(17, u'0') + ending;
+        } else if (section == 3 && row[col::rasdel] == 0) {
+            code = kept == 0 ? QString(17, u'0') + ending
+                             : code.left(3) + code.mid(3, kept).leftJustified(14, u'0', true) + ending;
+        }
+        row[kodbk] = code;
+    }
+}
+
+// The founder's sum of its institutions' debts, by account, code, dates and debtor.
+Calculation b_7692::from_members() {
+    Table rows = members_rows();
+    for (Row row : rows) row[col::kod] = account_head(row[col::kod]);
+    rows = rows.sum_by({dk, col::kod, kodbk, rasdell, col::rasdel, arose, due, party_inn}, {amount});
+    shape_codes(rows);
+    for (Row row : rows) {
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+        row[rasdeln] = 2;
+        row[col::calc_mark] = false;
+    }
+    return Calculation::of(own_form(rows));
+}
+
+// Of an institution: the overdue debts of its saved part 1, for the user to part by debtor, with what was typed on
+// the lines that it had saved, and without those that the threshold leaves out.
+Calculation b_7692::from_postings() {
+    const QString side = this->side();
+    const Table first_part = folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()});
+    Table overdue = first_part.filter([&](ConstRow row) {
+        return row[dk] == side && row[rasdeln] == 1 && row[col::rasdel] == 0 && !row[col::calc_mark] &&
+               !row[c11].is_zero();
+    });
+    for (Row row : overdue) {
+        row[col::kod] = account_head(row[col::kod]);
+        if (!keeps_codes()) row[kodbk] = no_code.toString();
+    }
+    Table rows = creport::rows().structure();
+    for (ConstRow sum : overdue.sum_by({rasdell, col::kod, kodbk}, {c11})) {
+        const Row row = rows.append();
+        row.assign(sum, {dk, col::rasdel, rasdell, col::kod, kodbk});
+        row[amount] = sum[c11];
+        row[rasdeln] = 2;
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+        row[col::calc_mark] = false;
+    }
+    QHash<QString, std::size_t> typed;
+    const Table saved = saved_rows(month()).filter(is_detail);
+    for (ConstRow line : saved) {
+        if (!typed.contains(typed_key(line))) typed.insert(typed_key(line), line.index());
+    }
+    for (Row row : rows) {
+        const auto found = typed.constFind(typed_key(row));
+        if (found == typed.cend()) continue;
+        const ConstRow before = saved[*found];
+        row.assign(before, {arose, due, party_inn, party_name});
+        if (!is_blank(before[reason])) row.assign(before, {reason, explanation});
+    }
+    const ReportingThreshold limit = threshold();
+    rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
+    return Calculation::of(rows);
+}
+
+// The debts as they are, with one total line last; checks of the code, of part 1, of the dates, of the threshold
+// and of the INN.
+Table b_7692::itog_click(Table rows, const Totals& totals) {
+    Table lines = rows.filter(is_detail);
+    for (Row line : lines) {
+        line[rasdeln] = 2;
+        line[col::str_num] = 1;
+        line[col::id] = 0;
+    }
+    for (const Table& whole : lines.group_by({col::org_id, col::month_n})) {
+        const Row total = lines.append(whole.back());
+        total[col::kod] = "Всего";
+        total[col::rasdel] = total_line;
+        total[rasdell] = 0;
+        total[kodbk] = QString();
+        for (const TextColumn& column : {arose, due, party_inn, party_name, reason, explanation})
+            total[column] = QString();
+        total[amount] = whole.sum(amount);
+        total[col::calc_mark] = true;
+        total[col::id] = 0;
+    }
+    const auto of_a_debt = [](RowTest test) {
+        return [=](ConstRow row) { return is_detail(row) && !row[amount].is_zero() && test(row); };
+    };
+    const bool with_codes = keeps_codes();
+    if (with_codes) {
+        mark_rows(lines, ErrorDigit{3}, of_a_debt([](ConstRow row) { return row[kodbk].trimmed().size() != 20; }));
+    }
+    if (totals.entry() && org_id() != 0) {
+        // Each account and code must add up to the overdue debt of part 1.
+        const auto key = [&](ConstRow row) {
+            return account_head(row[col::kod].trimmed()) + (with_codes ? row[kodbk].trimmed() : QString());
+        };
+        QHash<QString, Decimal> first_part, second_part;
+        for (ConstRow row : folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()})) {
+            if (row[dk] == side() && row[rasdeln] == 1 && row[col::rasdel] == 0 && !row[col::calc_mark]) {
+                first_part[key(row)] += row[c11];
+            }
+        }
+        for (ConstRow row : lines) {
+            if (is_detail(row)) second_part[key(row)] += row[amount];
+        }
+        mark_rows(lines, ErrorDigit{4},
+                  [&](ConstRow row) { return is_detail(row) && second_part[key(row)] != first_part.value(key(row)); });
+    }
+    mark_rows(lines, ErrorDigit{5}, of_a_debt([](ConstRow row) { return is_wrong_date(row[arose]); }));
+    mark_rows(lines, ErrorDigit{6}, of_a_debt([](ConstRow row) { return is_wrong_date(row[due]); }));
+    const ReportingThreshold limit = threshold();
+    mark_rows(lines, ErrorDigit{2}, [&](ConstRow row) { return limit.leaves_out(row[amount]); });
+    mark_rows(lines, ErrorDigit{8}, of_a_debt([](ConstRow row) { return row[party_inn].trimmed().size() != 10; }));
+    return lines;
+}
+
+// "+" parts a debt between counterparties: a line of the same account and code.
+void b_7692::newstr(std::optional<std::size_t> current, const Columns&) {
+    if (rows().empty() || !current || !is_detail(rows()[*current])) return;
+    Table lines = rows();
+    const Row row = lines.insert(*current + 1);
+    row.assign(rows()[*current], {col::org_id, col::rasdel, rasdell, rasdeln, col::kod, kodbk, col::str_num, dk,
+                                  col::calc_mark, col::month_n});
+    set_rows(lines);
+    focus(*current);
+}
+
+// Accounts of the side from the chart, once for each section that they serve; codes from the classifier of the
+// line's section; reasons from their classifier.
+CodePicker b_7692::picker(const ColumnName& column) const {
+    const auto offer = [this, column](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+        if (!current || !is_detail(*current)) return std::nullopt;
+        if (column == reason || column == explanation) {
+            PickRequest request{.form_voc = "FKlas_169"};
+            if (replaces) request.replaced_code = (*current)[reason];
+            return PickOffer{.request = request, .take = [](Row row, ConstRow chosen) {
+                                 row[reason] = chosen[col::kod];
+                                 row[explanation] = chosen[col::k_name];
+                             }};
+        }
+        if (column == col::kod) {
+            const Table chart = folder().read(u"pbchet1");
+            Table offered = chart.structure();
+            for (ConstRow account : chart) {
+                if (!account[show_flag2] || !belongs_to_side(account[col::chet].trimmed())) continue;
+                for (const int digit : account_part::section_digits(account[col::rasdel])) {
+                    if (digit != (*current)[rasdell]) continue;
+                    const Row entry = offered.append(account);
+                    entry[col::rasdel] = digit;
+                }
+            }
+            PickRequest request{.form_voc = "FVoc_Chet1", .rows = offered.sorted_by({col::chet, col::rasdel})};
+            if (replaces) request.replaced_code = (*current)[col::kod];
+            return PickOffer{.request = request, .take = [](Row row, ConstRow chosen) {
+                                 row[col::kod] = stored_digit + chosen[col::chet].trimmed().mid(1);
+                             }};
+        }
+        const int section = (*current)[rasdell];
+        if (!keeps_codes() || !one_of(section, 1, 2, 3)) return PickOffer{.refusal = without_codes};
+        PickRequest request{.form_voc = section == 1   ? "FVoc_Dohod"
+                                        : section == 2 ? "FVoc_Ras_cl"
+                                                       : "FVoc_Ist",
+                            .filter = is_detail};
+        if (replaces) request.replaced_code = (*current)[kodbk];
+        return PickOffer{.request = request, .take = [this, section](Row row, ConstRow chosen) {
+                             row[kodbk] = section == 2 ? expense_code(chosen) : chosen[col::kod];
+                             Table shaped = rows().structure();
+                             shaped.append(row);
+                             shape_codes(shaped);
+                             row[kodbk] = shaped.front()[kodbk];
+                         }};
+    };
+    return {.offer = offer, .added = CodePicker::Added::none};
+}
+
+void b_7692::open_voc(const std::optional<CodeCell>& cell) {
+    if (!cell ||
+        !one_of(cell->column, ColumnName(col::kod), ColumnName(kodbk), ColumnName(reason), ColumnName(explanation))) {
+        return tell(without_codes);
+    }
+    pick_codes(picker(cell->column), cell->row, true);
+}
+
+// The package's codes without blanks and of twenty characters.
+Table b_7692::import_rows(Table rows, const ImportOptions&) {
+    for (Row row : rows) {
+        const QString code = QString(row[kodbk]).remove(u' ');
+        row[kodbk] = code.isEmpty() ? code : code.leftJustified(20, u'0', true);
+    }
+    return rows;
+}
+
+// Files of other programs: their accounts and codes in this form's layout, dates without their points.
+void b_7692::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    Table& rows = preview.rows;
+    if (!rows.has(kodbk) || options.source == ImportSource::package || options.source == ImportSource::tax_service) {
+        return;
+    }
+    const QString kppp = context().kppp().trimmed();
+    const bool chief = scheme().first(scheme_col::voc_adm).value_or(false) &&
+                       scheme().first(scheme_col::voc_adm1).value_or(false) && !kppp.isEmpty();
+    const QString administrator = chief ? kppp.left(3).rightJustified(3, u'0') : u"000"_s;
+    QHash<QString, QList<int>> sections;  // of each synthetic account: the first digit of each of its rows
+    for (ConstRow account : folder().read(u"pbchet1")) {
+        const int first = QString::number(account[col::rasdel]).left(1).toInt();
+        QList<int>& digits = sections[slice(account[col::chet].trimmed(), 2, 5)];
+        if (!digits.contains(first)) digits << first;
+    }
+    Table taken = rows.structure();
+    for (ConstRow read : rows) {
+        QString kod = read[col::kod];
+        // Blanks and the control characters that other programs leave in codes.
+        for (const char16_t control : {0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xa0, 0x20}) {
+            kod.remove(QChar(control));
+        }
+        kod.remove(u".00"_s);
+        QString code = QString(read[kodbk]).remove(u' ');
+        if (code.isEmpty()) code = "000" + kod.left(17);
+        if (code.size() == 17) code = administrator + code;
+        kod = stored_digit + kod.right(9).right(8);
+        const auto found = sections.constFind(slice(kod, 2, 5));
+        if (found == sections.cend()) continue;
+        for (const int digit : *found) {
+            const Row row = taken.append(read);
+            row[col::kod] = kod;
+            row[kodbk] = code;
+            row[rasdell] = digit;
+            row[rasdeln] = 2;
+            row[dk] = side();
+            row[col::rasdel] = 0;
+            row[col::str_num] = 100;
+            row[col::calc_mark] = false;
+            row[arose] = QString(row[arose]).remove(u'.');
+            row[due] = QString(row[due]).remove(u'.');
+            row[party_inn] = QString(row[party_inn]).remove(u' ');
+            if (keeps_codes() && !scheme().first(scheme_col::voc_adm).value_or(false)) {
+                row[kodbk] = overlay(row[kodbk], 1, u"000");
+            }
+        }
+    }
+    rows = taken;
+}
+
+Printout b_7692::print_proc(const Table& shown) const {
+    QHash<QString, QString> names;
+    for (ConstRow account : folder().read(u"pbchet1")) names.insert(account[col::chet].trimmed(), account[ch_name]);
+    Table rows = shown.filter(is_detail);
+    rows.add_column(text_field(ch_name, 254));
+    for (Row row : rows) {
+        const QString kod = row[col::kod].trimmed();
+        row[ch_name] = names.value(kod.right(9));
+        row[col::kod] = kod.left(kod.size() - 9) + vbd() + kod.right(8);
+    }
+    return {.templ_name = scheme().first(voc_name).value_or(false) ? "f_7692n" : "f_7692", .tables = {rows}};
+}
+
+// Keysystems: the administrators as its settings say, only the debts, the INN of ten characters and the reason in
+// its own words.
+KeysystemsSteps b_7692::keysystems_steps() {
+    return unless_empty({
+        {"administrators",
+         {},
+         [this](Table rows, KeysystemsExport& run) {
+             const QString administrator =
+                 run.flags.vvv_adm.value_or(false) ? run.flags.administrator(context().kppp()) : u"000"_s;
+             if (administrator.isEmpty()) return rows;
+             rows.update([](ConstRow row) { return !row[kodbk].trimmed().isEmpty(); },
+                         [&](Row row) { row[kodbk] = overlay(row[kodbk], 1, administrator); });
+             return rows;
+         }},
+        {"debtors and reasons",
+         {},
+         [this](Table rows, KeysystemsExport&) {
+             rows.erase_if(is_total);
+             const Lookup reasons(folder().read(u"klas169"), {col::kod});
+             for (Row row : rows) {
+                 row[party_inn] = row[party_inn].trimmed().left(10);
+                 const auto found = reasons.find({row[reason].trimmed()});
+                 row[explanation] = found ? (*found).get(k_name1).value_or(QString()) : QString();
+             }
+             return rows;
+         }},
+    });
+}
+
+// The tax service's tables: a person's INN apart from an organisation's, and dates with their point.
+ExportTables b_7692::export_fns(Table rows) {
+    return tax_tables(*this, rows, [](Table taken) {
+        taken.add_columns({text_field(priz, 1), text_field(c50, 20), text_field(c60, 254)});
+        for (Row row : taken) {
+            const QString inn = row[party_inn].trimmed();
+            if (inn.size() > 10) {
+                row[c50] = row[party_inn];
+                row[c60] = row[party_name];
+                row[party_inn] = QString();
+                row[party_name] = QString();
+                row[priz] = "0";
+            } else if (inn.size() == 10) {
+                row[priz] = "1";
+            }
+            for (const TextColumn& date : {arose, due}) {
+                const QString text = row[date].trimmed();
+                if (!text.isEmpty()) row[date] = text.left(2) + u'.' + text.mid(2, 4);
+            }
+        }
+        return taken;
+    });
+}
+
+}  // namespace
+}  // namespace zelmina::f769
