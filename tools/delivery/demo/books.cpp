@@ -8,6 +8,7 @@
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
 #include "delivery/demo/investments.h"
+#include "delivery/demo/overdue_debts.h"
 #include "delivery/demo/subventions.h"
 
 using namespace Qt::StringLiterals;
@@ -342,6 +343,7 @@ void live_a_year(Municipality& municipality) {
     distribute_authority(municipality, financial_body);
     for (const Organisation& institution : institutions) {
         receive_subsidies(ledger_of(municipality, institution, u'4'), institution, chief);
+        run_up_dated_debts(ledger_of(municipality, institution, u'2'), institution);
     }
     keep_on_deposit(ledger_of(municipality, sports_school, u'2'), roubles(50'000));
 

@@ -1,0 +1,59 @@
+#include "delivery/demo/overdue_debts.h"
+
+#include "delivery/demo/estimates.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zelmina::demo {
+namespace {
+
+const Counterparty festival{u"ООО «Праздник»"_s, u"9801000207"_s};
+const Counterparty phone{u"АО «Озерсвязь»"_s, u"9801000129"_s};
+const Counterparty school_of_dance{u"АНО «Школа танца»"_s, u"9801000214"_s};
+const Counterparty stage{u"ООО «Сценические технологии»"_s, u"9801000221"_s};
+
+BudgetCode service_income() {
+    return {BudgetCode::Kind::income, {}, u"00000000000000130"_s, u"131"_s};
+}
+
+BudgetCode purchase(const Organisation& institution, QStringView kosgu) {
+    const QStringView subsection = institution.id == culture_house.id ? u"0801" : u"1103";
+    const QStringView article = institution.id == culture_house.id ? u"0220100590" : u"0310100590";
+    return {BudgetCode::Kind::expense, chapter.toString(), subsection.toString() + article.toString() + u"244"_s,
+            kosgu.toString()};
+}
+
+}  // namespace
+
+std::vector<DatedDebt> dated_debts(const Organisation& institution, int year) {
+    const qint64 size = institution.id == culture_house.id ? 1 : 2;
+    return {
+        {u"120531"_s, true, {service_income(), festival}, roubles(30'000 * size), {year, 9, 15}, {year, 10, 15}},
+        {u"120531"_s, true, {service_income(), school_of_dance}, roubles(20'000), {year, 12, 10}, {year + 1, 1, 10}},
+        {u"130226"_s,
+         false,
+         {purchase(institution, u"226"), stage},
+         roubles(30'000 * size),
+         {year, 10, 20},
+         {year, 11, 20}},
+        {u"130221"_s, false, {purchase(institution, u"221"), phone}, roubles(2'000), {year, 10, 5}, {year, 11, 5}},
+    };
+}
+
+void run_up_dated_debts(Ledger& books, const Organisation& institution) {
+    for (const DatedDebt& debt : dated_debts(institution, books.year())) {
+        if (debt.owed_to_us) {
+            books.post(debt.arose, debt.account + u"560"_s, u"140110"_s + debt.analytics.code.kosgu, debt.amount,
+                       debt.analytics, u"Платные услуги: начисление по договору"_s);
+            continue;
+        }
+        // Half again as much was billed, and a third of the bill was paid soon after.
+        const Kopecks billed = debt.amount * 3 / 2;
+        books.post(debt.arose, u"140120"_s + debt.analytics.code.kosgu, debt.account + u"730"_s, billed, debt.analytics,
+                   u"Акт выполненных работ"_s);
+        books.post(debt.arose.addDays(5), debt.account + u"830"_s, u"130405"_s + debt.analytics.code.kosgu,
+                   billed - debt.amount, debt.analytics, u"Частичная оплата по акту"_s);
+    }
+}
+
+}  // namespace zelmina::demo
