@@ -23,6 +23,16 @@ QString debt_account(QStringView account) {
     return chart_digit + slice(account, 2, 5) + (account_class(account) == u"4" ? slice(account, 7, 3) : u"000"_s);
 }
 
+void totals_of_turnovers(Table& rows) {
+    for (const auto& [total, part] : {std::pair{c55, c5}, std::pair{c77, c7}}) {
+        if (rows.any([total = total](ConstRow row) { return !row[total].is_zero(); })) continue;
+        for (Row row : rows) {
+            row[total] = row[part];
+            row[part] = 0;
+        }
+    }
+}
+
 DebtSide DebtSide::of(QStringView dk, const Table& templ30) {
     const bool is_creditors = dk == creditors;
     DebtSide side{dk.toString(), is_creditors ? "3" : "2", is_creditors ? "кредиторской" : "дебиторской", {}};

@@ -55,6 +55,11 @@ inline QString account_class(QStringView account) {
     return account.mid(1, 1).toString();
 }
 
+// A package that has only the monetary parts of the turnovers holds their totals in them: where no row has an
+// increase (a decrease) in all, each row's monetary part becomes it. A column that sums to nothing is not enough:
+// +100 and -100 are totals all the same.
+void totals_of_turnovers(Table& rows);
+
 // One side of the form and its list: the `chet1` texts of the balance's scheme that name the side's letter.
 struct DebtSide {
     QString dk;

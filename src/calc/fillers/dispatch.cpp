@@ -33,6 +33,11 @@ Columns columns_of_debts() {
     return income_codes + source_codes + Columns{n_org_d, n_org_k, im};
 }
 
+// The same, and the expense section that a newer file gives an income.
+Columns columns_of_institution_debts() {
+    return columns_of_debts() + Columns{post::rasd769};
+}
+
 // A form comes after those whose saved rows it reads.
 // clang-format off
 constexpr Entry entries[] = {
@@ -79,7 +84,7 @@ constexpr Entry entries[] = {
     {.table = u"g_768", .code = u"0503768", .filler = zap768, .in_all_forms = InAllForms::never},
     {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
      .postings = PostingChoice::with_repeats},
-    {.table = u"g_769", .filler = zap769, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
+    {.table = u"g_769", .filler = zap769, .in_all_forms = InAllForms::never, .reads = columns_of_institution_debts,
      .postings = PostingChoice::all_kinds},
     {.table = u"g1_175", .code = u"0503175", .filler = zap1751, .in_all_forms = InAllForms::never},
     {.table = u"g2_175", .code = u"0503175", .filler = zap1752, .in_all_forms = InAllForms::never},

@@ -229,8 +229,11 @@ Filling zap769(FillerRun& run) {
         for (const PostingSide& of : both_sides) {
             const QString account = posting[of.account].trimmed();
             if (!terms.kind_digits.contains(account.left(1))) continue;
-            if (!section.isEmpty() && !posting[of.income].trimmed().isEmpty()) {
-                posting[of.income] = overlay(posting[of.income], 1, section.left(4));
+            // An income is reported under the expense section that the file gives it, else the institution's.
+            const QString given = posting[rasd769].trimmed();
+            const QString income_section = !given.isEmpty() && given.toLongLong() != 0 ? given.left(4) : section;
+            if (!income_section.isEmpty() && !posting[of.income].trimmed().isEmpty()) {
+                posting[of.income] = overlay(posting[of.income], 1, income_section.left(4));
             }
             if (slice(account, 2, 4) == u"4016" && !posting[of.kosgu].trimmed().isEmpty()) {
                 posting[of.account] = account.left(6) + posting[of.kosgu].trimmed();

@@ -75,6 +75,24 @@ TEST_F(Form769, AWrongCodeWarnsAtTheSaveWhateverElseTheLineHas) {
     EXPECT_EQ(stored(u"g_769").count(is_detail), 2u);
 }
 
+TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
+    // A total that sums to nothing is a total all the same: +100 on one line and -100 on another.
+    const struct {
+        const char* c55_first;
+        const char* c55_second;
+        Lines expected;  // c55 and c5 of the two lines
+    } cases[] = {{"0", "0", {"40|0", "7|0"}}, {"100", "-100", {"100|40", "-100|7"}}};
+    for (const auto& [c55_first, c55_second, expected] : cases) {
+        SCOPED_TRACE(c55_first);
+        const auto report = open("0503769.1_д");
+        Table rows = rows_of(export_table(*report), {dk, rasdeln, rasdell, col::kod, kodbk, c55, c5},
+                             {"д|1|2|020626000|" + supplies + "|" + c55_first + "|40",
+                              "д|1|1|020531000|" + fee + "|" + c55_second + "|7"});
+        report->take_imported(rows, {});
+        EXPECT_THAT(lines_of(details_of(*report), {c55, c5}), testing::UnorderedElementsAreArray(expected));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -26,17 +26,6 @@ QString without_blanks(QString text) {
     return text.remove(u' ');
 }
 
-// A package that has only the monetary parts of the turnovers holds their totals in them.
-void totals_of_turnovers(Table& rows) {
-    for (const auto& [total, part] : {std::pair{c55, c5}, std::pair{c77, c7}}) {
-        if (!rows.sum(total).is_zero()) continue;
-        for (Row row : rows) {
-            row[total] = row[part];
-            row[part] = 0;
-        }
-    }
-}
-
 // Every imported row is a detail line of this side.
 void as_line_of(Row row, const QString& side) {
     row[rasdeln] = 1;

@@ -8,6 +8,7 @@
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/account_codes.h"
+#include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
 #include "reports/engine/cell_marks.h"
@@ -21,7 +22,7 @@ using namespace debt_col;
 
 const ReportClass<b_7691> registered("b_7691");
 
-constexpr TextColumn vfo{u"vfo"}, vid{u"vid"}, priz{u"priz"}, rasd{u"rasd"};
+constexpr TextColumn vfo{u"vfo"}, vid{u"vid"}, priz{u"priz"};
 constexpr FlagColumn show_flag2{u"show_flag2"};
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
@@ -90,7 +91,7 @@ FormDescription b_7691::describe() const {
                 hidden_column(rasdeln),
                 hidden_column(dk),
                 key_column(rasdell, u"Раздел кода БК", 33),
-                key_column(col::kod, u"1.Код счета", 90).picker().red_if(wrong_account),
+                key_column(col::kod, u"1.Код счета", 230).picker().red_if(wrong_account),
                 key_column(kodbk, u"Код БК", 140).picker().red_if(wrong_code),
                 moving(c2, u"2.Сумма задолженности на начало года", u'A'),
                 amount_column(c3, u"3.Сумма долгосрочной задолженности на начало года")
@@ -351,23 +352,13 @@ void b_7691::check_accounts(Table& lines, const DebtScheme& part) const {
         });
     }
     if (!part.kosgu || part.length(2) != 4) return;
-    QSet<QString> expense_pairs, named;
-    for (ConstRow pair : folder().read(u"pril6").filter(is_detail)) {
-        expense_pairs.insert(pair[rasd].trimmed() + u'|' + pair[vid].trimmed());
-        named.insert(pair[rasd].trimmed());
-    }
-    QSet<QString> exempt;
-    for (ConstRow section : folder().read(u"rasdel").filter(is_detail)) {
-        const QString code = section[rasd].trimmed();
-        if (code != u"0000" && !named.contains(code)) exempt.insert(code);
-    }
+    const SectionKinds kinds(folder(), folder().read(u"pril6").filter(is_detail));
     mark_rows(lines, ErrorDigit{6}, [&](ConstRow row) {
         if (!is_detail(row) || row[rasdell] != 2 || !has_code(row) || !has_any(row, current_amounts) ||
             is_without_code(row)) {
             return false;
         }
-        const QString section = slice(row[kodbk], 4, 4);
-        return !exempt.contains(section) && !expense_pairs.contains(section + u'|' + row[kodbk].trimmed().right(3));
+        return !kinds.admits(slice(row[kodbk], 4, 4), row[kodbk].trimmed().right(3));
     });
 }
 

@@ -35,30 +35,38 @@ QString template_of(bool by_33, bool on_one_sheet, bool with_names) {
     return with_names ? stem + "n" : on_one_sheet ? stem + "0" : stem;
 }
 
+// The account, its name and its budget code make the number of the account, column 1 of the form.
 std::vector<PrintColumn> heading_columns(bool with_names) {
-    std::vector<PrintColumn> columns{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18)};
-    if (with_names) columns.push_back(print_name(ch_name, u"Наименование счета", 30));
-    columns.push_back(print_code(kodbk, u"Код по бюджетной классификации", 22));
+    std::vector<PrintColumn> columns{numbered(print_name(col::kod, u"Номер (код) счета бюджетного учета", 18), 1)};
+    if (with_names) columns.push_back(numbered(print_name(ch_name, u"Наименование счета", 30), 1));
+    columns.push_back(numbered(print_code(kodbk, u"Код по бюджетной классификации", 22), 1));
+    return columns;
+}
+
+// The amounts under the numbers of their columns in the form, 2 to 14.
+std::vector<PrintColumn> numbered_from(int first, std::vector<PrintColumn> columns) {
+    for (PrintColumn& column : columns) column = numbered(column, first++);
     return columns;
 }
 
 std::vector<PrintColumn> movement_columns() {
-    return {print_amount(c2, u"Сумма задолженности на начало года|всего"),
-            print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
-            print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
-            print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
-            print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
-            print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
-            print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")};
+    return numbered_from(2, {print_amount(c2, u"Сумма задолженности на начало года|всего"),
+                             print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
+                             print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
+                             print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
+                             print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
+                             print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
+                             print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")});
 }
 
 std::vector<PrintColumn> closing_columns() {
-    return {print_amount(c9, u"Сумма задолженности на конец отчетного периода|всего"),
+    return numbered_from(
+        9, {print_amount(c9, u"Сумма задолженности на конец отчетного периода|всего"),
             print_amount(c10, u"Сумма задолженности на конец отчетного периода|из нее долгосрочная"),
             print_amount(c11, u"Сумма задолженности на конец отчетного периода|из нее просроченная"),
             print_amount(c12, u"Сумма задолженности на конец аналогичного периода прошлого года|всего"),
             print_amount(c13, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее долгосрочная"),
-            print_amount(c14, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее просроченная")};
+            print_amount(c14, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее просроченная")});
 }
 
 // The administrator that the income and source codes of the picker take.

@@ -29,18 +29,6 @@ QString without_blanks(QString text) {
     return text.remove(u' ');
 }
 
-// A package that has only the monetary parts of the turnovers holds their totals in them. A total that sums to
-// nothing is not enough: +100 and -100 are a total all the same.
-void totals_of_turnovers(Table& rows) {
-    for (const auto& [total, part] : {std::pair{c55, c5}, std::pair{c77, c7}}) {
-        if (rows.any([total = total](ConstRow row) { return !row[total].is_zero(); })) continue;
-        for (Row row : rows) {
-            row[total] = row[part];
-            row[part] = 0;
-        }
-    }
-}
-
 // The lowest section that the chart gives the accounts of these positions of `kod`.
 int section_by_chart(const Table& chart, QStringView kod, int from, int length) {
     int lowest = 0;
