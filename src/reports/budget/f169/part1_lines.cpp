@@ -5,6 +5,7 @@
 #include "calc/account_codes.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/debt_prints.h"
 #include "reports/budget/f169/part1.h"
 #include "storage/year_folder.h"
 
@@ -33,64 +34,12 @@ void zero(Row row, const Columns& columns) {
     for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
 }
 
-// The name of a print template: "f_169", "1" by instruction 191n or "0", "0" on one sheet, "n" with account names.
-QString template_of(bool by_191, bool on_one_sheet, bool with_names) {
-    const QString stem = by_191 ? "f_1691" : "f_1690";
-    return with_names ? stem + "n" : on_one_sheet ? stem + "0" : stem;
-}
-
-std::vector<PrintColumn> heading_columns(bool with_names) {
-    // Total lines carry their caption in the column of the account, so it wraps.
-    std::vector<PrintColumn> columns{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18)};
-    if (with_names) columns.push_back(print_name(ch_name, u"Наименование счета", 30));
-    columns.push_back(print_code(kod1, u"Код по бюджетной классификации", 22));
-    return columns;
-}
-
-std::vector<PrintColumn> movement_columns() {
-    return {print_amount(c2, u"Сумма задолженности на начало года|всего"),
-            print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
-            print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
-            print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
-            print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
-            print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
-            print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")};
-}
-
-std::vector<PrintColumn> closing_columns() {
-    return {print_amount(c9, u"Сумма задолженности на конец отчетного периода|всего"),
-            print_amount(c10, u"Сумма задолженности на конец отчетного периода|из нее долгосрочная"),
-            print_amount(c11, u"Сумма задолженности на конец отчетного периода|из нее просроченная"),
-            print_amount(c12, u"Сумма задолженности на конец аналогичного периода прошлого года|всего"),
-            print_amount(c13, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее долгосрочная"),
-            print_amount(c14, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее просроченная")};
-}
+const DebtPrints debt_prints{"f_169", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности", "0503169"};
 
 }  // namespace
 
 std::vector<PrintTemplate> f_1691::prints() const {
-    std::vector<PrintTemplate> templates;
-    for (const bool by_191 : {true, false}) {
-        for (const auto& [on_one_sheet, with_names] : {std::pair{false, false}, {true, false}, {false, true}}) {
-            PrintTemplate print{.templ_name = template_of(by_191, on_one_sheet, with_names),
-                                .title = "СВЕДЕНИЯ по дебиторской и кредиторской задолженности",
-                                .okud = "0503169",
-                                .header = PrintTemplate::Header::appendix};
-            const QString heading = "<TEXT17> задолженность";
-            std::vector<PrintColumn> first = heading_columns(with_names), second = first;
-            const std::vector<PrintColumn> movement = movement_columns(), closing = closing_columns();
-            first.insert(first.end(), movement.begin(), movement.end());
-            if (on_one_sheet || with_names) {
-                first.insert(first.end(), closing.begin(), closing.end());
-                print.sheets = {{heading, first}};
-            } else {
-                second.insert(second.end(), closing.begin(), closing.end());
-                print.sheets = {{heading, first}, {heading, second}};
-            }
-            templates.push_back(print);
-        }
-    }
-    return templates;
+    return debt_print_templates(debt_prints);
 }
 
 // The template and the rows as the scheme's print options say.
@@ -117,7 +66,7 @@ Printout f_1691::print_proc(const Table& shown) const {
             row[col::kod] = row[col::kod].left(row[col::kod].size() - 9) + vbd() + account.mid(1);
         }
     }
-    const QString templ_name = template_of(by_191, on_one_sheet, with_names);
+    const QString templ_name = debt_print_name(debt_prints, by_191, on_one_sheet, with_names);
     if (on_one_sheet || with_names) return {.templ_name = templ_name, .tables = {rows}};
     return {.templ_name = templ_name, .tables = {rows, rows}};
 }

@@ -8,6 +8,7 @@
 #include "calc/budget_codes.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/debt_prints.h"
 #include "reports/institutions/f769/part1.h"
 #include "storage/year_folder.h"
 
@@ -21,52 +22,15 @@ constexpr FlagColumn show_flag2{u"show_flag2"}, voc_pr1{u"voc_pr1"}, voc_33{u"vo
 
 const Message without_codes{"В схеме отчета установлен режим без кодов БК", " "};
 
+const DebtPrints debt_prints{"f_769", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности учреждения", "0503769",
+                             PrintTemplate::Header::institution};
+
 bool has_any(ConstRow row, const Columns& columns) {
     return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
 }
 
 void zero(Row row, const Columns& columns) {
     for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
-}
-
-// "f_769", then "1" by instruction 33n or "0", then "0" on one sheet or "n" with the accounts' names.
-QString template_of(bool by_33, bool on_one_sheet, bool with_names) {
-    const QString stem = by_33 ? "f_7691" : "f_7690";
-    return with_names ? stem + "n" : on_one_sheet ? stem + "0" : stem;
-}
-
-// The account, its name and its budget code make the number of the account, column 1 of the form.
-std::vector<PrintColumn> heading_columns(bool with_names) {
-    std::vector<PrintColumn> columns{numbered(print_name(col::kod, u"Номер (код) счета бюджетного учета", 18), 1)};
-    if (with_names) columns.push_back(numbered(print_name(ch_name, u"Наименование счета", 30), 1));
-    columns.push_back(numbered(print_code(kodbk, u"Код по бюджетной классификации", 22), 1));
-    return columns;
-}
-
-// The amounts under the numbers of their columns in the form, 2 to 14.
-std::vector<PrintColumn> numbered_from(int first, std::vector<PrintColumn> columns) {
-    for (PrintColumn& column : columns) column = numbered(column, first++);
-    return columns;
-}
-
-std::vector<PrintColumn> movement_columns() {
-    return numbered_from(2, {print_amount(c2, u"Сумма задолженности на начало года|всего"),
-                             print_amount(c3, u"Сумма задолженности на начало года|из нее долгосрочная"),
-                             print_amount(c4, u"Сумма задолженности на начало года|из нее просроченная"),
-                             print_amount(c5, u"Увеличение задолженности|денежные расчеты"),
-                             print_amount(c6, u"Увеличение задолженности|неденежные расчеты"),
-                             print_amount(c7, u"Уменьшение задолженности|денежные расчеты"),
-                             print_amount(c8, u"Уменьшение задолженности|неденежные расчеты")});
-}
-
-std::vector<PrintColumn> closing_columns() {
-    return numbered_from(
-        9, {print_amount(c9, u"Сумма задолженности на конец отчетного периода|всего"),
-            print_amount(c10, u"Сумма задолженности на конец отчетного периода|из нее долгосрочная"),
-            print_amount(c11, u"Сумма задолженности на конец отчетного периода|из нее просроченная"),
-            print_amount(c12, u"Сумма задолженности на конец аналогичного периода прошлого года|всего"),
-            print_amount(c13, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее долгосрочная"),
-            print_amount(c14, u"Сумма задолженности на конец аналогичного периода прошлого года|из нее просроченная")});
 }
 
 // The administrator that the income and source codes of the picker take.
@@ -79,28 +43,7 @@ QString picked_administrator(const DebtScheme& part, const QString& kppp) {
 }  // namespace
 
 std::vector<PrintTemplate> b_7691::prints() const {
-    std::vector<PrintTemplate> templates;
-    for (const bool by_33 : {true, false}) {
-        for (const auto& [on_one_sheet, with_names] : {std::pair{false, false}, {true, false}, {false, true}}) {
-            PrintTemplate print{.templ_name = template_of(by_33, on_one_sheet, with_names),
-                                .title = "СВЕДЕНИЯ по дебиторской и кредиторской задолженности учреждения",
-                                .okud = "0503769",
-                                .header = PrintTemplate::Header::institution};
-            const QString heading = "<TEXT17> задолженность";
-            std::vector<PrintColumn> first = heading_columns(with_names), second = first;
-            const std::vector<PrintColumn> movement = movement_columns(), closing = closing_columns();
-            first.insert(first.end(), movement.begin(), movement.end());
-            if (on_one_sheet || with_names) {
-                first.insert(first.end(), closing.begin(), closing.end());
-                print.sheets = {{heading, first}};
-            } else {
-                second.insert(second.end(), closing.begin(), closing.end());
-                print.sheets = {{heading, first}, {heading, second}};
-            }
-            templates.push_back(print);
-        }
-    }
-    return templates;
+    return debt_print_templates(debt_prints);
 }
 
 // The rows that the user sees, each account under the digit of the report's kind of support and with its name.
@@ -129,7 +72,7 @@ Printout b_7691::print_proc(const Table& shown) const {
             row[col::kod] = kod.left(kod.size() - 9) + vbd() + kod.right(8);
         }
     }
-    const QString templ_name = template_of(by_33, on_one_sheet, with_names);
+    const QString templ_name = debt_print_name(debt_prints, by_33, on_one_sheet, with_names);
     if (on_one_sheet || with_names) return {.templ_name = templ_name, .tables = {rows}};
     return {.templ_name = templ_name, .tables = {rows, rows}};
 }
