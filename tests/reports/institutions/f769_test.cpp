@@ -93,6 +93,22 @@ TEST_F(Form769, APackageWithoutTotalsOfTurnoversHoldsThemInTheMonetaryParts) {
     }
 }
 
+TEST_F(Form769, AnExpenseCodeIsPickedAsTheSchemeKeepsIt) {
+    store(u"g_769", school, entered, {"д|1|2|020626000|" + supplies + "|100|0|0|100|0"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
+        {"901|0702|0110100590|244", "901|0702|0110100590|111", "901|0801|0220100590|244"});
+    const auto report = open("0503769.1_д");
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"00007020000000000244"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(0, kodbk);
+    // With four characters of expenses kept, the list has the administrator "000", the section and the kind, and
+    // only kinds that advances admit: no wages.
+    ASSERT_FALSE(dialogs.pick_requests.empty());
+    EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows.value(), {col::kod}),
+                ElementsAre("00007020000000000244", "00008010000000000244"));
+    EXPECT_EQ(details_of(*report).front()[kodbk], "00007020000000000244");
+}
+
 }  // namespace
 }  // namespace zelmina
 

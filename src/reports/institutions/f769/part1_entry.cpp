@@ -177,14 +177,18 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
         const QString form_voc = section == 1 ? "FVoc_Dohod" : section == 2 ? "FVoc_Ras_cl" : "FVoc_Ist";
         const QString dictionary = section == 1 ? "dohod" : section == 2 ? "ras_cl" : "ist_fin";
         const Table codes = folder().read(dictionary).filter(is_detail);
-        Table offered = codes.structure();
+        // The codes as the scheme keeps them, each once, with a name where the classifier has one.
+        Table offered({integer_field(col::id), text_field(col::kod, 20), text_field(col::k_name, 254)});
+        const auto name_of = [](ConstRow code) {
+            return code.get(col::k_name).value_or(code.get(TextColumn(u"eco_name")).value_or(QString()));
+        };
         QSet<QString> seen;
         const auto offer_code = [&](const QString& code, const QString& name) {
             if (seen.contains(code)) return;
             seen.insert(code);
             const Row entry = offered.append();
             entry[col::kod] = code;
-            entry.set(col::k_name, name);
+            entry[col::k_name] = name;
         };
         if (section == 2) {
             const bool keeps_administrator = part.keeps_administrator;
@@ -197,7 +201,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
                 const QString reduced = (keeps_administrator ? padded(code[col::ved], 3) : u"000"_s) +
                                         (length == 4 ? padded(code[col::rasd], 4) : u"0000"_s) +
                                         (length == 10 ? padded(code[col::cst], 10) : QString(10, u'0')) + ending;
-                offer_code(reduced, code[col::k_name]);
+                offer_code(reduced, name_of(code));
             }
             if ((*current)[col::kod].contains(u"30406")) offer_code(QString(20, u'0'), QString());
         } else {
@@ -231,7 +235,7 @@ CodePicker b_7691::code_picker(const ColumnName& column) const {
                     if (!endings.isEmpty() && !occurs(ending, endings)) continue;
                     offer_code((part.keeps_administrator ? code[col::kod].left(3) : u"000"_s) + QString(14, u'0') +
                                    (kosgu ? ending : u"000"_s),
-                               code[col::k_name]);
+                               name_of(code));
                 }
             }
         }
