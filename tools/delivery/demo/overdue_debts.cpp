@@ -47,12 +47,8 @@ void run_up_dated_debts(Ledger& books, const Organisation& institution) {
                        debt.analytics, u"Платные услуги: начисление по договору"_s);
             continue;
         }
-        // Half again as much was billed, and a third of the bill was paid soon after.
-        const Kopecks billed = debt.amount * 3 / 2;
-        books.post(debt.arose, u"140120"_s + debt.analytics.code.kosgu, debt.account + u"730"_s, billed, debt.analytics,
-                   u"Акт выполненных работ"_s);
-        books.post(debt.arose.addDays(5), debt.account + u"830"_s, u"130405"_s + debt.analytics.code.kosgu,
-                   billed - debt.amount, debt.analytics, u"Частичная оплата по акту"_s);
+        books.post(debt.arose, u"140120"_s + debt.analytics.code.kosgu, debt.account + u"730"_s, debt.amount,
+                   debt.analytics, u"Акт выполненных работ"_s);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What an institution is owed and owes with dates: a customer who has not paid for the hall that it rented, a bill
-// that waits for January, and two suppliers whose services were paid for only in part, one for a small sum.
+// that waits for January, and two suppliers who wait for their money, one for a small sum.
 // They stand in the institution's own income, beside what its activity earns and spends.
 
 #include "delivery/demo/ledger.h"
