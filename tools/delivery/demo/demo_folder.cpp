@@ -255,7 +255,7 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
-    if (role.role == Role::financial_body) add_budget_balances(content);
+    if (role.role == Role::financial_body || role.role == Role::budgets) add_budget_balances(content);
     if (role.role == Role::budgets) add_budgets_reports(content);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
