@@ -1,0 +1,103 @@
+// 0503723, the institution's cash flows.
+
+#include "base/error.h"
+#include "calc/postings/posting_fields.h"
+#include "reports/institutions/institutions_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr IntColumn str_num1{u"str_num1"};
+const Columns flows{col::str_num, col::c[4], col::c[5]};
+
+class Form723 : public InstitutionsTest {
+protected:
+    std::vector<std::string> lines(const Table& rows, const std::vector<int>& numbers) {
+        return lines_of(
+            rows.filter([&](ConstRow row) { return std::ranges::find(numbers, row[col::str_num]) != numbers.end(); }),
+            flows);
+    }
+    // Rows of "line|c4|c5"; the starter scheme keys its lines by their codes.
+    void keep(int org_id, const Lines& rows) {
+        Lines keyed;
+        for (const std::string& row : rows) keyed.push_back(row.substr(0, row.find('|')) + "|" + row);
+        store(u"k_723", org_id, {col::str_num, str_num1, col::c[4], col::c[5]}, keyed);
+    }
+
+    StarterContext last_year;
+};
+
+TEST_F(Form723, CashThatComesAndGoesBalancesWithTheChangeOfTheCashAccounts) {
+    const std::string service = "00000000000000131";
+    post_entries({nd, nk, gsum, prik, rasdd1, st, st1, col::inn},
+                 {
+                     "420111510|420531131|1000|33|" + service + "|||7700000001",  // a fee for services comes in,
+                     "430211730|420111610|600|33||211||7700000001",               // wages go out,
+                     "420111510|430211730|50|33|||211|7700000001",                // and some come back;
+                     "440130000|420111610|70|33||211||7700000001",                // the year's closing: nothing
+                     "430211730|420111610|999|191||211||7700000001",              // another instruction
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    // The control line is gone: receipts less disbursements are what the balances lost.
+    EXPECT_THAT(
+        lines(report->rows(), {10, 40, 200, 210, 400, 410, 420, 999}),
+        ElementsAre("10|1000|0", "40|1000|0", "200|550|0", "210|550|0", "400|-450|0", "410|600|0", "420|-1050|0"));
+}
+
+TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
+    struct Case {
+        Lines rows;
+        std::vector<std::string> control;
+    };
+    const std::vector<Case> cases{
+        {{"40|5|0", "210|0|5"}, {"999|5|-5"}},  // the columns cancel out, and yet each is wrong
+        {{"40|5|0", "210|5|0"}, {}},
+        {{"40|5|0"}, {"999|5|0"}},
+        {{"40|0|0"}, {}},
+    };
+    for (const Case& test : cases) {
+        keep(school, test.rows);
+        EXPECT_EQ(lines(open("0503723_1")->rows(), {999}), test.control) << test.rows.front();
+    }
+}
+
+TEST_F(Form723, AConditionThatCannotBeReadStopsTheCalculationNamingItsLine) {
+    set_option(u"templ723", ColumnName(u"usl"), "st == ", equals(col::str_num, 210));
+    post_entries({nd, nk, gsum, prik, st, col::inn}, {"430211730|420111610|600|33|211|7700000001"});
+    keep(school, {"210|7|0"});
+    const auto report = open("0503723_1");
+    try {
+        report->calculate();
+        ADD_FAILURE() << "the calculation went on";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.message().toStdString(), HasSubstr("Схема templ723, строка 210"));
+    }
+    EXPECT_THAT(lines(report->rows(), {210}), ElementsAre("210|7|0"));
+}
+
+TEST_F(Form723, ImportTakesColumnFiveFromLastYearAndChangesNothingBeforeTheSave) {
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
+    last_year.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
+                  {"7|3|210|300|F", "7|3|200|300|T", "7|4|210|900|F"});
+    set_option(u"templ723", ColumnName(u"voc_imp"), true);
+    keep(school, {"210|1|1"});
+
+    const auto report = open("0503723_1", school, Caller::importing);
+    const Table imported = rows_of(report->rows(), {col::str_num, col::k_name, col::c[4], col::c[5]},
+                                   {"40|по доходам от оказания платных услуг (работ), компенсаций затрат|80|55",
+                                    "210|за счет оплаты труда и начислений на выплаты по оплате труда|20|44"});
+    report->take_imported(imported, {.source = ImportSource::one_c});
+    EXPECT_THAT(lines(report->rows(), {40, 210}), ElementsAre("40|80|0", "210|20|300"));
+    EXPECT_THAT(lines(stored(u"k_723"), {210}), ElementsAre("210|1|1"));
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines(stored(u"k_723"), {40, 200, 210}), ElementsAre("40|80|0", "200|20|300", "210|20|300"));
+}
+
+}  // namespace
+}  // namespace zelmina
