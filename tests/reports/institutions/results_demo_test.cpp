@@ -1,0 +1,65 @@
+// 0503721 and 0503723 as "Расчет" makes them from the institutions' turnover files: the result of the year is what
+// the ledger's income and expenses left, and the cash that came less what went is what the cash accounts gained.
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/postings/postings.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+struct Institution {
+    demo::Role role;
+    const demo::Organisation& organisation;
+};
+
+TEST(ResultsFromPostings, TheResultAndTheCashFlowsAreTheLedgers) {
+    for (const Institution& institution : {Institution{demo::Role::culture_house, demo::culture_house},
+                                           Institution{demo::Role::sports_school, demo::sports_school}}) {
+        SCOPED_TRACE(institution.organisation.name.toString().toStdString());
+        DemoContext t(institution.role);
+        const QString inn = institution.organisation.inn.toString();
+        const Table postings = Postings::read(turnover_file(t.context.workplace.dfoxusf, inn), 12).rows();
+        // The turnovers of a group of accounts, debit less credit, without the closing of the year.
+        const auto moved = [&](QStringView group) {
+            const auto of_year = [](ConstRow row) {
+                return !row[post::nd].isEmpty() && !row[post::nk].isEmpty() && !row[post::nd].contains(u"40130") &&
+                       !row[post::nk].contains(u"40130");
+            };
+            return postings.sum(post::gsum, [&](ConstRow row) {
+                return of_year(row) && row[post::nd].mid(1).startsWith(group);
+            }) - postings.sum(post::gsum, [&](ConstRow row) {
+                return of_year(row) && row[post::nk].mid(1).startsWith(group);
+            });
+        };
+        const auto calculated = [&](QStringView form) {
+            auto report = make_report(t.context, t.context.forms().at(form), {institution.organisation.id, 12});
+            report->load();
+            EXPECT_TRUE(report->calculate().done);
+            return report;
+        };
+        const auto line = [](const creport& report, int number, const AmountColumn& column) {
+            return report.rows().sum(column, equals(col::str_num, number));
+        };
+
+        const auto results = calculated(u"0503721");
+        const Decimal result = -(moved(u"4011") + moved(u"4012"));
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(line(*results, 300, c[7]), result);
+
+        const auto flows = calculated(u"0503723_1");
+        const Decimal cash = moved(u"2011") + moved(u"2012") + moved(u"2013");
+        EXPECT_NE(line(*flows, 10, c[4]), 0);
+        EXPECT_EQ(line(*flows, 10, c[4]) - line(*flows, 200, c[4]), cash);
+        EXPECT_FALSE(flows->rows().any(equals(col::str_num, 999)));
+        EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
