@@ -1,0 +1,265 @@
+// Аналитическая информация по выбытиям (0503723): the institution's cash paid out, less what came back, by KOSGU,
+// expense kind and section, with their sum "Расходы всего". It is calculated from the postings on the cash accounts
+// of the cash flow report's scheme, or taken from the saved cash flow report, whose disbursements by KOSGU it must
+// then add up to.
+
+#include "app/lookups.h"
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/columns.h"
+#include "calc/postings/postings.h"
+#include "calc/postings/scheme_rules.h"
+#include "expr/expression.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using col::c;
+
+constexpr int detail_line = 900;
+constexpr AmountColumn kont7{u"kont7"};  // what the saved cash flow report holds for the row's KOSGU
+constexpr TextColumn analytic{u"c6"};    // код аналитики: a text, unlike the other c-columns
+constexpr ErrorDigit wrong_kind{1}, wrong_section{2}, disagrees{7};
+const Columns codes{col::eco_st, col::vid, col::rasd};
+
+bool uncoded(ConstRow row) {
+    return is_detail(row) && std::ranges::any_of(codes, [&](const ColumnName& column) {
+               return row.value(column).to_string().trimmed().isEmpty();
+           });
+}
+
+class b_7232 : public creport {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+
+    // The saved cash flow report's disbursements of section 2 on its cash lines, by KOSGU.
+    Table cash_flow_lines() const;
+    Table named(Table rows) const;
+};
+
+const ReportClass<b_7232> registered("b_7232");
+
+FormDescription b_7232::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::k_name, u"1.Наименование показателя", 254),
+                key_column(col::str_num, u"2.Код строки", 50),
+                key_column(col::eco_st, u"3.Код по КОСГУ", 50).picker().red_if(wrong_kind),
+                key_column(col::vid, u"4.Код вида расходов", 50).red_if([](ConstRow row) {
+                    return wrong_kind(row) || wrong_section(row);
+                }),
+                key_column(col::rasd, u"5.Раздел, подраздел расходов", 50).red_if(wrong_section),
+                plain_column(analytic, u"6.Код аналитики", 50),
+                amount_column(c[7], u"7.Сумма").red_if(disagrees),
+            },
+        .working_fields = {amount_field(kont7)},
+        .uni_key = {col::str_num, col::eco_st, col::vid, col::rasd, analytic},
+        .candkey = {col::org_id, col::str_num, col::eco_st, col::vid, col::rasd, analytic},
+        .vkl_maska = {col::eco_st, col::vid, col::rasd, analytic},
+        .members = {.consolidator = Consolidator::either_code,
+                    .sum_by = {col::str_num, col::eco_st, col::vid, col::rasd, analytic},
+                    .summed = {c[7]}},
+        .saving = {.del_save_kont = [](ConstRow row) { return uncoded(row) && row[c[7]].is_zero(); },
+                   .kont_save = [](ConstRow row) { return uncoded(row) && !row[c[7]].is_zero(); },
+                   .refusal = {"Не заполнены графы 3 или 4 или 5", "Запись не может быть осуществлена"},
+                   .soer = "(Нет кода)"},
+        .prints = {{.templ_name = "f_7234",
+                    .title = "Аналитическая информация по выбытиям",
+                    .okud = "0503723",
+                    .header = PrintTemplate::Header::institution}},
+    };
+}
+
+Table b_7232::cash_flow_lines() const {
+    const Table scheme = read_if_present(folder(), u"templ723");
+    const Lookup cash_lines(
+        scheme.filter([](ConstRow line) { return line[col::rasdel] == 2 && !line[col::chet].trimmed().isEmpty(); }),
+        {col::str_num});
+    return folder().read(u"k_723", {.organisations = {{org_id()}}, .month = month()}).filter([&](ConstRow row) {
+        return row[col::rasdel] == 2 && !row[col::str_kod].trimmed().isEmpty() && is_detail(row) &&
+               row[col::str_num] < 330 && cash_lines.contains({row[col::str_num]});
+    });
+}
+
+Table b_7232::named(Table rows) const {
+    const Lookup names(read_if_present(folder(), u"eco_cl"), trimmed(col::eco_st));
+    for (Row row : rows) {
+        if (const auto found = names.find({row[col::eco_st].trimmed()})) row[col::k_name] = (*found)[col::eco_name];
+    }
+    return rows;
+}
+
+void b_7232::new_templ() {
+    const Table saved = cash_flow_lines().filter([](ConstRow row) { return !row[c[4]].is_zero(); });
+    if (saved.empty()) {
+        tell({"Нет данных в отчете 0503723.1", "Возврат"});
+        return;
+    }
+    Table taken = rows().structure();
+    for (ConstRow line : saved) {
+        taken.append({{col::str_num, detail_line}, {col::eco_st, line[col::str_kod].trimmed()}, {c[7], line[c[4]]}});
+    }
+    set_rows(own_form(named(taken)));
+    run_totals();
+}
+
+// A new row is a detail of the current one's KOSGU, with what the user asked to carry; none beside the total row.
+void b_7232::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    Table all = rows();
+    if (current && is_total(all[*current])) return;
+    const Row added = all.append({{col::str_num, detail_line}, {col::org_id, org_id()}, {col::month_n, month()}});
+    if (current) added.assign(all[*current], Columns{col::eco_st, col::k_name} + copied);
+    set_rows(all);
+    focus(all.size() - 1);
+}
+
+// The cash accounts are those of the first line of disbursements of the cash flow report's scheme, and so is the
+// condition on the postings.
+Calculation b_7232::from_postings() {
+    const QString inn = organisation().inn.trimmed();
+    const QString file = turnover_file(context().workplace.dfoxusf, inn);
+    if (!file_exists(file)) {
+        new_templ();
+        return {};
+    }
+    const Postings postings = Postings::read(file, month()).filter({col::inn, prik, nd, nk}, [&](ConstRow posting) {
+        const auto usable = [](const QString& account) {
+            return !account.trimmed().isEmpty() && slice(account, 2, 1) != u"5";
+        };
+        return posting[col::inn].trimmed() == inn && usl33(posting) && usable(posting[nd]) && usable(posting[nk]);
+    });
+    if (postings.empty()) return {};
+    if (!postings.rows().has(col_p1)) {
+        tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});
+        return Calculation::failure();
+    }
+    const Table scheme = read_if_present(folder(), u"templ723");
+    const auto first =
+        scheme.find([](ConstRow line) { return line[col::rasdel] == 2 && !line[col::chet].trimmed().isEmpty(); });
+    if (!first) return {};
+    const QString accounts = (*first)[col::chet];
+    const QString condition = (*first)[scheme_col::usl].trimmed();
+    const std::optional<Expression> test = condition.isEmpty() ? std::nullopt : std::optional(Expression(condition));
+    const Names names = context().names();
+
+    const Lookup kosgu(read_if_present(folder(), u"eco_cl"), trimmed(col::eco_st));
+    Table found = rows().structure();
+    for (ConstRow posting : postings.rows()) {
+        if (test && !test->holds(posting, names)) continue;
+        for (const PostingSide& cash : both_sides) {
+            const PostingSide& other = cash.opposite();
+            if (!accounts.contains(slice(posting[cash.account], 2, 5)) ||
+                slice(posting[other.account], 2, 5) == u"40130") {
+                continue;
+            }
+            const QString code = posting[other.kosgu].trimmed();
+            const auto known = kosgu.find({code});
+            if (!known || (*known)[col::calc_mark]) continue;
+            found.append({{col::str_num, detail_line},
+                          {col::eco_st, code},
+                          {col::vid, posting[other.kind].trimmed()},
+                          {col::rasd, posting[other.section].trimmed()},
+                          {c[7], cash.is_debit() ? -posting[gsum] : posting[gsum]}});
+        }
+    }
+    Calculation calculation =
+        Calculation::of(own_form(named(found.sum_by({col::str_num, col::eco_st, col::vid, col::rasd}, {c[7]}))));
+    calculation.on_save = copies_on_save({file}, context().folder());
+    return calculation;
+}
+
+Table b_7232::itog_click(Table rows, const Totals& totals) {
+    Table details = rows.filter(is_detail);
+    if (totals.entry()) details = named(details);
+    Table lines = rows.structure();
+    if (!details.empty()) {
+        for (const int owner : details.distinct({col::org_id}).values(col::org_id)) {
+            lines.append({{col::org_id, owner},
+                          {col::str_num, detail_line},
+                          {col::k_name, u"Расходы всего"_s},
+                          {col::calc_mark, true},
+                          {c[7], details.sum(c[7], equals(col::org_id, owner))}});
+        }
+        lines.append(details);
+    }
+    for (Row line : lines) {
+        line[analytic] = QString();
+        line[col::maska] = u"999xx"_s;
+        line[kont7] = 0;
+        line[col::id] = 0;
+    }
+    // A line of the cash flow report controls the KOSGU of its code, or those of its list.
+    const Table saved = totals.entry() ? cash_flow_lines() : Table();
+    const Lookup scheme_lines(read_if_present(folder(), u"templ723"), {col::str_num});
+    const auto line_of = [&](ConstRow row) -> std::optional<ConstRow> {
+        const QString code = row[col::eco_st].trimmed();
+        if (code.isEmpty()) return std::nullopt;
+        return saved.find([&](ConstRow line) {
+            const auto scheme_line = scheme_lines.find({line[col::str_num]});
+            const QString listed = scheme_line && (*scheme_line).has(TextColumn(u"kosgu"))
+                                       ? (*scheme_line)[TextColumn(u"kosgu")].trimmed()
+                                       : QString();
+            return listed.isEmpty() ? line[col::str_kod].trimmed() == code : listed.split(u',').contains(code);
+        });
+    };
+    std::map<int, Decimal> group_sums;  // by the controlling line; -1: none, 0: the total row
+    std::vector<int> group_of(lines.size(), -1);
+    if (totals.entry()) {
+        for (Row line : lines) {
+            if (is_total(line)) {
+                line[kont7] = saved.sum(c[4]);
+                group_of[line.index()] = 0;
+            } else if (const auto found = line_of(line)) {
+                line[kont7] = (*found)[c[4]];
+                group_of[line.index()] = (*found)[col::str_num];
+            }
+            group_sums[group_of[line.index()]] += line[c[7]];
+        }
+        lines.fill(col::org_id, org_id());
+        lines.fill(col::month_n, month());
+    }
+
+    const auto pairs = [&](QStringView table, const TextColumn& first, const TextColumn& second) {
+        QSet<QString> admitted;
+        for (ConstRow row : read_if_present(folder(), table).filter(is_detail)) {
+            if (!row[col::vid].trimmed().isEmpty()) admitted << row[first].trimmed() + u'|' + row[second].trimmed();
+        }
+        return admitted;
+    };
+    const QSet<QString> kinds = pairs(u"pril5", TextColumn(u"vid710"), col::eco_st);
+    const QSet<QString> sections = pairs(u"pril6", col::vid, col::rasd);
+    const auto pair_of = [](ConstRow row, const TextColumn& second) {
+        return row[col::vid].trimmed() + u'|' + row[second].trimmed();
+    };
+    mark_rows(lines, wrong_kind,
+              [&](ConstRow row) { return is_detail(row) && !kinds.contains(pair_of(row, col::eco_st)); });
+    // A section that the table does not name admits every expense kind.
+    QSet<QString> named_sections;
+    for (const QString& pair : sections) named_sections << pair.section(u'|', 1);
+    mark_rows(lines, wrong_section, [&](ConstRow row) {
+        return is_detail(row) && named_sections.contains(row[col::rasd].trimmed()) &&
+               !sections.contains(pair_of(row, col::rasd));
+    });
+    if (totals.entry()) {
+        // The KOSGU of a line of the cash flow report add up to it, and the total row to all of them.
+        mark_rows(lines, disagrees, [&](ConstRow row) { return group_sums[group_of[row.index()]] != row[kont7]; });
+    }
+    return lines;
+}
+
+}  // namespace
+}  // namespace zelmina
