@@ -57,6 +57,7 @@ Filling zap121(FillerRun& run);
 Filling zap125(FillerRun& run);
 Filling zap184d(FillerRun& run);
 Filling zap268(FillerRun& run);  // 0503168
+Filling zap737(FillerRun& run);  // 0503737, by the codes and conditions of its scheme
 Filling zap768(FillerRun& run);  // 0503768, by the rules of its scheme
 // 0503169 part 1: the rows of the run's side, or of both, each worked out from its own side.
 Filling zap169(FillerRun& run);

@@ -42,6 +42,7 @@ constexpr TextColumn okato{u"okato"};      // its territory
 constexpr TextColumn st_name{u"st_name"};  // name of the target article
 constexpr TextColumn dopkod{u"dopkod"};    // federal purpose code
 constexpr TextColumn bchet{u"bchet"};      // personal account
+constexpr TextColumn col_p1{u"col_p1"};    // a mark of money returned of last years' receivables
 
 Fields side_fields(const SideColumns& side) {
     return {text_field(side.account, 12),     text_field(side.administrator, 3),   text_field(side.income, 20),
@@ -57,7 +58,7 @@ Table empty_turnover_file() {
     rows.add_columns(side_fields(debit_columns));
     rows.add_columns(side_fields(credit_columns));
     rows.add_columns({text_field(n_org, 254), text_field(col::ved, 4), text_field(okato, 20), text_field(dopkod, 8),
-                      text_field(bchet, 23), text_field(st_name, 254), text_field(im, 254)});
+                      text_field(bchet, 23), text_field(st_name, 254), text_field(im, 254), text_field(col_p1, 1)});
     return rows;
 }
 

@@ -1,0 +1,128 @@
+// 0503737, the execution of an institution's plan: the masks of the kinds of support, the totals, the checks, the
+// rows that line 951 takes, the consolidation and a new form's plan.
+
+#include "reports/engine/cell_marks.h"
+#include "reports/support/reports_test.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr IntColumn str_num1{u"str_num1"};
+constexpr TextColumn str_kod{u"str_kod"};
+const Columns entered{str_num1, str_kod, c[4], c[5], c[6], c[7], c[8]};
+const Columns shown{str_num1, str_kod, c[4], c[5], c[7], c[8], c[9], c[10]};
+
+class Form737 : public ReportsTest {
+protected:
+    Form737() {
+        // The school and the sixth of the state task's subsidies, the library of its own incomes.
+        put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
+            {"1|7700000001|ГМЗ|", "2|7700000002|ПДД|", "3|7700000003|ГМЗ|0", "4|901|ГМЗ|", "6|7700000006|ГМЗ|"});
+        context.rebuild_forms();
+    }
+
+    static Lines lines(const creport& report, std::initializer_list<int> numbers) {
+        return lines_of(report.rows().filter([&](ConstRow row) { return std::ranges::count(numbers, row[str_num1]); }),
+                        shown);
+    }
+    static ConstRow line(const creport& report, int number, QStringView code = {}) {
+        return *report.rows().find(
+            [&](ConstRow row) { return row[str_num1] == number && row[str_kod].trimmed() == code; });
+    }
+};
+
+TEST_F(Form737, TotalsChecksAndTheMasksOfTheKindOfSupport) {
+    store(u"k_737", school, entered,
+          {// The state task's subsidies have no cash desk for incomes.
+           "40|131|1000|900|0|50|30",
+           // Paid above the plan.
+           "201|111|500|600|0|0|0", "204|244|300|100|0|0|0"});
+    const auto report = open("0503737");
+    EXPECT_THAT(lines(*report, {10, 40, 200, 201, 204, 450}),
+                ElementsAre("10||1000|900|0|30|930|70", "40|131|1000|900|0|30|930|70", "200||800|700|0|0|700|200",
+                            "201|111|500|600|0|0|600|0", "204|244|300|100|0|0|100|200",
+                            // The result would leave -130 unexecuted, which is not shown.
+                            "450||200|200|0|30|230|0"));
+    EXPECT_EQ(line(*report, 201, u"111")[col::id], 2);
+    EXPECT_EQ(line(*report, 40, u"131")[col::id], 0);
+    EXPECT_EQ(slice(line(*report, 40, u"131")[col::maska], 4, 1), "x");
+
+    // Shown negative, what is left of the plan totals as it is.
+    set_scheme_options(u"templ737", "voc_otkl");
+    EXPECT_THAT(lines(*open("0503737"), {200, 201, 450}),
+                ElementsAre("200||800|700|0|0|700|100", "201|111|500|600|0|0|600|-100", "450||200|200|0|30|230|-30"));
+
+    // Income in the cash desk is wrong for any kind but the own incomes, once the mask lets it in.
+    set_option(u"templ737", col::maska, QString(), equals(str_num1, 40));
+    store(u"k_737", school, entered, {"40|131|100|0|0|50|0"});
+    store(u"k_737", library, entered, {"40|131|100|0|0|50|0"});
+    EXPECT_EQ(line(*open("0503737"), 40, u"131")[col::id], 1);
+    EXPECT_THAT(lines(*open("0503737", library), {40}), ElementsAre("40|131|100|0|50|0|50|50"));
+    EXPECT_EQ(line(*open("0503737", library), 40, u"131")[col::id], 0);
+}
+
+TEST_F(Form737, WrongSignsAndTheLettersOfLine100) {
+    set_option(u"templ737", col::znak, QString("-"), equals(str_num1, 204));
+    store(u"k_737", school, entered,
+          {"204|244|-10|0|0|0|6", "720|610|0|-5|0|0|0",
+           // Line 100 of the state task's subsidies should stay empty.
+           "100|410|10|0|0|0|5"});
+    const auto report = open("0503737");
+    EXPECT_EQ(line(*report, 204, u"244")[col::id], 8);
+    EXPECT_EQ(line(*report, 720, u"610")[col::id], 5);
+    EXPECT_EQ(cell_marks(line(*report, 100, u"410")), "LDH");
+
+    store(u"k_737", library, entered, {"100|410|10|0|0|0|5"});
+    EXPECT_EQ(cell_marks(line(*open("0503737", library), 100, u"410")), "");
+}
+
+TEST_F(Form737, Line951KeepsARowForEachExpenseKindThroughTheTotals) {
+    store(u"k_737", school, entered, {"951|244|0|10|0|0|0", "951|111|0|5|0|0|0", "951|244|0|1|0|0|0"});
+    const auto report = open("0503737");
+    EXPECT_THAT(lines(*report, {950, 951}),
+                ElementsAre("950||0|16|0|0|16|0", "951||0|0|0|0|0|0", "951|111|0|5|0|0|5|0", "951|244|0|11|0|0|11|0"));
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines(*open("0503737"), {950, 951}), testing::ElementsAreArray(lines(*report, {950, 951})));
+}
+
+TEST_F(Form737, TheConsolidationAddsUpTheMembersOfItsKind) {
+    store(u"k_737", school, entered, {"201|111|500|300|0|0|0", "951|244|0|7|0|0|0"});
+    store(u"k_737", library, entered, {"201|111|2|2|0|0|0"});
+    store(u"k_737", outsider, entered, {"201|111|1|1|0|0|0"});
+    store(u"k_737", 6, entered, {"201|111|100|50|0|0|0"});
+    const auto report = open("0503737", chief);
+    report->calculate();
+    EXPECT_THAT(lines(*report, {200, 201, 950, 951}),
+                ElementsAre("200||600|350|0|0|350|250", "201|111|600|350|0|0|350|250", "950||0|7|0|0|7|0",
+                            "951||0|0|0|0|0|0", "951|244|0|7|0|0|7|0"));
+}
+
+TEST_F(Form737, ANewFormFromJuneStartsWithThePlanOfThreeMonthsBefore) {
+    for (const int month : {6, 5}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        store(u"k_737", school, entered, {"201|111|500|300|0|0|0"}, month - 3);
+        const auto report = open("0503737");
+        report->create();
+        EXPECT_THAT(lines(*report, {201}), ElementsAre(month == 6 ? "201|111|500|0|0|0|0|500" : "201|111|0|0|0|0|0|0"));
+    }
+}
+
+TEST_F(Form737, PrintingLeavesOutTheCodesOfLinesMarkedSo) {
+    set_option(u"templ737", ColumnName(u"prp"), true, equals(str_num1, 30));
+    const auto report = open("0503737");
+    report->create();
+    const Printout printout = report->print_proc(report->rows());
+    ASSERT_EQ(printout.tables.size(), 4u);
+    const auto code_of = [&](int number) {
+        return printout.tables[0].find(equals(str_num1, number)).value()[TextColumn(u"str555")];
+    };
+    EXPECT_EQ(code_of(10), "010");
+    EXPECT_EQ(code_of(30), "");
+    EXPECT_FALSE(printout.tables[3].any([](ConstRow row) { return row[col::rasdel] != 4; }));
+}
+
+}  // namespace
+}  // namespace zelmina
