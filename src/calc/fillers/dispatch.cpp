@@ -82,6 +82,7 @@ constexpr Entry entries[] = {
     {.table = u"k2_324", .code = u"0503324", .filler = zap3242, .postings = PostingChoice::targeted_transfers},
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
     {.table = u"k_737", .code = u"0503737", .filler = zap737, .in_all_forms = InAllForms::never},
+    {.table = u"kras_738", .code = u"0503738", .filler = zap738r, .in_all_forms = InAllForms::never},
     {.table = u"g_768", .code = u"0503768", .filler = zap768, .in_all_forms = InAllForms::never},
     {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
      .postings = PostingChoice::with_repeats},

@@ -1,0 +1,224 @@
+// The filler of 0503738's expenses, an institution's obligations by expense kind. The section's lines of the scheme
+// name the accounts of each column: the plan, the obligations being taken and taken, those taken by competitive
+// procurement (from one account to another), the monetary obligations and what was paid of them. A column is read
+// on the debit with the factor `dd`N and on the credit with `kk`N; payments take the codes of the other side.
+
+#include "calc/fillers/fillers.h"
+#include "calc/postings/scheme_rules.h"
+#include "expr/expression.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using col::c;
+
+constexpr TextColumn chet4{u"chet4"}, chet5{u"chet5"}, chet6{u"chet6"}, chet7d{u"chet7d"}, chet7k{u"chet7k"};
+constexpr TextColumn chet8{u"chet8"}, chet9{u"chet9"}, usl8{u"usl8"}, usl9d{u"usl9d"}, usl9k{u"usl9k"};
+constexpr IntColumn dd4{u"dd4"}, kk4{u"kk4"}, dd5{u"dd5"}, kk5{u"kk5"}, dd6{u"dd6"}, kk6{u"kk6"}, dd7{u"dd7"};
+constexpr IntColumn dd8{u"dd8"}, kk8{u"kk8"}, dd9{u"dd9"}, kk9{u"kk9"};
+constexpr FlagColumn voc_adm{u"voc_adm"}, voc_dbo{u"voc_dbo"};
+constexpr TextColumn eco_name{u"eco_name"};
+constexpr int expense_line = 2000001;
+
+const Columns read{nd,     nk,   prik,  adm, rasdr,   cst,     cstv,   st,     adm1,
+                   rasdr1, cst1, cstv1, st1, n_org_d, n_org_k, col_p1, bo_next};
+
+// Characters 2 to 6 of an account: the synthetic account without its kind of support.
+QString synthetic(QStringView account) {
+    return slice(account, 2, 5);
+}
+
+int factor_of(ConstRow line, const IntColumn& factor) {
+    return line.value(factor).is_null() ? 0 : line[factor];
+}
+
+// A column's rule: which side matches, whose codes the row takes, and how the line's accounts are compared.
+struct ColumnRule {
+    AmountColumn column;
+    bool matches_debit;
+    bool codes_of_debit;
+    std::function<bool(ConstRow line, ConstRow posting)> fits;
+    IntColumn factor;
+    std::optional<TextColumn> condition = {};
+    bool without_following_years = false;  // obligations of next years are not monetary obligations of this one
+};
+
+bool fits_account(ConstRow line, const TextColumn& list, QStringView account) {
+    return !is_blank(line[list]) && synthetic(line[list]) == synthetic(account);
+}
+
+bool fits_group(ConstRow line, QStringView account) {
+    const QString code = line[chet8].trimmed();
+    if (code.size() == 3) return slice(account, 2, 3) == code;
+    return code.size() == 5 && synthetic(account) == code;
+}
+
+bool occurs_in_list(ConstRow line, QStringView account) {
+    return !is_blank(line[chet9]) && occurs(synthetic(account), line[chet9]);
+}
+
+std::vector<ColumnRule> column_rules() {
+    const auto on = [](const TextColumn& list, bool debit) {
+        return [list, debit](ConstRow line, ConstRow posting) {
+            return fits_account(line, list, posting[debit ? nd : nk]);
+        };
+    };
+    return {
+        {c[4], true, true, on(chet4, true), dd4},
+        {c[5], true, true, on(chet5, true), dd5},
+        {c[6], true, true, on(chet6, true), dd6},
+        {c[7], true, true,
+         [](ConstRow line, ConstRow posting) {
+             return fits_account(line, chet7d, posting[nd]) && fits_account(line, chet7k, posting[nk]);
+         },
+         dd7},
+        {c[8], true, true, [](ConstRow line, ConstRow posting) { return fits_group(line, posting[nd]); }, dd8, usl8,
+         true},
+        {c[9], true, false, [](ConstRow line, ConstRow posting) { return occurs_in_list(line, posting[nd]); }, dd9,
+         usl9d},
+        {c[4], false, false, on(chet4, false), kk4},
+        {c[5], false, false, on(chet5, false), kk5},
+        {c[6], false, false, on(chet6, false), kk6},
+        {c[8], false, false, [](ConstRow line, ConstRow posting) { return fits_group(line, posting[nk]); }, kk8, usl8,
+         true},
+        {c[9], false, true, [](ConstRow line, ConstRow posting) { return occurs_in_list(line, posting[nk]); }, kk9,
+         usl9k},
+    };
+}
+
+Table expense_rows() {
+    Table rows{integer_field(col::org_id),
+               integer_field(col::month_n),
+               integer_field(col::str_num),
+               text_field(col::ved, 3),
+               text_field(col::rasd, 4),
+               text_field(col::cst, 10),
+               text_field(col::vid, 3),
+               text_field(col::eco_st, 3),
+               text_field(eco_name, 254),
+               text_field(nd, 12),
+               text_field(nk, 12),
+               text_field(n_org, 254),
+               integer_field(scheme_col::dd),
+               integer_field(scheme_col::kk),
+               text_field(col_p1, 1),
+               logical_field(col::calc_mark)};
+    for (int k = 4; k <= 11; ++k) rows.add_column(amount_field(c[k]));
+    return rows;
+}
+
+}  // namespace
+
+Filling zap738r(FillerRun& run) {
+    const int org_id = run.orgid();
+    if (org_id == 0) return Filling::no_data();
+    const Postings month = run.q255.filter({col::inn, prik}, [&](ConstRow posting) {
+        return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
+    });
+    if (month.empty()) return {};
+
+    const SupportKind* kind = run.kinds.find(run.fplat);
+    const QString digits = kind ? kind->vbdi.trimmed() : QString();
+    const Table& scheme = run.table(u"templ738");
+    const Table lines = scheme.filter(equals(col::rasdel, 2));
+    const Table postings = month.summed_by(read);
+    const bool keeps_administrators = run.option(u"templ738", voc_adm);
+
+    Names names = run.context.names();
+    names.set(u"cur_org"_s, Value(org_id));
+    names.set(u"cur_mon"_s, Value(run.month));
+    names.set(u"cur_inn"_s, Value(run.finn));
+    names.set(u"cur_plat"_s, Value(run.fplat));
+    names.set(u"vvi"_s, Value(digits));
+    names.set(u"r30406"_s, Value(r30406.toString()));
+    names.set(u"r40103"_s, Value(u"40130000"_s));
+
+    Table found = expense_rows();
+    const auto of_kind = [&](QStringView account) { return !account.isEmpty() && occurs(account.left(1), digits); };
+    for (const ColumnRule& rule : column_rules()) {
+        const TextColumn& matched = rule.matches_debit ? nd : nk;
+        const TextColumn& other = rule.matches_debit ? nk : nd;
+        // Payments are tested on the kind of the debit, whichever side pays; the others on the side they match.
+        const TextColumn& kind_side = rule.column == c[9] ? nd : matched;
+        const PostingSide& codes = rule.codes_of_debit ? debit_side : credit_side;
+        for (ConstRow line : lines) {
+            const int factor = factor_of(line, rule.factor);
+            const QString text = rule.condition ? line[*rule.condition].trimmed() : QString();
+            const std::optional<Expression> condition =
+                text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
+            for (ConstRow posting : postings) {
+                if (!of_kind(posting[kind_side]) || is_blank(posting[codes.kind]) || !rule.fits(line, posting))
+                    continue;
+                if (posting[other].contains(r30406) || (rule.column != c[8] && is_blank(posting[other]))) continue;
+                if (rule.without_following_years && !is_blank(posting[bo_next])) continue;
+                Row row = found.append();
+                row[col::org_id] = org_id;
+                row[col::month_n] = run.month;
+                row[col::str_num] = expense_line;
+                row[col::ved] = posting[codes.administrator];
+                row[col::rasd] = posting[codes.section];
+                row[col::cst] = posting[codes.article];
+                row[col::vid] = posting[codes.kind].left(3);
+                row[col::eco_st] = posting[codes.kosgu];
+                row[nd] = posting[nd];
+                row[nk] = posting[nk];
+                row[n_org] = posting[rule.matches_debit ? n_org_d : n_org_k];
+                row[scheme_col::dd] = rule.matches_debit ? factor : 0;
+                row[scheme_col::kk] = rule.matches_debit ? 0 : factor;
+                row[col_p1] = posting[col_p1];
+                row[col::calc_mark] = false;
+                row[rule.column] = posting[gsum] * factor;
+                if (condition && !condition->holds(row, names))
+                    found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
+            }
+        }
+    }
+
+    // Expense kinds that the plan of the institution's activity has.
+    QSet<QString> admitted;
+    for (ConstRow line : run.table(u"templ737")) {
+        if (line[col::rasdel] == 2 && !line[col::calc_mark] && !is_blank(line[TextColumn(u"str_kod")]))
+            admitted << line[TextColumn(u"str_kod")].trimmed();
+    }
+    for (Row row : found) {
+        if (!keeps_administrators) row[col::ved] = u"000"_s;
+        row[col::rasd] = u"0000"_s;
+        row[col::cst] = u"0000000000"_s;
+        row[col::eco_st] = u"000"_s;
+    }
+    const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9]};
+    Table rows =
+        found
+            .filter([&](ConstRow row) {
+                return admitted.contains(row[col::vid].trimmed()) &&
+                       std::ranges::any_of(amounts, [&](const ColumnName& k) { return row[AmountColumn(k)] != 0; });
+            })
+            .sum_by({col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st,
+                     col::calc_mark},
+                    amounts);
+    rows.add_columns({amount_field(c[10]), amount_field(c[11]), text_field(eco_name, 254)});
+    const Lookup kinds(run.table(u"vid_ras"), {col::vid});
+    QStringList unnamed;
+    for (Row row : rows) {
+        const auto named = kinds.find({row[col::vid]});
+        if (named)
+            row[eco_name] = (*named)[TextColumn(u"v_name")];
+        else
+            unnamed << row[col::vid].trimmed();
+        if (run.option(u"ndnk", voc_dbo)) row[c[6]] = row[c[8]];
+    }
+    if (!unnamed.isEmpty()) {
+        run.context.dialogs().inform(
+            {"Видов расходов " + unnamed.join(u',') + " нет в классификаторе видов расходов."});
+        rows.erase_if([](ConstRow row) { return is_blank(row[eco_name]); });
+    }
+    return {.rows = rows,
+            .organisations = {org_id},
+            .counted = !rows.empty(),
+            .netdan = rows.empty(),
+            .notice = "Выполнен расчёт формы 0503738 (расходы). "};
+}
+
+}  // namespace zelmina

@@ -1,0 +1,307 @@
+// 0503738, the institution's obligations: its expenses by expense kind, with the plan, the obligations being taken
+// and taken, of them by competitive procurement, the monetary obligations, what was paid and what is left. The
+// consolidating organisation adds up the others' forms; any other institution calculates it from its postings, or,
+// when the scheme says so or there is no turnover file, from its saved 0503737 and 0503769.
+
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "calc/columns.h"
+#include "calc/postings/filler_run.h"
+#include "calc/zapot.h"
+#include "reports/engine/registry.h"
+#include "reports/institutions/plan/plan_execution.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/lookup.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn eco_name{u"eco_name"};
+constexpr TextColumn schem_str{u"schem_str"};  // "2.Код строки"
+constexpr IntColumn str_voc{u"str_voc"};
+constexpr TextColumn v_name{u"v_name"};
+constexpr FlagColumn voc_adm{u"voc_adm"};  // "Включить АДБ(ИФДБ),ГРБС"
+constexpr FlagColumn voc_137{u"voc_137"};  // "Расчет из ф.0503737"
+constexpr TextColumn dk{u"dk"}, kodbk{u"kodbk"};
+constexpr IntColumn rasdell{u"rasdell"};
+
+constexpr int expense_line = 2000001;
+constexpr int expenses_section = 2;
+constexpr ErrorDigit unplanned_kind{7}, above_plan{9};
+
+const Columns key{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+
+bool has_no_codes(ConstRow row) {
+    return std::ranges::all_of(key, [&](const ColumnName& code) { return is_blank(row.value(code).to_string()); });
+}
+
+bool has_amounts(ConstRow row) {
+    return std::ranges::any_of(amounts, [&](const ColumnName& column) { return row[AmountColumn(column)] != 0; });
+}
+
+class b_738r : public creport {
+public:
+    using creport::creport;
+
+private:
+    int rasdel() const override { return expenses_section; }
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+
+    // The section's first line of the scheme: the total's name, number and printed code.
+    std::optional<ConstRow> total_line() const {
+        return scheme().find([](ConstRow line) { return line[col::rasdel] == expenses_section; });
+    }
+    QSet<QString> admitted_kinds() const;
+    Table expense_rows() const { return working_form(Table()); }
+    // The codes of a row as the section keeps them: the administrator only when the scheme asks for it.
+    void normalise(Row row) const {
+        if (!option(voc_adm) || is_blank(row[col::ved])) row[col::ved] = u"000"_s;
+        row[col::rasd] = u"0000"_s;
+        row[col::cst] = u"0000000000"_s;
+        row[col::vid] = row[col::vid].left(3);
+        row[col::eco_st] = u"000"_s;
+        row[col::str_num] = expense_line;
+        row[col::calc_mark] = false;
+    }
+    Table plan_and_execution() const;
+    Table payables() const;
+};
+
+const ReportClass<b_738r> registered("b_738r");
+
+FormDescription b_738r::describe() const {
+    const auto less = [](AmountColumn small, AmountColumn large) {
+        return [=](ConstRow row) { return row[small] < row[large]; };
+    };
+    return {
+        .columns =
+            {
+                key_column(eco_name, u"1.Наименование показателя", 200),
+                key_column(schem_str, u"2.Код строки", 30),
+                key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(),
+                key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(),
+                key_column(col::cst, u"ЦСР", 72).mask(u"NNNNNNNNNN").picker(),
+                key_column(col::vid, u"ВР", 60).picker().red_if(unplanned_kind),
+                amount_column(c[4], u"4.Утверждено плановых назначений"),
+                amount_column(c[5], u"5.Принимаемые обязательства").red_if([=](ConstRow row) {
+                    return less(c[4], c[5])(row) || above_plan(row);
+                }),
+                amount_column(c[6], u"6.Принято обязательств ").yellow_if(less(c[4], c[6])),
+                amount_column(c[7], u"7.из них с применением конкурентных способов").red_if(less(c[6], c[7])),
+                amount_column(c[8], u"8.Денежные обязательства").red_if(less(c[4], c[8])).yellow_if(less(c[6], c[8])),
+                amount_column(c[9], u"9.Исполнено денежных обязательств").red_if(less(c[4], c[9])),
+                amount_column(c[10], u"10.Не исполнено принятых обязательств").read_only().yellow_if([](ConstRow row) {
+                    return row[c[10]] < 0;
+                }),
+                amount_column(c[11], u"11.Не исполнено принятых денежных обязательств")
+                    .read_only()
+                    .yellow_if([](ConstRow row) { return row[c[11]] < 0; }),
+                hidden_column(col::eco_st),
+            },
+        .working_fields = {text_field(schem_str, 3)},
+        .uni_key = key,
+        .candkey = {col::org_id, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .report_month_only = true,
+                    .rule = {.same_kind = true},
+                    .rows = is_detail,
+                    .summed = amounts},
+        .saving = {.saves_in_batch = true},
+        .prints = {{.templ_name = "f_738",
+                    .title = "ОТЧЕТ ОБ ОБЯЗАТЕЛЬСТВАХ УЧРЕЖДЕНИЯ",
+                    .okud = "0503738",
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{.heading = "1. Обязательства текущего (отчетного) финансового года по расходам",
+                                .columns = {print_name(eco_name, u"Наименование показателя", 40),
+                                            print_code(schem_str, u"Код строки"),
+                                            print_code(col::vid, u"Код по бюджетной классификации"),
+                                            print_amount(c[4], u"Утверждено плановых назначений"),
+                                            print_amount(c[5], u"Обязательства|принимаемые"),
+                                            print_amount(c[6], u"Обязательства|принятые"),
+                                            print_amount(c[7],
+                                                         u"Обязательства|из них с применением конкурентных "
+                                                         u"способов"),
+                                            print_amount(c[8], u"Обязательства|денежные"),
+                                            print_amount(c[9], u"Исполнено денежных обязательств"),
+                                            print_amount(c[10], u"Не исполнено|принятых обязательств"),
+                                            print_amount(c[11], u"Не исполнено|денежных обязательств")}}}}},
+    };
+}
+
+// The expense kinds of the lines of 0503737's expenses.
+QSet<QString> b_738r::admitted_kinds() const {
+    QSet<QString> kinds;
+    for (ConstRow line : folder().read(u"templ737")) {
+        if (line[col::rasdel] == 2 && !line[col::calc_mark] && !is_blank(line[plan_execution::str_kod]))
+            kinds << line[plan_execution::str_kod].trimmed();
+    }
+    return kinds;
+}
+
+Table b_738r::itog_click(Table rows, const Totals&) {
+    rows.erase_if([](ConstRow row) { return !row[col::calc_mark] && has_no_codes(row) && !has_amounts(row); });
+    for (Row row : rows) {
+        if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
+    }
+    Table expenses = rows.filter(is_detail).sum_by(Columns{col::org_id} + key, amounts);
+    expenses.add_columns({integer_field(col::str_num), text_field(schem_str, 3), text_field(eco_name, 254),
+                          logical_field(col::calc_mark)});
+    const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
+    const std::optional<ConstRow> first = total_line();
+    const QString total_name = first ? QString((*first)[col::k_name]) : QString();
+    const int total_number = first ? int((*first)[col::str_num]) : 0;
+    const int total_code = first ? int((*first)[str_voc]) : 0;
+    const QString total_code_text =
+        total_code == 0 ? QString() : QString::number(total_code).rightJustified(3, u'0').left(3);
+    for (Row row : expenses) {
+        row[col::str_num] = expense_line;
+        row[schem_str] = u"200"_s;
+        row[col::calc_mark] = false;
+        const auto kind = kinds.find({row[col::vid].trimmed()});
+        row[eco_name] = kind ? QString((*kind)[v_name]) : QString();
+    }
+    expenses = expenses.sorted_by(Columns{col::org_id} + key);
+    Table lines = expenses;
+    lines.clear();
+    for (const int org : organisations_of(expenses)) {
+        Row total = lines.append();
+        total[col::org_id] = org;
+        total[col::str_num] = total_number;
+        total[col::calc_mark] = true;
+        for (const ColumnName& code : key) total.set(code, QString());
+        for (ConstRow row : expenses.filter(equals(col::org_id, org))) {
+            for (const ColumnName& column : amounts) total[AmountColumn(column)] += row[AmountColumn(column)];
+        }
+        for (ConstRow row : expenses.filter(equals(col::org_id, org))) lines.append(row);
+    }
+    for (Row row : lines) {
+        if (has_no_codes(row)) {
+            row[schem_str] = total_code_text;
+            row[eco_name] = total_name;
+        }
+        row[c[10]] = row[c[6]] - row[c[9]];
+        row[c[11]] = row[c[8]] - row[c[9]];
+    }
+    lines.fill(col::month_n, month());
+
+    const QSet<QString> admitted = admitted_kinds();
+    lines.fill(col::id, 0);
+    mark_rows(lines, unplanned_kind, [&](ConstRow row) {
+        return !row[col::calc_mark] && has_amounts(row) && !admitted.contains(row[col::vid].trimmed());
+    });
+    mark_rows(lines, above_plan,
+              [](ConstRow row) { return !row[col::calc_mark] && row[c[4]] < row[c[5]] + row[c[6]]; });
+    return lines;
+}
+
+Calculation b_738r::from_members() {
+    Table rows = members_rows();
+    for (Row row : rows) normalise(row);
+    const QSet<QString> admitted = admitted_kinds();
+    rows = rows.filter([&](ConstRow row) { return admitted.contains(row[col::vid].trimmed()); });
+    if (option(voc_137)) {
+        for (Row row : rows) {
+            row[c[4]] = 0;
+            row[c[9]] = 0;
+        }
+        rows.append(plan_and_execution());
+    }
+    return Calculation::of(rows.sum_by(key, amounts));
+}
+
+// The plan and what was executed of it, by expense kind, from the organisation's saved 0503737.
+Table b_738r::plan_and_execution() const {
+    const Table saved = folder().read(u"k_737", {.organisations = {{org_id()}}, .month = month()});
+    Table rows = expense_rows();
+    for (ConstRow line : saved) {
+        if (line[col::rasdel] != 2 || line[col::calc_mark] || (line[c[4]] == 0 && line[c[9]] == 0)) continue;
+        Row row = rows.append();
+        row[col::org_id] = org_id();
+        row[col::vid] = line[plan_execution::str_kod].trimmed();
+        normalise(row);
+        row[col::ved] = u"000"_s;
+        row[c[4]] = line[c[4]];
+        row[c[9]] = line[c[9]];
+    }
+    return rows;
+}
+
+// The payables of expenses at the end of the period, by expense kind, from the organisation's saved 0503769,
+// in `c11`; those of account 401 are not obligations.
+Table b_738r::payables() const {
+    Table rows = expense_rows();
+    if (!folder().has(u"g_769")) return rows;
+    const Table saved = folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()});
+    for (ConstRow line : saved) {
+        if (line[dk].trimmed() != u"к" || line[rasdell] != 2 || slice(line[col::kod], 2, 3) == u"401") continue;
+        Row row = rows.append();
+        row[col::org_id] = org_id();
+        row[col::vid] = slice(line[kodbk], 18, 3);
+        normalise(row);
+        row[col::ved] = u"000"_s;
+        row[c[11]] = line[c[9]];
+    }
+    return rows;
+}
+
+Calculation b_738r::from_postings() {
+    const QString file = turnover_file(context().workplace.dfoxusf, organisation().inn);
+    if (!option(voc_137) && file_exists(file)) return zapot(context(), calculation_order());
+
+    // From the other forms: the plan and its execution of 0503737, the payables of 0503769, and what the form holds
+    // of the obligations.
+    Table rows = plan_and_execution();
+    Table saved = own_form(saved_rows(month()));
+    for (Row row : saved) {
+        if (row[col::calc_mark]) continue;
+        normalise(row);
+        for (const AmountColumn& column : {c[4], c[9], c[10], c[11]}) row[column] = 0;
+    }
+    rows.append(saved.filter(is_detail));
+    rows.append(payables());
+    rows = rows.sum_by(key, amounts);
+    for (Row row : rows) {
+        row[c[8]] = row[c[11]] + row[c[9]];
+        row[c[11]] = 0;
+    }
+    return Calculation::of(rows);
+}
+
+// A form whose 0503737 or 0503769 is saved is calculated; else from June on it carries the plan of three months
+// before, and otherwise the user chooses its expense kinds.
+void b_738r::new_templ() {
+    const bool has_737 = !folder()
+                              .read(u"k_737", {.organisations = {{org_id()}}, .month = month()})
+                              .filter(equals(col::rasdel, 2))
+                              .empty();
+    const bool has_769 = payables().any([](ConstRow row) { return row[c[11]] != 0; });
+    if (has_737 || has_769) {
+        take(calculateform());
+        return;
+    }
+    if (month() >= 6) {
+        Table carried = own_form(saved_rows(month() - 3)).filter([](ConstRow row) { return row[c[4]] != 0; });
+        for (Row row : carried) {
+            for (const AmountColumn& column : {c[5], c[6], c[7], c[8], c[9], c[10], c[11]}) row[column] = 0;
+            row[col::id] = 0;
+        }
+        if (!carried.empty()) {
+            set_rows(carried);
+            run_totals();
+            return;
+        }
+    }
+    open_voc(std::nullopt);
+}
+
+}  // namespace
+}  // namespace zelmina
