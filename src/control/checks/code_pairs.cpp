@@ -1,5 +1,6 @@
 #include "control/checks/code_pairs.h"
 
+#include "calc/expense_kosgu.h"
 #include "table/lookup.h"
 
 namespace zelmina::checks {
@@ -13,11 +14,6 @@ QString joined(ConstRow row, const TextColumn& first, const TextColumn& second) 
 
 CodeSet section_pairs(const Table& pril6) {
     return codes_of(pril6, [](ConstRow row) { return joined(row, col::rasd, col::vid); });
-}
-
-CodeSet kosgu_pairs(ControlRun& run, const TextColumn& kind) {
-    return codes_of(run.tables.whole(u"pril5").filter([&](ConstRow row) { return !is_blank(row[kind]); }),
-                    [&](ConstRow row) { return joined(row, kind, col::eco_st); });
 }
 
 QString without_support_kind(const QString& account) {
@@ -77,14 +73,15 @@ Table cash_disposals(ControlRun& run, const CashFlowReport& cash_flows) {
 }
 
 Table wrong_kosgu(ControlRun& run, const TextColumn& shown_account, const CashFlowReport& cash_flows) {
-    const CodeSet with_cash = kosgu_pairs(run, col::vid), without_cash = kosgu_pairs(run, vid110);
+    const ExpenseKosguPairs with_cash(run.tables.whole(u"pril5"), col::vid);
+    const ExpenseKosguPairs without_cash(run.tables.whole(u"pril5"), vid110);
     const Lookup accounts = expense_settlements(run);
     Table found{code_field(col::vid), code_field(col::eco_st), code_field(col::chet), code_field(kodf)};
 
     for (const Table rows = details(run, u"m_125").filter(any_amount({c(6), c(7)})); ConstRow row : rows) {
         for (ConstRow account : accounts.all({row[f_chet].trimmed()})) {
             const QString kind = row[col::kod].right(3), article = account[TextColumn(u"filtt")].trimmed();
-            if ((account[FlagColumn(u"kod_korrch")] ? with_cash : without_cash).contains(kind + article)) continue;
+            if ((account[FlagColumn(u"kod_korrch")] ? with_cash : without_cash).admits(kind, article)) continue;
             found.append(
                 {{col::vid, kind}, {col::eco_st, article}, {col::chet, row[shown_account]}, {kodf, "0503125"}});
         }
@@ -93,8 +90,7 @@ Table wrong_kosgu(ControlRun& run, const TextColumn& shown_account, const CashFl
     // The sub-articles of 290 came into the dictionary in September 2018.
     const bool before_290 = run.context.year() <= 2018 && run.month < 9;
     for (const Table rows = cash_disposals(run, cash_flows); ConstRow row : rows) {
-        if (with_cash.contains(joined(row, col::vid, col::eco_st)) ||
-            (before_290 && row[col::eco_st].startsWith(u"29")))
+        if (with_cash.admits(row[col::vid], row[col::eco_st]) || (before_290 && row[col::eco_st].startsWith(u"29")))
             continue;
         found.append({{col::vid, row[col::vid]}, {col::eco_st, row[col::eco_st]}, {kodf, "0503" + cash_flows.number}});
     }

@@ -2,6 +2,7 @@
 
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
+#include "calc/expense_kosgu.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/creport.h"
 #include "table/lookup.h"
@@ -136,12 +137,7 @@ bool is_zero_code(const QString& code) {
 
 QSet<QString> admitted_kinds(ConstRow account, const Table& pril5) {
     const QStringList listed = account[admitted_codes].remove(u' ').split(u',', Qt::SkipEmptyParts).mid(0, 2);
-    QSet<QString> kinds;
-    for (ConstRow pair : pril5) {
-        if (listed.contains(pair[col::eco_st].trimmed())) kinds.insert(pair[col::vid110].trimmed());
-    }
-    kinds.remove({});
-    return kinds;
+    return ExpenseKosguPairs(pril5, col::vid110).kinds_of(listed);
 }
 
 }  // namespace zelmina::f110
