@@ -35,5 +35,19 @@ TEST_F(Form738, TheTotalComesFirstAndTheChecksMarkKindsAndPlans) {
     EXPECT_TRUE(open("0503738_1")->rows().empty());
 }
 
+TEST_F(Form738, ThePrintEndsWithTheControlLine) {
+    store(u"kras_738", school, entered,
+          {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|244|000|10|0|5|0|5|5"});
+    const auto report = open("0503738_1");
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, Columns{ColumnName(u"schem_str")} + shown),
+                ElementsAre("200||110|0|85|75|55|30|20|0", "200|111|100|0|80|70|50|30|20|0", "200|244|10|0|5|5|5|0|0|0",
+                            "999||110|0|85|75|55|30|20|0"));
+
+    store(u"kras_738", school, entered, {"000|0000|0000000000|111|000|0|0|0|0|0|0"});
+    const auto empty = open("0503738_1");
+    EXPECT_TRUE(empty->print_proc(empty->rows()).tables.at(0).empty());
+}
+
 }  // namespace
 }  // namespace zelmina

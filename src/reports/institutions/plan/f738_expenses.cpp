@@ -47,6 +47,8 @@ class b_738r : public creport {
 public:
     using creport::creport;
 
+    Printout print_proc(const Table& shown) const override;
+
 private:
     int rasdel() const override { return expenses_section; }
     FormDescription describe() const override;
@@ -274,6 +276,27 @@ Calculation b_738r::from_postings() {
         row[c[11]] = 0;
     }
     return Calculation::of(rows);
+}
+
+// The expenses and the form's control line, the sum of its totals. A form without amounts prints no rows.
+Printout b_738r::print_proc(const Table& shown) const {
+    Table printed = shown;
+    const std::optional<ConstRow> control = scheme().find(equals(str_voc, 999));
+    Row sum = printed.append();
+    sum[eco_name] = control ? QString((*control)[col::k_name]) : QString();
+    sum[col::str_num] = control ? int((*control)[col::str_num]) : 0;
+    sum[schem_str] = u"999"_s;
+    sum[col::id] = 0;
+    for (ConstRow row : shown) {
+        if (!row[col::calc_mark]) continue;
+        for (const ColumnName& column : amounts) sum[AmountColumn(column)] += row[AmountColumn(column)];
+    }
+    Decimal all;
+    for (ConstRow row : printed) {
+        for (const AmountColumn& column : {c[4], c[5], c[6], c[7], c[8], c[9]}) all += abs(row[column]);
+    }
+    if (all == 0) printed.clear();
+    return {.tables = {printed}};
 }
 
 // A form whose 0503737 or 0503769 is saved is calculated; else from June on it carries the plan of three months
