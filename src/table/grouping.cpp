@@ -1,7 +1,9 @@
 // The operations of Table that gather rows by key.
 
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
+#include <limits>
+#include <numeric>
 
 #include "table/amounts.h"
 #include "table/table.h"
@@ -47,46 +49,90 @@ private:
     std::vector<Key> computed_;
 };
 
-// The rows of each key, in the order in which the keys first occur.
-std::vector<Indexes> gather(std::size_t size, const RowKeys& keys) {
-    const auto hash = [&](std::size_t row) { return keys.hash(row); };
-    const auto equal = [&](std::size_t left, std::size_t right) { return keys.equal(left, right); };
-    std::unordered_map<std::size_t, std::size_t, decltype(hash), decltype(equal)> group_of(size / 4, hash, equal);
+// Each row's group, the groups numbered in the order in which their keys first occur. Every group is one number in
+// one vector, so that grouping a large table allocates nothing for each of its groups.
+struct Grouping {
+    std::vector<std::uint32_t> of_row;
+    Indexes first_rows;  // of each group
+};
 
-    std::vector<Indexes> groups;
+// An open hash table of group numbers, which keeps each group's hash beside it.
+Grouping gather(std::size_t size, const RowKeys& keys) {
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t group = std::numeric_limits<std::uint32_t>::max();
+    };
+    std::vector<Slot> slots(std::bit_ceil(size * 2 + 16));
+    const std::size_t mask = slots.size() - 1;
+
+    Grouping grouping;
+    grouping.of_row.resize(size);
     for (std::size_t row = 0; row < size; ++row) {
-        const auto [found, is_new] = group_of.try_emplace(row, groups.size());
-        if (is_new) groups.emplace_back();
-        groups[found->second].push_back(row);
+        const std::size_t hash = keys.hash(row);
+        std::size_t at = (hash ^ hash >> 29) & mask;
+        while (slots[at].group != std::numeric_limits<std::uint32_t>::max() &&
+               (slots[at].hash != hash || !keys.equal(grouping.first_rows[slots[at].group], row))) {
+            at = (at + 1) & mask;
+        }
+        if (slots[at].group == std::numeric_limits<std::uint32_t>::max()) {
+            slots[at] = {hash, std::uint32_t(grouping.first_rows.size())};
+            grouping.first_rows.push_back(row);
+        }
+        grouping.of_row[row] = slots[at].group;
     }
-    return groups;
+    return grouping;
 }
 
-std::vector<Indexes> groups_in_key_order(const Table& table, const KeyOf& key) {
+// The same with the groups numbered in key order.
+Grouping in_key_order(const Table& table, const KeyOf& key) {
     const RowKeys keys(table, key);
-    std::vector<Indexes> groups = gather(table.size(), keys);
-    std::ranges::sort(groups, [&](const Indexes& left, const Indexes& right) { return keys.less(left[0], right[0]); });
-    return groups;
+    Grouping grouping = gather(table.size(), keys);
+    std::vector<std::uint32_t> order(grouping.first_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+        return keys.less(grouping.first_rows[left], grouping.first_rows[right]);
+    });
+    std::vector<std::uint32_t> place(order.size());
+    for (std::uint32_t at = 0; at < order.size(); ++at) place[order[at]] = at;
+    for (std::uint32_t& group : grouping.of_row) group = place[group];
+    Indexes first_rows(order.size());
+    for (std::uint32_t at = 0; at < order.size(); ++at) first_rows[at] = grouping.first_rows[order[at]];
+    grouping.first_rows = std::move(first_rows);
+    return grouping;
+}
+
+// The rows of all groups one after the other, in the groups' order and in the table's within each; `starts` gets
+// where each group begins, and its end.
+Indexes rows_by_group(const Grouping& grouping, Indexes& starts) {
+    starts.assign(grouping.first_rows.size() + 1, 0);
+    for (const std::uint32_t group : grouping.of_row) ++starts[group + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    Indexes rows(grouping.of_row.size());
+    Indexes next(starts.begin(), starts.end() - 1);
+    for (std::size_t row = 0; row < grouping.of_row.size(); ++row) rows[next[grouping.of_row[row]]++] = row;
+    return rows;
 }
 
 }  // namespace
 
 Table Table::sorted_by(const KeyOf& key) const {
-    Indexes order;
-    order.reserve(size_);
-    for (const Indexes& group : groups_in_key_order(*this, key)) order.insert(order.end(), group.begin(), group.end());
+    Indexes starts;
+    const Indexes order = rows_by_group(in_key_order(*this, key), starts);
     return std::ranges::is_sorted(order) ? *this : take(order);
 }
 
 Table Table::distinct(const KeyOf& key) const {
-    Indexes first_rows;
-    for (const Indexes& group : gather(size_, RowKeys(*this, key))) first_rows.push_back(group.front());
-    return take(first_rows);
+    return take(gather(size_, RowKeys(*this, key)).first_rows);
 }
 
 std::vector<Table> Table::group_by(const KeyOf& key) const {
+    Indexes starts;
+    const Indexes rows = rows_by_group(in_key_order(*this, key), starts);
     std::vector<Table> tables;
-    for (const Indexes& group : groups_in_key_order(*this, key)) tables.push_back(take(group));
+    tables.reserve(starts.size() - 1);
+    for (std::size_t group = 0; group + 1 < starts.size(); ++group) {
+        tables.push_back(take(std::span(rows).subspan(starts[group], starts[group + 1] - starts[group])));
+    }
     return tables;
 }
 
@@ -95,19 +141,18 @@ Table Table::sum_by(const KeyOf& key) const {
 }
 
 Table Table::sum_by(const KeyOf& key, const Columns& summed) const {
-    const std::vector<Indexes> groups = groups_in_key_order(*this, key);
-    Indexes last_rows;
-    for (const Indexes& group : groups) last_rows.push_back(group.back());
+    const Grouping groups = in_key_order(*this, key);
+    Indexes last_rows(groups.first_rows.size());
+    for (std::size_t row = 0; row < size_; ++row) last_rows[groups.of_row[row]] = row;
 
     Table result = take(last_rows);
+    std::vector<Decimal> totals;
     for (const ColumnName& column : summed) {
         const std::size_t position = position_of(column);
         const Cells& amounts = cells(position);
-        for (std::size_t group = 0; group < groups.size(); ++group) {
-            Decimal total;
-            for (const std::size_t row : groups[group]) total += amounts[row].as<Decimal>();
-            result.store(group, position, total);
-        }
+        totals.assign(last_rows.size(), Decimal());
+        for (std::size_t row = 0; row < size_; ++row) totals[groups.of_row[row]] += amounts[row].as<Decimal>();
+        for (std::size_t group = 0; group < totals.size(); ++group) result.store(group, position, totals[group]);
     }
     return result;
 }

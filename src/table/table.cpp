@@ -285,7 +285,7 @@ Table Table::take(std::span<const std::size_t> indexes) const {
     for (std::shared_ptr<Cells>& column : result.columns_) {
         auto taken = std::make_shared<Cells>();
         taken->reserve(indexes.size());
-        for (const std::size_t index : indexes) taken->push_back(column->at(index));
+        for (const std::size_t index : indexes) taken->push_back((*column)[index]);
         column = std::move(taken);
     }
     return result;

@@ -153,11 +153,17 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
                amount_field(unfulfilled),   text_field(arisen, 6),        text_field(TextColumn(u"c4"), 6),
                text_field(inn_175, 12),     text_field(col::k_name, 254), text_field(col::kod, 10),
                text_field(kod_name, 254),   logical_field(col::calc_mark)};
-    // What was executed settles the earliest obligations first.
-    for (const Table& one : sums.group_by(obligation)) {
-        Decimal settled = one.sum(executed);
-        std::vector<ConstRow> by_month;
-        for (ConstRow month : one) by_month.push_back(month);
+    // What was executed settles the earliest obligations first. The sums come in key order, so the months of one
+    // obligation lie together.
+    std::vector<ConstRow> by_month;
+    for (std::size_t first = 0, end = 0; first < sums.size(); first = end) {
+        const Key of_obligation = sums[first].key(obligation);
+        Decimal settled;
+        by_month.clear();
+        for (end = first; end < sums.size() && sums[end].key(obligation) == of_obligation; ++end) {
+            settled += sums[end][executed];
+            by_month.push_back(sums[end]);
+        }
         std::ranges::stable_sort(
             by_month, [](ConstRow left, ConstRow right) { return is_earlier_month_year(left[arisen], right[arisen]); });
         for (ConstRow month : by_month) {

@@ -86,15 +86,20 @@ Table candidate_rows(const Table& postings, const std::vector<RuleMatch>& matche
         {text_field(ndnk, 12), text_field(dk, 1), text_field(bch, 12), text_field(prost, 1), memo_field(condition)});
     for (const ColumnName& column : how.amounts.columns) rows.add_column(amount_field(column));
 
-    const QString debit = debit_side.dk.toString(), credit = credit_side.dk.toString(), balance = "1";
+    // The columns are found once, not for each row.
+    const std::size_t at_nd = rows.position_of(nd), at_ndnk = rows.position_of(ndnk), at_dk = rows.position_of(dk),
+                      at_bch = rows.position_of(bch), at_prost = rows.position_of(prost),
+                      at_condition = rows.position_of(condition);
+    const Value debit = debit_side.dk.toString(), credit = credit_side.dk.toString(), balance = u"1";
     for (Row row : rows) {
         const RuleMatch& match = matches[row.index()];
-        if (!match.side.is_debit()) row.set(nd, match.account());
-        row.set(ndnk, match.other_account());
-        row.set(dk, match.side.is_debit() ? debit : credit);
-        row.set(bch, match.rule.bch);
-        if (match.other_account().isEmpty()) row.set(prost, balance);
-        if (!match.rule.condition.isEmpty()) row.set(condition, match.rule.condition);
+        const QString other = match.other_account();
+        if (!match.side.is_debit()) row.set(at_nd, match.account());
+        row.set(at_ndnk, other);
+        row.set(at_dk, match.side.is_debit() ? debit : credit);
+        row.set(at_bch, match.rule.bch);
+        if (other.isEmpty()) row.set(at_prost, balance);
+        if (!match.rule.condition.isEmpty()) row.set(at_condition, match.rule.condition);
         if (how.amounts.put) how.amounts.put(row, match);
         if (how.describe) how.describe(row, match);
     }
