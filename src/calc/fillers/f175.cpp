@@ -80,20 +80,41 @@ std::function<bool(const RuleMatch&)> admitted_kinds(const FillerRun& run, bool 
     };
 }
 
-void describe_party(Row row, const RuleMatch& match) {
-    row[inn_175] = match.posting[match.side.party_inn].trimmed();
-    row[col::k_name] = match.posting[match.side.party].trimmed();
-    row[arisen] = month_year_of(match.posting[dv]);
+// What the candidates of a section are told apart by beyond account and code: the counterparty and the month in
+// which the obligation arose (sections 1 and 2), the month alone (section 3), or neither (section 4).
+enum class Apart { party_and_month, month, nothing };
+
+// The postings that a section reads, summed by what it tells apart and by whatever the rules' conditions read. The
+// fewer the columns, the fewer the sums that are matched: a section that reads only the month of a date sums the
+// postings of one month together, unless a condition reads the date itself.
+Table summed_for(Postings postings, Columns key, const AccountRules& rules, Apart apart) {
+    for (const ColumnName& column : Columns{inn_d, inn_k, n_org_d, n_org_k}) {
+        if (apart == Apart::party_and_month || rules.mention(column)) key.push_back(column);
+    }
+    if (apart != Apart::nothing || rules.mention(dv)) key.push_back(dv);
+    if (apart != Apart::nothing && !rules.mention(dv)) {
+        postings.update({dv}, [](Row posting) {
+            const QDate date = posting[dv];
+            if (date.isValid()) posting[dv] = QDate(date.year(), date.month(), 1);
+        });
+    }
+    return postings.summed_by(key);
 }
 
-Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts) {
-    const Columns key =
-        owner + accounts + administrators + expense_codes + Columns{st, st1, inn_d, inn_k, n_org_d, n_org_k, dv};
-    const Table postings =
-        run.q01
-            .filter(accounts + Columns{rasdr, rasdr1, prik},
-                    [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); })
-            .summed_by(key);
+void describe_party(Row row, const RuleMatch& match, Apart apart) {
+    if (apart == Apart::nothing) return;
+    row[arisen] = month_year_of(match.posting[dv]);
+    if (apart == Apart::month) return;
+    row[inn_175] = match.posting[match.side.party_inn].trimmed();
+    row[col::k_name] = match.posting[match.side.party].trimmed();
+}
+
+Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
+    const AccountRules rules = account_rules(run.table(u"ndnk"), u"1282");
+    const Table postings = summed_for(
+        run.q01.filter(accounts + Columns{rasdr, rasdr1, prik},
+                       [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); }),
+        owner + accounts + administrators + expense_codes + Columns{st, st1}, rules, apart);
     const auto describe = [&](Row row, const RuleMatch& match) {
         const PostingSide& side = match.side_with(&PostingSide::section);
         const QString administrator = scheme.administrator[expenses].isEmpty()
@@ -103,9 +124,9 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, Rule
         row[col::chet] = scheme.account_stem[expenses] + match.posting[side.kosgu].left(3);
         row[kodbk] = administrator + padded(match.posting[side.section], 4) + padded(match.posting[side.article], 10) +
                      padded(match.posting[side.kind], 3).left(3);
-        describe_party(row, match);
+        describe_party(row, match, apart);
     };
-    return match_rules(run.context, postings, account_rules(run.table(u"ndnk"), u"1282"),
+    return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, true),
                         .fields = candidate_fields(),
                         .describe = describe,
@@ -114,13 +135,12 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, Rule
 }
 
 // A source code keeps all its 17 characters after the administrator.
-Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts) {
-    const Columns key = owner + accounts + administrators + source_codes + Columns{inn_d, inn_k, n_org_d, n_org_k, dv};
-    const Table postings =
-        run.q01
-            .filter(accounts + source_codes + Columns{prik},
-                    [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); })
-            .summed_by(key);
+Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
+    const AccountRules rules = account_rules(run.table(u"ndnk"), u"1283");
+    const Table postings = summed_for(
+        run.q01.filter(accounts + source_codes + Columns{prik},
+                       [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); }),
+        owner + accounts + administrators + source_codes, rules, apart);
     const auto describe = [&](Row row, const RuleMatch& match) {
         QString code = match.posting[match.side.source].trimmed();
         if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
@@ -129,9 +149,9 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
         row[col::chet] = scheme.account_stem[sources] + code.right(3);
         row[kodbk] = (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
                      code.leftJustified(17, u'0', true);
-        describe_party(row, match);
+        describe_party(row, match, apart);
     };
-    return match_rules(run.context, postings, account_rules(run.table(u"ndnk"), u"1283"),
+    return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, false),
                         .fields = candidate_fields(),
                         .describe = describe,
@@ -141,8 +161,8 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
 
 Filling unfulfilled_obligations(FillerRun& run, int section) {
     const SectionScheme scheme = scheme_of(run, section);
-    Table candidates = expense_candidates(run, scheme, amounts_of(run, section));
-    candidates.append(source_candidates(run, scheme, amounts_of(run, section)));
+    Table candidates = expense_candidates(run, scheme, amounts_of(run, section), Apart::party_and_month);
+    candidates.append(source_candidates(run, scheme, amounts_of(run, section), Apart::party_and_month));
     if (candidates.empty()) return {};
 
     const Columns obligation{col::org_id, col::month_n, col::rasdel, col::chet, kodbk, inn_175, col::k_name};
@@ -188,8 +208,8 @@ Filling beyond_appropriations(FillerRun& run) {
         u"kras_128", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
     const int appropriations = saved.sum(col::c[4]) == 0 ? 5 : 4;
     const RuleAmounts amounts = by_number({{appropriations, accepted}, {6, executed}});
-    Table candidates = expense_candidates(run, scheme, amounts);
-    candidates.append(source_candidates(run, scheme, amounts));
+    Table candidates = expense_candidates(run, scheme, amounts, Apart::month);
+    candidates.append(source_candidates(run, scheme, amounts, Apart::month));
     if (candidates.empty()) return {};
 
     Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark);
@@ -232,7 +252,7 @@ Filling competitive_savings(FillerRun& run) {
                                   if (match.rule.value == 6) row.set(accepted, match.amount());
                                   if (std::abs(match.rule.value) == 8) row.set(executed, match.amount());
                               }};
-    const Table candidates = expense_candidates(run, scheme, amounts);
+    const Table candidates = expense_candidates(run, scheme, amounts, Apart::nothing);
     if (candidates.empty()) return {};
     const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
                            .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});
