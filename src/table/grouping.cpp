@@ -44,6 +44,9 @@ public:
         return false;
     }
 
+    // Empty for a computed key.
+    const std::vector<const std::vector<Value>*>& columns() const { return columns_; }
+
 private:
     std::vector<const std::vector<Value>*> columns_;
     std::vector<Key> computed_;
@@ -83,15 +86,75 @@ Grouping gather(std::size_t size, const RowKeys& keys) {
     return grouping;
 }
 
+// The place in order of each group's value in one column, among the different values of the column: values that
+// order alike have the same place. Each value is compared only while the different ones are put in order.
+std::vector<std::uint32_t> places_in_order(const std::vector<Value>& cells, const Indexes& first_rows) {
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t value = std::numeric_limits<std::uint32_t>::max();
+    };
+    std::vector<Slot> slots(std::bit_ceil(first_rows.size() * 2 + 16));
+    const std::size_t mask = slots.size() - 1;
+    Indexes different;  // a row of each different value
+    std::vector<std::uint32_t> value_of(first_rows.size());
+    for (std::size_t group = 0; group < first_rows.size(); ++group) {
+        const Value& cell = cells[first_rows[group]];
+        const std::size_t hash = cell.hash();
+        std::size_t at = (hash ^ hash >> 29) & mask;
+        while (slots[at].value != std::numeric_limits<std::uint32_t>::max() &&
+               (slots[at].hash != hash || !(cells[different[slots[at].value]] == cell))) {
+            at = (at + 1) & mask;
+        }
+        if (slots[at].value == std::numeric_limits<std::uint32_t>::max()) {
+            slots[at] = {hash, std::uint32_t(different.size())};
+            different.push_back(first_rows[group]);
+        }
+        value_of[group] = slots[at].value;
+    }
+    std::vector<std::uint32_t> order(different.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+        return cells[different[left]] < cells[different[right]];
+    });
+    std::vector<std::uint32_t> place(different.size());
+    for (std::size_t at = 0, next = 0; at < order.size(); ++at) {
+        if (at > 0 && cells[different[order[at - 1]]] < cells[different[order[at]]]) ++next;
+        place[order[at]] = std::uint32_t(next);
+    }
+    for (std::uint32_t& value : value_of) value = place[value];
+    return value_of;
+}
+
+// The groups in key order. A key of columns is put in order by the places of its values, column by column.
+std::vector<std::uint32_t> groups_in_order(const Grouping& grouping, const RowKeys& keys) {
+    const std::size_t groups = grouping.first_rows.size();
+    std::vector<std::uint32_t> order(groups);
+    std::iota(order.begin(), order.end(), 0);
+    if (keys.columns().empty()) {
+        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+            return keys.less(grouping.first_rows[left], grouping.first_rows[right]);
+        });
+        return order;
+    }
+    const std::size_t width = keys.columns().size();
+    std::vector<std::uint32_t> places(groups * width);
+    for (std::size_t column = 0; column < width; ++column) {
+        const std::vector<std::uint32_t> of_column = places_in_order(*keys.columns()[column], grouping.first_rows);
+        for (std::size_t group = 0; group < groups; ++group) places[group * width + column] = of_column[group];
+    }
+    std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
+        const auto* a = places.data() + left * width;
+        const auto* b = places.data() + right * width;
+        return std::lexicographical_compare(a, a + width, b, b + width);
+    });
+    return order;
+}
+
 // The same with the groups numbered in key order.
 Grouping in_key_order(const Table& table, const KeyOf& key) {
     const RowKeys keys(table, key);
     Grouping grouping = gather(table.size(), keys);
-    std::vector<std::uint32_t> order(grouping.first_rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) {
-        return keys.less(grouping.first_rows[left], grouping.first_rows[right]);
-    });
+    const std::vector<std::uint32_t> order = groups_in_order(grouping, keys);
     std::vector<std::uint32_t> place(order.size());
     for (std::uint32_t at = 0; at < order.size(); ++at) place[order[at]] = at;
     for (std::uint32_t& group : grouping.of_row) group = place[group];

@@ -8,32 +8,14 @@
 
 namespace zelmina {
 
-// The fields, and an open hash table from a column's key to its position.
-struct Table::Layout {
-    struct Slot {
-        std::uint64_t key = 0;
-        int position = -1;
-    };
-
-    explicit Layout(Fields given) : fields(std::move(given)), places(std::bit_ceil(fields.size() * 4 + 1)) {
-        for (std::size_t position = 0; position < fields.size(); ++position) {
-            const ColumnName& name = fields[position].name;
-            Slot& slot = places[place_of(name)];
-            if (slot.position >= 0) throw Error(QString("Колонка %1 повторяется.").arg(name.name()));
-            slot = {name.key(), int(position)};
-        }
+Table::Layout::Layout(Fields given) : fields(std::move(given)), places(std::bit_ceil(fields.size() * 4 + 1)) {
+    for (std::size_t position = 0; position < fields.size(); ++position) {
+        const ColumnName& name = fields[position].name;
+        Slot& slot = places[place_of(name)];
+        if (slot.position >= 0) throw Error(QString("Колонка %1 повторяется.").arg(name.name()));
+        slot = {name.key(), int(position)};
     }
-
-    std::size_t place_of(const ColumnName& name) const {
-        const std::size_t mask = places.size() - 1;
-        std::size_t at = (name.key() ^ name.key() >> 32) & mask;
-        while (places[at].position >= 0 && places[at].key != name.key()) at = (at + 1) & mask;
-        return at;
-    }
-
-    Fields fields;
-    std::vector<Slot> places;
-};
+}
 
 Table::Table() : Table(Fields{}) {}
 
@@ -67,13 +49,7 @@ Columns Table::columns() const {
     return names;
 }
 
-std::optional<std::size_t> Table::find_column(const ColumnName& column) const {
-    const int position = layout_->places[layout_->place_of(column)].position;
-    return position < 0 ? std::nullopt : std::optional<std::size_t>(position);
-}
-
-std::size_t Table::position_of(const ColumnName& column) const {
-    if (const auto position = find_column(column)) return *position;
+void Table::throw_absent(const ColumnName& column) const {
     throw Error(QString("В таблице %1 нет колонки %2.").arg(name_, column.name()).simplified());
 }
 

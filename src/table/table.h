@@ -34,9 +34,15 @@ public:
     const Fields& fields() const;
     Columns columns() const;
     bool has(const ColumnName& column) const { return find_column(column).has_value(); }
-    std::optional<std::size_t> find_column(const ColumnName& column) const;
+    std::optional<std::size_t> find_column(const ColumnName& column) const {
+        const int position = layout_->places[layout_->place_of(column)].position;
+        return position < 0 ? std::nullopt : std::optional<std::size_t>(position);
+    }
     // These two throw an error that names the table and the column when it is absent.
-    std::size_t position_of(const ColumnName& column) const;
+    std::size_t position_of(const ColumnName& column) const {
+        if (const auto position = find_column(column)) return *position;
+        throw_absent(column);
+    }
     const Field& field(const ColumnName& column) const { return fields()[position_of(column)]; }
     const std::vector<Value>& cells(std::size_t position) const { return *columns_[position]; }
 
@@ -136,9 +142,30 @@ public:
 
 private:
     friend class Row;
-    struct Layout;
+
+    // The fields, and an open hash table from a column's key to its position: cells are read by name so often
+    // that finding a column is inline.
+    struct Layout {
+        struct Slot {
+            std::uint64_t key = 0;
+            int position = -1;
+        };
+
+        explicit Layout(Fields given);
+
+        std::size_t place_of(const ColumnName& name) const {
+            const std::size_t mask = places.size() - 1;
+            std::size_t at = (name.key() ^ name.key() >> 32) & mask;
+            while (places[at].position >= 0 && places[at].key != name.key()) at = (at + 1) & mask;
+            return at;
+        }
+
+        Fields fields;
+        std::vector<Slot> places;
+    };
     using Cells = std::vector<Value>;
 
+    [[noreturn]] void throw_absent(const ColumnName& column) const;
     void set_fields(Fields fields);
     Cells& writable(std::size_t position);
     std::shared_ptr<Cells> cells_from(const Table& source, const Field& field) const;
