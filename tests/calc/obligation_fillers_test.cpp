@@ -1,6 +1,7 @@
 // The filler of 0503175: obligations accepted less what was executed, by account, code, counterparty and month.
 
 #include "calc/filler_fixture.h"
+#include "calc/postings/rule_matcher.h"
 
 namespace zelmina {
 namespace {
@@ -71,6 +72,18 @@ TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
                               expense("150113226", "150217226", "1030", "02-01", "", ""),
                               expense("150217226", "150211226", "1000", "02-20", "7701000001", "Альфа"),
                               expense("150217226", "150113226", "30", "02-20", "", ""),
+                          });
+    EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
+                ElementsAre("2|150217226|90107020110100590244|1030|1000"));
+}
+
+// Section 4 sums the postings without their counterparties, but a rule whose condition reads one still sees it.
+TEST_F(ObligationFillers, AConditionStillSeesTheCounterpartyOfAPosting) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050217|к|6", "0502112|к|8|n_org_k='Альфа'"});
+    write_postings(entry, {
+                              expense("150113226", "150217226", "1030", "02-01", "", ""),
+                              expense("150217226", "150211226", "1000", "02-20", "7701000001", "Альфа"),
+                              expense("150217226", "150211226", "20", "02-21", "7701000002", "Бета"),
                           });
     EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3]}),
                 ElementsAre("2|150217226|90107020110100590244|1030|1000"));
