@@ -82,6 +82,8 @@ Filling zap1751(FillerRun& run);
 Filling zap1752(FillerRun& run);
 Filling zap1753(FillerRun& run);
 Filling zap1754(FillerRun& run);
+Filling zap7751(FillerRun& run);
+Filling zap7752(FillerRun& run);
 
 // From the saved forms of the group, not from postings: the reference to 0503120, and 0503171 or 0503771.
 Filling zap120s(FillerRun& run);

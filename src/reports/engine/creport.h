@@ -222,6 +222,8 @@ protected:
     // Lists those of the rows that have amounts: they are leaving the report for want of a code in the classifier.
     void tell_dropped(const Table& rows);
     void mark(const QString& soer) { outcome_.soer = soer; }
+    // Further work for the transaction of the next save, after it has written the rows.
+    void at_save(std::function<void(Transaction&)> work) { on_save_.push_back(std::move(work)); }
     void focus(std::size_t row) { outcome_.focus = row; }
 
 private:

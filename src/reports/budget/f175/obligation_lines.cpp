@@ -47,3 +47,39 @@ std::size_t insert_below(Table& lines, std::size_t current) {
 }
 
 }  // namespace zelmina::obligation_lines
+
+namespace zelmina::obligation_lines {
+
+Table accounts_of_part(const YearFolder& folder, int part, const QString& account) {
+    const QString stem = account.left(6);
+    Table accounts{text_field(col::chet, 9), text_field(col::k_name, 254)};
+    if (part == expenses) {
+        for (ConstRow kosgu : folder.read(u"eco_cl", {.where = is_detail})) {
+            const QString code = kosgu[col::eco_st].trimmed();
+            if (code.isEmpty() || code == u"000") continue;
+            accounts.append({{col::chet, stem + code.left(3)}, {col::k_name, kosgu[col::eco_name]}});
+        }
+    } else {
+        for (ConstRow rule : folder.read(u"ndnk")) {
+            const QString bch = rule[TextColumn(u"bch")].trimmed();
+            if (bch.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
+            accounts.append({{col::chet, stem + bch.right(3)}, {col::k_name, rule[TextColumn(u"im")]}});
+        }
+    }
+    return accounts.distinct({col::chet});
+}
+
+Table with_printed_dates(const Table& rows, const Columns& dates) {
+    Table printed = rows.without(dates);
+    for (const ColumnName& date : dates) printed.add_columns({text_field(TextColumn(date), 10)});
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        for (const ColumnName& date : dates) {
+            const TextColumn column(date.view());
+            const QString text = rows[index][column].trimmed();
+            printed[index][column] = text.size() == 6 ? text.left(2) + u'.' + text.mid(2) : text;
+        }
+    }
+    return printed;
+}
+
+}  // namespace zelmina::obligation_lines

@@ -354,15 +354,7 @@ Calculation UnfulfilledObligations::from_postings() {
 
 // The dates are printed as month and year, "03.2026".
 Printout UnfulfilledObligations::print_proc(const Table& shown) const {
-    Table printed = shown.without({arisen, due});
-    printed.add_columns({text_field(arisen, 10), text_field(due, 10)});
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        for (const TextColumn& date : {arisen, due}) {
-            const QString text = shown[index][date].trimmed();
-            printed[index][date] = text.size() == 6 ? text.left(2) + u'.' + text.mid(2) : text;
-        }
-    }
-    return {.tables = {printed}};
+    return {.tables = {obligation_lines::with_printed_dates(shown, {arisen, due})}};
 }
 
 // A new report has a row for every KOSGU of expenses and every source account that the rules know.
@@ -384,26 +376,12 @@ CodePicker UnfulfilledObligations::account_picker() const {
                 if (!current || !is_item(*current)) return std::nullopt;
                 const int part = (*current)[col::rasdel];
                 if (part != expenses && part != sources) return std::nullopt;
-                const QString stem = scheme_account(part).left(6);
-                Table accounts{text_field(col::chet, 9), text_field(col::k_name, 254)};
-                if (part == expenses) {
-                    for (ConstRow kosgu : folder().read(u"eco_cl", {.where = is_detail})) {
-                        const QString code = kosgu[col::eco_st].trimmed();
-                        if (code.isEmpty() || code == u"000") continue;
-                        accounts.append({{col::chet, stem + code.left(3)}, {col::k_name, kosgu[col::eco_name]}});
-                    }
-                } else {
-                    for (ConstRow rule : folder().read(u"ndnk")) {
-                        const QString account = rule[TextColumn(u"bch")].trimmed();
-                        if (account.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
-                        accounts.append({{col::chet, stem + account.right(3)}, {col::k_name, rule[TextColumn(u"im")]}});
-                    }
-                }
-                return PickOffer{.request = {.form_voc = "FVoc_Chet",
-                                             .replaced_code = (*current)[col::chet],
-                                             .rows = accounts.distinct({col::chet}),
-                                             .shown = {col::chet, col::k_name}},
-                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+                return PickOffer{
+                    .request = {.form_voc = "FVoc_Chet",
+                                .replaced_code = (*current)[col::chet],
+                                .rows = obligation_lines::accounts_of_part(folder(), part, scheme_account(part)),
+                                .shown = {col::chet, col::k_name}},
+                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
             },
             .added = CodePicker::Added::none};
 }

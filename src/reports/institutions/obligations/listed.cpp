@@ -1,0 +1,476 @@
+// 0503775, sections 1 and 2: the obligations, and the monetary obligations, that an institution has taken and not
+// executed, one row per account, budget code, month of origin and counterparty, with the reason. Expenses come in part
+// 2 of the classification, sources in part 3. A consolidating organisation collects its members' rows; the others
+// calculate from their postings by the rules of the 0503738 scheme, or take the saved 0503738; section 2 may copy
+// section 1. Rows at or below the reporting threshold are left out. A save is never refused: an incomplete row is
+// only pointed out.
+
+#include "app/organisations.h"
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "base/error.h"
+#include "calc/budget_codes.h"
+#include "calc/expense_pairs.h"
+#include "calc/month_year.h"
+#include "calc/reporting_threshold.h"
+#include "calc/scheme_options.h"
+#include "calc/zapot.h"
+#include "reports/budget/f175/obligation_lines.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/registry.h"
+#include "reports/institutions/obligations/obligations.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace obligations_775;
+using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
+
+constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
+constexpr AmountColumn unfulfilled = c[2];
+
+constexpr int grand_total = 9;
+constexpr int total_line = 5;
+
+const QString account_caption = "Итого по коду счета: ";
+
+constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, below_threshold{2}, wrong_account{3}, starred_date{4};
+constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
+    lacks_explanation{u'F'};
+
+// What makes two rows one obligation: they are merged by the totals.
+const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name};
+
+bool is_item(ConstRow row) {
+    return !row[col::calc_mark];
+}
+bool counts(ConstRow row) {
+    return is_item(row) && row[unfulfilled] != 0;
+}
+bool blank(ConstRow row, const TextColumn& column) {
+    return row[column].trimmed().isEmpty();
+}
+
+// Empty, a month that reads above "12", or a year outside 1950 to 2200. A month "00" passes.
+bool bad_date(ConstRow row, const TextColumn& column) {
+    const QString text = row[column].trimmed();
+    if (text.isEmpty() || text.left(2) > u"12") return true;
+    bool number = false;
+    const int year = text.mid(2, 4).toInt(&number);
+    return !number || year < 1950 || year > 2200;
+}
+
+// What tells the two sections apart.
+struct ListedSection {
+    int number;
+    AmountColumn from_738;  // the column of the saved 0503738 that the section takes
+    const char* template_name;
+    const char* heading;
+};
+
+constexpr ListedSection unexecuted{1, c[10], "f_775_1", "Раздел 1. Сведения о неисполненных обязательствах"};
+constexpr ListedSection unpaid{2, c[11], "f_775_2", "Раздел 2. Сведения о неисполненных денежных обязательствах"};
+
+class ListedObligations : public creport, public ExchangeHooks {
+public:
+    ListedObligations(Context& context, FormRow form, Scope scope, const ListedSection& section)
+        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+
+    KeysystemsSteps keysystems_steps() override;
+
+protected:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { newstr(std::nullopt, {}); }
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+    Printout print_proc(const Table& shown) const override;
+
+    // Section 2 may copy section 1 in place of the postings.
+    virtual std::optional<Table> from_other_section() { return std::nullopt; }
+
+    const ListedSection& section() const { return section_; }
+    Table own_lines() const { return scheme().filter(equals(rasdeln, section_.number)); }
+    // The account of a part: the report's kind of support before the scheme's account.
+    QString part_account(int part) const;
+    QString administrator(int part) const;
+    ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
+    Table thresholded(Table rows) const;
+    Table placeholders(const Table& rows) const;
+    Table from_0503738() const;
+    bool has_turnover_file() const;
+    CodePicker account_picker() const;
+    CodePicker reason_picker() const;
+
+private:
+    const ListedSection& section_;
+};
+
+QString ListedObligations::part_account(int part) const {
+    const QString account = own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
+    return account.isEmpty() ? QString() : vbd() + account.mid(1);
+}
+
+// "000" where codes keep no administrator, the chief administrator's code where the part's line says so, and empty
+// where each code keeps its own.
+QString ListedObligations::administrator(int part) const {
+    return common_administrator(option(scheme_col::voc_adm),
+                                own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
+                                context().kppp());
+}
+
+FormDescription ListedObligations::describe() const {
+    const auto marked = [](CellMark mark) { return [mark](ConstRow row) { return mark(row); }; };
+    const auto incomplete = [](ConstRow row) {
+        return counts(row) && (blank(row, col::chet) || blank(row, kodbk) || blank(row, arisen) || blank(row, due) ||
+                               row[inn_775].trimmed().size() < 10);
+    };
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета ", 120)
+                    .picker(account_picker())
+                    .red_if(wrong_account)
+                    .red_if(wrong_kosgu_kind),
+                key_column(kodbk, u"1.Код БК", section_.number == 1 ? 150 : 130)
+                    .picker()
+                    .red_if(wrong_section_kind)
+                    .red_if(wrong_kosgu_kind),
+                amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
+                key_column(arisen, u"3.Дата возникновения обязательства", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(marked(bad_arisen)),
+                key_column(due, u"4.Дата исполнения по правовому основанию", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(marked(bad_due)),
+                key_column(inn_775, u"5.ИНН контрагента", 100).frozen(false).editable().red_if(marked(bad_inn)),
+                plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
+                key_column(col::kod, u"7.Код причины неисполнения", 100)
+                    .editable()
+                    .picker(reason_picker())
+                    .red_if(marked(lacks_reason)),
+                key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
+                    .frozen(false)
+                    .editable()
+                    .picker(reason_picker())
+                    .red_if(marked(lacks_explanation)),
+            },
+        .working_fields = {text_field(maska, 8)},
+        .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name},
+        .candkey = {col::rasdel, col::str_num, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name},
+        .vkl_maska = {col::chet, unfulfilled, arisen, due, inn_775, col::k_name, col::kod, kod_name},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = counts},
+        .saving = {.kont_save = incomplete,
+                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнены графы     3, 4, 5",
+                               "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints = {{.templ_name = section_.template_name,
+                    .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = section_.heading,
+                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
+                                                     1),
+                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                            numbered(print_amount(unfulfilled, u"Сумма"), 2),
+                                            numbered(print_code(arisen, u"Дата возникновения"), 3),
+                                            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 4),
+                                            numbered(print_code(inn_775, u"Контрагент|ИНН"), 5),
+                                            numbered(print_name(col::k_name, u"Контрагент|наименование"), 6),
+                                            numbered(print_code(col::kod, u"Причина неисполнения|код"), 7),
+                                            numbered(print_name(kod_name, u"Причина неисполнения|пояснение"), 8)}}}}},
+    };
+}
+
+Table ListedObligations::itog_click(Table rows, const Totals&) {
+    // Administrators as the scheme keeps them.
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
+                row[kodbk] = with_administrator(row[kodbk], taken);
+            }
+        }
+    }
+
+    // Equal rows are one obligation; what is not summed comes from the last of them.
+    Table items = rows.filter(is_item);
+    items.fill(col::str_num, item_line);
+    Table lines = items.sum_by(item_key, {unfulfilled});
+    lines.fill(col::calc_mark, false);
+    const Table filled = lines.filter(counts);
+    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
+        const Row total = lines.append();
+        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
+        total[kodbk] = account_caption;
+        total[col::str_num] = total_line;
+        total[unfulfilled] = account.sum(unfulfilled);
+        total[col::calc_mark] = true;
+    }
+    for (const Table& own : filled.group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {col::rasdel, grand_total},
+                      {col::chet, QString("Всего")},
+                      {col::str_num, total_line},
+                      {unfulfilled, own.sum(unfulfilled)},
+                      {col::calc_mark, true}});
+    }
+    lines.append(placeholders(lines));
+    // Each account's total after its rows, "Всего" last.
+    lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due, inn_775});
+    const QString total_mask = own_lines().first(maska).value_or(QString());
+    for (Row row : lines) row[maska] = row[col::rasdel] == grand_total ? total_mask : u"99999999"_s;
+
+    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
+    const KosguKinds kosgu_kinds(folder());
+    lines.fill(col::id, 0);
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
+    mark_rows(lines, wrong_account, [&](ConstRow row) {
+        const QString account = row[col::chet].trimmed();
+        return counts(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || account.left(1) != vbd());
+    });
+    mark_rows(lines, wrong_kosgu_kind, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
+    if (option(voc_rasd)) {
+        if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
+            tell(*lack);
+            return lines;
+        }
+        if (in_window()) {
+            const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+            mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
+                return is_expense(row) && !blank(row, kodbk) &&
+                       !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
+            });
+        }
+    }
+    // A date of origin with a star is marked once: the star goes.
+    mark_rows(lines, starred_date, [](ConstRow row) { return row[arisen].startsWith(u'*'); });
+    for (Row row : lines) row[arisen] = QString(row[arisen]).remove(u'*');
+
+    const ReportingThreshold limit = threshold();
+    mark_rows(lines, below_threshold,
+              [&](ConstRow row) { return row[unfulfilled] != 0 && limit.leaves_out(row[unfulfilled]); });
+    clear_cell_marks(lines);
+    const auto checked = [&](ConstRow row) { return counts(row) && !limit.leaves_out(row[unfulfilled]); };
+    mark_cells(lines, bad_arisen, [&](ConstRow row) { return checked(row) && bad_date(row, arisen); });
+    mark_cells(lines, bad_due, [&](ConstRow row) { return checked(row) && bad_date(row, due); });
+    mark_cells(lines, bad_inn, [&](ConstRow row) { return checked(row) && row[inn_775].trimmed().size() != 10; });
+    mark_cells(lines, lacks_name, [&](ConstRow row) { return checked(row) && blank(row, col::k_name); });
+    mark_cells(lines, lacks_reason, [&](ConstRow row) { return checked(row) && blank(row, col::kod); });
+    mark_cells(lines, lacks_explanation, [&](ConstRow row) { return checked(row) && blank(row, kod_name); });
+    return lines;
+}
+
+// A part without rows shows one, under its account and with nothing in it.
+Table ListedObligations::placeholders(const Table& rows) const {
+    Table added = rows.structure();
+    for (const int part : {expenses, sources}) {
+        if (rows.any(equals(col::rasdel, part))) continue;
+        added.append({{col::org_id, org_id()},
+                      {col::month_n, month()},
+                      {col::rasdel, part},
+                      {col::chet, part_account(part)},
+                      {col::str_num, item_line},
+                      {col::calc_mark, false}});
+    }
+    return added;
+}
+
+Table ListedObligations::thresholded(Table rows) const {
+    const ReportingThreshold limit = threshold();
+    return rows.filter([&](ConstRow row) { return !limit.leaves_out(row[unfulfilled]); });
+}
+
+// The members' rows as they saved them, each on its own: the totals merge the equal ones.
+Calculation ListedObligations::from_members() {
+    Table rows = own_form(members_rows());
+    rows.append(placeholders(rows));
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        for (Row row : rows) {
+            if (row[col::rasdel] != part) continue;
+            if (!taken.isEmpty() && !blank(row, kodbk)) row[kodbk] = with_administrator(row[kodbk], taken);
+            // Without the section the codes keep only their administrator and their kind.
+            if (!option(voc_rasd)) {
+                const QString code = row[kodbk].leftJustified(20, u' ');
+                row[kodbk] = code.left(3) + QString(14, u'0') + code.mid(17, 3);
+            }
+        }
+    }
+    return Calculation::of(thresholded(rows));
+}
+
+// The saved 0503738: its column of what is not executed, under the section's account of expenses for both parts.
+Table ListedObligations::from_0503738() const {
+    Table rows = working_form(Table());
+    const QString stem = part_account(expenses).left(6);
+    const Selection own{.organisations = {{org_id()}}, .month = month(), .where = [&](ConstRow line) {
+                            return !line[col::calc_mark] && line[section_.from_738] > 0;
+                        }};
+    const auto add = [&](int part, const QString& account, const QString& code, const Decimal& amount) {
+        rows.append({{col::org_id, org_id()},
+                     {col::month_n, month()},
+                     {col::rasdel, part},
+                     {col::str_num, item_line},
+                     {col::chet, account},
+                     {kodbk, code},
+                     {unfulfilled, amount}});
+    };
+    for (ConstRow line : folder().read(u"kist_738", own)) {
+        add(sources, stem + slice(line[col::kod], 18, 3), line[col::kod].left(20), line[section_.from_738]);
+    }
+    for (ConstRow line : folder().read(u"kras_738", own)) {
+        add(expenses, stem + line[col::eco_st].trimmed(),
+            line[col::ved].trimmed() + line[col::rasd].trimmed() + line[col::cst].trimmed() + line[col::vid].trimmed(),
+            line[section_.from_738]);
+    }
+    return rows;
+}
+
+bool ListedObligations::has_turnover_file() const {
+    return file_exists(turnover_file(context().workplace.dfoxusf, organisation().inn));
+}
+
+Calculation ListedObligations::from_postings() {
+    if (std::optional<Table> copied = from_other_section()) return Calculation::of(thresholded(*copied));
+    if (!option(voc_738) && has_turnover_file()) {
+        Calculation calculation = zapot(context(), calculation_order());
+        if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
+            return calculation;
+        }
+        calculation.rows = thresholded(working_form(calculation.rows));
+        calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+        return calculation;
+    }
+    if (!folder().has(u"kras_738") || !folder().has(u"kist_738")) {
+        throw Error("Сведения ф.0503738 еще не ведутся в этой папке года: расчет из ф.0503738 невозможен.");
+    }
+    return Calculation::of(thresholded(from_0503738()));
+}
+
+// The dates are printed as month and year, "03.2026"; an empty one as blanks.
+Printout ListedObligations::print_proc(const Table& shown) const {
+    return {.tables = {obligation_lines::with_printed_dates(
+                shown.filter([](ConstRow row) { return row[col::str_num] != 4; }), {arisen, due})}};
+}
+
+// A new report has a row for every KOSGU that goes with a kind of expense and every source account that the rules
+// know, all under the section's account of expenses.
+void ListedObligations::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (lines.empty()) {
+        const KosguKinds kosgu_kinds(folder());
+        Table made = obligation_lines::new_report_rows(folder(), lines, org_id(), month(), part_account(expenses),
+                                                       part_account(expenses));
+        set_rows(made.filter([&](ConstRow row) {
+            return row[col::rasdel] != expenses || kosgu_kinds.has_kosgu(slice(row[col::chet], 7, 3));
+        }));
+        return focus(0);
+    }
+    if (!current) return;
+    const std::size_t added = obligation_lines::insert_below(lines, *current);
+    set_rows(lines);
+    focus(added);
+}
+
+CodePicker ListedObligations::account_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || !is_item(*current)) return std::nullopt;
+                const int part = (*current)[col::rasdel];
+                if (part != expenses && part != sources) return std::nullopt;
+                return PickOffer{
+                    .request = {.form_voc = "FVoc_Chet",
+                                .replaced_code = (*current)[col::chet],
+                                .rows = obligation_lines::accounts_of_part(folder(), part, part_account(part)),
+                                .shown = {col::chet, col::k_name}},
+                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            },
+            .added = CodePicker::Added::at_end,
+            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+}
+
+CodePicker ListedObligations::reason_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+                if (!replaces || !current || !is_item(*current)) return std::nullopt;
+                const int own = section_.number;
+                return PickOffer{.request = {.form_voc = "FKlas_775",
+                                             .replaced_code = (*current)[col::kod],
+                                             .filter =
+                                                 [own](ConstRow reason) {
+                                                     return reason[col::rasdel] == own && !reason[col::calc_mark];
+                                                 },
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [](Row row, ConstRow chosen) {
+                                     row[col::kod] = chosen[col::kod];
+                                     row[kod_name] = chosen[col::k_name];
+                                 }};
+            },
+            .added = CodePicker::Added::none};
+}
+
+// The import reshapes what other programs give, and the save that takes the rows also clears this month's earlier
+// rows of all four sections for the organisation's INN: nothing is deleted before the user saves.
+Table ListedObligations::import_rows(Table rows, const ImportOptions& options) {
+    rows = shaped_import(folder(), std::move(rows), options, {arisen, due});
+    at_save(clear_sections_of_inn(folder(), organisation().inn, month(), form().param_str, org_id()));
+    return rows;
+}
+
+// Keysystems takes the items without totals, with an INN of ten characters; with `voc_exp` all the kinds of support
+// of the institution come as one.
+KeysystemsSteps ListedObligations::keysystems_steps() {
+    const bool as_one = option(voc_exp);
+    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
+                 Table items = rows.filter(is_item);
+                 for (Row row : items) row[inn_775] = row[inn_775].left(10);
+                 return as_one ? kinds_as_one(items, {unfulfilled}) : items;
+             }}};
+}
+
+class b_7751 : public ListedObligations {
+public:
+    b_7751(Context& context, FormRow form, Scope scope)
+        : ListedObligations(context, std::move(form), std::move(scope), unexecuted) {}
+};
+
+class b_7752 : public ListedObligations {
+public:
+    b_7752(Context& context, FormRow form, Scope scope)
+        : ListedObligations(context, std::move(form), std::move(scope), unpaid) {}
+
+private:
+    // The obligations as section 1 has them, under the accounts of section 2 and without reasons.
+    std::optional<Table> from_other_section() override {
+        if (!option(voc_1)) return std::nullopt;
+        const QString account = own_lines().first(col::chet).value_or(QString()).trimmed();
+        const QString stem = vbd() + account.mid(1, 5);
+        Table rows =
+            working_form(folder().read(u"g1_775", {.organisations = {{org_id()}}, .month = month(), .where = counts}));
+        for (Row row : rows) {
+            row[col::chet] = stem + slice(row[col::chet], 7, 3);
+            row[col::kod] = QString();
+            row[kod_name] = QString();
+        }
+        return rows;
+    }
+};
+
+const ReportClass<b_7751> section_1("b_7751");
+const ReportClass<b_7752> section_2("b_7752");
+
+}  // namespace
+}  // namespace zelmina
