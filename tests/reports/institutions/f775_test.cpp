@@ -110,6 +110,27 @@ TEST_F(Form775, Section2MayCopySection1) {
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
 }
 
+// A code is chosen among those that go with the account's KOSGU, a reason among those of the section.
+TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"226|244|244", "226|243|", "211|111|111"});
+    put(u"vid_ras", {col::vid}, {"111", "243", "244"});
+    store(u"g1_775", school, entered, {"2|150211226||300" + complete, "2|150211000||5" + complete});
+    const auto report = open("0503775_1");
+    EXPECT_EQ(report->replace_code(0, kodbk).messages.at(0).text, "Уточните код счета");
+
+    dialogs.will_pick(rows_of(report->rows(), {kodbk}, {"00000000000000000244"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(2, kodbk);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {kodbk}), ElementsAre("00000000000000000244"));
+    EXPECT_EQ(report->rows()[2][kodbk], "00000000000000000244");
+
+    dialogs.will_pick(rows_of(folder().structure(u"klas775"), {col::kod, col::k_name}, {"12|По условиям договора"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(2, kod_name);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::kod, kod_name}),
+                testing::Contains("12|По условиям договора"));
+}
+
 // Incomplete rows do not stop the save: the window warns, a batch marks the form.
 TEST_F(Form775, AnIncompleteObligationIsSavedWithAWarning) {
     store(u"g1_775", school, entered, {"2|150211226|" + works + "|300||062026|77010|Альфа|11|Срок"});

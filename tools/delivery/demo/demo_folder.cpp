@@ -7,6 +7,7 @@
 #include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/institution_notes.h"
+#include "delivery/demo/obligations.h"
 #include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
@@ -327,6 +328,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role);
+        add_institution_obligations(content, role.role, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

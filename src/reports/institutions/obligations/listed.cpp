@@ -107,6 +107,7 @@ protected:
     Table from_0503738() const;
     bool has_turnover_file() const;
     CodePicker account_picker() const;
+    CodePicker code_picker() const;
     CodePicker reason_picker() const;
 
 private:
@@ -141,7 +142,7 @@ FormDescription ListedObligations::describe() const {
                     .red_if(wrong_account)
                     .red_if(wrong_kosgu_kind),
                 key_column(kodbk, u"1.Код БК", section_.number == 1 ? 150 : 130)
-                    .picker()
+                    .picker(code_picker())
                     .red_if(wrong_section_kind)
                     .red_if(wrong_kosgu_kind),
                 amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
@@ -401,6 +402,59 @@ CodePicker ListedObligations::account_picker() const {
             },
             .added = CodePicker::Added::at_end,
             .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+}
+
+// The codes that go with the row's account: source codes of its KOSGU, or the kinds of expense that go with it,
+// with their sections where the scheme keeps them.
+CodePicker ListedObligations::code_picker() const {
+    return {
+        .offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+            if (!current || !is_item(*current)) return std::nullopt;
+            const int part = (*current)[col::rasdel];
+            const QString kosgu = (*current)[col::chet].trimmed().right(3);
+            if (kosgu.trimmed().isEmpty() || kosgu == u"000") {
+                return PickOffer{.refusal = Message{"Уточните код счета", "Возврат"}};
+            }
+            Table codes{text_field(kodbk, 20), text_field(col::k_name, 254)};
+            QString form_voc;
+            if (part == sources) {
+                form_voc = "FVoc_Ist";
+                for (ConstRow source : folder().read(u"ist_fin", {.where = is_detail})) {
+                    if (slice(source[col::kod], 18, 3) != kosgu) continue;
+                    codes.append({{kodbk, QString(17, u'0') + kosgu}, {col::k_name, source[col::k_name]}});
+                }
+            } else if (part == expenses) {
+                const KosguKinds kinds(folder());
+                const auto goes_with = [&](const QString& kind) { return kinds.admits(kosgu, kind); };
+                if (option(voc_rasd)) {
+                    form_voc = "FVoc_Ras_cl";
+                    const QString administrator = option(scheme_col::voc_adm) ? QString() : u"000"_s;
+                    for (ConstRow code : folder().read(u"ras_cl", {.where = is_detail})) {
+                        const QString kind = code[col::vid].trimmed().left(3);
+                        if (!goes_with(kind)) continue;
+                        codes.append({{kodbk, (administrator.isEmpty() ? code[col::ved].left(3) : administrator) +
+                                                  code[col::rasd].left(4) + QString(10, u'0') + kind},
+                                      {col::k_name, code[col::eco_name]}});
+                    }
+                } else {
+                    form_voc = "FVoc_Vid";
+                    for (ConstRow kind : folder().read(u"vid_ras", {.where = is_detail})) {
+                        const QString code = kind[col::vid].trimmed();
+                        if (!goes_with(code)) continue;
+                        codes.append({{kodbk, QString(17, u'0') + code}, {col::k_name, kind[TextColumn(u"v_name")]}});
+                    }
+                }
+            } else {
+                return std::nullopt;
+            }
+            return PickOffer{.request = {.form_voc = form_voc,
+                                         .replaced_code = (*current)[kodbk],
+                                         .rows = codes.distinct({kodbk}),
+                                         .shown = {kodbk, col::k_name}},
+                             .take = [](Row row, ConstRow chosen) { row[kodbk] = chosen[kodbk]; }};
+        },
+        .added = CodePicker::Added::at_end,
+        .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
 }
 
 CodePicker ListedObligations::reason_picker() const {

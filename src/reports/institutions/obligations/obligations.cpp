@@ -17,7 +17,7 @@ KosguKinds::KosguKinds(const YearFolder& folder) {
 }
 
 bool KosguKinds::admits(ConstRow row) const {
-    return pairs_.contains(row[col::chet].trimmed().right(3) + u'|' + slice(row[kodbk], 18, 3).trimmed());
+    return admits(row[col::chet].trimmed().right(3), slice(row[kodbk], 18, 3).trimmed());
 }
 
 Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& options, const Columns& dates) {

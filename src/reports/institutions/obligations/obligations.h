@@ -35,6 +35,7 @@ public:
 
     // The KOSGU at the end of the row's account goes with the kind at the end of its code.
     bool admits(ConstRow row) const;
+    bool admits(const QString& kosgu, const QString& kind) const { return pairs_.contains(kosgu + u'|' + kind); }
     // Some kind goes with this KOSGU for 0503710.
     bool has_kosgu(const QString& kosgu) const { return with_kinds_.contains(kosgu); }
 
