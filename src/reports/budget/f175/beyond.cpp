@@ -156,15 +156,7 @@ FormDescription f_1753::describe() const {
 }
 
 Table f_1753::itog_click(Table rows, const Totals&) {
-    for (const int part : {expenses, sources}) {
-        const QString taken = administrator(part);
-        if (taken.isEmpty()) continue;
-        for (Row row : rows) {
-            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
-                row[kodbk] = with_administrator(row[kodbk], taken);
-            }
-        }
-    }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     std::unordered_set<Key, KeyHash> starred;
     for (Row row : rows) {
         if (!row[arisen].startsWith(u'*')) continue;

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "storage/year_folder.h"
 
 namespace zelmina::obligation_lines {
@@ -80,6 +81,44 @@ Table with_printed_dates(const Table& rows, const Columns& dates) {
         }
     }
     return printed;
+}
+
+}  // namespace zelmina::obligation_lines
+
+namespace zelmina::obligation_lines {
+
+void put_administrators(Table& rows, const std::function<QString(int part)>& administrator) {
+    const TextColumn kodbk{u"kodbk"};
+    for (const int part : {expenses, sources}) {
+        const QString taken = administrator(part);
+        if (taken.isEmpty()) continue;
+        for (Row row : rows) {
+            if (!row[col::calc_mark] && row[col::rasdel] == part && !is_blank(row[kodbk])) {
+                row[kodbk] = with_administrator(row[kodbk], taken);
+            }
+        }
+    }
+}
+
+void append_totals(Table& lines, const RowTest& counted, const Columns& amounts, const QString& caption) {
+    const Table filled = lines.filter(counted);
+    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
+        const Row total = lines.append();
+        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
+        total[TextColumn(u"kodbk")] = caption;
+        total[col::str_num] = total_line;
+        for (const ColumnName& amount : amounts) total.set(amount, account.sum(AmountColumn(amount)));
+        total[col::calc_mark] = true;
+    }
+    for (const Table& own : filled.group_by({col::org_id})) {
+        const Row total = lines.append({{col::org_id, own.front()[col::org_id]},
+                                        {col::month_n, own.front()[col::month_n]},
+                                        {col::rasdel, grand_total},
+                                        {col::chet, QString("Всего")},
+                                        {col::str_num, total_line},
+                                        {col::calc_mark, true}});
+        for (const ColumnName& amount : amounts) total.set(amount, own.sum(AmountColumn(amount)));
+    }
 }
 
 }  // namespace zelmina::obligation_lines

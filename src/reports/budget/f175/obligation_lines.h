@@ -3,6 +3,8 @@
 // What the sections of 0503175 share in their lines: the parts of the classification they list, and the rows of a
 // new report.
 
+#include <functional>
+
 #include "table/table.h"
 
 namespace zelmina {
@@ -13,6 +15,8 @@ namespace obligation_lines {
 
 inline constexpr int expenses = 2, sources = 3;  // the parts of the classification, kept in `rasdel`
 inline constexpr int item_line = 1;              // `str_num` of a row of one obligation
+inline constexpr int total_line = 5;             // and of a total
+inline constexpr int grand_total = 9;            // `rasdel` of the total of the whole report
 
 // The rows that a new report starts with: one for every KOSGU of expenses, under the stem of the expense account, and
 // one for every ending of a source account that the rules of sources know, under the stem of the source account.
@@ -25,6 +29,14 @@ Table accounts_of_part(const YearFolder& folder, int part, const QString& accoun
 
 // The rows with their MMYYYY dates as the print shows them, "03.2026"; an empty date as blanks.
 Table with_printed_dates(const Table& rows, const Columns& dates);
+
+// Gives the codes of each part's rows the administrator that `administrator` names for the part; an empty name
+// leaves them as they are, and so are empty codes and total lines.
+void put_administrators(Table& rows, const std::function<QString(int part)>& administrator);
+
+// After the rows of each account, their total under `caption`, and last the total "Всего" of each organisation; only
+// the rows that `counted` admits add to them, and an account without such rows has no total.
+void append_totals(Table& lines, const RowTest& counted, const Columns& amounts, const QString& caption);
 
 // A row inserted below `current`, of its organisation, month, part and account; the index of the new row.
 std::size_t insert_below(Table& lines, std::size_t current);

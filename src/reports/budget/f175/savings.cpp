@@ -128,15 +128,7 @@ FormDescription f_1754::describe() const {
 // The saving is what was put to competition less what the contracts took, unless the scheme keeps column 4 as it
 // is entered. The grand total counts column 2 only: its column 3 stays 0, as the control works it out itself.
 Table f_1754::itog_click(Table rows, const Totals&) {
-    for (const int part : {expenses, sources}) {
-        const QString taken = administrator(part);
-        if (taken.isEmpty()) continue;
-        for (Row row : rows) {
-            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
-                row[kodbk] = with_administrator(row[kodbk], taken);
-            }
-        }
-    }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);

@@ -36,9 +36,7 @@ constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"}
 constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
 constexpr AmountColumn unfulfilled = c[2];
 
-constexpr int grand_total = 9;
-constexpr int total_line = 5;
-using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
+using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -195,15 +193,7 @@ FormDescription UnfulfilledObligations::describe() const {
 
 Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     // Administrators as the scheme keeps them.
-    for (const int part : {expenses, sources}) {
-        const QString taken = administrator(part);
-        if (taken.isEmpty()) continue;
-        for (Row row : rows) {
-            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
-                row[kodbk] = with_administrator(row[kodbk], taken);
-            }
-        }
-    }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     // A date of origin with a star is marked, and loses its stars.
     std::unordered_set<Key, KeyHash> starred;
     for (Row row : rows) {
@@ -216,24 +206,7 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     lines.fill(col::str_num, item_line);
     lines = lines.sum_by(item_key + Columns{col::month_n, col::str_num}, {unfulfilled});
     lines.fill(col::calc_mark, false);
-    const Table filled = lines.filter(counts);
-    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
-        const Row total = lines.append();
-        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
-        total[kodbk] = account_caption;
-        total[col::str_num] = total_line;
-        total[unfulfilled] = account.sum(unfulfilled);
-        total[col::calc_mark] = true;
-    }
-    for (const Table& own : filled.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {col::rasdel, grand_total},
-                      {col::chet, QString("Всего")},
-                      {col::str_num, total_line},
-                      {unfulfilled, own.sum(unfulfilled)},
-                      {col::calc_mark, true}});
-    }
+    obligation_lines::append_totals(lines, counts, {unfulfilled}, account_caption);
     for (const int part : {expenses, sources}) {
         if (lines.any(equals(col::rasdel, part))) continue;
         lines.append({{col::org_id, org_id()},

@@ -29,13 +29,10 @@ namespace {
 
 using col::c;
 using namespace obligations_775;
-using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
+using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
 
 constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
 constexpr AmountColumn unfulfilled = c[2];
-
-constexpr int grand_total = 9;
-constexpr int total_line = 5;
 
 const QString account_caption = "Итого по коду счета: ";
 
@@ -197,39 +194,14 @@ FormDescription ListedObligations::describe() const {
 
 Table ListedObligations::itog_click(Table rows, const Totals&) {
     // Administrators as the scheme keeps them.
-    for (const int part : {expenses, sources}) {
-        const QString taken = administrator(part);
-        if (taken.isEmpty()) continue;
-        for (Row row : rows) {
-            if (is_item(row) && row[col::rasdel] == part && !blank(row, kodbk)) {
-                row[kodbk] = with_administrator(row[kodbk], taken);
-            }
-        }
-    }
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
 
     // Equal rows are one obligation; what is not summed comes from the last of them.
     Table items = rows.filter(is_item);
     items.fill(col::str_num, item_line);
     Table lines = items.sum_by(item_key, {unfulfilled});
     lines.fill(col::calc_mark, false);
-    const Table filled = lines.filter(counts);
-    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
-        const Row total = lines.append();
-        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
-        total[kodbk] = account_caption;
-        total[col::str_num] = total_line;
-        total[unfulfilled] = account.sum(unfulfilled);
-        total[col::calc_mark] = true;
-    }
-    for (const Table& own : filled.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {col::rasdel, grand_total},
-                      {col::chet, QString("Всего")},
-                      {col::str_num, total_line},
-                      {unfulfilled, own.sum(unfulfilled)},
-                      {col::calc_mark, true}});
-    }
+    obligation_lines::append_totals(lines, counts, {unfulfilled}, account_caption);
     lines.append(placeholders(lines));
     // Each account's total after its rows, "Всего" last.
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due, inn_775});
