@@ -122,3 +122,40 @@ void append_totals(Table& lines, const RowTest& counted, const Columns& amounts,
 }
 
 }  // namespace zelmina::obligation_lines
+
+namespace zelmina::obligation_lines {
+
+CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account, CodePicker::Added added) {
+    return {.offer = [&folder, account](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || (*current)[col::calc_mark]) return std::nullopt;
+                const int part = (*current)[col::rasdel];
+                if (part != expenses && part != sources) return std::nullopt;
+                return PickOffer{.request = {.form_voc = "FVoc_Chet",
+                                             .replaced_code = (*current)[col::chet],
+                                             .rows = accounts_of_part(folder, part, account(part)),
+                                             .shown = {col::chet, col::k_name}},
+                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            },
+            .added = added,
+            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+}
+
+CodePicker reason_picker(const QString& form_voc, int section) {
+    return {.offer = [form_voc, section](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+                if (!replaces || !current || (*current)[col::calc_mark]) return std::nullopt;
+                return PickOffer{.request = {.form_voc = form_voc,
+                                             .replaced_code = (*current)[col::kod],
+                                             .filter =
+                                                 [section](ConstRow reason) {
+                                                     return reason[col::rasdel] == section && !reason[col::calc_mark];
+                                                 },
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [](Row row, ConstRow chosen) {
+                                     row[col::kod] = chosen[col::kod];
+                                     row[TextColumn(u"kod_name")] = chosen[col::k_name];
+                                 }};
+            },
+            .added = CodePicker::Added::none};
+}
+
+}  // namespace zelmina::obligation_lines

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "reports/engine/report_column.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -26,6 +27,14 @@ Table new_report_rows(const YearFolder& folder, const Table& structure, int org_
 // The accounts that a part offers: for expenses its stem and every KOSGU of expenses, for sources its stem and every
 // ending of a source account that the rules of sources know; with the names of the KOSGU or the rules.
 Table accounts_of_part(const YearFolder& folder, int part, const QString& account);
+
+// The accounts of the part of the row that the user is on; `account` gives a part's account.
+CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account,
+                          CodePicker::Added added = CodePicker::Added::none);
+
+// The reasons of a section, from the dictionary `form_voc`; a reason chosen gives the row its code and explanation.
+// A double click on a data row replaces them, and the dictionary button adds none.
+CodePicker reason_picker(const QString& form_voc, int section);
 
 // The rows with their MMYYYY dates as the print shows them, "03.2026"; an empty date as blanks.
 Table with_printed_dates(const Table& rows, const Columns& dates);

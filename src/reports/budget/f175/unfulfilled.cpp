@@ -98,8 +98,6 @@ protected:
     Table finished(Table rows, const Table& saved) const;
     Table from_0503128() const;
     bool has_turnover_file() const;
-    CodePicker account_picker() const;
-    CodePicker reason_picker() const;
 
 private:
     int section_;
@@ -131,7 +129,8 @@ FormDescription UnfulfilledObligations::describe() const {
             {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(account_picker())
+                    .picker(
+                        obligation_lines::account_picker(folder(), [this](int part) { return scheme_account(part); }))
                     .red_if([](ConstRow row) { return counts(row) && blank(row, col::chet); })
                     .red_if(wrong_kosgu_kind),
                 key_column(kodbk, u"1.Код БК", 130)
@@ -154,13 +153,13 @@ FormDescription UnfulfilledObligations::describe() const {
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
                 plain_column(col::kod, u"7.Код причины неисполнения", 80)
                     .read_only()
-                    .picker(reason_picker())
+                    .picker(obligation_lines::reason_picker("FKlas_175", section_))
                     .red_if(marked(lacks_reason))
                     .red_if(unknown_reason),
                 key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
                     .frozen(false)
                     .editable()
-                    .picker(reason_picker())
+                    .picker(obligation_lines::reason_picker("FKlas_175", section_))
                     .red_if(marked(lacks_explanation)),
             },
         .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name},
@@ -342,37 +341,6 @@ void UnfulfilledObligations::newstr(std::optional<std::size_t> current, const Co
     const std::size_t added = obligation_lines::insert_below(lines, *current);
     set_rows(lines);
     focus(added);
-}
-
-CodePicker UnfulfilledObligations::account_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || !is_item(*current)) return std::nullopt;
-                const int part = (*current)[col::rasdel];
-                if (part != expenses && part != sources) return std::nullopt;
-                return PickOffer{
-                    .request = {.form_voc = "FVoc_Chet",
-                                .replaced_code = (*current)[col::chet],
-                                .rows = obligation_lines::accounts_of_part(folder(), part, scheme_account(part)),
-                                .shown = {col::chet, col::k_name}},
-                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
-            },
-            .added = CodePicker::Added::none};
-}
-
-CodePicker UnfulfilledObligations::reason_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || !is_item(*current)) return std::nullopt;
-                const int own = section_;
-                return PickOffer{.request = {.form_voc = "FKlas_175",
-                                             .replaced_code = (*current)[col::kod],
-                                             .filter = [own](ConstRow reason) { return reason[col::rasdel] == own; },
-                                             .shown = {col::kod, col::k_name}},
-                                 .take = [](Row row, ConstRow chosen) {
-                                     row[col::kod] = chosen[col::kod];
-                                     row[kod_name] = chosen[col::k_name];
-                                 }};
-            },
-            .added = CodePicker::Added::none};
 }
 
 // Other programs give the account of 26 characters with the code in it, dates with dots, and "0" or nothing for an

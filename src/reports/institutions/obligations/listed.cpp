@@ -103,9 +103,7 @@ protected:
     Table placeholders(const Table& rows) const;
     Table from_0503738() const;
     bool has_turnover_file() const;
-    CodePicker account_picker() const;
     CodePicker code_picker() const;
-    CodePicker reason_picker() const;
 
 private:
     const ListedSection& section_;
@@ -135,7 +133,8 @@ FormDescription ListedObligations::describe() const {
             {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета ", 120)
-                    .picker(account_picker())
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
                     .red_if(wrong_account)
                     .red_if(wrong_kosgu_kind),
                 key_column(kodbk, u"1.Код БК", section_.number == 1 ? 150 : 130)
@@ -155,12 +154,12 @@ FormDescription ListedObligations::describe() const {
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
                 key_column(col::kod, u"7.Код причины неисполнения", 100)
                     .editable()
-                    .picker(reason_picker())
+                    .picker(obligation_lines::reason_picker("FKlas_775", section_.number))
                     .red_if(marked(lacks_reason)),
                 key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
                     .frozen(false)
                     .editable()
-                    .picker(reason_picker())
+                    .picker(obligation_lines::reason_picker("FKlas_775", section_.number))
                     .red_if(marked(lacks_explanation)),
             },
         .working_fields = {text_field(maska, 8)},
@@ -360,22 +359,6 @@ void ListedObligations::newstr(std::optional<std::size_t> current, const Columns
     focus(added);
 }
 
-CodePicker ListedObligations::account_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || !is_item(*current)) return std::nullopt;
-                const int part = (*current)[col::rasdel];
-                if (part != expenses && part != sources) return std::nullopt;
-                return PickOffer{
-                    .request = {.form_voc = "FVoc_Chet",
-                                .replaced_code = (*current)[col::chet],
-                                .rows = obligation_lines::accounts_of_part(folder(), part, part_account(part)),
-                                .shown = {col::chet, col::k_name}},
-                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
-            },
-            .added = CodePicker::Added::at_end,
-            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
-}
-
 // The codes that go with the row's account: source codes of its KOSGU, or the kinds of expense that go with it,
 // with their sections where the scheme keeps them.
 CodePicker ListedObligations::code_picker() const {
@@ -427,25 +410,6 @@ CodePicker ListedObligations::code_picker() const {
         },
         .added = CodePicker::Added::at_end,
         .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
-}
-
-CodePicker ListedObligations::reason_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
-                if (!replaces || !current || !is_item(*current)) return std::nullopt;
-                const int own = section_.number;
-                return PickOffer{.request = {.form_voc = "FKlas_775",
-                                             .replaced_code = (*current)[col::kod],
-                                             .filter =
-                                                 [own](ConstRow reason) {
-                                                     return reason[col::rasdel] == own && !reason[col::calc_mark];
-                                                 },
-                                             .shown = {col::kod, col::k_name}},
-                                 .take = [](Row row, ConstRow chosen) {
-                                     row[col::kod] = chosen[col::kod];
-                                     row[kod_name] = chosen[col::k_name];
-                                 }};
-            },
-            .added = CodePicker::Added::none};
 }
 
 // The import reshapes what other programs give, and the save that takes the rows also clears this month's earlier
