@@ -107,6 +107,7 @@ public:
         if (line.isEmpty() || line.startsWith(u'#')) return;
         if (one_of(line, u"[fields]", u"[indexes]", u"[rows]")) {
             section_ = line;
+            given_.clear();  // each block of rows names its own columns
         } else if (section_ == u"[fields]") {
             add_field(parse_field(line));
         } else if (section_ == u"[indexes]") {
