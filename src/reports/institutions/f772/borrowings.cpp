@@ -1,0 +1,292 @@
+// 0503772, borrowings received: a line for each account of borrowings and source code, with the balance at the start
+// of the year and at the end of the period. The section shares its table with the borrowings provided, told apart by
+// `rasdeln`. Calculated from the turnover file, summed by the consolidating organisation, carried over from last
+// December, or entered by hand through the pickers.
+
+#include "app/lookups.h"
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "base/text.h"
+#include "calc/columns.h"
+#include "calc/postings/postings.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f172/debt_codes.h"
+#include "reports/engine/exchange_hooks.h"
+#include "reports/engine/last_year_balances.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "table/amounts.h"
+
+namespace zelmina::f772 {
+namespace {
+
+using col::c;
+using debt::rasdeln;
+
+constexpr AmountColumn year_start = c[2], period_end = c[3];
+const Columns balances{year_start, period_end};
+
+constexpr int received = 2, data_line = 3, total_line = 9;
+constexpr int most_kept = 14;
+constexpr ErrorDigit short_code{1};
+
+const QString no_code(20, u'0');
+
+bool has_balance(ConstRow row) {
+    return is_detail(row) && (row[year_start] != 0 || row[period_end] != 0);
+}
+bool lacks_full_code(ConstRow row) {
+    return has_balance(row) && row[col::kod].trimmed().size() != 20;
+}
+
+class b_7722 : public creport, public ExchangeHooks {
+public:
+    using creport::creport;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override;
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+
+    debt::SectionLine line() const { return debt::section_line(scheme(), received); }
+    bool keeps_codes() const { return option(scheme_col::voc_bk); }
+    bool keeps_administrators() const { return option(scheme_col::voc_adm); }
+    // A code as the scheme keeps it: twenty "0" without codes, "000" in place of the administrator without those.
+    QString shaped(const QString& code) const;
+    Table own_lines(Table rows) const;
+    CodePicker account_picker() const;
+    CodePicker code_picker() const;
+};
+
+const ReportClass<b_7722> registered("b_7722");
+
+FormDescription b_7722::describe() const {
+    return {
+        .columns =
+            {
+                key_column(rasdeln, u"Раздел отчета", 33).shown(false),
+                key_column(col::rasdel, u"Раздел", 33).shown(false),
+                key_column(col::chet, u"1.Код счета бюджетного учета", 90)
+                    .picker(account_picker())
+                    .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
+                key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
+                amount_column(year_start, u"2.Остаток на начало года"),
+                amount_column(period_end, u"3.Остаток на конец периода"),
+            },
+        .uni_key = {rasdeln, col::rasdel, col::chet, col::kod},
+        .candkey = {rasdeln, col::rasdel, col::chet, col::kod},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either,
+                    .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
+                    .rows =
+                        [](ConstRow row) {
+                            return row[rasdeln] == received && has_balance(row) && !row[col::kod].trimmed().isEmpty();
+                        }},
+        .saving = {.del_save_kont = [](ConstRow row) { return !has_balance(row) && row[col::kod].trimmed().isEmpty(); },
+                   .kont_save = lacks_full_code,
+                   .refusal = {"Не заполнен номер счета", "Прерывание"},
+                   .soer = "(ош.Граф)",
+                   .saves_in_batch = true},
+        .prints = {{.templ_name = "f_7722",
+                    .title = "СВЕДЕНИЯ О СУММАХ ЗАИМСТВОВАНИЙ",
+                    .okud = "0503772",
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{.heading = "Раздел 2. Сведения о суммах полученных заимствований",
+                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
+                                            print_code(col::kod, u"Код по БК", 24),
+                                            print_amount(year_start, u"Остаток|на начало года"),
+                                            print_amount(period_end, u"Остаток|на конец отчетного периода")}}}}},
+    };
+}
+
+QString b_7722::shaped(const QString& code) const {
+    if (!keeps_codes()) return no_code;
+    if (code.isEmpty() || keeps_administrators()) return code;
+    return "000" + code.mid(3);
+}
+
+// Every line of the section's, under the report's organisation and month.
+Table b_7722::own_lines(Table rows) const {
+    for (Row row : rows) {
+        row[rasdeln] = received;
+        if (int(row[col::rasdel]) == 0) row[col::rasdel] = data_line;
+    }
+    return own_form(rows);
+}
+
+Table b_7722::itog_click(Table rows, const Totals&) {
+    Table lines = rows.filter(is_detail);
+    lines = lines.sum_by({col::org_id, col::rasdel, col::chet, col::kod}, balances);
+    const Table details = lines;
+    for (const Table& own : details.group_by({col::org_id})) {
+        lines.append({{col::org_id, own.front()[col::org_id]},
+                      {col::month_n, own.front()[col::month_n]},
+                      {rasdeln, received},
+                      {col::rasdel, total_line},
+                      {col::chet, QString("Всего")},
+                      {year_start, own.sum(year_start)},
+                      {period_end, own.sum(period_end)},
+                      {col::calc_mark, true}});
+    }
+    lines.fill(col::str_num, 1);
+    lines.fill(rasdeln, received);
+    lines = lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
+
+    // The consolidated report keeps what its members sent.
+    const bool is_excused =
+        consolidates(context(), organisation()) &&
+        (context().OrgType() != OrganisationType::financial_body || context().settings.qmembase.vidbud_bas == 1);
+    if (keeps_codes() && !is_excused) mark_rows(lines, short_code, lacks_full_code);
+    return lines;
+}
+
+Calculation b_7722::from_members() {
+    Table rows = members_rows().filter(equals(rasdeln, received));
+    for (Row row : rows) row[col::kod] = shaped(row[col::kod]);
+    return Calculation::of(own_lines(rows.sum_by({col::rasdel, col::chet, col::kod}, balances)));
+}
+
+// A posting with both accounts is a turnover of the period; one with a single account the balance it brought. The
+// borrowings are owed: a credit adds to them, a debit takes from them.
+Calculation b_7722::from_postings() {
+    const QString& inn = organisation().inn;
+    const QString file = turnover_file(context().workplace.dfoxusf, inn);
+    if (!file_exists(file)) return {};
+    const debt::SectionLine scheme_line = line();
+    const QString group = scheme_line.accounts;
+    const Postings postings = Postings::read(file, month()).filter({col::inn, post::prik}, [&](ConstRow posting) {
+        return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting);
+    });
+
+    Table lines = rows().structure();
+    const Table all = postings.rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
+    for (ConstRow posting : all) {
+        const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
+        for (const PostingSide& side : both_sides) {
+            const QString account = posting[side.account];
+            if (group.isEmpty() || slice(account, 2, 3) != group) continue;
+            const Decimal amount = Decimal(posting[post::gsum]) * (side.is_debit() ? -1 : 1);
+            const QString source =
+                QString(posting[side.source]).trimmed().left(std::max(scheme_line.kol_zn, 0)).leftJustified(17, u'0');
+            lines.append({{col::rasdel, data_line},
+                          {col::chet, debt::synthetic(account)},
+                          {col::kod, shaped(slice(posting[side.administrator], 1, 3) + source)},
+                          {year_start, turnover ? Decimal() : amount},
+                          {period_end, amount}});
+        }
+    }
+    lines = lines.sum_by({col::rasdel, col::chet, col::kod}, balances);
+    lines.erase_if([](ConstRow line) { return !has_amounts(line, balances); });
+    Calculation calculation = Calculation::of(own_lines(lines));
+    calculation.on_save = copies_on_save({file}, context().folder());
+    return calculation;
+}
+
+// A new report opens with last December's closing balances, when the user wants them. Last year's table may keep the
+// account apart or, in the older layout, at the end of the code; both are read.
+void b_7722::new_templ() {
+    std::optional<Table> carried = last_year_balances(*this, {.closing = {period_end}, .opening = {year_start}});
+    if (carried) {
+        carried->erase_if([](ConstRow row) { return row[rasdeln] != received; });
+        for (Row row : *carried) row[col::kod] = shaped(row[col::kod].trimmed());
+    }
+    if (carried && !carried->empty() &&
+        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
+        set_rows(own_lines(*carried));
+        return run_totals();
+    }
+    Table lines = rows().structure();
+    lines.append({{col::org_id, org_id()},
+                  {col::month_n, month()},
+                  {rasdeln, received},
+                  {col::rasdel, data_line},
+                  {col::str_num, 1}});
+    set_rows(lines);
+    focus(0);
+}
+
+void b_7722::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    Table lines = rows();
+    if (!lines.empty() && current && is_total(lines[*current])) return;
+    const Row row = lines.append();
+    if (current && !lines.empty()) {
+        row.assign(lines[*current], copied + Columns{col::org_id, col::month_n});
+    } else {
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+    }
+    for (Row each : lines) {
+        each[col::str_num] = 1;
+        each[rasdeln] = received;
+        each[col::rasdel] = data_line;
+    }
+    set_rows(lines);
+    focus(row.index());
+}
+
+Table b_7722::import_rows(Table rows, const ImportOptions&) {
+    for (Row row : rows) {
+        row[rasdeln] = received;
+        row[col::rasdel] = data_line;
+    }
+    return rows;
+}
+
+// The accounts of the section's groups, under the report's kind of support and without their analytic code.
+CodePicker b_7722::account_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
+                const QString groups = line().accounts;
+                Table accounts =
+                    folder().read(u"pbchet", {.where = [&](ConstRow account) {
+                                      return is_detail(account) &&
+                                             (groups.isEmpty() || occurs(slice(account[col::chet], 2, 3), groups));
+                                  }});
+                for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
+                return PickOffer{
+                    .request = {.form_voc = "FVoc_Chet",
+                                .replaced_code = (*current)[col::chet],
+                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
+                                .shown = {col::chet, TextColumn(u"ch_name")}},
+                    .take = [this](Row row, ConstRow chosen) {
+                        row[col::chet] = chosen[col::chet];
+                        if (!keeps_codes()) row[col::kod] = no_code;
+                    }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+// Source codes of the operations that the section admits, kept as far as the scheme says; the picked code keeps its
+// own administrator.
+CodePicker b_7722::code_picker() const {
+    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!keeps_codes() || !current || is_total(*current) || int((*current)[col::rasdel]) == 0)
+                    return std::nullopt;
+                const QString groups = line().code_groups;
+                Table codes =
+                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
+                                      return is_detail(source) &&
+                                             (groups.isEmpty() || occurs(slice(source[col::kod], 18, 3), groups));
+                                  }});
+                const int kept = std::min(line().kol_zn, most_kept);
+                return PickOffer{.request = {.form_voc = "FVoc_Ist",
+                                             .replaced_code = (*current)[col::kod],
+                                             .rows = codes,
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [kept](Row row, ConstRow chosen) {
+                                     const QString code = QString(chosen[col::kod]).trimmed();
+                                     row[col::kod] = code.left(3).leftJustified(3, u'0') +
+                                                     code.mid(3, kept).leftJustified(17, u'0');
+                                 }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+}  // namespace
+}  // namespace zelmina::f772
