@@ -69,6 +69,25 @@ TEST_F(Form772, TheBalancesOfTheBorrowingAccountsComeFromThePostings) {
                 ElementsAre("430111000|00000000000000000000|1000|950", "430114000|00000000000000000000|0|-50"));
 }
 
+TEST_F(Form772, BorrowingsProvidedAreClaimsThatTheDebitsRaise) {
+    using namespace post;
+    post_entries({nd, nk, adm, adm1, ist, ist1, gsum, prik, col::inn},
+                 {// lent in earlier years, lent again and partly returned
+                  "220711540||074||01060501000000540||400||7700000001",
+                  "220711540|220111610|074||01060501000000540||100||7700000001",
+                  "220111510|220711640||074||01060501000000640|30||7700000001",
+                  // a borrowing received is the other section's
+                  "220111510|230111710||074||01020000040000710|200||7700000001"});
+    const auto report = open("0503772_1");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), entered),
+                ElementsAre("1|2|220711000|00001060501000000000|400|470", "1|9|Всего||400|470"));
+
+    const auto created = open("0503772_1");
+    created->create();
+    EXPECT_THAT(lines_of(created->rows(), entered), ElementsAre("1|2|||0|0"));
+}
+
 TEST_F(Form772, TotalsMergeLinesMarkShortCodesAndSavingRefusesThem) {
     store(u"g_772", school, entered,
           {"2|3|430111000|" + loan + "|100|150", "2|3|430111000|" + loan + "|10|20", "2|3||" + loan + "|5|5",

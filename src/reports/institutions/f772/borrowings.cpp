@@ -1,7 +1,7 @@
-// 0503772, borrowings received: a line for each account of borrowings and source code, with the balance at the start
-// of the year and at the end of the period. The section shares its table with the borrowings provided, told apart by
-// `rasdeln`. Calculated from the turnover file, summed by the consolidating organisation, carried over from last
-// December, or entered by hand through the pickers.
+// 0503772, sections 1 and 2: the borrowings that the institution has provided and those it has received, a line for
+// each account and source code, with the balance at the start of the year and at the end of the period. Both sections
+// keep their lines in one table, told apart by `rasdeln`. Calculated from the turnover file, summed by the
+// consolidating organisation, carried over from last December, or entered by hand through the pickers.
 
 #include "app/lookups.h"
 #include "app/row_terms.h"
@@ -26,7 +26,7 @@ using debt::rasdeln;
 constexpr AmountColumn year_start = c[2], period_end = c[3];
 const Columns balances{year_start, period_end};
 
-constexpr int received = 2, data_line = 3, total_line = 9;
+constexpr int total_line = 9;
 constexpr int most_kept = 14;
 constexpr ErrorDigit short_code{1};
 
@@ -39,11 +39,18 @@ bool lacks_full_code(ConstRow row) {
     return has_balance(row) && row[col::kod].trimmed().size() != 20;
 }
 
-class b_7722 : public creport, public ExchangeHooks {
+// A section: 1 the borrowings provided, claims whose debit balances count plus; 2 those received, owed, whose credit
+// balances do.
+template <int section>
+class Borrowings : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
 private:
+    static constexpr int sign = section == 1 ? 1 : -1;
+    // The data marker of the section's lines.
+    static constexpr int data_line = section == 1 ? 2 : 3;
+
     FormDescription describe() const override;
     Calculation from_members() override;
     Calculation from_postings() override;
@@ -52,7 +59,7 @@ private:
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
-    debt::SectionLine line() const { return debt::section_line(scheme(), received); }
+    debt::SectionLine line() const { return debt::section_line(scheme(), section); }
     bool keeps_codes() const { return option(scheme_col::voc_bk); }
     bool keeps_administrators() const { return option(scheme_col::voc_adm); }
     // A code as the scheme keeps it: twenty "0" without codes, "000" in place of the administrator without those.
@@ -62,9 +69,11 @@ private:
     CodePicker code_picker() const;
 };
 
-const ReportClass<b_7722> registered("b_7722");
+const ReportClass<Borrowings<1>> provided("b_7721");
+const ReportClass<Borrowings<2>> received("b_7722");
 
-FormDescription b_7722::describe() const {
+template <int section>
+FormDescription Borrowings<section>::describe() const {
     return {
         .columns =
             {
@@ -84,18 +93,19 @@ FormDescription b_7722::describe() const {
                     .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
                     .rows =
                         [](ConstRow row) {
-                            return row[rasdeln] == received && has_balance(row) && !row[col::kod].trimmed().isEmpty();
+                            return row[rasdeln] == section && has_balance(row) && !row[col::kod].trimmed().isEmpty();
                         }},
         .saving = {.del_save_kont = [](ConstRow row) { return !has_balance(row) && row[col::kod].trimmed().isEmpty(); },
                    .kont_save = lacks_full_code,
                    .refusal = {"Не заполнен номер счета", "Прерывание"},
                    .soer = "(ош.Граф)",
                    .saves_in_batch = true},
-        .prints = {{.templ_name = "f_7722",
+        .prints = {{.templ_name = section == 1 ? "f_7721" : "f_7722",
                     .title = "СВЕДЕНИЯ О СУММАХ ЗАИМСТВОВАНИЙ",
                     .okud = "0503772",
                     .header = PrintTemplate::Header::institution,
-                    .sheets = {{.heading = "Раздел 2. Сведения о суммах полученных заимствований",
+                    .sheets = {{.heading = section == 1 ? "Раздел 1. Сведения о суммах предоставленных заимствований"
+                                                        : "Раздел 2. Сведения о суммах полученных заимствований",
                                 .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_code(col::kod, u"Код по БК", 24),
                                             print_amount(year_start, u"Остаток|на начало года"),
@@ -103,29 +113,32 @@ FormDescription b_7722::describe() const {
     };
 }
 
-QString b_7722::shaped(const QString& code) const {
+template <int section>
+QString Borrowings<section>::shaped(const QString& code) const {
     if (!keeps_codes()) return no_code;
     if (code.isEmpty() || keeps_administrators()) return code;
     return "000" + code.mid(3);
 }
 
 // Every line of the section's, under the report's organisation and month.
-Table b_7722::own_lines(Table rows) const {
+template <int section>
+Table Borrowings<section>::own_lines(Table rows) const {
     for (Row row : rows) {
-        row[rasdeln] = received;
+        row[rasdeln] = section;
         if (int(row[col::rasdel]) == 0) row[col::rasdel] = data_line;
     }
     return own_form(rows);
 }
 
-Table b_7722::itog_click(Table rows, const Totals&) {
+template <int section>
+Table Borrowings<section>::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_detail);
     lines = lines.sum_by({col::org_id, col::rasdel, col::chet, col::kod}, balances);
     const Table details = lines;
     for (const Table& own : details.group_by({col::org_id})) {
         lines.append({{col::org_id, own.front()[col::org_id]},
                       {col::month_n, own.front()[col::month_n]},
-                      {rasdeln, received},
+                      {rasdeln, section},
                       {col::rasdel, total_line},
                       {col::chet, QString("Всего")},
                       {year_start, own.sum(year_start)},
@@ -133,7 +146,7 @@ Table b_7722::itog_click(Table rows, const Totals&) {
                       {col::calc_mark, true}});
     }
     lines.fill(col::str_num, 1);
-    lines.fill(rasdeln, received);
+    lines.fill(rasdeln, section);
     lines = lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
 
     // The consolidated report keeps what its members sent.
@@ -144,15 +157,16 @@ Table b_7722::itog_click(Table rows, const Totals&) {
     return lines;
 }
 
-Calculation b_7722::from_members() {
-    Table rows = members_rows().filter(equals(rasdeln, received));
+template <int section>
+Calculation Borrowings<section>::from_members() {
+    Table rows = members_rows().filter(equals(rasdeln, section));
     for (Row row : rows) row[col::kod] = shaped(row[col::kod]);
     return Calculation::of(own_lines(rows.sum_by({col::rasdel, col::chet, col::kod}, balances)));
 }
 
-// A posting with both accounts is a turnover of the period; one with a single account the balance it brought. The
-// borrowings are owed: a credit adds to them, a debit takes from them.
-Calculation b_7722::from_postings() {
+// A posting with both accounts is a turnover of the period; one with a single account the balance it brought.
+template <int section>
+Calculation Borrowings<section>::from_postings() {
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
@@ -169,7 +183,7 @@ Calculation b_7722::from_postings() {
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
             if (group.isEmpty() || slice(account, 2, 3) != group) continue;
-            const Decimal amount = Decimal(posting[post::gsum]) * (side.is_debit() ? -1 : 1);
+            const Decimal amount = Decimal(posting[post::gsum]) * (side.is_debit() ? 1 : -1) * sign;
             const QString source =
                 QString(posting[side.source]).trimmed().left(std::max(scheme_line.kol_zn, 0)).leftJustified(17, u'0');
             lines.append({{col::rasdel, data_line},
@@ -188,10 +202,11 @@ Calculation b_7722::from_postings() {
 
 // A new report opens with last December's closing balances, when the user wants them. Last year's table may keep the
 // account apart or, in the older layout, at the end of the code; both are read.
-void b_7722::new_templ() {
+template <int section>
+void Borrowings<section>::new_templ() {
     std::optional<Table> carried = last_year_balances(*this, {.closing = {period_end}, .opening = {year_start}});
     if (carried) {
-        carried->erase_if([](ConstRow row) { return row[rasdeln] != received; });
+        carried->erase_if([](ConstRow row) { return row[rasdeln] != section; });
         for (Row row : *carried) row[col::kod] = shaped(row[col::kod].trimmed());
     }
     if (carried && !carried->empty() &&
@@ -202,14 +217,15 @@ void b_7722::new_templ() {
     Table lines = rows().structure();
     lines.append({{col::org_id, org_id()},
                   {col::month_n, month()},
-                  {rasdeln, received},
+                  {rasdeln, section},
                   {col::rasdel, data_line},
                   {col::str_num, 1}});
     set_rows(lines);
     focus(0);
 }
 
-void b_7722::newstr(std::optional<std::size_t> current, const Columns& copied) {
+template <int section>
+void Borrowings<section>::newstr(std::optional<std::size_t> current, const Columns& copied) {
     Table lines = rows();
     if (!lines.empty() && current && is_total(lines[*current])) return;
     const Row row = lines.append();
@@ -221,23 +237,25 @@ void b_7722::newstr(std::optional<std::size_t> current, const Columns& copied) {
     }
     for (Row each : lines) {
         each[col::str_num] = 1;
-        each[rasdeln] = received;
+        each[rasdeln] = section;
         each[col::rasdel] = data_line;
     }
     set_rows(lines);
     focus(row.index());
 }
 
-Table b_7722::import_rows(Table rows, const ImportOptions&) {
+template <int section>
+Table Borrowings<section>::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
-        row[rasdeln] = received;
+        row[rasdeln] = section;
         row[col::rasdel] = data_line;
     }
     return rows;
 }
 
 // The accounts of the section's groups, under the report's kind of support and without their analytic code.
-CodePicker b_7722::account_picker() const {
+template <int section>
+CodePicker Borrowings<section>::account_picker() const {
     return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
                 if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
                 const QString groups = line().accounts;
@@ -263,7 +281,8 @@ CodePicker b_7722::account_picker() const {
 
 // Source codes of the operations that the section admits, kept as far as the scheme says; the picked code keeps its
 // own administrator.
-CodePicker b_7722::code_picker() const {
+template <int section>
+CodePicker Borrowings<section>::code_picker() const {
     return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
                 if (!keeps_codes() || !current || is_total(*current) || int((*current)[col::rasdel]) == 0)
                     return std::nullopt;
