@@ -47,10 +47,13 @@ QString CodeRule::cut(const QString& code) const {
 }
 
 Scheme::Scheme(const creport& report, int section)
+    : Scheme(report, section, report.scheme(), slice(report.form().parent_n, 5, 3)) {}
+
+Scheme::Scheme(const creport& report, int section, Table lines, QString balance)
     : folder_(report.context().folder()),
       section_(section),
-      balance_(slice(report.form().parent_n, 5, 3)),
-      all_(report.scheme()),
+      balance_(std::move(balance)),
+      all_(std::move(lines)),
       lines_(all_.filter(equals(col::rasds, section))),
       keeps_administrator_(report.option(scheme_col::voc_adm)),
       keeps_expense_kind_(section == 1 &&

@@ -46,6 +46,8 @@ struct CodeRule {
 class Scheme {
 public:
     Scheme(const creport& report, int section);
+    // The lines of another report's scheme, for the certificate of the balance `balance`.
+    Scheme(const creport& report, int section, Table lines, QString balance);
 
     // "120", "130", "140" or "230".
     const QString& balance() const { return balance_; }

@@ -16,8 +16,10 @@ public:
     }
     Table import_old_layout(Table rows) const override;
 
-private:
+protected:
     FormDescription describe() const override;
+
+private:
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;

@@ -1,0 +1,131 @@
+// 0503310, the consolidated certificate on the closing of the accounts: the members' certificates of section 1, their
+// codes cut as this form's scheme says, laid out on the lines of the certificate's own scheme and closed as it is.
+
+#include "app/row_terms.h"
+#include "calc/budget_codes.h"
+#include "calc/columns.h"
+#include "calc/other_reports.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f110/section1.h"
+#include "reports/engine/registry.h"
+#include "table/amounts.h"
+
+namespace zelmina::f110 {
+namespace {
+
+using namespace account_part;
+using col::c;
+
+// The accounts whose totals are formed by each first digit of their КОСГУ.
+const QStringList by_group{"40110", "40120", "40210", "40220"};
+
+class k_310 : public f_110 {
+public:
+    using f_110::f_110;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    void new_templ() override { take(calculateform()); }
+
+    // The certificate's lines, of the scheme of 0503110.
+    Scheme lines_scheme() const { return {*this, 1, folder().read(u"templ10"), "120"}; }
+    QString cut(const QString& code, int part) const;
+};
+
+const ReportClass<k_310> registered("k_310");
+
+FormDescription k_310::describe() const {
+    FormDescription form = f_110::describe();
+    // The budget's own consolidating organisation, in the report month.
+    form.members = {.consolidator = Consolidator::budget_code, .report_month_only = true};
+    form.prints[0].sheets[0].heading.clear();
+    return form;
+}
+
+QString k_310::cut(const QString& code, int part) const {
+    if (code.isEmpty() || !one_of(part, incomes, expenses, sources)) return code;
+    const QString administered = option(scheme_col::voc_adm) ? code : with_administrator(code, u"000"_s);
+    const auto line = scheme().find(equals(col::rasdel, part));
+    if (!line) return administered;
+    // An expense always keeps its kind: the scheme's flag there is that of the КОСГУ of incomes and sources.
+    const CodeRule rule{.kol_zn = std::clamp((*line)[scheme_col::kol_zn], 0, 14),
+                        .kosgu = part == expenses || (*line)[by_kosgu]};
+    return rule.cut(administered);
+}
+
+Calculation k_310::from_members() {
+    if (vbd() != u"1" || context().OrgType() < OrganisationType::financial_body)
+        return Calculation::of(rows().structure());
+
+    const Table& scheme_rows = scheme();
+    const auto taken = [&](ConstRow row) {
+        return scheme_rows.any([&](ConstRow line) {
+            return line[col::show_flag] && line[col::rasdel] == row[col::rasdel] &&
+                   slice(line[col::chet], 2, 5) == slice(row[col::chet], 2, 5);
+        });
+    };
+    const bool itself = context().OrgType() < OrganisationType::budgets;
+    Table members = rows_of_members(context(), u"k_110", organisation(), month(), {.itself = itself},
+                                    [&](ConstRow row) {
+                                        return row[col::rasds] == 1 && is_detail(row) &&
+                                               has_amounts(row, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}) &&
+                                               taken(row);
+                                    });
+    Table consolidated = own_form(members);
+    for (Row row : consolidated) {
+        row[ckorbd] = 0;
+        row[ckorbk] = 0;
+        row[col::kod] = cut(row[col::kod], row[col::rasdel]);
+    }
+    consolidated = consolidated.sum_by({col::rasdel, col::chet, col::kod});
+    consolidated.fill(col::rasds, 1);
+
+    const Scheme lines = lines_scheme();
+    Table laid_out = own_form(lines.laid_out(lines.shown_accounts(), lines.lines()));
+    laid_out.append(consolidated);
+    return Calculation::of(std::move(laid_out));
+}
+
+Table k_310::itog_click(Table rows, const Totals&) {
+    rows.erase_if(is_total);
+    const Scheme lines = lines_scheme();
+    const bool nets = option(scheme_col::voc_obor);
+    for (Row row : rows) {
+        if (nets) {
+            for (const auto& [debit_side, credit_side] : {std::pair{2, 3}, {4, 5}, {6, 7}, {8, 9}}) {
+                const Decimal net = row[c[debit_side]] - row[c[credit_side]];
+                if (row[c[debit_side]].is_zero() || row[c[credit_side]].is_zero()) continue;
+                row[c[debit_side]] = std::max(net, Decimal());
+                row[c[credit_side]] = std::max(-net, Decimal());
+            }
+        }
+        const int part = row[col::rasdel];
+        if (row[col::kod].isEmpty() || part == expenses || part > sources) continue;
+        const QString code = row[col::kod].trimmed();
+        if (!lines.rule(part).kosgu) {
+            row[col::kod] = overlay(code.leftJustified(20, u'0'), 18, u"000");
+        } else if (code.size() != 20) {
+            row[col::kod] = code.left(17).leftJustified(17, u'0') + row[col::chet].trimmed().right(3);
+        }
+    }
+    rows = merged_on_lines(rows, lines.lines());
+    // The balance on 1 January is written off the account and on to the result of the year. A line that the scheme
+    // blocks has nothing to close, and brings nothing to the totals either.
+    for (Row row : rows) {
+        if (row[col::maska].startsWith(u"xx")) {
+            for (int column = 2; column <= 9; ++column) row[c[column]] = 0;
+        }
+        row[c[5]] = row[debit];
+        row[c[6]] = row[debit];
+        row[c[4]] = row[credit];
+        row[c[7]] = row[credit];
+    }
+    rows = with_totals(rows, by_group);
+    check_lines(rows, lines, folder());
+    return rows;
+}
+
+}  // namespace
+}  // namespace zelmina::f110

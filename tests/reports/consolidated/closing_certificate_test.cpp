@@ -1,0 +1,60 @@
+// The consolidated certificate on the closing of the accounts: the members' certificates, cut, summed and closed.
+
+#include <gmock/gmock.h>
+
+#include "calc/columns.h"
+#include "reports/support/budgets_test.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+const ColumnName ckorbd{u"ckorbd"};
+const Columns saved{col::rasds, col::rasdel, col::chet, col::kod, c[2], c[3], ckorbd};
+const Columns shown{col::chet, col::kod, c[2], c[3], c[4], c[5], c[6], c[7], ckorbd};
+
+class Form310 : public BudgetsTest {
+protected:
+    Lines calculated() {
+        const auto report = open("0503310", budget);
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter([](ConstRow row) { return has_amounts(row, {c[2], c[3]}); }), shown);
+    }
+};
+
+TEST_F(Form310, MembersAreCutSummedNettedAndClosed) {
+    store(u"k_110", district, saved,
+          {"1|1|140110131|90211301995050000130|0|30|5", "1|2|140120211|90201040100000110121|100|0|0",
+           // No line of incomes on this account: left out.
+           "1|1|130405211|90211301995050000130|7|0|0",
+           // Another section of the certificate: left out.
+           "2|0|340210510||0|11|0"},
+          december);
+    store(u"k_110", rural, saved,
+          {"1|1|140110131|90311301995050000130|0|20|0", "1|2|140120211|90301040100000110121|0|40|0"}, december);
+    store(u"k_110", budget, saved, {"1|1|140110131|98011301995050000130|0|1000|0"}, december);
+    store(u"k_110", urban, saved, {"1|1|140110131|90411301995050000130|0|300|0"}, december - 1);
+
+    // The administrators become "000", so that the members' codes meet; 100 on debit and 40 on credit net to 60.
+    EXPECT_THAT(calculated(), ElementsAre("140110100||0|50|50|0|0|50|0",
+                                          "140110131|00011301995050000130|0|50|50|0|0|50|0",
+                                          "140120200||60|0|0|60|60|0|0",
+                                          "140120211|00001040100000110121|60|0|0|60|60|0|0", "Итого||60|50|50|60|60|50|0"));
+}
+
+TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
+    set_option(u"templ310", ColumnName(u"kol_zn"), 3, equals(col::rasdel, 1));
+    set_option(u"templ310", ColumnName(u"kosgu"), false, equals(col::rasdel, 1));
+    set_option(u"templ10", col::maska, u"xx999999"_s, equals(col::str_num, 70));
+    store(u"k_110", district, saved,
+          {"1|1|140110120|90211109000000000120|0|30|0", "1|2|140120211|90201040100000110121|100|0|0"}, december);
+
+    EXPECT_THAT(calculated(), ElementsAre("140110100||0|30|30|0|0|30|0",
+                                          "140110120|00011100000000000000|0|30|30|0|0|30|0", "Итого||0|30|30|0|0|30|0"));
+}
+
+}  // namespace
+}  // namespace zelmina
