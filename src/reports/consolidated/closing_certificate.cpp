@@ -29,8 +29,8 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
 
-    // The certificate's lines, of the scheme of 0503110.
-    Scheme lines_scheme() const { return {*this, 1, folder().read(u"templ10"), "120"}; }
+    // The certificate's lines, of the scheme of 0503110; the pickers and the checks go by them too.
+    Scheme section_scheme() const override { return {*this, 1, folder().read(u"templ10"), "120"}; }
     QString cut(const QString& code, int part) const;
 };
 
@@ -67,12 +67,11 @@ Calculation k_310::from_members() {
         });
     };
     const bool itself = context().OrgType() < OrganisationType::budgets;
-    Table members = rows_of_members(context(), u"k_110", organisation(), month(), {.itself = itself},
-                                    [&](ConstRow row) {
-                                        return row[col::rasds] == 1 && is_detail(row) &&
-                                               has_amounts(row, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}) &&
-                                               taken(row);
-                                    });
+    Table members =
+        rows_of_members(context(), u"k_110", organisation(), month(), {.itself = itself}, [&](ConstRow row) {
+            return row[col::rasds] == 1 && is_detail(row) &&
+                   has_amounts(row, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}) && taken(row);
+        });
     Table consolidated = own_form(members);
     for (Row row : consolidated) {
         row[ckorbd] = 0;
@@ -82,7 +81,7 @@ Calculation k_310::from_members() {
     consolidated = consolidated.sum_by({col::rasdel, col::chet, col::kod});
     consolidated.fill(col::rasds, 1);
 
-    const Scheme lines = lines_scheme();
+    const Scheme lines = section_scheme();
     Table laid_out = own_form(lines.laid_out(lines.shown_accounts(), lines.lines()));
     laid_out.append(consolidated);
     return Calculation::of(std::move(laid_out));
@@ -90,7 +89,7 @@ Calculation k_310::from_members() {
 
 Table k_310::itog_click(Table rows, const Totals&) {
     rows.erase_if(is_total);
-    const Scheme lines = lines_scheme();
+    const Scheme lines = section_scheme();
     const bool nets = option(scheme_col::voc_obor);
     for (Row row : rows) {
         if (nets) {

@@ -39,10 +39,10 @@ TEST_F(Form310, MembersAreCutSummedNettedAndClosed) {
     store(u"k_110", urban, saved, {"1|1|140110131|90411301995050000130|0|300|0"}, december - 1);
 
     // The administrators become "000", so that the members' codes meet; 100 on debit and 40 on credit net to 60.
-    EXPECT_THAT(calculated(), ElementsAre("140110100||0|50|50|0|0|50|0",
-                                          "140110131|00011301995050000130|0|50|50|0|0|50|0",
-                                          "140120200||60|0|0|60|60|0|0",
-                                          "140120211|00001040100000110121|60|0|0|60|60|0|0", "Итого||60|50|50|60|60|50|0"));
+    EXPECT_THAT(calculated(),
+                ElementsAre("140110100||0|50|50|0|0|50|0", "140110131|00011301995050000130|0|50|50|0|0|50|0",
+                            "140120200||60|0|0|60|60|0|0", "140120211|00001040100000110121|60|0|0|60|60|0|0",
+                            "Итого||60|50|50|60|60|50|0"));
 }
 
 TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
@@ -52,8 +52,25 @@ TEST_F(Form310, CodesAreCutAsTheSchemeSaysAndMaskedLinesShowNothing) {
     store(u"k_110", district, saved,
           {"1|1|140110120|90211109000000000120|0|30|0", "1|2|140120211|90201040100000110121|100|0|0"}, december);
 
-    EXPECT_THAT(calculated(), ElementsAre("140110100||0|30|30|0|0|30|0",
-                                          "140110120|00011100000000000000|0|30|30|0|0|30|0", "Итого||0|30|30|0|0|30|0"));
+    EXPECT_THAT(calculated(),
+                ElementsAre("140110100||0|30|30|0|0|30|0", "140110120|00011100000000000000|0|30|30|0|0|30|0",
+                            "Итого||0|30|30|0|0|30|0"));
+}
+
+TEST_F(Form310, FinancialBodySumsItsOwnCertificateAndNothingLeavesTheLinesEmpty) {
+    store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
+    store(u"k_110", budget, saved, {"1|1|140110131|98011301995050000130|0|1000|0"}, december);
+    become_financial_body();
+    EXPECT_THAT(calculated(),
+                ElementsAre("140110100||0|1000|1000|0|0|1000|0",
+                            "140110131|00011301995050000130|0|1000|1000|0|0|1000|0", "Итого||0|1000|1000|0|0|1000|0"));
+
+    // Nothing to sum: the lines of the scheme alone, all of them empty.
+    store(u"k_110", budget, saved, {}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    EXPECT_FALSE(report->rows().empty());
+    EXPECT_FALSE(report->rows().any([](ConstRow row) { return has_amounts(row, {c[2], c[3], c[4], c[5]}); }));
 }
 
 }  // namespace

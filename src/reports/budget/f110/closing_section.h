@@ -16,7 +16,8 @@ public:
     Printout print_proc(const Table& shown) const override { return {.tables = {with_account_numbers(shown)}}; }
 
 protected:
-    Scheme section_scheme() const { return {*this, form().selector.rasds}; }
+    // The lines of the report's section, and how its codes are cut.
+    virtual Scheme section_scheme() const { return {*this, form().selector.rasds}; }
 
     // The keys and amounts, with `result_accounts` as the captions of the closing entries name them.
     FormDescription common_description(const QStringList& result_accounts) const;
