@@ -49,6 +49,20 @@ TEST_F(Form723, CashThatComesAndGoesBalancesWithTheChangeOfTheCashAccounts) {
         ElementsAre("10|1000|0", "40|1000|0", "200|550|0", "210|550|0", "400|-450|0", "410|600|0", "420|-1050|0"));
 }
 
+TEST_F(Form723, ABorrowingComesInAndItsRepaymentGoesOutAsFinancialOperations) {
+    // A loan is booked with a source code, which carries no KOSGU of its own; the debt's account does.
+    post_entries({nd, nk, gsum, prik, ist, ist1, col::inn},
+                 {
+                     "220111510|230111710|200|33||01020000040000710|7700000001",  // 200 borrowed,
+                     "230111810|220111610|50|33|01020000040000810||7700000001",   // 50 repaid
+                 });
+    const auto report = open("0503723_1");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines(report->rows(), {10, 100, 110, 200, 350, 360, 400, 410, 420, 999}),
+                ElementsAre("10|0|0", "100|200|0", "110|200|0", "200|0|0", "350|50|0", "360|50|0", "400|-150|0",
+                            "410|50|0", "420|-200|0"));
+}
+
 TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
     struct Case {
         Lines rows;

@@ -51,13 +51,15 @@ bool kosgu_of_line(ConstRow line, const QString& code, const QString& source) {
 }
 
 // Receipts: the other side is the income itself (401), a receivable (205, 209) or a tax settlement (303), whose codes
-// the line's KOSGU names; "2X" takes every receivable of the group.
+// the line's KOSGU names; "2X" takes every receivable of the group. A borrowing (301) carries a source code, not an
+// income code, and comes to the line of its account's KOSGU.
 bool receipt_fits(ConstRow line, ConstRow posting, const PostingSide& other) {
     const QString account = posting[other.account];
     const QString code = posting[other.income];
     const QString own = line[col::str_kod].trimmed();
-    if (code.trimmed().isEmpty()) return false;
     const QString group = slice(account, 2, 3);
+    if (group == u"301") return own == slice(account, 7, 3);
+    if (code.trimmed().isEmpty()) return false;
     if (group == u"401") return middle(account) != closing_result && own == slice(account, 7, 3);
     if (group == u"205" || group == u"209") {
         if (own.contains(u'X')) return slice(own, 2, 1) == slice(account, 5, 1);
