@@ -11,8 +11,10 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "expr/expression.h"
+#include "reports/budget/f123/f123.h"
 #include "reports/consolidated/levels.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -111,11 +113,16 @@ Table exclusions_323(const Context& context, const Organisation& head, int month
                         {str_num1});
 }
 
-class k_323 : public creport {
+class k_323 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override { return {.tables = {with_printed_line_codes(shown)}}; }
+    KeysystemsSteps keysystems_steps() override {
+        return {{"lines of the export", {}, [this](Table rows, KeysystemsExport&) {
+                     return in_keysystems_lines(std::move(rows), scheme()).sorted_by({col::str_num});
+                 }}};
+    }
 
 private:
     FormDescription describe() const override;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "calc/columns.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/budgets_test.h"
 
@@ -46,6 +47,24 @@ TEST_F(Form323, MembersFillTheirLevelsLessTheirTransfers) {
     EXPECT_THAT(on(310), ElementsAre("310|1500|0|1000|300|200|0|0|0|0"));
     EXPECT_THAT(on(710), ElementsAre("710|-70|470|0|250|150|0|-320|-150|7"));
     EXPECT_THAT(on(2710), ElementsAre("2710|0|400|400|0|0|-400|0|0|0"));
+}
+
+// Keysystems takes only the lines that it has a code for, known by line code and name; a row whose КОСГУ differs
+// from its line's keeps its own code, and the other payments of line 301 go under КОСГУ 290.
+TEST_F(Form323, KeysystemsNumbersItsLinesByTheScheme) {
+    store(u"m_123", district, {str_num1, c[4]}, {"2310|100", "2460|30", "3010|20"}, 12);
+    const IntColumn k_exp{u"k_exp"};
+    set_option(u"templ323", k_exp, 0, [](ConstRow line) { return line[col::str_num] != 301; });
+    set_option(u"templ323", k_exp, 931, equals(col::str_num, 231));
+    const auto report = open("0503323_1", budget);
+    report->calculate();
+
+    Table rows = export_table(*report);
+    Row other_kosgu = rows.append(*rows.find(equals(col::str_num, 231)));
+    other_kosgu[col::str_kod] = "212";
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, rows, run), {col::str_num, col::str_kod, c[6]}),
+                ElementsAre("231|212|100", "301|290|20", "931|211|100"));
 }
 
 // The analytics of disposals: the members' payments by level, the district's transfer to a settlement excluded

@@ -43,6 +43,24 @@ KeyOf by_code_and_name(int name_length, bool with_kosgu = true) {
     };
 }
 
+}  // namespace
+
+Table in_keysystems_lines(Table rows, const Table& scheme) {
+    constexpr int name_length = 70;
+    const Table exported = scheme.filter(std::not_fn(equals(k_exp, 0)));
+    const KeyOf named = by_code_and_name(name_length, false), exact = by_code_and_name(name_length);
+    const Lookup known(exported, named), recoded(exported, exact);
+
+    rows.erase_if([&](ConstRow row) { return !known.contains(named(row)); });
+    for (Row row : rows) {
+        if (const auto line = recoded.find(exact(row))) row[col::str_num] = (*line)[k_exp];
+        if (row[col::str_num] == 301) row[col::str_kod] = "290";
+    }
+    return rows;
+}
+
+namespace {
+
 class f_123 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
@@ -166,15 +184,9 @@ void f_123::check(Table& lines) const {
 }
 
 Table f_123::in_exported_lines(Table rows, KeysystemsExport&) {
-    const Table exported = scheme().filter(std::not_fn(equals(k_exp, 0)));
-    const KeyOf named = by_code_and_name(70, false), exact = by_code_and_name(70);
-    const Lookup known(exported, named), recoded(exported, exact);
-
-    rows.erase_if([&](ConstRow row) { return !known.contains(named(row)); });
+    rows = in_keysystems_lines(std::move(rows), scheme());
     for (Row row : rows) {
-        if (const auto line = recoded.find(exact(row))) row[col::str_num] = (*line)[k_exp];
         if (row[col::str_num] / 100 == 9) row[col::rasdel] = cash_balances;
-        if (row[col::str_num] == 301) row[col::str_kod] = "290";
     }
     return rows.sorted_by({col::rasdel, col::str_num});
 }

@@ -48,6 +48,11 @@ Columns columns_of_condition(const QString& condition);
 // Column 4 by the rules of the scheme: `str_num1` and `c4`, a row for each line that postings reach.
 Table cash_flows(const creport& report, const Postings& postings);
 
+// The rows of an export table of cash flows as Keysystems numbers them: only those of the lines that the scheme
+// gives a Keysystems code (`k_exp`), known by line code and name; where the КОСГУ matches too, the row takes that
+// code. Keysystems books the other payments of line 301 under КОСГУ 290.
+Table in_keysystems_lines(Table rows, const Table& scheme);
+
 // A list of rows under the lines of a scheme, which explains figures of the saved 0503123.
 class CashFlowAnalytics : public creport {
 public:
