@@ -142,6 +142,12 @@ public:
     using creport::creport;
 
 private:
+    // The classifier of КОСГУ with the report's codes marked. The rows are the members' and their settlements', so
+    // nothing chosen there becomes a row; what is edited in it names the rows at the next totals.
+    void open_voc(const std::optional<CodeCell>&) override {
+        dialogs().pick_codes({.form_voc = "FVoc_Eco", .report = rows(), .with_editing = true});
+        run_totals();
+    }
     FormDescription describe() const override;
     Calculation from_members() override;
     Table itog_click(Table rows, const Totals& totals) override;
@@ -236,8 +242,17 @@ Table k_3232::itog_click(Table rows, const Totals& totals) {
         if (row[col::org_id] == 0) row[col::org_id] = org_id();
         if (totals.entry() && has_older_kosgu() && row[col::eco_st].startsWith(u"29")) row[col::eco_st] = "290";
     }
-    details = details.sum_by(Columns{col::org_id} + key, amounts());
-    for (Row row : details) row[col::str_num] = head_of(row[line_code])[col::str_num] + 1;
+    details = details.sum_by(Columns{col::org_id} + key, amounts()).sorted_by(Columns{col::org_id} + key);
+    // The rows of a line follow its number: in the entry grid one after the other, in a consolidation all of them
+    // just after it.
+    int running = 0;
+    for (Row row : details) {
+        const int first = head_of(row[line_code])[col::str_num] + 1;
+        const bool continues =
+            totals.entry() && row.index() > 0 && details[row.index() - 1][line_code] == row[line_code];
+        running = continues ? running + 1 : first;
+        row[col::str_num] = running;
+    }
 
     Table lines = details;
     for (ConstRow sum : details.sum_by({col::org_id, line_code}, amounts())) {

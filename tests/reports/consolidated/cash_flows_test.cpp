@@ -97,6 +97,17 @@ TEST_F(Form323, DisposalsAreComparedWithTheSavedCashFlows) {
     EXPECT_EQ(marks("211", "0104", "540"), "1");
     EXPECT_EQ(marks("211", "1403", "121"), "2");
     EXPECT_EQ(marks("251", "1403", "540"), "");
+    // Each line's rows follow its number one after the other.
+    EXPECT_THAT(lines_of(details_of(*report), {TextColumn(u"str_voc"), col::str_num}),
+                ElementsAre("900|2000001", "900|2000002", "900|2000003", "900|2000004", "980|3000001", "990|4000001"));
+
+    // The classifier shows the report's codes; what is ticked there adds no row.
+    dialogs.will_pick(rows_of(folder().read(u"eco_cl"), {col::eco_st}, {"226"}));
+    const Lines before = lines_of(report->rows(), shown);
+    report->add_codes(1, col::eco_st);
+    EXPECT_EQ(dialogs.pick_requests.back().form_voc, "FVoc_Eco");
+    EXPECT_THAT(lines_of(dialogs.pick_requests.back().report, {col::eco_st}), testing::Contains("251"));
+    EXPECT_EQ(lines_of(report->rows(), shown), before);
 }
 
 }  // namespace
