@@ -23,6 +23,13 @@ class k_310 : public f_110 {
 public:
     using f_110::f_110;
 
+    // The certificate lays out every account of the members' charts; on paper it has those that were closed.
+    Printout print_proc(const Table& shown) const override {
+        return f_110::print_proc(shown.filter([](ConstRow row) {
+            return has_amounts(row, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]});
+        }));
+    }
+
 private:
     FormDescription describe() const override;
     Calculation from_members() override;

@@ -8,6 +8,9 @@ namespace {
 
 constexpr int december = 12;
 
+// The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
+enum class f110_part { incomes = 1, expenses = 2 };
+
 // A line of a balance: at the start of the year and at the end of December, of budget activity.
 struct BalanceLine {
     int line;
@@ -91,7 +94,67 @@ std::vector<BudgetReports> budgets() {
     return all;
 }
 
+// Who keeps a budget's codes: the chapter that spends it, the one that receives its transfers, and the budget
+// element.
+struct Keepers {
+    QStringView spends, receives, element;
+};
+
+// How a line of the results is closed at the end of the year: the account of the certificate (0503110) whose
+// balance it is, and the budget code it is kept under.
+struct Closing {
+    int line;
+    f110_part part;
+    QStringView account;
+    QString (*code)(const Keepers& keepers);
+};
+
+const std::array closings{
+    Closing{21, f110_part::incomes, u"140110111", [](const Keepers&) { return u"18210102010010000110"_s; }},
+    Closing{
+        61, f110_part::incomes, u"140110151",
+        [](const Keepers& k) { return k.receives.toString() + u"20215001"_s + k.element.toString() + u"0000150"_s; }},
+    Closing{161, f110_part::expenses, u"140120211",
+            [](const Keepers& k) { return k.spends.toString() + u"01049100000110121"_s; }},
+    Closing{176, f110_part::expenses, u"140120226",
+            [](const Keepers& k) { return k.spends.toString() + u"01049100000190244"_s; }},
+    Closing{211, f110_part::expenses, u"140120241",
+            [](const Keepers& k) { return k.spends.toString() + u"08010100000590611"_s; }},
+    Closing{231, f110_part::expenses, u"140120251",
+            [](const Keepers& k) { return k.receives.toString() + u"14039900000540540"_s; }},
+};
+
 }  // namespace
+
+void add_closing_certificates(YearContent& content) {
+    Table& certificates = content[u"k_110"];
+    for (const BudgetReports& budget : budgets()) {
+        const auto settlement = std::ranges::find(settlements, budget.org_id, &Settlement::id);
+        // The district spends through the administration; the financial body receives and hands on its transfers.
+        const Keepers keepers = settlement == settlements.end()
+                                    ? Keepers{demo::chapter, finance_chapter, u"05"}
+                                    : Keepers{settlement->chapter, settlement->chapter, settlement->budget_kind};
+        for (const ResultLine& line : budget.results) {
+            const auto closing = std::ranges::find(closings, line.line, &Closing::line);
+            if (closing == closings.end()) continue;
+            // Incomes are closed from the credit of their accounts, expenses from the debit, on to the result.
+            const bool is_income = closing->part == f110_part::incomes;
+            const Decimal amount(line.amount), none;
+            certificates.append({{col::org_id, budget.org_id},
+                                 {col::month_n, december},
+                                 {IntColumn(u"rasds"), 1},
+                                 {col::rasdel, int(closing->part)},
+                                 {col::chet, closing->account.toString()},
+                                 {col::kod, closing->code(keepers)},
+                                 {col::c[2], is_income ? none : amount},
+                                 {col::c[3], is_income ? amount : none},
+                                 {col::c[4], is_income ? amount : none},
+                                 {col::c[5], is_income ? none : amount},
+                                 {col::c[6], is_income ? none : amount},
+                                 {col::c[7], is_income ? amount : none}});
+        }
+    }
+}
 
 void add_budget_balances(YearContent& content) {
     Table& balances = content[u"k_120"];

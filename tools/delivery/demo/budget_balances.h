@@ -13,4 +13,8 @@ namespace zelmina::demo {
 
 void add_budget_balances(YearContent& content);
 
+// Their December certificates on the closing of the accounts (0503110): the incomes and expenses of their results,
+// each under the code the budget keeps it by, written off to the result of the year.
+void add_closing_certificates(YearContent& content);
+
 }  // namespace zelmina::demo

@@ -23,8 +23,16 @@ void save(Table& table, int org_id, Cells cells) {
 const Settlement& rural = settlements[0];
 const Settlement& urban = settlements[1];
 
+// Who stands for the district. The financial body's folder has the administration, which spends and hands on the
+// district's property, and the financial body, which lends; the folder that sums the budgets of the territory has
+// the district's budget for both.
+struct District {
+    int spender, lender;
+    qint64 returned;  // of the credit this year
+};
+
 // The administration hands the rural settlement a building of 120 000: its disposal there is the settlement's receipt.
-void assets(Table& g_268) {
+void assets(Table& g_268, const District& district) {
     const auto line = [&](int org_id, int number, qint64 start, qint64 in, qint64 out, bool total = false) {
         save(g_268, org_id,
              {{u"rasdel", 1},
@@ -36,17 +44,17 @@ void assets(Table& g_268) {
               {u"c11", start + in - out},
               {u"calc_mark", total}});
     };
-    line(administration.id, 12, 5'000'000, 300'000, 120'000);
-    line(administration.id, 14, 800'000, 150'000, 50'000);
-    line(administration.id, 10, 5'800'000, 450'000, 170'000, true);
-    line(administration.id, 52, 1'200'000, 0, 180'000);
+    line(district.spender, 12, 5'000'000, 300'000, 120'000);
+    line(district.spender, 14, 800'000, 150'000, 50'000);
+    line(district.spender, 10, 5'800'000, 450'000, 170'000, true);
+    line(district.spender, 52, 1'200'000, 0, 180'000);
     line(rural.id, 12, 900'000, 120'000, 0);
     line(rural.id, 10, 900'000, 120'000, 0, true);
     line(urban.id, 14, 400'000, 60'000, 10'000);
 }
 
 // The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
-void debts(Table& g_169) {
+void debts(Table& g_169, const District& district) {
     const auto line = [&](int org_id, const QString& side, const QString& account, qint64 start, qint64 end,
                           qint64 overdue = 0) {
         save(g_169, org_id,
@@ -58,10 +66,10 @@ void debts(Table& g_169) {
               {u"c9", end},
               {u"c11", overdue}});
     };
-    line(administration.id, u"д"_s, u"120511000"_s, 25'000, 31'000, 5'000);
+    line(district.spender, u"д"_s, u"120511000"_s, 25'000, 31'000, 5'000);
     line(urban.id, u"д"_s, u"120551000"_s, 0, 40'000);
-    line(administration.id, u"к"_s, u"130223000"_s, 12'000, 8'500);
-    line(administration.id, u"к"_s, u"130251000"_s, 0, 40'000);
+    line(district.spender, u"к"_s, u"130223000"_s, 12'000, 8'500);
+    line(district.spender, u"к"_s, u"130251000"_s, 0, 40'000);
     line(rural.id, u"к"_s, u"130221000"_s, 1'500, 2'000);
 }
 
@@ -70,36 +78,43 @@ struct Party {
     QString name, inn, chapter, territory, element;
 };
 
-void settlements_within(Table& m_125) {
-    const Party district{budget.full_name.toString(), financial_body.inn.toString(), financial_body.chapter.toString(),
-                         oktmo.toString(), u"05"_s};
-    const auto of = [](const Settlement& settlement, const QString& element) {
-        return Party{settlement.name.toString(), settlement.inn.toString(), settlement.chapter.toString(),
-                     settlement.oktmo.toString(), element};
-    };
-    const auto line = [&](int org_id, const QString& account, const QString& correspondent, const Party& party,
-                          const QString& code, qint64 debit, qint64 credit) {
-        save(m_125, org_id,
-             {{u"f_chet", account},
-              {u"chet", account},
-              {u"korrch", correspondent},
-              {u"k_name", party.name},
-              {u"inn125", party.inn},
-              {u"kod_ppp", party.chapter},
-              {u"okato", party.territory},
-              {u"vidb", party.element},
-              {u"kod", code},
-              {u"c6", debit},
-              {u"c7", credit}});
-    };
-    line(administration.id, u"140120251"_s, u"110112410"_s, of(rural, u"10"_s), u"90101130000000000540"_s, 120'000, 0);
-    line(rural.id, u"140110195"_s, u"110112310"_s, district, u"92120249999100000150"_s, 0, 120'000);
-    line(urban.id, u"120551000"_s, {}, district, u"92220240014130000150"_s, 40'000, 0);
-    line(administration.id, u"130251000"_s, {}, of(urban, u"13"_s), u"90114030000000000540"_s, 0, 40'000);
+const Party district_party{budget.full_name.toString(), financial_body.inn.toString(),
+                           financial_body.chapter.toString(), oktmo.toString(), u"05"_s};
+
+Party party_of(const Settlement& settlement, const QString& element) {
+    return Party{settlement.name.toString(), settlement.inn.toString(), settlement.chapter.toString(),
+                 settlement.oktmo.toString(), element};
 }
 
-void investments(Table& g_171) {
-    save(g_171, administration.id,
+// A settlement of a member's certificate with another budget: a turnover against `correspondent`, or without it the
+// balance of the account.
+void declare(Table& m_125, int org_id, const QString& account, const QString& correspondent, const Party& party,
+             const QString& code, qint64 debit, qint64 credit) {
+    save(m_125, org_id,
+         {{u"f_chet", account},
+          {u"chet", account},
+          {u"korrch", correspondent},
+          {u"k_name", party.name},
+          {u"inn125", party.inn},
+          {u"kod_ppp", party.chapter},
+          {u"okato", party.territory},
+          {u"vidb", party.element},
+          {u"kod", code},
+          {u"c6", debit},
+          {u"c7", credit}});
+}
+
+void settlements_within(Table& m_125, const District& district) {
+    declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
+            u"90101130000000000540"_s, 120'000, 0);
+    declare(m_125, rural.id, u"140110195"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
+    declare(m_125, urban.id, u"120551000"_s, {}, district_party, u"92220240014130000150"_s, 40'000, 0);
+    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), u"90114030000000000540"_s, 0,
+            40'000);
+}
+
+void investments(Table& g_171, const District& district) {
+    save(g_171, district.spender,
          {{u"rasdel", 3},
           {u"chet", u"120431000"_s},
           {u"kod", u"90101060100050000630"_s},
@@ -116,14 +131,14 @@ void investments(Table& g_171) {
 }
 
 // The changes of the balance, each under the level of its budget.
-void balance_changes(Table& g_173, Table& g2_173) {
+void balance_changes(Table& g_173, Table& g2_173, const District& district) {
     const auto line = [&](int org_id, int number, qint64 change, const char16_t* reason) {
         save(g_173, org_id, {{u"rasdel", 1}, {u"str_num", number}, {u"c3", change}, {reason, change}});
     };
-    line(administration.id, 10, 15'000, u"c4");
+    line(district.spender, 10, 15'000, u"c4");
     line(rural.id, 10, -8'000, u"c6");
     line(urban.id, 40, 2'000, u"c4");
-    save(g2_173, administration.id,
+    save(g2_173, district.spender,
          {{u"rasdel", 1},
           {u"str_num", 10},
           {u"chet", u"010100000"_s},
@@ -136,11 +151,11 @@ void balance_changes(Table& g_173, Table& g2_173) {
 }
 
 // The budget credit that the financial body lent the urban settlement, as the lender and the borrower report it.
-void debt(Table& g_172, Table& g3_172, int year) {
-    save(g_172, financial_body.id,
-         {{u"rasdeln", 1}, {u"rasdel", 3}, {u"chet", u"120711000"_s}, {u"c2", 400'000}, {u"c3", 250'000}});
-    save(g_172, urban.id,
-         {{u"rasdeln", 2}, {u"rasdel", 3}, {u"chet", u"130111000"_s}, {u"c2", 400'000}, {u"c3", 250'000}});
+void debt(Table& g_172, Table& g3_172, int year, const District& district) {
+    const qint64 lent = 400'000, owed = lent - district.returned;
+    save(g_172, district.lender,
+         {{u"rasdeln", 1}, {u"rasdel", 3}, {u"chet", u"120711000"_s}, {u"c2", lent}, {u"c3", owed}});
+    save(g_172, urban.id, {{u"rasdeln", 2}, {u"rasdel", 3}, {u"chet", u"130111000"_s}, {u"c2", lent}, {u"c3", owed}});
     const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party) {
         save(g3_172, org_id,
              {{u"rasdeln", 3},
@@ -150,28 +165,28 @@ void debt(Table& g_172, Table& g3_172, int year) {
               {u"c2", u"Бюджетный кредит"_s},
               {u"c3", u"12"_s},
               {u"c4", QDate(year - 1, 4, 14)},
-              {u"c5", 400'000},
-              {u"c6", 250'000},
+              {u"c5", lent},
+              {u"c6", owed},
               {u"c7", QDate(year + 1, 12, 1)},
               {u"c9", party.toString()}});
     };
-    document(financial_body.id, 2, u"120711000"_s, u"99201060502050000540"_s, urban.administration);
+    document(district.lender, 2, u"120711000"_s, u"99201060502050000540"_s, urban.administration);
     document(urban.id, 3, u"130111000"_s, u"92201030100130000710"_s, financial_body.full_name);
 }
 
-void subordinates(Table& g_161) {
+void subordinates(Table& g_161, const District& district) {
     const auto line = [&](int org_id, int number, int start, int end, bool total = false) {
         save(g_161, org_id, {{u"str_num", number}, {u"c3", start}, {u"c4", end}, {u"calc_mark", total}});
     };
-    line(administration.id, 12, 3, 3);
-    line(administration.id, 20, 1, 1);
-    line(administration.id, 30, 1, 1);
+    line(district.spender, 12, 3, 3);
+    line(district.spender, 20, 1, 1);
+    line(district.spender, 30, 1, 1);
     line(rural.id, 12, 1, 1);
     line(urban.id, 12, 2, 2);
     line(urban.id, 20, 1, 2);
 }
 
-void dividends(Table& g_174) {
+void dividends(Table& g_174, const District& district) {
     save(g_174, urban.id,
          {{u"rasdel", 1},
           {u"str_num", 11},
@@ -180,7 +195,7 @@ void dividends(Table& g_174) {
           {u"c6", 60'000},
           {u"c7", 55'000},
           {u"c8", 5'000}});
-    save(g_174, administration.id,
+    save(g_174, district.spender,
          {{u"rasdel", 2},
           {u"str_num", 21},
           {u"okopf", u"12267"_s},
@@ -192,15 +207,37 @@ void dividends(Table& g_174) {
 }  // namespace
 
 void add_members_notes(YearContent& content, Role role, int year) {
-    if (role != Role::financial_body) return;
-    assets(content[u"g_268"]);
-    debts(content[u"g_169"]);
-    settlements_within(content[u"m_125"]);
-    investments(content[u"g_171"]);
-    balance_changes(content[u"g_173"], content[u"g2_173"]);
-    debt(content[u"g_172"], content[u"g3_172"], year);
-    subordinates(content[u"g_161"]);
-    dividends(content[u"g_174"]);
+    if (role != Role::financial_body && role != Role::budgets) return;
+    const District district = role == Role::budgets ? District{budget_id, budget_id, 0}
+                                                    : District{administration.id, financial_body.id, 150'000};
+    assets(content[u"g_268"], district);
+    debts(content[u"g_169"], district);
+    settlements_within(content[u"m_125"], district);
+    investments(content[u"g_171"], district);
+    balance_changes(content[u"g_173"], content[u"g2_173"], district);
+    debt(content[u"g_172"], content[u"g3_172"], year, district);
+    subordinates(content[u"g_161"], district);
+    dividends(content[u"g_174"], district);
+}
+
+void add_territory_credit(YearContent& content) {
+    constexpr qint64 credit = 400'000;
+    const auto add = [&](int org_id, int line, qint64 amount) {
+        Table& balances = content[u"k_120"];
+        auto row = balances.find([&](ConstRow r) { return r[col::org_id] == org_id && r[col::str_num] == line; });
+        if (!row) {
+            row = balances.append({{col::org_id, org_id}, {col::month_n, december}, {col::str_num, line}});
+        }
+        for (const int column : {3, 5, 6, 8}) (*row)[col::c[column]] += Decimal(amount);
+    };
+    // The district lent it out of what its past years left it; the settlement keeps it on its account.
+    add(budget_id, 270, credit);
+    add(budget_id, 573, credit);
+    add(urban.id, 210, credit);
+    add(urban.id, 400, credit);
+    Table& m_125 = content[u"m_125"];
+    declare(m_125, budget_id, u"120711000"_s, {}, party_of(urban, u"13"_s), u"99201060502130000540"_s, credit, 0);
+    declare(m_125, urban.id, u"130111000"_s, {}, district_party, u"92201030100130000710"_s, 0, credit);
 }
 
 }  // namespace zelmina::demo

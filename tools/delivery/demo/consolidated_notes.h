@@ -11,6 +11,12 @@ namespace zelmina::demo {
 // What the members of the district's budget have handed the financial body for the attachments of the consolidated
 // explanatory note in December: the administration and the financial body at the district's level, the settlements'
 // budgets at theirs. Their 0503125 declare what they handed and owe each other, which the consolidation leaves out.
+// The folder that sums the budgets of the territory has the same, with the district's budget for the
+// administration and the financial body.
 void add_members_notes(YearContent& content, Role role, int year);
+
+// The budget credit that the district's budget lent the urban settlement's in earlier years and that is still owed
+// at the end of each year: in both budgets' balances (0503120) and declared by both in their 0503125.
+void add_territory_credit(YearContent& content);
 
 }  // namespace zelmina::demo

@@ -257,7 +257,11 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role) {
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
     if (role.role == Role::financial_body || role.role == Role::budgets) add_budget_balances(content);
-    if (role.role == Role::budgets) add_budgets_reports(content);
+    if (role.role == Role::budgets) {
+        add_budgets_reports(content);
+        add_closing_certificates(content);
+        add_territory_credit(content);
+    }
     CodeRegister codes(content);
     for (const Books& books : municipality) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's

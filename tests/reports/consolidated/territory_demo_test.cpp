@@ -1,0 +1,92 @@
+// The folder that sums the budgets of the territory on the demo: the district's budget and its two settlements'
+// budgets, each at its level. Their certificates on the closing of the accounts, the budget credit that one lent
+// the other, and the attachments of their explanatory notes.
+
+#include "delivery/demo/municipality.h"
+#include "reports/engine/print.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using testing::ElementsAre;
+
+constexpr int december = 12;
+
+class TerritoryOnTheDemo : public testing::Test, public DemoContext {
+protected:
+    TerritoryOnTheDemo() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = december; }
+
+    std::unique_ptr<creport> report_of(const QString& form) {
+        auto report = make_report(context, context.forms().at(form), {demo::territory.id, december, Caller::window});
+        report->load();
+        EXPECT_TRUE(report->calculate().done) << form.toStdString();
+        return report;
+    }
+    Table calculated(const QString& form) { return report_of(form)->rows(); }
+};
+
+// Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
+// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000; the rural settlement's taxes 1 483 900,
+// subsidy 2 750 000, wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much. With the
+// administrators made "000" the taxes, wages and works of all three meet on one code each. The incomes exceed the
+// expenses by 119 400, the consolidated result.
+TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
+    const auto report = report_of("0503310");
+    const Table& rows = report->rows();
+    const Columns shown{col::chet, col::kod, c[2], c[3], c[4], c[5], c[6], c[7]};
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) {
+                    return has_amounts(row, {c[2], c[3]});
+                }),
+                         shown),
+                ElementsAre("140110100||0|22701700|22701700|0|0|22701700",
+                            "140110111|00010102010010000110|0|12451700|12451700|0|0|12451700",
+                            "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
+                            "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
+                            "140110151|00020215001130000150|0|5500000|5500000|0|0|5500000",
+                            "140120200||22582300|0|0|22582300|22582300|0",
+                            "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
+                            "140120226|00001049100000190244|9229900|0|0|9229900|9229900|0",
+                            "140120241|00008010100000590611|1862400|0|0|1862400|1862400|0",
+                            "140120251|00014039900000540540|1050000|0|0|1050000|1050000|0",
+                            "Итого||22582300|22701700|22701700|22582300|22582300|22701700"));
+    // No code is unknown or wrong for its account.
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) {
+                    return has_amounts(row, {c[2], c[3]});
+                }),
+                         {col::id}),
+                testing::Each(std::string("0")));
+    // The print has the accounts that were closed, and the totals.
+    const PreparedPrint print = prepare_print(*report, rows, {});
+    ASSERT_EQ(print.tables.size(), 1u);
+    EXPECT_EQ(print.tables[0].size(), 11u);
+}
+
+// The district's budget lent the urban settlement's 400 000, which both declare in their 0503125 at the end of the
+// year: the credit granted and the debt leave the consolidated information at the start and at the end.
+TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
+    const Columns shown{col::chet, c[2], c[3], AmountColumn(u"f_1250"), AmountColumn(u"f_125")};
+    EXPECT_THAT(lines_of(calculated("0503372_1"), shown),
+                ElementsAre("120711000|0|0|-400000|-400000", "Всего|0|0|0|0"));
+    EXPECT_THAT(lines_of(calculated("0503372_2"), shown),
+                ElementsAre("130111000|0|0|-400000|-400000", "Всего|0|0|0|0"));
+}
+
+// The attachments sum the same members as in the financial body's folder, with the district's budget in place of
+// its administration: the building handed to the rural settlement and the 40 000 owed to the urban one leave them.
+TEST_F(TerritoryOnTheDemo, TheAttachmentsOfTheNotesHaveTheirFigures) {
+    const AmountColumn ckor4{u"ckor4"}, ckor14{u"ckor14"};
+    const Table assets = calculated("0503368").filter(equals(col::str_num, 12));
+    EXPECT_THAT(lines_of(assets, {c[6], c[13], ckor4, ckor14, c[23]}),
+                ElementsAre("5900000|420000|-120000|-120000|6200000"));
+    const Table debts = calculated("0503369.1_к").filter(equals(col::calc_mark, false));
+    EXPECT_THAT(lines_of(debts, {col::kod, c[2], c[4], AmountColumn(u"f_125")}),
+                ElementsAre("130221000|1500|2000|0", "130223000|12000|8500|0", "130251000|0|0|-40000"));
+    EXPECT_THAT(lines_of(calculated("0503361").filter(equals(col::str_num, 900)), {c[3], c[4]}), ElementsAre("9|10"));
+}
+
+}  // namespace
+}  // namespace zelmina
