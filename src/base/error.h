@@ -20,6 +20,12 @@ public:
     Cancelled() : Error("Операция прервана пользователем.") {}
 };
 
+// A file that is there but cannot be read as what it should be; a file that is only busy is another Error.
+class DamagedFile : public Error {
+public:
+    using Error::Error;
+};
+
 // The error of a command that this version of the program lacks.
 inline Error not_available(const QString& what) {
     return Error(QString("%1: недоступно в этой версии программы.").arg(what));

@@ -102,7 +102,7 @@ void DbfFile::visit_run(Record first, Record count, const BlockVisitor& visitor)
     }
 }
 
-Error DbfFile::bad_cell(const DbfField& field, Record record) const {
+DamagedFile DbfFile::bad_cell(const DbfField& field, Record record) const {
     return file_->damaged(QString("в записи %1 не читается колонка %2").arg(record + 1).arg(field.name.name()));
 }
 

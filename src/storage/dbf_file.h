@@ -50,7 +50,7 @@ private:
     void visit_run(Record first, Record count, const BlockVisitor& visitor) const;
     BlockVisitor each_of(const Visitor& visitor) const;
     QByteArray memo(const DbfField& field, Record record, const char* bytes) const;
-    Error bad_cell(const DbfField& field, Record record) const;
+    DamagedFile bad_cell(const DbfField& field, Record record) const;
     Value next_number(const DbfField& field) const;
     void note_number(const DbfField& field, const Value& given);
 

@@ -169,7 +169,7 @@ DbfHeader DbfHeader::read(const StagedFile& file, CodePage when_unmarked) {
     const QByteArray bytes = file.read(0, prefix_size);
     const uchar version = bytes[prefix::version];
     if (!one_of(version, version_plain, version_with_memos, version_typed, version_numbered)) {
-        throw Error(QString("Файл %1 не является таблицей DBF известного формата.").arg(file.path()));
+        throw DamagedFile(QString("Файл %1 не является таблицей DBF известного формата.").arg(file.path()));
     }
     const uchar mark = bytes[prefix::code_page];
     DbfHeader header{

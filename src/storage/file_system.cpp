@@ -61,7 +61,7 @@ public:
             const ssize_t done = ::pread(descriptor_, buffer.data(), buffer.size(), offset);
             if (done < 0 && errno == EINTR) continue;
             if (done < 0) fail("прочитать файл", path_);
-            if (done == 0) throw Error(QString("Файл %1 повреждён: он обрывается.").arg(path_));
+            if (done == 0) throw DamagedFile(QString("Файл %1 повреждён: он обрывается.").arg(path_));
             buffer = buffer.subspan(done);
             offset += done;
         }

@@ -60,7 +60,9 @@ public:
     // `source` is the file that the patch copies, if it copies one.
     void set_patch(std::optional<Patch> patch, std::shared_ptr<File> source = nullptr);
 
-    Error damaged(const QString& how) const { return Error(QString("Файл %1 повреждён: %2.").arg(path_, how)); }
+    DamagedFile damaged(const QString& how) const {
+        return DamagedFile(QString("Файл %1 повреждён: %2.").arg(path_, how));
+    }
 
 private:
     void check_range(qint64 offset, qint64 length) const;

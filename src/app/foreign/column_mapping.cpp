@@ -388,20 +388,27 @@ ImportedRows map_columns(const Table& intermediate, const ChosenMap& map, const 
     return result;
 }
 
-ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call) {
-    const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);
-    const MapSheet& sheet = *map.layout();
-    const SheetLayout layout{.start_key = call.diagnostic ? QString() : sheet.begkey.trimmed(),
-                             .start_column = sheet.begcol,
-                             .end_key = call.diagnostic ? QString() : sheet.endkey.trimmed(),
-                             .end_column = sheet.endcol,
-                             .sheet = sheet.n_sheet,
-                             .last_row = call.diagnostic ? 1000 : sheet.endrow,
-                             .rows_removed = sheet.begrow};
-    const ReadingOptions reading{.columns = is_second(call) ? 150 : 200, .removes_top_rows = !is_second(call)};
+namespace {
+
+SheetLayout layout_of(const MapSheet& sheet, const ForeignImport& call) {
+    return {.start_key = call.diagnostic ? QString() : sheet.begkey.trimmed(),
+            .start_column = sheet.begcol,
+            .end_key = call.diagnostic ? QString() : sheet.endkey.trimmed(),
+            .end_column = sheet.endcol,
+            .sheet = sheet.n_sheet,
+            .last_row = call.diagnostic ? 1000 : sheet.endrow,
+            .rows_removed = sheet.begrow};
+}
+
+ReadingOptions reading_of(const ForeignImport& call) {
+    return {.columns = is_second(call) ? 150 : 200, .removes_top_rows = !is_second(call)};
+}
+
+ImportedRows mapped(const std::function<SheetReading()>& read_cells_of, const ChosenMap& map,
+                    const ForeignImport& call) {
     SheetReading read;
     try {
-        read = read_sheet(call.path, layout, reading);
+        read = read_cells_of();
     } catch (const KeyWordMissing& missing) {
         // The spelling of the second variant's message is its own.
         const QString click = is_second(call) ? u"щелчек"_s : u"щелчок"_s;
@@ -412,6 +419,29 @@ ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call) 
     ImportedRows result = map_columns(read.cells, map, call);
     result.warnings = read.warnings + result.warnings;
     return result;
+}
+
+}  // namespace
+
+ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call) {
+    const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);
+    const SheetLayout layout = layout_of(*map.layout(), call);
+    return mapped([&] { return read_sheet(call.path, layout, reading_of(call)); }, map, call);
+}
+
+ImportedRows import_document(const ImportMaps& maps, const ForeignImport& call) {
+    const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);
+    SheetLayout layout = layout_of(*map.layout(), call);
+    layout.sheet = 0;
+    const std::vector<QStringList> table = document_table_rows(call.path);
+    std::size_t width = 0;
+    for (const QStringList& row : table) width = std::max(width, std::size_t(row.size()));
+    CellBlock cells;
+    for (const QStringList& row : table) {
+        auto& out = cells.emplace_back(width, Value(QString()));
+        for (qsizetype n = 0; n < row.size(); ++n) out[n] = row[n];
+    }
+    return mapped([&] { return read_cells(cells, {}, layout, reading_of(call), call.path); }, map, call);
 }
 
 }  // namespace zelmina

@@ -61,6 +61,8 @@ struct ImportedRows {
 // Throws when the file is missing, the form has no map of this type, or a key word is not found.
 ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call);
 ImportedRows import_text(const ImportMaps& maps, const ForeignImport& call);
+// The tables of a .doc or .rtf document, read as one sheet through the workbook's map.
+ImportedRows import_document(const ImportMaps& maps, const ForeignImport& call);
 
 // The steps, for the readers and the tests that hold the intermediate table themselves.
 ChosenMap chosen_map(const ImportMaps& maps, const ForeignImport& call, DistrictRule rule);

@@ -66,19 +66,30 @@ ToolBar* ResultArea::create_tools() {
         add(icon(Glyph::open), "По организациям",
             "ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим", [this] { go_down(); });
     back_ = add(icon(Glyph::undo), "Назад", "Возврат в первоначальный режим", [this] { go_back(); });
+    tool_ = add(icon(Glyph::refresh), {}, {}, [this] {
+        if (const auto tool = view_->tool) tool->work(grid_->rows());
+    });
     bar->show_caption(down_);
     bar->show_caption(back_);
+    bar->show_caption(tool_);
     bar->on_right_click(down_, [this] { go_back(); });
     return bar;
 }
 
 void ResultArea::show_view(ControlView view) {
     grid_->finish_editing();
-    for (GridColumn& column : view.columns) column.colour = view.colour;
+    for (GridColumn& column : view.columns) {
+        if (!column.colour) column.colour = view.colour;
+    }
     view_ = std::move(view);
     sum_->setEnabled(view_->has_sums);
     down_->setVisible(bool(view_->go_down));
     back_->setVisible(bool(view_->go_back));
+    tool_->setVisible(view_->tool.has_value());
+    if (view_->tool) {
+        tool_->setText(view_->tool->caption);
+        tool_->setToolTip(view_->tool->tip);
+    }
 
     // The old filter does not fit the new rows, nor the new one the old.
     grid_->set_content({}, {});
@@ -95,6 +106,16 @@ void ResultArea::close_view() {
     view_.reset();
     hide();
     Q_EMIT view_changed();
+}
+
+void ResultArea::set_filter(RowTest filter) {
+    grid_->finish_editing();
+    view_->filter = filter;
+    grid_->set_base_filter(std::move(filter));
+}
+
+const Table& ResultArea::shown_rows() const {
+    return grid_->rows();
 }
 
 void ResultArea::sum_or_calculate() {

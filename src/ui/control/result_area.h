@@ -7,6 +7,12 @@ namespace zelmina {
 class Calculator;
 class ToolBar;
 
+// A command of the tool bar that only one view has. It is handed the rows as the user has left them.
+struct ViewTool {
+    QString caption, tip;
+    std::function<void(const Table& rows)> work;
+};
+
 // A table that a page of the control window shows, and what can be done with it.
 struct ControlView {
     QString title;
@@ -14,7 +20,7 @@ struct ControlView {
     Table rows;
     GridColumns columns;
     RowTest filter = {};
-    std::function<QColor(ConstRow)> colour = {};  // of a whole row
+    std::function<QColor(ConstRow)> colour = {};  // of a whole row, where a column has none of its own
 
     bool prints_to_excel = false;  // too wide for paper
     bool has_sums = true;
@@ -22,6 +28,7 @@ struct ControlView {
     // The drill-down, where there is one.
     std::function<void(std::size_t row)> go_down = {};
     std::function<void()> go_back = {};
+    std::optional<ViewTool> tool = {};
 };
 
 // The grid and the tool bar that all pages of the control window share. It is hidden while it has no view.
@@ -33,6 +40,10 @@ public:
 
     void show_view(ControlView view);
     void close_view();
+    // Another filter over the view's rows; the user's edits stay.
+    void set_filter(RowTest filter);
+    // The rows as the user has left them.
+    const Table& shown_rows() const;
     // Null while none is shown.
     const ControlView* view() const { return view_ ? &*view_ : nullptr; }
     Grid& grid() const { return *grid_; }
@@ -52,6 +63,7 @@ private:
     QAction* sum_ = nullptr;
     QAction* down_ = nullptr;
     QAction* back_ = nullptr;
+    QAction* tool_ = nullptr;
     Calculator* calculator_ = nullptr;
 };
 

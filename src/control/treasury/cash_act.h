@@ -1,0 +1,39 @@
+#pragma once
+
+// The act of one organisation's 0503117 against the treasury's 0503151 of the month: both sides as rows of section,
+// code key and amount, side by side where the key is the same. It is stored in the month's act file and reopened
+// from there until the organisation is reconciled again.
+
+#include <optional>
+
+#include "control/treasury/treasury_files.h"
+
+namespace zelmina {
+
+class Context;
+
+struct ActRequest {
+    int org_id = 0;  // chosen in the main window; 0: none
+    TreasurySource source = TreasurySource::none;
+    bool keeps_sub_kind = false;  // "С подвидами доходов"
+};
+
+// An act as the page shows it: the rows of its working copy, which the user may annotate, and its title.
+struct Act {
+    Table rows;
+    QString title;
+    int org_id = 0;
+};
+
+// The folder from which the last treasury file was chosen, kept in the year folder; empty when none was.
+QString remembered_act_folder(const Context& context);
+void remember_act_folder(const Context& context, const QString& folder);
+
+// Builds the act, or reopens the stored one when the user does not ask for a new one. Nothing when the user
+// stopped; an Error when the act cannot be made, before anything has been stored.
+std::optional<Act> cash_act(const Context& context, const ActRequest& request);
+
+// "Акт сверки показателей бюджетной отчетности на 01.02.2026 по ..."
+QString act_title(const Context& context, const QString& whose);
+
+}  // namespace zelmina

@@ -1,0 +1,222 @@
+#include "control/treasury/treasury_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/code_rules.h"
+#include "app/context.h"
+#include "app/foreign/foreign_import.h"
+#include "base/amount_text.h"
+#include "base/code_page.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "control/treasury/acts.h"
+#include "control/treasury/municipalities.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+namespace {
+
+// The fields of a map's output, by their number.
+ColumnName n(int number) {
+    return ColumnName(u"n"_s + QString::number(number));
+}
+
+QString text_in(ConstRow row, int number) {
+    return row.has(n(number)) ? row.value(n(number)).to_string() : QString();
+}
+
+// What the treasury writes as a number or as a text; a text that holds none is 0.
+Decimal amount_in(ConstRow row, int number) {
+    if (!row.has(n(number))) return 0;
+    const Value value = row.value(n(number));
+    if (const Decimal* amount = value.get_if<Decimal>()) return *amount;
+    return amount_in_text(value.to_string()).value_or(0);
+}
+
+QString without_blanks(QString text) {
+    return text.remove(u' ').remove(QChar(0xA0));
+}
+
+const std::array<QString, 3> passes_151{u"0503151_d"_s, u"0503151_r"_s, u"0503151_i"_s};
+
+int map_type(TreasurySource source) {
+    switch (source) {
+        case TreasurySource::workbook: return 4;
+        case TreasurySource::document: return map_source::treasury_other;
+        case TreasurySource::municipalities: return map_source::treasury_third;
+        case TreasurySource::new_workbook: return map_source::treasury_fourth;
+        default: return 0;
+    }
+}
+
+Table mapped_rows(const Context& context, TreasurySource source, const QString& path, const QString& key) {
+    const ForeignImport call{
+        .path = path,
+        .output = u"q151"_s,
+        .key = key,
+        .type = map_type(source),
+        .budget_code = context.KodB(),
+        .district = source == TreasurySource::workbook ? context.settings.qmembud.kodra_bud : QString()};
+    const ImportMaps maps = ImportMaps::read(context.folder());
+    const bool is_document = source == TreasurySource::document || source == TreasurySource::municipalities;
+    return (is_document ? import_document(maps, call) : import_workbook(maps, call)).rows;
+}
+
+// Adds the total of each section, and the result after the expenses.
+void add_totals(Table& rows, const std::vector<int>& sections) {
+    for (int section : sections) {
+        const Decimal sum = rows.sum(
+            act_col::sumofk, [&](ConstRow row) { return row[col::rasdel] == section && !is_total_key(row[col::kod]); });
+        rows.append({{col::rasdel, section}, {col::kod, section_total(section)}, {act_col::sumofk, sum}});
+    }
+}
+
+void add_result(Table& rows) {
+    const auto total = [&](int section) {
+        return rows.sum(act_col::sumofk, [&](ConstRow row) {
+            return row[col::rasdel] == section && row[col::kod] == section_total(section);
+        });
+    };
+    rows.append({{col::rasdel, 2}, {col::kod, execution_result}, {act_col::sumofk, total(1) - total(2)}});
+}
+
+// One section of a workbook that gives whole codes: "xls" and "rtf".
+void read_whole_codes(const Table& read, int section, const KeyRules& rules, Table& out) {
+    for (ConstRow row : read) {
+        QString code = text_in(row, 1).trimmed();
+        if (code.size() > 20) code = code.mid(1);
+        code = without_blanks(code);
+        if (section == 3 && !code.isEmpty() && code.endsWith(u'0')) code = code.rightJustified(20, u'0');
+        if (code.size() < 20) continue;
+        const QString rest = section == 2 ? slice(code, 4, 17) : code.mid(3);
+        out.append({{col::rasdel, section},
+                    {col::kod, administrator_part(code, rules.keeps_administrator) + rest},
+                    {act_col::sumofk, amount_in(row, 2)}});
+    }
+}
+
+// One section of "xls новый", whose map gives the code in parts.
+void read_code_parts(const Table& read, int section, const KeyRules& rules, Table& out) {
+    for (ConstRow row : read) {
+        const QString administrator = administrator_part(text_in(row, 1).trimmed(), rules.keeps_administrator);
+        if (section == 2) {
+            const QString article = text_in(row, 3).trimmed();
+            if (article.size() < 10) continue;
+            out.append({{col::rasdel, 2},
+                        {col::kod, administrator + text_in(row, 2).trimmed().left(4) + article.left(10) +
+                                       text_in(row, 4).trimmed().left(3)},
+                        {act_col::sumofk, amount_in(row, 5)}});
+        } else {
+            const QString rest = text_in(row, 2).trimmed();
+            if (rest.size() < 17) continue;
+            out.append({{col::rasdel, section},
+                        {col::kod, administrator + rest.left(17)},
+                        {act_col::sumofk, amount_in(row, 3)}});
+        }
+    }
+}
+
+Table read_workbook(const Context& context, TreasurySource source, const QString& path, const KeyRules& rules) {
+    Table rows = treasury_rows();
+    for (int section = 1; section <= 3; ++section) {
+        Table section_rows = treasury_rows();
+        const Table read = mapped_rows(context, source, path, passes_151[section - 1]);
+        if (source == TreasurySource::new_workbook) {
+            read_code_parts(read, section, rules, section_rows);
+        } else {
+            read_whole_codes(read, section, rules, section_rows);
+        }
+        const bool mapped_codes = section == 1 || (section == 3 && source == TreasurySource::new_workbook);
+        if (mapped_codes) to_reporting_keys(context, section_rows, rules);
+        add_totals(section_rows, {section});
+        rows.append(section_rows);
+        if (section == 2) add_result(rows);
+    }
+    return rows;
+}
+
+// The treasury's own text: "|" between fields, lines of "RD" and a section digit, the line code in the second field.
+Table read_rd_text(const QString& path, int amount_field, const KeyRules& rules) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) throw Error(u"Нет файла %1"_s.arg(path));
+    ChosenMap layout;
+    layout.sheets.push_back({.begkey = u"RD"_s});
+    for (int field = 1; field <= 7; ++field) {
+        layout.fields.push_back({.f_num = field, .f_typ = field <= 3 ? u"C"_s : u"N"_s});
+    }
+    const Table lines = text_lines(decode(file.readAll(), CodePage::windows_1251), layout, {.path = path});
+
+    Table rows = treasury_rows();
+    for (ConstRow line : lines) {
+        const QString kind = text_in(line, 1).left(3), line_code = text_in(line, 2).left(3),
+                      code = text_in(line, 3).left(20).trimmed();
+        if (!kind.contains(u"RD") || line_code.trimmed().size() != 3) continue;
+        const int section = kind.mid(2, 1).toInt();
+        QString key;
+        if (code.isEmpty() || code.contains(u"***")) {
+            key = line_code == u"010"   ? income_total
+                  : line_code == u"200" ? expense_total
+                  : line_code == u"450" ? execution_result
+                  : line_code == u"500" ? sources_total
+                                        : QString();
+        } else {
+            key = administrator_part(code, rules.keeps_administrator) + code.mid(3);
+        }
+        if (key.trimmed().isEmpty()) continue;
+        rows.append({{col::rasdel, section}, {col::kod, key}, {act_col::sumofk, amount_in(line, amount_field)}});
+    }
+    return rows.sum_by({col::rasdel, col::kod}, {act_col::sumofk});
+}
+
+}  // namespace
+
+QStringList treasury_source_names() {
+    return {u"xls"_s, u"txt"_s,        u"ручной ввод"_s, u"свод 0503151"_s, u"rd5"_s,
+            u"rtf"_s, u"rtf-все МО"_s, u"xls новый"_s,   u"KS7"_s,          u"Криста"_s};
+}
+
+Table treasury_rows() {
+    return Table{number_field(col::rasdel, 1), text_field(col::kod, 30), amount_field(col::fact),
+                 amount_field(act_col::sumofk)};
+}
+
+void to_reporting_keys(const Context& context, Table& rows, const KeyRules& rules) {
+    if (rules.keeps_reporting_code || rows.empty()) return;
+    Table coded = rows;
+    for (const CodeKind kind : {CodeKind::income, CodeKind::sources}) {
+        const Table part =
+            rows.filter([&](ConstRow row) { return row[col::rasdel] == int(kind) && !is_total_key(row[col::kod]); });
+        if (part.empty()) continue;
+        Table found = nsi_kod(context, part, {.kind = kind, .month = context.ReportMonth(), .voc_kodp = true});
+        for (Row row : found) {
+            const QString reporting = row[col::kkod_ot].trimmed();
+            if (!reporting.isEmpty()) row[col::kod] = slice(row[col::kod], 1, 3) + reporting.mid(3);
+        }
+        coded =
+            coded.filter([&](ConstRow row) { return row[col::rasdel] != int(kind) || is_total_key(row[col::kod]); });
+        coded.append(found);
+    }
+    rows = coded;
+}
+
+Table read_0503151(const Context& context, TreasurySource source, const QString& path, const QString& okato,
+                   const KeyRules& rules) {
+    switch (source) {
+        case TreasurySource::workbook:
+        case TreasurySource::document:
+        case TreasurySource::new_workbook: return read_workbook(context, source, path, rules);
+        case TreasurySource::text: return read_rd_text(path, 5, rules);
+        case TreasurySource::rd5: return read_rd_text(path, 4, rules);
+        case TreasurySource::municipalities: return municipality_rows(context, path, okato, rules);
+        default: throw Error(u"Выберите источник отчета 0503151"_s);
+    }
+}
+
+bool has_treasury_map(const Context& context, QStringView form) {
+    if (!context.folder().has(u"xl_set")) return false;
+    const ImportMaps maps = ImportMaps::read(context.folder());
+    return std::ranges::any_of(maps.sheets, [&](const MapSheet& sheet) { return sheet.vid.contains(form); });
+}
+
+}  // namespace zelmina

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+
+namespace zelmina {
+
+class MainWindow;
+class ResultArea;
+struct Act;
+
+// The page "Контроль с ФК": the acts of the month's reports against the treasury's files and against Криста.
+class TreasuryPage : public QWidget {
+public:
+    TreasuryPage(MainWindow& window, ResultArea& area);
+
+private:
+    void show_cash_act();
+    void show_shown_deviations();
+
+    MainWindow& window_;
+    ResultArea& area_;
+    QComboBox* sources_;
+    QCheckBox* sub_kinds_;
+    QCheckBox* all_rows_;
+};
+
+}  // namespace zelmina

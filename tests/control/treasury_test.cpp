@@ -1,0 +1,202 @@
+// The acts of the month's reports against the treasury's files.
+
+#include <QFile>
+
+#include "base/text.h"
+#include "calc/scheme_options.h"
+#include "control/treasury/acts.h"
+#include "control/treasury/cash_act.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "support/december.h"
+
+namespace zelmina {
+namespace {
+
+using namespace act_col;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+void write_file(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+TEST(ActKeys, TotalsBlankingAndTableNames) {
+    EXPECT_TRUE(is_total_key(income_total));
+    EXPECT_TRUE(is_total_key(execution_result));
+    EXPECT_FALSE(is_total_key(u"00010102010011000110"));
+    // The sub-kind goes, the analytic group stays; a total keeps its key.
+    EXPECT_EQ(without_sub_kind(u"18210102010011000110"_s), u"18210102010010000110");
+    EXPECT_EQ(without_sub_kind(sources_total), sources_total);
+    EXPECT_EQ(administrator_part(u"182", false), u"000");
+    EXPECT_EQ(administrator_part(u"182", true), u"182");
+    EXPECT_EQ(act_table(ActKind::cash, 12, 2024), u"akt1224");
+    EXPECT_EQ(act_table(ActKind::levels, 3, 2026), u"aktsv0326");
+    EXPECT_EQ(act_table(ActKind::krista, 1, 2026), u"aktkr0126");
+}
+
+// A financial body whose budget (organisation 1) has reported three codes, and a district school (2).
+struct Office : StarterContext {
+    Office() {
+        context.settings.qmembase.month_bas = 3;
+        context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+        context.settings.qmembud.kodb_bud = "9801";
+        const QString own = SupportKinds(folder()).b_plat_mark();
+        put(u"org",
+            {col::id, col::inn, col::plat_mark, TextColumn(u"krn"), TextColumn(u"full_name"), TextColumn(u"okato")},
+            {"1|9801|" + own.toStdString() + "|0|Бюджет района|98601000", "2|22|" + own.toStdString() + "|2|Школа|"});
+        put(u"templ17", {scheme_col::voc_kodp}, {"T"});
+        put(u"mdoh_117", {col::org_id, col::month_n, col::kod, col::fact},
+            {"1|3|18210102010011000110|1000.00", "1|3|18210102010012100110|20.00", "1|2|18210102010011000110|5.00"});
+        put(u"mras_117",
+            {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::fact},
+            {"1|3|2000100|901|0104|9900000110|121||700.00", "1|3|4500000||||||320.00"});
+        put(u"mist_117", {col::org_id, col::month_n, col::kod}, {});
+        dialogs.will_answer("ИФДБ", Answer::yes);
+    }
+
+    QString treasury_file(const QString& text) {
+        const QString path = context.TmpDir() + u"/f151.txt"_s;
+        write_file(path, text);
+        return path;
+    }
+
+    std::optional<Act> act(TreasurySource source = TreasurySource::text, int org_id = 0) {
+        return cash_act(context, {.org_id = org_id, .source = source});
+    }
+};
+
+TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
+    Office office;
+    // The income codes differ in their sub-kind only, and meet under one key; the 210 line with stars is no total.
+    const QString text =
+        u"RD1|010|***|0|1020.01|0|0\n"
+        "RD1|101|18210102010011000110|0|1 000,00|0|0\n"
+        "RD1|101|18210102010013000110|0|20.01|0|0\n"
+        "RD2|200|***|0|700.00|0|0\n"
+        "RD2|210|***|0|5.00|0|0\n"
+        "RD2|211|90101049900000110121|0|700.00|0|0\n"
+        "RD2|450||0|320.01|0|0\n"
+        "RD3|500|***|0|0|0|0\n"_s;
+    office.dialogs.will_choose(office.treasury_file(text));
+    const std::optional<Act> act = office.act();
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->title, u"Акт сверки показателей бюджетной отчетности на 01.04.2026 по организации: Бюджет района");
+    const Lines expected{"1| ДОХОДЫ ВСЕГО|1020|1020.01|-0.01|1", "1|00010102010010000110|1020|1020.01|-0.01|",
+                         "2| РАСХОДЫ ВСЕГО|700|700|0|1", "2|00001049900000110121|700|700|0|",
+                         "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01|1"};
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}), expected);
+    EXPECT_EQ(lines_of(office.folder().read(u"akt0326"), {col::org_id, col::kod}).size(), 5u);
+
+    // The school's act leaves the budget's where it is.
+    office.dialogs.will_answer("Доходы", Answer::yes);
+    office.dialogs.will_answer("Расходы", Answer::yes);
+    office.dialogs.will_answer("ИФДБ", Answer::yes);
+    const std::optional<Act> school = office.act(TreasurySource::typed, 2);
+    ASSERT_TRUE(school);
+    EXPECT_THAT(school->rows.size(), 0u);
+    EXPECT_EQ(office.folder().read(u"akt0326").count(equals(col::org_id, 1)), 5u);
+
+    // Reopened without a new reckoning, the stored act comes back as it was.
+    office.dialogs.will_answer("существует", Answer::no);
+    const std::optional<Act> again = office.act();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(lines_of(again->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}), expected);
+}
+
+TEST(CashAct, ManualEntryShowsTheReportAsDeviationAndACancelledChoiceWritesNothing) {
+    Office office;
+    const std::optional<Act> typed = office.act(TreasurySource::typed);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->rows.sum(otkl, [](ConstRow row) { return row[pr].isEmpty(); }), 1720.00_dec);
+
+    office.dialogs.will_answer("ИФДБ", Answer::yes);
+    office.dialogs.will_choose(std::nullopt);
+    office.folder().transact([](Transaction& change) { change.drop(u"akt0326"); });
+    EXPECT_FALSE(office.act(TreasurySource::rd5));
+    EXPECT_FALSE(office.folder().has(u"akt0326"));
+    EXPECT_TRUE(remembered_act_folder(office.context).isEmpty());
+
+    office.dialogs.will_answer("ИФДБ", Answer::yes);
+    EXPECT_FALSE(office.act(TreasurySource::ks7));
+    EXPECT_THAT(office.dialogs.messages, ElementsAre("Возврат: Выберите источник отчета 0503151"));
+}
+
+TEST(CashAct, ADamagedActFileIsSetAsideAndTheActReckonedAgain) {
+    Office office;
+    ASSERT_TRUE(office.act(TreasurySource::typed));
+    QFile stored(office.files.year_path() + u"/akt0326.dbf"_s);
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    stored.resize(40);
+    stored.close();
+
+    office.dialogs.will_answer("ИФДБ", Answer::yes);
+    ASSERT_TRUE(office.act(TreasurySource::typed));
+    ASSERT_EQ(office.dialogs.messages.size(), 1u);
+    EXPECT_THAT(office.dialogs.messages[0], testing::HasSubstr("akt0326.bad"));
+    EXPECT_EQ(QFile(office.files.year_path() + u"/akt0326.bad"_s).size(), 40);
+    EXPECT_EQ(office.folder().read(u"akt0326").size(), 5u);
+}
+
+TEST(CashAct, RemembersTheFolderOfTheChosenFileInTheYearFolder) {
+    Office office;
+    office.dialogs.will_choose(office.treasury_file(u"RD1|010|***|0|1020.00|0|0\n"_s));
+    ASSERT_TRUE(office.act());
+    EXPECT_EQ(remembered_act_folder(office.context), office.context.TmpDir());
+}
+
+// The demo's budget reconciled with a treasury file that agrees with its 0503117 but for one kopeck.
+TEST(CashAct, FindsAKopeckInTheDemosBudget) {
+    DemoContext finance(demo::Role::financial_body);
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context, std::array{demo::financial_body});
+    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
+        const auto report =
+            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        report->save_click().show(finance.dialogs);
+    }
+    finance.dialogs.messages.clear();
+
+    const std::optional<Act> typed = cash_act(context, {.source = TreasurySource::typed});
+    ASSERT_TRUE(typed);
+    const auto line = [](ConstRow row, const Decimal& amount) {
+        const int section = row[col::rasdel];
+        const QString kod = row[col::kod];
+        const QString code = kod == income_total       ? u"|010|***"_s
+                             : kod == expense_total    ? u"|200|***"_s
+                             : kod == execution_result ? u"|450|"_s
+                             : kod == sources_total    ? u"|500|***"_s
+                                                       : u"|100|"_s + kod;
+        return u"RD%1%2|0|%3|0|0\n"_s.arg(section).arg(code, amount.to_string());
+    };
+    QString text;
+    bool planted = false;
+    for (ConstRow row : typed->rows) {
+        Decimal amount = row[col::fact];
+        const bool first_code = !planted && row[col::rasdel] == 1 && !is_total_key(row[col::kod]);
+        const bool follows = row[col::kod] == income_total || row[col::kod] == execution_result;
+        if (first_code || follows) amount += 0.01_dec;
+        planted = planted || first_code;
+        text += line(row, amount);
+    }
+    ASSERT_TRUE(planted);
+    const QString path = context.TmpDir() + u"/f151.txt"_s;
+    write_file(path, text);
+
+    finance.dialogs.will_answer("существует", Answer::yes);
+    finance.dialogs.will_choose(path);
+    const std::optional<Act> act = cash_act(context, {.source = TreasurySource::text});
+    ASSERT_TRUE(act);
+    const Table deviating = act->rows.filter([](ConstRow row) { return row[otkl] != 0; });
+    EXPECT_EQ(lines_of(deviating, {otkl}), Lines(3, "-0.01"));
+    EXPECT_EQ(deviating[0][col::kod], income_total);
+    EXPECT_EQ(deviating[2][col::kod], execution_result);
+}
+
+}  // namespace
+}  // namespace zelmina
