@@ -14,6 +14,7 @@
 #include "ui/control/control_page.h"
 #include "ui/control/formulas_page.h"
 #include "ui/control/result_area.h"
+#include "ui/control/settlements_page.h"
 #include "ui/control/treasury_page.h"
 #include "ui/main/main_window.h"
 #include "ui/main/organisation_panel.h"
@@ -46,7 +47,8 @@ ControlWindow::ControlWindow(MainWindow& window)
     hint_->setStyleSheet("color: #8a94a1; font-size: 17px");
     add_page("МДК", control_page_);
     add_page("Контроль с ФК", new TreasuryPage(window, *area_));
-    for (const QString caption : {"Форма 0503125", "Справки"}) add_page(caption, unavailable_page(caption));
+    add_page("Форма 0503125", new SettlementsPage(window, *area_));
+    add_page("Справки", unavailable_page("Справки"));
     add_page("Формулы МДК", new FormulasPage(window, *area_));
 
     auto* layout = new QVBoxLayout(this);

@@ -1,0 +1,262 @@
+#include "ui/control/settlements_page.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/lookups.h"
+#include "base/dialogs.h"
+#include "base/text.h"
+#include "control/f125/scheme_check.h"
+#include "storage/year_folder.h"
+#include "ui/control/result_area.h"
+#include "ui/control/result_columns.h"
+#include "ui/main/main_window.h"
+
+namespace zelmina {
+namespace {
+
+using namespace fmbt_col;
+using namespace pairing_col;
+
+constexpr QColor caption_grey{228, 228, 228}, total_row{216, 208, 200}, other_side{215, 255, 215};
+const QString amount_mask = u"99 999 999 999 999.99"_s;
+
+bool is_caption(ConstRow row) {
+    return row.get(col::calc_mark).value_or(false) || is_heading(row);
+}
+
+QColor caption_colour(ConstRow row) {
+    return is_caption(row) ? caption_grey : QColor();
+}
+
+// The constant column that names a side.
+GridColumn label(const QString& caption, const QString& text) {
+    return {.column = ColumnName(text == u"ПО" ? u"label_po" : u"label_ad"),
+            .caption = caption,
+            .width = caption.size() > 5 ? 110 : 36,
+            .colour = [](ConstRow) { return caption_grey; },
+            .computed = [text](ConstRow) { return Value(text); }};
+}
+
+GridColumns scheme_columns() {
+    return {{ns, "Строка", 44},
+            label("Передающий орган", u"ПО"_s),
+            {znpo, "Знак", 36},
+            {chetpo, "Ф.0503125", 80},
+            {ndpo, "Дебет", 80},
+            {kodndpo, "Код", 40},
+            {nkpo, "Кредит", 80},
+            {kodnkpo, "Код", 40},
+            label("Администратор поступлений", u"Адм"_s),
+            {znad, "Знак", 36},
+            {chetad, "Ф.0503125", 80},
+            {ndad, "Дебет", 80},
+            {kodndad, "Код", 40},
+            {nkad, "Кредит", 80},
+            {kodnkad, "Код", 40},
+            {pri, "Содержание операции", 300},
+            {den, "Деньги -д", 40},
+            {ur, "Уровень", 50}};
+}
+
+// Where the two sides should agree and do not, the amounts are marked.
+bool differs(ConstRow row) {
+    return abs(row[sumpo]) != abs(row[sumad]) && !(is_blank(row[ndpo]) && is_blank(row[nkpo])) &&
+           !(is_blank(row[ndad]) && is_blank(row[nkad]));
+}
+
+GridColumns result_columns(bool compares, bool between_administrators) {
+    const QString element = between_administrators ? u"РБС"_s : u"Эл. бюд."_s;
+    const auto marked = [compares](QColor colour) -> std::function<QColor(ConstRow)> {
+        return [compares, colour](ConstRow row) {
+            if (is_caption(row)) return caption_grey;
+            return compares && differs(row) ? colour : QColor();
+        };
+    };
+    const QColor first = between_administrators ? other_side : deviation_to_correct;
+    return {{ns, "№", 40},
+            label("ПО", u"ПО"_s),
+            {chetpo, "Ф.0503125", 80},
+            {vidbpo, element, 46},
+            {ndpo, "Дебет", 80},
+            {kodndpo, "Код", 40},
+            {nkpo, "Кредит", 80},
+            {kodnkpo, "Код", 40},
+            {.column = sumpo, .caption = "Сумма", .mask = amount_mask, .colour = marked(first)},
+            label("Адм.", u"Адм"_s),
+            {chetad, "Ф.0503125", 80},
+            {vidbad, element, 46},
+            {ndad, "Дебет", 80},
+            {kodndad, "Код", 40},
+            {nkad, "Кредит", 80},
+            {kodnkad, "Код", 40},
+            {.column = sumad, .caption = "Сумма", .mask = amount_mask, .colour = marked(other_side)},
+            {pri, "Содержание", 260}};
+}
+
+GridColumns posting_columns(bool by_element) {
+    return {{vidb, by_element ? "Эл. бюд." : "РБС", 46},
+            {col::k_name, "Контрагент", 220},
+            {kod_ppp, "ППП", 40},
+            {okato, "ОКАТО", 90},
+            {nd, "Дебет", 80},
+            {nk, "Кредит", 80},
+            {col::kod, "Код", 170},
+            {sum125, "Сумма", 0, amount_mask},
+            {org, "Эл.", 36},
+            {col::inn, "КРН/ИНН", 90},
+            {org_name, "Организация", 220}};
+}
+
+// The result of the check; a double click lists the postings behind the side of the cell.
+void show_result(ResultArea& area, const Context& context, const std::shared_ptr<const SchemeCheck>& check,
+                 bool administrators) {
+    ControlView view{.title = check->title,
+                     .rows = check->result,
+                     .columns = result_columns(check->compares, administrators),
+                     .colour = caption_colour,
+                     .prints_to_excel = true};
+    view.go_down = [&area, &context, check, administrators](std::size_t row) {
+        const GridColumn* column = area.grid().current_column();
+        if (!column) return;
+        const bool second_side = column->column.name().endsWith(u"ad", Qt::CaseInsensitive);
+        const QString level = check->result[row][second_side ? vidbad : vidbpo].trimmed();
+        area.show_view(
+            {.title = check->title,
+             .rows = postings_behind(context, check->postings, check->result[row], second_side),
+             .columns = posting_columns(level.size() == 2),
+             .colour = [](ConstRow line) { return line.get(col::calc_mark).value_or(false) ? total_row : QColor(); },
+             .prints_to_excel = true,
+             .go_back =
+                 [&area, &context, check, administrators, row] {
+                     show_result(area, context, check, administrators);
+                     area.grid().set_current(row);
+                 }});
+    };
+    area.show_view(std::move(view));
+}
+
+}  // namespace
+
+SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
+    : window_(window),
+      area_(area),
+      levels_(new QButtonGroup(this)),
+      monetary_(new QCheckBox("Денежные ")),
+      non_monetary_(new QCheckBox("Не денежные")),
+      codes_(new QComboBox),
+      imports_(new QCheckBox("Импорт отчёта")) {
+    auto* layout = new QHBoxLayout(this);
+    const auto add_button = [&](const QString& text, const QString& tip, const std::function<void()>& work) {
+        auto* button = new QPushButton(text);
+        button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, [this, work] { window_.command(work); });
+        layout->addWidget(button);
+        return button;
+    };
+    add_button("Схема", "Схема для контроля ф. 0503125 по всем отчетам", [this] { show_scheme(); });
+    layout->addSpacing(8);
+
+    auto* level_box = new QGroupBox("Уровень консолидации");
+    auto* level_layout = new QHBoxLayout(level_box);
+    level_layout->setContentsMargins(6, 2, 6, 2);
+    const OrganisationType type = window.context().OrgType();
+    const auto add_level = [&](const QString& text, int value, const QString& tip, bool enabled) {
+        auto* option = new QRadioButton(text);
+        option->setToolTip(tip);
+        option->setEnabled(enabled);
+        levels_->addButton(option, value);
+        level_layout->addWidget(option);
+    };
+    add_level("Субъект", 1, "Консолидация  отчетов\n ГРБС субъекта  и\n муниципальных образований", true);
+    add_level("МР", 2, "Консолидация отчетов\nмуниципального района\nи поселений",
+              type >= OrganisationType::financial_body);
+    add_level("ПБС", 3, "Консолидация отчетов\nраспорядителей и получателей\nсредств бюджета",
+              type != OrganisationType::budgets);
+    if (levels_->button(2)->isEnabled()) levels_->button(2)->setChecked(true);
+    layout->addWidget(level_box);
+
+    monetary_->setChecked(true);
+    non_monetary_->setChecked(true);
+    imports_->setChecked(true);
+    layout->addWidget(monetary_);
+    layout->addWidget(non_monetary_);
+    codes_->setToolTip(type >= OrganisationType::financial_body ? "Коды ППП" : "Коды бюджетов");
+    codes_->setMinimumWidth(90);
+    codes_->addItem({});
+    for (ConstRow row : read_if_present(window.context().folder(), u"m_125", {.month = window.context().ReportMonth()})
+                            .filter([](ConstRow row) { return !row[col::calc_mark]; })
+                            .distinct({kod_ppp})
+                            .sorted_by({kod_ppp})) {
+        const QString element = row[vidb].trimmed(), chapter = row[kod_ppp].trimmed();
+        const bool of_budget = element == u"05" || element == u"10";
+        if (!chapter.isEmpty() && of_budget == (type < OrganisationType::financial_body)) codes_->addItem(chapter);
+    }
+    layout->addWidget(codes_);
+    layout->addWidget(imports_);
+
+    QPushButton* by_scheme =
+        add_button("Свод 125", "Контроль  по схеме ф. 0503125 по счетам", [this] { run_by_scheme(false); });
+    by_scheme->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(by_scheme, &QWidget::customContextMenuRequested, this, [this] {
+        if (levels_->checkedId() == 3) window_.command([this] { run_by_scheme(false, true); });
+    });
+    add_button("125 КОСГУ", "Контроль  по схеме ф. 0503125  по кодам КОСГУ", [this] { run_by_scheme(true); });
+    layout->addStretch();
+    connect(levels_, &QButtonGroup::idClicked, this, [this] { follow_level(); });
+    follow_level();
+}
+
+void SettlementsPage::follow_level() {
+    const bool first = levels_->checkedId() == 1 || levels_->checkedId() == -1;
+    codes_->setEnabled(first);
+    if (!first) codes_->setCurrentIndex(0);
+    imports_->setVisible(first);
+}
+
+void SettlementsPage::show_scheme() {
+    area_.close_view();
+    const Table scheme = rebuild_control_scheme(window_.context().folder());
+    const bool administrators = levels_->checkedId() == 3;
+    area_.show_view(
+        {.title = "Схема для контроля ф.0503125",
+         .rows = scheme.filter([&](ConstRow line) { return (line[ur] == between_administrators) == administrators; }),
+         .columns = scheme_columns(),
+         .colour = caption_colour,
+         .prints_to_excel = true});
+}
+
+void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
+    area_.close_view();
+    const Context& context = window_.context();
+    if (!at_once) rebuild_control_scheme(context.folder());
+    const int level = levels_->checkedId();
+    if (level < 1) return context.dialogs().inform({"Не установлен уровень консолидации", " "});
+
+    SchemeCheckRequest request{.level = ConsolidationLevel(level),
+                               .monetary = monetary_->isChecked(),
+                               .non_monetary = non_monetary_->isChecked(),
+                               .code = codes_->currentText(),
+                               .by_kosgu = by_kosgu};
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    if (chosen.size() == 1) request.org_id = chosen.front().id;
+    if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
+        const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
+                                                         .start = package_folder_,
+                                                         .filter = "Пакеты (*.zip *.ZIP)"});
+        if (path && !path->isEmpty()) {
+            request.package = *path;
+            package_folder_ = QFileInfo(*path).absolutePath();
+        }
+    }
+    show_result(area_, context, std::make_shared<const SchemeCheck>(check_by_scheme(context, request)),
+                request.level == ConsolidationLevel::administrators);
+}
+
+}  // namespace zelmina
