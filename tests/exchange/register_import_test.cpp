@@ -59,7 +59,10 @@ TEST_F(RegisterImportTest, DeletesAKindOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(reading.kinds().empty());
     EXPECT_EQ(folder().read(u"xl_comp").size(), 2);  // its field rows stay
 
-    EXPECT_EQ(reading.add_kind("Новый реестр"), 9);
+    // A new kind takes a number no row of the table has had: the delivered maps' numbers count too.
+    const int added = reading.add_kind("Новый реестр");
+    EXPECT_GT(added, 8);
+    EXPECT_EQ(reading.chosen, added);
     EXPECT_EQ(reading.chosen_kind()->name, "Новый реестр");
 }
 
