@@ -33,6 +33,7 @@ Fields make_fields() {
                   text_field(pri, 254),
                   text_field(nd0, 10),
                   date_field(dd0),
+                  date_field(dgash),
                   text_field(rk, 3),
                   text_field(grbs, 3),
                   text_field(grbs1, 3),

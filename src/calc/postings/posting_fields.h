@@ -40,6 +40,7 @@ inline constexpr TextColumn bo_next{u"bo_next"};               // an accrual for
 inline constexpr TextColumn im{u"im"}, pri{u"pri"};            // text and notes
 inline constexpr TextColumn nd0{u"nd0"};                       // number of the document,
 inline constexpr DateColumn dd0{u"dd0"};                       // and its date
+inline constexpr DateColumn dgash{u"dgash"};                   // when a debt is to be repaid; older files lack it
 inline constexpr TextColumn rk{u"rk"};
 inline constexpr TextColumn rasd769{u"rasd769"};    // the section of an income, in newer files
 inline constexpr TextColumn uf{u"uf"};              // "1" when a financial body has merged the budget's own file
