@@ -1,5 +1,6 @@
 // 0503772, borrowings received.
 
+#include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
 #include "reports/institutions/institutions_test.h"
@@ -10,6 +11,7 @@ namespace {
 
 using col::c;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr IntColumn rasdeln{u"rasdeln"};
 const Columns entered{rasdeln, col::rasdel, col::chet, col::kod, c[2], c[3]};
@@ -144,6 +146,194 @@ TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     const auto refused = open("0503772_2");
     refused->create();
     EXPECT_THAT(lines_of(refused->rows(), entered), ElementsAre("2|3|||0|0"));
+}
+
+// Section 3, the analytic detail.
+
+const Columns analytic{rasdeln,           col::rasdel, col::chet, col::kod,          c[2], c[3],
+                       ColumnName(u"c4"), c[5],        c[6],      ColumnName(u"c7"), c[8], c[9]};
+const Columns checked{col::rasdel, col::chet, col::kod, c[5], c[6], col::id};
+const Columns described{col::rasdel, col::chet, col::kod, c[3], ColumnName(u"c4"), ColumnName(u"c7"), c[9], c[5], c[6]};
+const std::string lent = "00001060501000000000";
+
+class Form7723 : public Form772 {
+protected:
+    // The lines of the detail keep this many characters of a source code on one data marker.
+    void keep_of_marker(int marker, int kept) {
+        set_option(u"templ772", scheme_col::kol_zn, kept,
+                   [marker](ConstRow line) { return line[rasdeln] == 3 && line[col::rasdel] == marker; });
+    }
+};
+
+TEST_F(Form7723, TheDetailIsComparedWithBothSectionsAndItsTotalWithTheirs) {
+    store(u"g_772", school, entered,
+          {"1|2|420711000|" + lent + "|1000|1150", "1|9|Всего||1000|1150", "2|3|430111000|" + loan + "|5000|3000",
+           "2|9|Всего||5000|3000"});
+    store(u"g3_772", school, analytic,
+          {// two loans whose balances together are those of section 1
+           "3|2|420711000|" + lent + "|Заем|Д-1|2025-03-01|600|600|2027-03-01|1111|Район А",
+           "3|2|420711000|" + lent + "|Заем|Д-2|2025-04-01|400|550|2027-04-01|2222|Район Б",
+           // lines that differ only in the counterparty's name are one, and it ends 500 short of section 2
+           "3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|5000|2000|2028-01-10|3333|Банк",
+           "3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|0|500|2028-01-10|3333|Банк, ПАО",
+           // an account that the sections lack, and a short code
+           "3|3|430112000|" + loan + "|Кредит банка|К-2|2024-02-01|10|70|2028-02-01|4444|Банк",
+           "3|3|430111000|010200|Кредит банка|К-3|2024-03-01|0|5|2028-03-01|5555|Банк"});
+    const auto report = open("0503772_3");
+    EXPECT_THAT(lines_of(report->rows(), checked),
+                ElementsAre("2|420711000|" + lent + "|600|600|0", "2|420711000|" + lent + "|400|550|0",
+                            "3|430111000|" + loan + "|5000|2500|3", "3|430111000|010200|0|5|31",
+                            "3|430112000|" + loan + "|10|70|23", "9|Всего||6010|3725|23"));
+
+    report->save_click().show(dialogs);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Запись не может быть осуществлена: Код БК должен содержать 20 знаков "
+                                              "или\nне заполнены графы 2, 3, 4, 7 или\nне совпадает сумма с разделами "
+                                              "1, 2"));
+    EXPECT_EQ(stored(u"g3_772").size(), 6u) << "nothing saved";
+
+    const Consolidation svod = consolidated("0503772_3");
+    EXPECT_FALSE(svod.rows.any([](ConstRow row) { return row[col::id] != 0 && row[col::id] != 1; }))
+        << "the consolidation compares nothing";
+
+    const auto batch = open("0503772_3", school, Caller::batch);
+    EXPECT_EQ(batch->save_click().soer, "(ош.Граф)");
+    EXPECT_THAT(lines_of(stored(u"g3_772").filter(equals(col::calc_mark, true)), {col::chet, c[5], c[6]}),
+                ElementsAre("Всего|6010|3725"));
+}
+
+TEST_F(Form7723, ALineWithABalanceNeedsItsDescriptionsToBeSaved) {
+    store(u"g_772", school, entered, {"2|3|430111000|" + loan + "|0|300", "2|9|Всего||0|300"});
+    store(u"g3_772", school, analytic,
+          {"3|3|430111000|" + loan + "|Кредит банка|К-1|2026-03-10|0|300||3333|Банк",
+           // no amounts and no document: dropped
+           "3|3|430111000|" + loan + "|Кредит банка||2026-03-10|0|0|2028-01-10|3333|Банк"});
+    const auto report = open("0503772_3");
+    EXPECT_THAT(lines_of(report->rows(), checked),
+                ElementsAre("3|430111000|" + loan + "|0|0|0", "3|430111000|" + loan + "|0|300|0", "9|Всего||0|300|0"));
+    EXPECT_FALSE(report->save_click().done) << "the repayment date is missing";
+
+    report->edit(0, ColumnName(u"c7"), QDate(2028, 1, 10));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g3_772"), {col::chet, ColumnName(u"c7"), c[6]}),
+                ElementsAre("430111000|2028-01-10|300", "Всего||300"));
+}
+
+TEST_F(Form7723, TheDetailComesFromThePostingsOrElseFromTheSections) {
+    keep_of_marker(2, 5);
+    using namespace post;
+    const Columns columns{nd, nk, adm, adm1, ist, ist1, gsum, prik, col::inn, nd0, dd0, dgash, n_org};
+    const Lines postings{
+        // the loan brought forward and repaid in part
+        "|430111710||074||01020000040000710|1000||7700000001|К-1|2024-01-10|2028-01-10|Банк",
+        "430111810|420111610|074||01020000040000810||300||7700000001|К-1|2024-01-10|2028-01-10|Банк",
+        // a loan provided; its code keeps five characters of the source
+        "420711540|420111610|074||01060501000000540||400||7700000001|Д-1|2026-03-05|2027-03-05|Район",
+        // of another instruction
+        "420711540|420111610|074||01060501000000540||999|191|7700000001|Д-2|2026-03-05|2027-03-05|Район"};
+    post_entries(columns, postings);
+    const auto report = open("0503772_3");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), described),
+        ElementsAre("2|420711000|00001060000000000000|Д-1|2026-03-05|2027-03-05|Район|0|400",
+                    "3|430111000|" + loan + "|К-1|2024-01-10|2028-01-10|Банк|1000|700", "9|Всего||||||1000|1100"));
+
+    // An older file without repayment dates.
+    Table older = rows_of(Table(posting_fields()), columns, postings).without({dgash});
+    older.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), older);
+    const auto without_dates = open("0503772_3");
+    without_dates->calculate();
+    EXPECT_THAT(lines_of(details_of(*without_dates), {col::chet, ColumnName(u"c7"), c[6]}),
+                ElementsAre("420711000||400", "430111000||700"));
+
+    // The library has no turnover file: its saved sections are laid out, each code cut as its data marker keeps it.
+    store(u"g_772", library, entered,
+          {"1|2|420711000|00001060501000000540|10|20", "2|3|430111000|00001020000040000710|0|0",
+           "2|3|430111000|00001020000040000810|5|7"});
+    const auto laid_out = open("0503772_3", library);
+    laid_out->calculate();
+    EXPECT_THAT(lines_of(details_of(*laid_out), described),
+                ElementsAre("2|420711000|00001060000000000000|||||10|20", "3|430111000|" + loan + "|||||5|7"));
+}
+
+TEST_F(Form7723, TheSumCutsEveryMembersCodeAsTheProvidedLinesKeepThem) {
+    keep_of_marker(2, 5);
+    const std::string line = "|Кредит банка|К-1|2024-01-10|";
+    store(u"g3_772", school, analytic,
+          {"3|3|430111000|07401020000040000710" + line + "100|200|2028-01-10|3333|Банк",
+           "3|3|430111000|" + line + "7|7|2028-01-10|3333|Банк"});
+    store(u"g3_772", library, analytic,
+          {"3|3|430111000|00001020000040000810" + line + "10|20|2028-01-10|3333|Банк, ПАО"});
+    store(u"g3_772", 3, analytic, {"3|3|430111000|" + loan + line + "1|2|2028-01-10|3333|Банк"});
+    store(u"g3_772", own_income, analytic, {"3|3|430111000|" + loan + line + "1000|1000|2028-01-10|3333|Банк"});
+
+    const auto report = open("0503772_3", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::kod, c[3], c[5], c[6]}),
+                ElementsAre("3|430111000|00001020000000000000|К-1|111|222", "9|Всего|||111|222"));
+}
+
+TEST_F(Form7723, ANewReportCarriesLastDecembersDetailInEitherLayout) {
+    context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
+    last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
+    const std::string expected = "3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|700|0|2028-01-10|12345678|Банк";
+    const Columns carried{col::rasdel, col::chet, col::kod,          c[2], c[3], ColumnName(u"c4"),
+                          c[5],        c[6],      ColumnName(u"c7"), c[8], c[9]};
+
+    // The older layout kept the detail among the lines of sections 1 and 2, the account at the end of the code.
+    const Table older =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), number_field(rasdeln, 1),
+                  number_field(col::rasdel, 1), integer_field(col::str_num), text_field(col::chet, 9),
+                  text_field(col::kod, 26), amount_field(c[2]), amount_field(c[3]), text_field(ColumnName(u"c4"), 254),
+                  text_field(c[5], 20), date_field(ColumnName(u"c6")), date_field(ColumnName(u"c7")),
+                  text_field(c[8], 254), text_field(ColumnName(u"c80"), 20), logical_field(col::calc_mark)},
+                 {"7|12|3|3|1||07401020000040000430111000|0|700|Кредит банка|К-1|2024-01-10|2028-01-10|Банк|12345678|F",
+                  "7|12|3|3|1||07401020000040000430111000|5|0|Кредит банка|К-2|2024-01-10|2028-01-10|Банк|12345678|F",
+                  "7|12|3|9|1|Всего||5|700|||||||T", "7|12|2|3|1||01020000040000000430111000|0|700|||||||F"});
+    write_dbf(last_year_.files.year_path() + "/g_772.dbf", older);
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto report = open("0503772_3");
+    report->create();
+    EXPECT_THAT(lines_of(details_of(*report), carried), ElementsAre(expected));
+
+    // This year's layout, in a table of its own.
+    last_year_.put(u"g3_772", Columns{col::org_id, col::month_n, col::calc_mark} + analytic,
+                   {"7|12|F|3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|1000|700|2028-01-10|12345678|Банк",
+                    "7|12|F|3|3|430111000|" + loan + "|Кредит банка|К-2|2024-01-10|5|0|2028-01-10|12345678|Банк"});
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto again = open("0503772_3");
+    again->create();
+    EXPECT_THAT(lines_of(details_of(*again), carried), ElementsAre(expected));
+}
+
+TEST_F(Form7723, AnImportedLineFollowsItsAccountAndThePickersOfferTheInstitutionsChart) {
+    store(u"g_772", school, entered, {"2|3|430111000|" + loan + "|0|300"});
+    store(u"g3_772", school, analytic,
+          {"3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|0|300|2028-01-10|3333|Банк"});
+    const auto report = open("0503772_3");
+    const Table imported = rows_of(
+        export_table(*report), {rasdeln, col::rasdel, col::chet, col::kod, c[2], c[3], c[5], c[6]},
+        {"0|0|420711000|07401060501000000540|Заем|Д-1|0|400", "0|0|220730100|07401020000040000710|Кредит|К-1|0|9"});
+    report->take_imported(imported, {});
+    EXPECT_THAT(lines_of(details_of(*report), {rasdeln, col::rasdel, col::chet, col::kod}),
+                ElementsAre("3|2|420711000|00001060501000000000", "3|3|220730100|00001020000040000000"))
+        << "an account with both 207 and 301 is of the borrowings received";
+
+    for (const char* form : {"0503772_3", "0503772_2"}) {
+        SCOPED_TRACE(form);
+        dialogs.pick_requests.clear();
+        dialogs.will_pick(std::nullopt);
+        open(form)->replace_code(0, col::chet);
+        ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+        EXPECT_THAT(lines_of(dialogs.pick_requests[0].rows.value(), {col::chet}),
+                    ElementsAre("430111000", "430113000"));
+    }
+    dialogs.will_pick(table_of({text_field(col::k_name, 254)}, {"Кредиты, полученные от кредитных организаций"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    const auto picking = open("0503772_3");
+    picking->replace_code(0, c[2]);
+    EXPECT_EQ(picking->rows()[0][TextColumn(u"c2")], "Кредиты, полученные от кредитных организаций");
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ CodePicker Borrowings<section>::account_picker() const {
                 if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
                 const QString groups = line().accounts;
                 Table accounts =
-                    folder().read(u"pbchet", {.where = [&](ConstRow account) {
+                    folder().read(u"pbchet1", {.where = [&](ConstRow account) {
                                       return is_detail(account) &&
                                              (groups.isEmpty() || occurs(slice(account[col::chet], 2, 3), groups));
                                   }});
