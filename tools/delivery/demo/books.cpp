@@ -7,6 +7,7 @@
 #include "delivery/demo/budget_list.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
+#include "delivery/demo/institution_loans.h"
 #include "delivery/demo/investments.h"
 #include "delivery/demo/overdue_debts.h"
 #include "delivery/demo/subventions.h"
@@ -332,6 +333,7 @@ void live_a_year(Municipality& municipality) {
         }
     }
     buy_bonds(ledger_of(municipality, sports_school, u'2'));
+    take_bank_loan(ledger_of(municipality, sports_school, u'2'));
     Ledger& chief = ledger_of(municipality, administration);
     receive_guardianship_subvention(chief);
     borrow(chief);

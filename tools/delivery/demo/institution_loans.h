@@ -1,0 +1,11 @@
+#pragma once
+
+#include "delivery/demo/ledger.h"
+
+namespace zelmina::demo {
+
+// The autonomous sports school borrows from a bank in April to renew its gym and repays part of the loan in
+// September.
+void take_bank_loan(Ledger& earnings);
+
+}  // namespace zelmina::demo
