@@ -1,5 +1,6 @@
 // 0503772 on the demo: the sports school's bank loan, 200 000 received in April and 50 000 repaid in September, in
-// each of the demo's years; so it owes 150 000 at the start of this year and 300 000 at its end.
+// each of the demo's years under that year's agreement; so it owes 150 000 at the start of this year and 300 000 at its
+// end, 150 000 on each agreement.
 
 #include "delivery/demo/municipality.h"
 #include "reports/engine/registry.h"
@@ -19,6 +20,38 @@ TEST(Form772OnTheDemo, TheSportsSchoolOwesWhatItBorrowedLessWhatItRepaid) {
     EXPECT_THAT(lines_of(report->rows(), {col::chet, col::kod, c[2], c[3]}),
                 testing::ElementsAre("230111000|00001020000040000000|150000|300000", "Всего||150000|300000"));
     EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+}
+
+TEST(Form772OnTheDemo, TheDetailHoldsEachAgreementAndAgreesWithTheBorrowingsReceived) {
+    DemoContext t(demo::Role::sports_school);
+    const auto open = [&](QStringView form, Caller caller) {
+        auto report = make_report(t.context, t.context.forms().at(form), {demo::sports_school.id, 12, caller});
+        report->load().show(t.dialogs);
+        return report;
+    };
+    const auto received = open(u"0503772_2", Caller::batch);
+    received->calculate().show(t.dialogs);
+    ASSERT_TRUE(received->save_click().done);
+
+    const auto detail = open(u"0503772_3", Caller::window);
+    detail->calculate().show(t.dialogs);
+    const ColumnName c4{u"c4"}, c7{u"c7"};
+    const std::string bank = "АО «Озерный банк»", loan = "00001020000040000000";
+    EXPECT_THAT(
+        lines_of(detail->rows(), {col::rasdel, col::chet, col::kod, c[3], c4, c[5], c[6], c7, c[9], col::id}),
+        testing::ElementsAre("3|230111000|" + loan + "|КД-2025/04|2025-04-10|150000|150000|2028-04-10|" + bank + "|0",
+                             "3|230111000|" + loan + "|КД-2026/04|2026-04-10|0|150000|2029-04-10|" + bank + "|0",
+                             "9|Всего||||150000|300000|||0"));
+
+    EXPECT_FALSE(detail->save_click().done) << "the kind of debt is still to be chosen";
+    for (std::size_t row : {0u, 1u}) {
+        t.dialogs.will_pick(table_of({text_field(col::k_name, 254)}, {"Кредиты, полученные от кредитных организаций"}));
+        t.dialogs.will_answer("Заменить код?", Answer::yes);
+        detail->replace_code(row, c[2]);
+    }
+    t.dialogs.messages.clear();
+    EXPECT_TRUE(detail->save_click().done);
     EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
 }
 

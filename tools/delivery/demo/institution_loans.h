@@ -4,8 +4,8 @@
 
 namespace zelmina::demo {
 
-// The autonomous sports school borrows from a bank in April to renew its gym and repays part of the loan in
-// September.
+// The autonomous sports school borrows from a bank in April to renew its gym, under an agreement of that year for
+// three years, and repays part of the loan in September.
 void take_bank_loan(Ledger& earnings);
 
 }  // namespace zelmina::demo

@@ -34,7 +34,8 @@ Side holder_of(const Side& side) {
 }
 
 QString key_of(const Side& holder) {
-    return holder.account + u'|' + holder.analytics.code.code + u'|' + holder.analytics.party.name;
+    return holder.account + u'|' + holder.analytics.code.code + u'|' + holder.analytics.party.name + u'|' +
+           holder.analytics.document.number;
 }
 
 // The institutions' accounts of what a budget's participant enters, by characters 2 to 6; "" where there is none.

@@ -42,11 +42,19 @@ struct Earmark {
     QString income_code{};   // the 20-character code under which it was received
 };
 
+// The agreement that a debt arose on, and when it is to be repaid.
+struct Document {
+    QString number{};
+    QDate date{};
+    QDate repayment{};
+};
+
 // What a posting says about an account besides its number.
 struct Analytics {
     BudgetCode code{};
     Counterparty party{};
     Earmark earmark{};
+    Document document{};  // only of a debt that is kept by its agreement
 };
 
 struct Side {

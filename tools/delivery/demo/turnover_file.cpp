@@ -43,6 +43,9 @@ constexpr TextColumn st_name{u"st_name"};  // name of the target article
 constexpr TextColumn dopkod{u"dopkod"};    // federal purpose code
 constexpr TextColumn bchet{u"bchet"};      // personal account
 constexpr TextColumn col_p1{u"col_p1"};    // a mark of money returned of last years' receivables
+constexpr TextColumn nd0{u"nd0"};          // the agreement that a debt arose on,
+constexpr DateColumn dd0{u"dd0"};          // its date
+constexpr DateColumn dgash{u"dgash"};      // and when the debt is to be repaid
 
 Fields side_fields(const SideColumns& side) {
     return {text_field(side.account, 12),     text_field(side.administrator, 3),   text_field(side.income, 20),
@@ -58,12 +61,13 @@ Table empty_turnover_file() {
     rows.add_columns(side_fields(debit_columns));
     rows.add_columns(side_fields(credit_columns));
     rows.add_columns({text_field(n_org, 254), text_field(col::ved, 4), text_field(okato, 20), text_field(dopkod, 8),
-                      text_field(bchet, 23), text_field(st_name, 254), text_field(im, 254), text_field(col_p1, 1)});
+                      text_field(bchet, 23), text_field(st_name, 254), text_field(im, 254), text_field(col_p1, 1),
+                      text_field(nd0, 10), date_field(dd0), date_field(dgash)});
     return rows;
 }
 
 void write_code(Row row, const SideColumns& columns, const Analytics& analytics) {
-    const auto& [code, party, earmark] = analytics;
+    const auto& [code, party, earmark, document] = analytics;
     row[columns.administrator] = code.administrator;
     switch (code.kind) {
         case BudgetCode::Kind::income:
@@ -83,6 +87,11 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics)
         case BudgetCode::Kind::none: break;
     }
     if (!earmark.purpose.isEmpty()) row[dopkod] = earmark.purpose;
+    if (!document.number.isEmpty()) {
+        row[nd0] = document.number;
+        row[dd0] = document.date;
+        row[dgash] = document.repayment;
+    }
 }
 
 void write_side(Row row, const SideColumns& columns, const Side& side) {
