@@ -57,6 +57,38 @@ TEST_F(InstitutionDebts, PayablesLeaveOutWhatNoFormTakesAndTheAccountsOfResults)
                 ElementsAre("к|030211000|2|00008010000000000111|0|70|0|70|50|50|0|20"));
 }
 
+TEST_F(InstitutionDebts, PostingsThatLackTheirSectionAreListedAndStillCounted) {
+    const Columns columns{nd, nk, gsum, rasdd, rasdr, cstv, rasdr1, cstv1, rasd769, prik};
+    write_postings(columns, {
+                                // a fee without a section of its own: the school has none either
+                                "420531000||100|00000000000000130||||||33",
+                                // a fee that the file gives a section
+                                "420531000||7|00000000000000130|||||0702|33",
+                                // an advance without its section, and one with it
+                                "420626560|420111610|30|||244||||33",
+                                "420626560|420111610|9||0801|244||||33",
+                                // 304 06 is left to the totals
+                                "430406730|430406830|5|||244||244||33",
+                            });
+    const Calculation calculated = calculate_side("д");
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    const Listing& listed = dialogs.listings[0];
+    EXPECT_EQ(listed.title,
+              "Не заполнен раздел расxодов или раздел, подраздел в классификаторе организаций по ИНН "
+              "7700000001, вид фин.обеспечения ГМЗ");
+    EXPECT_THAT(lines_of(listed.rows, {nd, nk, gsum}), ElementsAre("420531000||100", "420626560|420111610|30"));
+    EXPECT_THAT(lines_of(calculated.rows, {col::kod, c9}),
+                ElementsAre("020531000|100", "020531000|7", "020626000|30", "020626000|9"))
+        << "the calculation goes on";
+
+    // With a section in the directory, an income takes it and nothing is listed for want of one.
+    put(u"rasdel", {col::id, ColumnName(u"rasd")}, {"5|0702"});
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"rasd_id")}, {"1|7700000001|ГМЗ|5"});
+    dialogs.listings.clear();
+    calculate_side("д");
+    EXPECT_TRUE(dialogs.listings.empty());
+}
+
 Table side_rows(const Columns& columns, const Lines& lines) {
     const Table rows({text_field(dk, 1), text_field(col::kod, 9), text_field(kodbk, 20), text_field(n_org, 20),
                       amount_field(c2), amount_field(c5), amount_field(c6), amount_field(c7), amount_field(c8),

@@ -14,6 +14,7 @@
 #include "calc/fillers/source_codes.h"
 #include "calc/institution_debts.h"
 #include "storage/year_folder.h"
+#include "table/requests.h"
 
 namespace zelmina {
 namespace {
@@ -177,6 +178,49 @@ QString section_of(const FillerRun& run) {
     return run.table(u"rasdel").first(TextColumn(u"rasd"), equals(col::id, section)).value_or(QString()).trimmed();
 }
 
+// Postings that the form cannot place for want of a section, listed for the user to mend the turnover file or the
+// directory of organisations: an income on an account of incomes with neither the file's section nor the
+// organisation's, and an expense on an account of expenses without its section. The calculation goes on.
+void list_missing_sections(const FillerRun& run, const Table& postings, const QString& kind_digits) {
+    if (!postings.any([](ConstRow posting) { return posting[prik].contains(u"33"); })) return;
+    QHash<QString, QString> sections_of;  // of the synthetic accounts that the form takes, their code sections
+    for (ConstRow account : run.table(u"pbchet1")) {
+        if (account[show_flag2])
+            sections_of.insert(synthetic(account[col::chet].trimmed()), QString::number(account[col::rasdel]));
+    }
+    const auto lacks_section = [&](ConstRow posting, const PostingSide& of) {
+        const QString account = posting[of.account].trimmed();
+        if (account.isEmpty() || !kind_digits.contains(account.left(1))) return false;
+        const QString key = synthetic(account);
+        const auto found = sections_of.find(key);
+        if (found == sections_of.end() || one_of(key, r30406, u"21005")) return false;
+        const QString given = posting[rasd769].trimmed();
+        const bool income =
+            found->contains(u'1') && !is_blank(posting[of.income]) && (given.isEmpty() || given.toLongLong() == 0);
+        const bool expense = found->contains(u'2') && !is_blank(posting[of.kind]) && is_blank(posting[of.section]);
+        return income || expense;
+    };
+    const Table missing = postings.filter(
+        [&](ConstRow posting) { return lacks_section(posting, debit_side) || lacks_section(posting, credit_side); });
+    if (missing.empty()) return;
+    const std::vector<ListedColumn> columns{{nd, "Дебет"},
+                                            {nk, "Кредит"},
+                                            {gsum, "Сумма"},
+                                            {rasdd, "Доход (Дт)"},
+                                            {rasdr, "Раздел (Дт)"},
+                                            {cst, "Целевая статья (Дт)"},
+                                            {cstv, "Вид расходов (Дт)"},
+                                            {rasdd1, "Доход (Кт)"},
+                                            {rasdr1, "Раздел (Кт)"},
+                                            {cst1, "Целевая статья (Кт)"},
+                                            {cstv1, "Вид расходов (Кт)"}};
+    run.context.dialogs().list({.title = "Не заполнен раздел расxодов или раздел, подраздел в классификаторе "
+                                         "организаций по ИНН " +
+                                         run.finn + ", вид фин.обеспечения " + run.fplat,
+                                .rows = missing,
+                                .columns = columns});
+}
+
 }  // namespace
 
 Filling zap769(FillerRun& run) {
@@ -225,6 +269,7 @@ Filling zap769(FillerRun& run) {
 
     one_source_code(postings, terms.shown);
     const QString section = section_of(run);
+    if (section.isEmpty()) list_missing_sections(run, postings, terms.kind_digits);
     for (Row posting : postings) {
         for (const PostingSide& of : both_sides) {
             const QString account = posting[of.account].trimmed();
