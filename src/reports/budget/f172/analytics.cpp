@@ -52,16 +52,7 @@ FormDescription f_1723::describe() const {
                     .okud = "0503172",
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "3. Аналитическая информация",
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
-                                            print_code(col::kod, u"Код по БК", 24),
-                                            print_name(instrument, u"Вид задолженности (долговой инструмент)"),
-                                            print_code(document, u"Документ-основание|номер"),
-                                            print_code(document_date, u"Документ-основание|дата"),
-                                            print_amount(year_start, u"Остаток|на начало года"),
-                                            print_amount(period_end, u"Остаток|на конец отчетного периода"),
-                                            print_code(repayment, u"Срок погашения задолженности"),
-                                            print_code(party_code, u"Контрагент|код по ИНН/ОКСМ"),
-                                            print_name(party_name, u"Контрагент|наименование")}}}}};
+                                .columns = analytic_print_columns(u"Контрагент|код по ИНН/ОКСМ")}}}};
     return form;
 }
 
@@ -99,7 +90,7 @@ Table f_1723::itog_click(Table rows, const Totals& totals) {
                       {period_end, group.sum(period_end)},
                       {col::calc_mark, true}});
     }
-    append_grand_totals(lines);
+    append_totals(lines, analytic_section, grand_total, analytic_balances());
     lines.fill(col::str_num, 1);
     // A subtotal stands after the lines of its accounts, as if its code were all nines.
     return lines.sorted_by([](ConstRow row) {
@@ -114,42 +105,19 @@ Table f_1723::itog_click(Table rows, const Totals& totals) {
 // Last December's closing balances, when the user wants them; otherwise the calculation.
 void f_1723::new_templ() {
     const QString chief = chief_part(*this);
-    std::optional<Table> carried = last_year_balances(
-        *this, {.closing = {period_end}, .opening = {year_start}, .administrator = chief.isEmpty() ? "000" : chief});
-    if (carried) carried->erase_if([](ConstRow row) { return row[rasdeln] != analytic_section; });
-    if (carried && !carried->empty() &&
-        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
-        set_rows(own_form(*carried));
-        return run_totals();
-    }
-    take(calculateform());
+    open_with(last_year_balances(
+        *this, {.closing = {period_end}, .opening = {year_start}, .administrator = chief.isEmpty() ? "000" : chief}));
 }
 
 // Source codes of the groups of credits on a credit line with an account, of debt otherwise.
 CodePicker f_1723::code_picker() const {
-    return {
-        .offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-            if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
-            const bool of_credits = (*current)[col::rasdel] == credits && !is_blank((*current)[col::chet]);
-            const QString groups = section_line(scheme(), analytic_section, of_credits ? credits : debts).code_groups;
-            Table codes = folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                            return is_detail(source) &&
-                                                   (groups.isEmpty() || occurs(slice(source[col::kod], 18, 3), groups));
-                                        }});
-            return PickOffer{.request = {.form_voc = "FVoc_Ist",
-                                         .replaced_code = (*current)[col::kod],
-                                         .rows = codes,
-                                         .shown = {col::kod, col::k_name}},
-                             .take = [this](Row row, ConstRow chosen) {
-                                 const QString code = QString(chosen[col::kod]).trimmed();
-                                 const QString chief = chief_part(*this);
-                                 const QString shaped =
-                                     code.left(3).leftJustified(3, u'0') + code.mid(3, kept()).leftJustified(17, u'0');
-                                 row[col::kod] = chief.isEmpty() ? shaped : with_administrator(shaped, chief);
-                             }};
+    return source_picker(
+        *this,
+        [this](ConstRow line) {
+            const bool of_credits = line[col::rasdel] == credits && !is_blank(line[col::chet]);
+            return section_line(scheme(), analytic_section, of_credits ? credits : debts).code_groups;
         },
-        .added = CodePicker::Added::none,
-        .order = CodePicker::Order::candkey};
+        [this](const QString& chosen) { return picked_code(chosen, kept(), chief_part(*this)); });
 }
 
 }  // namespace

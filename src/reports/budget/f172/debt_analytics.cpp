@@ -48,7 +48,7 @@ FormDescription Analytics::analytic_description(QStringView party_code_caption) 
             {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(account_picker())
+                    .picker(debt::account_picker(*this, chart(), section_line(scheme(), 2).accounts))
                     .red_if([](ConstRow row) { return has_analytic_balance(row) && is_blank(row[col::chet]); }),
                 key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if([](ConstRow row) {
                     return has_analytic_balance(row) && row[col::kod].trimmed().size() != 20;
@@ -79,6 +79,19 @@ FormDescription Analytics::analytic_description(QStringView party_code_caption) 
                                    code != u"Итого";
                         }},
     };
+}
+
+std::vector<PrintColumn> Analytics::analytic_print_columns(QStringView party_code_caption) {
+    return {print_code(col::chet, u"Код счета бюджетного учета"),
+            print_code(col::kod, u"Код по БК", 24),
+            print_name(instrument, u"Вид задолженности (долговой инструмент)"),
+            print_code(document, u"Документ-основание|номер"),
+            print_code(document_date, u"Документ-основание|дата"),
+            print_amount(year_start, u"Остаток|на начало года"),
+            print_amount(period_end, u"Остаток|на конец отчетного периода"),
+            print_code(repayment, u"Срок погашения задолженности"),
+            print_code(party_code, party_code_caption),
+            print_name(party_name, u"Контрагент|наименование")};
 }
 
 QString Analytics::made_code(const QString& administrator, const QString& source, int kept) const {
@@ -186,18 +199,14 @@ void Analytics::reconcile(Table& lines, QStringView table, bool with_totals) con
               [&](ConstRow line) { return of_this[pair_of(line)].second != saved_of(line).second; });
 }
 
-void Analytics::append_grand_totals(Table& lines) const {
-    const Table details = lines.filter(is_detail);
-    for (const Table& own : details.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {rasdeln, analytic_section},
-                      {col::rasdel, grand_total},
-                      {col::chet, QString("Всего")},
-                      {year_start, own.sum(year_start)},
-                      {period_end, own.sum(period_end)},
-                      {col::calc_mark, true}});
+void Analytics::open_with(std::optional<Table> carried) {
+    if (carried) carried->erase_if([](ConstRow row) { return row[rasdeln] != analytic_section; });
+    if (carried && !carried->empty() &&
+        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
+        set_rows(own_form(*carried));
+        return run_totals();
     }
+    take(calculateform());
 }
 
 // Another document of the same account and code; the cursor stays where it was.
@@ -231,29 +240,6 @@ Table Analytics::import_rows(Table rows, const ImportOptions&) {
         }
     }
     return rows;
-}
-
-// The accounts of the groups of section 2's first line, under the report's kind of support and without their
-// analytic code.
-CodePicker Analytics::account_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
-                const QString groups = section_line(scheme(), 2).accounts;
-                Table accounts =
-                    folder().read(chart(), {.where = [&](ConstRow account) {
-                                      return is_detail(account) &&
-                                             (groups.isEmpty() || occurs(slice(account[col::chet], 2, 3), groups));
-                                  }});
-                for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
-                return PickOffer{
-                    .request = {.form_voc = "FVoc_Chet",
-                                .replaced_code = (*current)[col::chet],
-                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
-                                .shown = {col::chet, TextColumn(u"ch_name")}},
-                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
 }
 
 CodePicker Analytics::instrument_picker() const {

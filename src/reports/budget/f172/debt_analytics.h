@@ -35,10 +35,16 @@ public:
 protected:
     // The columns, keys and consolidation; the form adds its save policy and print.
     FormDescription analytic_description(QStringView party_code_caption) const;
+    // The printed columns of the detail.
+    static std::vector<PrintColumn> analytic_print_columns(QStringView party_code_caption);
 
     Calculation from_members() override;
     void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+
+    // A new report with last December's lines of the detail, when there are any and the user wants them; otherwise
+    // the calculation.
+    void open_with(std::optional<Table> carried);
 
     // One line for each side of a posting on the accounts of credits (claims, debit balances plus) or debt (credit
     // balances plus); a posting with one account is the balance it brought into the year. Summed by the key and the
@@ -50,8 +56,6 @@ protected:
     // Marks, for each account and code, the lines whose balances differ from those of the same account and code in
     // the saved sections 1 and 2 of `table`; `with_totals`: the total lines of both sections count too.
     void reconcile(Table& lines, QStringView table, bool with_totals) const;
-    // A total line "Всего" for each organisation of the detail lines.
-    void append_grand_totals(Table& lines) const;
 
     // A code made of an administrator and `kept` characters of a source code padded with "0" to 17, as the scheme's
     // first line keeps administrators.
@@ -66,8 +70,8 @@ protected:
     // Of the first line of section 2: what the picker and the import keep of a code.
     int kept() const;
 
+    // The chart that the accounts are picked from.
     virtual QStringView chart() const { return u"pbchet"; }
-    CodePicker account_picker() const;
     virtual CodePicker code_picker() const = 0;
     CodePicker instrument_picker() const;
 };

@@ -1,6 +1,7 @@
 #include "reports/budget/f172/debt_codes.h"
 
 #include "app/organisation_types.h"
+#include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "base/text.h"
 #include "calc/budget_codes.h"
@@ -80,6 +81,73 @@ std::optional<Postings> debt_postings(const creport& report, const Columns& colu
 
 QString synthetic(const QString& account) {
     return account.left(6) + "000";
+}
+
+void append_totals(Table& lines, int section, int marker, const Columns& balances) {
+    const Table details = lines.filter(is_detail);
+    for (const Table& own : details.group_by({col::org_id})) {
+        const Row total = lines.append({{col::org_id, own.front()[col::org_id]},
+                                        {col::month_n, own.front()[col::month_n]},
+                                        {rasdeln, section},
+                                        {col::rasdel, marker},
+                                        {col::chet, QString("Всего")},
+                                        {col::calc_mark, true}});
+        for (const ColumnName& balance : balances) total.set(balance, own.sum(balance));
+    }
+}
+
+CodePicker account_picker(const creport& report, QStringView chart, const QString& groups,
+                          std::function<void(Row)> also) {
+    return {.offer = [&report, chart = chart.toString(), groups, also](std::optional<ConstRow> current,
+                                                                       bool) -> std::optional<PickOffer> {
+                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
+                Table accounts = report.context().folder().read(
+                    chart, {.where = [&](ConstRow account) {
+                        return is_detail(account) &&
+                               (groups.isEmpty() || occurs(slice(account[col::chet], 2, 3), groups));
+                    }});
+                for (Row account : accounts) {
+                    account[col::chet] = report.vbd() + slice(account[col::chet], 2, 5) + "000";
+                }
+                return PickOffer{
+                    .request = {.form_voc = "FVoc_Chet",
+                                .replaced_code = (*current)[col::chet],
+                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
+                                .shown = {col::chet, TextColumn(u"ch_name")}},
+                    .take = [also](Row row, ConstRow chosen) {
+                        row[col::chet] = chosen[col::chet];
+                        if (also) also(row);
+                    }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+CodePicker source_picker(const creport& report, std::function<QString(ConstRow line)> groups,
+                         std::function<QString(const QString& chosen)> shaped) {
+    return {.offer = [&report, groups, shaped](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
+                const QString admitted = groups(*current);
+                Table codes = report.context().folder().read(
+                    u"ist_fin", {.where = [&](ConstRow source) {
+                        return is_detail(source) &&
+                               (admitted.isEmpty() || occurs(slice(source[col::kod], 18, 3), admitted));
+                    }});
+                return PickOffer{.request = {.form_voc = "FVoc_Ist",
+                                             .replaced_code = (*current)[col::kod],
+                                             .rows = codes,
+                                             .shown = {col::kod, col::k_name}},
+                                 .take = [shaped](Row row, ConstRow chosen) {
+                                     row[col::kod] = shaped(QString(chosen[col::kod]).trimmed());
+                                 }};
+            },
+            .added = CodePicker::Added::none,
+            .order = CodePicker::Order::candkey};
+}
+
+QString picked_code(const QString& chosen, int kept, const QString& chief) {
+    const QString code = chosen.left(3).leftJustified(3, u'0') + chosen.mid(3, kept).leftJustified(17, u'0');
+    return chief.isEmpty() ? code : with_administrator(code, chief);
 }
 
 }  // namespace zelmina::debt

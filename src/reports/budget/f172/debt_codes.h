@@ -5,6 +5,7 @@
 
 #include "calc/postings/postings.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/report_column.h"
 
 namespace zelmina::debt {
 
@@ -41,5 +42,21 @@ std::optional<Postings> debt_postings(const creport& report, const Columns& colu
 
 // A side's account as the form keeps it: its first six characters and "000".
 QString synthetic(const QString& account);
+
+// The total line "Всего" of a section, for each organisation of the detail lines, with their balances summed.
+void append_totals(Table& lines, int section, int marker, const Columns& balances);
+
+// What a double click on the account of a line offers: the detail accounts of `chart` whose group (characters 2 to
+// 4) occurs in `groups` (any without groups), under the report's kind of support and without their analytic code.
+// `also` changes the line besides its account.
+CodePicker account_picker(const creport& report, QStringView chart, const QString& groups,
+                          std::function<void(Row)> also = {});
+// What a double click on the code of a line offers: the sources of financing whose analytic group (characters 18 to
+// 20) occurs in the groups that `groups` gives for the line (any without groups), taken in as `shaped` makes them.
+CodePicker source_picker(const creport& report, std::function<QString(ConstRow line)> groups,
+                         std::function<QString(const QString& chosen)> shaped);
+// A chosen source code with its own administrator and `kept` characters of its source padded with "0" to 17; the
+// chief administrator's code in place of its own where one is given.
+QString picked_code(const QString& chosen, int kept, const QString& chief = {});
 
 }  // namespace zelmina::debt

@@ -53,7 +53,6 @@ private:
     debt::SectionLine line() const { return debt::section_line(scheme(), section); }
     int kept() const { return std::min(line().kol_zn, most_kept); }
     Table marked(Table rows) const;
-    CodePicker account_picker() const;
     CodePicker code_picker() const;
 };
 
@@ -70,7 +69,7 @@ FormDescription DebtSection<section>::describe() const {
                 key_column(rasdeln, u"Раздел отчета", 33).shown(false),
                 key_column(col::rasdel, u"Раздел", 33).shown(false),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(account_picker())
+                    .picker(debt::account_picker(*this, u"pbchet", line().accounts))
                     .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
                 key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
                 amount_column(year_start, u"2.Остаток на начало года"),
@@ -125,17 +124,7 @@ Table DebtSection<section>::itog_click(Table rows, const Totals& totals) {
         if (int(line[rasdeln]) == 0) line[rasdeln] = section;
     }
     lines = lines.sum_by(line_key, balances);
-    const Table details = lines;
-    for (const Table& own : details.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {rasdeln, section},
-                      {col::rasdel, total_line},
-                      {col::chet, QString("Всего")},
-                      {year_start, own.sum(year_start)},
-                      {period_end, own.sum(period_end)},
-                      {col::calc_mark, true}});
-    }
+    debt::append_totals(lines, section, total_line, balances);
     lines.fill(col::str_num, 1);
     return lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
 }
@@ -235,54 +224,12 @@ Table DebtSection<section>::import_rows(Table rows, const ImportOptions&) {
     return rows;
 }
 
-// The accounts of the section's group, under the report's kind of support and without their analytic code.
-template <int section>
-CodePicker DebtSection<section>::account_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
-                const QString group = line().accounts;
-                Table accounts =
-                    folder().read(u"pbchet", {.where = [&](ConstRow account) {
-                                      return is_detail(account) &&
-                                             (group.isEmpty() || occurs(slice(account[col::chet], 2, 3), group));
-                                  }});
-                for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
-                return PickOffer{
-                    .request = {.form_voc = "FVoc_Chet",
-                                .replaced_code = (*current)[col::chet],
-                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
-                                .shown = {col::chet, TextColumn(u"ch_name")}},
-                    .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
-}
-
 // Source codes of the analytic groups that the section admits, kept as far as the scheme says.
 template <int section>
 CodePicker DebtSection<section>::code_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
-                const QString groups = line().code_groups;
-                Table codes =
-                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                      return is_detail(source) &&
-                                             (groups.isEmpty() || occurs(slice(source[col::kod], 18, 3), groups));
-                                  }});
-                return PickOffer{.request = {.form_voc = "FVoc_Ist",
-                                             .replaced_code = (*current)[col::kod],
-                                             .rows = codes,
-                                             .shown = {col::kod, col::k_name}},
-                                 .take = [this](Row row, ConstRow chosen) {
-                                     const QString code = QString(chosen[col::kod]).trimmed();
-                                     const QString chief = debt::chief_part(*this);
-                                     const QString shaped = code.left(3).leftJustified(3, u'0') +
-                                                            code.mid(3, kept()).leftJustified(17, u'0');
-                                     row[col::kod] = chief.isEmpty() ? shaped : with_administrator(shaped, chief);
-                                 }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
+    return debt::source_picker(
+        *this, [this](ConstRow) { return line().code_groups; },
+        [this](const QString& chosen) { return debt::picked_code(chosen, kept(), debt::chief_part(*this)); });
 }
 
 }  // namespace

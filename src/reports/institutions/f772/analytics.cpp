@@ -80,16 +80,7 @@ FormDescription b_7723::describe() const {
                     .okud = "0503772",
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.heading = "Раздел 3. Аналитическая информация",
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
-                                            print_code(col::kod, u"Код по БК", 24),
-                                            print_name(instrument, u"Вид задолженности (долговой инструмент)"),
-                                            print_code(document, u"Документ - основание|номер"),
-                                            print_code(document_date, u"Документ - основание|дата"),
-                                            print_amount(year_start, u"Остаток|на начало года"),
-                                            print_amount(period_end, u"Остаток|на конец отчетного периода"),
-                                            print_code(repayment, u"Срок погашения задолженности"),
-                                            print_code(party_code, u"Контрагент|код по ОКПО"),
-                                            print_name(party_name, u"Контрагент|наименование")}}}}};
+                                .columns = analytic_print_columns(u"Контрагент|код по ОКПО")}}}};
     return form;
 }
 
@@ -135,7 +126,7 @@ Table b_7723::itog_click(Table rows, const Totals& totals) {
     }
     const Columns key = Columns{col::org_id} + analytic_key();
     lines = lines.sum_by(key, analytic_balances());
-    append_grand_totals(lines);
+    append_totals(lines, analytic_section, grand_total, analytic_balances());
     lines.fill(col::str_num, 1);
     lines = lines.sorted_by(key);
     lines.fill(col::id, 0);
@@ -181,40 +172,18 @@ std::optional<Table> b_7723::older_year_end() const {
 // in a table of its own, as this year does, or, in the older layout, among the lines of sections 1 and 2.
 void b_7723::new_templ() {
     std::optional<Table> carried = last_year_balances(*this, {.closing = {period_end}, .opening = {year_start}});
-    if (carried) carried->erase_if([](ConstRow row) { return row[rasdeln] != analytic_section; });
-    if (!carried || carried->empty()) carried = older_year_end();
-    if (carried && !carried->empty() &&
-        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
-        set_rows(own_form(*carried));
-        return run_totals();
-    }
-    take(calculateform());
+    if (!carried || !carried->any(equals(rasdeln, analytic_section))) carried = older_year_end();
+    open_with(std::move(carried));
 }
 
-// Source codes of the groups that section 2's first line admits, kept as far as it says.
+// Source codes of the groups that section 2's first line admits, kept as far as it says; none without codes.
 CodePicker b_7723::code_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!keeps_codes() || !current || is_total(*current) || int((*current)[col::rasdel]) == 0)
-                    return std::nullopt;
-                const SectionLine received = section_line(scheme(), 2);
-                Table codes = folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                                return is_detail(source) &&
-                                                       (received.code_groups.isEmpty() ||
-                                                        occurs(slice(source[col::kod], 18, 3), received.code_groups));
-                                            }});
-                const int kept = std::min(received.kol_zn, most_kept);
-                return PickOffer{.request = {.form_voc = "FVoc_Ist",
-                                             .replaced_code = (*current)[col::kod],
-                                             .rows = codes,
-                                             .shown = {col::kod, col::k_name}},
-                                 .take = [kept](Row row, ConstRow chosen) {
-                                     const QString code = QString(chosen[col::kod]).trimmed();
-                                     row[col::kod] = code.left(3).leftJustified(3, u'0') +
-                                                     code.mid(3, kept).leftJustified(17, u'0');
-                                 }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
+    const SectionLine received = section_line(scheme(), 2);
+    CodePicker picker = source_picker(
+        *this, [received](ConstRow) { return received.code_groups; },
+        [kept = std::min(received.kol_zn, most_kept)](const QString& chosen) { return picked_code(chosen, kept); });
+    if (!keeps_codes()) picker.offer = [](std::optional<ConstRow>, bool) -> std::optional<PickOffer> { return {}; };
+    return picker;
 }
 
 }  // namespace

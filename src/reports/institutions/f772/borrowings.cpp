@@ -65,7 +65,6 @@ private:
     // A code as the scheme keeps it: twenty "0" without codes, "000" in place of the administrator without those.
     QString shaped(const QString& code) const;
     Table own_lines(Table rows) const;
-    CodePicker account_picker() const;
     CodePicker code_picker() const;
 };
 
@@ -80,7 +79,10 @@ FormDescription Borrowings<section>::describe() const {
                 key_column(rasdeln, u"Раздел отчета", 33).shown(false),
                 key_column(col::rasdel, u"Раздел", 33).shown(false),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(account_picker())
+                    .picker(debt::account_picker(*this, u"pbchet1", line().accounts,
+                                                 [this](Row row) {
+                                                     if (!keeps_codes()) row[col::kod] = no_code;
+                                                 }))
                     .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
                 key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
                 amount_column(year_start, u"2.Остаток на начало года"),
@@ -134,17 +136,7 @@ template <int section>
 Table Borrowings<section>::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_detail);
     lines = lines.sum_by({col::org_id, col::rasdel, col::chet, col::kod}, balances);
-    const Table details = lines;
-    for (const Table& own : details.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {rasdeln, section},
-                      {col::rasdel, total_line},
-                      {col::chet, QString("Всего")},
-                      {year_start, own.sum(year_start)},
-                      {period_end, own.sum(period_end)},
-                      {col::calc_mark, true}});
-    }
+    debt::append_totals(lines, section, total_line, balances);
     lines.fill(col::str_num, 1);
     lines.fill(rasdeln, section);
     lines = lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
@@ -253,58 +245,15 @@ Table Borrowings<section>::import_rows(Table rows, const ImportOptions&) {
     return rows;
 }
 
-// The accounts of the section's groups, under the report's kind of support and without their analytic code.
-template <int section>
-CodePicker Borrowings<section>::account_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || is_total(*current) || int((*current)[col::rasdel]) == 0) return std::nullopt;
-                const QString groups = line().accounts;
-                Table accounts =
-                    folder().read(u"pbchet1", {.where = [&](ConstRow account) {
-                                      return is_detail(account) &&
-                                             (groups.isEmpty() || occurs(slice(account[col::chet], 2, 3), groups));
-                                  }});
-                for (Row account : accounts) account[col::chet] = vbd() + slice(account[col::chet], 2, 5) + "000";
-                return PickOffer{
-                    .request = {.form_voc = "FVoc_Chet",
-                                .replaced_code = (*current)[col::chet],
-                                .rows = accounts.select({col::chet, TextColumn(u"ch_name")}).distinct({col::chet}),
-                                .shown = {col::chet, TextColumn(u"ch_name")}},
-                    .take = [this](Row row, ConstRow chosen) {
-                        row[col::chet] = chosen[col::chet];
-                        if (!keeps_codes()) row[col::kod] = no_code;
-                    }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
-}
-
 // Source codes of the operations that the section admits, kept as far as the scheme says; the picked code keeps its
-// own administrator.
+// own administrator. Without codes there is nothing to pick.
 template <int section>
 CodePicker Borrowings<section>::code_picker() const {
-    return {.offer = [this](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!keeps_codes() || !current || is_total(*current) || int((*current)[col::rasdel]) == 0)
-                    return std::nullopt;
-                const QString groups = line().code_groups;
-                Table codes =
-                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
-                                      return is_detail(source) &&
-                                             (groups.isEmpty() || occurs(slice(source[col::kod], 18, 3), groups));
-                                  }});
-                const int kept = std::min(line().kol_zn, most_kept);
-                return PickOffer{.request = {.form_voc = "FVoc_Ist",
-                                             .replaced_code = (*current)[col::kod],
-                                             .rows = codes,
-                                             .shown = {col::kod, col::k_name}},
-                                 .take = [kept](Row row, ConstRow chosen) {
-                                     const QString code = QString(chosen[col::kod]).trimmed();
-                                     row[col::kod] = code.left(3).leftJustified(3, u'0') +
-                                                     code.mid(3, kept).leftJustified(17, u'0');
-                                 }};
-            },
-            .added = CodePicker::Added::none,
-            .order = CodePicker::Order::candkey};
+    CodePicker picker = debt::source_picker(
+        *this, [this](ConstRow) { return line().code_groups; },
+        [kept = std::min(line().kol_zn, most_kept)](const QString& chosen) { return debt::picked_code(chosen, kept); });
+    if (!keeps_codes()) picker.offer = [](std::optional<ConstRow>, bool) -> std::optional<PickOffer> { return {}; };
+    return picker;
 }
 
 }  // namespace
