@@ -99,8 +99,11 @@ void FormSheet::requisites(const QString& date, const std::vector<Requisite>& li
         put(across(1, names - 1), line.words, {.wrap = true});
         put(across(names, box - 1), line.code_name + u' ', {.across = Across::right, .shrink = true});
         put(across(box, box), line.code, boxed);
-        // Room is left for an organisation's long name.
-        end_row(height_of(QString(line.words).replace("<TEXT1>", QString("имя ").repeated(25)), width(1, names - 1)));
+        // Room is left for an organisation's long name, and for the long name of a kind of financial support.
+        const QString widest = QString(line.words)
+                                   .replace("<TEXT1>", QString("имя ").repeated(25))
+                                   .replace("<TEXT2>", QString("вид ").repeated(17));
+        end_row(height_of(widest, width(1, names - 1)));
     }
 }
 
@@ -169,7 +172,8 @@ void FormSheet::signatures(const std::vector<Signature>& signers) {
             {.across = Across::centre});
         put(across(strokes + 1, names), signer.name,
             {.across = Across::centre, .shrink = true, .bottom_line = CellStyle::Line::thin});
-        end_row(2 * line_height + 2);
+        const QString& usual = signer.usual_title.isEmpty() ? signer.title : signer.usual_title;
+        end_row(std::max(2 * line_height + 2, height_of(usual, width(1, titles))));
         put(across(titles + 1, strokes), "(подпись)", hint);
         put(across(strokes + 1, names), "(расшифровка подписи)", hint);
         end_row(line_height);

@@ -19,6 +19,7 @@ public:
     struct Signature {
         QString title;
         QString name;
+        QString usual_title = {};  // what a placeholder of a title usually becomes, for the height of its row
     };
 
     FormSheet(Sheet sheet, std::vector<int> widths);

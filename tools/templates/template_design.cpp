@@ -34,7 +34,9 @@ Requisites requisites_for(Header header, const QString& okud, const QString& uni
 std::vector<FormSheet::Signature> signatures_for(Header header) {
     if (header == Header::district)
         return {{"<TEXT29>", "<TEXT26>"}, {"<TEXT31>", "<TEXT27>"}, {"<TEXT30>", "<TEXT28>"}};
-    return {{"<TEXT39>", "<TEXT3>"}, {"<TEXT41>", "<TEXT9>"}, {"<TEXT40>", "<TEXT4>"}};
+    return {{"<TEXT39>", "<TEXT3>"},
+            {"<TEXT41>", "<TEXT9>", "Руководитель финансово-экономической службы"},
+            {"<TEXT40>", "<TEXT4>"}};
 }
 
 void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
