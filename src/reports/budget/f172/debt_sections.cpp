@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "calc/budget_codes.h"
 #include "calc/columns.h"
-#include "reports/budget/f172/debt_codes.h"
+#include "reports/budget/f172/debt_section.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/last_year_balances.h"
 #include "reports/engine/registry.h"
@@ -35,9 +35,9 @@ bool lacks_full_code(ConstRow row) {
 
 // A section: 1 the credits granted, claims whose debit balances count plus; 2 the debt, whose credit balances do.
 template <int section>
-class DebtSection : public creport, public ExchangeHooks {
+class DebtSection : public debt::SectionForm {
 public:
-    using creport::creport;
+    using SectionForm::SectionForm;
 
 private:
     static constexpr int sign = section == 1 ? 1 : -1;
@@ -52,7 +52,6 @@ private:
 
     debt::SectionLine line() const { return debt::section_line(scheme(), section); }
     int kept() const { return std::min(line().kol_zn, most_kept); }
-    Table marked(Table rows) const;
     CodePicker code_picker() const;
 };
 
@@ -102,31 +101,15 @@ FormDescription DebtSection<section>::describe() const {
     };
 }
 
-// Every line of the section's, with the data marker of lines that come without one.
-template <int section>
-Table DebtSection<section>::marked(Table rows) const {
-    for (Row row : rows) {
-        row[rasdeln] = section;
-        if (int(row[col::rasdel]) == 0) row[col::rasdel] = data_line;
-    }
-    return rows;
-}
-
 template <int section>
 Table DebtSection<section>::itog_click(Table rows, const Totals& totals) {
     const QString chief = debt::chief_part(*this);
-    Table lines = rows.filter(is_detail);
-    for (Row line : lines) {
+    for (Row line : rows) {
         if (totals.entry()) line[col::kod] = debt::normalised_code(line[col::kod]);
         if (!chief.isEmpty() && !line[col::kod].trimmed().isEmpty())
             line[col::kod] = with_administrator(line[col::kod], chief);
-        // A line that came without a section is this one's, so that the total and the lines agree.
-        if (int(line[rasdeln]) == 0) line[rasdeln] = section;
     }
-    lines = lines.sum_by(line_key, balances);
-    debt::append_totals(lines, section, total_line, balances);
-    lines.fill(col::str_num, 1);
-    return lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
+    return totalled(rows, section);
 }
 
 template <int section>
@@ -139,78 +122,27 @@ Calculation DebtSection<section>::from_members() {
 // A posting with both accounts is a turnover of the period; one with a single account the balance it brought.
 template <int section>
 Calculation DebtSection<section>::from_postings() {
-    const debt::SectionLine scheme_line = debt::section_line(scheme(), section);
     const std::optional<Postings> postings = debt::debt_postings(*this, {post::adm, post::adm1, post::ist, post::ist1});
     if (!postings) return {};
     const QString common = debt::common_part(*this);
-
-    Table lines = rows().structure();
-    const Table all = postings->rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
-    for (ConstRow posting : all) {
-        const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
-        for (const PostingSide& side : both_sides) {
-            const QString account = posting[side.account];
-            if (scheme_line.accounts.isEmpty() || slice(account, 2, 3) != scheme_line.accounts) continue;
-            const int signed_by = (side.is_debit() ? 1 : -1) * sign;
-            const Decimal amount = Decimal(posting[post::gsum]) * signed_by;
-            const QString own = QString(posting[side.administrator]).trimmed();
-            const QString source = QString(posting[side.source]).trimmed().left(std::max(scheme_line.kol_zn, 0));
-            lines.append({{col::org_id, org_id()},
-                          {col::month_n, month()},
-                          {rasdeln, section},
-                          {col::rasdel, data_line},
-                          {col::chet, debt::synthetic(account)},
-                          {col::kod, (common.isEmpty() ? own : common) + source.leftJustified(17, u'0')},
-                          {year_start, turnover ? Decimal() : amount},
-                          {period_end, amount}});
-        }
-    }
-    lines = lines.sum_by({col::org_id, col::month_n, rasdeln, col::rasdel, col::chet, col::kod}, balances);
-    lines.erase_if([](ConstRow line) { return !has_amounts(line, balances); });
-    return Calculation::of(own_form(lines));
+    return Calculation::of(own_form(lines_of_postings(
+        *postings, section, data_line, line(), sign,
+        [&](const QString& own, const QString& source) { return (common.isEmpty() ? own : common) + source; })));
 }
 
 // A new report opens with last December's closing balances, when the user wants them.
 template <int section>
 void DebtSection<section>::new_templ() {
     const QString chief = debt::chief_part(*this);
-    std::optional<Table> carried = last_year_balances(
-        *this,
-        {.closing = {period_end}, .opening = {year_start}, .administrator = chief.isEmpty() ? QString("000") : chief});
-    if (carried) carried->erase_if([](ConstRow row) { return row[rasdeln] != section; });
-    if (carried && !carried->empty() &&
-        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
-        set_rows(own_form(*carried));
-        return run_totals();
-    }
-    Table lines = rows().structure();
-    lines.append({{col::org_id, org_id()},
-                  {col::month_n, month()},
-                  {rasdeln, section},
-                  {col::rasdel, data_line},
-                  {col::str_num, 1}});
-    set_rows(lines);
-    focus(0);
+    open_with(last_year_balances(*this, {.closing = {period_end},
+                                         .opening = {year_start},
+                                         .administrator = chief.isEmpty() ? QString("000") : chief}),
+              section, data_line);
 }
 
 template <int section>
-void DebtSection<section>::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (!lines.empty() && (!current || is_total(lines[*current]))) return;
-    const Row row = lines.insert(current ? *current + 1 : lines.size());
-    if (current) {
-        row.assign(lines[*current], {col::org_id, col::month_n});
-    } else {
-        row[col::org_id] = org_id();
-        row[col::month_n] = month();
-    }
-    for (Row line : lines) {
-        line[col::str_num] = 1;
-        line[rasdeln] = section;
-        line[col::rasdel] = data_line;
-    }
-    set_rows(lines);
-    focus(row.index());
+void DebtSection<section>::newstr(std::optional<std::size_t> current, const Columns& copied) {
+    add_line(current, copied, section, data_line);
 }
 
 template <int section>

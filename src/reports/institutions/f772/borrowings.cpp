@@ -10,7 +10,7 @@
 #include "calc/columns.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
-#include "reports/budget/f172/debt_codes.h"
+#include "reports/budget/f172/debt_section.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/last_year_balances.h"
 #include "reports/engine/registry.h"
@@ -42,9 +42,9 @@ bool lacks_full_code(ConstRow row) {
 // A section: 1 the borrowings provided, claims whose debit balances count plus; 2 those received, owed, whose credit
 // balances do.
 template <int section>
-class Borrowings : public creport, public ExchangeHooks {
+class Borrowings : public debt::SectionForm {
 public:
-    using creport::creport;
+    using SectionForm::SectionForm;
 
 private:
     static constexpr int sign = section == 1 ? 1 : -1;
@@ -134,13 +134,7 @@ Table Borrowings<section>::own_lines(Table rows) const {
 
 template <int section>
 Table Borrowings<section>::itog_click(Table rows, const Totals&) {
-    Table lines = rows.filter(is_detail);
-    lines = lines.sum_by({col::org_id, col::rasdel, col::chet, col::kod}, balances);
-    debt::append_totals(lines, section, total_line, balances);
-    lines.fill(col::str_num, 1);
-    lines.fill(rasdeln, section);
-    lines = lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
-
+    Table lines = totalled(rows, section);
     // The consolidated report keeps what its members sent.
     const bool is_excused =
         consolidates(context(), organisation()) &&
@@ -162,32 +156,13 @@ Calculation Borrowings<section>::from_postings() {
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
-    const debt::SectionLine scheme_line = line();
-    const QString group = scheme_line.accounts;
     const Postings postings = Postings::read(file, month()).filter({col::inn, post::prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == inn.trimmed() && usl33(posting);
     });
-
-    Table lines = rows().structure();
-    const Table all = postings.rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
-    for (ConstRow posting : all) {
-        const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
-        for (const PostingSide& side : both_sides) {
-            const QString account = posting[side.account];
-            if (group.isEmpty() || slice(account, 2, 3) != group) continue;
-            const Decimal amount = Decimal(posting[post::gsum]) * (side.is_debit() ? 1 : -1) * sign;
-            const QString source =
-                QString(posting[side.source]).trimmed().left(std::max(scheme_line.kol_zn, 0)).leftJustified(17, u'0');
-            lines.append({{col::rasdel, data_line},
-                          {col::chet, debt::synthetic(account)},
-                          {col::kod, shaped(slice(posting[side.administrator], 1, 3) + source)},
-                          {year_start, turnover ? Decimal() : amount},
-                          {period_end, amount}});
-        }
-    }
-    lines = lines.sum_by({col::rasdel, col::chet, col::kod}, balances);
-    lines.erase_if([](ConstRow line) { return !has_amounts(line, balances); });
-    Calculation calculation = Calculation::of(own_lines(lines));
+    Calculation calculation = Calculation::of(own_form(lines_of_postings(
+        postings, section, data_line, line(), sign, [this](const QString& administrator, const QString& source) {
+            return shaped(administrator.left(3) + source);
+        })));
     calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
@@ -198,42 +173,14 @@ template <int section>
 void Borrowings<section>::new_templ() {
     std::optional<Table> carried = last_year_balances(*this, {.closing = {period_end}, .opening = {year_start}});
     if (carried) {
-        carried->erase_if([](ConstRow row) { return row[rasdeln] != section; });
         for (Row row : *carried) row[col::kod] = shaped(row[col::kod].trimmed());
     }
-    if (carried && !carried->empty() &&
-        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
-        set_rows(own_lines(*carried));
-        return run_totals();
-    }
-    Table lines = rows().structure();
-    lines.append({{col::org_id, org_id()},
-                  {col::month_n, month()},
-                  {rasdeln, section},
-                  {col::rasdel, data_line},
-                  {col::str_num, 1}});
-    set_rows(lines);
-    focus(0);
+    open_with(std::move(carried), section, data_line);
 }
 
 template <int section>
 void Borrowings<section>::newstr(std::optional<std::size_t> current, const Columns& copied) {
-    Table lines = rows();
-    if (!lines.empty() && current && is_total(lines[*current])) return;
-    const Row row = lines.append();
-    if (current && !lines.empty()) {
-        row.assign(lines[*current], copied + Columns{col::org_id, col::month_n});
-    } else {
-        row[col::org_id] = org_id();
-        row[col::month_n] = month();
-    }
-    for (Row each : lines) {
-        each[col::str_num] = 1;
-        each[rasdeln] = section;
-        each[col::rasdel] = data_line;
-    }
-    set_rows(lines);
-    focus(row.index());
+    add_line(current, copied, section, data_line);
 }
 
 template <int section>

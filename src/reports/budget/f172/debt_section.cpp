@@ -1,0 +1,95 @@
+#include "reports/budget/f172/debt_section.h"
+
+#include "app/row_terms.h"
+#include "base/text.h"
+#include "table/amounts.h"
+
+namespace zelmina::debt {
+namespace {
+
+constexpr int total_marker = 9;
+
+const Columns& balances() {
+    static const Columns columns{section_start, section_end};
+    return columns;
+}
+
+}  // namespace
+
+Table SectionForm::lines_of_postings(
+    const Postings& postings, int section, int marker, const SectionLine& line, int sign,
+    const std::function<QString(const QString& administrator, const QString& source)>& code) const {
+    Table lines = rows().structure();
+    const Table all = postings.rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
+    for (ConstRow posting : all) {
+        const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
+        for (const PostingSide& side : both_sides) {
+            const QString account = posting[side.account];
+            if (line.accounts.isEmpty() || slice(account, 2, 3) != line.accounts) continue;
+            const Decimal amount = Decimal(posting[post::gsum]) * ((side.is_debit() ? 1 : -1) * sign);
+            const QString source = QString(posting[side.source]).trimmed().left(std::max(line.kol_zn, 0));
+            lines.append(
+                {{col::org_id, org_id()},
+                 {col::month_n, month()},
+                 {rasdeln, section},
+                 {col::rasdel, marker},
+                 {col::chet, synthetic(account)},
+                 {col::kod, code(QString(posting[side.administrator]).trimmed(), source.leftJustified(17, u'0'))},
+                 {section_start, turnover ? Decimal() : amount},
+                 {section_end, amount}});
+        }
+    }
+    lines = lines.sum_by({col::org_id, col::month_n, rasdeln, col::rasdel, col::chet, col::kod}, balances());
+    lines.erase_if([](ConstRow line) { return !has_amounts(line, balances()); });
+    return lines;
+}
+
+Table SectionForm::totalled(Table rows, int section) {
+    Table lines = rows.filter(is_detail);
+    lines.fill(rasdeln, section);
+    lines = lines.sum_by({col::org_id, rasdeln, col::rasdel, col::chet, col::kod}, balances());
+    append_totals(lines, section, total_marker, balances());
+    lines.fill(col::str_num, 1);
+    return lines.sorted_by({col::org_id, col::calc_mark, col::chet, col::kod});
+}
+
+void SectionForm::open_with(std::optional<Table> carried, int section, int marker) {
+    if (carried) carried->erase_if([section](ConstRow row) { return row[rasdeln] != section; });
+    if (carried && !carried->empty() &&
+        dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий год?"})) {
+        for (Row row : *carried) {
+            if (int(row[col::rasdel]) == 0) row[col::rasdel] = marker;
+        }
+        set_rows(own_form(*carried));
+        return run_totals();
+    }
+    Table lines = rows().structure();
+    lines.append({{col::org_id, org_id()},
+                  {col::month_n, month()},
+                  {rasdeln, section},
+                  {col::rasdel, marker},
+                  {col::str_num, 1}});
+    set_rows(lines);
+    focus(0);
+}
+
+void SectionForm::add_line(std::optional<std::size_t> current, const Columns& copied, int section, int marker) {
+    Table lines = rows();
+    if (!lines.empty() && (!current || is_total(lines[*current]))) return;
+    const Row row = lines.insert(current ? *current + 1 : lines.size());
+    if (current) {
+        row.assign(lines[*current], copied + Columns{col::org_id, col::month_n});
+    } else {
+        row[col::org_id] = org_id();
+        row[col::month_n] = month();
+    }
+    for (Row line : lines) {
+        line[col::str_num] = 1;
+        line[rasdeln] = section;
+        line[col::rasdel] = marker;
+    }
+    set_rows(lines);
+    focus(row.index());
+}
+
+}  // namespace zelmina::debt
