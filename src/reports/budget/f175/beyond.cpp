@@ -32,8 +32,7 @@ constexpr TextColumn kodbk{u"kodbk"}, kod_name{u"kod_name"};
 constexpr TextColumn arisen{u"c5"}, due{u"c6"};  // MMYYYY
 constexpr AmountColumn excess = c[2], to_budgets = c[3], normative = c[4];
 
-constexpr int section = 3, grand_total = 9;
-constexpr int total_line = 5;
+constexpr int section = 3;
 using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
 
 constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, lacks_code{3}, starred_date{4}, bad_arisen{5},
@@ -167,24 +166,12 @@ Table f_1753::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_item).sum_by(line_key + Columns{col::month_n}, {excess, to_budgets, normative});
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);
-    const Table filled = lines.filter(counts);
-    for (const Table& account : filled.filter(equals(col::rasdel, expenses)).group_by({col::org_id, col::chet})) {
-        const Row total = lines.append();
-        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
-        total[kodbk] = "Итого по коду счета: ";
-        total[col::str_num] = total_line;
-        for (const AmountColumn& column : {excess, to_budgets, normative}) total[column] = account.sum(column);
-        total[col::calc_mark] = true;
-    }
-    for (const Table& own : lines.filter(is_item).group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {col::rasdel, grand_total},
-                      {col::chet, QString("Всего")},
-                      {col::str_num, total_line},
-                      {excess, own.sum(excess)},
-                      {col::calc_mark, true}});
-    }
+    obligation_lines::append_totals(lines, counts,
+                                    {.amounts = {excess, to_budgets, normative},
+                                     .grand = {excess},
+                                     .sources_by_account = false,
+                                     .grand_of_any_rows = true},
+                                    "Итого по коду счета: ");
     for (const int part : {expenses, sources}) {
         if (lines.any(equals(col::rasdel, part))) continue;
         lines.append({{col::org_id, org_id()},
@@ -292,15 +279,7 @@ Table f_1753::import_rows(Table rows, const ImportOptions& options) {
 
 // The dates are printed as month and year, "03.2026".
 Printout f_1753::print_proc(const Table& shown) const {
-    Table printed = shown.without({arisen, due});
-    printed.add_columns({text_field(arisen, 10), text_field(due, 10)});
-    for (std::size_t index = 0; index < shown.size(); ++index) {
-        for (const TextColumn& date : {arisen, due}) {
-            const QString text = shown[index][date].trimmed();
-            printed[index][date] = text.size() == 6 ? text.left(2) + u'.' + text.mid(2) : text;
-        }
-    }
-    return {.tables = {printed}};
+    return {.tables = {obligation_lines::with_printed_dates(shown, {arisen, due})}};
 }
 
 }  // namespace

@@ -100,24 +100,30 @@ void put_administrators(Table& rows, const std::function<QString(int part)>& adm
     }
 }
 
-void append_totals(Table& lines, const RowTest& counted, const Columns& amounts, const QString& caption) {
+void append_totals(Table& lines, const RowTest& counted, const TotalsLayout& layout, const QString& caption) {
     const Table filled = lines.filter(counted);
-    for (const Table& account : filled.group_by({col::org_id, col::rasdel, col::chet})) {
+    const Table accounts = layout.sources_by_account ? filled : filled.filter(equals(col::rasdel, expenses));
+    for (const Table& account : accounts.group_by({col::org_id, col::rasdel, col::chet})) {
         const Row total = lines.append();
         total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
         total[TextColumn(u"kodbk")] = caption;
         total[col::str_num] = total_line;
-        for (const ColumnName& amount : amounts) total.set(amount, account.sum(AmountColumn(amount)));
+        for (const ColumnName& amount : layout.amounts) total.set(amount, account.sum(AmountColumn(amount)));
         total[col::calc_mark] = true;
     }
-    for (const Table& own : filled.group_by({col::org_id})) {
+    const Columns& grand = layout.grand.empty() ? layout.amounts : layout.grand;
+    const Table owners = layout.grand_of_any_rows ? lines.filter(equals(col::calc_mark, false)) : filled;
+    for (const Table& own : owners.group_by({col::org_id})) {
         const Row total = lines.append({{col::org_id, own.front()[col::org_id]},
                                         {col::month_n, own.front()[col::month_n]},
                                         {col::rasdel, grand_total},
                                         {col::chet, QString("Всего")},
                                         {col::str_num, total_line},
                                         {col::calc_mark, true}});
-        for (const ColumnName& amount : amounts) total.set(amount, own.sum(AmountColumn(amount)));
+        for (const ColumnName& amount : grand) {
+            const AmountColumn column(amount);
+            total.set(amount, own.filter(counted).sum(column));
+        }
     }
 }
 

@@ -43,9 +43,17 @@ Table with_printed_dates(const Table& rows, const Columns& dates);
 // leaves them as they are, and so are empty codes and total lines.
 void put_administrators(Table& rows, const std::function<QString(int part)>& administrator);
 
+// What the totals of a section sum, and where they stand.
+struct TotalsLayout {
+    Columns amounts;                  // summed on the accounts' totals
+    Columns grand = {};               // on the total of the whole report; none: as the accounts
+    bool sources_by_account = true;   // the accounts of sources have totals too
+    bool grand_of_any_rows = false;   // the report's total stands even where no row adds to it
+};
+
 // After the rows of each account, their total under `caption`, and last the total "Всего" of each organisation; only
 // the rows that `counted` admits add to them, and an account without such rows has no total.
-void append_totals(Table& lines, const RowTest& counted, const Columns& amounts, const QString& caption);
+void append_totals(Table& lines, const RowTest& counted, const TotalsLayout& layout, const QString& caption);
 
 // A row inserted below `current`, of its organisation, month, part and account; the index of the new row.
 std::size_t insert_below(Table& lines, std::size_t current);

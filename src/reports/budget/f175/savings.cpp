@@ -27,8 +27,7 @@ constexpr FlagColumn voc_128{u"voc_128"}, voc_44{u"voc_44"};
 constexpr TextColumn kodbk{u"kodbk"};
 constexpr AmountColumn competitive = c[2], contracted = c[3], saving = c[4];
 
-constexpr int section = 4, grand_total = 9;
-constexpr int total_line = 5;
+constexpr int section = 4;
 using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
 
 const Columns amounts{competitive, contracted, saving};
@@ -132,25 +131,9 @@ Table f_1754::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);
-    const Table filled = lines.filter(counts);
-    for (const Table& account : filled.filter(equals(col::rasdel, expenses)).group_by({col::org_id, col::chet})) {
-        const Row total = lines.append();
-        total.assign(account.front(), {col::org_id, col::month_n, col::rasdel, col::chet});
-        total[kodbk] = "Итого по коду счета: ";
-        total[col::str_num] = total_line;
-        for (const AmountColumn& column : {competitive, contracted, saving}) total[column] = account.sum(column);
-        total[col::calc_mark] = true;
-    }
-    for (const Table& own : filled.group_by({col::org_id})) {
-        lines.append({{col::org_id, own.front()[col::org_id]},
-                      {col::month_n, own.front()[col::month_n]},
-                      {col::rasdel, grand_total},
-                      {col::chet, QString("Всего")},
-                      {col::str_num, total_line},
-                      {competitive, own.sum(competitive)},
-                      {saving, own.sum(saving)},
-                      {col::calc_mark, true}});
-    }
+    obligation_lines::append_totals(
+        lines, counts, {.amounts = amounts, .grand = {competitive, saving}, .sources_by_account = false},
+        "Итого по коду счета: ");
     if (!option(voc_44)) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
     }

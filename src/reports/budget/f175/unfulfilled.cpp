@@ -205,7 +205,7 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     lines.fill(col::str_num, item_line);
     lines = lines.sum_by(item_key + Columns{col::month_n, col::str_num}, {unfulfilled});
     lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(lines, counts, {unfulfilled}, account_caption);
+    obligation_lines::append_totals(lines, counts, {.amounts = {unfulfilled}}, account_caption);
     for (const int part : {expenses, sources}) {
         if (lines.any(equals(col::rasdel, part))) continue;
         lines.append({{col::org_id, org_id()},

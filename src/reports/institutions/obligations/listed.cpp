@@ -200,7 +200,7 @@ Table ListedObligations::itog_click(Table rows, const Totals&) {
     items.fill(col::str_num, item_line);
     Table lines = items.sum_by(item_key, {unfulfilled});
     lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(lines, counts, {unfulfilled}, account_caption);
+    obligation_lines::append_totals(lines, counts, {.amounts = {unfulfilled}}, account_caption);
     lines.append(placeholders(lines));
     // Each account's total after its rows, "Всего" last.
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due, inn_775});
