@@ -94,6 +94,8 @@ constexpr Entry entries[] = {
     {.table = u"g4_175", .code = u"0503175", .filler = zap1754, .in_all_forms = InAllForms::never},
     {.table = u"g1_775", .code = u"0503775", .filler = zap7751, .in_all_forms = InAllForms::never},
     {.table = u"g2_775", .code = u"0503775", .filler = zap7752, .in_all_forms = InAllForms::never},
+    {.table = u"g3_775", .code = u"0503775", .filler = zap7753, .in_all_forms = InAllForms::never},
+    {.table = u"g4_775", .code = u"0503775", .filler = zap7754, .in_all_forms = InAllForms::never},
     {.table = u"m_125", .code = u"0503125", .filler = zap125, .check = Check::incomes,
      .before = has_account_125, .postings = PostingChoice::settlements},
 

@@ -8,6 +8,7 @@
 #include "calc/fillers/fillers.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
+#include "storage/dbf.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -245,6 +246,270 @@ Filling zap7751(FillerRun& run) {
 
 Filling zap7752(FillerRun& run) {
     return listed_obligations(run, {2, unpaid_passes});
+}
+
+}  // namespace zelmina
+
+// Sections 3 and 4 read the lines of the 0503738 scheme column by column: section 3 each code's plan (column 4)
+// against the obligations it took (column 6), section 4 what was put to competitive procurement (column 5) against
+// what the contracts took (column 7, from the account of the first to that of the second).
+namespace zelmina {
+namespace {
+
+using namespace post;
+
+constexpr IntColumn rasdeln_of_775{u"rasdeln"};
+constexpr TextColumn bk_code{u"kodbk"};
+constexpr FlagColumn keeps_section{u"voc_rasd"};
+constexpr int expense_part = 2, source_part = 3;
+
+// Characters 2 to 6 of an account: its synthetic account without the kind of support.
+QString synthetic_of(QStringView account) {
+    return slice(account, 2, 5);
+}
+
+bool fits(ConstRow line, const TextColumn& accounts, QStringView account) {
+    const QString rule = line.get(accounts).value_or(QString()).trimmed();
+    return !rule.isEmpty() && synthetic_of(rule) == synthetic_of(account);
+}
+
+int factor_of(ConstRow line, const char16_t* factor) {
+    const IntColumn column(factor);
+    return line.value(column).is_null() ? 0 : line[column];
+}
+
+// What the report's scheme says of a part of a section: where its accounts begin and what its administrators become.
+struct PartScheme {
+    QString account;  // with the report's kind of support in front
+    QString administrator;
+};
+
+struct SectionScheme775 {
+    PartScheme parts[4];
+    bool keeps_section = false;
+};
+
+SectionScheme775 section_scheme(const FillerRun& run, int section) {
+    const Table& scheme = run.table(u"templ775");
+    const SupportKind* kind = run.kinds.find(run.fplat);
+    const QString vbd = kind ? kind->vbd : QString();
+    const bool keeps_administrator = scheme.first(scheme_col::voc_adm).value_or(false);
+    SectionScheme775 taken{.keeps_section = scheme.first(keeps_section).value_or(false)};
+    for (const int part : {expense_part, source_part}) {
+        const auto line =
+            scheme.find([&](ConstRow row) { return row[rasdeln_of_775] == section && row[col::rasdel] == part; });
+        const QString account = line ? (*line)[col::chet].trimmed() : QString();
+        taken.parts[part].account = account.isEmpty() ? QString() : vbd + account.mid(1);
+        taken.parts[part].administrator = common_administrator(
+            keeps_administrator, line && line->get(scheme_col::voc_adm1).value_or(false), run.context.kppp());
+    }
+    return taken;
+}
+
+// The month's postings of the organisation under this instruction, one row each and in the file's order.
+Table postings_of_775(const FillerRun& run) {
+    return run.q255
+        .filter({col::inn, prik},
+                [&](ConstRow posting) {
+                    return posting[col::inn].trimmed() == run.finn &&
+                           (is_blank(posting[prik]) || posting[prik].contains(u"33"));
+                })
+        .rows({nd, nk, gsum, dv, prik, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, ist, ist1});
+}
+
+bool lacks_return_column(FillerRun& run) {
+    if (Table(read_dbf_fields(run.fot)).has(col_p1)) return false;
+    run.context.dialogs().inform(
+        {.text = "Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", .title = "Возврат"});
+    return true;
+}
+
+// One column's reading of postings: the side whose account a line's account names (both, for a column read from
+// one account to another), the factor that multiplies the amount, and whose codes the row takes.
+struct Reading {
+    bool debit;
+    const char16_t* accounts;
+    const char16_t* factor;
+    AmountColumn column;
+    const char16_t* credit_accounts = nullptr;  // the credit account too must fit this list
+    bool kind_of_credit = false;                // the credit account, not the debit one, is of the report's kind
+};
+
+// A code of a posting's side: the administrator, then for expenses the section, the article, the kind and the KOSGU,
+// for sources the source.
+struct SideCodes {
+    QString administrator, section, article, kind, kosgu, source;
+};
+
+SideCodes codes_of(ConstRow posting, const PostingSide& side) {
+    return {posting[side.administrator].trimmed(), posting[side.section].trimmed(), posting[side.article].trimmed(),
+            posting[side.kind].trimmed(),          posting[side.kosgu].trimmed(),   posting[side.source].trimmed()};
+}
+
+constexpr AmountColumn plan{u"plan"}, obligations{u"obligations"};
+constexpr TextColumn code_set{u"code_set"};
+constexpr TextColumn origin{u"c5"}, execution{u"c6"};  // MMYYYY
+
+// What a part's postings give under the readings, one candidate per posting and line: the part's account and BK
+// code, the month of the posting and the amount in the reading's column. The candidates keep the readings' order.
+Table part_candidates(const FillerRun& run, const Table& postings, const SectionScheme775& scheme, int part,
+                      std::span<const Reading> readings, const std::function<bool(ConstRow, const Reading&)>& admits,
+                      const Columns& amounts, const QString& source_stem) {
+    const SupportKind* kind = run.kinds.find(run.fplat);
+    const QString vbd = kind ? kind->vbd : QString();
+    const Table lines = run.table(u"templ738").filter(equals(col::rasdel, part));
+    Table found{text_field(col::chet, 9), text_field(bk_code, 20), text_field(code_set, 60), text_field(origin, 6)};
+    for (const ColumnName& amount : amounts) found.add_column(amount_field(AmountColumn(amount)));
+    const PartScheme& own = scheme.parts[part];
+    for (const Reading& reading : readings) {
+        const PostingSide& side = reading.debit ? debit_side : credit_side;
+        for (ConstRow line : lines) {
+            const int factor = factor_of(line, reading.factor);
+            for (ConstRow posting : postings) {
+                const QString& kind_account = posting[reading.kind_of_credit ? nk : nd];
+                const QString& other = posting[side.opposite().account];
+                if (!kind_account.startsWith(vbd) || is_blank(other) || other.contains(r30406)) continue;
+                if (!fits(line, TextColumn(reading.accounts), posting[side.account])) continue;
+                if (reading.credit_accounts && !fits(line, TextColumn(reading.credit_accounts), posting[nk])) continue;
+                if (!admits(posting, reading)) continue;
+                const SideCodes codes = codes_of(posting, side);
+                const QString administrator = own.administrator.isEmpty() ? codes.administrator : own.administrator;
+                const Row row = found.append();
+                if (part == expense_part) {
+                    row[col::chet] = own.account.left(6) + codes.kosgu;
+                    row[bk_code] = administrator + (scheme.keeps_section ? codes.section : u"0000"_s) +
+                                   QString(10, u'0') + codes.kind.left(3);
+                    row[code_set] = codes.administrator + u'|' + codes.section + u'|' + codes.article + u'|' +
+                                    codes.kind + u'|' + codes.kosgu;
+                } else {
+                    row[col::chet] = source_stem + codes.source.right(3);
+                    row[bk_code] = QString(17, u'0') + slice(codes.source, 15, 3);
+                    row[code_set] = codes.administrator + u'|' + codes.source;
+                }
+                row[origin] = month_year_of(posting[dv]);
+                row.set(reading.column, posting[gsum] * factor);
+            }
+        }
+    }
+    return found;
+}
+
+// Section 3, the obligations taken above the plan. The month of origin of a code's obligations is that of its last
+// posting, the obligations of the credit read first and those of the debit last.
+const Reading above_plan_readings[] = {
+    {false, u"chet6", u"kk6", obligations},
+    {false, u"chet4", u"kk4", plan},
+    {true, u"chet4", u"dd4", plan},
+    {true, u"chet6", u"dd6", obligations},
+};
+
+Filling above_plan(FillerRun& run) {
+    if (lacks_return_column(run)) return {};
+    const Table postings = postings_of_775(run);
+    if (postings.empty()) return {};
+    const SectionScheme775 scheme = section_scheme(run, 3);
+
+    Table rows{integer_field(col::org_id),  integer_field(col::month_n), integer_field(col::rasdel),
+               integer_field(col::str_num), text_field(col::chet, 9),    text_field(bk_code, 20),
+               amount_field(col::c[2]),     amount_field(col::c[3]),     amount_field(col::c[4]),
+               text_field(origin, 6),       text_field(execution, 6),    logical_field(col::calc_mark)};
+    for (const int part : {expense_part, source_part}) {
+        const auto admits = [part](ConstRow posting, const Reading& reading) {
+            const PostingSide& side = reading.debit ? debit_side : credit_side;
+            return !is_blank(posting[part == expense_part ? side.kosgu : side.source]);
+        };
+        const Table found = part_candidates(run, postings, scheme, part, above_plan_readings, admits,
+                                            {plan, obligations}, scheme.parts[source_part].account.left(6));
+        // Each code nets its plan against its obligations, dated by its last posting.
+        Table codes = found.structure();
+        for (const Table& code : found.group_by({code_set})) {
+            const Row row = codes.append(code.back());
+            row[plan] = code.sum(plan);
+            row[obligations] = code.sum(obligations);
+        }
+        for (const Table& same : codes.group_by({col::chet, bk_code, origin})) {
+            const Decimal above = same.sum(obligations) - same.sum(plan);
+            if (above <= 0) continue;
+            const Row row = rows.append();
+            row.assign(same.front(), {col::chet, bk_code, origin});
+            row[col::rasdel] = part;
+            row[col::c[2]] = above;
+            row[col::str_num] = 1;
+        }
+    }
+    if (!rows.empty()) {
+        for (const int part : {expense_part, source_part}) {
+            if (rows.any(equals(col::rasdel, part))) continue;
+            rows.append({{col::rasdel, part}, {col::chet, scheme.parts[part].account}, {col::str_num, 1}});
+        }
+    }
+    rows.fill(col::calc_mark, false);
+    rows.fill(col::org_id, run.own_id());
+    rows.fill(col::month_n, run.month);
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
+// Section 4, the savings of competitive procurement: column 5 on either side of its account, and column 7 from the
+// debit of its first account to the credit of its second. The saving itself is the user's. Source rows come under
+// the account of expenses, as 0503738 keeps them.
+constexpr AmountColumn put_to_competition{u"c2"}, contracted{u"c3"};
+
+const Reading saving_readings[] = {
+    {true, u"chet5", u"dd5", put_to_competition},
+    {true, u"chet7d", u"dd7", contracted, u"chet7k"},
+    {false, u"chet5", u"kk5", put_to_competition, nullptr, true},
+};
+
+Filling competitive_procurement(FillerRun& run) {
+    if (lacks_return_column(run)) return {};
+    const Table postings = postings_of_775(run);
+    if (postings.empty()) return {};
+    const SectionScheme775 scheme = section_scheme(run, 4);
+
+    Table rows{integer_field(col::org_id),   integer_field(col::month_n), integer_field(col::rasdel),
+               integer_field(col::str_num),  text_field(col::chet, 9),    text_field(bk_code, 20),
+               amount_field(col::c[2]),      amount_field(col::c[3]),     amount_field(col::c[4]),
+               logical_field(col::calc_mark)};
+    for (const int part : {expense_part, source_part}) {
+        const auto admits = [part](ConstRow posting, const Reading& reading) {
+            if (part == expense_part) return !is_blank(posting[reading.debit ? cstv : cstv1]);
+            // From one account to another both sides name their source.
+            if (reading.credit_accounts) return !is_blank(posting[ist]) && !is_blank(posting[ist1]);
+            return !is_blank(posting[reading.debit ? ist : ist1]);
+        };
+        const Table found =
+            part_candidates(run, postings, scheme, part, saving_readings, admits, {put_to_competition, contracted},
+                            scheme.parts[expense_part].account.left(6));
+        for (const Table& same : found.group_by({col::chet, bk_code})) {
+            const Row row = rows.append();
+            row.assign(same.front(), {col::chet, bk_code});
+            row[col::rasdel] = part;
+            row[put_to_competition] = same.sum(put_to_competition);
+            row[contracted] = same.sum(contracted);
+            row[col::str_num] = 1;
+        }
+    }
+    rows.erase_if([](ConstRow row) { return row[put_to_competition] == 0 && row[contracted] == 0; });
+    if (!rows.empty()) {
+        for (const int part : {expense_part, source_part}) {
+            if (rows.any(equals(col::rasdel, part))) continue;
+            rows.append({{col::rasdel, part}, {col::chet, scheme.parts[part].account}, {col::str_num, 1}});
+        }
+    }
+    rows.fill(col::calc_mark, false);
+    rows.fill(col::org_id, run.own_id());
+    rows.fill(col::month_n, run.month);
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
+}  // namespace
+
+Filling zap7753(FillerRun& run) {
+    return above_plan(run);
+}
+
+Filling zap7754(FillerRun& run) {
+    return competitive_procurement(run);
 }
 
 }  // namespace zelmina

@@ -84,6 +84,8 @@ Filling zap1753(FillerRun& run);
 Filling zap1754(FillerRun& run);
 Filling zap7751(FillerRun& run);
 Filling zap7752(FillerRun& run);
+Filling zap7753(FillerRun& run);
+Filling zap7754(FillerRun& run);
 
 // From the saved forms of the group, not from postings: the reference to 0503120, and 0503171 or 0503771.
 Filling zap120s(FillerRun& run);

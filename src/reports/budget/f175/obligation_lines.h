@@ -45,10 +45,10 @@ void put_administrators(Table& rows, const std::function<QString(int part)>& adm
 
 // What the totals of a section sum, and where they stand.
 struct TotalsLayout {
-    Columns amounts;                  // summed on the accounts' totals
-    Columns grand = {};               // on the total of the whole report; none: as the accounts
-    bool sources_by_account = true;   // the accounts of sources have totals too
-    bool grand_of_any_rows = false;   // the report's total stands even where no row adds to it
+    Columns amounts;                 // summed on the accounts' totals
+    Columns grand = {};              // on the total of the whole report; none: as the accounts
+    bool sources_by_account = true;  // the accounts of sources have totals too
+    bool grand_of_any_rows = false;  // the report's total stands even where no row adds to it
 };
 
 // After the rows of each account, their total under `caption`, and last the total "Всего" of each organisation; only

@@ -131,9 +131,9 @@ Table f_1754::itog_click(Table rows, const Totals&) {
     Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(
-        lines, counts, {.amounts = amounts, .grand = {competitive, saving}, .sources_by_account = false},
-        "Итого по коду счета: ");
+    obligation_lines::append_totals(lines, counts,
+                                    {.amounts = amounts, .grand = {competitive, saving}, .sources_by_account = false},
+                                    "Итого по коду счета: ");
     if (!option(voc_44)) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
     }

@@ -101,9 +101,26 @@ protected:
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
     Table thresholded(Table rows) const;
     Table placeholders(const Table& rows) const;
-    Table from_0503738() const;
+    // The rows of the saved 0503738 that `taken` admits, under the section's account of expenses for both parts,
+    // with the amounts that `put` gives them.
+    Table from_0503738(const RowTest& taken, const std::function<void(Row, ConstRow line)>& put) const;
+    // The figures come from the postings: the scheme does not ask for the saved 0503738, and there is a turnover file.
+    bool reads_postings() const { return !option(voc_738) && has_turnover_file(); }
+    // From the postings where they are read, else from the saved 0503738 as `from_0503738` takes it.
+    Calculation from_postings_or_0503738(const RowTest& taken, const std::function<void(Row, ConstRow line)>& put);
     bool has_turnover_file() const;
     CodePicker code_picker() const;
+
+    // The steps of the totals that every section takes: administrators as the scheme keeps them, the rows equal in
+    // `key` merged with their amounts summed (the other columns from the last of them), the totals, a row for each
+    // empty part where `placeheld`, each account's total after its rows, and the masks.
+    Table totalled_lines(Table rows, const Columns& key, const RowTest& counted,
+                         const obligation_lines::TotalsLayout& layout, bool placeheld) const;
+    // The checks of the codes of the rows that `counted` admits; false when the pass ends for want of the table of
+    // sections and kinds of expense. `code_needed` also marks an account whose row has no code.
+    bool marks_codes(Table& lines, const RowTest& counted, bool code_needed);
+    // The members' rows as they saved them, their codes with the administrators and sections that the scheme keeps.
+    Table members_as_kept(Table rows) const;
 
 private:
     const ListedSection& section_;
@@ -192,43 +209,8 @@ FormDescription ListedObligations::describe() const {
 }
 
 Table ListedObligations::itog_click(Table rows, const Totals&) {
-    // Administrators as the scheme keeps them.
-    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
-
-    // Equal rows are one obligation; what is not summed comes from the last of them.
-    Table items = rows.filter(is_item);
-    items.fill(col::str_num, item_line);
-    Table lines = items.sum_by(item_key, {unfulfilled});
-    lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(lines, counts, {.amounts = {unfulfilled}}, account_caption);
-    lines.append(placeholders(lines));
-    // Each account's total after its rows, "Всего" last.
-    lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due, inn_775});
-    const QString total_mask = own_lines().first(maska).value_or(QString());
-    for (Row row : lines) row[maska] = row[col::rasdel] == grand_total ? total_mask : u"99999999"_s;
-
-    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
-    const KosguKinds kosgu_kinds(folder());
-    lines.fill(col::id, 0);
-    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
-    mark_rows(lines, wrong_account, [&](ConstRow row) {
-        const QString account = row[col::chet].trimmed();
-        return counts(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || account.left(1) != vbd());
-    });
-    mark_rows(lines, wrong_kosgu_kind, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
-    if (option(voc_rasd)) {
-        if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
-            tell(*lack);
-            return lines;
-        }
-        if (in_window()) {
-            const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
-            mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
-                return is_expense(row) && !blank(row, kodbk) &&
-                       !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
-            });
-        }
-    }
+    Table lines = totalled_lines(std::move(rows), item_key, counts, {.amounts = {unfulfilled}}, true);
+    if (!marks_codes(lines, counts, false)) return lines;
     // A date of origin with a star is marked once: the star goes.
     mark_rows(lines, starred_date, [](ConstRow row) { return row[arisen].startsWith(u'*'); });
     for (Row row : lines) row[arisen] = QString(row[arisen]).remove(u'*');
@@ -271,6 +253,56 @@ Table ListedObligations::thresholded(Table rows) const {
 Calculation ListedObligations::from_members() {
     Table rows = own_form(members_rows());
     rows.append(placeholders(rows));
+    return Calculation::of(thresholded(members_as_kept(std::move(rows))));
+}
+
+Table ListedObligations::totalled_lines(Table rows, const Columns& key, const RowTest& counted,
+                                        const obligation_lines::TotalsLayout& layout, bool placeheld) const {
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
+    Table items = rows.filter(is_item);
+    items.fill(col::str_num, item_line);
+    Table lines = items.sum_by(key, layout.amounts);
+    lines.fill(col::calc_mark, false);
+    obligation_lines::append_totals(lines, counted, layout, account_caption);
+    if (placeheld) lines.append(placeholders(lines));
+    Columns order{col::org_id, col::rasdel, col::chet, col::calc_mark};
+    for (const ColumnName& column : key) {
+        if (std::ranges::find(order, column) == order.end()) order.push_back(column);
+    }
+    lines = lines.sorted_by(order);
+    const qsizetype width = description().vkl_maska.size();
+    const QString total_mask = own_lines().first(maska).value_or(QString());
+    for (Row row : lines) row[maska] = row[col::rasdel] == grand_total ? total_mask : QString(width, u'9');
+    lines.fill(col::id, 0);
+    return lines;
+}
+
+bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool code_needed) {
+    const auto is_expense = [&](ConstRow row) { return counted(row) && row[col::rasdel] == expenses; };
+    const KosguKinds kosgu_kinds(folder());
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return is_expense(row) && !kosgu_kinds.admits(row); });
+    mark_rows(lines, wrong_account, [&](ConstRow row) {
+        const QString account = row[col::chet].trimmed();
+        return counted(row) && (account.isEmpty() || slice(account, 7, 3) == u"000" || account.left(1) != vbd() ||
+                                (code_needed && blank(row, kodbk)));
+    });
+    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) { return counted(row) && blank(row, kodbk); });
+    if (!option(voc_rasd)) return true;
+    if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
+        tell(*lack);
+        return false;
+    }
+    if (in_window()) {
+        const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+        mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
+            return is_expense(row) && !blank(row, kodbk) &&
+                   !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
+        });
+    }
+    return true;
+}
+
+Table ListedObligations::members_as_kept(Table rows) const {
     for (const int part : {expenses, sources}) {
         const QString taken = administrator(part);
         for (Row row : rows) {
@@ -283,34 +315,45 @@ Calculation ListedObligations::from_members() {
             }
         }
     }
-    return Calculation::of(thresholded(rows));
+    return rows;
 }
 
-// The saved 0503738: its column of what is not executed, under the section's account of expenses for both parts.
-Table ListedObligations::from_0503738() const {
+Table ListedObligations::from_0503738(const RowTest& taken, const std::function<void(Row, ConstRow)>& put) const {
+    if (!folder().has(u"kras_738") || !folder().has(u"kist_738")) {
+        throw Error("Сведения ф.0503738 еще не ведутся в этой папке года: расчет из ф.0503738 невозможен.");
+    }
     Table rows = working_form(Table());
     const QString stem = part_account(expenses).left(6);
     const Selection own{.organisations = {{org_id()}}, .month = month(), .where = [&](ConstRow line) {
-                            return !line[col::calc_mark] && line[section_.from_738] > 0;
+                            return !line[col::calc_mark] && taken(line);
                         }};
-    const auto add = [&](int part, const QString& account, const QString& code, const Decimal& amount) {
-        rows.append({{col::org_id, org_id()},
-                     {col::month_n, month()},
-                     {col::rasdel, part},
-                     {col::str_num, item_line},
-                     {col::chet, account},
-                     {kodbk, code},
-                     {unfulfilled, amount}});
+    const auto add = [&](int part, const QString& account, const QString& code, ConstRow line) {
+        const Row row = rows.append({{col::org_id, org_id()},
+                                     {col::month_n, month()},
+                                     {col::rasdel, part},
+                                     {col::str_num, item_line},
+                                     {col::chet, account},
+                                     {kodbk, code},
+                                     {col::calc_mark, false}});
+        put(row, line);
     };
     for (ConstRow line : folder().read(u"kist_738", own)) {
-        add(sources, stem + slice(line[col::kod], 18, 3), line[col::kod].left(20), line[section_.from_738]);
+        add(sources, stem + slice(line[col::kod], 18, 3), line[col::kod].left(20), line);
     }
     for (ConstRow line : folder().read(u"kras_738", own)) {
         add(expenses, stem + line[col::eco_st].trimmed(),
             line[col::ved].trimmed() + line[col::rasd].trimmed() + line[col::cst].trimmed() + line[col::vid].trimmed(),
-            line[section_.from_738]);
+            line);
     }
     return rows;
+}
+
+Calculation ListedObligations::from_postings_or_0503738(const RowTest& taken,
+                                                        const std::function<void(Row, ConstRow)>& put) {
+    if (!reads_postings()) return Calculation::of(from_0503738(taken, put));
+    Calculation calculation = zapot(context(), calculation_order());
+    if (calculation.end == Calculation::End::replaced) calculation.rows = working_form(calculation.rows);
+    return calculation;
 }
 
 bool ListedObligations::has_turnover_file() const {
@@ -319,7 +362,7 @@ bool ListedObligations::has_turnover_file() const {
 
 Calculation ListedObligations::from_postings() {
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(thresholded(*copied));
-    if (!option(voc_738) && has_turnover_file()) {
+    if (reads_postings()) {
         Calculation calculation = zapot(context(), calculation_order());
         if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
             return calculation;
@@ -328,10 +371,10 @@ Calculation ListedObligations::from_postings() {
         calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
         return calculation;
     }
-    if (!folder().has(u"kras_738") || !folder().has(u"kist_738")) {
-        throw Error("Сведения ф.0503738 еще не ведутся в этой папке года: расчет из ф.0503738 невозможен.");
-    }
-    return Calculation::of(thresholded(from_0503738()));
+    // The saved 0503738: its column of what is not executed.
+    const AmountColumn& column = section_.from_738;
+    return Calculation::of(thresholded(from_0503738([&](ConstRow line) { return line[column] > 0; },
+                                                    [&](Row row, ConstRow line) { row[unfulfilled] = line[column]; })));
 }
 
 // The dates are printed as month and year, "03.2026"; an empty one as blanks.
@@ -459,8 +502,300 @@ private:
     }
 };
 
+// Sections 3 and 4 list amounts, not obligations: three columns of them, any of which makes a row count; their rows
+// merge by account and code (and the month of origin in section 3), sources get no account totals, and the whole
+// form's total carries column 2 alone.
+const Columns three_amounts{c[2], c[3], c[4]};
+
+bool holds_amounts(ConstRow row) {
+    return is_item(row) && (row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0);
+}
+
+const obligation_lines::TotalsLayout amounts_layout{
+    .amounts = three_amounts, .grand = {c[2]}, .sources_by_account = false, .grand_of_any_rows = true};
+
+// The rows of every kind of support of the institution as those of one, for the print: the other kinds' saved rows
+// of the month with the shown ones, those without column 2 dropped, the rows with equal `key` summed.
+Table all_kinds_of(const creport& report, const Table& shown, const Columns& key) {
+    Table rows = shown.filter([](ConstRow row) { return row[c[2]] != 0; });
+    std::vector<int> others;
+    for (const Organisation& one : Organisations(report.context().folder()).with_inn(report.organisation().inn)) {
+        if (one.id != report.org_id()) others.push_back(one.id);
+    }
+    if (!others.empty()) {
+        const Table saved =
+            report.context().folder().read(report.form().param_str, {.organisations = others, .month = report.month()});
+        for (ConstRow row : saved) {
+            if (row[c[2]] != 0) rows.append(row);
+        }
+    }
+    return rows.sum_by(key + Columns{col::calc_mark}, three_amounts);
+}
+
+constexpr ListedSection above_plan{3, c[6], "f_775_3",
+                                   "Раздел 3. Сведения об обязательствах, принятых сверх утвержденного плана "
+                                   "финансово-хозяйственной деятельности"};
+constexpr ListedSection competitive{4, c[5], "f_775_4",
+                                    "Раздел 4. Сведения об экономии при заключении договоров с применением "
+                                    "конкурентных способов"};
+
+// The obligations taken above the approved plan: what each code took beyond its plan, how much of it falls on
+// payments to budgets and on court decisions, when it arose, when it is due and on what basis it was taken.
+class b_7753 : public ListedObligations {
+public:
+    b_7753(Context& context, FormRow form, Scope scope)
+        : ListedObligations(context, std::move(form), std::move(scope), above_plan) {}
+
+    KeysystemsSteps keysystems_steps() override;
+
+private:
+    static constexpr TextColumn origin{u"c5"}, execution{u"c6"};  // MMYYYY
+    static constexpr ErrorDigit starred{4}, bad_origin{5}, bad_execution{6};
+
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+    Printout print_proc(const Table& shown) const override;
+};
+
+FormDescription b_7753::describe() const {
+    const auto lacks = [](const TextColumn& column) {
+        return [column](ConstRow row) { return holds_amounts(row) && blank(row, column); };
+    };
+    const auto split_wrongly = [](ConstRow row) { return is_item(row) && row[c[2]] != row[c[3]] + row[c[4]]; };
+    const CodePicker bases = obligation_lines::reason_picker("FKlas_775", section().number);
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета ", 120)
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
+                    .red_if(wrong_account)
+                    .red_if(wrong_kosgu_kind),
+                key_column(kodbk, u"1.Код БК", 130)
+                    .picker(code_picker())
+                    .red_if(wrong_section_kind)
+                    .red_if(wrong_kosgu_kind),
+                amount_column(c[2], u"2.Обязательства сверх утверж- денного плана (всего)").red_if(split_wrongly),
+                amount_column(c[3], u"3. из них,                По платежам в бюджеты"),
+                amount_column(c[4], u"4. из них,                По судебным решениям"),
+                key_column(origin, u"5.Дата возникновения обязательства", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(bad_origin)
+                    .red_if(lacks(origin)),
+                key_column(execution, u"6.Дата исполнения по правовому основанию", 80)
+                    .editable()
+                    .mask(u"99.9999")
+                    .red_if(bad_execution)
+                    .red_if(lacks(execution)),
+                key_column(col::kod, u"7.Код основания принятия обязательства", 100)
+                    .picker(bases)
+                    .red_if(lacks(col::kod)),
+                plain_column(kod_name, u"8.Пояснение", 200).editable().picker(bases).red_if(lacks(kod_name)),
+            },
+        .working_fields = {text_field(maska, 8)},
+        .uni_key = {col::rasdel, col::chet, kodbk, origin},
+        .candkey = {col::rasdel, col::chet, kodbk, origin, execution},
+        .vkl_maska = {col::chet, c[2], c[3], c[4], origin, execution, col::kod, kod_name},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = holds_amounts},
+        .saving = {.kont_save =
+                       [](ConstRow row) {
+                           return is_item(row) && row[c[2]] != 0 &&
+                                  (blank(row, col::chet) || blank(row, kodbk) || blank(row, origin));
+                       },
+                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнены графы     5, 6",
+                               "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints =
+            {{.templ_name = section().template_name,
+              .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
+              .header = PrintTemplate::Header::appendix,
+              .sheets = {{.heading = section().heading,
+                          .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"), 1),
+                                      numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                      numbered(print_amount(c[2], u"Сумма|всего"), 2),
+                                      numbered(print_amount(c[3], u"Сумма|из них по платежам в бюджеты"), 3),
+                                      numbered(print_amount(c[4], u"Сумма|из них по судебным решениям"), 4),
+                                      numbered(print_code(origin, u"Дата возникновения"), 5),
+                                      numbered(print_code(execution, u"Дата исполнения по правовому основанию"), 6),
+                                      numbered(print_code(col::kod, u"Основание|код"), 7),
+                                      numbered(print_name(kod_name, u"Основание|пояснение"), 8)}}}}},
+    };
+}
+
+Table b_7753::itog_click(Table rows, const Totals&) {
+    Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk, origin}, holds_amounts,
+                                 amounts_layout, true);
+    if (!marks_codes(lines, holds_amounts, false)) return lines;
+    // A month of origin with a star is marked once: the star goes.
+    mark_rows(lines, starred, [](ConstRow row) { return row[origin].startsWith(u'*'); });
+    for (Row row : lines) row[origin] = QString(row[origin]).remove(u'*');
+    mark_rows(lines, bad_origin,
+              [](ConstRow row) { return holds_amounts(row) && !is_valid_month_year(row[origin].trimmed()); });
+    mark_rows(lines, bad_execution,
+              [](ConstRow row) { return holds_amounts(row) && !is_valid_month_year(row[execution].trimmed()); });
+    return lines;
+}
+
+// The members' rows without their bases; the totals merge the equal ones.
+Calculation b_7753::from_members() {
+    Table rows = own_form(members_rows());
+    rows.fill(col::kod, QString());
+    rows.fill(kod_name, QString());
+    rows.append(placeholders(rows));
+    return Calculation::of(members_as_kept(std::move(rows)));
+}
+
+// From the postings, the obligations that each code took beyond its plan; from the saved 0503738, where the
+// obligations taken (column 6) exceed the approved plan (column 4).
+Calculation b_7753::from_postings() {
+    return from_postings_or_0503738([](ConstRow line) { return line[c[6]] > line[c[4]]; },
+                                    [](Row row, ConstRow line) { row[c[2]] = line[c[6]] - line[c[4]]; });
+}
+
+// What other programs give without an amount is no row of this form.
+Table b_7753::import_rows(Table rows, const ImportOptions& options) {
+    rows = ListedObligations::import_rows(std::move(rows), options);
+    if (options.source < ImportSource::parus || options.source > ImportSource::one_c_other) return rows;
+    return rows.filter(holds_amounts);
+}
+
+// The dates are printed as month and year, "03.2026"; with `voc_exp` all the kinds of support print as one.
+Printout b_7753::print_proc(const Table& shown) const {
+    const Table rows =
+        option(voc_exp)
+            ? all_kinds_of(*this, shown,
+                           {col::rasdel, col::str_num, col::chet, kodbk, origin, execution, col::kod, kod_name})
+            : shown;
+    return {.tables = {obligation_lines::with_printed_dates(rows, {origin, execution})}};
+}
+
+KeysystemsSteps b_7753::keysystems_steps() {
+    const bool as_one = option(voc_exp);
+    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
+                 Table items = rows.filter(is_item);
+                 return as_one ? kinds_as_one(items, three_amounts) : items;
+             }}};
+}
+
+// The savings of competitive procurement: what was put to competition (column 2), what the contracts took (column
+// 3), and the saving that the user enters (column 4).
+class b_7754 : public ListedObligations {
+public:
+    b_7754(Context& context, FormRow form, Scope scope)
+        : ListedObligations(context, std::move(form), std::move(scope), competitive) {}
+
+    KeysystemsSteps keysystems_steps() override;
+
+private:
+    FormDescription describe() const override;
+    Calculation from_members() override;
+    Calculation from_postings() override;
+    Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
+    Printout print_proc(const Table& shown) const override;
+};
+
+FormDescription b_7754::describe() const {
+    return {
+        .columns =
+            {
+                key_column(col::rasdel, u"Раздел", 33),
+                key_column(col::chet, u"1.Код счета ", 120)
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
+                    .red_if(wrong_account)
+                    .red_if(wrong_kosgu_kind),
+                key_column(kodbk, u"1.Код БК", 130)
+                    .picker(code_picker())
+                    .red_if(wrong_section_kind)
+                    .red_if(wrong_kosgu_kind),
+                amount_column(c[2], u"2.Обязательства, принимаемые с примeнением конкурентных способов"),
+                amount_column(c[3], u"3. Принято обязательств по контрактам"),
+                amount_column(c[4], u"4.Экономия в результате применения конкурентных способов")
+                    .red_if([](ConstRow row) { return row[c[4]] < 0; }),
+            },
+        .working_fields = {text_field(maska, 4)},
+        .uni_key = {col::rasdel, col::chet, kodbk},
+        .candkey = {col::rasdel, col::chet, kodbk},
+        .vkl_maska = {col::chet, c[2], c[3], c[4]},
+        .dynamic999 = false,
+        .members = {.consolidator = Consolidator::either, .report_month_only = true, .rows = holds_amounts},
+        .saving = {.kont_save =
+                       [](ConstRow row) { return holds_amounts(row) && (blank(row, col::chet) || blank(row, kodbk)); },
+                   .refusal = {"Возможно:\nневерный номер (код) счета", "Контроль при записи"},
+                   .soer = "(ош.Граф)",
+                   .checks_totals = true,
+                   .only_warns = true},
+        .prints = {{.templ_name = section().template_name,
+                    .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
+                    .header = PrintTemplate::Header::appendix,
+                    .sheets = {{.heading = section().heading,
+                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
+                                                     1),
+                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
+                                            numbered(print_amount(c[2],
+                                                                  u"Обязательства, принимаемые с применением "
+                                                                  u"конкурентных способов"),
+                                                     2),
+                                            numbered(print_amount(c[3], u"Принято обязательств по контрактам"), 3),
+                                            numbered(print_amount(c[4], u"Экономия"), 4)}}}}},
+    };
+}
+
+// The saving stays as the user entered it; the whole form's total carries column 2 alone.
+Table b_7754::itog_click(Table rows, const Totals&) {
+    Table lines = totalled_lines(std::move(rows), {col::org_id, col::rasdel, col::chet, kodbk}, holds_amounts,
+                                 amounts_layout, false);
+    marks_codes(lines, holds_amounts, true);
+    return lines;
+}
+
+Calculation b_7754::from_members() {
+    return Calculation::of(members_as_kept(own_form(members_rows())));
+}
+
+// From the postings, what was put to competition and what the contracts took; from the saved 0503738, the rows
+// whose obligations being taken (column 5) exceed those taken by competitive procurement (column 7). The saving is
+// the user's: a calculation starts it again from 0.
+Calculation b_7754::from_postings() {
+    return from_postings_or_0503738([](ConstRow line) { return line[c[5]] > line[c[7]]; },
+                                    [](Row row, ConstRow line) {
+                                        row[c[2]] = line[c[5]];
+                                        row[c[3]] = line[c[7]];
+                                    });
+}
+
+Table b_7754::import_rows(Table rows, const ImportOptions& options) {
+    rows = ListedObligations::import_rows(std::move(rows), options);
+    if (options.source < ImportSource::parus || options.source > ImportSource::one_c_other) return rows;
+    return rows.filter(holds_amounts);
+}
+
+Printout b_7754::print_proc(const Table& shown) const {
+    if (!option(voc_exp)) return {.tables = {shown}};
+    return {.tables = {all_kinds_of(*this, shown, {col::rasdel, col::str_num, col::chet, kodbk})}};
+}
+
+KeysystemsSteps b_7754::keysystems_steps() {
+    const bool as_one = option(voc_exp);
+    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
+                 Table items = rows.filter(is_item);
+                 return as_one ? kinds_as_one(items, three_amounts) : items;
+             }}};
+}
+
 const ReportClass<b_7751> section_1("b_7751");
 const ReportClass<b_7752> section_2("b_7752");
+const ReportClass<b_7753> section_3("b_7753");
+const ReportClass<b_7754> section_4("b_7754");
 
 }  // namespace
 }  // namespace zelmina
