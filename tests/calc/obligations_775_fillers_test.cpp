@@ -1,5 +1,6 @@
-// The fillers of sections 1 and 2 of 0503775: what the rules of the 0503738 scheme gather into its columns of
-// obligations less what they gather into its column of execution, code by code.
+// The fillers of 0503775: what the rules of the 0503738 scheme gather into its columns of obligations less what they
+// gather into its column of execution, code by code (sections 1 and 2); the obligations taken beyond the plan
+// (section 3); and what was put to competitive procurement against what the contracts took (section 4).
 
 #include "calc/filler_fixture.h"
 
@@ -63,6 +64,89 @@ TEST_F(ObligationFillers775, ACodePaidInFullLeavesNoRow) {
 
     write_postings(entry, {});
     EXPECT_EQ(calculate("g1_775").end, Calculation::End::unchanged);
+}
+
+// Sections 3 and 4 read the plan and the obligations taken (columns 4 and 6), and what was put to competition and
+// what its contracts took (columns 5 and 7, the second from 502 17 to 502 11).
+class AmountFillers775 : public ObligationFillers775 {
+protected:
+    AmountFillers775() {
+        put(u"templ738",
+            {col::rasdel, TextColumn(u"chet4"), IntColumn(u"dd4"), TextColumn(u"chet5"), IntColumn(u"kk5"),
+             TextColumn(u"chet6"), IntColumn(u"kk6"), TextColumn(u"chet7d"), TextColumn(u"chet7k"), IntColumn(u"dd7")},
+            {"2|050410000|1|050217000|1|050211000|1|050217000|050211000|1",
+             "3|050410000|1|050217000|1|050211000|1|050217000|050211000|1"});
+    }
+    // A posting of an expense code with the kind and KOSGU given, in this year's month and day.
+    static std::string coded(const std::string& debit, const std::string& credit, const std::string& amount,
+                             const std::string& date, const std::string& kind, const std::string& kosgu) {
+        const std::string code = "901|0801|0220100590|" + kind + "|" + kosgu;
+        return debit + "|" + credit + "|" + amount + "|" + year + "-" + date + "|" + code + "|" + code + "|||||||33|";
+    }
+    static std::string source(const std::string& debit, const std::string& credit, const std::string& amount,
+                              const std::string& code) {
+        return debit + "|" + credit + "|" + amount + "|" + year + "-03-01|901|||||901|||||" + code + "|" + code +
+               "|||||33|";
+    }
+    const Columns with_return = entry + Columns{col_p1};
+};
+
+// Each code's obligations are netted against its plan; only what lies above it is reported, dated by the code's last
+// posting when the credit's obligations are read first and the debit's plan last. Postings through 304 06 or of
+// another kind of support do not count.
+TEST_F(AmountFillers775, Section3TakesWhatEachCodeTookBeyondItsPlan) {
+    write_postings(with_return, {
+                                    coded("450410226", "450610226", "1000", "02-01", "244", "226"),
+                                    coded("450610226", "450211226", "700", "03-05", "244", "226"),
+                                    coded("450610226", "450211226", "500", "04-10", "244", "226"),
+                                    coded("450610295", "450211295", "37500", "12-10", "853", "295"),
+                                    coded("450410223", "450610223", "300", "01-01", "247", "223"),
+                                    coded("450610223", "450211223", "300", "05-01", "247", "223"),
+                                    coded("430406226", "450211226", "5000", "03-01", "244", "226"),
+                                    coded("550610226", "550211226", "6000", "03-01", "244", "226"),
+                                });
+    EXPECT_THAT(lines_of(calculate("g3_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], TextColumn(u"c5")}),
+                ElementsAre("2|450211226|90100000000000000244|200|02" + year,
+                            "2|450211295|90100000000000000853|37500|12" + year, "3|450211000||0|"));
+
+    // Within the plan nothing is reported, and the month's report is emptied; no postings leave it as it was.
+    write_postings(with_return, {coded("450410226", "450610226", "1000", "02-01", "244", "226"),
+                                 coded("450610226", "450211226", "1000", "03-05", "244", "226")});
+    EXPECT_EQ(calculate("g3_775").end, Calculation::End::emptied);
+    write_postings(with_return, {});
+    EXPECT_EQ(calculate("g3_775").end, Calculation::End::unchanged);
+}
+
+// Sources are told apart by their source code, expenses stand in for an empty part.
+TEST_F(AmountFillers775, Section3TellsSourcesApartByTheirCode) {
+    write_postings(with_return, {source("450610000", "450211000", "100", "01050201100000610"),
+                                 source("450610000", "450211000", "40", "01050201100000510")});
+    EXPECT_THAT(
+        lines_of(calculate("g3_775").rows, {col::rasdel, col::chet, kodbk, col::c[2]}),
+        ElementsAre("3|450211510|00000000000000000510|40", "3|450211610|00000000000000000610|100", "2|450211000||0"));
+}
+
+// Column 2 is what the notices put out on the credit of 502 17 (its debit counts with the factor it has, none),
+// column 3 what the contracts moved from 502 17 to 502 11; the saving is the user's. A notice whose credit is of
+// another kind of support, or whose debit goes through 304 06, does not count.
+TEST_F(AmountFillers775, Section4SetsWhatWasPutToCompetitionAgainstTheContracts) {
+    write_postings(with_return, {
+                                    coded("450610310", "450217310", "200000", "12-01", "244", "310"),
+                                    coded("450217310", "450211310", "184000.50", "12-15", "244", "310"),
+                                    coded("450217310", "450610310", "15999.50", "12-15", "244", "310"),
+                                    coded("450610310", "550217310", "900", "12-01", "244", "310"),
+                                    coded("430406310", "450217310", "700", "12-01", "244", "310"),
+                                });
+    EXPECT_THAT(lines_of(calculate("g4_775").rows, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3], col::c[4]}),
+                ElementsAre("2|450217310|90100000000000000244|200000|184000.5|0", "3|450217000||0|0|0"));
+}
+
+// An accounting program too old to mark money returned of last years' receivables cannot be read.
+TEST_F(AmountFillers775, AnOldTurnoverFileIsRefused) {
+    const std::string award = coded("450610295", "450211295", "37500", "12-10", "853", "295");
+    write_postings(entry, {award.substr(0, award.size() - 1)});
+    EXPECT_EQ(calculate("g3_775").end, Calculation::End::unchanged);
+    EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("Версия по бухгалтерскому учету устарела")));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The obligations that the demo's institutions leave unexecuted at the end of the year.
 
+#include <map>
+
 #include "app/row_terms.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
+#include "reports/support/reports_test.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -32,6 +35,64 @@ TEST(ObligationsOnTheDemo, TheHouseOfCultureOwesForItsStageAndItsLighting) {
     second->calculate();
     EXPECT_THAT(lines_of(second->rows().filter(equals(col::calc_mark, false)), {col::chet, c[2], col::kod}),
                 ElementsAre("450212225|250000|", "450212310|184000.5|", "450212000|0|"));
+}
+
+// The amount of each kind of expense of a report's rows, as "kind|amount".
+std::vector<std::string> by_kind(const Table& rows, const std::function<QString(ConstRow)>& kind,
+                                 const AmountColumn& column) {
+    std::map<QString, Decimal> sums;
+    for (ConstRow row : rows) {
+        if (!row[col::calc_mark] && row[column] != 0) sums[kind(row)] += row[column];
+    }
+    std::vector<std::string> lines;
+    for (const auto& [code, sum] : sums) lines.push_back((code + u'|' + sum.to_string()).toStdString());
+    return lines;
+}
+
+QString kind_of_code(ConstRow row) {
+    return row[TextColumn(u"kodbk")].right(3);
+}
+
+// What 0503738 leaves unexecuted is what section 1 lists, kind by kind, from the postings or from the saved 0503738.
+// Of the house of culture's December: the stage lighting contracted by auction for 184 000.50 and not yet paid, and
+// the court's award of 37 500.00 of penalties, not paid either.
+TEST(ObligationsOnTheDemo, Section1IsWhat0503738LeavesUnexecuted) {
+    DemoContext t(demo::Role::culture_house);
+    auto expenses = calculated_in_demo(t, u"0503738_1", demo::culture_house.id);
+    ASSERT_TRUE(expenses->save_click().done);
+    const std::vector<std::string> unexecuted = by_kind(
+        expenses->rows(), [](ConstRow row) { return row[col::vid]; }, c[10]);
+    ASSERT_GE(unexecuted.size(), 4u);
+    EXPECT_THAT(unexecuted, testing::Contains("853|37500"));
+
+    const auto listed = calculated_in_demo(t, u"0503775_1", demo::culture_house.id);
+    EXPECT_EQ(by_kind(listed->rows(), kind_of_code, c[2]), unexecuted);
+    EXPECT_THAT(lines_of(listed->rows().filter(equals(col::calc_mark, false)), {col::chet, c[2]}),
+                testing::IsSupersetOf({"450211310|184000.5", "450211295|37500"}));
+
+    t.context.folder().transact([](Transaction& change) {
+        change.update(u"templ775", {}, [](Row line) { line.set(FlagColumn(u"voc_738"), true); });
+    });
+    EXPECT_EQ(by_kind(calculated_in_demo(t, u"0503775_1", demo::culture_house.id)->rows(), kind_of_code, c[2]),
+              unexecuted);
+}
+
+// The award is the one obligation above the plan; what the auctions put out and contracted is what 0503738 has put
+// to competitive procurement and taken by it.
+TEST(ObligationsOnTheDemo, TheAwardIsAboveThePlanAndTheAuctionsSaved) {
+    DemoContext t(demo::Role::culture_house);
+    const auto above_plan = calculated_in_demo(t, u"0503775_3", demo::culture_house.id);
+    EXPECT_THAT(lines_of(above_plan->rows(), {col::rasdel, col::chet, c[2], c[4], TextColumn(u"c5")}),
+                ElementsAre("2|450211295|37500|0|12" + std::to_string(ZELMINA_YEAR), "2|450211295|37500|0|",
+                            "3|450211000|0|0|", "9|Всего|37500|0|"));
+
+    const auto expenses = calculated_in_demo(t, u"0503738_1", demo::culture_house.id);
+    const auto kind = [](ConstRow row) { return row[col::vid]; };
+    const auto savings = calculated_in_demo(t, u"0503775_4", demo::culture_house.id);
+    const Table& own = savings->rows();
+    EXPECT_EQ(by_kind(own, kind_of_code, c[2]), by_kind(expenses->rows(), kind, c[5]));
+    EXPECT_EQ(by_kind(own, kind_of_code, c[3]), by_kind(expenses->rows(), kind, c[7]));
+    EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
 }
 
 }  // namespace

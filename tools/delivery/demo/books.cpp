@@ -10,6 +10,7 @@
 #include "delivery/demo/institution_loans.h"
 #include "delivery/demo/investments.h"
 #include "delivery/demo/overdue_debts.h"
+#include "delivery/demo/procurement.h"
 #include "delivery/demo/subventions.h"
 
 using namespace Qt::StringLiterals;
@@ -348,6 +349,7 @@ void live_a_year(Municipality& municipality) {
         run_up_dated_debts(ledger_of(municipality, institution, u'2'), institution);
     }
     keep_on_deposit(ledger_of(municipality, sports_school, u'2'), roubles(50'000));
+    buy_lighting_and_pay_penalty(ledger_of(municipality, culture_house, u'4'));
 
     Ledger& treasury = ledger_of(municipality, budget);
     const Ledger& finance = ledger_of(municipality, financial_body);

@@ -8,6 +8,7 @@
 #include "delivery/demo/debt.h"
 #include "delivery/demo/institution_notes.h"
 #include "delivery/demo/obligations.h"
+#include "delivery/demo/procurement.h"
 #include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
 #include "delivery/demo/turnover_file.h"
@@ -333,6 +334,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role);
         add_institution_obligations(content, role.role, year);
+        add_obligations_above_plan(content, role.role, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

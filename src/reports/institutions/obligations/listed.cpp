@@ -319,7 +319,7 @@ Table ListedObligations::members_as_kept(Table rows) const {
 }
 
 Table ListedObligations::from_0503738(const RowTest& taken, const std::function<void(Row, ConstRow)>& put) const {
-    if (!folder().has(u"kras_738") || !folder().has(u"kist_738")) {
+    if (!folder().has(u"kras_738")) {
         throw Error("Сведения ф.0503738 еще не ведутся в этой папке года: расчет из ф.0503738 невозможен.");
     }
     Table rows = working_form(Table());
@@ -337,7 +337,8 @@ Table ListedObligations::from_0503738(const RowTest& taken, const std::function<
                                      {col::calc_mark, false}});
         put(row, line);
     };
-    for (ConstRow line : folder().read(u"kist_738", own)) {
+    // Sources come where the folder keeps them.
+    for (ConstRow line : folder().has(u"kist_738") ? folder().read(u"kist_738", own) : Table()) {
         add(sources, stem + slice(line[col::kod], 18, 3), line[col::kod].left(20), line);
     }
     for (ConstRow line : folder().read(u"kras_738", own)) {
