@@ -1,7 +1,9 @@
-// 0503775, sections 1 and 2: the obligations that an institution has taken and not executed.
+// 0503775: the obligations that an institution has taken and not executed (sections 1 and 2), those it took above
+// its plan (section 3), and the savings of its competitive procurement (section 4).
 
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -163,6 +165,131 @@ TEST_F(Form775, AnImportClearsTheFormOnlyWhenItIsSaved) {
     EXPECT_THAT(lines_of(stored(u"g1_775").filter(equals(col::calc_mark, false)), {c[2]}), ElementsAre("400", "0"));
     EXPECT_TRUE(stored(u"g2_775").empty());
     EXPECT_EQ(stored(u"g2_775", school, 2).size(), 1u);
+}
+
+constexpr TextColumn origin{u"c5"}, execution{u"c6"}, maska{u"maska"};
+const Columns above_plan{col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin, execution, col::kod, kod_name};
+const Columns savings{col::rasdel, col::chet, kodbk, c[2], c[3], c[4]};
+
+// Section 3: rows of one account, code and month of origin are one, their basis that of the last; the accounts of
+// expenses are totalled with all three amounts, sources are not, and the form's total carries column 2 alone. A
+// thirteenth month of origin is marked, a starred one once; column 2 is red while it is not its two parts.
+TEST_F(Form775, AboveThePlanRowsMergeByMonthOfOrigin) {
+    store(u"g3_775", school, above_plan,
+          {"2|150211226|" + works + "|100|30|50|032026|062026|31|До изменения плана",
+           "2|150211226|" + works + "|20|0|0|032026|072026|32|Решение суда",
+           "2|150211226|" + works + "|70|0|70|132026|062026|32|Решение суда", "2|150211310|" + works + "|0|0|0||||",
+           "3|150211610|00000000000000000610|40|40|0|*042026|052026|33|Налог"});
+    const auto report = open("0503775_3");
+    const Columns shown{col::rasdel, col::chet, kodbk, c[2], c[3], c[4], origin, execution, col::kod, col::id};
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("2|150211226|" + works + "|120|30|50|032026|072026|32|0",
+                            "2|150211226|" + works + "|70|0|70|132026|062026|32|5",
+                            "2|150211226|Итого по коду счета:|190|30|120||||0", "2|150211310|" + works + "|0|0|0||||0",
+                            "3|150211610|00000000000000000610|40|40|0|042026|052026|33|4", "9|Всего||230|0|0||||0"));
+    EXPECT_EQ(report->rows().back()[maska], "99xxxxxx");
+    const ReportColumn& whole = report->description().columns[3];
+    EXPECT_EQ(cell_tint(report->description(), whole, report->rows()[0]), Tint::error);
+    EXPECT_NE(cell_tint(report->description(), whole, report->rows()[1]), Tint::error);
+    EXPECT_EQ(report->print_proc(report->rows()).tables.at(0)[1][origin], "13.2026");
+
+    report->total();
+    EXPECT_EQ(report->rows()[4][col::id], 0);
+}
+
+// Section 4: rows of one account and code are one; the saving stays as it was entered, a negative one red.
+TEST_F(Form775, SavingsRowsMergeByAccountAndCode) {
+    store(u"g4_775", school, savings,
+          {"2|150217310|" + works + "|200|184.5|15.5", "2|150217310|" + works + "|100|100|0",
+           "2|150217225|" + works + "|50|60|-10", "3|150217610|00000000000000000610|10|10|0",
+           "2|150217211|" + works + "|5|5|0"});
+    const auto report = open("0503775_4");
+    EXPECT_THAT(
+        lines_of(report->rows(), {col::rasdel, col::chet, kodbk, c[2], c[3], c[4], col::id}),
+        ElementsAre("2|150217211|" + works + "|5|5|0|8", "2|150217211|Итого по коду счета:|5|5|0|0",
+                    "2|150217225|" + works + "|50|60|-10|0", "2|150217225|Итого по коду счета:|50|60|-10|0",
+                    "2|150217310|" + works + "|300|284.5|15.5|0", "2|150217310|Итого по коду счета:|300|284.5|15.5|0",
+                    "3|150217610|00000000000000000610|10|10|0|0", "9|Всего||365|0|0|0"));
+    EXPECT_EQ(report->rows().back()[maska], "99xx");
+    const ReportColumn& saving = report->description().columns[5];
+    EXPECT_EQ(cell_tint(report->description(), saving, report->rows()[2]), Tint::error);
+    EXPECT_NE(cell_tint(report->description(), saving, report->rows()[4]), Tint::error);
+}
+
+// The consolidating organisation takes its members' rows; the totals merge the equal ones. Section 3 leaves the
+// bases to the user.
+TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
+    store(u"g3_775", school, above_plan, {"2|150211226|" + works + "|100|0|100|032026|062026|32|Решение суда"});
+    store(u"g3_775", library, above_plan, {"2|150211226|" + works + "|50|0|0|032026|092026|31|Договор"});
+    store(u"g3_775", outsider, above_plan, {"2|150211226|" + works + "|900|0|0|032026|092026|31|Договор"});
+    const auto beyond = open("0503775_3", chief);
+    beyond->calculate();
+    EXPECT_THAT(items(*beyond, {col::rasdel, c[2], c[4], origin, execution, col::kod}),
+                ElementsAre("2|150|100|032026|092026|", "3|0|0|||"));
+
+    store(u"g4_775", school, savings, {"2|150217310|" + works + "|200|184.5|15.5"});
+    store(u"g4_775", library, savings, {"2|150217310|" + works + "|100|90|10"});
+    const auto saved = open("0503775_4", chief);
+    saved->calculate();
+    EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|300|274.5|25.5"));
+}
+
+// From the saved 0503738: section 3 takes the obligations beyond the plan (column 6 above column 4), section 4 what
+// was put to competition and what it contracted where the first exceeds the second.
+TEST_F(Form775, Sections3And4MayComeFromTheSaved0503738) {
+    set_option(u"templ775", TextColumn(u"voc_738"), true);
+    store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4], c[5], c[6], c[7]},
+          {"901|0801|0220100590|244|226|100|80|150|60", "901|0801|0220100590|853|295|0|0|37500|0",
+           "901|0801|0220100590|247|223|300|0|300|0"});
+    const auto beyond = open("0503775_3");
+    beyond->calculate();
+    EXPECT_THAT(
+        items(*beyond, {col::rasdel, col::chet, kodbk, c[2]}),
+        ElementsAre("2|150211226|90108010220100590244|50", "2|150211295|90108010220100590853|37500", "3|150211000||0"));
+    const auto saved = open("0503775_4");
+    saved->calculate();
+    EXPECT_THAT(items(*saved, {col::rasdel, col::chet, c[2], c[3], c[4]}), ElementsAre("2|150217226|80|60|0"));
+}
+
+// Neither section refuses a save for an incomplete row: the window warns.
+TEST_F(Form775, Sections3And4WarnOfIncompleteRowsAndSave) {
+    const struct {
+        const char* form;
+        const char16_t* table;
+        Columns columns;
+        std::string row;
+        const char* warning;
+    } cases[] = {
+        {"0503775_3", u"g3_775", above_plan, "2|150211226|" + works + "|100|0|0||062026|32|Суд",
+         "Возможно:\nневерный номер (код) счета или\nне заполнены графы     5, 6"},
+        {"0503775_4", u"g4_775", savings, "2|150217226||100|90|10", "Возможно:\nневерный номер (код) счета"},
+    };
+    for (const auto& one : cases) {
+        store(one.table, school, one.columns, {one.row});
+        const auto report = open(one.form);
+        const Outcome saved = report->save_click();
+        EXPECT_TRUE(saved.done) << one.form;
+        ASSERT_EQ(saved.messages.size(), 1u) << one.form;
+        EXPECT_EQ(saved.messages[0].text, one.warning);
+        EXPECT_FALSE(stored(one.table).empty());
+    }
+}
+
+// An import into section 3 or 4 clears this month's rows of all four sections only when it is saved.
+TEST_F(Form775, AnImportIntoSection3Or4ClearsTheFormWhenItIsSaved) {
+    for (const auto& [form, table] : {std::pair{"0503775_3", u"g3_775"}, {"0503775_4", u"g4_775"}}) {
+        store(u"g1_775", school, entered, {"2|150211226|" + works + "|300" + complete});
+        store(table, school, savings, {"2|150217226|" + works + "|7|7|0"});
+        const auto report = open(form);
+        Table package = report->rows().structure();
+        package.append(
+            {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(works)}, {c[2], 400}});
+        report->take_imported(package, {.source = ImportSource::package});
+        EXPECT_EQ(stored(u"g1_775").size(), 1u) << form;
+        report->save_click();
+        EXPECT_TRUE(stored(u"g1_775").empty()) << form;
+        EXPECT_THAT(lines_of(stored(table).filter(equals(col::calc_mark, false)), {c[2]}), testing::Contains("400"));
+    }
 }
 
 }  // namespace
