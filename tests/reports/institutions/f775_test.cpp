@@ -112,7 +112,8 @@ TEST_F(Form775, Section2MayCopySection1) {
                 ElementsAre("150212226|300|7701000001|", "150212000|0||"));
 }
 
-// A code is chosen among those that go with the account's KOSGU, a reason among those of the section.
+// A code is chosen among the kinds of expense that go with the account's KOSGU, in the dictionary's own columns; a
+// reason among those of the section.
 TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
     put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"226|244|244", "226|243|", "211|111|111"});
     put(u"vid_ras", {col::vid}, {"111", "243", "244"});
@@ -120,10 +121,10 @@ TEST_F(Form775, PickersOfferWhatGoesWithTheRow) {
     const auto report = open("0503775_1");
     EXPECT_EQ(report->replace_code(0, kodbk).messages.at(0).text, "Уточните код счета");
 
-    dialogs.will_pick(rows_of(report->rows(), {kodbk}, {"00000000000000000244"}));
+    dialogs.will_pick(rows_of(folder().structure(u"vid_ras"), {col::vid}, {"244"}));
     dialogs.will_answer("Заменить код?", Answer::yes);
     report->replace_code(2, kodbk);
-    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {kodbk}), ElementsAre("00000000000000000244"));
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::vid}), ElementsAre("244"));
     EXPECT_EQ(report->rows()[2][kodbk], "00000000000000000244");
 
     dialogs.will_pick(rows_of(folder().structure(u"klas775"), {col::kod, col::k_name}, {"12|По условиям договора"}));

@@ -414,43 +414,38 @@ CodePicker ListedObligations::code_picker() const {
             if (kosgu.trimmed().isEmpty() || kosgu == u"000") {
                 return PickOffer{.refusal = Message{"Уточните код счета", "Возврат"}};
             }
-            Table codes{text_field(kodbk, 20), text_field(col::k_name, 254)};
-            QString form_voc;
+            // The dictionary's own rows, in its own columns, as its window shows them; the choice makes the code.
+            // The row's own code is found where the dictionary keeps it whole: a kind of expense.
+            const auto offer = [&](const QString& form_voc, const Table& rows, const Columns& shown,
+                                   std::function<QString(ConstRow)> code) {
+                const QString own = form_voc == u"FVoc_Vid" ? slice((*current)[kodbk], 18, 3) : QString();
+                return PickOffer{.request = {.form_voc = form_voc, .replaced_code = own, .rows = rows, .shown = shown},
+                                 .take = [code](Row row, ConstRow chosen) { row[kodbk] = code(chosen); }};
+            };
             if (part == sources) {
-                form_voc = "FVoc_Ist";
-                for (ConstRow source : folder().read(u"ist_fin", {.where = is_detail})) {
-                    if (slice(source[col::kod], 18, 3) != kosgu) continue;
-                    codes.append({{kodbk, QString(17, u'0') + kosgu}, {col::k_name, source[col::k_name]}});
-                }
-            } else if (part == expenses) {
-                const KosguKinds kinds(folder());
-                const auto goes_with = [&](const QString& kind) { return kinds.admits(kosgu, kind); };
-                if (option(voc_rasd)) {
-                    form_voc = "FVoc_Ras_cl";
-                    const QString administrator = option(scheme_col::voc_adm) ? QString() : u"000"_s;
-                    for (ConstRow code : folder().read(u"ras_cl", {.where = is_detail})) {
-                        const QString kind = code[col::vid].trimmed().left(3);
-                        if (!goes_with(kind)) continue;
-                        codes.append({{kodbk, (administrator.isEmpty() ? code[col::ved].left(3) : administrator) +
-                                                  code[col::rasd].left(4) + QString(10, u'0') + kind},
-                                      {col::k_name, code[col::eco_name]}});
-                    }
-                } else {
-                    form_voc = "FVoc_Vid";
-                    for (ConstRow kind : folder().read(u"vid_ras", {.where = is_detail})) {
-                        const QString code = kind[col::vid].trimmed();
-                        if (!goes_with(code)) continue;
-                        codes.append({{kodbk, QString(17, u'0') + code}, {col::k_name, kind[TextColumn(u"v_name")]}});
-                    }
-                }
-            } else {
-                return std::nullopt;
+                const Table offered =
+                    folder().read(u"ist_fin", {.where = [&](ConstRow source) {
+                                      return is_detail(source) && slice(source[col::kod], 18, 3) == kosgu;
+                                  }});
+                return offer("FVoc_Ist", offered, {col::kod, col::k_name},
+                             [](ConstRow chosen) { return QString(17, u'0') + slice(chosen[col::kod], 18, 3); });
             }
-            return PickOffer{.request = {.form_voc = form_voc,
-                                         .replaced_code = (*current)[kodbk],
-                                         .rows = codes.distinct({kodbk}),
-                                         .shown = {kodbk, col::k_name}},
-                             .take = [](Row row, ConstRow chosen) { row[kodbk] = chosen[kodbk]; }};
+            if (part != expenses) return std::nullopt;
+            const KosguKinds kinds(folder());
+            const auto goes_with = [&](ConstRow code) {
+                return is_detail(code) && kinds.admits(kosgu, code[col::vid].trimmed().left(3));
+            };
+            if (!option(voc_rasd)) {
+                return offer("FVoc_Vid", folder().read(u"vid_ras", {.where = goes_with}), {},
+                             [](ConstRow chosen) { return QString(17, u'0') + chosen[col::vid].trimmed(); });
+            }
+            const QString administrator = option(scheme_col::voc_adm) ? QString() : u"000"_s;
+            return offer("FVoc_Ras_cl",
+                         folder().read(u"ras_cl", {.where = goes_with}).distinct({col::ved, col::rasd, col::vid}), {},
+                         [administrator](ConstRow chosen) {
+                             return (administrator.isEmpty() ? chosen[col::ved].left(3) : administrator) +
+                                    chosen[col::rasd].left(4) + QString(10, u'0') + chosen[col::vid].trimmed().left(3);
+                         });
         },
         .added = CodePicker::Added::at_end,
         .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
