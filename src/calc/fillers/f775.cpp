@@ -394,6 +394,20 @@ Table part_candidates(const FillerRun& run, const Table& postings, const Section
     return found;
 }
 
+// The rows of a section, a part that has none standing in an empty row of its account, unless none came at all.
+Filling filled(const FillerRun& run, Table rows, const SectionScheme775& scheme) {
+    if (!rows.empty()) {
+        for (const int part : {expense_part, source_part}) {
+            if (rows.any(equals(col::rasdel, part))) continue;
+            rows.append({{col::rasdel, part}, {col::chet, scheme.parts[part].account}, {col::str_num, 1}});
+        }
+    }
+    rows.fill(col::calc_mark, false);
+    rows.fill(col::org_id, run.own_id());
+    rows.fill(col::month_n, run.month);
+    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+}
+
 // Section 3, the obligations taken above the plan. The month of origin of a code's obligations is that of its last
 // posting, the obligations of the credit read first and those of the debit last.
 const Reading above_plan_readings[] = {
@@ -437,16 +451,7 @@ Filling above_plan(FillerRun& run) {
             row[col::str_num] = 1;
         }
     }
-    if (!rows.empty()) {
-        for (const int part : {expense_part, source_part}) {
-            if (rows.any(equals(col::rasdel, part))) continue;
-            rows.append({{col::rasdel, part}, {col::chet, scheme.parts[part].account}, {col::str_num, 1}});
-        }
-    }
-    rows.fill(col::calc_mark, false);
-    rows.fill(col::org_id, run.own_id());
-    rows.fill(col::month_n, run.month);
-    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+    return filled(run, std::move(rows), scheme);
 }
 
 // Section 4, the savings of competitive procurement: column 5 on either side of its account, and column 7 from the
@@ -490,16 +495,7 @@ Filling competitive_procurement(FillerRun& run) {
         }
     }
     rows.erase_if([](ConstRow row) { return row[put_to_competition] == 0 && row[contracted] == 0; });
-    if (!rows.empty()) {
-        for (const int part : {expense_part, source_part}) {
-            if (rows.any(equals(col::rasdel, part))) continue;
-            rows.append({{col::rasdel, part}, {col::chet, scheme.parts[part].account}, {col::str_num, 1}});
-        }
-    }
-    rows.fill(col::calc_mark, false);
-    rows.fill(col::org_id, run.own_id());
-    rows.fill(col::month_n, run.month);
-    return {.rows = rows, .organisations = {run.own_id()}, .counted = true};
+    return filled(run, std::move(rows), scheme);
 }
 
 }  // namespace

@@ -104,6 +104,8 @@ protected:
     // The rows of the saved 0503738 that `taken` admits, under the section's account of expenses for both parts,
     // with the amounts that `put` gives them.
     Table from_0503738(const RowTest& taken, const std::function<void(Row, ConstRow line)>& put) const;
+    // The part, the account and the BK code, with their pickers and the marks of their checks.
+    ReportColumns with_code_columns(int code_width, ReportColumns others) const;
     // The figures come from the postings: the scheme does not ask for the saved 0503738, and there is a turnover file.
     bool reads_postings() const { return !option(voc_738) && has_turnover_file(); }
     // From the postings where they are read, else from the saved 0503738 as `from_0503738` takes it.
@@ -139,6 +141,23 @@ QString ListedObligations::administrator(int part) const {
                                 context().kppp());
 }
 
+ReportColumns ListedObligations::with_code_columns(int code_width, ReportColumns others) const {
+    ReportColumns columns{
+        key_column(col::rasdel, u"Раздел", 33),
+        key_column(col::chet, u"1.Код счета ", 120)
+            .picker(obligation_lines::account_picker(
+                folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
+            .red_if(wrong_account)
+            .red_if(wrong_kosgu_kind),
+        key_column(kodbk, u"1.Код БК", code_width)
+            .picker(code_picker())
+            .red_if(wrong_section_kind)
+            .red_if(wrong_kosgu_kind),
+    };
+    std::ranges::move(others, std::back_inserter(columns));
+    return columns;
+}
+
 FormDescription ListedObligations::describe() const {
     const auto marked = [](CellMark mark) { return [mark](ConstRow row) { return mark(row); }; };
     const auto incomplete = [](ConstRow row) {
@@ -146,18 +165,9 @@ FormDescription ListedObligations::describe() const {
                                row[inn_775].trimmed().size() < 10);
     };
     return {
-        .columns =
+        .columns = with_code_columns(
+            section_.number == 1 ? 150 : 130,
             {
-                key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета ", 120)
-                    .picker(obligation_lines::account_picker(
-                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
-                    .red_if(wrong_account)
-                    .red_if(wrong_kosgu_kind),
-                key_column(kodbk, u"1.Код БК", section_.number == 1 ? 150 : 130)
-                    .picker(code_picker())
-                    .red_if(wrong_section_kind)
-                    .red_if(wrong_kosgu_kind),
                 amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
                     .editable()
@@ -178,7 +188,7 @@ FormDescription ListedObligations::describe() const {
                     .editable()
                     .picker(obligation_lines::reason_picker("FKlas_775", section_.number))
                     .red_if(marked(lacks_explanation)),
-            },
+            }),
         .working_fields = {text_field(maska, 8)},
         .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name},
         .candkey = {col::rasdel, col::str_num, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name},
@@ -528,6 +538,33 @@ Table all_kinds_of(const creport& report, const Table& shown, const Columns& key
     return rows.sum_by(key + Columns{col::calc_mark}, three_amounts);
 }
 
+// What sections 3 and 4 share beyond the rest: imported rows without amounts are dropped, and Keysystems takes the
+// rows without totals, all the kinds of support as one with `voc_exp`.
+class ListedAmounts : public ListedObligations {
+public:
+    using ListedObligations::ListedObligations;
+
+    KeysystemsSteps keysystems_steps() override;
+
+protected:
+    Table import_rows(Table rows, const ImportOptions& options) override;
+};
+
+// What other programs give without an amount is no row of this form.
+Table ListedAmounts::import_rows(Table rows, const ImportOptions& options) {
+    rows = ListedObligations::import_rows(std::move(rows), options);
+    if (options.source < ImportSource::parus || options.source > ImportSource::one_c_other) return rows;
+    return rows.filter(holds_amounts);
+}
+
+KeysystemsSteps ListedAmounts::keysystems_steps() {
+    const bool as_one = option(voc_exp);
+    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
+                 Table items = rows.filter(is_item);
+                 return as_one ? kinds_as_one(items, three_amounts) : items;
+             }}};
+}
+
 constexpr ListedSection above_plan{3, c[6], "f_775_3",
                                    "Раздел 3. Сведения об обязательствах, принятых сверх утвержденного плана "
                                    "финансово-хозяйственной деятельности"};
@@ -537,12 +574,10 @@ constexpr ListedSection competitive{4, c[5], "f_775_4",
 
 // The obligations taken above the approved plan: what each code took beyond its plan, how much of it falls on
 // payments to budgets and on court decisions, when it arose, when it is due and on what basis it was taken.
-class b_7753 : public ListedObligations {
+class b_7753 : public ListedAmounts {
 public:
     b_7753(Context& context, FormRow form, Scope scope)
-        : ListedObligations(context, std::move(form), std::move(scope), above_plan) {}
-
-    KeysystemsSteps keysystems_steps() override;
+        : ListedAmounts(context, std::move(form), std::move(scope), above_plan) {}
 
 private:
     static constexpr TextColumn origin{u"c5"}, execution{u"c6"};  // MMYYYY
@@ -552,7 +587,6 @@ private:
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 };
 
@@ -563,18 +597,9 @@ FormDescription b_7753::describe() const {
     const auto split_wrongly = [](ConstRow row) { return is_item(row) && row[c[2]] != row[c[3]] + row[c[4]]; };
     const CodePicker bases = obligation_lines::reason_picker("FKlas_775", section().number);
     return {
-        .columns =
+        .columns = with_code_columns(
+            130,
             {
-                key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета ", 120)
-                    .picker(obligation_lines::account_picker(
-                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
-                    .red_if(wrong_account)
-                    .red_if(wrong_kosgu_kind),
-                key_column(kodbk, u"1.Код БК", 130)
-                    .picker(code_picker())
-                    .red_if(wrong_section_kind)
-                    .red_if(wrong_kosgu_kind),
                 amount_column(c[2], u"2.Обязательства сверх утверж- денного плана (всего)").red_if(split_wrongly),
                 amount_column(c[3], u"3. из них,                По платежам в бюджеты"),
                 amount_column(c[4], u"4. из них,                По судебным решениям"),
@@ -592,7 +617,7 @@ FormDescription b_7753::describe() const {
                     .picker(bases)
                     .red_if(lacks(col::kod)),
                 plain_column(kod_name, u"8.Пояснение", 200).editable().picker(bases).red_if(lacks(kod_name)),
-            },
+            }),
         .working_fields = {text_field(maska, 8)},
         .uni_key = {col::rasdel, col::chet, kodbk, origin},
         .candkey = {col::rasdel, col::chet, kodbk, origin, execution},
@@ -656,13 +681,6 @@ Calculation b_7753::from_postings() {
                                     [](Row row, ConstRow line) { row[c[2]] = line[c[6]] - line[c[4]]; });
 }
 
-// What other programs give without an amount is no row of this form.
-Table b_7753::import_rows(Table rows, const ImportOptions& options) {
-    rows = ListedObligations::import_rows(std::move(rows), options);
-    if (options.source < ImportSource::parus || options.source > ImportSource::one_c_other) return rows;
-    return rows.filter(holds_amounts);
-}
-
 // The dates are printed as month and year, "03.2026"; with `voc_exp` all the kinds of support print as one.
 Printout b_7753::print_proc(const Table& shown) const {
     const Table rows =
@@ -673,51 +691,31 @@ Printout b_7753::print_proc(const Table& shown) const {
     return {.tables = {obligation_lines::with_printed_dates(rows, {origin, execution})}};
 }
 
-KeysystemsSteps b_7753::keysystems_steps() {
-    const bool as_one = option(voc_exp);
-    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
-                 Table items = rows.filter(is_item);
-                 return as_one ? kinds_as_one(items, three_amounts) : items;
-             }}};
-}
-
 // The savings of competitive procurement: what was put to competition (column 2), what the contracts took (column
 // 3), and the saving that the user enters (column 4).
-class b_7754 : public ListedObligations {
+class b_7754 : public ListedAmounts {
 public:
     b_7754(Context& context, FormRow form, Scope scope)
-        : ListedObligations(context, std::move(form), std::move(scope), competitive) {}
-
-    KeysystemsSteps keysystems_steps() override;
+        : ListedAmounts(context, std::move(form), std::move(scope), competitive) {}
 
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 };
 
 FormDescription b_7754::describe() const {
     return {
-        .columns =
+        .columns = with_code_columns(
+            130,
             {
-                key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета ", 120)
-                    .picker(obligation_lines::account_picker(
-                        folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
-                    .red_if(wrong_account)
-                    .red_if(wrong_kosgu_kind),
-                key_column(kodbk, u"1.Код БК", 130)
-                    .picker(code_picker())
-                    .red_if(wrong_section_kind)
-                    .red_if(wrong_kosgu_kind),
                 amount_column(c[2], u"2.Обязательства, принимаемые с примeнением конкурентных способов"),
                 amount_column(c[3], u"3. Принято обязательств по контрактам"),
                 amount_column(c[4], u"4.Экономия в результате применения конкурентных способов")
                     .red_if([](ConstRow row) { return row[c[4]] < 0; }),
-            },
+            }),
         .working_fields = {text_field(maska, 4)},
         .uni_key = {col::rasdel, col::chet, kodbk},
         .candkey = {col::rasdel, col::chet, kodbk},
@@ -769,23 +767,9 @@ Calculation b_7754::from_postings() {
                                     });
 }
 
-Table b_7754::import_rows(Table rows, const ImportOptions& options) {
-    rows = ListedObligations::import_rows(std::move(rows), options);
-    if (options.source < ImportSource::parus || options.source > ImportSource::one_c_other) return rows;
-    return rows.filter(holds_amounts);
-}
-
 Printout b_7754::print_proc(const Table& shown) const {
     if (!option(voc_exp)) return {.tables = {shown}};
     return {.tables = {all_kinds_of(*this, shown, {col::rasdel, col::str_num, col::chet, kodbk})}};
-}
-
-KeysystemsSteps b_7754::keysystems_steps() {
-    const bool as_one = option(voc_exp);
-    return {{"items without totals", {}, [as_one](Table rows, KeysystemsExport&) {
-                 Table items = rows.filter(is_item);
-                 return as_one ? kinds_as_one(items, three_amounts) : items;
-             }}};
 }
 
 const ReportClass<b_7751> section_1("b_7751");
