@@ -215,6 +215,16 @@ TEST_F(Form775, SavingsRowsMergeByAccountAndCode) {
     const ReportColumn& saving = report->description().columns[5];
     EXPECT_EQ(cell_tint(report->description(), saving, report->rows()[2]), Tint::error);
     EXPECT_NE(cell_tint(report->description(), saving, report->rows()[4]), Tint::error);
+
+    // Savings may be of obligations of later years: their accounts are offered too.
+    dialogs.will_pick(rows_of(report->rows(), {col::chet}, {"150227225"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(2, col::chet);
+    const Table& offered = *dialogs.pick_requests.back().rows;
+    for (const char* account : {"150217225", "150227225", "150237225", "150247225", "150297225"}) {
+        EXPECT_TRUE(offered.any(equals(col::chet, QString(account)))) << account;
+    }
+    EXPECT_EQ(report->rows()[2][col::chet], "150227225");
 }
 
 // The consolidating organisation takes its members' rows; the totals merge the equal ones. Section 3 leaves the

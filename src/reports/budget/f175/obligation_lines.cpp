@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/budget_codes.h"
 #include "storage/year_folder.h"
 
@@ -51,7 +52,7 @@ std::size_t insert_below(Table& lines, std::size_t current) {
 
 namespace zelmina::obligation_lines {
 
-Table accounts_of_part(const YearFolder& folder, int part, const QString& account) {
+Table accounts_of_part(const YearFolder& folder, int part, const QString& account, bool other_years) {
     const QString stem = account.left(6);
     Table accounts{text_field(col::chet, 9), text_field(col::k_name, 254)};
     if (part == expenses) {
@@ -65,6 +66,15 @@ Table accounts_of_part(const YearFolder& folder, int part, const QString& accoun
             const QString bch = rule[TextColumn(u"bch")].trimmed();
             if (bch.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
             accounts.append({{col::chet, stem + bch.right(3)}, {col::k_name, rule[TextColumn(u"im")]}});
+        }
+    }
+    if (other_years) {
+        const Table this_year = accounts;
+        for (const QChar year : {u'2', u'3', u'4', u'9'}) {
+            for (ConstRow entry : this_year) {
+                const Row added = accounts.append(entry);
+                added[col::chet] = overlay(entry[col::chet], 5, QString(year));
+            }
         }
     }
     return accounts.distinct({col::chet});
@@ -131,19 +141,21 @@ void append_totals(Table& lines, const RowTest& counted, const TotalsLayout& lay
 
 namespace zelmina::obligation_lines {
 
-CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account, CodePicker::Added added) {
-    return {.offer = [&folder, account](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-                if (!current || (*current)[col::calc_mark]) return std::nullopt;
-                const int part = (*current)[col::rasdel];
-                if (part != expenses && part != sources) return std::nullopt;
-                return PickOffer{.request = {.form_voc = "FVoc_Chet",
-                                             .replaced_code = (*current)[col::chet],
-                                             .rows = accounts_of_part(folder, part, account(part)),
-                                             .shown = {col::chet, col::k_name}},
-                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
-            },
-            .added = added,
-            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account, CodePicker::Added added,
+                          bool other_years) {
+    return {
+        .offer = [&folder, account, other_years](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+            if (!current || (*current)[col::calc_mark]) return std::nullopt;
+            const int part = (*current)[col::rasdel];
+            if (part != expenses && part != sources) return std::nullopt;
+            return PickOffer{.request = {.form_voc = "FVoc_Chet",
+                                         .replaced_code = (*current)[col::chet],
+                                         .rows = accounts_of_part(folder, part, account(part), other_years),
+                                         .shown = {col::chet, col::k_name}},
+                             .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+        },
+        .added = added,
+        .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
 }
 
 CodePicker reason_picker(const QString& form_voc, int section) {

@@ -62,7 +62,9 @@ bool bad_date(ConstRow row, const TextColumn& column) {
     return !number || year < 1950 || year > 2200;
 }
 
-// What tells the two sections apart.
+constexpr int competitive_section = 4;
+
+// What tells the sections apart.
 struct ListedSection {
     int number;
     AmountColumn from_738;  // the column of the saved 0503738 that the section takes
@@ -145,8 +147,10 @@ ReportColumns ListedObligations::with_code_columns(int code_width, ReportColumns
     ReportColumns columns{
         key_column(col::rasdel, u"Раздел", 33),
         key_column(col::chet, u"1.Код счета ", 120)
+            // Savings of procurement may be of obligations of later years.
             .picker(obligation_lines::account_picker(
-                folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end))
+                folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end,
+                section_.number == competitive_section))
             .red_if(wrong_account)
             .red_if(wrong_kosgu_kind),
         key_column(kodbk, u"1.Код БК", code_width)
@@ -568,7 +572,7 @@ KeysystemsSteps ListedAmounts::keysystems_steps() {
 constexpr ListedSection above_plan{3, c[6], "f_775_3",
                                    "Раздел 3. Сведения об обязательствах, принятых сверх утвержденного плана "
                                    "финансово-хозяйственной деятельности"};
-constexpr ListedSection competitive{4, c[5], "f_775_4",
+constexpr ListedSection competitive{competitive_section, c[5], "f_775_4",
                                     "Раздел 4. Сведения об экономии при заключении договоров с применением "
                                     "конкурентных способов"};
 
