@@ -124,4 +124,15 @@ QString SupportKinds::plat_mark(Funding funding) const {
     return found ? found->plat_mark : QString();
 }
 
+QString section_of_expenses(const YearFolder& folder, int org_id) {
+    const Table directory = read_if_present(folder, u"org");
+    const auto own = directory.find(equals(col::id, org_id));
+    const int section = own ? own->get(IntColumn(u"rasd_id")).value_or(0) : 0;
+    if (section == 0) return {};
+    return read_if_present(folder, u"rasdel")
+        .first(TextColumn(u"rasd"), equals(col::id, section))
+        .value_or(QString())
+        .trimmed();
+}
+
 }  // namespace zelmina

@@ -86,4 +86,8 @@ private:
     std::vector<SupportKind> all_;
 };
 
+// The section and subsection of expenses that the directory gives the organisation (`rasd` of the row `rasd_id` of
+// `rasdel`), trimmed; empty when it gives none.
+QString section_of_expenses(const YearFolder& folder, int org_id);
+
 }  // namespace zelmina

@@ -1,18 +1,24 @@
 // The first part of the certificate on the closing of accounts, 0503710, and its twin under the separating balance.
 
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
 
 using col::c;
+using testing::Contains;
 using testing::ElementsAre;
 
-constexpr TextColumn vfo710{u"vfo710"};
+constexpr TextColumn vfo710{u"vfo710"}, kosgu_list{u"kosgu"}, vid710{u"vid710"};
+constexpr FlagColumn kosgu_flag{u"kosgu"};
+using closing::SchemeRules;
 
 // The lines as "rasdel|str_num|chet|kod|c2|c3|c4|c5|c6|c7|c10|c11|total".
 Lines shown(const Table& rows) {
@@ -51,7 +57,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShow
         "1|9|900|Итого||999|999|0|0|T",                       // an old grand total is recomputed
     });
     EXPECT_THAT(
-        shown(closing::totalled(rows, scheme, chart, false)),
+        shown(closing::totalled(rows, scheme, chart, {})),
         ElementsAre("0|30|030300000||0|0|0|0|8|0|0|0|F", "1|10|240110100||0|300|0|0|300|0|0|300|T",
                     "1|10|240110131|00000000000000000131|0|300|0|0|300|0|0|300|F",
                     "1|10|440110100||0|0|0|1000|0|0|0|0|T", "1|10|440110131|00000000000000000131|0|0|0|1000|0|0|0|0|F",
@@ -63,7 +69,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShow
 TEST(ClosingTotals, NettingLeavesTheLargerSide) {
     const Table rows = rows_of_lines({"1|1|10|240110131|00000000000000000131|100|30|50|50|"});
     // Debit 100 against credit 30 leaves a debit of 70; equal sides leave nothing.
-    EXPECT_THAT(lines_of(closing::totalled(rows, scheme, chart, true).filter(equals(col::calc_mark, false)),
+    EXPECT_THAT(lines_of(closing::totalled(rows, scheme, chart, {.nets = true}).filter(equals(col::calc_mark, false)),
                          {c[2], c[3], c[4], c[5], c[6], c[7], c[10], c[11]}),
                 ElementsAre("70|0|0|0|0|70|70|0"));
 }
@@ -76,6 +82,8 @@ TEST(ClosingTotals, TotalAccountsKeepTheFirstKosguDigitOfIncomesAndExpenses) {
 
 TEST(ClosingPostings, SidesGoToTheKindsOfTheirAccountAndClosingEntriesAreLeftOut) {
     using namespace post;
+    const closing::CodeShaping keeping{
+        .rules = {.kosgu = {true, true, true, true}, .sections = {false, true, true, true}}, .own_section = u"0000"_s};
     const Table postings = table_of(
         {text_field(col::inn, 12), text_field(prik, 4), text_field(nd, 12), text_field(nk, 12), amount_field(gsum),
          text_field(adm, 3), text_field(rasdd, 20), text_field(adm1, 3), text_field(rasdd1, 20), text_field(rasdr, 4),
@@ -89,7 +97,7 @@ TEST(ClosingPostings, SidesGoToTheKindsOfTheirAccountAndClosingEntriesAreLeftOut
             "7700000001|191|420531561|440110131|70|||000|131||||",  // another instruction
         });
     EXPECT_THAT(
-        lines_of(closing::from_postings(postings, u"7700000001"_s, scheme),
+        lines_of(closing::shaped(closing::from_postings(postings, u"7700000001"_s, scheme), keeping),
                  {col::rasdel, col::str_num, col::chet, col::kod, c[2], c[3], c[4], c[5]}),
         ElementsAre("1|10|440110131|00007020000000000131|0|0|0|1500", "2|20|440120211|00007020000000000111|0|0|600|0"));
 }
@@ -112,7 +120,24 @@ TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
         Error);
 }
 
-class Form710 : public InstitutionsTest {};
+class Form710 : public InstitutionsTest {
+protected:
+    // A row of a saved certificate: "rasdel|str_num|chet|kod|c5".
+    void store_lines(const Lines& lines) {
+        store(u"k_710", school, {col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[5]}, prefixed(lines));
+    }
+    static Lines prefixed(const Lines& lines) {
+        Lines result;
+        for (const std::string& line : lines) result.push_back("1|" + line);
+        return result;
+    }
+    static std::size_t row_of(const creport& report, const QString& account, const QString& code = {}) {
+        const auto found = report.rows().find(
+            [&](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == account && row[col::kod] == code; });
+        EXPECT_TRUE(found);
+        return found ? found->index() : 0;
+    }
+};
 
 TEST_F(Form710, CalculatingAsksAboutTheSavedSeparatingCertificateAndReplacesItOnSave) {
     using namespace post;
@@ -131,6 +156,176 @@ TEST_F(Form710, CalculatingAsksAboutTheSavedSeparatingCertificateAndReplacesItOn
     report->save_click();
     EXPECT_TRUE(stored(u"klik_710").empty());
     EXPECT_FALSE(stored(u"k_710").empty());
+}
+
+TEST(ClosingCodes, CodesAreShapedAsTheSchemeKeepsThem) {
+    using closing::CodeShaping;
+    const SchemeRules all{.keeps_administrator = true,
+                          .kosgu = {true, true, true, true},
+                          .sections = {false, true, true, true},
+                          .kosgu30404 = true};
+    const auto with = [&](auto change) {
+        CodeShaping shaping{.rules = all, .own_section = u"0801"_s};
+        change(shaping);
+        return shaping;
+    };
+    const auto nothing = [](CodeShaping&) {};
+    const struct {
+        CodeShaping shaping;
+        std::string found, shaped;  // rasdel|chet|kod|rasd769 -> chet|kod
+    } cases[] = {
+        {with(nothing), "2|440120211|90108010000000000111|", "440120211|90108010000000000111"},
+        {with(nothing), "2|440120211|90100001234567890111|0702", "440120211|90107020000000000111"},
+        {with([](CodeShaping& s) { s.rules.sections[2] = false; }), "2|440120211|90108010000000000111|",
+         "440120211|90100000000000000111"},
+        {with(nothing), "1|440110131|00000000000000000130|", "440110131|00008010000000000130"},
+        {with([](CodeShaping& s) { s.rules.kosgu[1] = false; }), "1|440110131|00000000000000000130|",
+         "440110131|00008010000000000000"},
+        {with([](CodeShaping& s) { s.rules.keeps_administrator = false; }), "2|440120211|90108010000000000111|",
+         "440120211|00008010000000000111"},
+        {with([](CodeShaping& s) {
+             s.consolidating = true;
+             s.chief_administrator = u"902"_s;
+             s.rules.sections[1] = false;
+         }),
+         "1|440110131|90100001234567890130|", "440110131|90200000000000000130"},
+        {with([](CodeShaping& s) { s.rules.kosgu30404 = false; }), "0|430404211||", "430404000|"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.found);
+        Table found = table_of({integer_field(col::rasds), integer_field(col::rasdel), text_field(col::chet, 9),
+                                text_field(col::kod, 20), text_field(post::rasd769, 4), amount_field(c[4])},
+                               {"1|" + test.found + "|10"});
+        for (const ColumnName& amount : closing::summed()) found.add_column(amount_field(AmountColumn(amount)));
+        EXPECT_THAT(lines_of(closing::shaped(found, test.shaping), {col::chet, col::kod}), ElementsAre(test.shaped));
+    }
+}
+
+TEST(ClosingLines, TheSchemeLaysOutItsAccountsOnceForEachKosguOfTheirSection) {
+    const Table lines = table_of({integer_field(col::rasds), integer_field(col::rasdel), integer_field(col::str_num),
+                                  text_field(col::chet, 20), logical_field(col::show_flag), logical_field(kosgu_flag)},
+                                 {"1|1|10|040110000|T|T", "1|2|20|040120000|T|T", "1|0|30|030300000|T|F",
+                                  "1|0|40|030400000|F|F", "2|2|50|050600000|T|F"});
+    const Table kosgu = table_of({text_field(post::st, 4), integer_field(col::rasdel), integer_field(col::itog[0]),
+                                  logical_field(col::calc_mark)},
+                                 {"130|1|100|T", "131|1|130|F", "121|1|120|F", "211|2|210|F", "226|2||F"});
+    // The budget's chart: the accounts of every kind of support, the KOSGU of each section.
+    const Table budget_chart =
+        table_of({text_field(col::chet, 12)},
+                 {"140110131", "140110130", "140110121", "140110211", "140120211", "140120226", "130300000"});
+    EXPECT_THAT(lines_of(closing::scheme_lines(lines, budget_chart, kosgu), {col::rasdel, col::str_num, col::chet}),
+                ElementsAre("0|30|030300000", "1|10|040110131", "1|10|040110121", "2|20|040120211"));
+    // A new report lays out the institutions' chart, whose accounts it shows.
+    const Table chart = table_of({text_field(col::chet, 12), logical_field(col::show_flag)},
+                                 {"040110131|T", "040110121|F", "040120211|T", "040120226|T"});
+    EXPECT_THAT(lines_of(closing::new_lines(lines, chart, kosgu), {col::rasdel, col::str_num, col::chet}),
+                ElementsAre("1|10|040110131", "2|20|040120211", "2|20|040120226", "0|30|030300000"));
+}
+
+TEST_F(Form710, CodesThatDoNotFitTheirAccountCarryErrorDigits) {
+    const Table chart = table_of({text_field(col::chet, 12), integer_field(col::rasdel), logical_field(col::show_flag),
+                                  text_field(kosgu_list, 60), logical_field(col::calc_mark)},
+                                 {"040110131|1|T|130|", "040110130|1|T||", "040120211|2|T|211|", "040120200|2|T||"});
+    const Table pril5 = table_of({text_field(col::eco_st, 4), text_field(vid710, 9)}, {"211|111", "211|121"});
+    const SectionKinds kinds(folder(), table_of({text_field(col::rasd, 5), text_field(col::vid, 9)}, {"0801|111"}));
+    const Table rows = rows_of_lines({
+        "1|2|20|440120211|90108010000000000111|600|0|0|0|",  // fits
+        "1|2|20|440120211|90108010000000000244|600|0|0|0|",  // neither the section's kinds nor the KOSGU's
+        "1|2|20|440120211|90108010000000000244|0|0|0|0|",    // without amounts nothing is checked
+        "1|2|20|440120200|90108010000000000244|5|0|0|0|",    // an account that takes any code
+        "1|1|10|440110131|00008010000000000130|0|0|0|100|",  // fits
+        "1|1|10|440110131|00008010000000000120|0|0|0|100|",  // another analytic group
+        "1|1|10|440110130|00008010000000000131|0|0|0|100|",  // the chart lists no KOSGU for the account
+        "1|1|10|440110131|00000000000000000130|0|0|0|100|",  // no section, where the scheme keeps it
+    });
+    const Columns key{col::chet, col::kod, col::id};
+    Table checked = rows;
+    checked.add_column(integer_field(col::id));
+    Table budgets_own = checked;
+    closing::check_codes(checked, {.chart = chart, .pril5 = pril5, .kinds = &kinds, .keeps_income_sections = true});
+    EXPECT_THAT(lines_of(checked, {col::id}), ElementsAre("0", "13", "0", "6", "0", "3", "6", "7"));
+    closing::check_codes(
+        budgets_own,
+        {.chart = chart, .pril5 = pril5, .kinds = &kinds, .marks_accounts = false, .keeps_income_sections = true});
+    EXPECT_THAT(lines_of(budgets_own, {col::id}), ElementsAre("0", "0", "0", "0", "0", "0", "0", "7"));
+}
+
+TEST_F(Form710, AnIncomeWithoutACodeCannotBeSaved) {
+    store_lines({"1|10|440110131||100"});
+    auto report = open("0503710");
+    const Outcome refused = report->save_click();
+    refused.show(dialogs);
+    EXPECT_FALSE(refused.done);
+    EXPECT_THAT(dialogs.messages, Contains("Прерывание: Для заполненного раздела нет кода БК"));
+    auto batch = open("0503710", school, Caller::batch);
+    const Outcome saved = batch->save_click();
+    EXPECT_FALSE(saved.done);
+    EXPECT_EQ(saved.soer, u"(Нет кода)");
+    EXPECT_EQ(stored(u"k_710").sum(c[5]), Decimal(100));
+}
+
+TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
+    store_lines({"1|10|440110131||100"});
+    auto report = open("0503710");
+    const std::size_t line = row_of(*report, u"440110131"_s);
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"00008010000000000130", "00007020000000000130"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(line, col::kod);
+    // The first code goes to the line and keeps its amount; the next is a line of its own for the same account.
+    EXPECT_THAT(lines_of(details_of(*report).filter(equals(col::chet, u"440110131"_s)),
+                         {col::rasdel, col::str_num, col::kod, c[5]}),
+                ElementsAre("1|10|00007020000000000130|0", "1|10|00008010000000000130|100"));
+    report->total();
+    EXPECT_EQ(report->rows().sum(c[5], equals(col::rasdel, 9)), Decimal(100));
+
+    // A code needs a line of a coded section.
+    store_lines({"0|30|030300000||5"});
+    auto uncoded = open("0503710");
+    uncoded->replace_code(row_of(*uncoded, u"030300000"_s), col::kod).show(dialogs);
+    EXPECT_THAT(dialogs.messages, Contains("Прерывание: Выберите счет с непустым разделом"));
+}
+
+TEST_F(Form710, TheAccountPickerOffersEachAccountUnderEveryKindOfSupportAndSection) {
+    put(u"pbchet1", {col::chet, col::rasdel, col::show_flag, ColumnName(u"ch_name")},
+        {"040110131|1|T|Доходы", "040140000|12|T|Доходы будущих периодов", "020531000|1|T|Расчеты"});
+    store_lines({"1|10|440110131|00000000000000000130|100"});
+    auto report = open("0503710");
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(row_of(*report, u"440110131"_s, u"00000000000000000130"_s), col::chet);
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::rasdel, col::chet}),
+                ElementsAre("1|240110131", "1|240140000", "2|240140000", "1|440110131", "1|440140000", "2|440140000",
+                            "1|540110131", "1|540140000", "2|540140000", "1|640110131", "1|640140000", "2|640140000"));
+}
+
+TEST_F(Form710, KeysystemsRowsOfACodedSectionLoseTheirUncodedLines) {
+    const auto report = open("0503710", school, Caller::importing);
+    const Table imported = rows_of(report->rows(), {col::rasdel, col::chet, col::kod, c[4], c[5]},
+                                   {"0|440120211|08010000000000111|600|0", "0|440120226||30|0", "0|440110131||0|100"});
+    report->take_imported(imported, {.source = ImportSource::keysystems});
+    // The income without a code takes the analytic group that the chart gives its account.
+    EXPECT_THAT(lines_of(details_of(*report).filter([](ConstRow row) {
+                    return has_amounts(row, {c[4], c[5]});
+                }),
+                         {col::rasdel, col::chet, col::kod, c[4], c[5]}),
+                ElementsAre("1|440110131|00000000000000000130|0|100", "2|440120211|00008010000000000111|600|0"));
+}
+
+TEST_F(Form710, TaxServiceTablesHaveTheGrandTotalAndEachAccountByActivity) {
+    put(u"fil_fns", {ColumnName(u"imf1"), ColumnName(u"imf2")}, {"f710,f710k|fns710"});
+    const auto report = open("0503710");
+    const Table exported = rows_of(
+        export_table(*report), {col::rasdel, col::chet, col::kod, col::calc_mark, c[2], c[4], c[7], c[9], c[10], c[12]},
+        {"2|440120211|00008010000000000111|F|0|600|0|600|0|600", "9|Итого||T|10|600|10|600|10|600"});
+    const Table table = hooks_of(*report).export_fns(exported).at("fns710");
+    EXPECT_THAT(
+        lines_of(table, {kr_name, kr1_name, ColumnName(u"kr2_name"), ColumnName(u"kr3_name"), ColumnName(u"chet1"),
+                         c[2], c[3]}),
+        ElementsAre(" Остаток||| ЦелевСред||10|0", " Остаток|||ОказУслуг||600|0", "ЗаклЗапис||| ЦелевСред||0|10",
+                    "ЗаклЗапис|||ОказУслуг||0|600", "ЗаклЗапис|Счет|| ЦелевСред||10|0",
+                    "ЗаклЗапис|Счет||ОказУслуг||600|0", "СведСчетНом| Остаток||ОказУслуг|440120211|600|0",
+                    "СведСчетНом|ЗаклЗапис||ОказУслуг|440120211|0|600",
+                    "СведСчетНом|ЗаклЗапис|Счет|ОказУслуг|440120211|600|0"));
 }
 
 }  // namespace

@@ -3,65 +3,129 @@
 // entries that follow from them. Calculated from the turnover file by the scheme's lines, or summed from the members'
 // certificates of both kinds.
 
+#include "reports/institutions/closing/b_710.h"
+#include "app/lookups.h"
+#include "app/organisations.h"
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/registry.h"
 #include "reports/institutions/balance/balance.h"
 #include "reports/institutions/closing/closing.h"
-#include "storage/paths.h"
 
 namespace zelmina {
-namespace {
 
 using namespace post;
 using col::c;
 
+namespace {
+
 const Columns balances{c[2], c[3], c[4], c[5]};
-
-class b_710 : public creport {
-public:
-    using creport::creport;
-
-private:
-    FormDescription describe() const override;
-    Calculation from_members() override;
-    Calculation from_postings() override;
-    Table itog_click(Table rows, const Totals&) override;
-    void new_templ() override;
-
-    bool is_separating() const { return form().param_str.contains(u"klik"); }
-};
 
 const ReportClass<b_710> registered("b_710");
 
+}  // namespace
+
+bool b_710::is_separating() const {
+    return form().param_str.contains(u"klik");
+}
+
+bool b_710::is_budgets_own() const {
+    const OrganisationType type = context().OrgType();
+    const bool of_budget = type == OrganisationType::budgets ||
+                           (type == OrganisationType::financial_body && context().settings.qmembase.vidbud_bas == 1);
+    return of_budget && organisation().inn.trimmed() == context().KodB();
+}
+
 FormDescription b_710::describe() const {
     const std::optional<Consolidator> consolidator = consolidator_of_institutions(*this, is_separating());
+    const auto account_in_error = ErrorDigit{3};
+    const auto code_in_error = [](ConstRow row) {
+        return ErrorDigit{3}(row) || ErrorDigit{1}(row) || ErrorDigit{7}(row);
+    };
     FormDescription form{
-        .columns = {key_column(col::rasdel, u"Раздел", 33), key_column(col::chet, u"1.Код счета", 70),
-                    key_column(col::kod, u"Код БК", 130)},
-        .vkl_maska = closing::amounts(),
+        .columns = {key_column(col::rasdel, u"Раздел", 33),
+                    key_column(col::chet, u"1.Код счета", 70).red_if(account_in_error).picker(),
+                    key_column(col::kod, u"Код БК", 130).mask(u" ").red_if(code_in_error).picker()},
+        .uni_key = {col::rasdel, col::str_num, col::chet, col::kod},
+        .candkey = {col::rasdel, col::str_num, col::chet, col::kod},
+        .vkl_maska = closing::masked(),
+        .dynamic999 = false,
         .members = {.consolidator = consolidator,
                     .tables = {u"k_710"_s, u"klik_710"_s},
                     .sum_by = {col::rasdel, col::chet, col::kod},
-                    .summed = closing::amounts()},
+                    .summed = closing::summed()},
+        .saving = {.kont_save = closing::lacks_code,
+                   .refusal = {"Для заполненного раздела нет кода БК", "Прерывание"},
+                   .soer = "(Нет кода)"},
+        .prints = {{.templ_name = "f_710",
+                    .title = "СПРАВКА по заключению учреждением счетов бухгалтерского учета отчетного финансового года",
+                    .okud = "0503710",
+                    .header = PrintTemplate::Header::institution,
+                    .sheets = {{.columns = print_columns()}}}},
     };
     for (const closing::Caption& caption : closing::captions())
         form.columns.push_back(amount_column(caption.field, caption.text));
+    for (const closing::Caption& caption : closing::correction_captions())
+        form.columns.push_back(amount_column(caption.field, caption.text).read_only());
     return form;
 }
 
+std::vector<PrintColumn> b_710::print_columns() {
+    std::vector<PrintColumn> columns{print_code(col::chet, u"Номер (код) счета бюджетного учета", 12),
+                                     print_code(col::kod, u"Код по БК", 22)};
+    constexpr QStringView groups[] = {u"Остаток на 1 января года, следующего за отчетным", u"Заключительные записи",
+                                      u"Заключительные записи по счету 040130000"};
+    constexpr QStringView sides[] = {
+        u"деятельность с целевыми средствами: по дебету", u"деятельность с целевыми средствами: по кредиту",
+        u"деятельность по государственному заданию, приносящая доход деятельность: по дебету",
+        u"деятельность по государственному заданию, приносящая доход деятельность: по кредиту"};
+    for (std::size_t at = 0; at < closing::captions().size(); ++at) {
+        columns.push_back(
+            print_amount(closing::captions()[at].field, groups[at / 4].toString() + u'|' + sides[at % 4].toString()));
+    }
+    return columns;
+}
+
+closing::CodeShaping b_710::code_shaping(bool consolidating) const {
+    closing::CodeShaping shaping{.rules = closing::SchemeRules::of(scheme()), .consolidating = consolidating};
+    const OrganisationType type = context().OrgType();
+    const bool chief = type == OrganisationType::administrator || type == OrganisationType::chief_administrator;
+    if (consolidating && chief && !context().kppp().isEmpty()) {
+        shaping.chief_administrator = context().kppp().left(3).rightJustified(3, u'0');
+    }
+    const QString section = section_of_expenses(folder(), org_id());
+    shaping.own_section = section.isEmpty() ? u"0000"_s : section.rightJustified(4, u'0', true);
+    return shaping;
+}
+
 Calculation b_710::from_members() {
-    Table rows = summed(members_rows().filter([](ConstRow row) { return !row[col::calc_mark]; }));
-    return Calculation::of(rows);
+    Table rows = members_rows().filter([](ConstRow row) { return !row[col::calc_mark]; });
+    for (const AmountColumn& correction : {closing::ckorbd, closing::ckorbk, closing::ckorvd, closing::ckorvk}) {
+        rows.fill(correction, Decimal());
+    }
+    const OrganisationType type = context().OrgType();
+    if (type == OrganisationType::budgets ||
+        (type == OrganisationType::financial_body && context().settings.qmembase.vidbud_bas == 1)) {
+        // A budget's consolidated certificate shows the accounts without the codes of its institutions.
+        rows.update(
+            [](ConstRow row) { return row[col::rasdel] >= 1 && row[col::rasdel] <= 3 && !row[col::kod].isEmpty(); },
+            [](Row row) { row[col::kod] = QString(20, u'0'); });
+    }
+    Table lines = closing::shaped(rows, code_shaping(true));
+    lines.fill(col::org_id, org_id());
+    lines.fill(col::month_n, month());
+    return Calculation::of(lines);
 }
 
 Calculation b_710::from_postings() {
     std::optional<TurnoverCalculation> found = from_turnover_file(*this, balances);
     if (!found) return {};
     const Postings postings = Postings::read(found->file, month());
-    Table lines = closing::from_postings(postings.rows(), organisation().inn.trimmed(), scheme());
+    Table lines = closing::shaped(closing::from_postings(postings.rows(), organisation().inn.trimmed(), scheme()),
+                                  code_shaping(false));
     if (lines.empty()) return found->calculation;
     lines.fill(col::org_id, org_id());
     lines.fill(col::month_n, month());
@@ -71,15 +135,48 @@ Calculation b_710::from_postings() {
 }
 
 void b_710::new_templ() {
-    if (make_way_for(*this)) set_rows(itog_click(rows().structure(), {}));
-}
-
-Table b_710::itog_click(Table rows, const Totals&) {
-    Table lines = closing::totalled(rows, scheme(), folder().read(u"pbchet1"), option(scheme_col::voc_obor));
+    if (!make_way_for(*this)) return;
+    Table lines = closing::new_lines(scheme(), folder().read(u"pbchet1"), read_if_present(folder(), u"tspgs"));
     lines.fill(col::org_id, org_id());
     lines.fill(col::month_n, month());
+    laying_out_ = true;
+    set_rows(working_form(lines));
+    laying_out_ = false;
+    run_totals();
+}
+
+Table b_710::itog_click(Table rows, const Totals& totals) {
+    const closing::SchemeRules rules = closing::SchemeRules::of(scheme());
+    if (totals.entry() && !laying_out_) {
+        Table laid =
+            closing::scheme_lines(scheme(), read_if_present(folder(), u"pbchet"), read_if_present(folder(), u"tspgs"));
+        laid.fill(col::org_id, org_id());
+        laid.fill(col::month_n, month());
+        rows.append(laid);
+    }
+    Table lines = closing::totalled(rows, scheme(), folder().read(u"pbchet1"), rules);
+    if (totals.entry()) {
+        lines.fill(col::org_id, org_id());
+        lines.fill(col::month_n, month());
+    }
+
+    const Table pril6 = read_if_present(folder(), u"pril6");
+    std::optional<SectionKinds> kinds;
+    if (rules.sections[2]) {
+        if (const std::optional<Message> lack = lack_of_section_kinds(folder())) {
+            tell(*lack);
+            return lines;
+        }
+        if (totals.entry()) kinds.emplace(folder(), pril6.filter([](ConstRow row) { return !row[col::calc_mark]; }));
+    }
+    const Table chart = folder().read(u"pbchet1");
+    const Table pril5 = read_if_present(folder(), u"pril5");
+    closing::check_codes(lines, {.chart = chart,
+                                 .pril5 = pril5,
+                                 .kinds = kinds ? &*kinds : nullptr,
+                                 .marks_accounts = !is_budgets_own(),
+                                 .keeps_income_sections = rules.sections[1]});
     return lines;
 }
 
-}  // namespace
 }  // namespace zelmina

@@ -1,12 +1,17 @@
 #include "reports/institutions/closing/closing.h"
 
+#include <QSet>
 #include <map>
 
+#include "app/row_terms.h"
 #include "base/error.h"
 #include "calc/columns.h"
+#include "calc/expense_pairs.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
+#include "calc/scheme_options.h"
 #include "expr/expression.h"
+#include "reports/engine/report_column.h"
 
 namespace zelmina::closing {
 namespace {
@@ -16,6 +21,10 @@ using col::c;
 
 constexpr TextColumn usl00{u"usl00"};
 constexpr TextColumn vfo710{u"vfo710"};
+constexpr TextColumn vid710{u"vid710"};
+constexpr FlagColumn kosgu_flag{u"kosgu"};   // of a scheme line: its codes keep their KOSGU or expense kind
+constexpr TextColumn kosgu_list{u"kosgu"};   // of an account of the chart: the KOSGU codes that it admits
+constexpr FlagColumn voc_rasd{u"voc_rasd"};  // of a scheme line: its codes keep their section and subsection
 
 constexpr Caption shown[] = {
     {c[2], u"2.Остаток на 1 января: деятельность с целевыми средствами по дебету"},
@@ -32,11 +41,20 @@ constexpr Caption shown[] = {
     {c[13], u"13.Заключительные записи по сч.040130000: деятельность по ГМЗ, ПДД по кредиту "},
 };
 
+constexpr Caption corrections[] = {
+    {ckorbd, u"Изменено гр.2 дебет ф.125"},
+    {ckorbk, u"Изменено гр.3 кредит ф.125"},
+    {ckorvd, u"Изменено гр.4 дебет ф.125"},
+    {ckorvk, u"Изменено гр.5 кредит ф.125"},
+};
+
+const QString zeros20(20, u'0');
+
 Fields line_fields() {
-    Fields fields{integer_field(col::org_id), integer_field(col::month_n),  integer_field(col::rasds),
-                  integer_field(col::rasdel), integer_field(col::str_num),  text_field(col::chet, 9),
-                  text_field(col::kod, 20),   logical_field(col::calc_mark)};
-    for (const ColumnName& amount : amounts()) fields.push_back(amount_field(AmountColumn(amount)));
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n),   integer_field(col::rasds),
+                  integer_field(col::rasdel), integer_field(col::str_num),   text_field(col::chet, 9),
+                  text_field(col::kod, 20),   logical_field(col::calc_mark), integer_field(col::id)};
+    for (const ColumnName& amount : summed()) fields.push_back(amount_field(AmountColumn(amount)));
     return fields;
 }
 
@@ -44,9 +62,10 @@ QString padded(const QString& text, int width) {
     return text.trimmed().rightJustified(width, u'0', true);
 }
 
-// The code of a side of a posting in a section of the form.
+// The code of a side of a posting in a section of the form; a posting without an administrator has "000".
 QString code_of(ConstRow posting, const PostingSide& side, int section) {
-    const QString administrator = slice(posting[side.administrator], 1, 3);
+    const QString given = posting[side.administrator].trimmed();
+    const QString administrator = given.isEmpty() ? u"000"_s : padded(given, 3);
     switch (section) {
         case 1: return administrator + padded(posting[side.income], 17);
         case 2:
@@ -61,10 +80,56 @@ bool is_part_one(ConstRow line) {
     return line[col::rasds] == 1;
 }
 
+QString synthetic(ConstRow row) {
+    return slice(row[col::chet], 2, 5);
+}
+
+// The account without the digit of the kind of support, as the chart of institutions lists it.
+QString chart_key(const QString& account) {
+    return slice(account, 2, 8);
+}
+
+bool has_balance(ConstRow row) {
+    return std::ranges::any_of(
+        std::initializer_list<AmountColumn>{c[2], c[3], c[4], c[5], ckorbd, ckorbk, ckorvd, ckorvk},
+        [&](const AmountColumn& column) { return row[column] != 0; });
+}
+
+bool has_entered_balance(ConstRow row) {
+    return row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0 || row[c[5]] != 0;
+}
+
+bool is_zero_code(const QString& code) {
+    return code.trimmed().isEmpty() || QString(code).remove(u'0').trimmed().isEmpty();
+}
+
+// The digits of a KOSGU's sections, as `tspgs` keeps them in a number: 12 is sections 1 and 2.
+QString section_digits(ConstRow code) {
+    return QString::number(code.get(col::rasdel).value_or(0));
+}
+
+// The KOSGU codes that the chart lists for an account: "211,212".
+QStringList listed_kosgu(ConstRow account) {
+    QStringList codes;
+    for (const QString& code : account.get(kosgu_list).value_or(QString()).split(u',', Qt::SkipEmptyParts)) {
+        if (!code.trimmed().isEmpty()) codes << code.trimmed().left(3);
+    }
+    return codes;
+}
+
+void add_to(Row total, ConstRow part) {
+    for (const ColumnName& amount : summed())
+        total[AmountColumn(amount)] = total[AmountColumn(amount)] + part[AmountColumn(amount)];
+}
+
 }  // namespace
 
 std::span<const Caption> captions() {
     return shown;
+}
+
+std::span<const Caption> correction_captions() {
+    return corrections;
 }
 
 const Columns& amounts() {
@@ -76,17 +141,49 @@ const Columns& amounts() {
     return all;
 }
 
-QString total_account(const QString& account) {
-    static const QStringList by_first_kosgu_digit{u"40110"_s, u"40120"_s, u"40210"_s, u"40220"_s};
-    return by_first_kosgu_digit.contains(slice(account, 2, 5)) ? slice(account, 1, 7) + u"00"_s
-                                                               : slice(account, 1, 6) + u"000"_s;
+const Columns& summed() {
+    static const Columns all = [] {
+        Columns columns = amounts();
+        for (const Caption& correction : corrections) columns.push_back(correction.field);
+        return columns;
+    }();
+    return all;
+}
+
+const Columns& masked() {
+    static const Columns all = [] {
+        Columns columns;
+        for (const Caption& caption : shown) columns.push_back(caption.field);
+        return columns;
+    }();
+    return all;
+}
+
+SchemeRules SchemeRules::of(const Table& scheme) {
+    const Table part = scheme.filter(is_part_one);
+    SchemeRules rules{.keeps_administrator = option_of(scheme, scheme_col::voc_adm),
+                      .nets = option_of(scheme, scheme_col::voc_obor)};
+    const auto flag_where = [&](const Table& lines, const FlagColumn& flag, const RowTest& test) {
+        return lines.has(flag) && lines.first(flag, test).value_or(false);
+    };
+    rules.kosgu[0] = flag_where(scheme, kosgu_flag, equals(col::rasdel, 0));
+    for (const int section : {1, 2, 3}) {
+        rules.kosgu[section] = flag_where(part, kosgu_flag, equals(col::rasdel, section));
+        rules.sections[section] = flag_where(part, voc_rasd, equals(col::rasdel, section));
+        const int length =
+            part.has(scheme_col::kol_zn) ? part.first(scheme_col::kol_zn, equals(col::rasdel, section)).value_or(0) : 0;
+        rules.lengths[section] = std::min(length, 14);
+    }
+    rules.kosgu30404 = flag_where(scheme, kosgu_flag, [](ConstRow line) { return line[col::chet].contains(u"30404"); });
+    rules.kosgu30406 = flag_where(scheme, kosgu_flag, [](ConstRow line) { return line[col::chet].contains(u"30406"); });
+    return rules;
 }
 
 Table from_postings(const Table& postings, const QString& inn, const Table& scheme) {
     const Table lines = scheme.filter(is_part_one);
     std::map<int, Expression> conditions;
     for (ConstRow line : lines) {
-        const QString condition = line[usl00].trimmed();
+        const QString condition = line.get(usl00).value_or(QString()).trimmed();
         if (condition.isEmpty()) continue;
         try {
             conditions.emplace(int(line.index()), Expression(condition));
@@ -137,28 +234,168 @@ Table from_postings(const Table& postings, const QString& inn, const Table& sche
         if (row[col::rasdel] != 0 && row[col::kod].isEmpty()) {
             for (const ColumnName& amount : amounts()) row[AmountColumn(amount)] = Decimal();
         }
-        if (row[col::rasdel] != 0 && !row[col::kod].isEmpty()) {
-            const QString section = row[rasd769].trimmed().isEmpty() ? u"0000"_s : slice(row[rasd769], 1, 4);
-            const QString code = row[col::kod].leftJustified(20, u'0');
-            const QString own = slice(code, 4, 4);
-            const QString part = row[col::rasdel] == 2 && own != u"0000" ? own : section;
-            row[col::kod] = slice(code, 1, 3) + part + u"0000000000"_s + slice(code, 18, 3);
-        }
     }
-    found.erase_if([](ConstRow row) {
-        return std::ranges::all_of(amounts(), [&](const ColumnName& amount) { return row[AmountColumn(amount)] == 0; });
-    });
-    return found.without({rasd769}).sum_by({col::rasds, col::rasdel, col::str_num, col::chet, col::kod}, amounts());
+    return found.sum_by({col::rasds, col::rasdel, col::str_num, col::chet, col::kod, rasd769}, summed());
 }
 
-Table totalled(const Table& rows, const Table& scheme, const Table& chart, bool nets) {
+Table shaped(Table found, const CodeShaping& shaping) {
+    const SchemeRules& rules = shaping.rules;
+    const bool with_rasd769 = found.has(rasd769);
+    for (Row row : found) {
+        QString account = row[col::chet];
+        if ((account.contains(u"30404") && !rules.kosgu30404) || (account.contains(u"30406") && !rules.kosgu30406)) {
+            row[col::chet] = overlay(account, 7, u"000");
+        }
+        QString code = row[col::kod];
+        if (code.isEmpty()) continue;
+        code = code.leftJustified(20, u'0');
+        if (!rules.keeps_administrator) {
+            code = overlay(code, 1, u"000");
+        } else if (!shaping.chief_administrator.isEmpty()) {
+            code = overlay(code, 1, shaping.chief_administrator.left(3));
+        }
+        const int section = row[col::rasdel];
+        const QString named = with_rasd769 ? row[rasd769].trimmed() : QString();
+        if (!shaping.consolidating && section >= 1 && section <= 3) {
+            // A posting names the section of its expense; an income or a source takes the institution's own.
+            QString part = named.isEmpty() ? shaping.own_section : padded(named, 4);
+            if (section == 2) {
+                const QString own = slice(code, 4, 4);
+                part = !rules.sections[2] ? u"0000"_s : own != u"0000" && !own.trimmed().isEmpty() ? own : part;
+            }
+            if (part.trimmed().isEmpty()) part = u"0000"_s;
+            code = slice(code, 1, 3) + part + u"0000000000"_s + slice(code, 18, 3);
+        }
+        if (shaping.consolidating && section >= 1 && section <= 3 && !rules.sections[section]) {
+            code = overlay(code, 4, QString(14, u'0'));
+        }
+        if (section >= 0 && section <= 3 && !rules.kosgu[section]) code = overlay(code, 18, u"000");
+        row[col::kod] = code;
+    }
+    found.erase_if([](ConstRow row) {
+        return std::ranges::all_of(summed(), [&](const ColumnName& amount) { return row[AmountColumn(amount)] == 0; });
+    });
+    Table lines = found.without({rasd769}).sum_by({col::rasds, col::rasdel, col::chet, col::kod}, summed());
+    lines.add_column(logical_field(col::calc_mark));
+    lines.fill(col::calc_mark, false);
+    return lines;
+}
+
+Table scheme_lines(const Table& scheme, const Table& budget_chart, const Table& kosgu) {
+    Table lines(line_fields());
+    const Table shown_lines =
+        scheme.filter([](ConstRow line) { return is_part_one(line) && line.get(col::show_flag).value_or(false); });
+    for (const int section : {0, 1, 2, 3}) {
+        // The KOSGU codes that may follow the account in this section.
+        QSet<QString> admitted;
+        for (ConstRow code : kosgu) {
+            if (is_total(code) || code.get(col::itog[0]).value_or(0) == 0) continue;
+            const QString digits = section_digits(code);
+            if (digits.contains(QChar(u'0' + section)) || digits == u"1") admitted.insert(slice(code[st], 1, 3));
+        }
+        for (ConstRow line : shown_lines) {
+            if (line[col::rasdel] != section) continue;
+            const auto laid = [&](const QString& account) {
+                lines.append({{col::rasds, 1},
+                              {col::rasdel, section},
+                              {col::str_num, line[col::str_num]},
+                              {col::chet, account},
+                              {col::calc_mark, line.get(col::calc_mark).value_or(false)}});
+            };
+            if (!line.get(kosgu_flag).value_or(false)) {
+                laid(line[col::chet].trimmed());
+                continue;
+            }
+            for (ConstRow account : budget_chart) {
+                const QString chet = account[col::chet];
+                if (slice(chet, 2, 5) == synthetic(line) && admitted.contains(slice(chet, 7, 3))) {
+                    laid(slice(line[col::chet], 1, 6) + slice(chet, 7, 3));
+                }
+            }
+        }
+    }
+    return lines;
+}
+
+Table new_lines(const Table& scheme, const Table& chart, const Table& kosgu) {
+    const Table shown_lines =
+        scheme.filter([](ConstRow line) { return is_part_one(line) && line.get(col::show_flag).value_or(false); });
+    QSet<QString> kosgu_accounts, kosgu_synthetics;
+    for (ConstRow line : shown_lines) {
+        if (!line.get(kosgu_flag).value_or(false) || line[col::chet].trimmed().isEmpty()) continue;
+        kosgu_accounts.insert(QString::number(line[col::rasdel]) + synthetic(line));
+        kosgu_synthetics.insert(synthetic(line));
+    }
+    // The chart's accounts by the sections of their KOSGU: a KOSGU of two sections gives two pairs.
+    std::map<QString, QString> sections_of_kosgu;
+    for (ConstRow code : kosgu) sections_of_kosgu.emplace(code[st].trimmed(), section_digits(code));
+    std::vector<std::pair<int, QString>> pairs;
+    for (ConstRow account : chart) {
+        if (!account.get(col::show_flag).value_or(false)) continue;
+        const auto sections = sections_of_kosgu.find(slice(account[col::chet], 7, 3));
+        if (sections == sections_of_kosgu.end()) continue;
+        for (const QChar digit : sections->second.left(2)) pairs.emplace_back(digit.digitValue(), account[col::chet]);
+    }
+
+    Table lines(line_fields());
+    for (ConstRow line : shown_lines) {
+        const int section = line[col::rasdel];
+        const auto laid = [&](const QString& account) {
+            lines.append({{col::rasds, 1},
+                          {col::rasdel, section},
+                          {col::str_num, line[col::str_num]},
+                          {col::chet, account},
+                          {col::calc_mark, line.get(col::calc_mark).value_or(false)}});
+        };
+        const QString first = slice(line[col::chet], 1, 1);
+        if (section >= 1 && section <= 3 && kosgu_accounts.contains(QString::number(section) + synthetic(line))) {
+            for (const auto& [digit, account] : pairs) {
+                if (digit == section && slice(account, 2, 5) == synthetic(line)) laid(first + slice(account, 2, 8));
+            }
+        } else if (section == 0 && line.get(kosgu_flag).value_or(false)) {
+            for (const auto& [digit, account] : pairs) {
+                if (digit != 0 && slice(account, 2, 5) == synthetic(line) &&
+                    kosgu_synthetics.contains(slice(account, 2, 5))) {
+                    laid(first + slice(account, 2, 8));
+                }
+            }
+        } else if (!line.get(kosgu_flag).value_or(false)) {
+            laid(line[col::chet].trimmed());
+        }
+    }
+    return lines;
+}
+
+QString total_account(const QString& account) {
+    static const QStringList by_first_kosgu_digit{u"40110"_s, u"40120"_s, u"40210"_s, u"40220"_s};
+    return by_first_kosgu_digit.contains(slice(account, 2, 5)) ? slice(account, 1, 7) + u"00"_s
+                                                               : slice(account, 1, 6) + u"000"_s;
+}
+
+Table totalled(const Table& rows, const Table& scheme, const Table& chart, const SchemeRules& rules) {
     const Table lines = scheme.filter(is_part_one);
+    QSet<QString> section_zero_accounts;
+    for (ConstRow line : lines) {
+        if (line[col::rasdel] == 0) section_zero_accounts.insert(synthetic(line));
+    }
+
     Table details(line_fields());
-    const auto synthetic = [](ConstRow row) { return slice(row[col::chet], 2, 5); };
     for (ConstRow row : rows) {
         if (row[col::calc_mark] || row[col::rasdel] == 9) continue;
         Row detail = details.append(row);
-        if (nets) {
+        const QString account = detail[col::chet];
+        if ((account.contains(u"30406") && !rules.kosgu30406) || (account.contains(u"30404") && !rules.kosgu30404)) {
+            detail[col::chet] = overlay(account, 7, u"000");
+        }
+        const int section = detail[col::rasdel];
+        const QString code = detail[col::kod];
+        if (section >= 1 && section <= 3 && !rules.sections[section] && !code.isEmpty()) {
+            detail[col::kod] = overlay(code.leftJustified(20, u'0'), 4, QString(14, u'0'));
+        }
+        if (section == 0 && !code.isEmpty() && section_zero_accounts.contains(synthetic(detail))) {
+            detail[col::kod] = overlay(code.leftJustified(20, u'0'), 18, u"000");
+        }
+        if (rules.nets) {
             for (const auto& [debit, credit, more, less] :
                  {std::array{c[2], c[3], c[14], c[15]}, std::array{c[4], c[5], c[16], c[17]}}) {
                 if (detail[debit] != 0 && detail[credit] != 0 && detail[debit] > detail[credit]) {
@@ -187,80 +424,138 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, bool 
 
     std::map<std::pair<int, QString>, ConstRow> scheme_line;
     for (ConstRow line : lines) scheme_line.emplace(std::pair{int(line[col::rasdel]), synthetic(line)}, line);
-    std::vector<QString> masks(details.size(), u"9999"_s);
     for (Row detail : details) {
         const auto line = scheme_line.find({int(detail[col::rasdel]), synthetic(detail)});
         if (line == scheme_line.end()) continue;
         detail[col::str_num] = line->second[col::str_num];
-        const QString mask = line->second[col::maska].trimmed();
-        if (!mask.isEmpty()) masks[detail.index()] = mask.leftJustified(4, u'9');
-    }
-
-    // The chart admits an account, and the kinds of support that it has.
-    std::map<QString, QString> admitted;
-    for (ConstRow account : chart) {
-        if (!account[col::show_flag]) continue;
-        const QString kinds = chart.has(vfo710) ? account[vfo710].trimmed() : QString();
-        admitted.emplace(slice(account[col::chet], 2, 8), kinds.isEmpty() ? u"9999"_s : kinds.leftJustified(4, u'9'));
-    }
-    const auto is_admitted = [&](ConstRow row) {
-        if (row[col::rasdel] == 0) return true;
-        const auto kinds = admitted.find(slice(row[col::chet], 2, 8));
-        const qsizetype position = QStringView(u"2456").indexOf(slice(row[col::chet], 1, 1));
-        return kinds != admitted.end() && (position < 0 || kinds->second[position] == u'9');
-    };
-    for (Row detail : details) {
-        const QString& mask = masks[detail.index()];
+        // A mask's first four characters stand for columns 2 to 5 and, through them, for their closing entries.
+        const QString mask = line->second[col::maska].trimmed().leftJustified(4, u'9');
         for (int position = 0; position < 4; ++position) {
             if (mask[position] == u'9') continue;
             for (const int column : {2, 6, 10}) detail[c[column + position]] = Decimal();
         }
     }
+    details = details.sum_by({col::org_id, col::rasdel, col::str_num, col::chet, col::kod}, summed());
+
+    // The chart admits an account, and the kinds of support that it has.
+    std::map<QString, QString> admitted;
+    for (ConstRow account : chart) {
+        if (!account.get(col::show_flag).value_or(false)) continue;
+        const QString kinds = account.get(vfo710).value_or(QString()).trimmed();
+        admitted.emplace(chart_key(account[col::chet]), kinds.isEmpty() ? u"9999"_s : kinds.leftJustified(4, u'9'));
+    }
+    const auto is_admitted = [&](ConstRow row) {
+        if (row[col::rasdel] == 0) return true;
+        const auto kinds = admitted.find(chart_key(row[col::chet]));
+        const qsizetype position = QStringView(u"2456").indexOf(slice(row[col::chet], 1, 1));
+        return kinds != admitted.end() && (position < 0 || kinds->second[position] == u'9');
+    };
     details = details.filter(is_admitted);
 
     // Account totals over the lines that are shown and have a balance.
     Table result = details.structure();
-    std::map<std::tuple<int, int, QString>, std::size_t> totals;
-    const auto has_balance = [](ConstRow row) {
-        return row[c[2]] != 0 || row[c[3]] != 0 || row[c[4]] != 0 || row[c[5]] != 0;
-    };
+    std::map<std::tuple<int, int, int, QString>, std::size_t> totals;
     for (ConstRow detail : details) {
         result.append(detail);
         const int section = detail[col::rasdel];
         const bool totalled_line =
             (section >= 1 && section <= 3) || (section == 0 && slice(detail[col::chet], 7, 3) != u"000");
         if (!totalled_line || !has_balance(detail)) continue;
-        const auto key = std::tuple{section, int(detail[col::str_num]), total_account(detail[col::chet])};
+        const auto key =
+            std::tuple{int(detail[col::org_id]), section, int(detail[col::str_num]), total_account(detail[col::chet])};
         auto [at, added] = totals.emplace(key, 0);
         if (added) {
             at->second = result
-                             .append({{col::rasds, 1},
+                             .append({{col::org_id, std::get<0>(key)},
+                                      {col::rasds, 1},
                                       {col::rasdel, section},
-                                      {col::str_num, std::get<1>(key)},
-                                      {col::chet, std::get<2>(key)},
+                                      {col::str_num, std::get<2>(key)},
+                                      {col::chet, std::get<3>(key)},
                                       {col::calc_mark, true}})
                              .index();
         }
-        Row total = result[at->second];
-        for (const ColumnName& amount : amounts()) {
-            total[AmountColumn(amount)] = total[AmountColumn(amount)] + detail[AmountColumn(amount)];
-        }
+        add_to(result[at->second], detail);
     }
     result.erase_if([&](ConstRow row) { return row[col::calc_mark] && !is_admitted(row); });
 
-    // The grand total is of the lines as they are shown.
+    // The grand total of each organisation is of the lines as they are shown.
     const auto section_nine = lines.find(equals(col::rasdel, 9));
-    Row grand = result.append({{col::rasds, 1},
-                               {col::rasdel, 9},
-                               {col::str_num, section_nine ? int((*section_nine)[col::str_num]) : 0},
-                               {col::chet, section_nine ? (*section_nine)[col::chet].trimmed() : QString()},
-                               {col::calc_mark, true}});
-    for (ConstRow row : result) {
+    std::map<int, std::size_t> grand;
+    for (ConstRow row : Table(result)) {
         if (row[col::calc_mark]) continue;
-        for (const ColumnName& amount : amounts())
-            grand[AmountColumn(amount)] = grand[AmountColumn(amount)] + row[AmountColumn(amount)];
+        auto [at, added] = grand.emplace(int(row[col::org_id]), 0);
+        if (added) {
+            at->second = result
+                             .append({{col::org_id, row[col::org_id]},
+                                      {col::rasds, 1},
+                                      {col::rasdel, 9},
+                                      {col::str_num, section_nine ? int((*section_nine)[col::str_num]) : 0},
+                                      {col::chet, section_nine ? (*section_nine)[col::chet].trimmed() : QString()},
+                                      {col::calc_mark, true}})
+                             .index();
+        }
+        add_to(result[at->second], row);
     }
-    return result.sorted_by({col::rasdel, col::str_num, col::chet, col::kod});
+    result.fill(col::rasds, 1);
+    result.fill(col::id, 0);
+    return result.sorted_by({col::org_id, col::rasdel, col::str_num, col::chet, col::kod});
+}
+
+void check_codes(Table& lines, const CodeChecks& checks) {
+    const auto is_line = [](ConstRow row) { return !row[col::calc_mark] && has_entered_balance(row); };
+    // Expense accounts that take any code: those that list no KOSGU, or "000".
+    QSet<QString> any_code, listless_expenses, incomes, listless;
+    std::map<QString, QStringList> expense_kosgu;
+    for (ConstRow account : checks.chart) {
+        const QString key = chart_key(account[col::chet]);
+        const bool shown_account = account.get(col::show_flag).value_or(false);
+        const QStringList codes = listed_kosgu(account);
+        const QString sections = QString::number(account.get(col::rasdel).value_or(0));
+        if (key.contains(u"40120") && shown_account && (codes.isEmpty() || codes.contains(u"000"))) any_code << key;
+        if (sections.contains(u'2') && !codes.isEmpty()) expense_kosgu[key] = codes.mid(0, 2);
+        if (sections.contains(u'2') && shown_account && is_detail(account) && codes.isEmpty()) listless_expenses << key;
+        if (key.contains(u"40110")) {
+            for (const QString& code : codes.mid(0, 5)) incomes << key + code;
+        }
+        if (shown_account && codes.isEmpty()) listless << key;
+    }
+    QSet<QString> corresponding;
+    for (const auto& [account, codes] : expense_kosgu) {
+        for (ConstRow pair : checks.pril5) {
+            if (codes.contains(pair[col::eco_st].trimmed())) corresponding << pair[vid710].trimmed() + account;
+        }
+    }
+
+    if (checks.kinds && checks.marks_accounts) {
+        mark_rows(lines, ErrorDigit{1}, [&](ConstRow row) {
+            return row[col::rasdel] == 2 && is_line(row) && !row[col::kod].isEmpty() &&
+                   !checks.kinds->admits(row[col::kod]) && !any_code.contains(chart_key(row[col::chet]));
+        });
+    }
+    if (checks.marks_accounts) {
+        mark_rows(lines, ErrorDigit{3}, [&](ConstRow row) {
+            const QString key = chart_key(row[col::chet]);
+            return row[col::rasdel] == 2 && is_line(row) &&
+                   !corresponding.contains(slice(row[col::kod], 18, 3) + key) && !listless_expenses.contains(key) &&
+                   !any_code.contains(key);
+        });
+        mark_rows(lines, ErrorDigit{6}, [&](ConstRow row) { return listless.contains(chart_key(row[col::chet])); });
+        mark_rows(lines, ErrorDigit{3}, [&](ConstRow row) {
+            return row[col::rasdel] == 1 && is_line(row) && !ErrorDigit{6}(row) &&
+                   !incomes.contains(chart_key(row[col::chet]) + slice(row[col::kod], 18, 3));
+        });
+    }
+    if (checks.keeps_income_sections) {
+        mark_rows(lines, ErrorDigit{7}, [](ConstRow row) {
+            return row[col::rasdel] == 1 && !is_zero_code(row[col::kod]) && slice(row[col::kod], 4, 4) == u"0000";
+        });
+    }
+}
+
+bool lacks_code(ConstRow line) {
+    return line[col::rasdel] != 0 && line[col::rasdel] != 9 && !line[col::calc_mark] &&
+           line[col::kod].trimmed().isEmpty() &&
+           std::ranges::any_of(summed(), [&](const ColumnName& amount) { return line[AmountColumn(amount)] != 0; });
 }
 
 }  // namespace zelmina::closing

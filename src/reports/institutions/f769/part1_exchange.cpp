@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "app/lookups.h"
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "reports/engine/tax_tables.h"
@@ -149,16 +150,10 @@ Table b_7691::import_rows(Table rows, const ImportOptions& options) {
     }
     totals_of_turnovers(rows);
     if (options.source != ImportSource::package && options.source != ImportSource::tax_service) {
-        const Table directory = folder().read(u"org");
-        const auto own = directory.find(equals(col::id, org_id()));
-        const int section_id = own ? own->get(IntColumn(u"rasd_id")).value_or(0) : 0;
-        const QString section =
-            section_id == 0
-                ? QString()
-                : folder().read(u"rasdel").first(TextColumn(u"rasd"), equals(col::id, section_id)).value_or(QString());
-        if (!section.trimmed().isEmpty()) {
+        const QString section = section_of_expenses(folder(), org_id());
+        if (!section.isEmpty()) {
             rows.update([](ConstRow row) { return slice(row[kodbk], 4, 4) == u"0000"; },
-                        [&](Row row) { row[kodbk] = overlay(row[kodbk], 4, section.trimmed().left(4)); });
+                        [&](Row row) { row[kodbk] = overlay(row[kodbk], 4, section.left(4)); });
         }
     }
     rows.erase_if(is_total);

@@ -1,0 +1,67 @@
+// The December certificate on the closing of accounts as "Расчет" makes it from the demo institutions' turnover
+// files: what it closes on 401 10 and 401 20 is what the ledger moved there during the year.
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
+#include "calc/postings/postings.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+TEST(ClosingOnTheDemo, TheYearClosesWhatTheLedgerMovedOnIncomesAndExpenses) {
+    for (const auto& [role, organisation] : {std::pair{demo::Role::culture_house, demo::culture_house},
+                                             std::pair{demo::Role::sports_school, demo::sports_school}}) {
+        SCOPED_TRACE(organisation.name.toString().toStdString());
+        DemoContext institution(role);
+        const Table postings =
+            Postings::read(turnover_file(institution.context.workplace.dfoxusf, organisation.inn.toString()), 12)
+                .rows();
+        // The year's turnovers on a group of accounts, without the closing entries themselves.
+        const auto turnover = [&](const PostingSide& side, QStringView group) {
+            return postings.sum(post::gsum, [&](ConstRow row) {
+                return !row[post::nd].contains(u"40130") && !row[post::nk].contains(u"40130") &&
+                       row[side.account].mid(1).startsWith(group);
+            });
+        };
+        const Decimal incomes = turnover(credit_side, u"40110") - turnover(debit_side, u"40110");
+        const Decimal expenses = turnover(debit_side, u"40120") - turnover(credit_side, u"40120");
+        ASSERT_GT(incomes, 0);
+        ASSERT_GT(expenses, 0);
+
+        auto report = make_report(institution.context, *institution.context.forms().find_report(u"k_710"),
+                                  {organisation.id, 12, Caller::batch});
+        report->load().show(institution.dialogs);
+        EXPECT_TRUE(report->calculate().done);
+        const Table& rows = report->rows();
+        const auto on = [&](const AmountColumn& column, QStringView account) {
+            return rows.sum(column, [&](ConstRow row) {
+                return !row[col::calc_mark] && row[col::chet].mid(1).startsWith(account);
+            });
+        };
+        // Both institutions work on the state task and earn; nothing is of targeted funds.
+        EXPECT_EQ(on(c[5], u"40110") - on(c[4], u"40110"), incomes);
+        EXPECT_EQ(on(c[4], u"40120") - on(c[5], u"40120"), expenses);
+        const auto grand = rows.find(equals(col::rasdel, 9));
+        ASSERT_TRUE(grand);
+        EXPECT_EQ((*grand)[c[2]] + (*grand)[c[3]], 0);
+        EXPECT_EQ((*grand)[c[5]] - (*grand)[c[4]], incomes - expenses);
+        // Each balance is closed by its opposite entry, and each on 040130000 as it stands.
+        EXPECT_EQ((*grand)[c[8]], (*grand)[c[5]]);
+        EXPECT_EQ((*grand)[c[9]], (*grand)[c[4]]);
+        EXPECT_EQ((*grand)[c[12]], (*grand)[c[4]]);
+        EXPECT_EQ((*grand)[c[13]], (*grand)[c[5]]);
+        // Every code fits its account, and the report saves.
+        EXPECT_FALSE(
+            rows.any([](ConstRow row) { return ErrorDigit{1}(row) || ErrorDigit{3}(row) || ErrorDigit{7}(row); }));
+        EXPECT_TRUE(report->save_click().done);
+        EXPECT_THAT(institution.dialogs.messages, testing::IsEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
