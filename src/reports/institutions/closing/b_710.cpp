@@ -66,8 +66,9 @@ FormDescription b_710::describe() const {
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.columns = print_columns()}}}},
     };
+    // The captions of the entries on 040130000 are the longest; at the usual width their last words are cut.
     for (const closing::Caption& caption : closing::captions())
-        form.columns.push_back(amount_column(caption.field, caption.text));
+        form.columns.push_back(amount_column(caption.field, caption.text, caption.text.size() > 80 ? 115 : 100));
     for (const closing::Caption& caption : closing::correction_captions())
         form.columns.push_back(amount_column(caption.field, caption.text).read_only());
     return form;
@@ -135,6 +136,7 @@ Calculation b_710::from_postings() {
 }
 
 void b_710::new_templ() {
+    if (org_id() == 0) return run_totals();
     if (!make_way_for(*this)) return;
     Table lines = closing::new_lines(scheme(), folder().read(u"pbchet1"), read_if_present(folder(), u"tspgs"));
     lines.fill(col::org_id, org_id());
