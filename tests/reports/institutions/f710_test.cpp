@@ -144,7 +144,7 @@ TEST_F(Form710, CalculatingAsksAboutTheSavedSeparatingCertificateAndReplacesItOn
     post_entries({nd, nk, gsum, adm1, rasdd1, prik, col::inn}, {"420531561|440110131|1000|000|131|33|7700000001"});
     store(u"klik_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {"1|1|440110131|5"});
     const auto calculated = [&](Answer answer) {
-        dialogs.will_answer("При расчете ф.0503710 (730) отчет 0503710 (830) будет удален. Выполнить расчет?", answer);
+        dialogs.will_answer("При расчете ф.0503710 (730) отчет 0503810 (830) будет удален. Выполнить расчет?", answer);
         auto report = open("0503710");
         report->calculate();
         return report;
@@ -220,6 +220,25 @@ TEST(ClosingLines, TheSchemeLaysOutItsAccountsOnceForEachKosguOfTheirSection) {
                                  {"040110131|T", "040110121|F", "040120211|T", "040120226|T"});
     EXPECT_THAT(lines_of(closing::new_lines(lines, chart, kosgu), {col::rasdel, col::str_num, col::chet}),
                 ElementsAre("1|10|040110131", "2|20|040120211", "2|20|040120226", "0|30|030300000"));
+}
+
+TEST_F(Form710, ANewCertificateLaysOutTheChartInPlaceOfTheSeparatingOne) {
+    store(u"klik_710", school, {col::rasds, col::rasdel, col::chet, col::kod, c[5]},
+          {"1|1|440110131|00000000000000000130|5"});
+    dialogs.will_answer("Выполнить перенос отчета из ф.0503810(830) в текущую?", Answer::no);
+    dialogs.will_answer("При создании текущего отчета отчет 0503810(830) будет удален.", Answer::yes);
+    auto report = open("0503710");
+    report->create();
+    // Each account of the chart under the line of its synthetic account, once; the grand total last.
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::str_num, col::chet}),
+                ElementsAre("10|040110100", "10|040110121", "10|040110124", "10|040110130", "10|040110131",
+                            "10|040110150", "10|040110152"));
+    EXPECT_EQ(report->rows().count(equals(col::rasdel, 2)), 11u);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 9)), {col::chet, col::calc_mark}),
+                ElementsAre("Итого|T"));
+    EXPECT_EQ(stored(u"klik_710").size(), 1u);
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_TRUE(stored(u"klik_710").empty());
 }
 
 TEST_F(Form710, CodesThatDoNotFitTheirAccountCarryErrorDigits) {

@@ -141,10 +141,16 @@ void b_710::new_templ() {
     Table lines = closing::new_lines(scheme(), folder().read(u"pbchet1"), read_if_present(folder(), u"tspgs"));
     lines.fill(col::org_id, org_id());
     lines.fill(col::month_n, month());
-    laying_out_ = true;
     set_rows(working_form(lines));
+    // The lines are the scheme's already; the totals add none of their own this once.
+    laying_out_ = true;
+    try {
+        run_totals();
+    } catch (...) {
+        laying_out_ = false;
+        throw;
+    }
     laying_out_ = false;
-    run_totals();
 }
 
 Table b_710::itog_click(Table rows, const Totals& totals) {

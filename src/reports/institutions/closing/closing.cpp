@@ -117,6 +117,15 @@ QStringList listed_kosgu(ConstRow account) {
     return codes;
 }
 
+// An empty line of the report on a line of the scheme, with this account.
+void lay(Table& lines, ConstRow line, const QString& account) {
+    lines.append({{col::rasds, 1},
+                  {col::rasdel, line[col::rasdel]},
+                  {col::str_num, line[col::str_num]},
+                  {col::chet, account},
+                  {col::calc_mark, line.get(col::calc_mark).value_or(false)}});
+}
+
 void add_to(Row total, ConstRow part) {
     for (const ColumnName& amount : summed())
         total[AmountColumn(amount)] = total[AmountColumn(amount)] + part[AmountColumn(amount)];
@@ -295,13 +304,7 @@ Table scheme_lines(const Table& scheme, const Table& budget_chart, const Table& 
         }
         for (ConstRow line : shown_lines) {
             if (line[col::rasdel] != section) continue;
-            const auto laid = [&](const QString& account) {
-                lines.append({{col::rasds, 1},
-                              {col::rasdel, section},
-                              {col::str_num, line[col::str_num]},
-                              {col::chet, account},
-                              {col::calc_mark, line.get(col::calc_mark).value_or(false)}});
-            };
+            const auto laid = [&](const QString& account) { lay(lines, line, account); };
             if (!line.get(kosgu_flag).value_or(false)) {
                 laid(line[col::chet].trimmed());
                 continue;
@@ -340,13 +343,7 @@ Table new_lines(const Table& scheme, const Table& chart, const Table& kosgu) {
     Table lines(line_fields());
     for (ConstRow line : shown_lines) {
         const int section = line[col::rasdel];
-        const auto laid = [&](const QString& account) {
-            lines.append({{col::rasds, 1},
-                          {col::rasdel, section},
-                          {col::str_num, line[col::str_num]},
-                          {col::chet, account},
-                          {col::calc_mark, line.get(col::calc_mark).value_or(false)}});
-        };
+        const auto laid = [&](const QString& account) { lay(lines, line, account); };
         const QString first = slice(line[col::chet], 1, 1);
         if (section >= 1 && section <= 3 && kosgu_accounts.contains(QString::number(section) + synthetic(line))) {
             for (const auto& [digit, account] : pairs) {
