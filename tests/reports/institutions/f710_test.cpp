@@ -120,6 +120,10 @@ TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
         Error);
 }
 
+bool has_balance(ConstRow row) {
+    return row[c[4]] != 0 || row[c[5]] != 0;
+}
+
 class Form710 : public InstitutionsTest {
 protected:
     // A row of a saved certificate: "rasdel|str_num|chet|kod|c5".
@@ -239,6 +243,19 @@ TEST_F(Form710, ANewCertificateLaysOutTheChartInPlaceOfTheSeparatingOne) {
     EXPECT_EQ(stored(u"klik_710").size(), 1u);
     EXPECT_TRUE(report->save_click().done);
     EXPECT_TRUE(stored(u"klik_710").empty());
+}
+
+TEST_F(Form710, TheFounderSumsBothCertificatesOfItsInstitutionsUnderItsOwnChapter) {
+    const Columns columns{col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[4], closing::ckorbd};
+    store(u"k_710", school, columns, {"1|2|20|440120211|90308010000000000111|600|7"});
+    store(u"klik_710", library, columns, {"1|2|20|440120211|90408010000000000111|50|0"});
+    store(u"k_710", outsider, columns, {"1|2|20|440120211|90308010000000000111|9000|0"});
+    const auto report = open("0503710", chief);
+    report->calculate();
+    // The codes take the chief administrator's chapter; the corrections of the members are not carried.
+    EXPECT_THAT(lines_of(details_of(*report).filter(has_balance), {col::chet, col::kod, c[4], c[9], closing::ckorbd}),
+                ElementsAre("440120211|" + context.kppp().toStdString() + "08010000000000111|650|650|0"));
+    EXPECT_TRUE(open("0503810", chief)->rows().empty());
 }
 
 TEST_F(Form710, CodesThatDoNotFitTheirAccountCarryErrorDigits) {
