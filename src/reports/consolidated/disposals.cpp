@@ -271,7 +271,11 @@ Table k_3232::itog_click(Table rows, const Totals& totals) {
         row[col::maska] = row[col::maska].leftJustified(12, u'9');
     }
 
-    lines = lines.sorted_by(Columns{col::org_id} + key);
+    // Each line's total leads its rows, the blank one of a line without codes as well.
+    lines = lines.sorted_by([](ConstRow row) {
+        return Key{row[col::org_id], row[line_code], !row[col::calc_mark],
+                   row[col::eco_st], row[col::rasd], row[col::vid]};
+    });
     const Lookup names(folder().read(u"eco_cl"), {col::eco_st});
     for (Row row : lines) {
         if (row[col::eco_st].isEmpty()) continue;

@@ -97,9 +97,10 @@ TEST_F(Form323, DisposalsAreComparedWithTheSavedCashFlows) {
     EXPECT_EQ(marks("211", "0104", "540"), "1");
     EXPECT_EQ(marks("211", "1403", "121"), "2");
     EXPECT_EQ(marks("251", "1403", "540"), "");
-    // Each line's rows follow its number one after the other.
-    EXPECT_THAT(lines_of(details_of(*report), {TextColumn(u"str_voc"), col::str_num}),
-                ElementsAre("900|2000001", "900|2000002", "900|2000003", "900|2000004", "980|3000001", "990|4000001"));
+    // Each line's total leads it, and its rows follow its number one after the other.
+    EXPECT_THAT(lines_of(report->rows(), {TextColumn(u"str_voc"), col::str_num}),
+                ElementsAre("900|2000000", "900|2000001", "900|2000002", "900|2000003", "900|2000004", "980|3000000",
+                            "980|3000001", "990|4000000", "990|4000001"));
 
     // The classifier shows the report's codes; what is ticked there adds no row.
     dialogs.will_pick(rows_of(folder().read(u"eco_cl"), {col::eco_st}, {"226"}));
