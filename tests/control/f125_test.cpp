@@ -1,9 +1,12 @@
 // The checks of 0503125 across organisations.
 
+#include "app/organisations.h"
 #include "base/text.h"
+#include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "control/f125/control_scheme.h"
 #include "control/f125/scheme_check.h"
+#include "control/f125/settlement_checks.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -58,11 +61,16 @@ struct Budgets : StarterContext {
             {"1|9801000062|1|Район|1", "2|22|2|Поселение|2"});
     }
 
+    // "org|f_chet|chet|korrch|vidb|kod_ppp|kod|debit|credit", and the line when it is not 10.
     void report(const Lines& lines) {
         using namespace settlement_col;
         Lines with_month;
-        for (const std::string& line : lines) with_month.push_back("3|" + line);
-        put(u"m_125", {col::month_n, col::org_id, f_chet, col::chet, korrch, vidb, kod_ppp, col::kod, debit, credit},
+        for (const std::string& line : lines) {
+            with_month.push_back("3|" + line + (std::ranges::count(line, '|') == 8 ? "|10" : ""));
+        }
+        put(u"m_125",
+            {col::month_n, col::org_id, f_chet, col::chet, korrch, vidb, kod_ppp, col::kod, debit, credit,
+             col::str_num},
             with_month);
     }
 
@@ -118,6 +126,91 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
     EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
     EXPECT_TRUE(check.compares);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace cross_col;
+using settlement_col::credit;
+using settlement_col::debit;
+using settlement_col::korrch;
+
+TEST(PairedAccounts, ARowIsComparedWithItsPairsRowsOfTheSameCounterparty) {
+    Budgets budgets;
+    // 140120251 holds its rows against 120651561 only, the seventh character apart; a line of 500 and above none.
+    budgets.report({"1|120651561|120651561|130405251|10|923|00011111111111111111|5|0|510",
+                    "1|140120251|140120251|120651561|10|921|00011111111111111111|100|0",
+                    "1|140120251|140120251|120651661|10|921|00011111111111111111|50|0",
+                    "1|140120251|140120251|130405251|10|921|00011111111111111111|9|0",
+                    "1|120651561|120651561|130405251|10|921|00011111111111111111|150|0",
+                    "1|140120251|140120251|120651561|10|922|00011111111111111111|70|0",
+                    "1|140120251|140120251|120651561|10|923|00011111111111111111|30|0",
+                    "1|120651561|120651561|130405251|10|923|00011111111111111111|30|0"});
+    const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
+    ASSERT_TRUE(check);
+    const std::string line = "_____________|_________|___|0|0";
+    // Although the totals of 921 agree, 100 and 50 each differ from the pair's 150.
+    EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, kod_ppp, debit, c00}),
+              (Lines{"Район|140120251|921|100|1", "Район|140120251|921|50|1", "Район|120651561|921|150|1", line,
+                     "Район|140120251|922|70|1", "Район|120651561|922|0|1", line, "Район|140120251|923|30|0",
+                     "Район|120651561|923|30|0", line}));
+
+    budgets.put(u"m_125", {col::org_id}, {});
+    EXPECT_FALSE(paired_accounts(budgets.context, 0));
+    EXPECT_THAT(budgets.dialogs.messages, ElementsAre(" : По выбранной организации не обнаружено отчетов ф.0503125"));
+}
+
+TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.context.settings.qmembud.okato_bud = "98601000";
+    budgets.put(u"org_sv", {col::id, col::inn, TextColumn(u"zna")}, {"1|3|05", "2|4|10"});
+    const std::string kind = SupportKinds(budgets.folder()).b_plat_mark().toStdString();
+    budgets.put(u"org",
+                {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
+                 settlement_col::okato, col::plat_mark},
+                {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind});
+    budgets.report({"1|140120251|140120251|120651561|10|921|00011111111111111111|1000|0",
+                    "2|140110151|140110151|120551561|05|901|00011111111111111111|0|999.99"});
+    budgets.folder().transact([](Transaction& change) {
+        change.update(u"m_125", {}, [](Row row) {
+            row[settlement_col::okato] = row[col::org_id] == 1 ? u"98601410"_s : u"98601000"_s;
+        });
+    });
+    const std::optional<CrossCheck> check = transfers(budgets.context);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(lines_of(check->rows,
+                       {f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr}),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
+                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
+    EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+}
+
+TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
+    Budgets budgets;
+    budgets.put(u"m_125", {col::org_id, col::month_n, f_chet, korrch, debit, credit},
+                {"1|3|130406000|120611560|500|0", "2|3|130405000|120611560|7|0"});
+    budgets.put(u"m_725", {col::org_id, col::month_n, f_chet, korrch, debit, credit},
+                {"1|3|130406000|120611560|20|500"});
+    const CrossCheck check = against_institutions(budgets.context, 0);
+    EXPECT_EQ(lines_of(check.rows, {org_name, gr1, debit, c70, credit, c60, mark, mark1}),
+              (Lines{"Район|20611|500|500|0|20||1", "Всего||500|500|0|20||1"}));
+}
+
+TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.put(u"templ10", {col::rasdel, scheme_col::kol_zn}, {"1|10", "2|4"});
+    budgets.report({"2|140110151|140110151|120551561|05|901|92120215002000015150|100|350",
+                    "2|140120251|140120251|120651561|05|901|92101049900000110251|80|0"});
+    budgets.put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, col::c[2], col::c[3]},
+                {"2|3|1|140110151|92120215002000000150|0|250", "2|3|2|140120251|92101040000000000251|80.01|0"});
+    const CrossCheck check = against_balance(budgets.context, 2);
+    EXPECT_EQ(lines_of(check.rows, {col::rasdel, col::kod, c110, c125, c110_125, pr}),
+              (Lines{"1|00020215002000000150|250|250|0|0", "1|Итого по КОСГУ 151|250|250|0|0",
+                     "2|00001040000000000251|80.01|80|0.01|1", "2|Итого по КОСГУ 251|80.01|80|0.01|0"}));
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include "base/dialogs.h"
 #include "base/text.h"
 #include "control/f125/scheme_check.h"
+#include "control/f125/settlement_checks.h"
 #include "storage/year_folder.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
+#include "ui/main/organisation_panel.h"
 
 namespace zelmina {
 namespace {
@@ -142,6 +144,71 @@ void show_result(ResultArea& area, const Context& context, const std::shared_ptr
     area.show_view(std::move(view));
 }
 
+using namespace cross_col;
+
+QColor marked_or_total(bool marked, bool total) {
+    return marked ? deviation_to_correct : total ? total_row : QColor();
+}
+
+ControlView paired_accounts_view(CrossCheck check) {
+    using settlement_col::debit, settlement_col::credit;
+    const auto amount_colour = [](ConstRow row) { return row[c00] == 1 ? deviation_to_correct : QColor(); };
+    return {.title = check.title,
+            .rows = std::move(check.rows),
+            .columns = {{org_name, "Наименование", 200},
+                        {f_chet, "Код счета", 80},
+                        {kod_ppp, "ППП", 40},
+                        {okato, "ОКАТО", 90},
+                        {vidb, "Эл.бюд.", 46},
+                        {col::kod, "Код БК", 170},
+                        {.column = debit, .caption = "Сум. по деб.", .mask = amount_mask, .colour = amount_colour},
+                        {.column = credit, .caption = "Сум. по кред.", .mask = amount_mask, .colour = amount_colour}}};
+}
+
+ControlView transfers_view(CrossCheck check) {
+    return {.title = check.title,
+            .rows = std::move(check.rows),
+            .columns = {{f_chet, "Код счета", 80},
+                        {org_name, "Наименование", 200},
+                        {kod_ppp, "ППП", 40},
+                        {okato, "ОКАТО", 90},
+                        {vidb, "Эл.бюд.", 46},
+                        {settlement_col::debit, "Передано", 0, amount_mask},
+                        {pp_chet, "Корр. счет", 80},
+                        {org_name1, "Наименование", 200},
+                        {settlement_col::kod_ppp1, "ППП", 40},
+                        {settlement_col::okato1, "ОКАТО", 90},
+                        {vidb1, "Эл.бюд.", 46},
+                        {c60, "Получено", 0, amount_mask}},
+            .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); }};
+}
+
+ControlView balance_view(CrossCheck check) {
+    return {.title = check.title,
+            .rows = std::move(check.rows),
+            .columns = {{col::kod, "Код", 190},
+                        {c110, "0503110", 0, amount_mask},
+                        {c125, "0503125", 0, amount_mask},
+                        {c110_125, "Отклонение", 0, amount_mask}},
+            .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[col::calc_mark]); },
+            .prints_to_excel = true};
+}
+
+ControlView institutions_view(CrossCheck check) {
+    using settlement_col::debit, settlement_col::credit;
+    const auto when = [](const TextColumn& mark_column) -> std::function<QColor(ConstRow)> {
+        return [mark_column](ConstRow row) { return row[mark_column] == u"1" ? deviation_to_correct : QColor(); };
+    };
+    return {.title = check.title,
+            .rows = std::move(check.rows),
+            .columns = {{org_name, "Наименование организации", 260},
+                        {.column = gr1, .caption = "Код счета", .width = 70, .colour = when(mark1)},
+                        {.column = debit, .caption = "Ф.125 гр.7", .mask = amount_mask, .colour = when(mark)},
+                        {.column = c70, .caption = "Ф.725 гр.8", .mask = amount_mask, .colour = when(mark)},
+                        {.column = credit, .caption = "Ф.125 гр.8", .mask = amount_mask, .colour = when(mark1)},
+                        {.column = c60, .caption = "Ф.725 гр.7", .mask = amount_mask, .colour = when(mark1)}}};
+}
+
 }  // namespace
 
 SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
@@ -208,9 +275,36 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
         if (levels_->checkedId() == 3) window_.command([this] { run_by_scheme(false, true); });
     });
     add_button("125 КОСГУ", "Контроль  по схеме ф. 0503125  по кодам КОСГУ", [this] { run_by_scheme(true); });
+    layout->addSpacing(8);
+    // "125.1" and "125-725" take the main window's choice and leave no organisation chosen.
+    add_button("125.1", "Контроль денежных/неденежных расчетов в ф. 0503125", [this] {
+        area_.close_view();
+        const int org_id = chosen_alone();
+        window_.organisation_panel().set_organisation(0);
+        if (auto check = paired_accounts(window_.context(), org_id)) area_.show_view(paired_accounts_view(*check));
+    });
+    add_button("125.2", "Контроль средств переданных/полученных в ф. 0503125", [this] {
+        area_.close_view();
+        if (auto check = transfers(window_.context())) area_.show_view(transfers_view(*check));
+    });
+    add_button("110-125", "Контроль ф.125: 140101151,140101251 с ф.0503110", [this] {
+        area_.close_view();
+        area_.show_view(balance_view(against_balance(window_.context(), chosen_alone())));
+    });
+    add_button("125-725", "Контроль по корр. счетам ф.503125 и 503725 по сч.30406000", [this] {
+        area_.close_view();
+        const int org_id = chosen_alone();
+        window_.organisation_panel().set_organisation(0);
+        area_.show_view(institutions_view(against_institutions(window_.context(), org_id)));
+    });
     layout->addStretch();
     connect(levels_, &QButtonGroup::idClicked, this, [this] { follow_level(); });
     follow_level();
+}
+
+int SettlementsPage::chosen_alone() const {
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    return chosen.size() == 1 ? chosen.front().id : 0;
 }
 
 void SettlementsPage::follow_level() {
@@ -244,8 +338,7 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                .non_monetary = non_monetary_->isChecked(),
                                .code = codes_->currentText(),
                                .by_kosgu = by_kosgu};
-    const std::vector<Organisation> chosen = window_.chosen_organisations();
-    if (chosen.size() == 1) request.org_id = chosen.front().id;
+    request.org_id = chosen_alone();
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
         const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
                                                          .start = package_folder_,

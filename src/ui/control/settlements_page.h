@@ -21,6 +21,7 @@ private:
     void show_scheme();
     void run_by_scheme(bool by_kosgu, bool at_once = false);
     void follow_level();
+    int chosen_alone() const;
 
     MainWindow& window_;
     ResultArea& area_;
