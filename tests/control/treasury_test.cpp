@@ -3,9 +3,11 @@
 #include <QFile>
 
 #include "base/text.h"
+#include "calc/columns.h"
 #include "calc/scheme_options.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/cash_act.h"
+#include "control/treasury/levels_act.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
@@ -196,6 +198,79 @@ TEST(CashAct, FindsAKopeckInTheDemosBudget) {
     EXPECT_EQ(lines_of(deviating, {otkl}), Lines(3, "-0.01"));
     EXPECT_EQ(deviating[0][col::kod], income_total);
     EXPECT_EQ(deviating[2][col::kod], execution_result);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace act_col;
+
+// The budget 1005 of a district, whose 0503317 has an income and an expense code.
+struct District : StarterContext {
+    District() {
+        context.settings.qmembase.month_bas = 3;
+        context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
+        context.settings.qmembud.kodb_bud = "1005";
+        const std::string own = SupportKinds(folder()).b_plat_mark().toStdString();
+        put(u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"krn")}, {"1|1005|" + own + "|0"});
+        put(u"prim2", {TextColumn(u"krn"), col::k_name}, {"1005|Верхнеозерский район", "1005|Верхнеозерск"});
+        const Columns columns{col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]};
+        put(u"kdoh_317", columns, {"1|3|10|18210102010011000110|100|20|5"});
+        put(u"kras_317", columns, {"1|3|200|00001049900000110121|70|0|0"});
+        put(u"kist_317", columns, {});
+    }
+
+    std::optional<Act> act(TreasurySource source) {
+        dialogs.will_answer("ИФДБ", Answer::yes);
+        return levels_act(context, {.source = source});
+    }
+};
+
+const Columns level_deviations{col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl_of[2], otkl0, pr, npp};
+
+TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIsTyped) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path,
+               u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
+               "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|4.99\n"
+               "KS_RAS|200||0|0|0|0|0|0|70|0|0\n"
+               "KS_RAS|211|00001049900000110121|0|0|0|0|0|0|70|0|0\n"
+               "KS_RAS|450||0|0|0|0|0|0|30|20|5\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->title, u"Акт сверки показателей бюджетной отчетности на 01.04.2026 по Верхнеозерскому району");
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|0|1|         1", "1|18210102010010000110|0|0|0.01|0.01||         2",
+                     "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0|0|1|         5"}));
+
+    // The user types the treasury's amount of the rural settlements over and recounts: the totals follow.
+    Table typed = act->rows;
+    typed[1][sumofk_of[2]] = 5;
+    typed[0][sumofk_of[2]] = 1;
+    const Table recounted = recount_levels_act(district.context, typed);
+    EXPECT_EQ(recounted.count([](ConstRow row) { return row[otkl0] != 0; }), 0u);
+    EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 3u);
+}
+
+TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
+    District district;
+    district.dialogs.will_choose(std::nullopt);
+    const std::optional<Act> act = district.act(TreasurySource::text);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(act->rows.sum(otkl0, [](ConstRow row) { return row[pr].isEmpty(); }), 195);
+    EXPECT_EQ(district.folder().read(u"aktsv0326").size(), 5u);
+
+    district.dialogs.will_answer("существует", Answer::yes);
+    district.dialogs.will_answer("ИФДБ", Answer::yes);
+    district.dialogs.will_choose(district.context.TmpDir() + u"/none.xls"_s);
+    district.context.settings.qmembase.god_bas = 2026;
+    EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
 }
 
 }  // namespace

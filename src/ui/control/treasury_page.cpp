@@ -8,12 +8,15 @@
 #include "base/text.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/cash_act.h"
+#include "control/treasury/levels_act.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
 
 namespace zelmina {
 namespace {
+
+using namespace act_col;
 
 constexpr QColor total_row{216, 208, 200};
 const QString amount_mask = u"99 999 999 999 999.99"_s;
@@ -40,6 +43,42 @@ GridColumns cash_act_columns() {
         {.column = act_col::pri, .caption = "Примечание", .width = 300, .editable = always}};
 }
 
+GridColumns levels_act_columns(int levels) {
+    const QStringList level_names{u"МР"_s, levels == 2 ? u"МО"_s : u"ГП"_s, u"СП"_s};
+    const auto editable_colour = [](ConstRow row) { return is_total_row(row) ? total_row : QColor(Qt::white); };
+    const auto fixed_colour = [levels](ConstRow row) {
+        return levels == 2 ? QColor(212, 208, 200) : is_total_row(row) ? total_row : QColor();
+    };
+    GridColumns columns{
+        {.column = npp, .caption = "№ п/п", .width = 50, .colour = fixed_colour},
+        {.column = col::kod, .caption = "Код БК", .width = 190, .colour = fixed_colour},
+        {.column = col::fact, .caption = "Всего 0503317", .mask = amount_mask, .colour = fixed_colour},
+        {.column = sumofk, .caption = "Всего 0503152", .mask = amount_mask, .colour = fixed_colour},
+        {.column = otkl0, .caption = "Отклонение всего", .mask = amount_mask, .colour = deviation_of(otkl0)}};
+    for (int level = 0; level < levels; ++level) {
+        const QString name = level_names[level];
+        columns.push_back(
+            {.column = fact_of[level], .caption = name + u" 0503317"_s, .mask = amount_mask, .colour = fixed_colour});
+        columns.push_back({.column = sumofk_of[level],
+                           .caption = name + u" 0503152"_s,
+                           .mask = amount_mask,
+                           .editable = always,
+                           .colour = editable_colour});
+        columns.push_back({.column = otkl_of[level],
+                           .caption = u"Отклонение "_s + name,
+                           .mask = amount_mask,
+                           .colour = deviation_of(otkl_of[level])});
+        if (levels == 2) {
+            columns.push_back({.column = pri_of[level],
+                               .caption = "Примечание",
+                               .width = 160,
+                               .editable = always,
+                               .colour = editable_colour});
+        }
+    }
+    return columns;
+}
+
 }  // namespace
 
 TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
@@ -60,6 +99,9 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     QPushButton* cash =
         add_button("117-151", "Акт сверки с ОФК по ф.0503117 и ф.0503151", &TreasuryPage::show_cash_act);
     cash->setVisible(reports_for_budget);
+    QPushButton* levels =
+        add_button("317-152", "Акт сверки с ОФК по ф.05031317 и ф.0503152", &TreasuryPage::show_levels_act);
+    levels->setVisible(reports_for_budget);
 
     layout->addSpacing(12);
     sources_->addItems(treasury_source_names());
@@ -76,12 +118,43 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     connect(all_rows_, &QCheckBox::toggled, this, [this] { window_.command([this] { show_shown_deviations(); }); });
 }
 
+void TreasuryPage::show_levels_act() {
+    area_.close_view();
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    const std::optional<Act> act =
+        levels_act(window_.context(), {.org_id = chosen.size() == 1 ? chosen.front().id : 0,
+                                       .source = TreasurySource(sources_->currentIndex() + 1),
+                                       .keeps_sub_kind = sub_kinds_->isChecked()});
+    if (act) show_levels(*act);
+}
+
+void TreasuryPage::show_levels(const Act& act) {
+    const int levels = budget_levels(window_.context().year());
+    ControlView view{
+        .title = act.title, .rows = act.rows, .columns = levels_act_columns(levels), .prints_to_excel = true};
+    view.tool = ViewTool{"Пересчет итогов", "Пересчет итогов", [this, act](const Table& rows) {
+                             Act recounted = act;
+                             recounted.rows = recount_levels_act(window_.context(), rows);
+                             show_levels(recounted);
+                         }};
+    area_.show_view(std::move(view));
+    show_shown_deviations();
+    if (const auto first = act.rows.find([](ConstRow row) { return row[otkl0] != 0; })) {
+        area_.grid().set_current(first->index());
+    }
+}
+
 // Unticked, only the rows that deviate.
 void TreasuryPage::show_shown_deviations() {
     const ControlView* view = area_.view();
-    if (!view || !view->rows.has(act_col::otkl)) return;
+    if (!view) return;
     if (all_rows_->isChecked()) return area_.set_filter({});
-    area_.set_filter([](ConstRow row) { return row[act_col::otkl] != 0; });
+    if (view->rows.has(otkl)) return area_.set_filter([](ConstRow row) { return row[otkl] != 0; });
+    if (view->rows.has(otkl0)) return area_.set_filter([](ConstRow row) { return row[otkl0] != 0; });
+    if (view->rows.has(otkl_of[0])) {
+        area_.set_filter(
+            [](ConstRow row) { return row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0; });
+    }
 }
 
 void TreasuryPage::show_cash_act() {

@@ -18,6 +18,8 @@ public:
 
 private:
     void show_cash_act();
+    void show_levels_act();
+    void show_levels(const Act& act);
     void show_shown_deviations();
 
     MainWindow& window_;
