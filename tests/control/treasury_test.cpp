@@ -7,7 +7,9 @@
 #include "calc/scheme_options.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/cash_act.h"
+#include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
+#include "platform/workbook.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
@@ -41,7 +43,7 @@ TEST(ActKeys, TotalsBlankingAndTableNames) {
 
 // A financial body whose budget (organisation 1) has reported three codes, and a district school (2).
 struct Office : StarterContext {
-    Office() {
+    explicit Office(bool asks_for_sources = true) {
         context.settings.qmembase.month_bas = 3;
         context.settings.qmembase.set_type(OrganisationType::financial_body, BudgetLevel::municipal_district);
         context.settings.qmembud.kodb_bud = "9801";
@@ -56,7 +58,7 @@ struct Office : StarterContext {
             {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::fact},
             {"1|3|2000100|901|0104|9900000110|121||700.00", "1|3|4500000||||||320.00"});
         put(u"mist_117", {col::org_id, col::month_n, col::kod}, {});
-        dialogs.will_answer("ИФДБ", Answer::yes);
+        if (asks_for_sources) dialogs.will_answer("ИФДБ", Answer::yes);
     }
 
     QString treasury_file(const QString& text) {
@@ -271,6 +273,50 @@ TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     district.dialogs.will_choose(district.context.TmpDir() + u"/none.xls"_s);
     district.context.settings.qmembase.god_bas = 2026;
     EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace act_col;
+
+TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
+    Office office(false);
+    office.context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::municipal_district);
+    office.put(u"templ27", {scheme_col::voc_adm}, {"F"});
+    office.put(u"kras_127",
+               {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::plan, limit,
+                col::k_fact},
+               {"1|3|901|0104|9900000110|121|211|100|100|60", "1|3|901|0104|9900000110|121|212|0|0|0"});
+    const QString book = office.context.TmpDir() + u"/krista.xlsx"_s;
+    {
+        const Workbook workbook = Workbook::create();
+        CellBlock cells{
+            {u"Наименование"_s, u"ГРБС"_s, u"РПр"_s, u"ЦСР"_s, u"ВР"_s, u"КОСГУ"_s, u"Утв."_s, u"Лим."_s, u"Исп."_s},
+            {u"Оплата труда"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"210"_s, 100, 100, 59.99_dec},
+            {u"Заработная плата"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, u"211"_s, 100, 100, 59.99_dec},
+            {u"Связь"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"244"_s, u"221"_s, 5, 5, 5},
+            {u"Итого"_s, QString(), QString(), QString(), QString(), QString(), 105, 105, 64.99_dec}};
+        for (auto& row : cells) row.resize(9);
+        workbook.sheet(1).write(1, 1, cells);
+        workbook.save(book);
+    }
+    office.dialogs.will_choose(book);
+    const std::optional<Act> act = krista_act(office.context, {.org_id = 1, .source = TreasurySource::krista});
+    ASSERT_TRUE(act);
+    EXPECT_EQ(
+        lines_of(act->rows, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, otkl_of[0], otkl_of[1], otkl_of[2]}),
+        (Lines{"||ВСЕГО|||-5|-5|-4.99", "000|0104|9900000110|121|211|0|0|0.01",
+               "000|0104|9900000110|244|221|-5|-5|-5"}));
+    EXPECT_EQ(office.folder().read(u"aktkr0326").count(equals(col::org_id, 1)), 3u);
+
+    // Any other source is refused after the report's side is gathered, and nothing is written.
+    office.dialogs.will_answer("существует", Answer::yes);
+    EXPECT_FALSE(krista_act(office.context, {.org_id = 1, .source = TreasurySource::workbook}));
+    EXPECT_THAT(office.dialogs.messages, ElementsAre("Возврат: Выберите источник отчета \"Криста\""));
 }
 
 }  // namespace

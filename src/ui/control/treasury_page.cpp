@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/cash_act.h"
+#include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
@@ -79,6 +80,25 @@ GridColumns levels_act_columns(int levels) {
     return columns;
 }
 
+GridColumns krista_act_columns() {
+    GridColumns columns{{col::ved, "ГРБС", 44},
+                        {col::rasd, "РПр", 44},
+                        {col::cst, "ЦСР", 90},
+                        {col::vid, "ВР", 36},
+                        {col::eco_st, "КОСГУ", 46}};
+    const std::array names{u"Утверждено"_s, u"Лимиты"_s, u"Исполнено"_s};
+    const std::array reported{col::plan, limit, col::k_fact};
+    for (std::size_t at = 0; at < 3; ++at) {
+        columns.push_back({reported[at], names[at] + u" 0503127"_s, 0, amount_mask});
+        columns.push_back({sum_of[at], names[at] + u" Криста"_s, 0, amount_mask});
+        columns.push_back({.column = otkl_of[at],
+                           .caption = u"Отклонение "_s + names[at],
+                           .mask = amount_mask,
+                           .colour = deviation_of(otkl_of[at])});
+    }
+    return columns;
+}
+
 }  // namespace
 
 TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
@@ -103,6 +123,9 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
         add_button("317-152", "Акт сверки с ОФК по ф.05031317 и ф.0503152", &TreasuryPage::show_levels_act);
     levels->setVisible(reports_for_budget);
 
+    QPushButton* krista = add_button("127-Криста", "Акт сверки с Кристой по ф.0503127", &TreasuryPage::show_krista_act);
+    krista->setVisible(!reports_for_budget);
+
     layout->addSpacing(12);
     sources_->addItems(treasury_source_names());
     sources_->setCurrentIndex(-1);
@@ -126,6 +149,20 @@ void TreasuryPage::show_levels_act() {
                                        .source = TreasurySource(sources_->currentIndex() + 1),
                                        .keeps_sub_kind = sub_kinds_->isChecked()});
     if (act) show_levels(*act);
+}
+
+void TreasuryPage::show_krista_act() {
+    area_.close_view();
+    const std::vector<Organisation> chosen = window_.chosen_organisations();
+    const std::optional<Act> act = krista_act(
+        window_.context(),
+        {.org_id = chosen.size() == 1 ? chosen.front().id : 0, .source = TreasurySource(sources_->currentIndex() + 1)});
+    if (!act) return;
+    area_.show_view(
+        {.title = act->title, .rows = act->rows, .columns = krista_act_columns(), .colour = [](ConstRow row) {
+             return is_blank(row[col::ved]) ? total_row : QColor();
+         }});
+    show_shown_deviations();
 }
 
 void TreasuryPage::show_levels(const Act& act) {

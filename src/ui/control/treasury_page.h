@@ -19,6 +19,7 @@ public:
 private:
     void show_cash_act();
     void show_levels_act();
+    void show_krista_act();
     void show_levels(const Act& act);
     void show_shown_deviations();
 
