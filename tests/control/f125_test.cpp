@@ -7,7 +7,9 @@
 #include "control/f125/control_scheme.h"
 #include "control/f125/scheme_check.h"
 #include "control/f125/settlement_checks.h"
+#include "delivery/demo/municipality.h"
 #include "support/context.h"
+#include "support/december.h"
 
 namespace zelmina {
 namespace {
@@ -211,6 +213,38 @@ TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
     EXPECT_EQ(lines_of(check.rows, {col::rasdel, col::kod, c110, c125, c110_125, pr}),
               (Lines{"1|00020215002000000150|250|250|0|0", "1|Итого по КОСГУ 151|250|250|0|0",
                      "2|00001040000000000251|80.01|80|0.01|1", "2|Итого по КОСГУ 251|80.01|80|0.01|0"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The demo's financial body, whose 0503125 agrees with its 0503110, but for a kopeck planted in one row.
+TEST(AgainstBalance, FindsAKopeckPlantedInTheDemosSettlements) {
+    DemoContext finance(demo::Role::financial_body);
+    finance.context.settings.qmembase.month_bas = 12;
+    save_december_of(finance.context, std::array{demo::financial_body});
+    const int id = demo::financial_body.id;
+    const auto deviations = [&] {
+        return lines_of(
+            against_balance(finance.context, id).rows.filter([](ConstRow row) { return row[c110_125] != 0; }),
+            {col::kod, c110_125});
+    };
+    ASSERT_TRUE(against_balance(finance.context, id).rows.any([](ConstRow row) { return row[c125] != 0; }));
+    EXPECT_THAT(deviations(), testing::IsEmpty());
+
+    const Selection saved{.organisations = {{id}}, .month = 12};
+    Table rows = finance.folder().read(u"m_125", saved);
+    const auto planted = rows.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[f_chet] == u"140120251" && row[col::kod] == u"99214019900060010511" &&
+               row[settlement_col::debit] != 0;
+    });
+    ASSERT_TRUE(planted);
+    (*planted)[settlement_col::debit] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
+    EXPECT_EQ(deviations(), (Lines{"00014019900060010511|-0.01", "Итого по КОСГУ 251|-0.01"}));
 }
 
 }  // namespace
