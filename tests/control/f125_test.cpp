@@ -141,7 +141,7 @@ using settlement_col::credit;
 using settlement_col::debit;
 using settlement_col::korrch;
 
-TEST(PairedAccounts, ARowIsComparedWithItsPairsRowsOfTheSameCounterparty) {
+TEST(PairedAccounts, AnAccountsTotalsAgainstACounterpartyAreComparedWithItsPairs) {
     Budgets budgets;
     // 140120251 holds its rows against 120651561 only, the seventh character apart; a line of 500 and above none.
     budgets.report({"1|120651561|120651561|130405251|10|923|00011111111111111111|5|0|510",
@@ -155,11 +155,20 @@ TEST(PairedAccounts, ARowIsComparedWithItsPairsRowsOfTheSameCounterparty) {
     const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(check);
     const std::string line = "_____________|_________|___|0|0";
-    // Although the totals of 921 agree, 100 and 50 each differ from the pair's 150.
+    // 100 and 50 against 921 make the pair's 150; against 922 the pair has nothing, and against 923 it has 30.
     EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, kod_ppp, debit, c00}),
-              (Lines{"Район|140120251|921|100|1", "Район|140120251|921|50|1", "Район|120651561|921|150|1", line,
+              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|120651561|921|150|0", line,
                      "Район|140120251|922|70|1", "Район|120651561|922|0|1", line, "Район|140120251|923|30|0",
                      "Район|120651561|923|30|0", line}));
+
+    // Two organisations of one name are two blocks.
+    budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
+                {"1|9801000062|1|Район|1", "2|22|2|Район|2"});
+    budgets.report({"1|140120251|140120251|120651561|10|921|00011111111111111111|100|0",
+                    "2|120651561|120651561|130405251|10|921|00011111111111111111|100|0"});
+    const std::optional<CrossCheck> apart = paired_accounts(budgets.context, 0);
+    ASSERT_TRUE(apart);
+    EXPECT_EQ(apart->rows.count(equals(c00, 1)), 4u);
 
     budgets.put(u"m_125", {col::org_id}, {});
     EXPECT_FALSE(paired_accounts(budgets.context, 0));

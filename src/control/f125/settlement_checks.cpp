@@ -111,22 +111,21 @@ std::optional<CrossCheck> paired_accounts(const Context& context, int org_id) {
 
     const Organisations organisations(context.folder());
     for (Row row : result) row[org_name] = name_of(organisations, row[col::org_id]);
-    const KeyOf block{org_name, kod_ppp, okato, vidb, col::kod};
-    std::vector<Table> blocks = result.group_by(block);
+    // A block is one organisation's rows against one counterparty; there each account's totals must equal its pair's.
+    std::vector<Table> blocks = result.group_by({col::org_id, kod_ppp, okato, vidb, col::kod});
     Table marked = result.structure();
     for (Table& rows_of_block : blocks) {
-        for (ConstRow row : rows_of_block) {
-            const QString pair = row[par_chet].trimmed();
-            const auto on_pair = [&](ConstRow other) { return other[f_chet].trimmed() == pair; };
-            if (row[debit] == rows_of_block.sum(debit, on_pair) && row[credit] == rows_of_block.sum(credit, on_pair)) {
-                continue;
-            }
-            for (Row other : rows_of_block) {
-                if (on_pair(other) || other[par_chet].trimmed() == pair) other[c00] = 1;
-            }
+        const auto total = [&](const AmountColumn& amount, QStringView account) {
+            return rows_of_block.sum(amount, [&](ConstRow row) { return row[f_chet].trimmed() == account; });
+        };
+        for (Row row : rows_of_block) {
+            const QString own = row[f_chet].trimmed(), pair = row[par_chet].trimmed();
+            const bool agrees = total(debit, own) == total(debit, pair) && total(credit, own) == total(credit, pair);
+            row[c00] = agrees ? 0 : 1;
         }
         const ConstRow first = rows_of_block.front();
-        rows_of_block.append({{org_name, first[org_name]},
+        rows_of_block.append({{col::org_id, first[col::org_id]},
+                              {org_name, first[org_name]},
                               {kod_ppp, first[kod_ppp]},
                               {okato, first[okato]},
                               {vidb, first[vidb]},
@@ -134,7 +133,7 @@ std::optional<CrossCheck> paired_accounts(const Context& context, int org_id) {
                               {sogr, u"99"_s}});
         marked.append(rows_of_block);
     }
-    marked = marked.sorted_by({org_name, kod_ppp, okato, vidb, col::kod, sogr});
+    marked = marked.sorted_by({org_name, col::org_id, kod_ppp, okato, vidb, col::kod, sogr});
     for (Row row : marked) {
         if (row[sogr] != u"99") continue;
         row[org_name] = QString(13, u'_');
