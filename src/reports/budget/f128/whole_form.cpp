@@ -9,6 +9,7 @@
 #include "calc/totals/list_totals.h"
 #include "reports/budget/execution/expense_report.h"
 #include "reports/budget/f128/f128.h"
+#include "reports/engine/control_line.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -17,7 +18,6 @@ namespace {
 using namespace obligation_col;
 using namespace scheme_col;
 
-constexpr int control_line = 999;
 constexpr int total_of_following_years = 900;
 
 const QString exported_expenses = "f128_r", exported_sources = "f128_i", exported_following_years = "f128_3";
@@ -33,24 +33,6 @@ Table with_obligation_amounts(Table table) {
 
 RowTest is_line(int code) {
     return [code](ConstRow row) { return Decimal::leading(row[line_code]) == code; };
-}
-
-Table control_rows(const ExportTables& tables) {
-    const std::pair<QString, RowTest> counted[] = {{exported_expenses, is_detail},
-                                                   {exported_sources, is_detail},
-                                                   {exported_following_years, is_line(total_of_following_years)}};
-    Table rows = with_obligation_amounts({integer_field(col::month_n), text_field(col::inn, 20),
-                                          text_field(line_code, 3), text_field(col::org_name, 254),
-                                          text_field(col::plat_mark, 20), logical_field(col::calc_mark),
-                                          memo_field(ColumnName(u"mdk")), integer_field(col::str_num)});
-    for (const auto& [name, test] : counted) {
-        if (tables.contains(name)) rows.append(tables.at(name).filter(test));
-    }
-    rows = rows.sum_by({col::month_n, col::inn});
-    rows.fill(line_code, str_templ(control_line));
-    rows.fill(col::str_num, control_line);
-    rows.fill(col::calc_mark, true);
-    return rows;
 }
 
 }  // namespace
@@ -131,12 +113,8 @@ Table ObligationsPrint::whole(const Table& expenses, const Table& sources, const
                                  text_field(col::kod, 27), logical_field(col::calc_mark)});
     for (const Table& part : {expenses, sources, following_years}) lines.append(part);
 
-    const Table totals = lines.filter([](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
-    const Row control = lines.append({{col::schem_str, str_templ(control_line)}, {col::calc_mark, true}});
-    if (const auto line = report_.scheme().find(equals(str_voc, control_line))) {
-        control.assign(*line, {col::k_name, col::str_num});
-    }
-    for (ConstRow total : totals) add_amounts(control, total, obligation_amounts);
+    append_control_line(lines, report_.scheme(), obligation_amounts,
+                        [](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
 
     if (!publishes_appropriations(report_)) lines.fill(appropriations, 0);
     return lines;
@@ -147,11 +125,17 @@ Table with_control_line_exported(const creport& report, Table rows, KeysystemsEx
     const QString& own = report.form().ei_alias;
     tables[own] = std::move(rows);
 
-    if (const Table control = control_rows(tables); !control.empty()) {
-        Table& following_years = tables.try_emplace(exported_following_years, control.structure()).first->second;
-        following_years.erase_if(is_line(control_line));
-        following_years.append(control);
-    }
+    export_control_line(tables, {.counted = {{exported_expenses, is_detail},
+                                             {exported_sources, is_detail},
+                                             {exported_following_years, is_line(total_of_following_years)}},
+                                 .holder = exported_following_years,
+                                 .per = {col::month_n, col::inn},
+                                 .amounts = obligation_amounts,
+                                 .line_code = line_code,
+                                 .fields = {integer_field(col::month_n), text_field(col::inn, 20),
+                                            text_field(line_code, 3), text_field(col::org_name, 254),
+                                            text_field(col::plat_mark, 20), logical_field(col::calc_mark),
+                                            memo_field(ColumnName(u"mdk")), integer_field(col::str_num)}});
     for (const QString& name : {exported_expenses, exported_sources, exported_following_years}) {
         if (tables.contains(name) && !publishes_appropriations(report)) tables[name].fill(appropriations, 0);
     }
