@@ -83,6 +83,8 @@ constexpr Entry entries[] = {
     {.table = u"g_268", .code = u"0503168", .filler = zap268},
     {.table = u"k_737", .code = u"0503737", .filler = zap737, .in_all_forms = InAllForms::never},
     {.table = u"kras_738", .code = u"0503738", .filler = zap738r, .in_all_forms = InAllForms::never},
+    {.table = u"kist_738", .code = u"0503738", .filler = zap738i, .in_all_forms = InAllForms::never},
+    {.table = u"k_738", .code = u"0503738", .filler = zap7383, .in_all_forms = InAllForms::never},
     {.table = u"g_768", .code = u"0503768", .filler = zap768, .in_all_forms = InAllForms::never},
     {.table = u"g_169", .filler = zap169, .in_all_forms = InAllForms::never, .reads = columns_of_debts,
      .postings = PostingChoice::with_repeats},

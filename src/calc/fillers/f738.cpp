@@ -3,7 +3,7 @@
 // procurement (from one account to another), the monetary obligations and what was paid of them. A column is read
 // on the debit with the factor `dd`N and on the credit with `kk`N; payments take the codes of the other side.
 
-#include "calc/fillers/fillers.h"
+#include "calc/fillers/f738.h"
 #include "calc/postings/scheme_rules.h"
 #include "expr/expression.h"
 #include "table/lookup.h"
@@ -111,29 +111,41 @@ Table expense_rows() {
 
 }  // namespace
 
-Filling zap738r(FillerRun& run) {
-    const int org_id = run.orgid();
-    if (org_id == 0) return Filling::no_data();
-    const Postings month = run.q255.filter({col::inn, prik}, [&](ConstRow posting) {
+Postings postings_738(const FillerRun& run) {
+    return run.q255.filter({col::inn, prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
     });
-    if (month.empty()) return {};
+}
 
+QString admitted_digits(const FillerRun& run) {
     const SupportKind* kind = run.kinds.find(run.fplat);
-    const QString digits = kind ? kind->vbdi.trimmed() : QString();
-    const Table& scheme = run.table(u"templ738");
-    const Table lines = scheme.filter(equals(col::rasdel, 2));
-    const Table postings = month.summed_by(read);
-    const bool keeps_administrators = run.option(u"templ738", voc_adm);
+    return kind ? kind->vbdi.trimmed() : QString();
+}
 
+Names names_738(const FillerRun& run, const QString& digits) {
     Names names = run.context.names();
-    names.set(u"cur_org"_s, Value(org_id));
+    names.set(u"cur_org"_s, Value(run.orgid()));
     names.set(u"cur_mon"_s, Value(run.month));
     names.set(u"cur_inn"_s, Value(run.finn));
     names.set(u"cur_plat"_s, Value(run.fplat));
     names.set(u"vvi"_s, Value(digits));
     names.set(u"r30406"_s, Value(r30406.toString()));
     names.set(u"r40103"_s, Value(u"40130000"_s));
+    return names;
+}
+
+Filling zap738r(FillerRun& run) {
+    const int org_id = run.orgid();
+    if (org_id == 0) return Filling::no_data();
+    const Postings month = postings_738(run);
+    if (month.empty()) return {};
+
+    const QString digits = admitted_digits(run);
+    const Table& scheme = run.table(u"templ738");
+    const Table lines = scheme.filter(equals(col::rasdel, 2));
+    const Table postings = month.summed_by(read);
+    const bool keeps_administrators = run.option(u"templ738", voc_adm);
+    const Names names = names_738(run, digits);
 
     Table found = expense_rows();
     const auto of_kind = [&](QStringView account) { return !account.isEmpty() && occurs(account.left(1), digits); };

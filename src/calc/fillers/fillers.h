@@ -59,6 +59,8 @@ Filling zap184d(FillerRun& run);
 Filling zap268(FillerRun& run);   // 0503168
 Filling zap737(FillerRun& run);   // 0503737, by the codes and conditions of its scheme
 Filling zap738r(FillerRun& run);  // 0503738, its expenses, by the accounts of its scheme
+Filling zap738i(FillerRun& run);  // its sources of financing, by the same accounts under a source's code
+Filling zap7383(FillerRun& run);  // its obligations of the following years, on the lines of the section
 Filling zap768(FillerRun& run);   // 0503768, by the rules of its scheme
 // 0503169 part 1: the rows of the run's side, or of both, each worked out from its own side.
 Filling zap169(FillerRun& run);

@@ -7,6 +7,7 @@
 #include "delivery/demo/budget_list.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
+#include "delivery/demo/future_obligations.h"
 #include "delivery/demo/institution_loans.h"
 #include "delivery/demo/investments.h"
 #include "delivery/demo/overdue_debts.h"
@@ -335,6 +336,8 @@ void live_a_year(Municipality& municipality) {
     }
     buy_bonds(ledger_of(municipality, sports_school, u'2'));
     take_bank_loan(ledger_of(municipality, sports_school, u'2'));
+    take_a_share(ledger_of(municipality, culture_house, u'2'));
+    contract_next_year(ledger_of(municipality, culture_house, u'4'));
     Ledger& chief = ledger_of(municipality, administration);
     receive_guardianship_subvention(chief);
     borrow(chief);

@@ -9,6 +9,7 @@
 #include "calc/postings/filler_run.h"
 #include "calc/zapot.h"
 #include "reports/engine/registry.h"
+#include "reports/institutions/plan/obligations_form.h"
 #include "reports/institutions/plan/plan_execution.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
@@ -47,7 +48,9 @@ class b_738r : public creport {
 public:
     using creport::creport;
 
-    Printout print_proc(const Table& shown) const override;
+    Printout print_proc(const Table& shown) const override {
+        return obligations_738::whole_form(*this, obligations_738::expenses, shown);
+    }
 
 private:
     int rasdel() const override { return expenses_section; }
@@ -118,24 +121,7 @@ FormDescription b_738r::describe() const {
                     .rows = is_detail,
                     .summed = amounts},
         .saving = {.saves_in_batch = true},
-        .prints = {{.templ_name = "f_738",
-                    .title = "ОТЧЕТ ОБ ОБЯЗАТЕЛЬСТВАХ УЧРЕЖДЕНИЯ",
-                    .okud = "0503738",
-                    .header = PrintTemplate::Header::institution,
-                    .sheets = {{.heading = "1. Обязательства текущего (отчетного) финансового года по расходам",
-                                .columns = {print_name(eco_name, u"Наименование показателя", 40),
-                                            print_code(schem_str, u"Код строки"),
-                                            print_code(col::vid, u"Код по бюджетной классификации"),
-                                            print_amount(c[4], u"Утверждено плановых назначений"),
-                                            print_amount(c[5], u"Обязательства|принимаемые"),
-                                            print_amount(c[6], u"Обязательства|принятые"),
-                                            print_amount(c[7],
-                                                         u"Обязательства|из них с применением конкурентных "
-                                                         u"способов"),
-                                            print_amount(c[8], u"Обязательства|денежные"),
-                                            print_amount(c[9], u"Исполнено денежных обязательств"),
-                                            print_amount(c[10], u"Не исполнено|принятых обязательств"),
-                                            print_amount(c[11], u"Не исполнено|денежных обязательств")}}}}},
+        .prints = {obligations_738::print_template()},
     };
 }
 
@@ -276,27 +262,6 @@ Calculation b_738r::from_postings() {
         row[c[11]] = 0;
     }
     return Calculation::of(rows);
-}
-
-// The expenses and the form's control line, the sum of its totals. A form without amounts prints no rows.
-Printout b_738r::print_proc(const Table& shown) const {
-    Table printed = shown;
-    const std::optional<ConstRow> control = scheme().find(equals(str_voc, 999));
-    Row sum = printed.append();
-    sum[eco_name] = control ? QString((*control)[col::k_name]) : QString();
-    sum[col::str_num] = control ? int((*control)[col::str_num]) : 0;
-    sum[schem_str] = u"999"_s;
-    sum[col::id] = 0;
-    for (ConstRow row : shown) {
-        if (!row[col::calc_mark]) continue;
-        for (const ColumnName& column : amounts) sum[AmountColumn(column)] += row[AmountColumn(column)];
-    }
-    Decimal all;
-    for (ConstRow row : printed) {
-        for (const AmountColumn& column : {c[4], c[5], c[6], c[7], c[8], c[9]}) all += abs(row[column]);
-    }
-    if (all == 0) printed.clear();
-    return {.tables = {printed}};
 }
 
 // A form whose 0503737 or 0503769 is saved is calculated; else from June on it carries the plan of three months

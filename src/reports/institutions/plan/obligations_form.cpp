@@ -1,0 +1,179 @@
+#include "reports/institutions/plan/obligations_form.h"
+
+#include "app/codes.h"
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "calc/scheme_options.h"
+#include "reports/engine/control_line.h"
+#include "table/amounts.h"
+#include "table/lookup.h"
+
+namespace zelmina::obligations_738 {
+namespace {
+
+using col::c;
+using scheme_col::str_voc;
+
+constexpr TextColumn eco_name{u"eco_name"};
+constexpr TextColumn line_code{u"str_voc"};  // of the exported following years
+
+const QString exported_expenses = "f738_r", exported_sources = "f738_i", exported_following_years = "f738_3";
+
+Table printed_structure() {
+    Table lines{memo_field(col::k_name), text_field(col::schem_str, 10), integer_field(col::str_num),
+                text_field(col::kod, 27), logical_field(col::calc_mark)};
+    for (const ColumnName& amount : amounts) lines.add_column(amount_field(amount));
+    return lines;
+}
+
+bool in_section(ConstRow line, Section section) {
+    return section == following_years ? is_following_years(line) : line[col::rasdel] == section;
+}
+
+// The named lines of a section with nothing in them.
+Table scheme_lines(const Table& scheme, Section section) {
+    Table lines = printed_structure();
+    for (ConstRow line : scheme) {
+        if (!in_section(line, section) || is_blank(line[col::k_name])) continue;
+        Row row = lines.append();
+        row.assign(line, {col::k_name, col::str_num, col::calc_mark});
+        row[col::schem_str] = str_templ(line[str_voc]);
+        for (const ColumnName& amount : amounts) row[AmountColumn(amount)] = 0;
+    }
+    return lines;
+}
+
+Table saved(const creport& report, QStringView table) {
+    if (!report.context().folder().has(table)) return {};
+    return report.context().folder().read(table, {.organisations = {{report.org_id()}}, .month = report.month()});
+}
+
+// An expense's code: administrator, section, target article and kind.
+QString expense_code(ConstRow row) {
+    return QString(slice(row[col::ved], 1, 4) + slice(row[col::rasd], 1, 5) + slice(row[col::cst], 1, 11) +
+                   slice(row[col::vid], 1, 4))
+        .trimmed();
+}
+
+Table printed_expenses(const Table& rows, const Table& scheme) {
+    Table lines = printed_structure();
+    const auto first = scheme.find(equals(col::rasdel, int(expenses)));
+    const QString total_code = first ? str_templ((*first)[str_voc]) : QString();
+    for (ConstRow row : rows) {
+        Row line = lines.append();
+        line.assign(row, Columns{col::str_num, col::calc_mark} + amounts);
+        line[col::k_name] = row[eco_name];
+        line[col::kod] = row[col::calc_mark] ? QString() : expense_code(row);
+        line[col::schem_str] = row[col::calc_mark] ? total_code : u"200"_s;
+    }
+    return lines.empty() ? scheme_lines(scheme, expenses) : lines;
+}
+
+Table printed_sources(const Table& rows, const Table& scheme) {
+    Table lines = printed_structure();
+    const Lookup codes(scheme.filter(equals(col::rasdel, int(sources))), {col::str_num});
+    for (ConstRow row : rows) {
+        Row line = lines.append();
+        line.assign(row, Columns{col::k_name, col::str_num, col::kod, col::calc_mark} + amounts);
+        const auto code = codes.find({row[col::str_num]});
+        line[col::schem_str] = code ? str_templ((*code)[str_voc]) : u"   "_s;
+    }
+    return lines.empty() ? scheme_lines(scheme, sources) : lines;
+}
+
+Table printed_following_years(const Table& rows, const Table& scheme) {
+    Table lines = printed_structure();
+    for (ConstRow row : rows) {
+        Row line = lines.append();
+        line.assign(row, Columns{col::k_name, col::str_num, col::calc_mark} + amounts);
+        line[col::schem_str] = row[line_code];
+    }
+    return lines.empty() ? scheme_lines(scheme, following_years) : lines;
+}
+
+bool is_control(ConstRow row) {
+    return Decimal::leading(row[line_code]) == control_line;
+}
+
+}  // namespace
+
+bool is_following_years(ConstRow line) {
+    return line[col::rasdel] >= 4 && line[col::rasdel] <= 6;
+}
+
+PrintTemplate print_template() {
+    const std::vector<PrintColumn> columns{
+        print_name(col::k_name, u"Наименование показателя", 40),
+        print_code(col::schem_str, u"Код строки"),
+        print_code(col::kod, u"Код по бюджетной классификации", 24),
+        print_amount(c[4], u"Утверждено плановых назначений"),
+        print_amount(c[5], u"Обязательства|принимаемые"),
+        print_amount(c[6], u"Обязательства|принятые"),
+        print_amount(c[7], u"Обязательства|из них с применением конкурентных способов"),
+        print_amount(c[8], u"Обязательства|денежные"),
+        print_amount(c[9], u"Исполнено денежных обязательств"),
+        print_amount(c[10], u"Не исполнено|принятых обязательств"),
+        print_amount(c[11], u"Не исполнено|денежных обязательств")};
+    return {.templ_name = "f_738",
+            .title = "ОТЧЕТ ОБ ОБЯЗАТЕЛЬСТВАХ УЧРЕЖДЕНИЯ",
+            .okud = "0503738",
+            .header = PrintTemplate::Header::institution,
+            .sheets = {
+                {.heading = "1. Обязательства текущего (отчетного) финансового года по расходам", .columns = columns},
+                {.heading = "2. Обязательства текущего (отчетного) финансового года по выплатам источников "
+                            "финансирования дефицита учреждения",
+                 .columns = columns},
+                {.heading = "3. Обязательства финансовых годов, следующих за текущим (отчетным) финансовым "
+                            "годом",
+                 .columns = columns}}};
+}
+
+Printout whole_form(const creport& report, Section open, const Table& shown) {
+    const Table& scheme = report.scheme();
+    const auto rows_of = [&](Section section, QStringView table) {
+        return section == open ? shown : saved(report, table);
+    };
+    Table parts[] = {printed_expenses(rows_of(expenses, u"kras_738"), scheme),
+                     printed_sources(rows_of(sources, u"kist_738"), scheme),
+                     printed_following_years(rows_of(following_years, u"k_738"), scheme)};
+
+    Table all = printed_structure();
+    for (const Table& part : parts) all.append(part);
+    const Row control = append_control_line(all, scheme, amounts,
+                                            [](ConstRow row) { return is_total(row) && is_blank(row[col::kod]); });
+    parts[2].append(control);
+
+    Decimal filled;
+    for (ConstRow row : all) {
+        for (const AmountColumn& column : {c[4], c[5], c[6], c[7], c[8], c[9]}) filled += abs(row[column]);
+    }
+    if (filled == 0) {
+        for (Table& part : parts) part.clear();
+    }
+    return {.templ_name = "f_738", .tables = {parts[0], parts[1], parts[2]}};
+}
+
+KeysystemsStep control_line_exported(const creport& report) {
+    return {"line 999", {}, [&report](Table rows, KeysystemsExport& run) {
+                ExportTables& tables = run.other_tables;
+                const QString& own = report.form().ei_alias;
+                tables[own] = std::move(rows);
+                // Of the following years their total counts, since line 911 is a part of line 910.
+                export_control_line(
+                    tables,
+                    {.counted = {{exported_expenses, is_detail},
+                                 {exported_sources, is_detail},
+                                 {exported_following_years,
+                                  [](ConstRow row) { return is_total(row) && !is_control(row); }}},
+                     .holder = exported_following_years,
+                     .per = {col::month_n, col::inn, col::plat_mark},
+                     .amounts = amounts,
+                     .line_code = line_code,
+                     .fields = {integer_field(col::month_n), text_field(col::inn, 20), text_field(col::org_name, 254),
+                                text_field(col::plat_mark, 20), memo_field(ColumnName(u"mdk")),
+                                text_field(line_code, 3), logical_field(col::calc_mark)}});
+                return std::move(tables.extract(own).mapped());
+            }};
+}
+
+}  // namespace zelmina::obligations_738

@@ -1,0 +1,138 @@
+// 0503738's sources of financing and obligations of the following years: from postings, by the members, their totals
+// and line 999 of the export.
+
+#include "calc/postings/posting_fields.h"
+#include "reports/institutions/institutions_test.h"
+
+namespace zelmina {
+namespace {
+
+using namespace post;
+using col::c;
+
+const Columns amounts{c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+const Columns source_columns{col::kod, c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+const Columns line_columns{ColumnName(u"str_voc"), c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+
+class Form738Sections : public InstitutionsTest {};
+
+TEST_F(Form738Sections, SourcesFromPostingsByTheirCodes) {
+    const std::string bonds = "01060100000000520", share = "01060100000000530", cash = "01050201000000510";
+    post_entries(
+        {nd, nk, gsum, prik, adm, ist, adm1, ist1, col::inn},
+        {
+            std::string("450410530|450610530|600|33|901|") + share + "|901|" + share + "|7700000001",  // the plan,
+            "450610530|450211530|500|33|901|" + share + "|901|" + share + "|7700000001",               // taken,
+            "450211530|450212530|500|33|901|" + share + "|901|" + share + "|7700000001",               // monetary,
+            "421531530|420111610|300|33|901|" + share + "|901|" + share + "|7700000001",               // paid;
+            // another source's plan,
+            "450410520|450610520|40|33|901|" + bonds + "|901|" + bonds + "|7700000001",
+            // and money moved between accounts, which is no payment.
+            "450410510|450610510|70|33|901|" + cash + "|901|" + cash + "|7700000001",
+        });
+    const auto report = open("0503738_2");
+    report->calculate().show(dialogs);
+    // Without the scheme's administrators, a source is its KOSGU.
+    EXPECT_THAT(lines_of(report->rows(), source_columns),
+                ElementsAre("|640|0|500|0|500|300|200|200", "00000000000000000520|40|0|0|0|0|0|0|0",
+                            "00000000000000000530|600|0|500|0|500|300|200|200"));
+    EXPECT_EQ(report->rows()[2][col::k_name], "Увеличение стоимости акций и иных финансовых инструментов");
+    EXPECT_EQ(report->rows()[0][col::schem_str].trimmed(), "520");
+
+    set_scheme_options(u"templ738", "voc_adm");
+    const auto kept = open("0503738_2");
+    kept->calculate();
+    EXPECT_EQ(kept->rows()[1][col::kod], "90100000000000000520");
+}
+
+TEST_F(Form738Sections, SourcesAreToldApartByCodeNotByName) {
+    store(u"kist_738", school, {col::kod, col::k_name, c[4], c[6], c[9]},
+          {"00000000000000000530|Вложения|100|80|50", "00000000000000000540|Вложения|10|0|0",
+           // A row whose code is blank leaves.
+           "|Вложения|5|0|0"});
+    EXPECT_THAT(lines_of(open("0503738_2")->rows(), source_columns),
+                ElementsAre("|110|0|80|0|0|50|30|-50", "00000000000000000530|100|0|80|0|0|50|30|-50",
+                            "00000000000000000540|10|0|0|0|0|0|0|0"));
+}
+
+TEST_F(Form738Sections, TheConsolidationTakesPlanAndExecutionFrom0503737) {
+    store(u"kist_738", school, {col::kod, c[4], c[6], c[9]},
+          {"00000000000000000530|100|80|50", "00000000000000000510|7|7|7"});
+    store(u"kist_738", library, {col::kod, c[4], c[6], c[9]}, {"00000000000000000530|20|10|5"});
+    EXPECT_THAT(lines_of(details_of(*[&] {
+                             auto report = open("0503738_2", chief);
+                             report->calculate();
+                             return report;
+                         }()),
+                         source_columns),
+                ElementsAre("00000000000000000530|120|0|90|0|0|55|35|-55"));
+
+    // From 0503737 only the kinds of sources that make obligations, and only the plan and its execution.
+    set_scheme_options(u"templ738", "voc_137");
+    store(u"k_737", chief, {col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark},
+          {"3|530|300|200|F", "3|520|1|1|F"});
+    auto report = open("0503738_2", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), source_columns),
+                ElementsAre("00000000000000000530|300|0|90|0|0|200|-110|-200"));
+}
+
+TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
+    const std::string share = "01060100000000530";
+    post_entries({nd, nk, gsum, prik, rasdr, rasdr1, ist, ist1, col::inn},
+                 {
+                     "450420226|450620226|1000|33|0801|0801|||7700000001",                  // next year's plan,
+                     "450620226|450227226|180|33|0801|0801|||7700000001",                   // a tender,
+                     "450227226|450221226|175|33|0801|0801|||7700000001",                   // won below its price,
+                     "450227226|450620226|5|33|0801|0801|||7700000001",                     // whose saving returns;
+                     "450620211|450229211|40|33|0801|0801|||7700000001",                    // a deferred obligation,
+                     "450420530|450620530|25|33|||" + share + "|" + share + "|7700000001",  // a source's plan,
+                     // and what has no section code is no expense.
+                     "450420226|450620226|3|33||0801|||7700000001",
+                 });
+    const auto report = open("0503738_3");
+    report->calculate().show(dialogs);
+    // Line 910 also counts the deferred obligations that 911 shows; 900 adds up 910 and 920.
+    EXPECT_THAT(lines_of(report->rows(), line_columns),
+                ElementsAre("900|1025|0|215|175|0|0|215|0", "910|1000|0|215|175|0|0|215|0", "911|0|0|40|0|0|0|40|0",
+                            "920|25|0|0|0|0|0|0|0"));
+
+    // What a mask closes is nothing, whatever was typed.
+    report->edit(2, c[4], Decimal(70));
+    report->total();
+    EXPECT_EQ(report->rows()[2][c[4]], 0);
+}
+
+TEST_F(Form738Sections, TheExportedControlLineAddsUpTheThreeSectionsOfTheSameExport) {
+    store(u"k_738", school, {col::str_num, c[4], c[6]}, {"9100000|100|60", "9110000|0|20", "9200000|5|0"});
+    auto report = open("0503738_3");
+    // As the export writes them: with the organisation's INN and kind of support.
+    const auto exported_rows = [](Table rows) {
+        rows.add_columns({text_field(col::inn, 20), text_field(col::plat_mark, 20)});
+        rows.fill(col::inn, QString("7700000001"));
+        rows.fill(col::plat_mark, QString("ГМЗ"));
+        rows.fill(col::month_n, 3);
+        return rows;
+    };
+    Table expenses = exported_rows(export_table(*report));
+    expenses.erase_if([](ConstRow row) { return row.index() > 0; });
+    expenses.update([](ConstRow) { return true; },
+                    [](Row row) {
+                        for (const ColumnName& amount : amounts) row.set(amount, Decimal(0));
+                        row.set(c[4], Decimal(1000));
+                        row.set(col::calc_mark, false);
+                    });
+    KeysystemsExport run;
+    run.other_tables["f738_r"] = expenses;
+
+    const Table exported = run_steps(hooks_of(*report).keysystems_steps(), exported_rows(export_table(*report)), run);
+    const auto control =
+        exported.find([](ConstRow row) { return row.value(ColumnName(u"str_voc")).to_string() == "999"; });
+    ASSERT_TRUE(control.has_value());
+    // The total of the following years, without line 911 a second time, and the expenses.
+    EXPECT_EQ((*control)[c[4]], 1105);
+    EXPECT_EQ((*control)[c[6]], 60);
+}
+
+}  // namespace
+}  // namespace zelmina
