@@ -113,15 +113,20 @@ FormDescription b_738i::describe() const {
     };
 }
 
-// The classifier's codes reduced to their KOSGU, once each.
+// The classifier's codes reduced to their KOSGU, once each, under the name of the KOSGU. Money that only moves
+// between accounts is not offered: it never reaches the form.
 std::optional<PickOffer> b_738i::codes_offered(bool) const {
+    const Lookup kosgu(folder().read(u"tspgs"), {st});
     Table offered{text_field(col::kod, 20), text_field(col::k_name, 254), integer_field(col::str_num)};
     for (const Table& same : folder().read(u"ist_fin").filter(is_detail).group_by({col::kod})) {
+        const QString kind = slice(same.back()[col::kod], 18, 3);
+        if (kind == u"510") continue;
         Row row = offered.append();
-        row[col::kod] = QString(17, u'0') + slice(same.back()[col::kod], 18, 3);
+        row[col::kod] = QString(17, u'0') + kind;
         row.assign(same.back(), {col::k_name, col::str_num});
+        if (const auto name = kosgu.find({kind})) row[col::k_name] = (*name)[col::k_name];
     }
-    offered = offered.sum_by({col::kod}, {});
+    offered = offered.sum_by({col::kod}, {}).sorted_by({col::kod});
     return PickOffer{.request = {.form_voc = "FVoc_Ist", .rows = offered, .shown = {col::kod, col::k_name}},
                      .take = [](Row row, ConstRow chosen) {
                          row.assign(chosen, {col::kod, col::k_name, col::str_num});

@@ -6,7 +6,6 @@
 #include "calc/scheme_options.h"
 #include "reports/engine/control_line.h"
 #include "table/amounts.h"
-#include "table/lookup.h"
 
 namespace zelmina::obligations_738 {
 namespace {
@@ -69,14 +68,15 @@ Table printed_expenses(const Table& rows, const Table& scheme) {
     return lines.empty() ? scheme_lines(scheme, expenses) : lines;
 }
 
+// Every source stands on the section's one line, whatever line the classifier gave a code chosen by hand.
 Table printed_sources(const Table& rows, const Table& scheme) {
     Table lines = printed_structure();
-    const Lookup codes(scheme.filter(equals(col::rasdel, int(sources))), {col::str_num});
+    const auto first = scheme.find(equals(col::rasdel, int(sources)));
+    const QString line_code = first ? str_templ((*first)[str_voc]) : QString();
     for (ConstRow row : rows) {
         Row line = lines.append();
         line.assign(row, Columns{col::k_name, col::str_num, col::kod, col::calc_mark} + amounts);
-        const auto code = codes.find({row[col::str_num]});
-        line[col::schem_str] = code ? str_templ((*code)[str_voc]) : u"   "_s;
+        line[col::schem_str] = line_code;
     }
     return lines.empty() ? scheme_lines(scheme, sources) : lines;
 }
