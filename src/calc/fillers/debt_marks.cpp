@@ -13,7 +13,6 @@ namespace {
 
 using namespace post;
 using account_part::synthetic;
-using obligation_col::monetary;
 
 // A debt: one account, code and counterparty.
 Key debt_of(ConstRow row) {
@@ -39,16 +38,18 @@ Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>
 }
 
 // "##": the change of a debt over the year, where a debt that is overpaid counts as none.
-Table changes_of_debts(const Table& rows) {
+Table changes_of_debts(const Table& rows, const DebtMarks& how) {
+    const AmountColumn& amount = how.amount;
     Table changes = rows.structure();
     for (const Table& debt : rows.group_by(debt_of)) {
-        const Decimal at_start = debt.sum(monetary, is_balance), at_end = debt.sum(monetary);
+        const Decimal at_start = debt.sum(amount, is_balance), at_end = debt.sum(amount);
         if (at_start > 0 || at_end > 0) {
-            changes.append(debt.front())[monetary] = max(at_end, Decimal()) - at_start;
+            const Decimal owed_at_start = how.overpaid_balance_counts_as_none ? max(at_start, Decimal()) : at_start;
+            changes.append(debt.front())[amount] = max(at_end, Decimal()) - owed_at_start;
             continue;
         }
         for (ConstRow row : debt) {
-            if (is_balance(row)) changes.append(row)[monetary] = -row[monetary];
+            if (is_balance(row)) changes.append(row)[amount] = -row[amount];
         }
     }
     return changes;
@@ -56,10 +57,11 @@ Table changes_of_debts(const Table& rows) {
 
 }  // namespace
 
-Table weighed_by_marks(const Table& candidates) {
-    const TextColumn marks(u"u128");
-    const auto is_owed = [](ConstRow row) { return is_balance(row) && row[monetary] > 0; };
-    const auto turnover_of = [](const Table& debt) { return debt.sum(monetary, std::not_fn(is_balance)); };
+Table weighed_by_marks(const Table& candidates, const DebtMarks& how) {
+    const TextColumn& marks = how.marks;
+    const AmountColumn& amount = how.amount;
+    const auto is_owed = [&](ConstRow row) { return is_balance(row) && row[amount] > 0; };
+    const auto turnover_of = [&](const Table& debt) { return debt.sum(amount, std::not_fn(is_balance)); };
 
     Table rows = candidates.filter([&](ConstRow row) {
         return !occurs(u"**", row[marks]) && !occurs(u"??", row[marks]) && !occurs(u"##", row[marks]);
@@ -72,7 +74,7 @@ Table weighed_by_marks(const Table& candidates) {
             marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed));
         rows.append(of_chosen_debts(
             marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance)));
-        rows.append(changes_of_debts(marked(u"##")));
+        rows.append(changes_of_debts(marked(u"##"), how));
     }
     return rows;
 }

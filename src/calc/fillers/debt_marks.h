@@ -1,11 +1,21 @@
 #pragma once
 
+#include "calc/obligation_columns.h"
 #include "table/table.h"
 
 namespace zelmina {
 
-// The second rule of the expenses of 0503128 has marks in place of conditions: "**", "??" and "##". They weigh the
-// balances of debts against their turnovers. Candidates without a mark stay as they are.
-Table weighed_by_marks(const Table& candidates);
+// Where the candidates keep what the marks weigh.
+struct DebtMarks {
+    AmountColumn amount = obligation_col::monetary;
+    TextColumn marks{u"u128"};
+    // "##" counts an overpaid balance at the start as no debt, as it does one at the end.
+    bool overpaid_balance_counts_as_none = false;
+};
+
+// Some rules of obligations have marks in place of conditions: "**", "??" and "##". They weigh the balances of debts
+// (rows with `prost`) against their turnovers; a debt is an account (`nd`), a code and a counterparty. Candidates
+// without a mark stay as they are.
+Table weighed_by_marks(const Table& candidates, const DebtMarks& how = {});
 
 }  // namespace zelmina

@@ -4,6 +4,8 @@
 // on the debit with the factor `dd`N and on the credit with `kk`N; payments take the codes of the other side.
 
 #include "calc/fillers/f738.h"
+#include "calc/fillers/debt_marks.h"
+#include "calc/postings/rule_matcher.h"
 #include "calc/postings/scheme_rules.h"
 #include "expr/expression.h"
 #include "table/lookup.h"
@@ -19,6 +21,9 @@ constexpr TextColumn chet8{u"chet8"}, chet9{u"chet9"}, usl8{u"usl8"}, usl9d{u"us
 constexpr IntColumn dd4{u"dd4"}, kk4{u"kk4"}, dd5{u"dd5"}, kk5{u"kk5"}, dd6{u"dd6"}, kk6{u"kk6"}, dd7{u"dd7"};
 constexpr IntColumn dd8{u"dd8"}, kk8{u"kk8"}, dd9{u"dd9"}, kk9{u"kk9"};
 constexpr FlagColumn voc_adm{u"voc_adm"}, voc_dbo{u"voc_dbo"};
+constexpr FlagColumn voc_769{u"voc_769"};  // "Гр.8 из гр.9 ф.0503769"
+constexpr IntColumn dd81{u"dd81"}, kk81{u"kk81"};
+constexpr TextColumn usl81{u"usl81"};  // "**", "??" or "##": how the balances of debts weigh against their turnovers
 constexpr TextColumn eco_name{u"eco_name"};
 constexpr int expense_line = 2000001;
 
@@ -109,6 +114,86 @@ Table expense_rows() {
     return rows;
 }
 
+// The monetary obligations of the lines whose marks weigh debts: each side of a posting on the line's group of
+// accounts, under the side's codes and counterparty, a balance where the other side is empty. The matched account is
+// kept in `nd`, the other in `nk`.
+Table marked_candidates(const Table& lines, const Table& postings, const std::function<bool(QStringView)>& of_kind) {
+    Table rows = expense_rows();
+    rows.add_columns({text_field(prost, 1), text_field(usl81, 100)});
+    for (const bool debit : {false, true}) {
+        const TextColumn& matched = debit ? nd : nk;
+        const TextColumn& other = debit ? nk : nd;
+        const PostingSide& codes = debit ? debit_side : credit_side;
+        for (ConstRow line : lines) {
+            const int factor = factor_of(line, debit ? dd81 : kk81);
+            const QString group = line[chet8].trimmed();
+            if ((factor_of(line, dd81) == 0 && factor_of(line, kk81) == 0) || group.size() != 3) continue;
+            for (ConstRow posting : postings) {
+                if (slice(posting[matched], 2, 3) != group || is_blank(posting[codes.kind]) ||
+                    !of_kind(posting[matched]) || posting[other].contains(r30406))
+                    continue;
+                Row row = rows.append();
+                row[col::ved] = posting[codes.administrator];
+                row[col::rasd] = posting[codes.section];
+                row[col::cst] = posting[codes.article];
+                row[col::vid] = posting[codes.kind].left(3);
+                row[col::eco_st] = posting[codes.kosgu];
+                row[nd] = posting[matched];
+                row[nk] = posting[other];
+                row[n_org] = posting[debit ? n_org_d : n_org_k];
+                row[scheme_col::dd] = debit ? factor : 0;
+                row[scheme_col::kk] = debit ? 0 : factor;
+                row[prost] = is_blank(posting[other]) ? u"1"_s : QString();
+                row[usl81] = line[usl81];
+                row[col::calc_mark] = false;
+                row[c[8]] = posting[gsum] * factor;
+            }
+        }
+    }
+    return rows.sum_by({prost, nd, nk, n_org, scheme_col::dd, scheme_col::kk, col::ved, col::rasd, col::cst, col::vid,
+                        col::eco_st, usl81},
+                       {c[8]});
+}
+
+// With `voc_769` the monetary obligations are what 0503769 owes at the end of the period, less the accruals of the
+// following years, plus what was paid.
+Table with_payables_of_0503769(const FillerRun& run, Table rows, const Postings& month) {
+    const auto added = [&](const QString& kind, const Decimal& amount) {
+        Row row = rows.append();
+        row[col::org_id] = run.orgid();
+        row[col::month_n] = run.month;
+        row[col::str_num] = expense_line;
+        row[col::ved] = u"000"_s;
+        row[col::rasd] = u"0000"_s;
+        row[col::cst] = u"0000000000"_s;
+        row[col::vid] = kind;
+        row[col::eco_st] = u"000"_s;
+        row[col::calc_mark] = false;
+        for (int k = 4; k <= 11; ++k) row[c[k]] = 0;
+        row[c[8]] = amount;
+    };
+    rows.fill(c[8], 0);
+    const Table debts = run.saved(u"g_769", {.organisations = {{run.orgid()}}, .month = run.month});
+    for (ConstRow debt : debts) {
+        if (debt[TextColumn(u"dk")].trimmed() != u"к" || debt[IntColumn(u"rasdell")] != 2 ||
+            slice(debt[col::kod], 2, 3) == u"401")
+            continue;
+        added(slice(debt[TextColumn(u"kodbk")], 18, 3), debt[c[9]]);
+    }
+    const Table following = month
+                                .filter({nd, nk, bo_next, cstv1},
+                                        [](ConstRow posting) {
+                                            return !is_blank(posting[bo_next]) && !is_blank(posting[cstv1]) &&
+                                                   !posting[nd].contains(u"40130000") &&
+                                                   !posting[nk].contains(u"40130000");
+                                        })
+                                .summed_by({cstv1});
+    for (ConstRow accrual : following) added(accrual[cstv1].left(3), -accrual[gsum]);
+    rows = rows.sum_by({col::ved, col::rasd, col::cst, col::vid}, Columns{c[4], c[5], c[6], c[7], c[8], c[9]});
+    for (Row row : rows) row[c[8]] += row[c[9]];
+    return rows;
+}
+
 }  // namespace
 
 Postings postings_738(const FillerRun& run) {
@@ -186,6 +271,17 @@ Filling zap738r(FillerRun& run) {
                     found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
             }
         }
+    }
+
+    if (!run.option(u"templ738", voc_769)) {
+        Table weighed = weighed_by_marks(marked_candidates(lines, postings, of_kind),
+                                         {.amount = c[8], .marks = usl81, .overpaid_balance_counts_as_none = true});
+        weighed.fill(col::org_id, org_id);
+        weighed.fill(col::month_n, run.month);
+        weighed.fill(col::str_num, expense_line);
+        found.append(weighed);
+    } else {
+        found = with_payables_of_0503769(run, found, month);
     }
 
     // Expense kinds that the plan of the institution's activity has.

@@ -1,5 +1,6 @@
 // 0503738's sources of financing and obligations of the following years: from postings, by the members, their totals
-// and line 999 of the export.
+// and line 999 of the export; and the monetary obligations of its expenses, weighed by the marks of the scheme or
+// taken from 0503769.
 
 #include "calc/postings/posting_fields.h"
 #include "reports/institutions/institutions_test.h"
@@ -132,6 +133,66 @@ TEST_F(Form738Sections, TheExportedControlLineAddsUpTheThreeSectionsOfTheSameExp
     // The total of the following years, without line 911 a second time, and the expenses.
     EXPECT_EQ((*control)[c[4]], 1105);
     EXPECT_EQ((*control)[c[6]], 60);
+}
+
+// The monetary obligations of kind 244, as "c8|c6".
+std::string monetary_of_244(const creport& report) {
+    const auto row = report.rows().find([](ConstRow r) { return r[col::vid] == u"244"; });
+    return row ? ((*row)[c[8]].to_string() + u'|' + (*row)[c[6]].to_string()).toStdString() : std::string("none");
+}
+
+TEST_F(Form738Sections, MarkedRulesWeighTheDebtAtTheStartAgainstItsTurnover) {
+    // The line reads the group 302 only by its marked rule: credits add, debits take away.
+    const RowTest expenses = equals(col::rasdel, 2);
+    set_option(u"templ738", ColumnName(u"chet8"), QString("302"), expenses);
+    set_option(u"templ738", ColumnName(u"kk8"), 0, expenses);
+    set_option(u"templ738", ColumnName(u"kk81"), 1, expenses);
+    set_option(u"templ738", ColumnName(u"dd81"), -1, expenses);
+    set_option(u"templ738", ColumnName(u"usl81"), QString("## изменение задолженности"), expenses);
+    const Columns columns{nd, nk, gsum, prik, cstv, cstv1, n_org_d, n_org_k, col::inn};
+    struct Case {
+        const char* turnover;
+        const char* monetary;
+    };
+    // Owed 100 at the start: 300 more accrued is 300 of this year; 100 paid is 100 less than owed.
+    for (const Case& test : {Case{"440120226|430226226|300|33|244|244|ООО А|ООО А|7700000001", "300"},
+                             Case{"430226226|420111610|100|33|244|244|ООО А|ООО А|7700000001", "-100"}}) {
+        SCOPED_TRACE(test.monetary);
+        post_entries(columns, {"|430226226|100|33||244||ООО А|7700000001", test.turnover});
+        const auto report = open("0503738_1");
+        report->calculate().show(dialogs);
+        EXPECT_EQ(monetary_of_244(*report), std::string(test.monetary) + "|0");
+    }
+}
+
+TEST_F(Form738Sections, MonetaryObligationsFrom0503769LessThoseOfTheFollowingYears) {
+    set_scheme_options(u"templ738", "voc_769");
+    store(u"g_769", school, {ColumnName(u"dk"), ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), c[9]},
+          {"к|2|430226000|90108010220100590244|500",
+           // Settlements with the founder are no obligations.
+           "к|2|440110000|90108010220100590244|70"});
+    // What was paid, and an accrual that falls on next year.
+    post_entries({nd, nk, gsum, prik, cstv, cstv1, bo_next, col::inn},
+                 {"430226226|420111610|100|33|244|244||7700000001", "440120226|430226226|40|33|244|244|1|7700000001"});
+    const auto report = open("0503738_1", school);
+    report->calculate().show(dialogs);
+    // 500 owed at the end, less the 40 of next year, and the 100 paid.
+    EXPECT_EQ(monetary_of_244(*report), "560|0");
+}
+
+TEST_F(Form738Sections, WithoutPostingsTheMonetaryObligationsAreTheDebtsAndThePaid) {
+    store(u"k_737", library, {col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark}, {"2|244|1000|300|F"});
+    store(u"g_769", library, {ColumnName(u"dk"), ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), c[9]},
+          {"к|2|430226000|90108010220100590244|200"});
+    const auto calculated = [&] {
+        auto report = open("0503738_1", library);
+        report->calculate().show(dialogs);
+        return monetary_of_244(*report);
+    };
+    EXPECT_EQ(calculated(), "500|0");
+    // Where the accepted obligations are the monetary ones.
+    set_option(u"ndnk", ColumnName(u"voc_dbo"), true);
+    EXPECT_EQ(calculated(), "500|500");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr IntColumn str_voc{u"str_voc"};
 constexpr TextColumn v_name{u"v_name"};
 constexpr FlagColumn voc_adm{u"voc_adm"};  // "Включить АДБ(ИФДБ),ГРБС"
 constexpr FlagColumn voc_137{u"voc_137"};  // "Расчет из ф.0503737"
+constexpr FlagColumn voc_769{u"voc_769"};  // "Гр.8 из гр.9 ф.0503769"
+constexpr FlagColumn voc_dbo{u"voc_dbo"};  // of the account rules: "Принятые БО = Денежные БО"
 constexpr TextColumn dk{u"dk"}, kodbk{u"kodbk"};
 constexpr IntColumn rasdell{u"rasdell"};
 
@@ -203,6 +205,18 @@ Calculation b_738r::from_members() {
         }
         rows.append(plan_and_execution());
     }
+    if (option(voc_769)) {
+        // The monetary obligations are what 0503769 owes at the end of the period, and what was paid.
+        rows.fill(c[8], 0);
+        Table owed = payables();
+        for (Row row : owed) {
+            row[c[8]] = row[c[11]];
+            row[c[11]] = 0;
+        }
+        rows.append(owed);
+        rows = rows.sum_by({col::ved, col::rasd, col::cst, col::vid}, amounts);
+        for (Row row : rows) row[c[8]] += row[c[9]];
+    }
     return Calculation::of(rows.sum_by(key, amounts));
 }
 
@@ -260,6 +274,9 @@ Calculation b_738r::from_postings() {
     for (Row row : rows) {
         row[c[8]] = row[c[11]] + row[c[9]];
         row[c[11]] = 0;
+    }
+    if (folder().read(u"ndnk").first(voc_dbo).value_or(false)) {
+        for (Row row : rows) row[c[6]] = row[c[8]];
     }
     return Calculation::of(rows);
 }
