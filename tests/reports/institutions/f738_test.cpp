@@ -59,5 +59,47 @@ TEST_F(Form738, TheWholeFormPrintsWithTheControlLine) {
     for (const Table& table : empty->print_proc(empty->rows()).tables) EXPECT_TRUE(table.empty());
 }
 
+TEST_F(Form738, KeysystemsTakesSubtotalsByGroupsOfKindsAndLine999) {
+    store(u"kras_738", school, entered,
+          {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|119|000|30|0|20|0|20|10",
+           "000|0000|0000000000|244|000|10|0|5|0|5|5"});
+    auto report = open("0503738_1");
+    Table exported = export_table(*report);
+    exported.add_columns({text_field(col::inn, 20), text_field(col::plat_mark, 20)});
+    exported.fill(col::inn, QString("7700000001"));
+    exported.fill(col::plat_mark, QString("ГМЗ"));
+    exported.fill(col::month_n, march);
+    KeysystemsExport run;
+    const Table rows = run_steps(hooks_of(*report).keysystems_steps(), exported, run);
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return !is_blank(row[col::vid]); }),
+                         {col::vid, col::calc_mark, c[4], c[6], c[11]}),
+                ElementsAre("100|T|130|100|30", "110|T|130|100|30", "111|F|100|80|20", "119|F|30|20|10", "200|T|10|5|0",
+                            "240|T|10|5|0", "244|F|10|5|0"));
+    // Without the other sections in this export, line 999 is the expenses' alone.
+    ASSERT_TRUE(run.other_tables.contains("f738_3"));
+    EXPECT_THAT(lines_of(run.other_tables.at("f738_3"), {ColumnName(u"str_voc"), c[4], c[6], c[9]}),
+                ElementsAre("999|140|105|65"));
+}
+
+TEST_F(Form738, AnImportKeepsWholeCodesAndLeavesGroupsOfKindsToTheTotals) {
+    auto report = open("0503738_1");
+    Table imported = report->rows().structure();
+    for (const char* line :
+         {"901|0000|0000000000|111|100", "000|0000|xxxxxxxxxx|244|10", "000|0000|0000000000|200|110"}) {
+        const QStringList cells = QString(line).split(u'|');
+        Row row = imported.append();
+        row[col::ved] = cells[0];
+        row[col::rasd] = cells[1];
+        row[col::cst] = cells[2];
+        row[col::vid] = cells[3];
+        row[c[4]] = Decimal(cells[4].toInt());
+        row[col::calc_mark] = false;
+    }
+    report->take_imported(imported, {});
+    // The administrator goes as the scheme does not keep it; a code of placeholders is none.
+    EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::cst, col::vid, c[4]}),
+                ElementsAre("000|0000000000|111|100", "000||244|10"));
+}
+
 }  // namespace
 }  // namespace zelmina

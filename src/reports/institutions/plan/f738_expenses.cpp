@@ -9,6 +9,7 @@
 #include "calc/postings/filler_run.h"
 #include "calc/zapot.h"
 #include "reports/engine/registry.h"
+#include "reports/engine/tax_tables.h"
 #include "reports/institutions/plan/obligations_form.h"
 #include "reports/institutions/plan/plan_execution.h"
 #include "storage/paths.h"
@@ -46,13 +47,16 @@ bool has_amounts(ConstRow row) {
     return std::ranges::any_of(amounts, [&](const ColumnName& column) { return row[AmountColumn(column)] != 0; });
 }
 
-class b_738r : public creport {
+class b_738r : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override {
         return obligations_738::whole_form(*this, obligations_738::expenses, shown);
     }
+    KeysystemsSteps keysystems_steps() override;
+    ExportTables export_fns(Table rows) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
     int rasdel() const override { return expenses_section; }
@@ -61,12 +65,14 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The section's first line of the scheme: the total's name, number and printed code.
     std::optional<ConstRow> total_line() const {
         return scheme().find([](ConstRow line) { return line[col::rasdel] == expenses_section; });
     }
     QSet<QString> admitted_kinds() const;
+    CodePicker kinds_picker() const;
     Table expense_rows() const { return working_form(Table()); }
     // The codes of a row as the section keeps them: the administrator only when the scheme asks for it.
     void normalise(Row row) const {
@@ -93,10 +99,10 @@ FormDescription b_738r::describe() const {
             {
                 key_column(eco_name, u"1.Наименование показателя", 200),
                 key_column(schem_str, u"2.Код строки", 30),
-                key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(),
-                key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(),
-                key_column(col::cst, u"ЦСР", 72).mask(u"NNNNNNNNNN").picker(),
-                key_column(col::vid, u"ВР", 60).picker().red_if(unplanned_kind),
+                key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(kinds_picker()),
+                key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(kinds_picker()),
+                key_column(col::cst, u"ЦСР", 72).mask(u"NNNNNNNNNN").picker(kinds_picker()),
+                key_column(col::vid, u"ВР", 60).picker(kinds_picker()).red_if(unplanned_kind),
                 amount_column(c[4], u"4.Утверждено плановых назначений"),
                 amount_column(c[5], u"5.Принимаемые обязательства").red_if([=](ConstRow row) {
                     return less(c[4], c[5])(row) || above_plan(row);
@@ -135,6 +141,34 @@ QSet<QString> b_738r::admitted_kinds() const {
             kinds << line[plan_execution::str_kod].trimmed();
     }
     return kinds;
+}
+
+// The expense kinds of the classifier that 0503737 plans and the form lacks, once each, as this section keeps them.
+CodePicker b_738r::kinds_picker() const {
+    const auto offer = [this](std::optional<ConstRow>, bool) -> std::optional<PickOffer> {
+        const QSet<QString> admitted = admitted_kinds();
+        QSet<QString> present;
+        for (ConstRow row : rows()) present << row[col::vid].trimmed();
+        Table offered{text_field(col::vid, 3), text_field(eco_name, 254)};
+        for (ConstRow code : folder().read(u"ras_cl")) {
+            const QString kind = code[col::vid].trimmed().left(3);
+            if (is_total(code) || !admitted.contains(kind) || present.contains(kind)) continue;
+            offered.append({{col::vid, kind}, {eco_name, code[eco_name]}});
+            present << kind;
+        }
+        return PickOffer{.request = {.form_voc = "FVoc_Ras_cl", .rows = offered.sorted_by({col::vid})},
+                         .take = [](Row row, ConstRow chosen) {
+                             row[col::vid] = chosen[col::vid];
+                             row[eco_name] = chosen[eco_name];
+                             row[col::ved] = u"000"_s;
+                             row[col::rasd] = u"0000"_s;
+                             row[col::cst] = u"0000000000"_s;
+                             row[col::eco_st] = u"000"_s;
+                             row[col::str_num] = expense_line;
+                             row[col::calc_mark] = false;
+                         }};
+    };
+    return {.offer = offer, .fills_current = [](ConstRow row) { return is_blank(row[col::vid]); }};
 }
 
 Table b_738r::itog_click(Table rows, const Totals&) {
@@ -306,6 +340,86 @@ void b_738r::new_templ() {
         }
     }
     open_voc(std::nullopt);
+}
+
+// Keysystems wants every row on line 200, with subtotals by the groups of expense kinds: the first digit ("200") and,
+// for a kind that does not end in 0, the first two ("240"); then line 999 of the whole form.
+KeysystemsSteps b_738r::keysystems_steps() {
+    const auto subtotalled = [](Table rows, KeysystemsExport&) {
+        rows.fill(col::str_num, 200);
+        const Columns within{col::month_n, col::inn, col::plat_mark, col::ved, col::rasd, col::cst};
+        Table groups = rows.structure();
+        for (ConstRow row : rows.filter(is_detail)) {
+            const QString kind = row[col::vid].trimmed();
+            QStringList of_kind{kind.left(1) + u"00"_s};
+            if (!kind.endsWith(u'0')) of_kind << kind.left(2) + u"0"_s;
+            for (const QString& group : of_kind) {
+                Row subtotal = groups.append(row);
+                subtotal[col::vid] = group;
+                subtotal[col::calc_mark] = true;
+            }
+        }
+        rows.append(groups.sum_by(within + Columns{col::vid}, amounts));
+        rows = rows.sorted_by({col::plat_mark, col::str_num, col::ved, col::rasd, col::cst, col::vid});
+        for (Row row : rows) {
+            row[c[10]] = row[c[6]] - row[c[9]];
+            row[c[11]] = row[c[8]] - row[c[9]];
+        }
+        return rows;
+    };
+    return unless_empty({{"subtotals", {}, subtotalled}, obligations_738::control_line_exported(*this)});
+}
+
+ExportTables b_738r::export_fns(Table rows) {
+    for (Row row : rows) {
+        row[schem_str] = QString::number(row[col::str_num]).left(3);
+        if (is_blank(row[col::eco_st])) row[col::eco_st] = u"000"_s;
+    }
+    return tax_tables(*this, rows);
+}
+
+// Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's.
+void b_738r::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    if (options.source != ImportSource::keysystems) return;
+    const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
+    for (Row row : preview.rows) {
+        row[col::ved] = u"000"_s;
+        row[col::rasd] = u"0000"_s;
+        row[col::cst] = u"0000000000"_s;
+        if (const auto kind = kinds.find({row[col::vid].trimmed()})) {
+            row[col::calc_mark] = (*kind)[col::calc_mark];
+            row[eco_name] = (*kind)[v_name];
+        }
+        row[col::str_num] = expense_line;
+    }
+}
+
+// Imported codes in this section's shape. A code that holds placeholders is no code; a group of expense kinds is a
+// total, which the totals make anew.
+Table b_738r::import_rows(Table rows, const ImportOptions&) {
+    const Table kinds = folder().read(u"vid_ras");
+    const auto is_group = [&](const QString& kind) {
+        return kinds.any([&](ConstRow entry) { return entry[col::vid].trimmed() == kind && entry[col::calc_mark]; });
+    };
+    const std::pair<TextColumn, int> codes[] = {{col::ved, 3}, {col::rasd, 4}, {col::cst, 10}, {col::vid, 3}};
+    for (Row row : rows) {
+        if (row[col::calc_mark]) continue;
+        for (const auto& [code, filler] : {std::pair{col::ved, u"000"_s},
+                                           {col::rasd, u"0000"_s},
+                                           {col::cst, u"0000000000"_s},
+                                           {col::vid, u"000"_s},
+                                           {col::eco_st, u"000"_s}}) {
+            if (is_blank(row[code])) row[code] = filler;
+        }
+        if (!option(voc_adm)) row[col::ved] = u"000"_s;
+        for (const auto& [code, length] : codes) {
+            if (QString(row[code]).remove(QChar(u'x'), Qt::CaseInsensitive).trimmed().size() != length)
+                row[code] = QString();
+        }
+        if (row[col::str_num] != 4500000 && row[col::str_num] != 2000000) row[col::str_num] = expense_line;
+        if (!is_blank(row[col::vid]) && is_group(row[col::vid].trimmed())) row[col::calc_mark] = true;
+    }
+    return rows.filter(is_detail);
 }
 
 }  // namespace
