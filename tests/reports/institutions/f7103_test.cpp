@@ -4,6 +4,7 @@
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "delivery/demo/municipality.h"
 #include "reports/institutions/institutions_test.h"
 
 namespace zelmina {
@@ -179,6 +180,16 @@ TEST_F(Form7103, ImportsFromOtherProgramsFindTheAccountAndTheOwnSection) {
                           {.source = ImportSource::one_c});
     report->total();
     EXPECT_THAT(lines_of(details_of(*report), {col::str_num, col::kod}), ElementsAre("10|90108010000000000130"));
+}
+
+// The sports school pays an invited coach 12 000 a quarter for its paid sections, and charges it to their income.
+TEST(Form7103OnTheDemo, TheSportsSchoolChargesItsPaidServicesWithTheCoachsFees) {
+    DemoContext t(demo::Role::sports_school);
+    const auto report = calculated_in_demo(t, u"05037102", demo::sports_school.id);
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]}),
+                ElementsAre("10|240110131|00000000000000000130|0703|226|48000|0", "777|Итого||||48000|0"));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ TEST_F(Form721, PostingsUnderTheInstructionFillTheLinesOfTheirKosguAndKindOfSupp
                             "170|200|0|0|200", "300|-200|-900|300|-800"));
 }
 
+TEST_F(Form721, TheCostOfServicesSoldIsAnExpenseAndLeavesTheirIncomeWhole) {
+    post_entries({nd, nk, gsum, prik, col::inn},
+                 {
+                     "220531560|240110131|1000|33|7700000001",  // the services sold,
+                     "210960226|230226000|600|33|7700000001",   // what a contractor did for them,
+                     "240110131|210960226|600|33|7700000001",   // charged to their income
+                 });
+    const auto report = open("0503721");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines(*report, {40, 170, 300}), ElementsAre("40|0|0|1000|1000", "170|0|0|600|600", "300|0|0|400|400"));
+}
+
 TEST_F(Form721, PostingsOnATotalKosguAreListedAndLeaveTheirPairOfAccountsOut) {
     put(u"tspgs", {st, col::rasdel, col::calc_mark}, {"210|2|T", "211|2|"});
     post_entries({nd, nk, gsum, prik, cstv, col::inn},

@@ -5,6 +5,7 @@
 
 #include "delivery/demo/balance_changes.h"
 #include "delivery/demo/budget_list.h"
+#include "delivery/demo/costing.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
 #include "delivery/demo/future_obligations.h"
@@ -344,6 +345,7 @@ void live_a_year(Municipality& municipality) {
     lend(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
+    cost_paid_sections(ledger_of(municipality, sports_school, u'2'));
     amend_budget_list(ledger_of(municipality, school), ledger_of(municipality, library));
     distribute_authority(municipality, administration);
     distribute_authority(municipality, financial_body);

@@ -155,12 +155,13 @@ FormDescription b_7103::describe() const {
                     .okud = "<TEXT54>",
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.heading = "Раздел 2",
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета", 12),
-                                            print_code(col::kod, u"Код по БК", 24),
-                                            print_code(col::rasd, u"Раздел, подраздел"),
-                                            print_code(col::eco_st, u"Код КОСГУ"),
-                                            print_amount(cost, u"Сумма по счету 0 109 60 000"),
-                                            print_amount(stores, u"Сумма по счету 0 105 00 440")}}}}},
+                                .columns = {numbered(print_code(col::chet, u"Код счета бюджетного учета|счет", 12), 1),
+                                            numbered(print_code(col::kod, u"Код счета бюджетного учета|код по БК", 24),
+                                                     1),
+                                            numbered(print_code(col::rasd, u"Раздел, подраздел"), 2),
+                                            numbered(print_code(col::eco_st, u"Код КОСГУ"), 3),
+                                            numbered(print_amount(cost, u"Сумма по счету 0 109 60 000"), 4),
+                                            numbered(print_amount(stores, u"Сумма по счету 0 105 00 440"), 5)}}}}},
     };
 }
 

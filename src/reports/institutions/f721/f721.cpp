@@ -62,10 +62,11 @@ bool credit_admitted(const QString& str_kod, QStringView account) {
     return true;
 }
 
-// Cost of sales set against income: the income's line takes it with the opposite sign.
+// The cost of what was sold, set against its income: the finished work and services, the goods and their mark-up.
+const QStringList cost_accounts{"10960", "10961", "10527", "10537", "10538"};
+
 bool is_cost_against_income(ConstRow posting) {
-    static const QStringList costs{"10960", "10961", "10527", "10537", "10538"};
-    return posting[nd].contains(u"4011013") && costs.contains(middle(posting[nk]));
+    return posting[nd].contains(u"4011013") && cost_accounts.contains(middle(posting[nk]));
 }
 
 class b_721 : public creport, public ExchangeHooks {
@@ -216,19 +217,24 @@ Postings b_721::taken_postings(const Postings& all) {
 // support of the debit chooses the column, on either side; a line with an analytic code takes only that KOSGU.
 Table b_721::lines_from(const Table& postings) const {
     const Table lines = scheme().filter(is_detail);
-    const SchemeRules rules = scheme_rules(lines, u"templ721"_s);
-    SchemeMatching how{
-        .groups = {{.columns = {c[4], c[5], c[6]},
-                    .factor =
-                        [](const RuleMatch& match, int) {
-                            const int factor = match.rule.value;
-                            return is_cost_against_income(match.posting) ? -factor : factor;
-                        }}},
-        .kind_of_debit = true,
+    SchemeRules rules = scheme_rules(lines, u"templ721"_s);
+    // The income keeps what was earned, and the cost of what was sold is an expense by the KOSGU that it was gathered
+    // under: each line of expenses also reads the credit of the cost accounts.
+    const std::size_t read_from_scheme = rules.rules.rules.size();
+    for (ConstRow line : lines) {
+        if (!line[col::chet].contains(u"40120")) continue;
+        for (const QString& cost : cost_accounts) {
+            rules.rules.rules.push_back({u"к"_s, u'0' + cost + u"000"_s, 1, {}, line.index()});
+        }
+    }
+    const auto reads_cost = [&rules, read_from_scheme](const RuleMatch& match) {
+        return std::size_t(&match.rule - rules.rules.rules.data()) >= read_from_scheme;
     };
+    SchemeMatching how{.groups = {{.columns = {c[4], c[5], c[6]}}}, .kind_of_debit = true};
     how.admits = [&](const RuleMatch& match) {
         const ConstRow line = rules.line_of(match.rule);
         if (middle(match.other_account()) == closing_result) return false;
+        if (reads_cost(match) != is_cost_against_income(match.posting)) return false;
         if (!kosgu_fits(match.account(), line[col::str_kod])) return false;
         return match.side.is_debit() || credit_admitted(line[col::str_kod], match.account());
     };
