@@ -1,6 +1,7 @@
 // 0503723, the institution's cash flows.
 
 #include "base/error.h"
+#include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "reports/institutions/institutions_test.h"
 
@@ -61,6 +62,28 @@ TEST_F(Form723, ABorrowingComesInAndItsRepaymentGoesOutAsFinancialOperations) {
     EXPECT_THAT(lines(report->rows(), {10, 100, 110, 200, 350, 360, 400, 410, 420, 999}),
                 ElementsAre("10|0|0", "100|200|0", "110|200|0", "200|0|0", "350|50|0", "360|50|0", "400|-150|0",
                             "410|50|0", "420|-200|0"));
+}
+
+TEST_F(Form723, KeysystemsTakesTheLinesThatHaveItsNumbers) {
+    set_option(u"templ723", ColumnName(u"k_exp"), 0, equals(col::str_num, 30));
+    set_option(u"templ723", ColumnName(u"k_exp"), 301, equals(col::str_num, 40));
+    set_option(u"templ723", ColumnName(u"k_exp"), 901, equals(col::str_num, 210));
+    const auto report = open("0503723_1");
+    const Table exported =
+        rows_of(Table({integer_field(col::rasdel), text_field(col::k_name, 254), integer_field(col::str_num),
+                       text_field(col::str_kod, 20), amount_field(col::c[4])}),
+                {col::rasdel, col::k_name, col::str_num, col::str_kod, col::c[4]},
+                {
+                    "1|по доходам от собственности|30|12X|1",  // a line without a Keysystems number
+                    "1|по доходам от оказания платных услуг (работ), компенсаций затрат|40|13X|2",
+                    "2|за счет оплаты труда и начислений на выплаты по оплате труда|210|210|3",
+                    "2|за счет оплаты работ, услуг|220|221|4",  // its name, but not its KOSGU: kept as it is
+                    "2|за счет оплаты работ|220|220|5",         // not a line of the scheme
+                });
+    KeysystemsExport run;
+    EXPECT_THAT(
+        lines_of(keysystems_layout(*report, exported, run), {col::rasdel, col::str_num, col::str_kod, col::c[4]}),
+        ElementsAre("1|301|290|2", "2|220|221|4", "3|901|210|3"));
 }
 
 TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {

@@ -15,6 +15,7 @@
 #include "calc/totals/link_totals.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
@@ -33,6 +34,7 @@ constexpr TextColumn kosgu{u"kosgu"};       // a list of KOSGU codes that sectio
 constexpr TextColumn str_123{u"str_123"};   // of the expense kind, for the conditions
 constexpr FlagColumn iskl{u"iskl"};         // "Исключить для просмотра"
 constexpr FlagColumn voc_imp{u"voc_imp"};   // "Гр.5 из базы прошлого года при импорте"
+constexpr IntColumn k_exp{u"k_exp"};        // "Код строки Кейсистемс"; 0: the line does not go there
 constexpr CellMark wrong_sign_4{u'1'}, wrong_sign_5{u'2'};
 const Columns amounts{c[4], c[5]};
 
@@ -103,9 +105,11 @@ SchemeRules rules_of(const Table& lines) {
     return rules;
 }
 
-class b_723 : public creport {
+class b_723 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
+
+    KeysystemsSteps keysystems_steps() override;
 
 private:
     FormDescription describe() const override;
@@ -148,6 +152,29 @@ FormDescription b_723::describe() const {
                     .okud = "0503723",
                     .header = PrintTemplate::Header::institution}},
     };
+}
+
+// Keysystems knows the lines by numbers of its own: only the lines that have one go there, under it. Its third section
+// takes the lines of the 900s, and line 301 goes under KOSGU 290.
+KeysystemsSteps b_723::keysystems_steps() {
+    return {{"Keysystems line numbers", {}, [this](Table rows, KeysystemsExport&) {
+                 const Table lines = scheme().filter([](ConstRow line) { return line.get(k_exp).value_or(0) != 0; });
+                 const auto named = [](ConstRow row) {
+                     return Key{row[col::str_num], row[col::k_name].trimmed().left(70)};
+                 };
+                 const auto coded = [](ConstRow row) {
+                     return Key{row[col::str_num], row[col::str_kod].trimmed(), row[col::k_name].trimmed().left(70)};
+                 };
+                 const Lookup by_name(lines, named), by_code(lines, coded);
+                 rows = rows.filter([&](ConstRow row) { return by_name.contains(named(row)); });
+                 for (Row row : rows) {
+                     if (const auto line = by_code.find(coded(row))) row[col::str_num] = (*line)[k_exp];
+                     const int number = row[col::str_num];
+                     if (number >= 900 && number <= 999) row[col::rasdel] = 3;
+                     if (number == 301) row[col::str_kod] = u"290"_s;
+                 }
+                 return rows.sorted_by({col::rasdel, col::str_num});
+             }}};
 }
 
 Table b_723::last_year_column() const {
