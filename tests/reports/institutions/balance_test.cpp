@@ -99,5 +99,19 @@ TEST_F(BalanceForm, TheFounderSumsBothBalancesOfItsInstitutions) {
     EXPECT_TRUE(open("b_0503830", chief)->rows().empty());
 }
 
+TEST_F(BalanceForm, AnImportFindsLinesByTheirPrintedCodesAndARepeatedCodeItsSecondLine) {
+    put(u"templ730", {col::str_num, col::str_kod}, {"10|010", "11|011", "12|011.1", "20|020"});
+    const auto report = open("b_0503730");
+    const Table read = rows_of(report->rows(), {col::str_num, col::str_kod, c[3]},
+                               {"0|10|1", "0|11|2", "0|11|3", "0|11|4", "0|20|5", "0|020|6", "77|99|7", "5||8"});
+    for (const auto& [source, lines] :
+         {std::pair{ImportSource::one_c, Lines{"10|010|1", "11|011|2", "12|011.1|3", "12|011.1|4", "20|020|5",
+                                               "20|020|6", "77|099|7", "5||8"}},
+          std::pair{ImportSource::package, lines_of(read, {col::str_num, col::str_kod, c[3]})}}) {
+        report->take_imported(read, {.source = source});
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::str_kod, c[3]}), testing::ElementsAreArray(lines));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

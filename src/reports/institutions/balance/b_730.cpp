@@ -112,6 +112,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals&) override;
     void new_templ() override;
+    Table import_rows(Table rows, const ImportOptions& options) override;
 
     // The lines shown by counterparty, which are never negative either.
     bool is_split(ConstRow line) const { return split_lines_.contains({line[col::str_num]}); }
@@ -122,6 +123,29 @@ private:
 };
 
 const ReportClass<b_730> registered("b_730");
+
+// Other programs know the lines by their printed codes. A code that comes again right after itself is the next line
+// of the same code, whose code ends in ".1", where the scheme has one.
+Table b_730::import_rows(Table rows, const ImportOptions& options) {
+    if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
+    if (!rows.has(col::str_kod)) return rows;
+    const Lookup by_code(scheme(), trimmed(col::str_kod));
+    QString before;
+    for (Row row : rows) {
+        QString code = row[col::str_kod].trimmed();
+        if (code.isEmpty()) {
+            before.clear();
+            continue;
+        }
+        code = code.rightJustified(3, u'0');
+        const QString read = code;
+        if (code == before && by_code.contains({code + u".1"_s})) code += u".1"_s;
+        row[col::str_kod] = code;
+        if (const auto line = by_code.find({code})) row[col::str_num] = (*line)[col::str_num];
+        before = read;
+    }
+    return rows;
+}
 
 FormDescription b_730::describe() const {
     const_cast<Lookup&>(split_lines_) = Lookup(scheme().filter([](ConstRow line) {
