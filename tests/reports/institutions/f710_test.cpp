@@ -236,7 +236,7 @@ TEST_F(Form710, ANewCertificateLaysOutTheChartInPlaceOfTheSeparatingOne) {
     // Each account of the chart under the line of its synthetic account, once; the grand total last.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::str_num, col::chet}),
                 ElementsAre("10|040110100", "10|040110121", "10|040110124", "10|040110130", "10|040110131",
-                            "10|040110150", "10|040110152"));
+                            "10|040110150", "10|040110152", "10|040110172"));
     EXPECT_EQ(report->rows().count(equals(col::rasdel, 2)), 11u);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 9)), {col::chet, col::calc_mark}),
                 ElementsAre("Итого|T"));
