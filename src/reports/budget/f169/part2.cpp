@@ -7,6 +7,7 @@
 #include "calc/month_year.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/overdue.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -18,10 +19,9 @@ namespace {
 using namespace debt_col;
 using account_part::synthetic;
 
-constexpr AmountColumn amount = col::c[2];
-constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
-constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
-constexpr TextColumn ch_name{u"ch_name"}, k_name1{u"k_name1"};
+using namespace overdue;
+
+constexpr TextColumn ch_name{u"ch_name"};
 constexpr FlagColumn voc_prin{u"voc_prin"}, voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
 
 enum Role { detail = 0, of_account = 2, all_debts = 4 };
@@ -195,15 +195,7 @@ Calculation f_1692::from_postings() {
             row[col::kod] = account_head(row) + "000";
             if (!keeps_codes(section)) row[kodbk] = no_code.toString();
         }
-        for (ConstRow sum : overdue.sum_by({dk, col::rasdel, rasdell, col::kod, kodbk}, {c11})) {
-            const Row row = rows.append();
-            row.assign(sum, {dk, col::rasdel, rasdell, col::kod, kodbk});
-            row[amount] = sum[c11];
-            row[rasdeln] = 2;
-            row[col::org_id] = org_id();
-            row[col::month_n] = month();
-            row[col::calc_mark] = false;
-        }
+        append_overdue(rows, overdue.sum_by({dk, col::rasdel, rasdell, col::kod, kodbk}, {c11}), org_id(), month());
     }
     const Table saved = saved_rows(month()).filter(is_detail);
     for (Row row : rows) {
@@ -309,8 +301,7 @@ void f_1692::open_voc(const std::optional<CodeCell>& cell) {
 Table f_1692::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
         if (!one_of(row[rasdell], 1, 2, 3)) continue;
-        const QString code = QString(row[kodbk]).remove(u' ');
-        row[kodbk] = code.isEmpty() ? code : code.leftJustified(20, u'0', true);
+        row[kodbk] = package_code(row[kodbk]);
     }
     return rows;
 }
@@ -347,18 +338,7 @@ KeysystemsSteps f_1692::keysystems_steps() {
                          });
              return rows;
          }},
-        {"debtors and reasons",
-         {},
-         [this](Table rows, KeysystemsExport&) {
-             const Lookup reasons(folder().read(u"klas169"), {col::kod});
-             for (Row row : rows) {
-                 if (row.get(rasdeln).value_or(2) != 2) continue;
-                 row[party_inn] = row[party_inn].trimmed().left(10);
-                 const auto found = reasons.find({row[reason]});
-                 row[explanation] = found ? (*found).get(k_name1).value_or(QString()) : QString();
-             }
-             return rows;
-         }},
+        debtors_and_reasons(*this, false),
     });
 }
 

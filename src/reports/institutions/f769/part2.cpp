@@ -9,6 +9,7 @@
 #include "calc/institution_debts.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/overdue.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "reports/engine/tax_tables.h"
@@ -21,10 +22,9 @@ namespace {
 using namespace debt_col;
 using namespace institution_debts;
 
-constexpr AmountColumn amount = col::c[2];
-constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
-constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
-constexpr TextColumn ch_name{u"ch_name"}, k_name1{u"k_name1"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"};
+using namespace overdue;
+
+constexpr TextColumn ch_name{u"ch_name"}, priz{u"priz"}, c50{u"c50"}, c60{u"c60"};
 constexpr FlagColumn voc_name{u"voc_name"}, show_flag2{u"show_flag2"};
 constexpr int total_line = 4;
 
@@ -240,15 +240,7 @@ Calculation b_7692::from_postings() {
         if (!keeps_codes()) row[kodbk] = no_code.toString();
     }
     Table rows = creport::rows().structure();
-    for (ConstRow sum : overdue.sum_by({rasdell, col::kod, kodbk}, {c11})) {
-        const Row row = rows.append();
-        row.assign(sum, {dk, col::rasdel, rasdell, col::kod, kodbk});
-        row[amount] = sum[c11];
-        row[rasdeln] = 2;
-        row[col::org_id] = org_id();
-        row[col::month_n] = month();
-        row[col::calc_mark] = false;
-    }
+    append_overdue(rows, overdue.sum_by({rasdell, col::kod, kodbk}, {c11}), org_id(), month());
     QHash<QString, std::size_t> typed;
     const Table saved = saved_rows(month()).filter(is_detail);
     for (ConstRow line : saved) {
@@ -389,8 +381,7 @@ void b_7692::open_voc(const std::optional<CodeCell>& cell) {
 // The package's codes without blanks and of twenty characters.
 Table b_7692::import_rows(Table rows, const ImportOptions&) {
     for (Row row : rows) {
-        const QString code = QString(row[kodbk]).remove(u' ');
-        row[kodbk] = code.isEmpty() ? code : code.leftJustified(20, u'0', true);
+        row[kodbk] = package_code(row[kodbk]);
     }
     return rows;
 }
@@ -473,18 +464,7 @@ KeysystemsSteps b_7692::keysystems_steps() {
                          [&](Row row) { row[kodbk] = overlay(row[kodbk], 1, administrator); });
              return rows;
          }},
-        {"debtors and reasons",
-         {},
-         [this](Table rows, KeysystemsExport&) {
-             rows.erase_if(is_total);
-             const Lookup reasons(folder().read(u"klas169"), {col::kod});
-             for (Row row : rows) {
-                 row[party_inn] = row[party_inn].trimmed().left(10);
-                 const auto found = reasons.find({row[reason].trimmed()});
-                 row[explanation] = found ? (*found).get(k_name1).value_or(QString()) : QString();
-             }
-             return rows;
-         }},
+        debtors_and_reasons(*this, true),
     });
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+// What the overdue debts of the budget's 0503169 part 2 and of the institution's 0503769 part 2 share: their
+// columns, the lines that they take from part 1, the codes of a package and the Keysystems step of debtors.
+
+#include "calc/debt_terms.h"
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina::overdue {
+
+inline constexpr AmountColumn amount = col::c[2];
+inline constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
+inline constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
+
+// A line of part 2 for each overdue sum of part 1 (its column 11), under the organisation and month.
+void append_overdue(Table& rows, const Table& sums, int org_id, int month);
+
+// A code of a package or of another program's file: without blanks, and of twenty characters.
+QString package_code(const QString& code);
+
+// Keysystems: the counterparty's INN of ten characters and the reason in the words of the classifier of reasons, on
+// the lines of debts; `without_totals` drops the total lines first.
+KeysystemsStep debtors_and_reasons(const creport& report, bool without_totals);
+
+}  // namespace zelmina::overdue
