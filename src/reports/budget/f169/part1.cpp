@@ -15,6 +15,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 #include "table/lookup.h"
 
 namespace zelmina::f169 {
@@ -34,16 +35,12 @@ enum Role { detail = 0, of_account = 2, of_synthetic = 3, all_debts = 4, of_4014
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
 const Columns last_year_amounts{c12, c13, c14};
 
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
-
 bool has_current(ConstRow row) {
-    return has_any(row, current_amounts);
+    return has_amounts(row, current_amounts);
 }
 
 bool has_last_year(ConstRow row) {
-    return has_any(row, last_year_amounts);
+    return has_amounts(row, last_year_amounts);
 }
 
 bool is_of_class_4(QStringView account) {
@@ -367,12 +364,12 @@ void f_1691::check(Table& lines, const std::function<bool(int)>& keeps_codes) co
               in_details([](ConstRow row) { return !row[c8].is_zero() && !one_of(group_of(row), u"206", u"302"); }));
     if (month() == 12) {
         mark_rows(lines, ErrorDigit{3}, in_details([](ConstRow row) {
-                      return row[col::kod].contains(u"30406") && has_any(row, {c2, c55, c77, c9, c12});
+                      return row[col::kod].contains(u"30406") && has_amounts(row, {c2, c55, c77, c9, c12});
                   }));
     }
     const AdmissiblePairs pairs(folder(), DebtSide::of(side, folder().read(u"templ30")), vbd());
     mark_rows(lines, ErrorDigit{4},
-              in_details([&](ConstRow row) { return has_any(row, debt_amounts) && !pairs.admits(row); }));
+              in_details([&](ConstRow row) { return has_amounts(row, debt_amounts) && !pairs.admits(row); }));
     check_endings(lines, keeps_codes);
     check_expense_pairs(lines);
 }
@@ -438,7 +435,7 @@ Table f_1691::last_years_balances() const {
     if (!saved) return rows;
     const QString side = side_of(*this);
     for (ConstRow last : *saved) {
-        if (!is_detail(last) || last[dk] != side || last[rasdeln] != 1 || !has_any(last, {c9, c10, c11})) continue;
+        if (!is_detail(last) || last[dk] != side || last[rasdeln] != 1 || !has_amounts(last, {c9, c10, c11})) continue;
         const Row row = rows.append();
         row.assign(last, {dk, rasdeln, col::rasdel, rasdell, col::kod});
         row[c12] = last[c9];

@@ -6,6 +6,7 @@
 #include "calc/scheme_options.h"
 #include "reports/budget/f169/part1.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina::f169 {
 namespace {
@@ -17,10 +18,6 @@ constexpr FlagColumn voc_imp{u"voc_imp"}, show_flag2{u"show_flag2"};
 constexpr int marked_line = 999, imported_line = 100;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
-
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
 
 QString without_blanks(QString text) {
     return text.remove(u' ');
@@ -51,7 +48,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
         rows.update(
             [&](ConstRow row) {
                 return is_detail(row) && row[rasdell] == section && row[kodbk].trimmed().size() != 20 &&
-                       !has_any(row, {c12, c13, c14}) && has_any(row, current_amounts);
+                       !has_amounts(row, {c12, c13, c14}) && has_amounts(row, current_amounts);
             },
             [](Row row) { row[col::str_num] = marked_line; });
     }
@@ -97,7 +94,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             for (const int digit : {1, 2, 3}) {
                 if (text.contains(u"РД="_s + QString::number(digit))) section = digit;
             }
-            if (text.contains(u"РД") || !has_any(read, current_amounts + Columns{c12, c13, c14})) continue;
+            if (text.contains(u"РД") || !has_amounts(read, current_amounts + Columns{c12, c13, c14})) continue;
             if (text.left(20) == no_code) continue;
             const Row row = kept.append(read);
             as_line_of(row, side);
@@ -157,11 +154,11 @@ Table f_1691::import_rows(Table rows, const ImportOptions&) {
     }
     if (scheme().first(voc_imp).value_or(false)) {
         const Table carried = last_years_balances();
-        if (carried.any([](ConstRow row) { return has_any(row, {c12, c13, c14}); })) {
+        if (carried.any([](ConstRow row) { return has_amounts(row, {c12, c13, c14}); })) {
             for (Row row : rows) {
                 for (const AmountColumn& column : {c12, c13, c14}) row[column] = 0;
             }
-            rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+            rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
             rows.append(carried);
         }
     }

@@ -8,6 +8,7 @@
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/budget/f169/part1.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina::f169 {
 namespace {
@@ -21,10 +22,6 @@ constexpr FlagColumn show_flag2{u"show_flag2"};
 constexpr TextColumn vfo{u"vfo"}, vid{u"vid"};
 
 const Message without_codes{"В схеме отчета установлен режим без кодов БК", " "};
-
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
 
 bool is_detail_or_account_total(ConstRow row) {
     return one_of(row[col::rasdel], 0, 2);
@@ -52,7 +49,7 @@ Printout f_1691::print_proc(const Table& shown) const {
     rows.add_columns({text_field(kod1, 20), text_field(ch_name, 254)});
     if (by_191) {
         rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
-        rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+        rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
     }
     QHash<QString, QString> names;
     for (ConstRow account : folder().read(u"pbchet")) names.insert(account[col::chet].trimmed(), account[ch_name]);
@@ -85,7 +82,7 @@ KeysystemsSteps f_1691::keysystems_steps() {
          {},
          [](Table rows, KeysystemsExport&) {
              rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
-             rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+             rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
              return rows;
          }},
         {"administrators",
@@ -121,7 +118,7 @@ void f_1691::new_templ() {
     const auto carried = [&](const Table& saved, const Columns& from, const Columns& into) {
         Table lines = rows().structure();
         for (ConstRow line : saved) {
-            if (!is_detail(line) || line[dk] != side || line[rasdeln] != 1 || !has_any(line, from)) continue;
+            if (!is_detail(line) || line[dk] != side || line[rasdeln] != 1 || !has_amounts(line, from)) continue;
             const Row row = lines.append();
             row.assign(line, {dk, rasdeln, col::rasdel, rasdell, col::kod, col::str_num, kodbk});
             if (!keeps_codes) row[kodbk] = QString();

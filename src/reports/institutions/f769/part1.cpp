@@ -14,6 +14,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina::f769 {
 namespace {
@@ -29,10 +30,6 @@ const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11
 const Columns last_year_amounts{c12, c13, c14};
 // The amounts whose presence makes a line's code matter.
 const Columns moving_amounts{c2, c5, c6, c7, c8, c9, c55, c77};
-
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
 
 bool has_code(ConstRow row) {
     return !row[kodbk].trimmed().isEmpty();
@@ -82,7 +79,7 @@ FormDescription b_7691::describe() const {
     // A wrong code warns at the save: the row keeps digit 3 and moves money.
     const RowTest code_missing = [](ConstRow row) {
         return !row[col::calc_mark] && ErrorDigit{3}(row) &&
-               (has_any(row, debt_amounts) || slice(row[col::kod], 1, 3).toInt() != 0);
+               (has_amounts(row, debt_amounts) || slice(row[col::kod], 1, 3).toInt() != 0);
     };
     const QString side = side_of(*this);
     return {
@@ -138,7 +135,7 @@ FormDescription b_7691::describe() const {
                     .rows = [side](ConstRow row) { return is_detail(row) && row[dk] == side && row[rasdeln] == 1; }},
         .saving = {.del_save_kont =
                        [](ConstRow row) {
-                           return row[rasdeln] != 1 || (!has_any(row, debt_amounts) &&
+                           return row[rasdeln] != 1 || (!has_amounts(row, debt_amounts) &&
                                                         (row[col::kod].trimmed().isEmpty() || !has_code(row)));
                        },
                    .kont_save = code_missing,
@@ -194,7 +191,7 @@ Table b_7691::normalised(Table details, const DebtScheme& part) const {
         if (code.size() == 17) code = "000" + code;
         if (code.isEmpty() && row[rasdell] == 0) code = no_code.toString();
         if (chief && code.size() == 20) code = overlay(code, 1, kppp.left(3));
-        if (!has_any(row, current_amounts) && has_any(row, last_year_amounts)) code = QString();
+        if (!has_amounts(row, current_amounts) && has_amounts(row, last_year_amounts)) code = QString();
         if (budgets_own) code = QString();
         row[kodbk] = code;
         if (row[col::str_num] == 0) row[col::str_num] = 1;
@@ -206,11 +203,12 @@ Table b_7691::normalised(Table details, const DebtScheme& part) const {
         return row[col::kod] + u'|' + row[kodbk] + u'|' + row[dk] + u'|' + QString::number(row[rasdell]);
     };
     for (ConstRow row : details) {
-        if (has_code(row) && has_any(row, current_amounts) && has_any(row, last_year_amounts)) mixed.insert(key(row));
+        if (has_code(row) && has_amounts(row, current_amounts) && has_amounts(row, last_year_amounts))
+            mixed.insert(key(row));
     }
     Table moved = details.structure();
     for (Row row : details) {
-        if (!mixed.contains(key(row)) || !has_any(row, last_year_amounts)) continue;
+        if (!mixed.contains(key(row)) || !has_amounts(row, last_year_amounts)) continue;
         const Row copy = moved.append(row);
         for (const ColumnName& column : current_amounts) copy[AmountColumn(column)] = 0;
         copy[kodbk] = QString();
@@ -279,7 +277,7 @@ void b_7691::check_codes(Table& lines, const DebtScheme& part) const {
                 slice(code, 4, 4) != u"0113") {
                 return true;
             }
-            if (!has_any(row, moving_amounts)) return false;
+            if (!has_amounts(row, moving_amounts)) return false;
             if (coded && code.size() != 20) return true;
             if (by_section && row[rasdell] == 1 && !code.isEmpty() && slice(code, 4, 4) == u"0000" &&
                 !is_without_code(row)) {
@@ -332,14 +330,14 @@ void b_7691::check_accounts(Table& lines, const DebtScheme& part) const {
     }
     const Columns admitted_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11, c12};
     mark_rows(lines, ErrorDigit{4}, [&](ConstRow row) {
-        return is_detail(row) && has_any(row, admitted_amounts) &&
+        return is_detail(row) && has_amounts(row, admitted_amounts) &&
                !pairs.contains(QString::number(row[rasdell]) + slice(account_key(row[col::kod]), 2, 8));
     });
     if (!part.keeps_codes) return;
 
     for (const int section : {1, 2}) {
         mark_rows(lines, ErrorDigit{8}, [&](ConstRow row) {
-            if (!is_detail(row) || row[rasdell] != section || !has_code(row) || !has_any(row, debt_amounts) ||
+            if (!is_detail(row) || row[rasdell] != section || !has_code(row) || !has_amounts(row, debt_amounts) ||
                 is_without_code(row)) {
                 return false;
             }
@@ -354,7 +352,7 @@ void b_7691::check_accounts(Table& lines, const DebtScheme& part) const {
     if (!part.kosgu || part.length(2) != 4) return;
     const SectionKinds kinds(folder(), folder().read(u"pril6").filter(is_detail));
     mark_rows(lines, ErrorDigit{6}, [&](ConstRow row) {
-        if (!is_detail(row) || row[rasdell] != 2 || !has_code(row) || !has_any(row, current_amounts) ||
+        if (!is_detail(row) || row[rasdell] != 2 || !has_code(row) || !has_amounts(row, current_amounts) ||
             is_without_code(row)) {
             return false;
         }

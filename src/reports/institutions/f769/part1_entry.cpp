@@ -11,6 +11,7 @@
 #include "reports/budget/f169/debt_prints.h"
 #include "reports/institutions/f769/part1.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina::f769 {
 namespace {
@@ -24,10 +25,6 @@ const Message without_codes{"В схеме отчета установлен р�
 
 const DebtPrints debt_prints{"f_769", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности учреждения", "0503769",
                              PrintTemplate::Header::institution};
-
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
 
 void zero(Row row, const Columns& columns) {
     for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
@@ -59,7 +56,7 @@ Printout b_7691::print_proc(const Table& shown) const {
                     [](Row row) {
                         zero(row, {c12, c13, c14});
                     });
-        rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+        rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
     }
     QHash<QString, QString> names;
     for (ConstRow account : folder().read(u"pbchet1")) {
@@ -86,7 +83,7 @@ Table b_7691::last_years(int of_month, const Columns& into) const {
     const QString side = side_of(*this);
     const Columns from{c9, c10, c11};
     for (ConstRow line : *saved) {
-        if (!is_detail(line) || line[dk] != side || line[rasdeln] != 1 || !has_any(line, from)) continue;
+        if (!is_detail(line) || line[dk] != side || line[rasdeln] != 1 || !has_amounts(line, from)) continue;
         const Row row = lines.append();
         row.assign(line, {dk, rasdeln, col::rasdel, rasdell, col::kod, col::str_num});
         row[kodbk] = !part.keeps_codes          ? QString(20, u' ')
@@ -95,7 +92,7 @@ Table b_7691::last_years(int of_month, const Columns& into) const {
         for (std::size_t i = 0; i < from.size(); ++i) row[AmountColumn(into[i])] = line[AmountColumn(from[i])];
         row[col::org_id] = org_id();
         row[col::month_n] = month();
-        if (!has_any(row, {c2, c3, c4, c12, c13, c14})) lines.erase(row.index());
+        if (!has_amounts(row, {c2, c3, c4, c12, c13, c14})) lines.erase(row.index());
     }
     return lines;
 }

@@ -9,6 +9,7 @@
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/f769/part1.h"
 #include "storage/year_folder.h"
+#include "table/amounts.h"
 
 namespace zelmina::f769 {
 namespace {
@@ -21,10 +22,6 @@ constexpr TextColumn priz{u"priz"}, st{u"st"};
 constexpr int marked_line = 999, imported_line = 100;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
-
-bool has_any(ConstRow row, const Columns& columns) {
-    return std::ranges::any_of(columns, [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
 
 QString without_blanks(QString text) {
     return text.remove(u' ');
@@ -116,7 +113,7 @@ void b_7691::import_preview(ImportPreview& preview, const ImportOptions& options
             row[rasdell] = section;
             row[col::kod] = stored_digit + kod.right(8);
         }
-        rows.erase_if([](ConstRow row) { return row[rasdell] == 0 || !has_any(row, debt_amounts); });
+        rows.erase_if([](ConstRow row) { return row[rasdell] == 0 || !has_amounts(row, debt_amounts); });
     }
     if (!DebtScheme::of(scheme()).keeps_codes) return;
     Table checked = rows;
@@ -183,7 +180,7 @@ Table b_7691::import_rows(Table rows, const ImportOptions& options) {
             for (Row row : rows) {
                 for (const AmountColumn& column : {c12, c13, c14}) row[column] = 0;
             }
-            rows.erase_if([](ConstRow row) { return !has_any(row, debt_amounts); });
+            rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
             rows.append(carried);
         }
     }
@@ -208,7 +205,7 @@ KeysystemsSteps b_7691::keysystems_steps() {
          {},
          [](Table rows, KeysystemsExport&) {
              rows.erase_if([](ConstRow row) {
-                 return is_detail(row) && row[kodbk].trimmed().isEmpty() && !has_any(row, current_amounts);
+                 return is_detail(row) && row[kodbk].trimmed().isEmpty() && !has_amounts(row, current_amounts);
              });
              return rows;
          }},
