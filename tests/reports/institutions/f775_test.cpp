@@ -303,5 +303,21 @@ TEST_F(Form775, AnImportIntoSection3Or4ClearsTheFormWhenItIsSaved) {
     }
 }
 
+// What another program gives section 3 loses its points, and its rows without an amount; a whole code stays whole.
+TEST_F(Form775, AnotherProgramsRowsOfSection3AreReshaped) {
+    const auto report = open("0503775_3");
+    Table package = report->rows().structure();
+    package.append({{col::rasdel, 2},
+                    {col::chet, QString("150211226")},
+                    {kodbk, QString("901.0801.0220100590.244")},
+                    {c[2], 100},
+                    {origin, QString("03.2026")},
+                    {execution, QString("06.2026")}});
+    package.append({{col::rasdel, 2}, {col::chet, QString("150211225")}, {kodbk, QString::fromStdString(works)}});
+    report->take_imported(package, {.source = ImportSource::parus});
+    EXPECT_THAT(items(*report, {col::chet, kodbk, c[2], origin, execution}),
+                ElementsAre("150211226|90108010220100590244|100|032026|062026"));
+}
+
 }  // namespace
 }  // namespace zelmina

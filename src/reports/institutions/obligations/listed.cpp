@@ -94,6 +94,8 @@ protected:
 
     // Section 2 may copy section 1 in place of the postings.
     virtual std::optional<Table> from_other_section() { return std::nullopt; }
+    // The months, MMYYYY, that an import gives with points.
+    virtual Columns dates() const { return {arisen, due}; }
 
     const ListedSection& section() const { return section_; }
     Table own_lines() const { return scheme().filter(equals(rasdeln, section_.number)); }
@@ -468,7 +470,7 @@ CodePicker ListedObligations::code_picker() const {
 // The import reshapes what other programs give, and the save that takes the rows also clears this month's earlier
 // rows of all four sections for the organisation's INN: nothing is deleted before the user saves.
 Table ListedObligations::import_rows(Table rows, const ImportOptions& options) {
-    rows = shaped_import(folder(), std::move(rows), options, {arisen, due});
+    rows = shaped_import(folder(), std::move(rows), options, dates());
     at_save(clear_sections_of_inn(folder(), organisation().inn, month(), form().param_str, org_id()));
     return rows;
 }
@@ -592,6 +594,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Printout print_proc(const Table& shown) const override;
+    Columns dates() const override { return {origin, execution}; }
 };
 
 FormDescription b_7753::describe() const {
@@ -708,6 +711,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Printout print_proc(const Table& shown) const override;
+    Columns dates() const override { return {}; }
 };
 
 FormDescription b_7754::describe() const {

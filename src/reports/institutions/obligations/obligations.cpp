@@ -41,14 +41,15 @@ Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& o
             const auto part = parts.constFind(row[col::chet].trimmed().right(3));
             if (part != parts.cend()) row[col::rasdel] = *part;
             row[col::str_num] = 1;
-            row[inn_775] = row[inn_775].trimmed();
+            if (row.has(inn_775)) row[inn_775] = row[inn_775].trimmed();
         }
         if (cleaned) {
             QString code = QString(row[kodbk]).remove(u' ').remove(u'.');
             if (row[col::chet].trimmed().isEmpty()) row[col::chet] = code.right(9);
-            if (code.size() > 17) code = code.left(17);
+            if (code.size() > 20) code = code.left(20);
+            // A code without its administrator gets one of zeros.
             if (!code.isEmpty() && code.size() < 20) code = "000" + code.left(17);
-            row[kodbk] = code.rightJustified(20, u'0');
+            row[kodbk] = code;
             for (const ColumnName& date : dates) {
                 const TextColumn text(date);
                 row[text] = row[text].trimmed().remove(u'.');
