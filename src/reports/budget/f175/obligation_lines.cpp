@@ -54,18 +54,20 @@ namespace zelmina::obligation_lines {
 
 Table accounts_of_part(const YearFolder& folder, int part, const QString& account, bool other_years) {
     const QString stem = account.left(6);
-    Table accounts{text_field(col::chet, 9), text_field(col::k_name, 254)};
+    // In the columns of the chart of accounts, whose window shows them.
+    const TextColumn name{u"ch_name"};
+    Table accounts{text_field(col::chet, 9), text_field(name, 254)};
     if (part == expenses) {
         for (ConstRow kosgu : folder.read(u"eco_cl", {.where = is_detail})) {
             const QString code = kosgu[col::eco_st].trimmed();
             if (code.isEmpty() || code == u"000") continue;
-            accounts.append({{col::chet, stem + code.left(3)}, {col::k_name, kosgu[col::eco_name]}});
+            accounts.append({{col::chet, stem + code.left(3)}, {name, kosgu[col::eco_name]}});
         }
     } else {
         for (ConstRow rule : folder.read(u"ndnk")) {
             const QString bch = rule[TextColumn(u"bch")].trimmed();
             if (bch.size() != 9 || rule.get(IntColumn(u"f1283")).value_or(0) == 0) continue;
-            accounts.append({{col::chet, stem + bch.right(3)}, {col::k_name, rule[TextColumn(u"im")]}});
+            accounts.append({{col::chet, stem + bch.right(3)}, {name, rule[TextColumn(u"im")]}});
         }
     }
     if (other_years) {
@@ -150,8 +152,7 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
             if (part != expenses && part != sources) return std::nullopt;
             return PickOffer{.request = {.form_voc = "FVoc_Chet",
                                          .replaced_code = (*current)[col::chet],
-                                         .rows = accounts_of_part(folder, part, account(part), other_years),
-                                         .shown = {col::chet, col::k_name}},
+                                         .rows = accounts_of_part(folder, part, account(part), other_years)},
                              .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
         },
         .added = added,
