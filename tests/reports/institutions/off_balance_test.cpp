@@ -79,5 +79,15 @@ TEST_F(OffBalanceReference, TheFounderSumsBothReferencesOfItsInstitutions) {
                 ElementsAre("3|3|30|30"));
 }
 
+TEST_F(OffBalanceReference, KeysystemsGetsTheAccountOfEachLine) {
+    put(u"temps730", {col::str_num, col::chet}, {"170|17", "210|21"});
+    const auto report = open("s_0503730");
+    const Table rows = rows_of(Table({integer_field(col::str_num), text_field(col::chet, 9), amount_field(c[4])}),
+                               {col::str_num, col::chet, c[4]}, {"170||5", "210|99|6", "300|01|7"});
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, rows, run), {col::str_num, col::chet, c[4]}),
+                ElementsAre("170|17|5", "210|21|6", "300|01|7"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -77,6 +77,16 @@ public:
     using creport::creport;
 
     ExportTables export_fns(Table rows) override;
+    // Keysystems reads each line with the number of its off-balance account, as the scheme has it.
+    KeysystemsSteps keysystems_steps() override {
+        return {{"off-balance accounts", {}, [this](Table rows, KeysystemsExport&) {
+                     const Lookup lines(scheme(), {col::str_num});
+                     for (Row row : rows) {
+                         if (const auto line = lines.find({row[col::str_num]})) row[col::chet] = (*line)[col::chet];
+                     }
+                     return rows;
+                 }}};
+    }
 
 private:
     FormDescription describe() const override;
