@@ -62,9 +62,9 @@ private:
     FormDescription describe() const override;
     Calculation from_postings() override;
     // The digit of the kind of support picks the letter of the mask.
-    QChar mask_letter(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
+    QString mask_of(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
         const int digit = vbd().trimmed().toInt();
-        return digit > 0 && digit <= mask.size() ? mask[digit - 1] : QChar(u'9');
+        return QString(9, digit > 0 && digit <= mask.size() ? mask[digit - 1] : QChar(u'9'));
     }
 
     QString kind() const { return form().selector.tip; }

@@ -31,5 +31,27 @@ TEST(InstitutionBalanceChanges, TakeTheColumnOfTheKindAndTheSeparatingBalanceWhe
     EXPECT_THAT(calculated(demo, state_task), ElementsAre("10|0|555|555", "20|0|0|0", "30|0|555|555"));
 }
 
+// Each amount has its letter of the mask but the reasons typed in column 6; an import from the accounting programs
+// finds the lines by their printed codes.
+TEST(InstitutionBalanceChanges, MaskEachColumnAndImportByPrintedCodes) {
+    DemoContext demo(demo::Role::culture_house);
+    const int state_task = demo::culture_house.id;
+    demo.put(u"templ773", {col::str_num, col::str_kod, col::rasdel, col::maska, col::bal_name},
+             {"10|010|1|99x99x9|Основные средства", "20|020|1|9999999|Материальные запасы"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g_773"), {state_task, 12});
+    report->load();
+    const Table read = rows_of(report->rows(), {col::str_kod, col::str_num, c[1], c[2], c[3], c[6], c[7], c[8]},
+                               {"10|0|1|4|3|3|0|8", "20|0|1|1|0|0|0|0"});
+    report->take_imported(read, {.source = ImportSource::one_c});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, col::rasdel, c[1], c[2], c[3], c[6], c[7], c[8]}),
+                ElementsAre("10|1|1|4|0|3|0|8", "20|1|1|1|0|0|0|0"));
+
+    // Криста's rows keep their own line numbers.
+    report->take_imported(read, {.source = ImportSource::krista});
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[1]}), ElementsAre("10|0", "20|0"));
+}
+
 }  // namespace
 }  // namespace zelmina

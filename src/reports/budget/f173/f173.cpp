@@ -88,10 +88,10 @@ QString f_173::kind_of(int org_id, const Organisations& directory, const Support
     return organisation ? kinds.vbd(organisation->plat_mark) : vbd();
 }
 
-QChar f_173::mask_letter(const QString& mask, int org_id, const Organisations& directory,
-                         const SupportKinds& kinds) const {
+QString f_173::mask_of(const QString& mask, int org_id, const Organisations& directory,
+                       const SupportKinds& kinds) const {
     const bool temporary = kind_of(org_id, directory, kinds) == digit_of(Funding::temporary_disposal);
-    return mask.size() > (temporary ? 1 : 0) ? mask[temporary ? 1 : 0] : QChar(u'9');
+    return QString(int(amounts.size()), mask.size() > (temporary ? 1 : 0) ? mask[temporary ? 1 : 0] : QChar(u'9'));
 }
 
 f_173::Balances f_173::balances() const {
@@ -183,10 +183,7 @@ Table f_173::itog_click(Table rows, const Totals&) {
     const SupportKinds kinds(folder());
     Table lines = lay_on_scheme(rows, section_lines(), org_id());
     // The first letter of the scheme's mask governs every kind of support but temporary disposal, the second that.
-    for (Row line : lines) {
-        const QChar letter = mask_letter(line[col::maska], line[col::org_id], directory, kinds);
-        line[col::maska] = QString(int(amounts.size()), letter);
-    }
+    for (Row line : lines) line[col::maska] = mask_of(line[col::maska], line[col::org_id], directory, kinds);
     total_by_links(lines, {.amounts = amounts});
     if (lines.any([](ConstRow line) { return !line[last_year_end].is_zero() || !line[year_start].is_zero(); })) {
         for (Row line : lines) line[change] = line[year_start] - line[last_year_end];

@@ -37,9 +37,10 @@ protected:
     virtual Balances balances() const;
     // The digit of the kind of support of a row's organisation.
     QString kind_of(int org_id, const Organisations& directory, const SupportKinds& kinds) const;
-    // The letter of the scheme's mask that blocks, or not, all the amounts of a line of that organisation.
-    virtual QChar mask_letter(const QString& mask, int org_id, const Organisations& directory,
-                              const SupportKinds& kinds) const;
+    // What a line of that organisation blocks of its amounts `c1` to `c9`, by the scheme's mask: one of its letters
+    // for all of them.
+    virtual QString mask_of(const QString& mask, int org_id, const Organisations& directory,
+                            const SupportKinds& kinds) const;
 };
 
 class f_1732 : public creport, public ExchangeHooks {

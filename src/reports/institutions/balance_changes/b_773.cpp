@@ -1,10 +1,12 @@
 // 0503773, the changes of an institution's balance currency: the lines of its balance, or of its separating
 // balance, in the columns of its kind of support.
 
+#include "app/row_terms.h"
 #include "calc/columns.h"
 #include "reports/budget/f173/f173.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
@@ -18,12 +20,34 @@ public:
 private:
     FormDescription describe() const override;
     Balances balances() const override;
-    QChar mask_letter(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
-        return mask.isEmpty() ? QChar(u'9') : mask[0];
+    // A letter for each of `c1` to `c5` and `c7` to `c9`; the reasons typed in `c6` are never blocked.
+    QString mask_of(const QString& mask, int, const Organisations&, const SupportKinds&) const override {
+        const QString letters = mask.leftJustified(8, u'9', true).replace(u' ', u'9');
+        return letters.left(5) + u'9' + letters.mid(5);
     }
+    Table import_rows(Table rows, const ImportOptions& options) override;
 };
 
 const ReportClass<b_773> registered("b_773");
+
+// The accounting programs and Keysystems know the lines by their printed codes.
+Table b_773::import_rows(Table rows, const ImportOptions& options) {
+    const bool by_codes = options.source >= ImportSource::parus && options.source <= ImportSource::keysystems &&
+                          options.source != ImportSource::krista;
+    if (by_codes && rows.has(col::str_kod)) {
+        const Lookup lines(scheme(), trimmed(col::str_kod));
+        for (Row row : rows) {
+            const QString code = row[col::str_kod].trimmed();
+            if (code.isEmpty()) continue;
+            row[col::str_kod] = code.rightJustified(3, u'0');
+            if (const auto line = lines.find({row[col::str_kod]})) {
+                row[col::str_num] = (*line)[col::str_num];
+                row[col::rasdel] = (*line)[col::rasdel];
+            }
+        }
+    }
+    return f_173::import_rows(rows, options);
+}
 
 FormDescription b_773::describe() const {
     FormDescription form = f_173::describe();
