@@ -24,5 +24,27 @@ TEST(InstitutionBalanceChangeReasons, ResultsAreShownByFiveDigitsAndOtherAccount
                             "2|600| Счета пассива баланса, итого|30|0", "2|570|040110000|30|1"));
 }
 
+TEST(InstitutionBalanceChangeReasons, AReasonIsItsCodeAndItsWordsInOneColumn) {
+    DemoContext demo(demo::Role::culture_house);
+    demo.put(u"klas173", {col::kod, col::k_name}, {"01|Изменение учетной политики", "02|Исправление ошибок"});
+    demo.put(u"g2_773", {col::org_id, col::month_n, col::rasdel, col::str_num, col::chet, c[2], TextColumn(u"c5")},
+             {"9|12|1|10|010100000|50|01 // переоценка", "9|12|1|20|010400000|-20|77 // неизвестная причина"});
+    auto report = make_report(demo.context, *demo.context.forms().find_report(u"g2_773"), {9, 12});
+    report->load();
+    report->total();
+    const auto reasons = [&] {
+        return lines_of(report->rows().filter(equals(col::calc_mark, false)),
+                        {col::str_num, TextColumn(u"c5"), TextColumn(u"c50"), col::id});
+    };
+    // A code that the classifier lacks is no code.
+    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|77 // неизвестная причина||1"));
+
+    demo.dialogs.will_pick(table_of({text_field(col::kod, 10)}, {"02"}));
+    demo.dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(col::str_num, 20))->index(), TextColumn(u"c5"));
+    report->total();
+    EXPECT_THAT(reasons(), ElementsAre("10|01 // переоценка||0", "20|02 // неизвестная причина||0"));
+}
+
 }  // namespace
 }  // namespace zelmina

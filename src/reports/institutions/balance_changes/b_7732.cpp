@@ -1,5 +1,7 @@
-// 0503773 part 2: the reasons of the changes of an institution's balance currency.
+// 0503773 part 2: the reasons of the changes of an institution's balance currency. Unlike 0503173 it has no budget
+// element, and a reason is one text: its code, " // " and the words.
 
+#include "calc/columns.h"
 #include "reports/budget/f173/f173.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -7,12 +9,31 @@
 namespace zelmina {
 namespace {
 
+constexpr TextColumn oktmo{u"c4"}, element{u"c40"}, reason_code{u"c50"}, reason{u"c5"};
+
+// The words of a reason, without the code in front of them.
+QString words_of(const QString& text) {
+    const qsizetype separator = text.indexOf(u"//");
+    return separator >= 0 && separator <= 5 ? text.mid(separator + 2).trimmed() : text.trimmed();
+}
+
 class b_7732 : public f_1732 {
 public:
     using f_1732::f_1732;
 
 private:
     FormDescription describe() const override;
+    // The totals read the code off the text, check it, and give it back to the text.
+    Table itog_click(Table rows, const Totals& totals) override {
+        rows = f_1732::itog_click(rows, totals);
+        for (Row row : rows) {
+            const QString code = row[reason_code].trimmed();
+            if (code.isEmpty()) continue;
+            row[reason] = code + " // " + row[reason].trimmed();
+            row[reason_code] = QString();
+        }
+        return rows;
+    }
     Table first_part_rows() const override {
         return folder().read(u"g_773", {.organisations = {{org_id()}}, .month = month()});
     }
@@ -27,6 +48,28 @@ const ReportClass<b_7732> registered("b_7732");
 
 FormDescription b_7732::describe() const {
     FormDescription form = f_1732::describe();
+    std::erase_if(form.columns, [](const ReportColumn& column) {
+        return column.field == element || column.field == reason_code || column.field == reason;
+    });
+    form.columns.push_back(
+        plain_column(reason, u"5.Причина изменений (код // пояснения)", 160)
+            .picker({.offer = [](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+                         if (!current || !replaces || (*current)[col::calc_mark]) return std::nullopt;
+                         return PickOffer{.request = {.form_voc = "FKlas_173", .replaced_code = (*current)[reason]},
+                                          .take = [](Row row, ConstRow chosen) {
+                                              row[reason] = chosen[col::kod].trimmed() + " // " + words_of(row[reason]);
+                                          }};
+                     },
+                     .added = CodePicker::Added::none})
+            .red_if([](ConstRow row) { return row[col::id] != 0; }));
+    for (ReportColumn& column : form.columns) {
+        if (column.field == oktmo) column.caption = u"4.Код по ОКАТО"_s;
+    }
+    form.prints.front().sheets = {{.columns = {print_name(col::chet, u"Код счета", 24),
+                                               {col::c[2], "Сумма расхождений"},
+                                               print_code(TextColumn(u"c3"), u"Код главы по БК"),
+                                               print_code(oktmo, u"Код по ОКАТО", 12),
+                                               print_name(reason, u"Причина изменений (код // пояснения)", 40)}}};
     form.prints.front().templ_name = "f2_773";
     form.prints.front().title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА УЧРЕЖДЕНИЯ. Причины изменений";
     form.prints.front().header = PrintTemplate::Header::institution;
