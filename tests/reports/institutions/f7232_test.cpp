@@ -58,5 +58,69 @@ TEST_F(Form7232, ANewReportTakesTheCashFlowReportsDisbursements) {
     EXPECT_THAT(lines_of(report->rows(), {col::eco_st, col::c[7]}), ElementsAre("|530", "210|500", "220|30"));
 }
 
+TEST_F(Form7232, EachCodeColumnPicksFromItsDictionaryAndTheKindsFromThoseTheKosguAdmits) {
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"211|111|111", "226|244|244", "226|242|242"});
+    put(u"ras_cl", {col::vid, col::rasd, col::calc_mark},
+        {"111|0801|", "244|0801|", "242|0702|", "244|0801|", "851|0801|", "244|0800|T"});
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|226||0801|30", "900|226|||20", "900|211||0000|5"});
+    const auto report = open("0503723_4");
+    const auto row_of = [&](const std::string& rasd, int amount) {
+        return report->rows()
+            .find([&](ConstRow row) {
+                return row[col::rasd].trimmed().toStdString() == rasd && row[col::c[7]] == amount;
+            })
+            ->index();
+    };
+    struct Case {
+        ColumnName column;
+        std::size_t row;
+        QString dictionary;
+        Lines offered;
+    };
+    for (const Case& test : {
+             Case{col::vid, row_of("0801", 30), "FVoc_Ras_cl", {"242|0702", "244|0801"}},
+             Case{col::eco_st, row_of("", 20), "FVoc_Ras_cl", {"242|0702", "244|0801"}},  // no section yet
+             Case{col::rasd, row_of("0000", 5), "FVoc_Rasd", {}},
+         }) {
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(test.row, test.column);
+        ASSERT_EQ(dialogs.pick_requests.back().form_voc, test.dictionary) << test.column.name().toStdString();
+        if (test.dictionary == "FVoc_Ras_cl") {
+            EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->sorted_by({col::vid}), {col::vid, col::rasd}),
+                        ElementsAre(test.offered[0], test.offered[1]));
+        }
+    }
+
+    dialogs.will_pick(table_of({text_field(col::vid, 3), text_field(col::rasd, 4)}, {"244|0801"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("", 20), col::vid);
+    EXPECT_TRUE(report->rows().any([](ConstRow row) { return row[col::vid] == u"244" && row[col::c[7]] == 20; }));
+
+    report->add_codes(0, col::vid).show(dialogs);  // on the total row
+    EXPECT_THAT(dialogs.messages, ElementsAre("Прерывание: Выберите неитоговую строку"));
+}
+
+TEST_F(Form7232, BeforeSeptember2018TheOtherExpensesAreOneKosgu) {
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]},
+          {"900|291|851|0801|5", "900|296|851|0801|7"});
+    for (const auto& [year, lines] : {std::pair{2018, Lines{"|||12|T", "290|851|0801|12|F"}},
+                                      std::pair{2019, Lines{"|||12|T", "291|851|0801|5|F", "296|851|0801|7|F"}}}) {
+        context.settings.qmembase.god_bas = year;
+        EXPECT_THAT(lines_of(open("0503723_4")->rows(), {col::eco_st, col::vid, col::rasd, col::c[7], col::calc_mark}),
+                    testing::ElementsAreArray(lines))
+            << year;
+    }
+    // The classification pairs no kind with 290, which is not held against it.
+    context.settings.qmembase.god_bas = 2018;
+    const auto report = open("0503723_4");
+    EXPECT_FALSE(ErrorDigit{1}(*report->rows().find(equals(col::eco_st, u"290"_s))));
+    dialogs.will_pick(std::nullopt);
+    report->replace_code(1, col::eco_st);
+    const Table offered = *dialogs.pick_requests.back().rows;
+    EXPECT_TRUE(offered.any(equals(col::eco_st, u"290"_s)));
+    EXPECT_FALSE(offered.any([](ConstRow code) { return code[col::eco_st].startsWith(u"291"); }));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -48,6 +48,15 @@ private:
     // The saved cash flow report's disbursements of section 2 on its cash lines, by KOSGU.
     Table cash_flow_lines() const;
     Table named(Table rows) const;
+
+    // Until September 2018 the other expenses were reported under KOSGU 290 as a whole.
+    bool before_new_kosgu() const { return context().year() <= 2018 && month() < 9; }
+    // The KOSGU of the line of the cash flow report's scheme that lists its sub-codes, such as "290".
+    QString group_kosgu() const;
+    bool in_group(const QString& kosgu) const;
+    // The pairs of expense kind and section of the classification that the row's KOSGU admits.
+    PickOffer kinds_offered(ConstRow current, bool replaces) const;
+    CodePicker picker(std::function<PickOffer(ConstRow current, bool replaces)> offer) const;
 };
 
 const ReportClass<b_7232> registered("b_7232");
@@ -58,11 +67,40 @@ FormDescription b_7232::describe() const {
             {
                 key_column(col::k_name, u"1.Наименование показателя", 254),
                 key_column(col::str_num, u"2.Код строки", 50),
-                key_column(col::eco_st, u"3.Код по КОСГУ", 50).picker().red_if(wrong_kind),
-                key_column(col::vid, u"4.Код вида расходов", 50).red_if([](ConstRow row) {
-                    return wrong_kind(row) || wrong_section(row);
-                }),
-                key_column(col::rasd, u"5.Раздел, подраздел расходов", 50).red_if(wrong_section),
+                key_column(col::eco_st, u"3.Код по КОСГУ", 50)
+                    .picker(picker([this](ConstRow current, bool replaces) {
+                        if (current[col::rasd].trimmed().isEmpty()) return kinds_offered(current, replaces);
+                        const bool narrowed = !before_new_kosgu() && in_group(current[col::eco_st].trimmed());
+                        Table codes = read_if_present(folder(), u"eco_cl").filter([&](ConstRow code) {
+                            const QString kosgu = code[col::eco_st].trimmed();
+                            if (before_new_kosgu() && kosgu.startsWith(u"29")) return false;
+                            return is_detail(code) && (!narrowed || kosgu.left(2) == group_kosgu().left(2));
+                        });
+                        if (before_new_kosgu()) {
+                            codes.append({{col::eco_st, u"290"_s}, {TextColumn(u"eco_name"), u"Прочие расходы"_s}});
+                        }
+                        return PickOffer{
+                            .request = {.form_voc = "FVoc_Eco",
+                                        .rows = codes.distinct({col::eco_st}),
+                                        .shown = {col::eco_st, TextColumn(u"eco_name")}},
+                            .take = [](Row row, ConstRow chosen) { row[col::eco_st] = chosen[col::eco_st].trimmed(); }};
+                    }))
+                    .red_if(wrong_kind),
+                key_column(col::vid, u"4.Код вида расходов", 50)
+                    .picker(
+                        picker([this](ConstRow current, bool replaces) { return kinds_offered(current, replaces); }))
+                    .red_if([](ConstRow row) { return wrong_kind(row) || wrong_section(row); }),
+                key_column(col::rasd, u"5.Раздел, подраздел расходов", 50)
+                    .picker(picker([this](ConstRow current, bool replaces) {
+                        if (current[col::rasd].trimmed() != u"0000") return kinds_offered(current, replaces);
+                        return PickOffer{
+                            .request =
+                                {.form_voc = "FVoc_Rasd",
+                                 .rows = read_if_present(folder(), u"rasdel").filter(is_detail).distinct({col::rasd}),
+                                 .shown = {col::rasd, TextColumn(u"r_name")}},
+                            .take = [](Row row, ConstRow chosen) { row[col::rasd] = chosen[col::rasd].trimmed(); }};
+                    }))
+                    .red_if(wrong_section),
                 plain_column(analytic, u"6.Код аналитики", 50),
                 amount_column(c[7], u"7.Сумма").red_if(disagrees),
             },
@@ -93,6 +131,57 @@ Table b_7232::cash_flow_lines() const {
         return row[col::rasdel] == 2 && !row[col::str_kod].trimmed().isEmpty() && is_detail(row) &&
                row[col::str_num] < 330 && cash_lines.contains({row[col::str_num]});
     });
+}
+
+QString b_7232::group_kosgu() const {
+    const Table scheme = read_if_present(folder(), u"templ723");
+    if (!scheme.has(TextColumn(u"kosgu"))) return {};
+    return scheme
+        .first(col::str_kod,
+               [](ConstRow line) {
+                   return !line[TextColumn(u"kosgu")].trimmed().isEmpty() && !line[col::znak].trimmed().isEmpty();
+               })
+        .value_or(QString())
+        .trimmed();
+}
+
+bool b_7232::in_group(const QString& kosgu) const {
+    const QString group = group_kosgu();
+    return !group.isEmpty() && kosgu == group;
+}
+
+PickOffer b_7232::kinds_offered(ConstRow current, bool) const {
+    const QString kosgu = current[col::eco_st].trimmed();
+    const bool by_group = in_group(kosgu);
+    QSet<QString> kinds;
+    for (ConstRow pair : read_if_present(folder(), u"pril5").filter(is_detail)) {
+        const QString listed = pair[col::eco_st].trimmed();
+        if (pair[col::vid].trimmed().isEmpty() || pair[TextColumn(u"vid710")].trimmed().isEmpty()) continue;
+        if (by_group ? listed.left(2) == kosgu.left(2) : listed == kosgu)
+            kinds << pair[TextColumn(u"vid710")].trimmed();
+    }
+    const Table codes = read_if_present(folder(), u"ras_cl").filter(is_detail);
+    Table offered = codes.filter([&](ConstRow code) { return kinds.contains(code[col::vid].trimmed()); });
+    // A KOSGU that admits no kind of the classification is offered them all.
+    if (offered.empty()) offered = codes;
+    return {.request = {.form_voc = "FVoc_Ras_cl",
+                        .rows = offered.distinct({col::vid, col::rasd}),
+                        .shown = {col::vid, col::rasd}},
+            .take = [](Row row, ConstRow chosen) {
+                row[col::vid] = chosen[col::vid].trimmed();
+                row[col::rasd] = chosen[col::rasd].trimmed();
+            }};
+}
+
+// The pickers act on a row of codes, never on the total.
+CodePicker b_7232::picker(std::function<PickOffer(ConstRow current, bool replaces)> offer) const {
+    return {.offer = [offer](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+                if (!current) return std::nullopt;
+                if (is_total(*current))
+                    return PickOffer{.refusal = Message{"Выберите неитоговую строку", "Прерывание"}};
+                return offer(*current, replaces);
+            },
+            .inherited = {col::str_num, col::org_id, col::month_n}};
 }
 
 Table b_7232::named(Table rows) const {
@@ -184,6 +273,12 @@ Calculation b_7232::from_postings() {
 
 Table b_7232::itog_click(Table rows, const Totals& totals) {
     Table details = rows.filter(is_detail);
+    if (totals.entry() && before_new_kosgu()) {
+        for (Row row : details) {
+            if (row[col::eco_st].trimmed().startsWith(u"29")) row[col::eco_st] = u"290"_s;
+        }
+        details = details.sum_by({col::month_n, col::org_id, col::str_num, col::eco_st, col::rasd, col::vid}, {c[7]});
+    }
     if (totals.entry()) details = named(details);
     Table lines = rows.structure();
     if (!details.empty()) {
@@ -245,8 +340,12 @@ Table b_7232::itog_click(Table rows, const Totals& totals) {
     const auto pair_of = [](ConstRow row, const TextColumn& second) {
         return row[col::vid].trimmed() + u'|' + row[second].trimmed();
     };
-    mark_rows(lines, wrong_kind,
-              [&](ConstRow row) { return is_detail(row) && !kinds.contains(pair_of(row, col::eco_st)); });
+    // The pairs of the other expenses under 290 are not those of the classification before September 2018.
+    const bool old_kosgu = before_new_kosgu();
+    mark_rows(lines, wrong_kind, [&](ConstRow row) {
+        return is_detail(row) && !(old_kosgu && row[col::eco_st].trimmed().startsWith(u"29")) &&
+               !kinds.contains(pair_of(row, col::eco_st));
+    });
     // A section that the table does not name admits every expense kind.
     QSet<QString> named_sections;
     for (const QString& pair : sections) named_sections << pair.section(u'|', 1);
