@@ -65,6 +65,15 @@ TEST_F(BalanceForm, FlagLinesAreComparedWithTheirPartsAndTotalsKeepMasksAndSigns
     EXPECT_FALSE(totalled({"40|0|0|0|0|5|0", "50|0|0|0|0|5|0"}, library)->rows().any(equals(col::str_num, 999)));
 }
 
+// Column 4 and the total of the start of the year, whose parts add up to exactly 1.
+TEST_F(BalanceForm, AControlTotalOfOneMarksItsFlagLine) {
+    put(u"templ730", scheme_columns,
+        {"10|010|1|F|T|=|999999|0|0|010100000||", "11|011|1|F|F||999999|10|0|010110000||",
+         "20|020|1|F|T|=|999999|0|0|010200000||", "21|021|1|F|F||999999|20|0|010210000||"});
+    const auto report = totalled({"10|0|1|0|0|0|0", "11|0|1|0|0|0|0", "20|0|2|0|0|0|0", "21|0|2|0|0|0|0"});
+    EXPECT_THAT(lines_with(*report, {kont, col::id}), ElementsAre("10|1|35", "11|0|0", "20|0|0", "21|0|0"));
+}
+
 TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     using namespace post;
     write_dbf(context.workplace.dfoxusf + "/00000001.dbf",

@@ -251,6 +251,13 @@ void b_730::check(Table& lines) const {
             if (adds_into) line[kont] = code;
         }
     }
+    // A control total of exactly 1 marks its line where no column differs.
+    for (Row line : lines) {
+        if (line[kont] >= 2) continue;
+        const bool marked =
+            std::ranges::any_of(kont_of, [&](const AmountColumn& control) { return line[control] == 1; });
+        line[kont] = marked ? 1 : 0;
+    }
 
     const bool december = month() == 12;
     for (std::size_t at = 0; at < amounts.size(); ++at) {
@@ -261,7 +268,8 @@ void b_730::check(Table& lines) const {
             const bool negative = amount < 0 && (is_never_negative(line) || is_split(line));
             const bool closed = amount != 0 && (is_opening || december) &&
                                 (is_closed_yearly(line) || (december && slice(line[col::chet], 2, 5) == u"21003"));
-            return negative || closed || QString::number(line[kont]).contains(QChar(u'0' + digit_of(at)));
+            const bool marked = line[kont] == 1 && line[kont_of[at]] == 1;
+            return negative || closed || marked || QString::number(line[kont]).contains(QChar(u'0' + digit_of(at)));
         });
     }
 }
