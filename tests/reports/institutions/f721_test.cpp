@@ -41,16 +41,17 @@ TEST_F(Form721, PostingsUnderTheInstructionFillTheLinesOfTheirKosguAndKindOfSupp
                             "170|200|0|0|200", "300|-200|-900|300|-800"));
 }
 
-TEST_F(Form721, TheCostOfServicesSoldIsAnExpenseAndLeavesTheirIncomeWhole) {
+TEST_F(Form721, TheCostOfServicesSoldIsAnExpenseAndTheCostOfGoodsLowersTheirIncome) {
     post_entries({nd, nk, gsum, prik, col::inn},
                  {
                      "220531560|240110131|1000|33|7700000001",  // the services sold,
                      "210960226|230226000|600|33|7700000001",   // what a contractor did for them,
-                     "240110131|210960226|600|33|7700000001",   // charged to their income
+                     "240110131|210960226|600|33|7700000001",   // charged to their income;
+                     "240110131|210537440|150|33|7700000001",   // the goods sold lower it
                  });
     const auto report = open("0503721");
     report->calculate().show(dialogs);
-    EXPECT_THAT(lines(*report, {40, 170, 300}), ElementsAre("40|0|0|1000|1000", "170|0|0|600|600", "300|0|0|400|400"));
+    EXPECT_THAT(lines(*report, {40, 170, 300}), ElementsAre("40|0|0|850|850", "170|0|0|600|600", "300|0|0|250|250"));
 }
 
 TEST_F(Form721, PostingsOnATotalKosguAreListedAndLeaveTheirPairOfAccountsOut) {

@@ -62,8 +62,9 @@ bool credit_admitted(const QString& str_kod, QStringView account) {
     return true;
 }
 
-// The cost of what was sold, set against its income: the finished work and services, the goods and their mark-up.
-const QStringList cost_accounts{"10960", "10961", "10527", "10537", "10538"};
+// The cost of the work and services sold, set against their income. It was gathered under the KOSGU of its expenses;
+// the goods and their mark-up (10527, 10537, 10538) were not, and lower the income they were sold for.
+const QStringList cost_accounts{"10960", "10961"};
 
 bool is_cost_against_income(ConstRow posting) {
     return posting[nd].contains(u"4011013") && cost_accounts.contains(middle(posting[nk]));
