@@ -10,7 +10,9 @@
 #include "calc/zapot.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
+#include "reports/engine/tax_tables.h"
 #include "reports/institutions/plan/plan_execution.h"
+#include "reports/institutions/plan/plan_execution_exchange.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -40,11 +42,16 @@ QString printed_code(int line) {
     return line == 0 ? QString() : QString::number(line).rightJustified(3, u'0');
 }
 
-class b_737 : public creport {
+class b_737 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
 
     Printout print_proc(const Table& shown) const override;
+    ExportTables export_fns(Table rows) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override {
+        if (options.source == ImportSource::keysystems) preview.rows = from_keysystems(preview.rows, scheme());
+        if (options.source == ImportSource::parus) preview.rows = from_parus(preview.rows);
+    }
     bool mdblclick(ConstRow row, const ColumnName& column) const override {
         return column == c[4] && row[col::maska].startsWith(u'0');
     }
@@ -54,6 +61,16 @@ private:
     Calculation from_postings() override { return zapot(context(), calculation_order()); }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
+    Table import_rows(Table rows, const ImportOptions& options) override {
+        switch (options.source) {
+            case ImportSource::package: return numbered_by_scheme(rows, scheme());
+            case ImportSource::parus:
+            case ImportSource::one_c:
+            case ImportSource::one_c_8:
+            case ImportSource::one_c_other: return matched_to_scheme(rows, scheme());
+            default: return rows;
+        }
+    }
     // Rows are added to line 951 only, each a copy of the current row's line.
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
         if (rows().empty()) return creport::newstr(current, copied);
@@ -185,6 +202,22 @@ Printout b_737::print_proc(const Table& shown) const {
         return printed.filter([=](ConstRow row) { return row[col::rasdel] == number; });
     };
     return {.tables = {section(1), section(2), section(3), section(4)}};
+}
+
+// The tax service's tables name each row's line of the scheme, found by its printed code and code.
+ExportTables b_737::export_fns(Table rows) {
+    const Lookup lines(scheme(), [](ConstRow line) { return Key{line[col::str_num], line[str_kod].trimmed()}; });
+    for (const Field& field : {integer_field(str_num1), text_field(kr_name, 254), text_field(kr1_name, 254)}) {
+        if (!rows.has(field.name)) rows.add_column(field);
+    }
+    for (Row row : rows) {
+        if (const auto line = lines.find({row[col::str_num], row[str_kod].trimmed()})) {
+            for (const ColumnName& column : {ColumnName(str_num1), ColumnName(kr_name), ColumnName(kr1_name)}) {
+                if ((*line).has(column)) row.set(column, (*line).value(column));
+            }
+        }
+    }
+    return tax_tables(*this, rows.sorted_by({str_num1}));
 }
 
 }  // namespace
