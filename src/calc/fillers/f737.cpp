@@ -4,10 +4,10 @@
 // either. Each posting that a line finds is weighed by the line's `dd` or `kk`, and the line's conditions `usl4` to
 // `usl8` put it into the columns of the plan and of the four ways of execution: one posting may fill several.
 
+#include "base/error.h"
 #include "calc/fillers/fillers.h"
 #include "calc/postings/scheme_rules.h"
 #include "expr/expression.h"
-#include "storage/dbf.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -185,11 +185,6 @@ Table plan_execution_candidates(const FillerRun& run, const Table& postings, con
 Filling zap737(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
-    if (!Table(read_dbf_fields(run.fot)).has(col_p1)) {
-        run.context.dialogs().inform(
-            {.text = "Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", .title = "Возврат"});
-        return {};
-    }
     const Table postings = postings_of(run);
     if (postings.empty()) return {.rows = Table(), .organisations = {org_id}, .netdan = true};
 

@@ -14,12 +14,9 @@ namespace zelmina {
 namespace {
 
 using namespace post;
+using namespace scheme_738;
 using col::c;
 
-constexpr TextColumn chet4{u"chet4"}, chet5{u"chet5"}, chet6{u"chet6"}, chet7d{u"chet7d"}, chet7k{u"chet7k"};
-constexpr TextColumn chet8{u"chet8"}, chet9{u"chet9"}, usl8{u"usl8"}, usl9d{u"usl9d"}, usl9k{u"usl9k"};
-constexpr IntColumn dd4{u"dd4"}, kk4{u"kk4"}, dd5{u"dd5"}, kk5{u"kk5"}, dd6{u"dd6"}, kk6{u"kk6"}, dd7{u"dd7"};
-constexpr IntColumn dd8{u"dd8"}, kk8{u"kk8"}, dd9{u"dd9"}, kk9{u"kk9"};
 constexpr FlagColumn voc_adm{u"voc_adm"}, voc_dbo{u"voc_dbo"};
 constexpr FlagColumn voc_769{u"voc_769"};  // "Гр.8 из гр.9 ф.0503769"
 constexpr IntColumn dd81{u"dd81"}, kk81{u"kk81"};
@@ -33,10 +30,6 @@ const Columns read{nd,     nk,   prik,  adm, rasdr,   cst,     cstv,   st,     a
 // Characters 2 to 6 of an account: the synthetic account without its kind of support.
 QString synthetic(QStringView account) {
     return slice(account, 2, 5);
-}
-
-int factor_of(ConstRow line, const IntColumn& factor) {
-    return line.value(factor).is_null() ? 0 : line[factor];
 }
 
 // A column's rule: which side matches, whose codes the row takes, and how the line's accounts are compared.
@@ -196,6 +189,32 @@ Table with_payables_of_0503769(const FillerRun& run, Table rows, const Postings&
 
 }  // namespace
 
+Filling filled_738(int org_id, const Table& rows, const QString& section) {
+    return {.rows = rows,
+            .organisations = {org_id},
+            .counted = !rows.empty(),
+            .netdan = rows.empty(),
+            .notice = "Выполнен расчёт формы 0503738 (" + section + "). "};
+}
+
+void complete_match(Table& found, Row row, ConstRow posting, bool debit, int factor, const AmountColumn& column,
+                    const std::optional<Expression>& condition, const Names& names) {
+    row[nd] = posting[nd];
+    row[nk] = posting[nk];
+    row[scheme_col::dd] = debit ? factor : 0;
+    row[scheme_col::kk] = debit ? 0 : factor;
+    for (const TextColumn& mark : {col_p1, bo_next}) {
+        if (found.has(mark)) row[mark] = posting[mark];
+    }
+    row[column] = posting[gsum] * factor;
+    if (condition && !condition->holds(row, names))
+        found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
+}
+
+int factor_of(ConstRow line, const IntColumn& factor) {
+    return line.get(factor).value_or(0);
+}
+
 Postings postings_738(const FillerRun& run) {
     return run.q255.filter({col::inn, prik}, [&](ConstRow posting) {
         return posting[col::inn].trimmed() == run.finn && (is_blank(posting[prik]) || posting[prik].contains(u"33"));
@@ -259,16 +278,9 @@ Filling zap738r(FillerRun& run) {
                 row[col::cst] = posting[codes.article];
                 row[col::vid] = posting[codes.kind].left(3);
                 row[col::eco_st] = posting[codes.kosgu];
-                row[nd] = posting[nd];
-                row[nk] = posting[nk];
                 row[n_org] = posting[rule.matches_debit ? n_org_d : n_org_k];
-                row[scheme_col::dd] = rule.matches_debit ? factor : 0;
-                row[scheme_col::kk] = rule.matches_debit ? 0 : factor;
-                row[col_p1] = posting[col_p1];
                 row[col::calc_mark] = false;
-                row[rule.column] = posting[gsum] * factor;
-                if (condition && !condition->holds(row, names))
-                    found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
+                complete_match(found, row, posting, rule.matches_debit, factor, rule.column, condition, names);
             }
         }
     }
@@ -322,11 +334,7 @@ Filling zap738r(FillerRun& run) {
             {"Видов расходов " + unnamed.join(u',') + " нет в классификаторе видов расходов."});
         rows.erase_if([](ConstRow row) { return is_blank(row[eco_name]); });
     }
-    return {.rows = rows,
-            .organisations = {org_id},
-            .counted = !rows.empty(),
-            .netdan = rows.empty(),
-            .notice = "Выполнен расчёт формы 0503738 (расходы). "};
+    return filled_738(org_id, rows, u"расходы"_s);
 }
 
 }  // namespace zelmina

@@ -77,10 +77,6 @@ bool occurs_in(ConstRow line, const TextColumn& list, QStringView account, bool 
     return !is_blank(text) && !account.isEmpty() && occurs(fragment(account, short_fragment), text);
 }
 
-int factor_of(ConstRow line, const IntColumn& factor) {
-    return line.get(factor).value_or(0);
-}
-
 Table following_years_rows() {
     Table rows{integer_field(col::org_id),
                integer_field(col::month_n),
@@ -138,14 +134,7 @@ Filling zap7383(FillerRun& run) {
                 row[col::month_n] = run.month;
                 row[col::str_num] = line[col::str_num];
                 row[str_voc] = rule.line;
-                row[nd] = posting[nd];
-                row[nk] = posting[nk];
-                row[scheme_col::dd] = rule.debit ? factor : 0;
-                row[scheme_col::kk] = rule.debit ? 0 : factor;
-                row[bo_next] = posting[bo_next];
-                row[c[rule.column]] = posting[gsum] * factor;
-                if (condition && !condition->holds(row, names))
-                    found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
+                complete_match(found, row, posting, rule.debit, factor, c[rule.column], condition, names);
             }
         }
     }
@@ -169,11 +158,7 @@ Filling zap7383(FillerRun& run) {
         row[col::str_num] = line ? int((*line)[col::str_num]) : 0;
     }
     rows = rows.without({str_voc, nd, nk, scheme_col::dd, scheme_col::kk, bo_next});
-    return {.rows = rows,
-            .organisations = {org_id},
-            .counted = !rows.empty(),
-            .netdan = rows.empty(),
-            .notice = "Выполнен расчёт формы 0503738 (обязательства следующих лет). "};
+    return filled_738(org_id, rows, u"обязательства следующих лет"_s);
 }
 
 }  // namespace zelmina

@@ -5,19 +5,15 @@
 
 #include "calc/fillers/f738.h"
 #include "calc/postings/scheme_rules.h"
-#include "storage/dbf.h"
 #include "table/lookup.h"
 
 namespace zelmina {
 namespace {
 
 using namespace post;
+using namespace scheme_738;
 using col::c;
 
-constexpr TextColumn chet4{u"chet4"}, chet5{u"chet5"}, chet6{u"chet6"}, chet7d{u"chet7d"}, chet7k{u"chet7k"};
-constexpr TextColumn chet8{u"chet8"}, chet9{u"chet9"}, usl8{u"usl8"}, usl9d{u"usl9d"}, usl9k{u"usl9k"};
-constexpr IntColumn dd4{u"dd4"}, kk4{u"kk4"}, dd5{u"dd5"}, kk5{u"kk5"}, dd6{u"dd6"}, kk6{u"kk6"}, dd7{u"dd7"};
-constexpr IntColumn dd8{u"dd8"}, kk8{u"kk8"}, dd9{u"dd9"}, kk9{u"kk9"};
 constexpr FlagColumn voc_adm{u"voc_adm"};
 constexpr int sources_section = 3;
 
@@ -84,10 +80,6 @@ QString code_of(const QString& administrator, const QString& source) {
     return (own.isEmpty() ? u"000"_s : own.rightJustified(3, u'0')) + source.trimmed().rightJustified(17, u'0');
 }
 
-int factor_of(ConstRow line, const IntColumn& factor) {
-    return line.value(factor).is_null() ? 0 : line[factor];
-}
-
 Table source_rows() {
     Table rows{integer_field(col::org_id), integer_field(col::month_n),   integer_field(col::str_num),
                text_field(col::kod, 20),   text_field(col::k_name, 254),  text_field(nd, 12),
@@ -102,11 +94,6 @@ Table source_rows() {
 Filling zap738i(FillerRun& run) {
     const int org_id = run.orgid();
     if (org_id == 0) return Filling::no_data();
-    if (!Table(read_dbf_fields(run.fot)).has(col_p1)) {
-        run.context.dialogs().inform(
-            {.text = "Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", .title = "Возврат"});
-        return {};
-    }
     const Postings month = postings_738(run);
     if (month.empty()) return {};
 
@@ -139,15 +126,8 @@ Filling zap738i(FillerRun& run) {
                 row[col::month_n] = run.month;
                 row[col::str_num] = line_number;
                 row[col::kod] = code_of(posting[rule.debit ? adm : adm1], posting[source]);
-                row[nd] = posting[nd];
-                row[nk] = posting[nk];
-                row[scheme_col::dd] = rule.debit ? factor : 0;
-                row[scheme_col::kk] = rule.debit ? 0 : factor;
-                row[col_p1] = posting[col_p1];
                 row[col::calc_mark] = false;
-                row[rule.column] = posting[gsum] * factor;
-                if (condition && !condition->holds(row, names))
-                    found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
+                complete_match(found, row, posting, rule.debit, factor, rule.column, condition, names);
             }
         }
     }
@@ -167,11 +147,7 @@ Filling zap738i(FillerRun& run) {
         row[col::k_name] = name ? QString((*name)[col::k_name]) : QString();
     }
     rows = rows.sum_by({col::org_id, col::month_n, col::kod}, amounts);
-    return {.rows = rows,
-            .organisations = {org_id},
-            .counted = !rows.empty(),
-            .netdan = rows.empty(),
-            .notice = "Выполнен расчёт формы 0503738 (источники). "};
+    return filled_738(org_id, rows, u"источники"_s);
 }
 
 }  // namespace zelmina

@@ -3,6 +3,7 @@
 #include "calc/columns.h"
 #include "calc/fillers/expense_lines.h"
 #include "calc/postings/rule_matcher.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -107,6 +108,13 @@ bool has_saved_balance(const FillerRun& run, int balance) {
         run.context.dialogs().inform(
             {QString("Нет баланса ф.0503%1. Выполните расчёт баланса.").arg(balance), "Внимание!"});
     }
+    return false;
+}
+
+bool has_current_layout(FillerRun& run) {
+    if (Table(read_dbf_fields(run.fot)).has(post::col_p1)) return true;
+    run.context.dialogs().inform(
+        {.text = "Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", .title = "Возврат"});
     return false;
 }
 

@@ -25,6 +25,9 @@ bool has_balance(FillerRun& run) {
 
 bool has_account_125(FillerRun& run);
 
+// A turnover file without `col_p1` comes from an outdated version of the accounting program: the user is told so.
+bool has_current_layout(FillerRun& run);
+
 // Names the accounts that were closed to 40130 though the scheme of 0503110 does not close them. It only warns, before
 // each annual form, and so once in a run of all forms.
 bool check_closing_entries(FillerRun& run);

@@ -91,43 +91,24 @@ private:
 const ReportClass<b_738r> registered("b_738r");
 
 FormDescription b_738r::describe() const {
-    const auto less = [](AmountColumn small, AmountColumn large) {
-        return [=](ConstRow row) { return row[small] < row[large]; };
+    ReportColumns columns{
+        key_column(eco_name, u"1.Наименование показателя", 200),
+        key_column(schem_str, u"2.Код строки", 30),
+        key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(kinds_picker()),
+        key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(kinds_picker()),
+        key_column(col::cst, u"ЦСР", 72).mask(u"NNNNNNNNNN").picker(kinds_picker()),
+        key_column(col::vid, u"ВР", 60).picker(kinds_picker()).red_if(unplanned_kind),
     };
+    // A plan below what is being taken and taken paints the obligations being taken.
+    std::ranges::copy(obligations_738::amount_columns({.being_taken = above_plan}), std::back_inserter(columns));
+    columns.push_back(hidden_column(col::eco_st));
     return {
-        .columns =
-            {
-                key_column(eco_name, u"1.Наименование показателя", 200),
-                key_column(schem_str, u"2.Код строки", 30),
-                key_column(col::ved, u"3.ГРБС", 30).mask(u"999").picker(kinds_picker()),
-                key_column(col::rasd, u"Р,Пр", 30).mask(u"9999").picker(kinds_picker()),
-                key_column(col::cst, u"ЦСР", 72).mask(u"NNNNNNNNNN").picker(kinds_picker()),
-                key_column(col::vid, u"ВР", 60).picker(kinds_picker()).red_if(unplanned_kind),
-                amount_column(c[4], u"4.Утверждено плановых назначений"),
-                amount_column(c[5], u"5.Принимаемые обязательства").red_if([=](ConstRow row) {
-                    return less(c[4], c[5])(row) || above_plan(row);
-                }),
-                amount_column(c[6], u"6.Принято обязательств ").yellow_if(less(c[4], c[6])),
-                amount_column(c[7], u"7.из них с применением конкурентных способов").red_if(less(c[6], c[7])),
-                amount_column(c[8], u"8.Денежные обязательства").red_if(less(c[4], c[8])).yellow_if(less(c[6], c[8])),
-                amount_column(c[9], u"9.Исполнено денежных обязательств").red_if(less(c[4], c[9])),
-                amount_column(c[10], u"10.Не исполнено принятых обязательств").read_only().yellow_if([](ConstRow row) {
-                    return row[c[10]] < 0;
-                }),
-                amount_column(c[11], u"11.Не исполнено принятых денежных обязательств")
-                    .read_only()
-                    .yellow_if([](ConstRow row) { return row[c[11]] < 0; }),
-                hidden_column(col::eco_st),
-            },
+        .columns = columns,
         .working_fields = {text_field(schem_str, 3)},
         .uni_key = key,
         .candkey = {col::org_id, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either,
-                    .report_month_only = true,
-                    .rule = {.same_kind = true},
-                    .rows = is_detail,
-                    .summed = amounts},
+        .members = obligations_738::members(),
         .saving = {.saves_in_batch = true},
         .prints = {obligations_738::print_template()},
     };

@@ -43,39 +43,23 @@ private:
 const ReportClass<b_7383> registered("b_7383");
 
 FormDescription b_7383::describe() const {
-    const auto less = [](AmountColumn small, AmountColumn large) {
-        return [=](ConstRow row) { return row[small] < row[large]; };
-    };
+    // The plan of a line whose mask begins with 9 limits what is taken.
+    ReportColumns columns{key_column(col::k_name, u"1.Наименование показателя", 254),
+                          key_column(line_code, u"2.Код строки", 30)};
+    std::ranges::copy(amount_columns({.taken =
+                                          [](ConstRow row) {
+                                              return row[c[4]] < row[c[6]] && row[col::maska].startsWith(u'9') &&
+                                                     row[c[6]] != 0;
+                                          }}),
+                      std::back_inserter(columns));
+    columns.push_back(hidden_column(col::kod));
     return {
-        .columns =
-            {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
-                key_column(line_code, u"2.Код строки", 30),
-                amount_column(c[4], u"4.Утверждено плановых назначений"),
-                amount_column(c[5], u"5.Принимаемые обязательства").red_if(less(c[4], c[5])),
-                amount_column(c[6], u"6.Принято обязательств ").yellow_if([](ConstRow row) {
-                    return row[c[4]] < row[c[6]] && row[col::maska].startsWith(u'9') && row[c[6]] != 0;
-                }),
-                amount_column(c[7], u"7.из них с применением конкурентных способов").red_if(less(c[6], c[7])),
-                amount_column(c[8], u"8.Денежные обязательства").red_if(less(c[4], c[8])).yellow_if(less(c[6], c[8])),
-                amount_column(c[9], u"9.Исполнено денежных обязательств").red_if(less(c[4], c[9])),
-                amount_column(c[10], u"10.Не исполнено принятых обязательств").read_only().yellow_if([](ConstRow row) {
-                    return row[c[10]] < 0;
-                }),
-                amount_column(c[11], u"11.Не исполнено принятых денежных обязательств")
-                    .read_only()
-                    .yellow_if([](ConstRow row) { return row[c[11]] < 0; }),
-                hidden_column(col::kod),
-            },
+        .columns = columns,
         .working_fields = {text_field(col::maska, 20)},
         .uni_key = {line_code},
         .vkl_maska = amounts,
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either,
-                    .report_month_only = true,
-                    .rule = {.same_kind = true},
-                    .sum_by = {col::str_num, line_code},
-                    .summed = amounts},
+        .members = members({col::str_num, line_code}),
         .saving = {.saves_in_batch = true},
         .prints = {print_template()},
     };

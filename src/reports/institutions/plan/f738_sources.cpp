@@ -73,41 +73,23 @@ private:
 const ReportClass<b_738i> registered("b_738i");
 
 FormDescription b_738i::describe() const {
-    const auto less = [](AmountColumn small, AmountColumn large) {
-        return [=](ConstRow row) { return row[small] < row[large]; };
+    ReportColumns columns{
+
+        key_column(col::k_name, u"1.Наименование показателя", 254),
+        key_column(col::schem_str, u"2.Код строки", 30),
+        key_column(col::kod, u"3.Код по БК", 150)
+            .picker({.offer = [this](std::optional<ConstRow>, bool replaces) { return codes_offered(replaces); },
+                     .passes_present = true,
+                     .order = CodePicker::Order::candkey}),
     };
+    std::ranges::copy(amount_columns(), std::back_inserter(columns));
     return {
-        .columns =
-            {
-                key_column(col::k_name, u"1.Наименование показателя", 254),
-                key_column(col::schem_str, u"2.Код строки", 30),
-                key_column(col::kod, u"3.Код по БК", 150)
-                    .picker(
-                        {.offer = [this](std::optional<ConstRow>, bool replaces) { return codes_offered(replaces); },
-                         .passes_present = true,
-                         .order = CodePicker::Order::candkey}),
-                amount_column(c[4], u"4.Утверждено плановых назначений"),
-                amount_column(c[5], u"5.Принимаемые обязательства").red_if(less(c[4], c[5])),
-                amount_column(c[6], u"6.Принято обязательств ").yellow_if(less(c[4], c[6])),
-                amount_column(c[7], u"7.из них с применением конкурентных способов").red_if(less(c[6], c[7])),
-                amount_column(c[8], u"8.Денежные обязательства").red_if(less(c[4], c[8])).yellow_if(less(c[6], c[8])),
-                amount_column(c[9], u"9.Исполнено денежных обязательств").red_if(less(c[4], c[9])),
-                amount_column(c[10], u"10.Не исполнено принятых обязательств").read_only().yellow_if([](ConstRow row) {
-                    return row[c[10]] < 0;
-                }),
-                amount_column(c[11], u"11.Не исполнено принятых денежных обязательств")
-                    .read_only()
-                    .yellow_if([](ConstRow row) { return row[c[11]] < 0; }),
-            },
+        .columns = columns,
         .working_fields = {text_field(col::schem_str, 10)},
         .uni_key = {col::kod},
         .candkey = {col::org_id, col::str_num, col::kod},
         .dynamic999 = false,
-        .members = {.consolidator = Consolidator::either,
-                    .report_month_only = true,
-                    .rule = {.same_kind = true},
-                    .rows = is_detail,
-                    .summed = amounts},
+        .members = members(),
         .saving = {.saves_in_batch = true},
         .prints = {print_template()},
     };

@@ -101,6 +101,35 @@ bool is_following_years(ConstRow line) {
     return line[col::rasdel] >= 4 && line[col::rasdel] <= 6;
 }
 
+ReportColumns amount_columns(const AmountColours& own) {
+    const auto less = [](AmountColumn small, AmountColumn large) {
+        return [=](ConstRow row) { return row[small] < row[large]; };
+    };
+    const auto negative = [](AmountColumn column) { return [=](ConstRow row) { return row[column] < 0; }; };
+    const RowTest being_taken = [less, also = own.being_taken](ConstRow row) {
+        return less(c[4], c[5])(row) || (also && also(row));
+    };
+    return {
+        amount_column(c[4], u"4.Утверждено плановых назначений"),
+        amount_column(c[5], u"5.Принимаемые обязательства").red_if(being_taken),
+        amount_column(c[6], u"6.Принято обязательств ").yellow_if(own.taken ? own.taken : RowTest(less(c[4], c[6]))),
+        amount_column(c[7], u"7.из них с применением конкурентных способов").red_if(less(c[6], c[7])),
+        amount_column(c[8], u"8.Денежные обязательства").red_if(less(c[4], c[8])).yellow_if(less(c[6], c[8])),
+        amount_column(c[9], u"9.Исполнено денежных обязательств").red_if(less(c[4], c[9])),
+        amount_column(c[10], u"10.Не исполнено принятых обязательств").read_only().yellow_if(negative(c[10])),
+        amount_column(c[11], u"11.Не исполнено принятых денежных обязательств").read_only().yellow_if(negative(c[11])),
+    };
+}
+
+MemberSum members(Columns sum_by) {
+    return {.consolidator = Consolidator::either,
+            .report_month_only = true,
+            .rule = {.same_kind = true},
+            .rows = sum_by.empty() ? RowTest(is_detail) : RowTest(),
+            .sum_by = std::move(sum_by),
+            .summed = amounts};
+}
+
 PrintTemplate print_template() {
     const std::vector<PrintColumn> columns{
         print_name(col::k_name, u"Наименование показателя", 40),
