@@ -95,7 +95,7 @@ TEST_F(Form738Sections, FollowingYearsFromPostingsOnTheLinesOfTheScheme) {
     report->calculate().show(dialogs);
     // Line 910 also counts the deferred obligations that 911 shows; 900 adds up 910 and 920.
     EXPECT_THAT(lines_of(report->rows(), line_columns),
-                ElementsAre("900|1025|0|215|175|0|0|215|0", "910|1000|0|215|175|0|0|215|0", "911|0|0|40|0|0|0|40|0",
+                ElementsAre("900|1025|180|215|175|0|0|215|0", "910|1000|180|215|175|0|0|215|0", "911|0|0|40|0|0|0|40|0",
                             "920|25|0|0|0|0|0|0|0"));
 
     // What a mask closes is nothing, whatever was typed.
