@@ -13,6 +13,7 @@
 #include "ui/common/tool_bar.h"
 #include "ui/control/control_page.h"
 #include "ui/control/formulas_page.h"
+#include "ui/control/references/reference_page.h"
 #include "ui/control/result_area.h"
 #include "ui/control/settlements_page.h"
 #include "ui/control/treasury_page.h"
@@ -20,16 +21,6 @@
 #include "ui/main/organisation_panel.h"
 
 namespace zelmina {
-namespace {
-
-QWidget* unavailable_page(const QString& caption) {
-    auto* page = new QLabel(not_available(caption).message());
-    page->setMargin(12);
-    return page;
-}
-
-}  // namespace
-
 ControlWindow::ControlWindow(MainWindow& window)
     : QFrame(&window.work_area()),
       window_(window),
@@ -48,7 +39,8 @@ ControlWindow::ControlWindow(MainWindow& window)
     add_page("МДК", control_page_);
     add_page("Контроль с ФК", new TreasuryPage(window, *area_));
     add_page("Форма 0503125", new SettlementsPage(window, *area_));
-    add_page("Справки", unavailable_page("Справки"));
+    auto* references = new ReferencePage(window, *area_);
+    add_page("Справки", references);
     add_page("Формулы МДК", new FormulasPage(window, *area_));
 
     auto* layout = new QVBoxLayout(this);
@@ -64,6 +56,7 @@ ControlWindow::ControlWindow(MainWindow& window)
     connect(control_page_, &ControlPage::run_started, this, [this] { has_run_ = true; });
     connect(area_, &ResultArea::view_changed, this, &ControlWindow::refresh);
     connect(&window, &MainWindow::refreshed, this, &ControlWindow::refresh);
+    connect(&window, &MainWindow::refreshed, references, &ReferencePage::lay_out);
     parentWidget()->installEventFilter(this);
     setGeometry(parentWidget()->rect());
     setFocusProxy(control_page_);

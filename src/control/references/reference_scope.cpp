@@ -1,0 +1,85 @@
+#include "control/references/reference_scope.h"
+
+#include <algorithm>
+
+#include <QSet>
+
+#include "app/context.h"
+#include "app/lookups.h"
+#include "app/organisation_types.h"
+#include "app/turnover_files.h"
+#include "base/error.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+
+bool ReferenceSituation::at_budget_level() const {
+    return (type == OrganisationType::financial_body && budget_itself()) || type == OrganisationType::budgets;
+}
+
+bool ReferenceSituation::above_institutions() const {
+    return type > OrganisationType::financial_body || (type == OrganisationType::financial_body && budget_kind == 1);
+}
+
+ReferenceSituation situation_of(const Context& context, QString kind, const Organisation* chosen,
+                                bool consolidated_node) {
+    ReferenceSituation situation{.kind = std::move(kind).trimmed(),
+                                 .type = context.OrgType(),
+                                 .budget_kind = context.settings.qmembase.vidbud_bas,
+                                 .chosen_inn = chosen ? chosen->inn.trimmed() : QString(),
+                                 .own_inn = context.inn(),
+                                 .budget_code = context.KodB(),
+                                 .consolidated_node = consolidated_node};
+    const QString& folder = context.workplace.dfoxusf;
+    const auto has_file = [&](const QString& inn) {
+        try {
+            return !inn.isEmpty() && file_exists(turnover_file(folder, inn));
+        } catch (const Error&) {
+            return false;  // an INN that names no file
+        }
+    };
+    situation.has_turnovers = chosen && (has_file(situation.chosen_inn) || has_file(situation.own_inn));
+    return situation;
+}
+
+ReferenceScope::ReferenceScope(std::vector<Organisation> organisations, int month)
+    : organisations_(std::move(organisations)), month_(month) {}
+
+std::vector<int> ReferenceScope::ids() const {
+    std::vector<int> ids;
+    for (const Organisation& organisation : organisations_) ids.push_back(organisation.id);
+    return ids;
+}
+
+QString ReferenceScope::alone_name() const {
+    return alone() ? organisations_.front().org_name.trimmed() : QString();
+}
+
+bool ReferenceScope::covers(int org_id) const {
+    return std::ranges::any_of(organisations_, [&](const Organisation& one) { return one.id == org_id; });
+}
+
+QString ReferenceScope::name_of(int org_id) const {
+    const auto found = std::ranges::find(organisations_, org_id, &Organisation::id);
+    return found == organisations_.end() ? QString() : found->org_name.trimmed();
+}
+
+Selection ReferenceScope::rows(Columns columns) const {
+    return {.columns = std::move(columns), .organisations = ids(), .month = month_};
+}
+
+Table closing_rows(const Context& context, const Selection& rows, QStringView imported, QStringView grouped,
+                   const RowTest& counts) {
+    const Table from_program = read_if_present(context.folder(), imported, rows);
+    QSet<int> with_program;
+    for (ConstRow row : from_program) {
+        if (counts(row)) with_program.insert(row[col::org_id]);
+    }
+    Table result = from_program.filter([&](ConstRow row) { return with_program.contains(row[col::org_id]); });
+    result.append(read_if_present(context.folder(), grouped, rows).filter([&](ConstRow row) {
+        return !with_program.contains(row[col::org_id]);
+    }));
+    return result;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,15 @@
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+
+QString reference_title(const QString& title, const ReferenceScope& scope) {
+    return scope.alone() ? title.trimmed() + u" по орг. "_s + scope.alone_name() : title.trimmed();
+}
+
+std::vector<ReferenceCheck> reference_checks() {
+    return {
+        settlements_against_debts_check(),
+    };
+}
+
+}  // namespace zelmina

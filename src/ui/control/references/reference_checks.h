@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ui/control/references/reference_check.h"
+
+namespace zelmina {
+
+// The buttons of the page in the order they stand.
+std::vector<ReferenceCheck> reference_checks();
+
+// One function for each check, in its own file.
+ReferenceCheck settlements_against_debts_check();
+
+}  // namespace zelmina

@@ -1,0 +1,110 @@
+#include "ui/control/references/reference_page.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+#include "base/dialogs.h"
+#include "ui/control/references/reference_checks.h"
+#include "ui/control/result_area.h"
+#include "ui/main/main_window.h"
+
+namespace zelmina {
+
+// A first level as it was computed, kept for the way back.
+struct ReferencePage::Run {
+    const ReferenceCheck& check;
+    ReferenceRun taken;
+    ReferenceLevel first;
+};
+
+ReferencePage::ReferencePage(MainWindow& window, ResultArea& area)
+    : window_(window), area_(area), checks_(reference_checks()) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(1);
+    for (const ReferenceCheck& check : checks_) {
+        auto* button = new QPushButton;
+        connect(button, &QPushButton::clicked, this, [this, &check] { window_.command([&] { run(check); }); });
+        layout->addWidget(button);
+        buttons_.push_back(button);
+    }
+    layout->addStretch();
+    lay_out();
+}
+
+ReferenceSituation ReferencePage::situation() const {
+    const std::optional<FormRow>& node = window_.chosen_form();
+    const bool consolidated = node && node->form_num.contains(u"kons", Qt::CaseInsensitive);
+    const SupportKind* kind = window_.kind();
+    return situation_of(window_.context(), kind ? kind->plat_mark : u"все"_s, window_.organisation(), consolidated);
+}
+
+void ReferencePage::lay_out() {
+    const ReferenceSituation situation = this->situation();
+    for (std::size_t at = 0; at < checks_.size(); ++at) {
+        const ButtonFace face = checks_[at].face(situation);
+        QPushButton* button = buttons_[at];
+        button->setText(face.caption);
+        button->setToolTip(face.tip);
+        if (face.width > 0) button->setMinimumWidth(face.width);
+        button->setVisible(face.shown);
+    }
+}
+
+void ReferencePage::run(const ReferenceCheck& check) {
+    area_.close_view();
+    ReferenceRun taken{.context = window_.context(),
+                       .situation = situation(),
+                       .scope = ReferenceScope(window_.chosen_organisations(), window_.context().ReportMonth())};
+    if (taken.scope.organisations().empty()) {
+        return window_.context().dialogs().inform({"Не выбраны организации", " "});
+    }
+    ReferenceLevel first = check.first(taken);
+    if (first.nothing_when_empty && first.rows.empty()) return;
+    auto kept = std::make_shared<const Run>(Run{check, std::move(taken), std::move(first)});
+    show_first(kept, std::nullopt);
+    tell_if_clean(kept->first);
+}
+
+ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
+    return {.title = level.title,
+            .rows = level.rows,
+            .columns = level.columns,
+            .colour = level.colour,
+            .prints_to_excel = true};
+}
+
+void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
+    if (level.clean.isEmpty() || !level.differs || level.rows.any(level.differs)) return;
+    window_.context().dialogs().inform({level.clean, " "});
+}
+
+void ReferencePage::show_first(const std::shared_ptr<const Run>& run, const std::optional<QString>& key) {
+    ControlView view = view_of(run->first);
+    const ReferenceCheck& check = run->check;
+    if (check.second && !run->taken.scope.alone()) {
+        view.go_down = [this, run](std::size_t row) { show_second(run, run->check.key(run->first.rows[row])); };
+    }
+    area_.show_view(std::move(view));
+    if (!key) return;
+    const Table& rows = run->first.rows;
+    std::size_t at = 0;
+    while (at < rows.size() && check.key(rows[at]) != *key) ++at;
+    if (at < rows.size())
+        area_.grid().set_current(at);
+    else if (!rows.empty())
+        area_.grid().set_current(rows.size() - 1);
+}
+
+void ReferencePage::show_second(const std::shared_ptr<const Run>& run, const QString& key) {
+    auto second = std::make_shared<const ReferenceLevel>(run->check.second(run->taken, key));
+    ControlView view = view_of(*second);
+    view.go_back = [this, run, second, key] {
+        const std::optional<std::size_t> row = area_.grid().current_row();
+        show_first(run, row && run->check.key_back ? run->check.key_back(second->rows[*row]) : key);
+    };
+    area_.show_view(std::move(view));
+    tell_if_clean(*second);
+}
+
+}  // namespace zelmina

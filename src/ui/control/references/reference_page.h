@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include "ui/control/references/reference_check.h"
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace zelmina {
+
+class MainWindow;
+class ResultArea;
+struct ControlView;
+
+// The page "Справки": a row of buttons, each comparing a fixed pair of saved forms for the organisations chosen in
+// the main window. A check over several organisations is read by its keys and goes down to their organisations.
+class ReferencePage : public QWidget {
+public:
+    ReferencePage(MainWindow& window, ResultArea& area);
+
+    // Shows the buttons that the situation in the main window offers.
+    void lay_out();
+    // The button of a check, by its position in the table.
+    QPushButton* button(std::size_t check) const { return buttons_[check]; }
+
+private:
+    struct Run;
+    ReferenceSituation situation() const;
+    void run(const ReferenceCheck& check);
+    void show_first(const std::shared_ptr<const Run>& run, const std::optional<QString>& key);
+    void show_second(const std::shared_ptr<const Run>& run, const QString& key);
+    ControlView view_of(const ReferenceLevel& level) const;
+    void tell_if_clean(const ReferenceLevel& level) const;
+
+    MainWindow& window_;
+    ResultArea& area_;
+    std::vector<ReferenceCheck> checks_;
+    std::vector<QPushButton*> buttons_;
+};
+
+}  // namespace zelmina
