@@ -15,6 +15,23 @@ bool declares_windows_1251(const QByteArray& bytes) {
     return bytes.startsWith("<?xml") && bytes.left(bytes.indexOf("?>")).toLower().contains("windows-1251");
 }
 
+// The text in windows-1251, or the first character that it lacks.
+QByteArray in_windows_1251(const QString& text, const QString& file) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        const auto byte = to_byte(c, CodePage::windows_1251);
+        if (!byte) {
+            throw Error(QString("Знак «%1» (U+%2) нельзя записать в файл %3 в кодировке windows-1251.")
+                            .arg(c)
+                            .arg(c.unicode(), 4, 16, QChar(u'0'))
+                            .arg(file));
+        }
+        bytes.append(char(*byte));
+    }
+    return bytes;
+}
+
 XmlElement element_of(const pugi::xml_node& node, const QString& file, int depth) {
     if (depth > deepest) throw Error(QString("Файл %1: слишком глубокая вложенность элементов.").arg(file));
     XmlElement element{.name = node.name(), .text = node.text().get()};
@@ -58,6 +75,21 @@ QString XmlNode::name() const {
 
 QString XmlNode::attribute(const QString& name) const {
     return QString::fromUtf8(pugi::xml_node(node_).attribute(name.toUtf8().constData()).value());
+}
+
+std::optional<QString> XmlNode::find_attribute(const QString& name, Qt::CaseSensitivity sensitivity) const {
+    for (const pugi::xml_attribute& attribute : pugi::xml_node(node_).attributes()) {
+        if (QString::fromUtf8(attribute.name()).compare(name, sensitivity) == 0)
+            return QString::fromUtf8(attribute.value());
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<QString, QString>> XmlNode::attributes() const {
+    std::vector<std::pair<QString, QString>> found;
+    for (const pugi::xml_attribute& attribute : pugi::xml_node(node_).attributes())
+        found.emplace_back(QString::fromUtf8(attribute.name()), QString::fromUtf8(attribute.value()));
+    return found;
 }
 
 QString XmlNode::text() const {
@@ -106,7 +138,8 @@ XmlNode XmlDocument::root() const {
 }
 
 XmlDocument XmlDocument::load(const QString& path) {
-    const QByteArray bytes = read_file(path);
+    QByteArray bytes = read_file(path);
+    if (declares_windows_1251(bytes)) bytes = decode(bytes, CodePage::windows_1251).toUtf8();
     auto document = std::make_shared<pugi::xml_document>();
     const auto options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
     if (const auto result = document->load_buffer(bytes.constData(), bytes.size(), options); !result) {
@@ -133,6 +166,13 @@ std::vector<XmlNode> XmlDocument::elements(const QString& path) const {
     return level;
 }
 
+QString XmlDocument::encoding() const {
+    const pugi::xml_node declaration = document_->first_child();
+    if (declaration.type() != pugi::node_declaration) return "utf-8";
+    const QString named = QString::fromUtf8(declaration.attribute("encoding").value()).toLower();
+    return named.isEmpty() ? "utf-8" : named;
+}
+
 void XmlDocument::save(const QString& path) const {
     struct Collected : pugi::xml_writer {
         QByteArray bytes;
@@ -145,7 +185,14 @@ void XmlDocument::save(const QString& path) const {
         node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
         out.bytes.append('\n');
     }
-    write_file(path, out.bytes);
+    const QString named = encoding();
+    if (named == u"windows-1251") {
+        write_file(path, in_windows_1251(QString::fromUtf8(out.bytes), path));
+    } else if (named == u"utf-8") {
+        write_file(path, out.bytes);
+    } else {
+        throw Error(QString("Файл %1 не записан: кодировка %2 не поддерживается.").arg(path, named));
+    }
 }
 
 }  // namespace zelmina

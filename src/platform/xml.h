@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -40,12 +42,18 @@ public:
     bool exists() const { return node_ != nullptr; }
     QString name() const;
     QString attribute(const QString& name) const;
+    // The first attribute of that name, in the case given or in any case; nothing when there is none.
+    std::optional<QString> find_attribute(const QString& name,
+                                          Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
+    // Names and values in the document's order.
+    std::vector<std::pair<QString, QString>> attributes() const;
     QString text() const;
     void set_text(const QString& text) const;
     // The element children, in order; of one name, the first, which may not exist.
     std::vector<XmlNode> children() const;
     XmlNode child(const QString& name) const;
-    // After the last child; attributes keep the order in which they are set.
+    // After the last child; attributes keep the order in which they are first set, and a second setting of one
+    // name replaces its value where it stands.
     XmlNode append_child(const QString& name) const;
     void set_attribute(const QString& name, const QString& value) const;
 
@@ -60,7 +68,8 @@ private:
 
 class XmlDocument {
 public:
-    // Throws an error that names the file when it cannot be read or is not well formed.
+    // In UTF-8 or, when its declaration says so, in windows-1251. Throws an error that names the file when it
+    // cannot be read or is not well formed.
     static XmlDocument load(const QString& path);
     // With the declaration of UTF-8 and an empty root element.
     static XmlDocument create(const QString& root);
@@ -69,7 +78,11 @@ public:
 
     // The elements at a path of names from the root, whose name comes first: "Settings/Sections/Section".
     std::vector<XmlNode> elements(const QString& path) const;
-    // In its own encoding, beside the file and renamed.
+    // The encoding that the declaration names, in lower case; "utf-8" when it names none.
+    QString encoding() const;
+
+    // In the encoding of its declaration, beside the file and renamed, so that a failure leaves the old file.
+    // A character that the encoding cannot carry throws an error naming it, and nothing is written.
     void save(const QString& path) const;
 
 private:

@@ -38,5 +38,40 @@ TEST(XmlDocument, WritesANewDocumentInOrder) {
         "</Form></Report>\n");
 }
 
+TEST(XmlDocument, KeepsTheEncodingThatItsDeclarationNames) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("t.xml");
+    // "Отчет" in windows-1251.
+    write_file(path, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root name=\"\xce\xf2\xf7\xe5\xf2\"/>\n");
+    const XmlDocument document = XmlDocument::load(path);
+    EXPECT_EQ(document.encoding(), "windows-1251");
+    EXPECT_EQ(document.root().attribute("name"), "Отчет");
+    document.root().append_child("Строка").set_attribute("v0", "12,5");
+    document.save(path);
+    EXPECT_EQ(read_file(path).toStdString(),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<root name=\"\xce\xf2\xf7\xe5\xf2\">"
+              "<\xd1\xf2\xf0\xee\xea\xe0 v0=\"12,5\"/></root>\n");
+
+    // A character that windows-1251 lacks stops the saving, and the file stays as it was.
+    const QByteArray before = read_file(path);
+    document.root().set_attribute("name", "€ and ✓");
+    EXPECT_THAT(error_of([&] { document.save(path); }), HasSubstr("U+2713"));
+    EXPECT_EQ(read_file(path), before);
+}
+
+TEST(XmlDocument, FindsAttributesByExactOrAnyCaseInTheirOrder) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("a.xml");
+    write_file(path, "<a CODE=\"117\" Num=\"1\" num=\"2\"/>");
+    const XmlNode root = XmlDocument::load(path).root();
+    EXPECT_EQ(root.find_attribute("code"), std::nullopt);
+    EXPECT_EQ(root.find_attribute("code", Qt::CaseInsensitive), "117");
+    EXPECT_EQ(root.find_attribute("num", Qt::CaseInsensitive), "1");
+    EXPECT_EQ(root.find_attribute("num"), "2");
+    root.set_attribute("CODE", "387");
+    const std::vector<std::pair<QString, QString>> expected{{"CODE", "387"}, {"Num", "1"}, {"num", "2"}};
+    EXPECT_EQ(root.attributes(), expected);
+}
+
 }  // namespace
 }  // namespace zelmina

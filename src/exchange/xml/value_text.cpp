@@ -1,0 +1,48 @@
+#include "exchange/xml/value_text.h"
+
+#include "base/error.h"
+
+namespace zelmina {
+
+QString xml_amount(const Decimal& amount, NumberStyle style) {
+    QString text = amount.to_string(2);
+    if (style.cut_zeros) {
+        if (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'0')) text.chop(2);
+    }
+    return text.replace(u'.', style.mark);
+}
+
+QString xml_date(const QDate& date) {
+    return date.isValid() ? date.toString(u"yyyy-MM-dd") : u"0000-00-00"_s;
+}
+
+QString period_title(const QDate& date, int period) {
+    static const QStringList months{u"Январь"_s, u"Февраль"_s, u"Март"_s,     u"Апрель"_s,  u"Май"_s,    u"Июнь"_s,
+                                    u"Июль"_s,   u"Август"_s,  u"Сентябрь"_s, u"Октябрь"_s, u"Ноябрь"_s, u"Декабрь"_s};
+    if (period == 3)
+        return date.isValid() ? QString("%1 %2 года").arg(months[date.month() - 1]).arg(date.year())
+                              : u"неизвестная дата"_s;
+    if (period == 5) return QString("%1 год").arg(date.year());
+    return {};
+}
+
+QString cell_text(const Field& field, const Value& value, NumberStyle style) {
+    switch (field.type) {
+        case FieldType::text:
+        case FieldType::memo: return value.as<QString>().trimmed();
+        case FieldType::date: return xml_date(value.as<QDate>());
+        case FieldType::currency: return xml_amount(value.as<Decimal>(), style);
+        case FieldType::number:
+        case FieldType::floating:
+        case FieldType::integer:
+        case FieldType::binary_double:
+            if (field.decimals > 0) return xml_amount(value.as<Decimal>(), style);
+            return value.as<Decimal>().rounded(0).to_string(0);
+        case FieldType::logical:
+        case FieldType::date_time: break;
+    }
+    throw Error(QString("Столбец %1: значения этого типа не записываются в файл XML.").arg(field.name.name()));
+}
+
+}  // namespace zelmina
