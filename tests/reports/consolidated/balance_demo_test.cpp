@@ -25,7 +25,8 @@ Decimal on_line(const creport& report, int line, const AmountColumn& column) {
 }
 
 // The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's. Its line 573 grew by
-// its result, -150 000, theirs by 89 800 and 179 600: together 119 400, the consolidated result.
+// its result, -270 000 with the building of 120 000 that it handed the rural settlement, theirs by 89 800 + 120 000
+// and 179 600: together 119 400, the consolidated result.
 TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     DemoContext finance(demo::Role::financial_body);
     const auto balance = calculated(finance, u"b_0503320");
@@ -46,7 +47,7 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
 
     const auto results = calculated(finance, u"0503321_1");
     EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),
-                ElementsAre("119400|-150000|179600|89800"));
+                ElementsAre("119400|-270000|179600|209800"));
     EXPECT_FALSE(results->rows().any(equals(col::str_num, 999)));
 
     // The district's payable to the settlements that the accountant excludes by hand leaves the consolidated

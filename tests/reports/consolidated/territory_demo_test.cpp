@@ -30,10 +30,11 @@ protected:
 };
 
 // Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
-// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000; the rural settlement's taxes 1 483 900,
-// subsidy 2 750 000, wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much. With the
-// administrators made "000" the taxes, wages and works of all three meet on one code each. The incomes exceed the
-// expenses by 119 400, the consolidated result.
+// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on); the
+// rural settlement's taxes 1 483 900, subsidy 2 750 000, the building 120 000, wages 1 480 000, works 2 043 300,
+// grants 620 800; the urban settlement twice as much, without the building. With the administrators made "000"
+// the taxes, wages and works of all three meet on one code each. The incomes exceed the expenses by 119 400, the
+// consolidated result.
 TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
     const auto report = report_of("0503310");
     const Table& rows = report->rows();
@@ -42,17 +43,18 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
                     return has_amounts(row, {c[2], c[3]});
                 }),
                          shown),
-                ElementsAre("140110100||0|22701700|22701700|0|0|22701700",
+                ElementsAre("140110100||0|22821700|22821700|0|0|22821700",
                             "140110111|00010102010010000110|0|12451700|12451700|0|0|12451700",
                             "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
                             "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
                             "140110151|00020215001130000150|0|5500000|5500000|0|0|5500000",
-                            "140120200||22582300|0|0|22582300|22582300|0",
+                            "140110195|00020249999100000150|0|120000|120000|0|0|120000",
+                            "140120200||22702300|0|0|22702300|22702300|0",
                             "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
                             "140120226|00001049100000190244|9229900|0|0|9229900|9229900|0",
                             "140120241|00008010100000590611|1862400|0|0|1862400|1862400|0",
-                            "140120251|00014039900000540540|1050000|0|0|1050000|1050000|0",
-                            "Итого||22582300|22701700|22701700|22582300|22582300|22701700"));
+                            "140120251|00014039900000540540|1170000|0|0|1170000|1170000|0",
+                            "Итого||22702300|22821700|22821700|22702300|22702300|22821700"));
     // No code is unknown or wrong for its account.
     EXPECT_THAT(lines_of(rows.filter([](ConstRow row) {
                     return has_amounts(row, {c[2], c[3]});
@@ -62,7 +64,7 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
     // The print has the accounts that were closed, and the totals.
     const PreparedPrint print = prepare_print(*report, rows, {});
     ASSERT_EQ(print.tables.size(), 1u);
-    EXPECT_EQ(print.tables[0].size(), 11u);
+    EXPECT_EQ(print.tables[0].size(), 12u);
 }
 
 // The district's budget lent the urban settlement's 400 000, which both declare in their 0503125 at the end of the

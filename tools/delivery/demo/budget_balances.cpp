@@ -8,6 +8,9 @@ namespace {
 
 constexpr int december = 12;
 
+// The district's building that it handed the rural settlement in December, which neither pays for.
+constexpr int building_handed = 120'000;
+
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
 
@@ -42,54 +45,76 @@ struct BudgetReports {
     std::vector<ResultLine> results;
     std::vector<FlowLine> flows = {};
     std::vector<Payment> payments = {};
+    std::vector<BalanceLine> off_balance = {};  // by the line of the certificate of off-balance accounts
+    // What this year's opening of the fixed assets, and so of the result of the years before, adds to last year's
+    // closing: a correction of an error, or a revaluation.
+    int restated = 0;
 };
 
 // The settlements' cash flows (0503123) say how their cash came and went, and how the balances of their accounts
 // changed by it; the analytics (0503123.4) what they paid for. The district's own the financial body makes from
 // its turnover file.
 // Lines of the balance: 10 fixed assets, 210 the budget's accounts, 410 payables, 573 the accumulated result. Lines
-// of the results: 21 taxes, 61 receipts from other budgets, 161 wages, 176 other works, 211 grants to institutions,
-// 231 transfers to other budgets; then the changes of fixed assets (321), of cash (431 in, 432 out) and of payables
-// (541). Each budget's result is the change of its line 573, and its balance balances.
+// of the results: 21 taxes, 61 receipts from other budgets, 115 property received from them, 161 wages, 176 other
+// works, 211 grants to institutions, 231 transfers to other budgets; then the changes of fixed assets (321 in, 322
+// out), of cash (431 in, 432 out) and of payables (541). Each budget's result is the change of its line 573, and its
+// balance balances.
 std::vector<BudgetReports> budgets() {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
-    // building and owes for part of the works.
+    // building, handed the rural settlement another, of 120 000, and owes for part of the works.
     const BudgetReports district{
         budget_id,
-        {{10, 5'000'000, 5'300'000}, {210, 1'200'000, 900'000}, {410, 0, 150'000}, {573, 6'200'000, 6'050'000}},
+        {{10, 5'000'000, 5'180'000}, {210, 1'200'000, 900'000}, {410, 0, 150'000}, {573, 6'200'000, 5'930'000}},
         {{21, 8'000'000},
          {61, 2'000'000},
          {161, 6'000'000},
          {176, 3'100'000},
-         {231, 1'050'000},
+         {231, 1'050'000 + building_handed},
          {321, 300'000},
+         {322, building_handed},
          {432, 300'000},
-         {541, 150'000}}};
+         {541, 150'000}},
+        {},
+        {},
+        // The forms of strict accountability in its safe, and the guarantee it gave the water company.
+        {{30, 1'200, 1'500}, {112, 3'000'000, 3'000'000}},
+        15'000};
     std::vector<BudgetReports> all{district};
     // The settlements, as their reports on the execution of their budgets say: what is left of the incomes is on
     // their accounts.
     for (const Settlement& settlement : settlements) {
         const int size = settlement.size;
-        all.push_back({settlement.id,
-                       {{10, 2'000'000 * size, 2'000'000 * size},
-                        {210, 100'000 * size, (100'000 + 89'800) * size},
-                        {573, 2'100'000 * size, (2'100'000 + 89'800) * size}},
-                       {{21, 1'483'900 * size},
-                        {61, 2'750'000 * size},
-                        {161, 1'480'000 * size},
-                        {176, 2'043'300 * size},
-                        {211, 620'800 * size},
-                        {431, 89'800 * size}},
-                       {{310, u"111", 1'483'900 * size},
-                        {710, u"151", 2'750'000 * size},
-                        {2310, u"211", 1'480'000 * size},
-                        {2460, u"226", 2'043'300 * size},
-                        {2610, u"241", 620'800 * size},
-                        {5010, u"510", -4'233'900 * size},
-                        {5020, u"610", 4'144'100 * size}},
-                       {{u"211", u"0104", u"121", 1'480'000 * size},
-                        {u"226", u"0104", u"244", 2'043'300 * size},
-                        {u"241", u"0801", u"611", 620'800 * size}}});
+        BudgetReports& reports =
+            all.emplace_back(BudgetReports{settlement.id,
+                                           {{10, 2'000'000 * size, 2'000'000 * size},
+                                            {210, 100'000 * size, (100'000 + 89'800) * size},
+                                            {573, 2'100'000 * size, (2'100'000 + 89'800) * size}},
+                                           {{21, 1'483'900 * size},
+                                            {61, 2'750'000 * size},
+                                            {161, 1'480'000 * size},
+                                            {176, 2'043'300 * size},
+                                            {211, 620'800 * size},
+                                            {431, 89'800 * size}},
+                                           {{310, u"111", 1'483'900 * size},
+                                            {710, u"151", 2'750'000 * size},
+                                            {2310, u"211", 1'480'000 * size},
+                                            {2460, u"226", 2'043'300 * size},
+                                            {2610, u"241", 620'800 * size},
+                                            {5010, u"510", -4'233'900 * size},
+                                            {5020, u"610", 4'144'100 * size}},
+                                           {{u"211", u"0104", u"121", 1'480'000 * size},
+                                            {u"226", u"0104", u"244", 2'043'300 * size},
+                                            {u"241", u"0801", u"611", 620'800 * size}},
+                                           // The fixed assets of small value that they use, off the balance.
+                                           {{210, 45'000 * size, 52'000 * size}}});
+        reports.restated = settlement.level == BudgetLevel::rural_settlement ? -8'000 : 2'000;
+        // The rural settlement received the district's building, which it keeps as its own.
+        if (settlement.level != BudgetLevel::rural_settlement) continue;
+        reports.results.push_back({115, building_handed});
+        reports.results.push_back({321, building_handed});
+        for (BalanceLine& line : reports.balance) {
+            if (line.line == 10 || line.line == 573) line.closing += building_handed;
+        }
     }
     return all;
 }
@@ -99,6 +124,11 @@ std::vector<BudgetReports> budgets() {
 struct Keepers {
     QStringView spends, receives, element;
 };
+
+// A receipt of a budget from another budget of the territory, of this kind.
+QString from_budgets(const Keepers& keepers, QStringView kind) {
+    return keepers.receives.toString() + u"202"_s + kind.toString() + keepers.element.toString() + u"0000150"_s;
+}
 
 // How a line of the results is closed at the end of the year: the account of the certificate (0503110) whose
 // balance it is, and the budget code it is kept under.
@@ -111,9 +141,8 @@ struct Closing {
 
 const std::array closings{
     Closing{21, f110_part::incomes, u"140110111", [](const Keepers&) { return u"18210102010010000110"_s; }},
-    Closing{
-        61, f110_part::incomes, u"140110151",
-        [](const Keepers& k) { return k.receives.toString() + u"20215001"_s + k.element.toString() + u"0000150"_s; }},
+    Closing{61, f110_part::incomes, u"140110151", [](const Keepers& k) { return from_budgets(k, u"15001"); }},
+    Closing{115, f110_part::incomes, u"140110195", [](const Keepers& k) { return from_budgets(k, u"49999"); }},
     Closing{161, f110_part::expenses, u"140120211",
             [](const Keepers& k) { return k.spends.toString() + u"01049100000110121"_s; }},
     Closing{176, f110_part::expenses, u"140120226",
@@ -156,20 +185,32 @@ void add_closing_certificates(YearContent& content) {
     }
 }
 
-void add_budget_balances(YearContent& content) {
+void add_budget_balances(YearContent& content, bool is_last_year) {
     Table& balances = content[u"k_120"];
     Table& results = content[u"k_121"];
     Table& flows = content[u"m_123"];
     Table& payments = content[u"m2_123"];
+    Table& off_balance = content[u"g_120"];
     for (const BudgetReports& budget : budgets()) {
         for (const BalanceLine& line : budget.balance) {
+            // The year before closed where this one opens, but for what was restated since.
+            const bool restated = line.line == 10 || line.line == 573;
+            const Decimal closing(is_last_year ? line.opening - (restated ? budget.restated : 0) : line.closing);
             balances.append({{col::org_id, budget.org_id},
                              {col::month_n, december},
                              {col::str_num, line.line},
                              {col::c[3], Decimal(line.opening)},
                              {col::c[5], Decimal(line.opening)},
-                             {col::c[6], Decimal(line.closing)},
-                             {col::c[8], Decimal(line.closing)}});
+                             {col::c[6], closing},
+                             {col::c[8], closing}});
+        }
+        if (is_last_year) continue;
+        for (const BalanceLine& line : budget.off_balance) {
+            off_balance.append({{col::org_id, budget.org_id},
+                                {col::month_n, december},
+                                {col::str_num, line.line},
+                                {col::c[4], Decimal(line.opening)},
+                                {col::c[5], Decimal(line.closing)}});
         }
         for (const ResultLine& line : budget.results) {
             results.append({{col::org_id, budget.org_id},

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the budgets of the district have saved of their December balances (0503120), financial results (0503121) and
-// cash flows with their analytics of payments (0503123):
-// the district's own, which its financial body made from its administrators' reports, and those that the
-// settlements' administrations handed over. The consolidated balance and results of the district sum them.
+// What the budgets of the district have saved of their December balances (0503120) with their off-balance
+// accounts, financial results (0503121) and cash flows with their analytics of payments (0503123): the district's
+// own, which its financial body made from its administrators' reports, and those that the settlements'
+// administrations handed over. The consolidated balance and results of the district sum them.
 
 namespace zelmina {
 class YearContent;
@@ -11,7 +11,8 @@ class YearContent;
 
 namespace zelmina::demo {
 
-void add_budget_balances(YearContent& content);
+// In last year's folder only the balances, which end where this year's begin.
+void add_budget_balances(YearContent& content, bool is_last_year);
 
 // Their December certificates on the closing of the accounts (0503110): the incomes and expenses of their results,
 // each under the code the budget keeps it by, written off to the result of the year.

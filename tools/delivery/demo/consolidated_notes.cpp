@@ -135,9 +135,12 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
     const auto line = [&](int org_id, int number, qint64 change, const char16_t* reason) {
         save(g_173, org_id, {{u"rasdel", 1}, {u"str_num", number}, {u"c3", change}, {reason, change}});
     };
-    line(district.spender, 10, 15'000, u"c4");
-    line(rural.id, 10, -8'000, u"c6");
-    line(urban.id, 40, 2'000, u"c4");
+    // The fixed assets and with them the result of the years before, as the balances restate them.
+    for (const int number : {10, 570}) {
+        line(district.spender, number, 15'000, u"c4");
+        line(rural.id, number, -8'000, u"c6");
+        line(urban.id, number, 2'000, u"c4");
+    }
     save(g2_173, district.spender,
          {{u"rasdel", 1},
           {u"str_num", 10},

@@ -35,12 +35,14 @@ void lend(Ledger& finance) {
 }
 
 void add_guarantees(YearContent& content, Role role, int year) {
-    if (role != Role::financial_body) return;
+    if (role != Role::financial_body && role != Role::budgets) return;
+    // The folder that sums the budgets of the territory has it as the district's budget's.
+    const int guarantor = role == Role::budgets ? budget_id : financial_body.id;
     Table& g4_172 = content[u"g4_172"];
     const auto line = [&](int marker, const QString& name, const QString& code, qint64 total, qint64 recourse,
                           QDate end, bool is_total) {
         const Row row = g4_172.append();
-        row.set(ColumnName(u"org_id"), financial_body.id);
+        row.set(ColumnName(u"org_id"), guarantor);
         row.set(ColumnName(u"month_n"), 12);
         row.set(ColumnName(u"rasdeln"), 4);
         row.set(ColumnName(u"rasdel"), marker);

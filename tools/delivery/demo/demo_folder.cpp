@@ -251,13 +251,13 @@ private:
     QSet<QString> entered_;
 };
 
-YearContent content_of(const Municipality& municipality, const RoleOf& role) {
+YearContent content_of(const Municipality& municipality, const RoleOf& role, bool is_last_year = false) {
     YearContent content(municipality.front().ledger.year());
     fill_settings(content, role);
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
-    if (role.role == Role::financial_body || role.role == Role::budgets) add_budget_balances(content);
+    if (role.role == Role::financial_body || role.role == Role::budgets) add_budget_balances(content, is_last_year);
     if (role.role == Role::budgets) {
         add_budgets_reports(content);
         add_closing_certificates(content);
@@ -328,7 +328,7 @@ void write_demo(const QString& demo_folder, int year) {
     for (const RoleOf& role : role_table) {
         const QString working_folder = make_folder(resolve_path(demo_folder, role.folder.toString()));
         const QString last_year_path = year_folder_in(working_folder, year - 1);
-        content_of(last_year, role).write(last_year_path);
+        content_of(last_year, role, true).write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
