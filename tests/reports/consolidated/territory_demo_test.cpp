@@ -30,9 +30,10 @@ protected:
 };
 
 // Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
-// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on); the
-// rural settlement's taxes 1 483 900, subsidy 2 750 000, the building 120 000, wages 1 480 000, works 2 043 300,
-// grants 620 800; the urban settlement twice as much, without the building. With the administrators made "000"
+// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on) + 40 000
+// (what it owes the urban settlement); the rural settlement's taxes 1 483 900, subsidy 2 750 000, the building
+// 120 000, wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much, without the
+// building, and the 40 000 of its subsidy that is still owed to it. With the administrators made "000"
 // the taxes, wages and works of all three meet on one code each. The incomes exceed the expenses by 119 400, the
 // consolidated result.
 TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
@@ -43,18 +44,18 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
                     return has_amounts(row, {c[2], c[3]});
                 }),
                          shown),
-                ElementsAre("140110100||0|22821700|22821700|0|0|22821700",
+                ElementsAre("140110100||0|22861700|22861700|0|0|22861700",
                             "140110111|00010102010010000110|0|12451700|12451700|0|0|12451700",
                             "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
                             "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
-                            "140110151|00020215001130000150|0|5500000|5500000|0|0|5500000",
+                            "140110151|00020215001130000150|0|5540000|5540000|0|0|5540000",
                             "140110195|00020249999100000150|0|120000|120000|0|0|120000",
-                            "140120200||22702300|0|0|22702300|22702300|0",
+                            "140120200||22742300|0|0|22742300|22742300|0",
                             "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
                             "140120226|00001049100000190244|9229900|0|0|9229900|9229900|0",
                             "140120241|00008010100000590611|1862400|0|0|1862400|1862400|0",
-                            "140120251|00014039900000540540|1170000|0|0|1170000|1170000|0",
-                            "Итого||22702300|22821700|22821700|22702300|22702300|22821700"));
+                            "140120251|00014039900000540540|1210000|0|0|1210000|1210000|0",
+                            "Итого||22742300|22861700|22861700|22742300|22742300|22861700"));
     // No code is unknown or wrong for its account.
     EXPECT_THAT(lines_of(rows.filter([](ConstRow row) {
                     return has_amounts(row, {c[2], c[3]});

@@ -10,6 +10,8 @@ constexpr int december = 12;
 
 // The district's building that it handed the rural settlement in December, which neither pays for.
 constexpr int building_handed = 120'000;
+// What the district still owes the urban settlement of its transfer at the end of the year.
+constexpr int transfer_owed = 40'000;
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
@@ -54,26 +56,30 @@ struct BudgetReports {
 // The settlements' cash flows (0503123) say how their cash came and went, and how the balances of their accounts
 // changed by it; the analytics (0503123.4) what they paid for. The district's own the financial body makes from
 // its turnover file.
-// Lines of the balance: 10 fixed assets, 210 the budget's accounts, 410 payables, 573 the accumulated result. Lines
-// of the results: 21 taxes, 61 receipts from other budgets, 115 property received from them, 161 wages, 176 other
-// works, 211 grants to institutions, 231 transfers to other budgets; then the changes of fixed assets (321 in, 322
-// out), of cash (431 in, 432 out) and of payables (541). Each budget's result is the change of its line 573, and its
-// balance balances.
+// Lines of the balance: 10 fixed assets, 210 the budget's accounts, 250 receivables on incomes, 410 payables, 573 the
+// accumulated result. Lines of the results: 21 taxes, 61 receipts from other budgets, 115 property received from
+// them, 161 wages, 176 other works, 211 grants to institutions, 231 transfers to other budgets; then the changes of
+// fixed assets (321 in, 322 out), of cash (431 in, 432 out), of receivables (481) and of payables (541). Each
+// budget's result is the change of its line 573, and its balance balances.
 std::vector<BudgetReports> budgets() {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
-    // building, handed the rural settlement another, of 120 000, and owes for part of the works.
+    // building, handed the rural settlement another, of 120 000, and owes for part of the works and of the urban
+    // settlement's transfer.
     const BudgetReports district{
         budget_id,
-        {{10, 5'000'000, 5'180'000}, {210, 1'200'000, 900'000}, {410, 0, 150'000}, {573, 6'200'000, 5'930'000}},
+        {{10, 5'000'000, 5'180'000},
+         {210, 1'200'000, 900'000},
+         {410, 0, 150'000 + transfer_owed},
+         {573, 6'200'000, 5'930'000 - transfer_owed}},
         {{21, 8'000'000},
          {61, 2'000'000},
          {161, 6'000'000},
          {176, 3'100'000},
-         {231, 1'050'000 + building_handed},
+         {231, 1'050'000 + building_handed + transfer_owed},
          {321, 300'000},
          {322, building_handed},
          {432, 300'000},
-         {541, 150'000}},
+         {541, 150'000 + transfer_owed}},
         {},
         {},
         // The forms of strict accountability in its safe, and the guarantee it gave the water company.
@@ -108,6 +114,17 @@ std::vector<BudgetReports> budgets() {
                                            // The fixed assets of small value that they use, off the balance.
                                            {{210, 45'000 * size, 52'000 * size}}});
         reports.restated = settlement.level == BudgetLevel::rural_settlement ? -8'000 : 2'000;
+        if (settlement.level == BudgetLevel::urban_settlement) {
+            // It has earned the part of the district's transfer that is still owed to it.
+            reports.results.push_back({481, transfer_owed});
+            for (ResultLine& line : reports.results) {
+                if (line.line == 61) line.amount += transfer_owed;
+            }
+            reports.balance.push_back({250, 0, transfer_owed});
+            for (BalanceLine& line : reports.balance) {
+                if (line.line == 573) line.closing += transfer_owed;
+            }
+        }
         // The rural settlement received the district's building, which it keeps as its own.
         if (settlement.level != BudgetLevel::rural_settlement) continue;
         reports.results.push_back({115, building_handed});
