@@ -68,8 +68,13 @@ struct Office : StarterContext {
     }
 
     std::optional<Act> act(TreasurySource source = TreasurySource::text, int org_id = 0) {
-        return cash_act(context, {.org_id = org_id, .source = source});
+        return cash_act(context, {.org_id = org_id,
+                                  .source = source,
+                                  .start_folder = u"/start"_s,
+                                  .remember_folder = [this](const QString& folder) { remembered = folder; }});
     }
+
+    QString remembered;
 };
 
 TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
@@ -121,7 +126,7 @@ TEST(CashAct, ManualEntryShowsTheReportAsDeviationAndACancelledChoiceWritesNothi
     office.folder().transact([](Transaction& change) { change.drop(u"akt0326"); });
     EXPECT_FALSE(office.act(TreasurySource::rd5));
     EXPECT_FALSE(office.folder().has(u"akt0326"));
-    EXPECT_TRUE(remembered_act_folder(office.context).isEmpty());
+    EXPECT_TRUE(office.remembered.isEmpty());
 
     office.dialogs.will_answer("ИФДБ", Answer::yes);
     EXPECT_FALSE(office.act(TreasurySource::ks7));
@@ -144,11 +149,11 @@ TEST(CashAct, ADamagedActFileIsSetAsideAndTheActReckonedAgain) {
     EXPECT_EQ(office.folder().read(u"akt0326").size(), 5u);
 }
 
-TEST(CashAct, RemembersTheFolderOfTheChosenFileInTheYearFolder) {
+TEST(CashAct, HandsTheFolderOfTheChosenFileOnToBeRemembered) {
     Office office;
     office.dialogs.will_choose(office.treasury_file(u"RD1|010|***|0|1020.00|0|0\n"_s));
     ASSERT_TRUE(office.act());
-    EXPECT_EQ(remembered_act_folder(office.context), office.context.TmpDir());
+    EXPECT_EQ(office.remembered, office.context.TmpDir());
 }
 
 // The demo's budget reconciled with a treasury file that agrees with its 0503117 but for one kopeck.

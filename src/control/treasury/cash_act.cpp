@@ -12,14 +12,10 @@
 #include "base/text.h"
 #include "calc/scheme_options.h"
 #include "control/treasury/acts.h"
-#include "storage/paths.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
-
-constexpr QStringView memory_file = u"mdkfmem.mem";
-const QString folder_key = u"mdkfakts"_s;
 
 Table report_side(const Context& context, int org_id, const KeyRules& rules) {
     YearFolder& folder = context.folder();
@@ -90,14 +86,6 @@ Table act_rows(const Table& sides, int org_id) {
     return act;
 }
 
-std::optional<QString> chosen_file(const Context& context, const QString& title, const QString& filter) {
-    const auto path =
-        context.dialogs().choose_path({.title = title, .start = remembered_act_folder(context), .filter = filter});
-    if (!path || path->isEmpty()) return std::nullopt;
-    remember_act_folder(context, QFileInfo(*path).absolutePath());
-    return path;
-}
-
 QString filter_of(TreasurySource source) {
     switch (source) {
         case TreasurySource::text:
@@ -110,18 +98,12 @@ QString filter_of(TreasurySource source) {
 
 }  // namespace
 
-QString remembered_act_folder(const Context& context) {
-    QFile file(resolve_path(context.BasePath(), memory_file.toString()));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.startsWith(folder_key + u'=')) return line.mid(folder_key.size() + 1).trimmed();
-    }
-    return {};
-}
-
-void remember_act_folder(const Context& context, const QString& folder) {
-    const QByteArray content = (folder_key + u'=' + folder + u'\n').toUtf8();
-    context.folder().transact([&](Transaction& change) { change.put_file(memory_file.toString(), content); });
+std::optional<QString> chosen_act_file(const Context& context, const ActRequest& request, const QString& title,
+                                       const QString& filter) {
+    const auto path = context.dialogs().choose_path({.title = title, .start = request.start_folder, .filter = filter});
+    if (!path || path->isEmpty()) return std::nullopt;
+    if (request.remember_folder) request.remember_folder(QFileInfo(*path).absolutePath());
+    return path;
 }
 
 QString act_title(const Context& context, const QString& whose) {
@@ -174,7 +156,8 @@ std::optional<Act> cash_act(const Context& context, const ActRequest& request) {
         case TreasurySource::document:
         case TreasurySource::municipalities:
         case TreasurySource::new_workbook: {
-            const auto path = chosen_file(context, u"Выбор файла отчета 0503151"_s, filter_of(request.source));
+            const auto path =
+                chosen_act_file(context, request, u"Выбор файла отчета 0503151"_s, filter_of(request.source));
             if (!path) return std::nullopt;
             sides.append(read_0503151(context, request.source, *path, whose->okato, rules));
             break;

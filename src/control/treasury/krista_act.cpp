@@ -88,11 +88,9 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
         dialogs.inform({u"Выберите источник отчета \"Криста\""_s, u"Возврат"_s});
         return std::nullopt;
     }
-    const auto path = dialogs.choose_path({.title = u"Выбор файла отчета из Кристы"_s,
-                                           .start = remembered_act_folder(context),
-                                           .filter = u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s});
-    if (!path || path->isEmpty()) return std::nullopt;
-    remember_act_folder(context, QFileInfo(*path).absolutePath());
+    const auto path = chosen_act_file(context, request, u"Выбор файла отчета из Кристы"_s,
+                                      u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s);
+    if (!path) return std::nullopt;
 
     Table read;
     try {

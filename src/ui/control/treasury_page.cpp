@@ -10,6 +10,7 @@
 #include "control/treasury/cash_act.h"
 #include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
+#include "exchange/window_memory.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
@@ -20,6 +21,7 @@ namespace {
 using namespace act_col;
 
 constexpr QColor total_row{216, 208, 200};
+const QString memory_file = u"mdkfmem.mem"_s;
 const QString amount_mask = u"99 999 999 999 999.99"_s;
 
 bool is_total_row(ConstRow row) {

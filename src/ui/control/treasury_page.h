@@ -10,6 +10,7 @@ namespace zelmina {
 class MainWindow;
 class ResultArea;
 struct Act;
+struct ActRequest;
 
 // The page "Контроль с ФК": the acts of the month's reports against the treasury's files and against Криста.
 class TreasuryPage : public QWidget {
@@ -17,6 +18,7 @@ public:
     TreasuryPage(MainWindow& window, ResultArea& area);
 
 private:
+    ActRequest request() const;
     void show_cash_act();
     void show_levels_act();
     void show_krista_act();
