@@ -219,7 +219,11 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
       non_monetary_(new QCheckBox("Не денежные")),
       codes_(new QComboBox),
       imports_(new QCheckBox("Импорт отчёта")) {
-    auto* layout = new QHBoxLayout(this);
+    // The choices of the check by scheme above, the checks below.
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(9, 4, 9, 4);
+    auto* layout = new QHBoxLayout;
+    rows->addLayout(layout);
     const auto add_button = [&](const QString& text, const QString& tip, const std::function<void()>& work) {
         auto* button = new QPushButton(text);
         button->setToolTip(tip);
@@ -267,6 +271,9 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     }
     layout->addWidget(codes_);
     layout->addWidget(imports_);
+    layout->addStretch();
+    layout = new QHBoxLayout;
+    rows->addLayout(layout);
 
     QPushButton* by_scheme =
         add_button("Свод 125", "Контроль  по схеме ф. 0503125 по счетам", [this] { run_by_scheme(false); });
