@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "control/f125/scheme_check.h"
 #include "control/f125/settlement_checks.h"
+#include "exchange/window_memory.h"
 #include "storage/year_folder.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
@@ -28,6 +29,7 @@ using namespace pairing_col;
 
 constexpr QColor caption_grey{228, 228, 228}, total_row{216, 208, 200}, other_side{215, 255, 215};
 const QString amount_mask = u"99 999 999 999 999.99"_s;
+const QString memory_file = u"sosmdk_1.mem"_s;
 
 bool is_caption(ConstRow row) {
     return row.get(col::calc_mark).value_or(false) || is_heading(row);
@@ -305,8 +307,36 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
         area_.show_view(institutions_view(against_institutions(window_.context(), org_id)));
     });
     layout->addStretch();
+    add_button("Запомнить установки", "Запомнить уровень, отбор расчетов и папку пакетов", [this] { remember(); });
+    recall();
     connect(levels_, &QButtonGroup::idClicked, this, [this] { follow_level(); });
     follow_level();
+}
+
+// The page's choices outlive the window only when the user asks: in the station's own memory file.
+void SettlementsPage::remember() const {
+    WindowMemory memory(window_.context(), memory_file);
+    memory.setValue("msosmdk_optiongroup1", std::max(levels_->checkedId(), 0));
+    memory.setValue("msosmdk_check1", monetary_->isChecked());
+    memory.setValue("msosmdk_check2", non_monetary_->isChecked());
+    memory.setValue("msosmdk_check3", imports_->isChecked());
+    memory.setValue("msosmdk_puth_f", package_folder_);
+    memory.write();
+}
+
+void SettlementsPage::recall() {
+    const WindowMemory memory(window_.context(), memory_file);
+    if (!memory.contains("msosmdk_optiongroup1")) return;
+    // A level that this organisation cannot choose leaves none chosen.
+    QAbstractButton* level = levels_->button(memory.value("msosmdk_optiongroup1").toInt());
+    levels_->setExclusive(false);
+    for (QAbstractButton* button : levels_->buttons()) button->setChecked(false);
+    levels_->setExclusive(true);
+    if (level && level->isEnabled()) level->setChecked(true);
+    monetary_->setChecked(memory.value("msosmdk_check1", true).toBool());
+    non_monetary_->setChecked(memory.value("msosmdk_check2", true).toBool());
+    imports_->setChecked(memory.value("msosmdk_check3", true).toBool());
+    package_folder_ = memory.value("msosmdk_puth_f").toString();
 }
 
 int SettlementsPage::chosen_alone() const {

@@ -22,6 +22,8 @@ private:
     void run_by_scheme(bool by_kosgu, bool at_once = false);
     void follow_level();
     int chosen_alone() const;
+    void remember() const;
+    void recall();
 
     MainWindow& window_;
     ResultArea& area_;
