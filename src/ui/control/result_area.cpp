@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QTableView>
 
+#include "base/text.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
@@ -84,6 +85,9 @@ void ResultArea::show_view(ControlView view) {
     view_ = std::move(view);
     sum_->setEnabled(view_->has_sums);
     down_->setVisible(bool(view_->go_down));
+    down_->setToolTip(view_->go_down_tip.isEmpty()
+                          ? u"ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим"_s
+                          : view_->go_down_tip);
     back_->setVisible(bool(view_->go_back));
     tool_->setVisible(view_->tool.has_value());
     if (view_->tool) {

@@ -27,6 +27,7 @@ struct ControlView {
     std::function<void(const GridEdit&)> on_edit = {};
     // The drill-down, where there is one.
     std::function<void(std::size_t row)> go_down = {};
+    QString go_down_tip = {};  // when the drill-down has a meaning of its own
     std::function<void()> go_back = {};
     std::optional<ViewTool> tool = {};
 };
