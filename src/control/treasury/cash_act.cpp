@@ -98,6 +98,24 @@ QString filter_of(TreasurySource source) {
 
 }  // namespace
 
+std::optional<Organisation> act_organisation(const Context& context, int org_id, bool budget_when_none,
+                                             QStringView form) {
+    const Organisations organisations(context.folder());
+    const Organisation* whose = org_id != 0 ? organisations.find(org_id) : nullptr;
+    if (!whose && budget_when_none) {
+        whose = organisations.find(context.KodB(), SupportKinds(context.folder()).b_plat_mark());
+    }
+    if (!whose) {
+        context.dialogs().inform({u"Не выбрана организация"_s, u"Возврат"_s, Icon::warning});
+        return std::nullopt;
+    }
+    if (!has_treasury_map(context, form)) {
+        context.dialogs().inform({u"Выполните Обновление схем отчетов"_s, u"Возврат"_s});
+        return std::nullopt;
+    }
+    return *whose;
+}
+
 std::optional<QString> chosen_act_file(const Context& context, const ActRequest& request, const QString& title,
                                        const QString& filter) {
     const auto path = context.dialogs().choose_path({.title = title, .start = request.start_folder, .filter = filter});
@@ -114,19 +132,9 @@ QString act_title(const Context& context, const QString& whose) {
 std::optional<Act> cash_act(const Context& context, const ActRequest& request) {
     YearFolder& folder = context.folder();
     Dialogs& dialogs = context.dialogs();
-    const Organisations organisations(folder);
-    const Organisation* whose = request.org_id != 0 ? organisations.find(request.org_id) : nullptr;
-    if (!whose && context.OrgType() == OrganisationType::financial_body) {
-        whose = organisations.find(context.KodB(), SupportKinds(folder).b_plat_mark());
-    }
-    if (!whose) {
-        dialogs.inform({u"Не выбрана организация"_s, u"Возврат"_s, Icon::warning});
-        return std::nullopt;
-    }
-    if (!has_treasury_map(context, u"0503151")) {
-        dialogs.inform({u"Выполните Обновление схем отчетов"_s, u"Возврат"_s});
-        return std::nullopt;
-    }
+    const std::optional<Organisation> whose =
+        act_organisation(context, request.org_id, context.OrgType() == OrganisationType::financial_body, u"0503151");
+    if (!whose) return std::nullopt;
     const Table scheme = read_if_present(folder, u"templ17");
     const KeyRules rules{.keeps_administrator = option_of(scheme, scheme_col::voc_adm),
                          .keeps_reporting_code = option_of(scheme, scheme_col::voc_kodp),

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/organisations.h"
 #include "control/treasury/treasury_files.h"
 
 namespace zelmina {
@@ -32,6 +33,11 @@ struct Act {
 // Builds the act, or reopens the stored one when the user does not ask for a new one. Nothing when the user
 // stopped; an Error when the act cannot be made, before anything has been stored.
 std::optional<Act> cash_act(const Context& context, const ActRequest& request);
+
+// The organisation of an act: the one chosen, or the budget's own when none is and `budget_when_none`; and the map
+// that the act's form needs. Nothing, after telling the user, when either is missing.
+std::optional<Organisation> act_organisation(const Context& context, int org_id, bool budget_when_none,
+                                             QStringView form);
 
 // The file of an act from the dialog; nothing when the user chose none.
 std::optional<QString> chosen_act_file(const Context& context, const ActRequest& request, const QString& title,

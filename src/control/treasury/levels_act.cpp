@@ -28,21 +28,6 @@ Table level_rows(int levels) {
     return rows;
 }
 
-ColumnName n(int number) {
-    return ColumnName(u"n"_s + QString::number(number));
-}
-
-QString text_in(ConstRow row, int number) {
-    return row.has(n(number)) ? row.value(n(number)).to_string() : QString();
-}
-
-Decimal amount_in(ConstRow row, int number) {
-    if (!row.has(n(number))) return 0;
-    const Value value = row.value(n(number));
-    if (const Decimal* amount = value.get_if<Decimal>()) return *amount;
-    return amount_in_text(value.to_string()).value_or(0);
-}
-
 // Blanks and the characters that the treasury's documents scatter among the digits.
 QString without_strays(QString text) {
     static const QString strays = u" \u0000\u0001\t\n\r\u001C\u001D\u001E\u001F\u007F\u0098\u00A0"_s;
@@ -95,7 +80,7 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
             (source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call)).rows;
         Table part = level_rows(levels);
         for (ConstRow row : read) {
-            QString code = without_strays(text_in(row, 1));
+            QString code = without_strays(mapped_text(row, 1));
             if (year < 2016) {
                 if (source == TreasurySource::workbook) {
                     if (code.size() > 20) code.remove(3, 1);
@@ -112,27 +97,27 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
                 const QString key = u"000"_s + slice(code, 4, 17);
                 part.append({{col::rasdel, section},
                              {col::kod, section == 2 ? key : sub_kind_key(key, keeps_sub_kind)},
-                             {sumofk_of[0], amount_in(row, 3)},
-                             {sumofk_of[1], amount_in(row, 2) + amount_in(row, 4)}});
+                             {sumofk_of[0], mapped_amount(row, 3)},
+                             {sumofk_of[1], mapped_amount(row, 2) + mapped_amount(row, 4)}});
                 continue;
             }
             QString key;
             std::array<Decimal, 3> amounts{};
             if (source == TreasurySource::new_workbook) {
-                const QString parts = text_in(row, 1).trimmed() + text_in(row, 2).trimmed() +
-                                      text_in(row, 3).trimmed() + text_in(row, 4).trimmed();
-                const QString two = text_in(row, 2).trimmed(), three = text_in(row, 3).trimmed(),
-                              four = text_in(row, 4).trimmed();
+                const QString parts = mapped_text(row, 1).trimmed() + mapped_text(row, 2).trimmed() +
+                                      mapped_text(row, 3).trimmed() + mapped_text(row, 4).trimmed();
+                const QString two = mapped_text(row, 2).trimmed(), three = mapped_text(row, 3).trimmed(),
+                              four = mapped_text(row, 4).trimmed();
                 if (section == 2 ? parts.size() != 20 : parts.size() < 20) continue;
                 key = u"000"_s + two + three + four;
                 if (!keeps_sub_kind && section == 1) key = u"000"_s + two + u"0000"_s + four;
                 if (!keeps_sub_kind && section == 3) key = u"000"_s + two + three.left(2) + u"0000"_s + four;
-                amounts = {amount_in(row, 5), amount_in(row, 6), amount_in(row, 7)};
+                amounts = {mapped_amount(row, 5), mapped_amount(row, 6), mapped_amount(row, 7)};
             } else {
                 if (section == 2 ? code.size() != 20 : code.size() < 20) continue;
                 key = u"000"_s + slice(code, 4, 17);
                 if (section != 2) key = sub_kind_key(key, keeps_sub_kind);
-                amounts = {amount_in(row, 3), amount_in(row, 4), amount_in(row, 5)};
+                amounts = {mapped_amount(row, 3), mapped_amount(row, 4), mapped_amount(row, 5)};
             }
             Row added = part.append({{col::rasdel, section}, {col::kod, key}});
             for (int level = 0; level < levels; ++level) added[sumofk_of[level]] = amounts[level];
@@ -168,21 +153,23 @@ Table read_text(const Context& context, const QString& path, bool keeps_sub_kind
     const Table lines = text_fields(path, 12, CodePage::dos_866);
     const auto marker = [&](QStringView mark) -> std::size_t {
         for (std::size_t at = 0; at < lines.size(); ++at) {
-            if (text_in(lines[at], 1).left(10).contains(mark)) return at;
+            if (mapped_text(lines[at], 1).left(10).contains(mark)) return at;
         }
         return 0;
     };
     const std::size_t income = marker(u"РД=1"), expenses = marker(u"РД=2"), sources = marker(u"РД=3");
     const auto counted = [&](ConstRow line, int from) {
-        return text_in(line, 1).left(10).trimmed().size() == 3 &&
-               (amount_in(line, from) != 0 || amount_in(line, from + 1) != 0 || amount_in(line, from + 2) != 0);
+        return mapped_text(line, 1).left(10).trimmed().size() == 3 &&
+               (mapped_amount(line, from) != 0 || mapped_amount(line, from + 1) != 0 ||
+                mapped_amount(line, from + 2) != 0);
     };
     Table rows = level_rows(levels);
     const auto add = [&](int section, const QString& key, const Decimal& first, const Decimal& second) {
         rows.append({{col::rasdel, section}, {col::kod, key}, {sumofk_of[0], first}, {sumofk_of[1], second}});
     };
     const auto code_key = [&](ConstRow line) {
-        const QString administrator = text_in(line, 2).left(3).trimmed(), code = text_in(line, 3).left(20).trimmed();
+        const QString administrator = mapped_text(line, 2).left(3).trimmed(),
+                      code = mapped_text(line, 3).left(20).trimmed();
         return keeps_sub_kind ? administrator + code : administrator + code.left(10) + u"0000"_s + code.mid(14, 3);
     };
     Table summed = level_rows(levels);
@@ -190,29 +177,30 @@ Table read_text(const Context& context, const QString& path, bool keeps_sub_kind
         const ConstRow line = lines[at];
         const bool is_income = at >= income && at <= expenses, is_sources = at > sources;
         if (!(is_income || is_sources) || !counted(line, 6)) continue;
-        const bool total = text_in(line, 3).contains(u'*');
-        if (is_sources && total && !text_in(line, 1).contains(u"500")) continue;
+        const bool total = mapped_text(line, 3).contains(u'*');
+        if (is_sources && total && !mapped_text(line, 1).contains(u"500")) continue;
         const int section = is_income ? 1 : 3;
         const QString key = total ? section_total(section) : code_key(line);
         summed.append({{col::rasdel, section},
                        {col::kod, key},
-                       {sumofk_of[0], amount_in(line, 7)},
-                       {sumofk_of[1], amount_in(line, 6) + amount_in(line, 8)}});
+                       {sumofk_of[0], mapped_amount(line, 7)},
+                       {sumofk_of[1], mapped_amount(line, 6) + mapped_amount(line, 8)}});
     }
     rows.append(summed.sum_by({col::rasdel, col::kod}, {sumofk_of[0], sumofk_of[1]}));
     for (std::size_t at = expenses; at <= sources && at < lines.size(); ++at) {
         const ConstRow line = lines[at];
-        if (text_in(line, 1).left(5).trimmed().size() != 3 || !counted(line, 9)) continue;
+        if (mapped_text(line, 1).left(5).trimmed().size() != 3 || !counted(line, 9)) continue;
         QString key;
-        if (text_in(line, 3).contains(u'*')) {
-            key = text_in(line, 1).contains(u"200")   ? expense_total
-                  : text_in(line, 1).contains(u"450") ? execution_result
-                                                      : QString();
+        if (mapped_text(line, 3).contains(u'*')) {
+            key = mapped_text(line, 1).contains(u"200")   ? expense_total
+                  : mapped_text(line, 1).contains(u"450") ? execution_result
+                                                          : QString();
             if (key.isEmpty()) continue;
         } else {
-            for (int field = 2; field <= 6; ++field) key += text_in(line, field).left(field == 2 ? 3 : 10).trimmed();
+            for (int field = 2; field <= 6; ++field)
+                key += mapped_text(line, field).left(field == 2 ? 3 : 10).trimmed();
         }
-        add(2, key, amount_in(line, 10), amount_in(line, 9) + amount_in(line, 11));
+        add(2, key, mapped_amount(line, 10), mapped_amount(line, 9) + mapped_amount(line, 11));
     }
     return rows;
 }
@@ -222,15 +210,16 @@ Table read_ks7(const Context& context, const QString& path, bool keeps_sub_kind)
     const bool three = levels == 3;
     Table rows = level_rows(levels);
     for (ConstRow line : text_fields(path, 12, CodePage::dos_866)) {
-        const QString kind = text_in(line, 1), line_code = text_in(line, 2).trimmed(),
-                      code = text_in(line, 3).trimmed();
+        const QString kind = mapped_text(line, 1), line_code = mapped_text(line, 2).trimmed(),
+                      code = mapped_text(line, 3).trimmed();
         const int section = kind.contains(u"KS_DOH")   ? 1
                             : kind.contains(u"KS_RAS") ? 2
                             : kind.contains(u"KS_IST") ? 3
                                                        : 0;
         if (section == 0) continue;
         const int from = three ? 10 : 7;
-        if (amount_in(line, from) == 0 && amount_in(line, from + 1) == 0 && amount_in(line, from + 2) == 0) continue;
+        if (mapped_amount(line, from) == 0 && mapped_amount(line, from + 1) == 0 && mapped_amount(line, from + 2) == 0)
+            continue;
         QString key;
         if (code.isEmpty()) {
             key = section == 1                          ? income_total
@@ -245,13 +234,13 @@ Table read_ks7(const Context& context, const QString& path, bool keeps_sub_kind)
         }
         Row row = rows.append({{col::rasdel, section}, {col::kod, key}});
         if (three) {
-            for (int level = 0; level < 3; ++level) row[sumofk_of[level]] = amount_in(line, 10 + level);
+            for (int level = 0; level < 3; ++level) row[sumofk_of[level]] = mapped_amount(line, 10 + level);
         } else if (section == 1 && code.isEmpty()) {
-            row[sumofk_of[0]] = amount_in(line, 7);
-            row[sumofk_of[1]] = amount_in(line, 6) + amount_in(line, 8);
+            row[sumofk_of[0]] = mapped_amount(line, 7);
+            row[sumofk_of[1]] = mapped_amount(line, 6) + mapped_amount(line, 8);
         } else {
-            row[sumofk_of[0]] = amount_in(line, 8);
-            row[sumofk_of[1]] = amount_in(line, 7) + amount_in(line, 9);
+            row[sumofk_of[0]] = mapped_amount(line, 8);
+            row[sumofk_of[1]] = mapped_amount(line, 7) + mapped_amount(line, 9);
         }
     }
     return rows;
@@ -421,18 +410,8 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
     YearFolder& folder = context.folder();
     Dialogs& dialogs = context.dialogs();
     const int levels = budget_levels(context.year());
-    const Organisations organisations(folder);
-    const Organisation* whose = request.org_id != 0
-                                    ? organisations.find(request.org_id)
-                                    : organisations.find(context.KodB(), SupportKinds(folder).b_plat_mark());
-    if (!whose) {
-        dialogs.inform({u"Не выбрана организация"_s, u"Возврат"_s, Icon::warning});
-        return std::nullopt;
-    }
-    if (!has_treasury_map(context, u"0503152")) {
-        dialogs.inform({u"Выполните Обновление схем отчетов"_s, u"Возврат"_s});
-        return std::nullopt;
-    }
+    const std::optional<Organisation> whose = act_organisation(context, request.org_id, true, u"0503152");
+    if (!whose) return std::nullopt;
     const QString title = act_title(context, district_in_dative(context));
     ActFile file(folder, dialogs, ActKind::levels, context.ReportMonth(), context.year());
     ActFile(folder, dialogs, ActKind::cash, context.ReportMonth(), context.year()).all();

@@ -17,23 +17,6 @@
 namespace zelmina {
 namespace {
 
-// The fields of a map's output, by their number.
-ColumnName n(int number) {
-    return ColumnName(u"n"_s + QString::number(number));
-}
-
-QString text_in(ConstRow row, int number) {
-    return row.has(n(number)) ? row.value(n(number)).to_string() : QString();
-}
-
-// What the treasury writes as a number or as a text; a text that holds none is 0.
-Decimal amount_in(ConstRow row, int number) {
-    if (!row.has(n(number))) return 0;
-    const Value value = row.value(n(number));
-    if (const Decimal* amount = value.get_if<Decimal>()) return *amount;
-    return amount_in_text(value.to_string()).value_or(0);
-}
-
 QString without_blanks(QString text) {
     return text.remove(u' ').remove(QChar(0xA0));
 }
@@ -84,7 +67,7 @@ void add_result(Table& rows) {
 // One section of a workbook that gives whole codes: "xls" and "rtf".
 void read_whole_codes(const Table& read, int section, const KeyRules& rules, Table& out) {
     for (ConstRow row : read) {
-        QString code = text_in(row, 1).trimmed();
+        QString code = mapped_text(row, 1).trimmed();
         if (code.size() > 20) code = code.mid(1);
         code = without_blanks(code);
         if (section == 3 && !code.isEmpty() && code.endsWith(u'0')) code = code.rightJustified(20, u'0');
@@ -92,27 +75,27 @@ void read_whole_codes(const Table& read, int section, const KeyRules& rules, Tab
         const QString rest = section == 2 ? slice(code, 4, 17) : code.mid(3);
         out.append({{col::rasdel, section},
                     {col::kod, administrator_part(code, rules.keeps_administrator) + rest},
-                    {act_col::sumofk, amount_in(row, 2)}});
+                    {act_col::sumofk, mapped_amount(row, 2)}});
     }
 }
 
 // One section of "xls новый", whose map gives the code in parts.
 void read_code_parts(const Table& read, int section, const KeyRules& rules, Table& out) {
     for (ConstRow row : read) {
-        const QString administrator = administrator_part(text_in(row, 1).trimmed(), rules.keeps_administrator);
+        const QString administrator = administrator_part(mapped_text(row, 1).trimmed(), rules.keeps_administrator);
         if (section == 2) {
-            const QString article = text_in(row, 3).trimmed();
+            const QString article = mapped_text(row, 3).trimmed();
             if (article.size() < 10) continue;
             out.append({{col::rasdel, 2},
-                        {col::kod, administrator + text_in(row, 2).trimmed().left(4) + article.left(10) +
-                                       text_in(row, 4).trimmed().left(3)},
-                        {act_col::sumofk, amount_in(row, 5)}});
+                        {col::kod, administrator + mapped_text(row, 2).trimmed().left(4) + article.left(10) +
+                                       mapped_text(row, 4).trimmed().left(3)},
+                        {act_col::sumofk, mapped_amount(row, 5)}});
         } else {
-            const QString rest = text_in(row, 2).trimmed();
+            const QString rest = mapped_text(row, 2).trimmed();
             if (rest.size() < 17) continue;
             out.append({{col::rasdel, section},
                         {col::kod, administrator + rest.left(17)},
-                        {act_col::sumofk, amount_in(row, 3)}});
+                        {act_col::sumofk, mapped_amount(row, 3)}});
         }
     }
 }
@@ -149,8 +132,8 @@ Table read_rd_text(const QString& path, int amount_field, const KeyRules& rules)
 
     Table rows = treasury_rows();
     for (ConstRow line : lines) {
-        const QString kind = text_in(line, 1).left(3), line_code = text_in(line, 2).left(3),
-                      code = text_in(line, 3).left(20).trimmed();
+        const QString kind = mapped_text(line, 1).left(3), line_code = mapped_text(line, 2).left(3),
+                      code = mapped_text(line, 3).left(20).trimmed();
         if (!kind.contains(u"RD") || line_code.trimmed().size() != 3) continue;
         const int section = kind.mid(2, 1).toInt();
         QString key;
@@ -164,12 +147,27 @@ Table read_rd_text(const QString& path, int amount_field, const KeyRules& rules)
             key = administrator_part(code, rules.keeps_administrator) + code.mid(3);
         }
         if (key.trimmed().isEmpty()) continue;
-        rows.append({{col::rasdel, section}, {col::kod, key}, {act_col::sumofk, amount_in(line, amount_field)}});
+        rows.append({{col::rasdel, section}, {col::kod, key}, {act_col::sumofk, mapped_amount(line, amount_field)}});
     }
     return rows.sum_by({col::rasdel, col::kod}, {act_col::sumofk});
 }
 
 }  // namespace
+
+ColumnName mapped_field(int number) {
+    return ColumnName(u"n"_s + QString::number(number));
+}
+
+QString mapped_text(ConstRow row, int number) {
+    return row.has(mapped_field(number)) ? row.value(mapped_field(number)).to_string() : QString();
+}
+
+Decimal mapped_amount(ConstRow row, int number) {
+    if (!row.has(mapped_field(number))) return 0;
+    const Value value = row.value(mapped_field(number));
+    if (const Decimal* amount = value.get_if<Decimal>()) return *amount;
+    return amount_in_text(value.to_string()).value_or(0);
+}
 
 QStringList treasury_source_names() {
     return {u"xls"_s, u"txt"_s,        u"ручной ввод"_s, u"свод 0503151"_s, u"rd5"_s,
