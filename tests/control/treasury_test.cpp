@@ -9,6 +9,7 @@
 #include "control/treasury/cash_act.h"
 #include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
+#include "control/treasury/municipalities.h"
 #include "platform/workbook.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -322,6 +323,60 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
     office.dialogs.will_answer("существует", Answer::yes);
     EXPECT_FALSE(krista_act(office.context, {.org_id = 1, .source = TreasurySource::workbook}));
     EXPECT_THAT(office.dialogs.messages, ElementsAre("Возврат: Выберите источник отчета \"Криста\""));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace act_col;
+
+// A Word document of one table, as the treasury sends it: each line a row of cells.
+void write_rtf(const QString& path, const std::vector<std::pair<QString, QString>>& rows) {
+    const auto escaped = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) out += c.unicode() < 128 ? QString(c) : u"\\u%1?"_s.arg(int(c.unicode()));
+        return out;
+    };
+    QString rtf = u"{\\rtf1\\ansi\\deff0\n"_s;
+    for (const auto& [code, amount] : rows) {
+        rtf += u"\\trowd\\cellx4000\\cellx7000\\intbl %1\\cell\\intbl %2\\cell\\row\n"_s.arg(escaped(code),
+                                                                                             escaped(amount));
+    }
+    write_file(path, rtf + u"}"_s);
+}
+
+TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayAnew) {
+    Office office(false);
+    const QString path = office.context.TmpDir() + u"/all.rtf"_s;
+    const auto document = [&](const QString& income) {
+        write_rtf(path, {{u"ОКАТО"_s, u"98601000"_s},
+                         {u"Код дохода"_s, u"Сумма"_s},
+                         {u"00010102010011000110"_s, income},
+                         {u"Код расхода"_s, u"Сумма"_s},
+                         {u"00001049900000110121"_s, u"700,00"_s},
+                         {u"Код источника"_s, u"Сумма"_s},
+                         {u"ОКАТО"_s, u"98601410"_s},
+                         {u"Код дохода"_s, u"Сумма"_s},
+                         {u"00010102010011000110"_s, u"5,00"_s}});
+    };
+    const auto sums = [&](const QString& okato) {
+        return lines_of(municipality_rows(office.context, path, okato, {.keeps_reporting_code = true}),
+                        {col::rasdel, col::kod, sumofk});
+    };
+    document(u"1 000,00"_s);
+    EXPECT_EQ(sums(u"98601000"_s),
+              (Lines{"1|00010102010011000110|1000", "1| ДОХОДЫ ВСЕГО|1000", "2|00001049900000110121|700",
+                     "2| РАСХОДЫ ВСЕГО|700", "3| ИФДБ ВСЕГО|0", "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|300"}));
+    // A block without the heading of expenses has neither incomes nor expenses.
+    EXPECT_EQ(sums(u"98601410"_s)[0], "1| ДОХОДЫ ВСЕГО|0");
+
+    // The same name and day, another content.
+    document(u"1 020,00"_s);
+    EXPECT_EQ(sums(u"98601000"_s)[0], "1|00010102010011000110|1020");
+    EXPECT_THROW(sums(u"45000000"_s), Error);
 }
 
 }  // namespace
