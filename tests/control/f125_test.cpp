@@ -128,6 +128,11 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
     EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
     EXPECT_TRUE(check.compares);
+
+    // Run at once, the check takes the scheme as the folder holds it, here without its line 8.1.
+    office.folder().transact([](Transaction& change) { change.erase(u"fmbt", {.where = equals(ns, u"8.1"_s)}); });
+    const SchemeCheck as_held = office.check({.level = ConsolidationLevel::administrators, .rebuilds_scheme = false});
+    EXPECT_EQ(lines_of(as_held.result.filter(equals(ns, u"8.1"_s)), shown), Lines{});
 }
 
 }  // namespace

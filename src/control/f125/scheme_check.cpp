@@ -264,7 +264,8 @@ Table imported_postings(const Source& source) {
 
 SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& request) {
     YearFolder& folder = context.folder();
-    const Table scheme = rebuild_control_scheme(folder);
+    const Table scheme =
+        request.rebuilds_scheme || !folder.has(u"fmbt") ? rebuild_control_scheme(folder) : folder.read(u"fmbt");
     const Table accounts = read_if_present(folder, u"templ25");
     const Organisations organisations(folder);
     const RowTest condition = settlement_condition(context, accounts, monetary_line);

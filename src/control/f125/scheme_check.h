@@ -18,7 +18,8 @@ struct SchemeCheckRequest {
     int org_id = 0;                             // chosen in the main window
     QString code = {};                          // of the page's list: a budget or a chapter
     bool by_kosgu = false;
-    QString package = {};  // an exchange package to take a 0503125 from, at the first level
+    QString package = {};         // an exchange package to take a 0503125 from, at the first level
+    bool rebuilds_scheme = true;  // false: the scheme as the year folder holds it (built when it holds none)
 };
 
 struct SchemeCheck {

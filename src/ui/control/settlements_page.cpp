@@ -367,7 +367,6 @@ void SettlementsPage::show_scheme() {
 void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
     area_.close_view();
     const Context& context = window_.context();
-    if (!at_once) rebuild_control_scheme(context.folder());
     const int level = levels_->checkedId();
     if (level < 1) return context.dialogs().inform({"Не установлен уровень консолидации", " "});
 
@@ -375,7 +374,8 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                .monetary = monetary_->isChecked(),
                                .non_monetary = non_monetary_->isChecked(),
                                .code = codes_->currentText(),
-                               .by_kosgu = by_kosgu};
+                               .by_kosgu = by_kosgu,
+                               .rebuilds_scheme = !at_once};
     request.org_id = chosen_alone();
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
         const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
