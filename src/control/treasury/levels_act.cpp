@@ -402,6 +402,7 @@ QString district_in_dative(const Context& context) {
                        return row[TextColumn(u"krn")].trimmed() == code && row[col::k_name].contains(u"район");
                    })
             .value_or(QString());
+    if (is_blank(name)) return {};
     name.replace(u"ий"_s, u"ому"_s).replace(u"ый"_s, u"ому"_s);
     return name.trimmed() + u"у"_s;
 }
@@ -412,7 +413,9 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
     const int levels = budget_levels(context.year());
     const std::optional<Organisation> whose = act_organisation(context, request.org_id, true, u"0503152");
     if (!whose) return std::nullopt;
-    const QString title = act_title(context, district_in_dative(context));
+    // Without the district in `prim2` the act names the budget.
+    const QString district = district_in_dative(context);
+    const QString title = act_title(context, district.isEmpty() ? whose->full_name.trimmed() : district);
     ActFile file(folder, dialogs, ActKind::levels, context.ReportMonth(), context.year());
     ActFile(folder, dialogs, ActKind::cash, context.ReportMonth(), context.year()).all();
     if (const std::optional<Table> stored = file.all()) {
