@@ -39,9 +39,10 @@ QColor caption_colour(ConstRow row) {
     return is_caption(row) ? caption_grey : QColor();
 }
 
-// The constant column that names a side.
+// The constant column that names a side. A double click there, as on any column not of the second side, lists the
+// first side.
 GridColumn label(const QString& caption, const QString& text) {
-    return {.column = ColumnName(text == u"ПО" ? u"label_po" : u"label_ad"),
+    return {.column = ColumnName(text == u"ПО" ? u"side_po" : u"side_adm"),
             .caption = caption,
             .width = caption.size() > 5 ? 110 : 36,
             .colour = [](ConstRow) { return caption_grey; },
