@@ -1,5 +1,7 @@
 // The checks of 0503125 across organisations.
 
+#include <QFile>
+
 #include "app/organisations.h"
 #include "base/text.h"
 #include "calc/scheme_options.h"
@@ -8,6 +10,8 @@
 #include "control/f125/scheme_check.h"
 #include "control/f125/settlement_checks.h"
 #include "delivery/demo/municipality.h"
+#include "platform/zip.h"
+#include "storage/dbf.h"
 #include "support/context.h"
 #include "support/december.h"
 
@@ -17,6 +21,12 @@ namespace {
 using namespace fmbt_col;
 using namespace pairing_col;
 using testing::ElementsAre;
+
+void write_file(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
 
 TEST(ControlScheme, HoldsItsLinesInOrderAndIsWrittenAnew) {
     StarterContext office;
@@ -259,6 +269,65 @@ TEST(AgainstBalance, FindsAKopeckPlantedInTheDemosSettlements) {
     (*planted)[settlement_col::debit] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
     EXPECT_EQ(deviations(), (Lines{"00014019900060010511|-0.01", "Итого по КОСГУ 251|-0.01"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// A chief administrator's package whose 0503125 answers the district's transfer at the first level.
+TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFilesAlone) {
+    Budgets office(OrganisationType::financial_body);
+    office.context.settings.qmembud.okato_bud = "98601000";
+    office.report({"2|120651560|120651560|130405251|02|921|00011111111111111111|1000|0"});
+
+    const QString staged = office.context.TmpDir() + u"/f125.dbf"_s;
+    write_file(staged, "the station's own");
+    Table theirs{text_field(col::inn, 12),
+                 text_field(org_name, 100),
+                 integer_field(col::month_n),
+                 logical_field(col::calc_mark),
+                 text_field(f_chet, 9),
+                 text_field(col::chet, 9),
+                 text_field(settlement_col::korrch, 9),
+                 text_field(col::kod, 20),
+                 text_field(kod_ppp, 4),
+                 text_field(okato, 11),
+                 text_field(vidb, 2),
+                 text_field(col::k_name, 100),
+                 amount_field(settlement_col::debit),
+                 amount_field(settlement_col::credit),
+                 text_field(TextColumn(u"mppp"), 4)};
+    theirs.append({{col::inn, u"7700000001"_s},
+                   {org_name, u"ГРБС"_s},
+                   {col::month_n, 3},
+                   {f_chet, u"120551660"_s},
+                   {col::chet, u"120551660"_s},
+                   {settlement_col::korrch, u"121002151"_s},
+                   {col::kod, u"00020215001100000150"_s},
+                   {kod_ppp, u"901"_s},
+                   {okato, u"98601000"_s},
+                   {vidb, u"05"_s},
+                   {settlement_col::credit, 1000},
+                   {TextColumn(u"mppp"), u"921"_s}});
+    QTemporaryDir made;
+    write_dbf(made.filePath("f125.dbf"), theirs);
+    const QString package = made.filePath("921.zip");
+    ziparc archive(package, ziparc::replace);
+    archive.add_file({.name = u"f125.dbf"_s}, made.filePath("f125.dbf"));
+    archive.add({.name = u"qch_org.dbf"_s}, "not to be unpacked over the station's");
+    archive.zipclose();
+
+    const SchemeCheck check =
+        office.check({.level = ConsolidationLevel::subject, .code = u"921"_s, .package = package});
+    EXPECT_EQ(lines_of(check.result.filter(equals(ns, u"1.2"_s)), shown), Lines{"1.2|02|05|1000|1000"});
+    EXPECT_TRUE(check.compares);
+    QFile own(staged);
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "the station's own");
+    EXPECT_FALSE(QFile::exists(office.context.TmpDir() + u"/qch_org.dbf"_s));
 }
 
 }  // namespace
