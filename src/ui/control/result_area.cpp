@@ -60,7 +60,8 @@ ToolBar* ResultArea::create_tools() {
         if (const Decimal* amount = cell.get_if<Decimal>()) calculator_->take(*amount);
     });
     bar->addSeparator();
-    add_picture(Glyph::print, "Печать выписки", [this] { print(); })->setShortcut(QKeySequence::Print);
+    print_ = add_picture(Glyph::print, "Печать выписки", [this] { print(); });
+    print_->setShortcut(QKeySequence::Print);
     bar->show_caption(add(icon(Glyph::excel), "Exl", "Быстрый отчет", [&tools] { tools.to_excel->trigger(); }));
 
     down_ =
@@ -84,6 +85,7 @@ void ResultArea::show_view(ControlView view) {
     }
     view_ = std::move(view);
     sum_->setEnabled(view_->has_sums);
+    print_->setEnabled(view_->prints);
     down_->setVisible(bool(view_->go_down));
     down_->setToolTip(view_->go_down_tip.isEmpty()
                           ? u"ЛекнМыши - просмотр по организациям, ПрКнМыши - возврат в первоначальный режим"_s

@@ -23,6 +23,7 @@ struct ControlView {
     std::function<QColor(ConstRow)> colour = {};  // of a whole row, where a column has none of its own
 
     bool prints_to_excel = false;  // too wide for paper
+    bool prints = true;
     bool has_sums = true;
     std::function<void(const GridEdit&)> on_edit = {};
     // The drill-down, where there is one.
@@ -62,6 +63,7 @@ private:
     Grid* grid_;
     std::optional<ControlView> view_;
     QAction* sum_ = nullptr;
+    QAction* print_ = nullptr;
     QAction* down_ = nullptr;
     QAction* back_ = nullptr;
     QAction* tool_ = nullptr;

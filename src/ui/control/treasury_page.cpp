@@ -160,10 +160,11 @@ void TreasuryPage::show_krista_act() {
         window_.context(),
         {.org_id = chosen.size() == 1 ? chosen.front().id : 0, .source = TreasurySource(sources_->currentIndex() + 1)});
     if (!act) return;
-    area_.show_view(
-        {.title = act->title, .rows = act->rows, .columns = krista_act_columns(), .colour = [](ConstRow row) {
-             return is_blank(row[col::ved]) ? total_row : QColor();
-         }});
+    area_.show_view({.title = act->title,
+                     .rows = act->rows,
+                     .columns = krista_act_columns(),
+                     .colour = [](ConstRow row) { return is_blank(row[col::ved]) ? total_row : QColor(); },
+                     .prints = false});
     show_shown_deviations();
 }
 
