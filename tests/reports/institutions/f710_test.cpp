@@ -334,6 +334,20 @@ TEST_F(Form710, TheAccountPickerOffersEachAccountUnderEveryKindOfSupportAndSecti
                             "1|540110131", "1|540140000", "2|540140000", "1|640110131", "1|640140000", "2|640140000"));
 }
 
+TEST_F(Form710, AnAccountingProgramsRowsTakeTheirSectionAndLineFromTheKosguAndTheScheme) {
+    const auto report = open("0503710", school, Caller::importing);
+    const Table imported = rows_of(report->rows(), {col::rasdel, col::str_num, col::chet, col::kod, c[4], c[5]},
+                                   {"0|0|440120211|08010000000000111|600|0", "0|0|440110131|00000000000000130|0|100"});
+    report->take_imported(imported, {.source = ImportSource::one_c});
+    report->total();
+    // A code of seventeen characters lacks its administrator; the KOSGU of the account tells the section.
+    EXPECT_THAT(lines_of(details_of(*report).filter([](ConstRow row) {
+                    return has_amounts(row, {c[4], c[5]});
+                }),
+                         {col::rasdel, col::str_num, col::chet, col::kod, c[4], c[5]}),
+                ElementsAre("1|10|440110131|00000000000000000130|0|100", "2|20|440120211|00008010000000000111|600|0"));
+}
+
 TEST_F(Form710, KeysystemsRowsOfACodedSectionLoseTheirUncodedLines) {
     const auto report = open("0503710", school, Caller::importing);
     const Table imported = rows_of(report->rows(), {col::rasdel, col::chet, col::kod, c[4], c[5]},

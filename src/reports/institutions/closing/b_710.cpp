@@ -68,7 +68,7 @@ FormDescription b_710::describe() const {
     };
     // The captions of the entries on 040130000 are the longest; at the usual width their last words are cut.
     for (const closing::Caption& caption : closing::captions())
-        form.columns.push_back(amount_column(caption.field, caption.text, caption.text.size() > 80 ? 115 : 100));
+        form.columns.push_back(amount_column(caption.field, caption.text, caption.text.size() > 80 ? 150 : 100));
     for (const closing::Caption& caption : closing::correction_captions())
         form.columns.push_back(amount_column(caption.field, caption.text).read_only());
     return form;
