@@ -121,7 +121,7 @@ TEST(ClosingPostings, ABadConditionNamesTheSchemeLine) {
 }
 
 bool has_balance(ConstRow row) {
-    return row[c[4]] != 0 || row[c[5]] != 0;
+    return row[c[2]] != 0 || row[c[4]] != 0 || row[c[5]] != 0;
 }
 
 class Form710 : public InstitutionsTest {
@@ -319,6 +319,22 @@ TEST_F(Form710, ACodePickedForAnUncodedLineKeepsItsAmounts) {
     auto uncoded = open("0503710");
     uncoded->replace_code(row_of(*uncoded, u"030300000"_s), col::kod).show(dialogs);
     EXPECT_THAT(dialogs.messages, Contains("Прерывание: Выберите счет с непустым разделом"));
+}
+
+TEST_F(Form710, AnExpenseIsOfferedWithItsTargetArticleAndTakenWithoutIt) {
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid, col::calc_mark},
+        {"901|0801|0810100590|111|", "901|0801|0810100590|244|", "901|0801|0810100590||T"});
+    set_option(u"templ710", scheme_col::kol_zn, 14, equals(col::rasdel, 2));
+    store_lines({"2|20|440120211|90107020000000000111|600"});
+    auto report = open("0503710");
+    dialogs.will_pick(table_of({text_field(col::kod, 20)}, {"90108010810100590111"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of(*report, u"440120211"_s, u"90107020000000000111"_s), col::kod);
+    // Wages take the kinds of expense that go with their KOSGU.
+    ASSERT_EQ(dialogs.pick_requests.size(), 1u);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests[0].rows, {col::kod}), ElementsAre("90108010810100590111"));
+    EXPECT_THAT(lines_of(details_of(*report).filter(has_balance), {col::kod, c[5]}),
+                ElementsAre("90108010000000000111|600"));
 }
 
 TEST_F(Form710, TheAccountPickerOffersEachAccountUnderEveryKindOfSupportAndSection) {
