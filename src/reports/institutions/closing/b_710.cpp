@@ -33,10 +33,7 @@ bool b_710::is_separating() const {
 }
 
 bool b_710::is_budgets_own() const {
-    const OrganisationType type = context().OrgType();
-    const bool of_budget = type == OrganisationType::budgets ||
-                           (type == OrganisationType::financial_body && context().settings.qmembase.vidbud_bas == 1);
-    return of_budget && organisation().inn.trimmed() == context().KodB();
+    return context().consolidates_budgets() && organisation().inn.trimmed() == context().KodB();
 }
 
 FormDescription b_710::describe() const {
@@ -107,9 +104,7 @@ Calculation b_710::from_members() {
     for (const AmountColumn& correction : {closing::ckorbd, closing::ckorbk, closing::ckorvd, closing::ckorvk}) {
         rows.fill(correction, Decimal());
     }
-    const OrganisationType type = context().OrgType();
-    if (type == OrganisationType::budgets ||
-        (type == OrganisationType::financial_body && context().settings.qmembase.vidbud_bas == 1)) {
+    if (context().consolidates_budgets()) {
         // A budget's consolidated certificate shows the accounts without the codes of its institutions.
         rows.update(
             [](ConstRow row) { return row[col::rasdel] >= 1 && row[col::rasdel] <= 3 && !row[col::kod].isEmpty(); },

@@ -149,10 +149,7 @@ FormDescription b_7691::describe() const {
 
 // The consolidated report of a budget, whose lines have no codes.
 bool b_7691::is_budgets_own() const {
-    const OrganisationType type = context().OrgType();
-    const bool of_budget = type == OrganisationType::budgets ||
-                           (type == OrganisationType::financial_body && context().settings.qmembase.vidbud_bas == 1);
-    return of_budget && organisation().inn.trimmed() == context().KodB();
+    return context().consolidates_budgets() && organisation().inn.trimmed() == context().KodB();
 }
 
 // The totals and the checks. The same lines, however often totalled, come out the same.
