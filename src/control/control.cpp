@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "control/checks/checks.h"
 #include "control/formula_control.h"
+#include "control/last_year_side.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -16,12 +17,21 @@ struct ControlDescription {
     bool (*preliminary_checks)(ControlRun&);
     bool export_outlasts_stop;  // called from the export, it tests the formulas even after a stop
     ControlResult (*test_formulas)(ControlRun&);
+    bool outlasts_stop = false;  // whoever called
+    // A control between the years maps the organisations of both years so, and takes its kinds of budget from it.
+    YearMap::Kinds (*between_years)(const ControlRun&) = nullptr;
+    QString (*digits)(const ControlRun&) = nullptr;
 };
 
 ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
+    if (control.between_years) {
+        run.last_year = std::make_shared<LastYearSide>(run, control.between_years(run));
+        run.prvidbud = control.digits(run);
+    }
     if (run.participants.empty()) throw Error("В справочнике нет организаций, отчеты которых проверяет этот контроль.");
     const bool is_stopped = !control.preliminary_checks(run);
-    const bool goes_on = control.export_outlasts_stop && run.request.caller == ControlCaller::export_window;
+    const bool goes_on =
+        control.outlasts_stop || (control.export_outlasts_stop && run.request.caller == ControlCaller::export_window);
 
     ControlResult result = !is_stopped || goes_on ? control.test_formulas(run) : ControlResult();
     if (is_stopped && result.status != ControlStatus::deviations) result.status = ControlStatus::stopped;
@@ -52,7 +62,31 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
     return result;
 }
 
+// The budget reports' organisations: one chosen brings the other kinds of its INN, several bring their own income.
+YearMap::Kinds budget_kinds(const ControlRun& run) {
+    const SupportKinds& kinds = run.kinds;
+    const QString own_income = kinds.plat_mark(Funding::own_income);
+    return YearMap::Kinds{.base = kinds.b_plat_mark(),
+                          .others = {own_income, kinds.plat_mark(Funding::temporary_disposal)},
+                          .others_of_several = {own_income}};
+}
+
 }  // namespace
+
+ControlResult mdkprgod(const Context& context, const ControlRequest& request, FindingSink& sink) {
+    return run_control({.subject = ControlRun::Of::budget_reports,
+                        .formula_table = mdkgod,
+                        .without_table = "Нет файла контрольных соотношений.",
+                        .while_running = "Выполняется расчет контрольных соотношений с прошлым годом по пр.191",
+                        .when_clean = "МДК с прошлым годом по пр.191. Ошибок нет",
+                        .preliminary_checks = mdkgod0,
+                        .export_outlasts_stop = true,
+                        .test_formulas = test_formulas_between_years,
+                        .outlasts_stop = true,
+                        .between_years = budget_kinds,
+                        .digits = digits_between_years},
+                       context, request, sink);
+}
 
 ControlResult mdkst(const Context& context, const ControlRequest& request, FindingSink& sink) {
     return run_control({.subject = ControlRun::Of::budget_reports,

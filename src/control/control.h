@@ -26,4 +26,9 @@ ControlResult mdkst(const Context& context, const ControlRequest& request, Findi
 // code's own organisation.
 ControlResult mdkuf(const Context& context, const ControlRequest& request, FindingSink& sink);
 
+// This year's budget reports against last year's ("МДК с прошлым годом"), by the table `mdkgod`: the opening of the
+// year against last year's closing, and this year's figures against those of the same date a year ago. Whatever
+// kind of support and year a figure was saved under, it counts for the base organisation of its INN this year.
+ControlResult mdkprgod(const Context& context, const ControlRequest& request, FindingSink& sink);
+
 }  // namespace zelmina

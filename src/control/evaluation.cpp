@@ -71,11 +71,13 @@ const FormulaRow& computed_label() {
 // A line shows the formula row of its operand, with the labels of its kind.
 FormulaRow labels_of(const Line& line) {
     FormulaRow shown = *line.source->formula;
+    if (line.kind != Line::operand) shown.ngod.clear();
     if (line.kind == Line::computed) {
         shown.kodf = shown.nstr = computed_label().nstr;
         shown.kod = shown.ngr = shown.sigr = QString();
     } else if (line.kind == Line::separator) {
         shown.kodf = "______";
+        shown.ngod = "____";
         shown.nstr = "___________";
         shown.kod = "___";
         shown.ngr = "__";
@@ -99,10 +101,12 @@ FormulaRow labels_of(const Line& line) {
     return shown;
 }
 
-void append_line(Table& rows, const Line& line) {
+void append_line(Table& rows, const Line& line, const std::map<QString, QString>& period_texts) {
     using namespace control_col;
     const FormulaRow shown = labels_of(line);
+    const auto period = period_texts.find(shown.ngod);
     rows.append({{nn, shown.nn},
+                 {ngod, period == period_texts.end() ? shown.ngod : period->second},
                  {nfo, shown.nfo},
                  {kodf, shown.kodf},
                  {nstr, shown.nstr},
@@ -130,6 +134,8 @@ public:
 
     void evaluate_number(OperandList operands) {
         if (is_dropped_by_conditions(operands)) return;
+        const int number = operands.front()->formula->nn;
+        negative_marked_ = false;
         if (!has_values(operands)) return;
         const bool has_computed_side =
             std::ranges::any_of(operands, [](const Operand* one) { return !one->formula->sigr.isEmpty(); });
@@ -143,6 +149,7 @@ public:
         for (const auto& [label, own] : formulas) {
             if (!policy_.skips_empty_labels || has_values(own)) evaluate_formula(own);
         }
+        if (negative_marked_) rows_.erase_if([&](ConstRow row) { return row[control_col::nn] == number; });
     }
 
     Table result() && { return std::move(rows_); }
@@ -187,7 +194,11 @@ private:
         for (Comparison& comparison : comparisons) {
             std::map<int, OperandList> by_constant;
             for (const Operand* one : comparison.operands) by_constant[splitting_constant(*one)].push_back(one);
-            for (const auto& [constant, group] : by_constant) compare(group, comparison.outcome);
+            if (sums_over_constants(by_constant)) {
+                compare_over_constants(comparison, by_constant);
+            } else {
+                for (const auto& [constant, group] : by_constant) compare(group, comparison.outcome);
+            }
         }
         if (std::ranges::none_of(comparisons, &Comparison::deviates)) return;
 
@@ -236,24 +247,61 @@ private:
         return line.source ? std::optional(line) : std::nullopt;
     }
 
-    void compare(const OperandList& group, std::vector<Line>& outcome) const {
-        const auto computed = computed_side(group);
-        if (computed) outcome.push_back(*computed);
-        auto sum = summed_side(group);
-        if (!sum) return;
-
+    const Operand* stated_relation(const OperandList& group) const {
         const auto stated = std::ranges::find_if(
             group, [&](const Operand* one) { return is_relation(one->formula->signal) && !is_hidden(*one); });
-        Decimal difference = policy_.lone_sum_must_be_zero ? sum->value : 0;
-        if (stated != group.end()) {
-            sum->compared_to = (*stated)->formula;
-            difference = deviation_of(sum->value, (*stated)->formula->signal, (*stated)->value);
+        return stated == group.end() ? nullptr : *stated;
+    }
+
+    void compare(const OperandList& group, std::vector<Line>& outcome) {
+        const auto computed = computed_side(group);
+        if (computed) outcome.push_back(*computed);
+        if (auto sum = summed_side(group)) settle(*sum, stated_relation(group), computed, outcome);
+    }
+
+    // Compares a sum with the operand that states its relation, or else with the computed side.
+    void settle(Line sum, const Operand* stated, const std::optional<Line>& computed, std::vector<Line>& outcome) {
+        Decimal difference = policy_.lone_sum_must_be_zero ? sum.value : 0;
+        if (stated) {
+            sum.compared_to = stated->formula;
+            difference = deviation_of(sum.value, stated->formula->signal, stated->value);
         } else if (computed && is_relation(computed->relation)) {
-            sum->compared_to = &computed_label();
-            difference = deviation_of(sum->value, computed->relation, computed->value);
+            sum.compared_to = &computed_label();
+            difference = deviation_of(sum.value, computed->relation, computed->value);
         }
-        if (!sum->value.is_zero()) outcome.push_back(*sum);
-        if (!difference.is_zero()) outcome.push_back({Line::deviation, sum->source, difference, {}, sum->compared_to});
+        if (policy_.drops_negative_marked_results && sum.compared_to && sum.value < Decimal(0) &&
+            sum.source->formula->pr == u"-")
+            negative_marked_ = true;
+        if (!sum.value.is_zero()) outcome.push_back(sum);
+        if (!difference.is_zero()) outcome.push_back({Line::deviation, sum.source, difference, {}, sum.compared_to});
+    }
+
+    // Whether a constant's sum has nothing to be compared with, on a form whose constants may be summed together.
+    bool sums_over_constants(const std::map<int, OperandList>& by_constant) const {
+        if (!policy_.sums_over_constants_except) return false;
+        return std::ranges::any_of(by_constant, [&](const auto& constant) {
+            const OperandList& group = constant.second;
+            const auto sum = summed_side(group);
+            if (!sum || stated_relation(group)) return false;
+            const auto computed = computed_side(group);
+            if (computed && is_relation(computed->relation)) return false;
+            return !policy_.sums_over_constants_except->contains(sum->source->formula->kodf.mid(2, 3));
+        });
+    }
+
+    // Each constant keeps its computed side; the sum is of them all, and so is the relation it is compared with.
+    void compare_over_constants(Comparison& comparison, const std::map<int, OperandList>& by_constant) {
+        std::optional<Line> first_stated;
+        for (const auto& [constant, group] : by_constant) {
+            const auto computed = computed_side(group);
+            if (!computed) continue;
+            comparison.outcome.push_back(*computed);
+            if (!first_stated && is_relation(computed->relation)) first_stated = computed;
+        }
+        OperandList all;
+        for (const auto& [constant, group] : by_constant) all.insert(all.end(), group.begin(), group.end());
+        if (auto sum = summed_side(all))
+            settle(*sum, stated_relation(comparison.operands), first_stated, comparison.outcome);
     }
 
     void list(const Comparison& comparison) {
@@ -265,12 +313,13 @@ private:
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
         lines.push_back({Line::separator, lines.back().source});
-        for (const Line& line : lines) append_line(rows_, line);
+        for (const Line& line : lines) append_line(rows_, line, policy_.period_texts);
     }
 
     const EvaluationPolicy& policy_;
     std::map<std::pair<int, QString>, QString> relations_;  // of computed sides, by formula
     bool hides_relation_word_ = false;                      // in the formula number in hand
+    bool negative_marked_ = false;                          // so is a result of it
     Table rows_ = empty_control_rows();
 };
 

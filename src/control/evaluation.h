@@ -24,6 +24,14 @@ struct EvaluationPolicy {
     bool skips_empty_labels = false;     // a formula without values is passed over even when its number has some
     bool rounds_computed_side = false;   // to kopecks, before it is compared
     bool drops_relation_word = false;    // a line of that name is no operand where the number has a computed side
+
+    // How the operands' periods (`ngod`) are shown: "0" as "01.01.2026". A period not listed is shown as it is.
+    std::map<QString, QString> period_texts = {};
+    // A sum that has nothing to be compared with in its constant is summed again over all the constants of its
+    // formula and compared with the formula's first relation, whatever its constant; not on these forms ("125").
+    std::optional<QStringList> sums_over_constants_except = {};
+    // A formula whose result is negative on a row marked "-" in `pr` is dropped, for everybody.
+    bool drops_negative_marked_results = false;
 };
 
 // The rows of ControlResult::rows for every formula that deviates, ordered by number, label and INN.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "control/evaluation.h"
+#include "control/last_year_side.h"
 #include "control/line_codes.h"
 #include "control/operands/scope.h"
 
@@ -103,7 +104,94 @@ void give_verdict(ControlResult& result, ControlRun& run) {
     show_line_codes(result.rows, run.tables, run.context.year());
 }
 
+FormulaRows formulas_between_years(ControlRun& run) {
+    FormulaRows rows = read_formulas(run.tables.whole(mdkgod));
+    std::erase_if(rows, [&](const FormulaRow& row) {
+        const auto is_named = [&](QChar digit) { return row.vidbud.contains(digit); };
+        return !applies_in(row, run.request.period) || std::ranges::none_of(run.prvidbud, is_named);
+    });
+    if (run.is(ControlPeriod::quarterly) && one_of(run.month, 3, 9)) {
+        for (const QStringView form : {u"169", u"123", u"173"}) {
+            if (!run.kv_inc(form)) drop_numbers_on(rows, form);
+        }
+    }
+    if (keeps_unconsolidated_forms(run)) std::erase_if(rows, [](const FormulaRow& row) { return row.pr == u"z"; });
+    return rows;
+}
+
+// A negative figure of 0503387 takes the formula away from its organisation, in whichever year it stands.
+void drop_negative_execution(std::deque<Operand>& operands) {
+    std::set<std::pair<int, int>> dropped;
+    for (const Operand& one : operands) {
+        if (one.formula->kodf.contains(u"387") && one.value < Decimal(0)) dropped.insert({one.formula->nn, one.org_id});
+    }
+    std::erase_if(operands, [&](const Operand& one) { return dropped.contains({one.formula->nn, one.org_id}); });
+}
+
+// The periods as the dates they stand for, with the month shown in the main window.
+std::map<QString, QString> period_dates(const ControlRun& run) {
+    const int year = run.context.year(), month = run.request.shown_month;
+    const auto first_of = [](int month, int year) {
+        if (month > 12) return QDate(year + 1, month - 12, 1).toString(u"dd.MM.yyyy");
+        return QDate(year, month, 1).toString(u"dd.MM.yyyy");
+    };
+    return {{"0", first_of(1, year)},
+            {"1", first_of(month + 1, year)},
+            {"3", first_of(month + 1, year - 1)},
+            {"4", first_of(std::max(month - 2, 1), year)}};
+}
+
 }  // namespace
+
+QString digits_between_years(const ControlRun& run) {
+    const Context& context = run.context;
+    const OrganisationType type = context.OrgType();
+    const QString budget = context.KodB();
+    if (type == OrganisationType::budgets || (type == OrganisationType::financial_body && run.innmy == budget)) {
+        return "3";
+    }
+    if (type == OrganisationType::financial_body) {
+        const Organisation* chosen = run.request.idmy ? run.directory.find(run.request.idmy) : nullptr;
+        const bool several = run.strid.size() > 1 && chosen && chosen->in_consolidation();
+        const bool own = run.innmy.size() == 10 && run.innmy == context.inn() && !budget.isEmpty();
+        if (own && run.strid.size() == 1) return "02";
+        if (several || own) return "12";
+    }
+    return type == OrganisationType::chief_administrator && run.innmy == context.kppp() ? u"0"_s : u"1"_s;
+}
+
+ControlResult test_formulas_between_years(ControlRun& run) {
+    const LastYearSide& last = *run.last_year;
+    const FormulaRows formulas = formulas_between_years(run);
+    operands::Scope scope(run, formulas);
+    Operands gathered, of_last_year;
+    gather(this_years_blocks(scope), formulas, run.tables, run.context.names(), gathered);
+    if (run.month > 3 && std::ranges::any_of(formulas, [](const FormulaRow& row) { return row.ngod == u"4"; })) {
+        ControlTables earlier(run.context.folder(), run.month - 3);
+        gather(quarter_start_blocks(scope), formulas, earlier, run.context.names(), gathered);
+    }
+    gather(last_years_blocks(scope, last), formulas, last.tables, run.context.names(), of_last_year);
+    last.map.attribute(gathered.all, YearMap::Year::this_one);
+    last.map.attribute(of_last_year.all, YearMap::Year::last);
+    gathered.all.insert(gathered.all.end(), of_last_year.all.begin(), of_last_year.all.end());
+    drop_negative_execution(gathered.all);
+
+    ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
+    const auto constant_splits = [](const QString& kodf) {
+        return std::ranges::none_of(std::array{u"123", u"117", u"127", u"737"},
+                                    [&](const char16_t* part) { return kodf.contains(QStringView(part)); });
+    };
+    result.rows = evaluate(gathered.all, formulas,
+                           {.relation_word = "Итого",
+                            .constant_splits = constant_splits,
+                            .with_totals = result.vsego,
+                            .lone_sum_must_be_zero = true,
+                            .period_texts = period_dates(run),
+                            .sums_over_constants_except = QStringList{"125", "387", "123", "127", "117"},
+                            .drops_negative_marked_results = true});
+    give_verdict(result, run);
+    return result;
+}
 
 ControlResult test_budget_formulas(ControlRun& run) {
     const FormulaRows formulas = budget_formulas(run);

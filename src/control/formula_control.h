@@ -10,8 +10,15 @@ namespace zelmina {
 
 // The formula tables of the budget reports and of the consolidated report.
 inline constexpr QStringView immdk = u"mdk", immdk1 = u"mdkuf";
+// And of this year's budget reports against last year's.
+inline constexpr QStringView mdkgod = u"mdkgod";
 
 ControlResult test_budget_formulas(ControlRun& run);
 ControlResult test_consolidated_formulas(ControlRun& run);
+// Needs the run's last year.
+ControlResult test_formulas_between_years(ControlRun& run);
+
+// The digits of `vidbud` that a run between the years takes, by who is chosen.
+QString digits_between_years(const ControlRun& run);
 
 }  // namespace zelmina

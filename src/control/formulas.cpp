@@ -9,11 +9,11 @@ namespace zelmina {
 FormulaRows read_formulas(const Table& table) {
     using F = FormulaRow;
     const Members<F> members{
-        {u"nin", &F::nin},     {u"nn", &F::nn},         {u"nfo", &F::nfo}, {u"bn", &F::bn},
-        {u"kodf", &F::kodf},   {u"nstr", &F::nstr},     {u"ngr", &F::ngr}, {u"kod", &F::kod},
-        {u"sigr", &F::sigr},   {u"signal", &F::signal}, {u"kv", &F::kv},   {u"vidbud", &F::vidbud},
-        {u"suma", &F::suma},   {u"treb", &F::treb},     {u"pr", &F::pr},   {u"coment", &F::coment},
-        {u"usl00", &F::usl00}, {u"datai", &F::datai},
+        {u"nin", &F::nin},     {u"nn", &F::nn},         {u"nfo", &F::nfo},   {u"bn", &F::bn},
+        {u"kodf", &F::kodf},   {u"nstr", &F::nstr},     {u"ngr", &F::ngr},   {u"kod", &F::kod},
+        {u"sigr", &F::sigr},   {u"signal", &F::signal}, {u"kv", &F::kv},     {u"vidbud", &F::vidbud},
+        {u"suma", &F::suma},   {u"treb", &F::treb},     {u"pr", &F::pr},     {u"coment", &F::coment},
+        {u"usl00", &F::usl00}, {u"datai", &F::datai},   {u"ngod", &F::ngod},
     };
     // A table without these would read as formulas that never deviate.
     for (const char16_t* needed : {u"nin", u"nn", u"bn", u"kodf", u"nstr", u"signal", u"kv", u"vidbud"}) {
@@ -23,7 +23,7 @@ FormulaRows read_formulas(const Table& table) {
     FormulaRows rows = read_records(table, members);
     for (F& row : rows) {
         for (auto text : {&F::nfo, &F::bn, &F::kodf, &F::ngr, &F::sigr, &F::signal, &F::kv, &F::vidbud, &F::treb,
-                          &F::coment, &F::usl00, &F::pr}) {
+                          &F::coment, &F::usl00, &F::pr, &F::ngod}) {
             row.*text = (row.*text).trimmed();
         }
     }

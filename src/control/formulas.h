@@ -16,6 +16,7 @@ struct FormulaRow {
     int suma = 0;
     QString treb, coment, usl00, pr;
     QDate datai;
+    QString ngod = {};  // of a formula between the years: the date whose value the operand takes
 };
 
 using FormulaRows = std::vector<FormulaRow>;

@@ -6,21 +6,25 @@
 #include "storage/year_folder.h"
 
 namespace zelmina {
-namespace {
-
-void require(const YearFolder& folder, QStringView table) {
-    if (!folder.has(table)) throw Error(QString("В базе данных нет таблицы %1.dbf.").arg(table));
+void ControlTables::require(QStringView table) const {
+    if (!folder_.has(table)) throw Error(QString("%1 нет таблицы %2.dbf.").arg(of_folder_, table));
 }
-
-}  // namespace
 
 const Table& ControlTables::saved(QStringView table) {
     const QString name = table.toString().toLower();
     if (const auto known = saved_.find(name); known != saved_.end()) return known->second;
-    require(folder_, name);
+    require(name);
     reads_.append(name);
-    const auto has_owner = [](ConstRow row) { return row[col::org_id] != 0; };
-    Table rows = folder_.read(name, {.month = month_, .where = has_owner, .tested = {col::org_id}});
+    Table rows;
+    if (months_.size() == 1) {
+        const auto has_owner = [](ConstRow row) { return row[col::org_id] != 0; };
+        rows = folder_.read(name, {.month = months_.front(), .where = has_owner, .tested = {col::org_id}});
+    } else {
+        const auto is_meant = [&](ConstRow row) {
+            return row[col::org_id] != 0 && std::ranges::find(months_, row[col::month_n]) != months_.end();
+        };
+        rows = folder_.read(name, {.where = is_meant, .tested = {col::org_id, col::month_n}});
+    }
     return saved_.emplace(name, std::move(rows)).first->second;
 }
 
@@ -32,7 +36,7 @@ Table ControlTables::saved(QStringView table, const std::vector<int>& organisati
 const Table& ControlTables::whole(QStringView table) {
     const QString name = table.toString().toLower();
     if (const auto known = whole_.find(name); known != whole_.end()) return known->second;
-    require(folder_, name);
+    require(name);
     reads_.append(name);
     return whole_.emplace(name, folder_.read(name)).first->second;
 }

@@ -3,6 +3,7 @@
 // What the preliminary checks and the gathering of operands share during one run.
 
 #include <map>
+#include <memory>
 
 #include "app/context.h"
 #include "control/finding.h"
@@ -14,9 +15,13 @@ namespace zelmina {
 // A table that is missing throws an Error that names it.
 class ControlTables {
 public:
-    ControlTables(const YearFolder& folder, int month) : folder_(folder), month_(month) {}
+    ControlTables(const YearFolder& folder, int month) : folder_(folder), months_{month} {}
+    // Last year's tables, of these months, and what their missing table is called.
+    ControlTables(const YearFolder& folder, std::vector<int> months, QString of_folder)
+        : folder_(folder), months_(std::move(months)), of_folder_(std::move(of_folder)) {}
 
-    // A form's saved rows of the month, of every organisation. Rows that belong to none (`org_id` 0) are left out.
+    // A form's saved rows of the month (or months), of every organisation. Rows that belong to none (`org_id` 0) are
+    // left out.
     const Table& saved(QStringView table);
     // The same, of these organisations only.
     Table saved(QStringView table, const std::vector<int>& organisations);
@@ -31,11 +36,16 @@ public:
     const QStringList& reads() const { return reads_; }
 
 private:
+    void require(QStringView table) const;
+
     const YearFolder& folder_;
-    int month_;
+    std::vector<int> months_;
+    QString of_folder_ = u"В базе данных"_s;
     std::map<QString, Table> saved_, whole_;
     QStringList reads_;
 };
+
+class LastYearSide;
 
 class ControlRun {
 public:
@@ -63,6 +73,9 @@ public:
     // Вид бюджета, whose reports are controlled: "0" a consolidating administrator's 0503127, "1" anybody else's,
     // "12" with the financial body's 0503124, "3" the budget's 0503117.
     QString prvidbud;
+
+    // In a run between the years, what it reads of last year; else null.
+    std::shared_ptr<LastYearSide> last_year;
 
     bool is(ControlPeriod period) const { return request.period == period; }
     // Whether `klassot` makes the form ("128", "369") part of quarterly reporting.

@@ -11,5 +11,7 @@ class ControlRun;
 bool mdkst0(ControlRun& run);
 // Of the consolidated report.
 bool mdkst0uf(ControlRun& run);
+// Of the budget reports against last year's: the opening balances of 0503324 and 0503190.
+bool mdkgod0(ControlRun& run);
 
 }  // namespace zelmina

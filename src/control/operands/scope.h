@@ -3,6 +3,10 @@
 #include "control/operands/block.h"
 #include "control/run.h"
 
+namespace zelmina {
+class LastYearSide;
+}
+
 namespace zelmina::operands {
 
 // What the blocks of a run are made from. It must outlive the blocks and their operands.
@@ -60,6 +64,11 @@ Block consolidated_closing_310(const Scope& scope);
 Blocks institution_settlements(const Scope& scope);
 Blocks institution_reports(const Scope& scope, bool has_execution_data);
 Blocks budget_institutions(const Scope& scope);
+
+// Of the control between the years: this year's at the report date, and three months earlier; last year's.
+Blocks this_years_blocks(Scope& scope);
+Blocks quarter_start_blocks(Scope& scope);
+Blocks last_years_blocks(Scope& scope, const LastYearSide& last);
 
 inline Blocks& operator+=(Blocks& blocks, const Blocks& more) {
     blocks.insert(blocks.end(), more.begin(), more.end());

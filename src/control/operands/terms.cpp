@@ -84,6 +84,7 @@ const FormulaText ngr = member(&FormulaRow::ngr);
 const FormulaText kv = member(&FormulaRow::kv);
 const FormulaText coment = member(&FormulaRow::coment);
 const FormulaText pr = member(&FormulaRow::pr);
+const FormulaText ngod = member(&FormulaRow::ngod);
 const FormulaText suma([](const FormulaRow& row) { return number_text(row.suma); });
 
 OfFormula section(int constant) {

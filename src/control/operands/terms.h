@@ -73,7 +73,7 @@ inline Same operator==(const FormulaText& of_formula, const RowText& of_row) {
 }
 
 // Of a formula row. `suma` is its constant, as number() writes it.
-extern const FormulaText kodf, nstr, kod, ngr, kv, coment, pr, suma;
+extern const FormulaText kodf, nstr, kod, ngr, kv, coment, pr, ngod, suma;
 OfFormula section(int constant);
 // The rows of a form code that name a place on the form: the relation row of a computed side does not.
 OfFormula form(const QString& code, const QString& relation_word = u"Итого"_s);

@@ -1,0 +1,169 @@
+// The blocks of the control of the budget reports between the years. A formula row's `ngod` says whose figure it
+// takes: "1" this year's at the report date, "4" this year's three months earlier, "0" last year's December (the
+// opening of this year), "3" last year's at the same date.
+
+#include "control/last_year_side.h"
+#include "control/operands/scope.h"
+
+namespace zelmina::operands {
+namespace {
+
+const OfFormula now = ngod.is("1"), at_opening = ngod.is("0"), a_year_ago = ngod.is("3");
+
+OfRow in_month(int month) {
+    return holds(u"month_n", month);
+}
+
+const OfRow not_computed = OfRow([](ConstRow row) { return !row.get(col::calc_mark).value_or(false); });
+
+// A form's lines by their numbers.
+// `of` are all the organisations whose rows count; the base ones get zeros where they have none.
+Block lines(const QString& code, const QString& table, const Holders& of, const ColumnMap& columns) {
+    return {.formulas = form(code), .table = table, .of = of, .columns = columns, .adding = Adding::summed};
+}
+
+Holders of_base_kind(const Holders& all, const QString& base) {
+    Holders found;
+    for (const Organisation* one : all) {
+        if (one->plat_mark.trimmed() == base) found.push_back(one);
+    }
+    return found;
+}
+
+// Every organisation gets a zero for every formula row of its blocks.
+Blocks with_zeros_for(Blocks blocks, const Holders& base) {
+    for (Block& block : blocks) {
+        if (!block.zeros_to) block.zeros_to = base;
+    }
+    return blocks;
+}
+
+Block accounts(const QString& code, const QString& table, const Holders& of, const ColumnMap& columns) {
+    Block block = lines(code, table, of, columns);
+    block.rules = {{.same = {nstr == account}}};
+    block.rows = not_computed;
+    return block;
+}
+
+// 0503168's lines stand in the section that the formula's constant names.
+Block property_168(const Holders& of, int column) {
+    return {.formulas = form("f_168"),
+            .table = "g_268",
+            .of = of,
+            .rules = {{.same = {nstr == text(u"str_voc"), suma == number(u"rasdel")}}},
+            .columns = {c(column)}};
+}
+
+Block target_funds_324(const Holders& of, int column) {
+    const OfRow movement =
+        OfRow([](ConstRow row) { return row[TextColumn(u"k_name")].trimmed() == u"Движение целевых средств"; });
+    return {.formulas = form("f_324.1"),
+            .table = "k1_324",
+            .of = of,
+            .rows = movement && not_computed,
+            .rules = {{.same = {},
+                       .rows = {},
+                       .also = [](const FormulaRow& formula, ConstRow) { return formula.nstr.trimmed() == u"Всего"; }}},
+            .columns = {c(column)}};
+}
+
+// 0503169's part 1 by the account's synthetic digits, and by the budget code's group where the formula names one.
+Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
+    const auto account_digits = [](int length) {
+        return RowText([length](ConstRow row) { return row[col::kod].mid(1, length); });
+    };
+    const auto with_group = [](const FormulaRow& formula, ConstRow row) {
+        return formula.kod.trimmed().isEmpty() || row[TextColumn(u"kodbk")].mid(14, 3) == formula.kod.trimmed();
+    };
+    const OfRow of_part = OfRow([side](ConstRow row) {
+        return row.get(IntColumn(u"rasdeln")) == 1 && row[TextColumn(u"dk")].trimmed() == side &&
+               row.get(col::rasdel) != 2;
+    });
+    return {.formulas = kodf.has("f_169" + side) && !nstr.empty() && !nstr.has("Итого"),
+            .table = "g_169",
+            .of = of,
+            .rows = of_part && not_computed,
+            .rules = {{nstr.length(5), {nstr == account_digits(5)}, {}, with_group},
+                      {nstr.length(3), {nstr == account_digits(3)}}},
+            .columns = std::move(columns),
+            .conditions = Conditions::in_gathering};
+}
+
+Block with_period(Block block, const OfFormula& period, const OfRow& rows = {}) {
+    block.formulas = block.formulas && period;
+    block.rows = block.rows && rows;
+    return block;
+}
+
+}  // namespace
+
+Blocks this_years_blocks(Scope& scope) {
+    const Holders& base = scope.participants;
+    const QString balance = scope.has_digit(u'3') ? "120" : "130";
+    const ColumnMap opening = ColumnMap{c(3)}.with({4, 5});
+    Blocks blocks{
+        with_period(lines("f_121", "k_121", base, {c(4)}), now),
+        with_period(lines("f_" + balance, "k_" + balance, base, opening), now),
+        with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now),
+        with_period(property_168(base, 4), now),
+        with_period(target_funds_324(base, 5), now),
+        with_period(lines("f_190", "k_190", base, {c(17)}), now),
+        with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now),
+        with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now),
+        with_period(lines("f_296.1", "g1_296", base, ColumnMap{c(3)}.with_range(4, 8)), now),
+    };
+    if (scope.has_digit(u'2')) {
+        blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, {c(4)}), now));
+    }
+    Block executed = with_period(lines("f_387", "k_387m", base, ColumnMap{c(5)}.with({4})), now);
+    executed.rules = {{.same = {nstr.number() == number(u"ctr")}}};
+    executed.columns = ColumnMap{c(5)};
+    executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
+    blocks.push_back(executed);
+    return with_zeros_for(blocks, scope.base);
+}
+
+Blocks quarter_start_blocks(Scope& scope) {
+    const Block block = lines("f_296.1", "g1_296", scope.participants, ColumnMap{c(3)}.with_range(4, 8));
+    return with_zeros_for({with_period(block, ngod.is("4"))}, scope.base);
+}
+
+Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
+    const Holders& base = last.map.last_years();
+    const QString balance = scope.has_digit(u'3') ? "120" : "130";
+    const OfRow december = in_month(12), same_month = in_month(scope.run.month);
+    ColumnMap closing = ColumnMap{c(6)}.with({7, 8});
+    closing.by_number[18] = {};
+
+    Block audited = lines("f_387", "k_387m", base, ColumnMap{c(4)});
+    audited.rules = {{.same = {nstr.number() == number(u"ctr")}}};
+    audited.columns.by_number[6] = c(5);
+
+    ColumnMap turnovers{c(6)};
+    turnovers.by_number[8] = c(7);
+
+    Blocks blocks{
+        with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening, december),
+        with_period(lines("s_" + balance, "g_" + balance, base, ColumnMap{c(5)}), at_opening, december),
+        with_period(property_168(base, 11), at_opening, december),
+        with_period(target_funds_324(base, 12), at_opening, december),
+        // The opening of this year is last year's closing, whatever month this year's report is of.
+        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening, december),
+        with_period(lines("f_296.1", "g1_296", base, {c(8)}), at_opening, december),
+        with_period(accounts("f_125", "m_125", base, turnovers), at_opening, december),
+        with_period(audited, at_opening, december),
+    };
+    for (const QString& side : {u"д"_s, u"к"_s}) {
+        const ColumnMap columns = ColumnMap{c(9)}.with({10, 11});
+        blocks.push_back(with_period(debts_169(side, base, columns), at_opening, december));
+        blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago, same_month));
+    }
+    if (scope.has_digit(u'2')) {
+        blocks.push_back(with_period(lines("f_140", "k_140", base, closing), at_opening, december));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, ColumnMap{c(5)}), at_opening, december));
+    }
+    return with_zeros_for(blocks, of_base_kind(base, scope.run.kinds.b_plat_mark()));
+}
+
+}  // namespace zelmina::operands

@@ -1,0 +1,90 @@
+#include "control/year_map.h"
+
+#include <map>
+#include <set>
+
+#include "control/operands/block.h"
+
+namespace zelmina {
+
+YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>& chosen, const Kinds& kinds)
+    : kinds_(kinds) {
+    const auto is_base_kind = [&](const Organisation& one) { return one.plat_mark == kinds.base; };
+    const long bases_chosen = std::ranges::count_if(chosen, is_base_kind);
+    const bool alone = bases_chosen == 1 && chosen.size() == 1;
+    const QStringList& others = alone ? kinds.others : kinds.others_of_several;
+
+    std::set<QString> inns;
+    for (const Organisation& one : chosen) inns.insert(one.inn.trimmed());
+    for (const QString& inn : inns) {
+        if (const Organisation* base = directory.find(inn, kinds.base)) add(*base);
+        for (const QString& kind : others) {
+            if (const Organisation* other = directory.find(inn, kind)) add(*other);
+        }
+    }
+
+    QHash<QString, int> bases;
+    for (int place = 0; place < int(members_.size()); ++place) {
+        const Organisation& one = members_[place];
+        if (is_base(one)) bases.insert(one.inn.trimmed(), place);
+    }
+    for (const Organisation& one : members_) {
+        if (const auto base = bases.find(one.inn.trimmed()); base != bases.end()) base_.insert(one.id, *base);
+        member_ids_.push_back(one.id);
+        if (is_base(one)) base_ids_.push_back(one.id);
+    }
+}
+
+void YearMap::add(const Organisation& one) {
+    const auto same = [&](const Organisation& member) { return member.id == one.id; };
+    if (std::ranges::none_of(members_, same)) members_.push_back(one);
+}
+
+const Organisation* YearMap::base_of(int id) const {
+    const auto place = base_.find(id);
+    return place == base_.end() ? nullptr : &members_[*place];
+}
+
+void YearMap::match(const Organisations& last_year) {
+    QHash<std::pair<QString, QString>, int> by_inn_and_kind;
+    for (const Organisation& one : members_)
+        by_inn_and_kind.insert({one.inn.trimmed(), one.plat_mark.trimmed()}, one.id);
+    this_years_.clear();
+    last_years_.clear();
+    for (const Organisation& one : last_year.all()) {
+        const int counterpart = by_inn_and_kind.value({one.inn.trimmed(), one.plat_mark.trimmed()});
+        if (counterpart == 0) continue;
+        this_years_.insert(one.id, counterpart);
+        last_years_.push_back(&one);
+    }
+}
+
+void YearMap::attribute(std::deque<Operand>& operands, Year year) const {
+    for (Operand& operand : operands) {
+        const int id = year == Year::last ? this_years(operand.holder->id) : operand.holder->id;
+        const Organisation* base = base_of(id);
+        operand.org_id = base ? base->id : 0;
+        if (base) operand.holder = base;
+    }
+    std::erase_if(operands, [](const Operand& operand) { return operand.org_id == 0; });
+
+    // The figures of one line that an organisation's kinds hold are one operand: a relation compares them all.
+    std::map<std::tuple<const FormulaRow*, int, int>, std::size_t> places;
+    std::deque<Operand> merged;
+    for (Operand& operand : operands) {
+        const auto [place, is_new] =
+            places.try_emplace({operand.formula, operand.org_id, operand.constant}, merged.size());
+        if (is_new) {
+            merged.push_back(std::move(operand));
+            continue;
+        }
+        Operand& into = merged[place->second];
+        into.value += operand.value;
+        if (operand.condition == Operand::Condition::fails || into.condition == Operand::Condition::none) {
+            into.condition = operand.condition;
+        }
+    }
+    operands = std::move(merged);
+}
+
+}  // namespace zelmina
