@@ -57,6 +57,18 @@ ControlResult run_current_control(const Context& context, ControlInstruction ins
     return result;
 }
 
+ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
+                                         const ControlRequest& request) {
+    if (instruction == ControlInstruction::institutions) throw not_available("МДК с прошлым годом по пр.33");
+    if (instruction == ControlInstruction::consolidated_report) {
+        throw not_available("МДК с прошлым годом консолидированного отчета");
+    }
+    AskingSink sink(context.dialogs());
+    ControlResult result = mdkprgod(context, request, sink);
+    if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
+    return result;
+}
+
 QString last_year_obstacle(const Context& context) {
     if (context.settings.qmembase.puthpg_bas.trimmed().isEmpty()) {
         return "В Сервисе не установлен путь к базе данных прошлого года";

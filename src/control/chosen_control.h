@@ -26,6 +26,10 @@ ControlPeriod period_ending_in(int month);
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,
                                   const ControlRequest& request);
 
+// Against last year's reports. Puts every finding to the user; a clean run, and no other, is stamped.
+ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
+                                         const ControlRequest& request);
+
 // Why the control against last year cannot start; empty when it can.
 QString last_year_obstacle(const Context& context);
 

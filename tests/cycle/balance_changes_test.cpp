@@ -6,29 +6,12 @@
 #include "storage/paths.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/made_demo.h"
 
 namespace zelmina {
 namespace {
 
 using col::c;
-
-// The school's working folder of a demo made whole.
-class MadeDemo {
-public:
-    MadeDemo() {
-        write_file(program_, "program");
-        make_working_folder(demo_, Edition::demo, program_);
-        save_last_december(demo_);
-    }
-
-    QString path() const { return resolve_path(demo_, demo::folder_of(demo::Role::school)); }
-    QString year_path() const { return year_folder_in(path()); }
-    QString postings_path() const { return postings_folder_in(path()); }
-
-private:
-    QTemporaryDir root_;
-    QString demo_ = root_.filePath(u"demo"_s), program_ = root_.filePath(u"zelm"_s);
-};
 
 // Column 1 is last year's closing balance, column 2 this year's opening one. The school's stock-take at the start
 // of the year changes its stores.

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "control/control.h"
 #include "exchange/export/organisations.h"
+#include "storage/year_folder.h"
 
 namespace zelmina {
 namespace {
@@ -22,7 +23,8 @@ std::vector<Engine> engines_for(const Context& context, const ExportedOrganisati
     };
     const bool consolidates = context.consolidates_budgets();
     const bool is_own_budget = consolidates && exported.owner.inn == context.KodB();
-    const bool has_last_year = context.last_year() != nullptr;
+    const YearFolder* last_year = context.last_year();
+    const bool has_last_year = last_year && last_year->has(u"org");
 
     std::vector<Engine> engines;
     if (has_kind(Funding::state_assignment)) {
@@ -31,7 +33,7 @@ std::vector<Engine> engines_for(const Context& context, const ExportedOrganisati
     }
     if (has_kind(Funding::budget)) {
         engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});
-        if (has_last_year) engines.push_back({"Контроль с прошлым годом", nullptr});
+        if (has_last_year) engines.push_back({"Контроль с прошлым годом", is_own_budget ? nullptr : mdkprgod});
     }
     return engines;
 }

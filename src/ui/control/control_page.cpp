@@ -114,8 +114,12 @@ void ControlPage::run_current() {
     area_.close_view();
     const Context& context = window_.context();
     const ControlRequest asked = request();
-    const ControlResult result = run_current_control(context, instruction(), asked);
+    show(run_current_control(context, instruction(), asked), asked);
+}
+
+void ControlPage::show(const ControlResult& result, const ControlRequest& asked) {
     if (result.status != ControlStatus::deviations) return;
+    const Context& context = window_.context();
 
     const QString whose = asked.idmy != 0 ? asked.chosen.front().org_name.trimmed() : QString();
     const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
@@ -128,7 +132,9 @@ void ControlPage::run_with_last_year() {
     Q_EMIT run_started();
     const QString obstacle = last_year_obstacle(window_.context());
     if (!obstacle.isEmpty()) return window_.context().dialogs().inform({obstacle, "Возврат"});
-    throw not_available("МДК с прошлым годом");
+    area_.close_view();
+    const ControlRequest asked = request();
+    show(run_control_with_last_year(window_.context(), instruction(), asked), asked);
 }
 
 }  // namespace zelmina

@@ -30,6 +30,7 @@ private:
     ControlRequest request() const;
     void run_current();
     void run_with_last_year();
+    void show(const ControlResult& result, const ControlRequest& asked);
 
     MainWindow& window_;
     ResultArea& area_;
