@@ -1,5 +1,6 @@
 #include "control/year_map.h"
 
+#include <QSet>
 #include <map>
 #include <set>
 
@@ -14,13 +15,24 @@ YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>
     const bool alone = bases_chosen == 1 && chosen.size() == 1;
     const QStringList& others = alone ? kinds.others : kinds.others_of_several;
 
+    QHash<std::pair<QString, QString>, const Organisation*> by_inn_and_kind;
+    for (const Organisation& one : directory.all()) {
+        const std::pair key(one.inn.trimmed(), one.plat_mark.trimmed());
+        if (!by_inn_and_kind.contains(key)) by_inn_and_kind.insert(key, &one);
+    }
     std::set<QString> inns;
     for (const Organisation& one : chosen) inns.insert(one.inn.trimmed());
-    for (const QString& inn : inns) {
-        if (const Organisation* base = directory.find(inn, kinds.base)) add(*base);
-        for (const QString& kind : others) {
-            if (const Organisation* other = directory.find(inn, kind)) add(*other);
+    QSet<int> added;
+    const auto add = [&](const QString& inn, const QString& kind) {
+        const Organisation* found = by_inn_and_kind.value({inn, kind.trimmed()});
+        if (found && !added.contains(found->id)) {
+            added.insert(found->id);
+            members_.push_back(*found);
         }
+    };
+    for (const QString& inn : inns) {
+        add(inn, kinds.base);
+        for (const QString& kind : others) add(inn, kind);
     }
 
     QHash<QString, int> bases;
@@ -33,11 +45,6 @@ YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>
         member_ids_.push_back(one.id);
         if (is_base(one)) base_ids_.push_back(one.id);
     }
-}
-
-void YearMap::add(const Organisation& one) {
-    const auto same = [&](const Organisation& member) { return member.id == one.id; };
-    if (std::ranges::none_of(members_, same)) members_.push_back(one);
 }
 
 const Organisation* YearMap::base_of(int id) const {

@@ -55,8 +55,6 @@ public:
     void attribute(std::deque<Operand>& operands, Year year) const;
 
 private:
-    void add(const Organisation& one);
-
     Kinds kinds_;
     std::vector<Organisation> members_;
     std::vector<int> base_ids_, member_ids_;
