@@ -3,6 +3,8 @@
 #include "app/organisations.h"
 #include "base/text.h"
 #include "calc/columns.h"
+#include "calc/debt_terms.h"
+#include "control/references/financial_result.h"
 #include "control/references/reference_scope.h"
 #include "control/references/settlements_debts.h"
 #include "delivery/demo/municipality.h"
@@ -33,7 +35,8 @@ struct SettlementsAndDebts : StarterContext {
             for (std::string& line : lines) line.replace(line.find("|M|"), 3, "|" + std::to_string(month) + "|");
             return lines;
         };
-        put(u"m_125", {col::org_id, col::month_n, col::chet, col::kod, col::c[6], col::c[7], col::calc_mark},
+        put(u"m_125",
+            {col::org_id, col::month_n, TextColumn(u"f_chet"), col::kod, col::c[6], col::c[7], col::calc_mark},
             of_month({"1|M|120551000|90111105035050000120|100|30|F", "1|M|130205000|90101049900000110244|10|60|F",
                       "1|M|130404000|90101049900000110244|0|7|F",
                       "1|M|140110000|90111105035050000120|999|0|F",   // not in 0503169
@@ -88,6 +91,133 @@ TEST(SettlementsAgainstDebts, WithNothingToCompareSaysSoAndWithNoRowsShowsOnlyTh
     EXPECT_EQ(lines_of(folder.check(), {col::chet, col::kod, of_125, of_169, otkl}), Lines{"|Всего|0|0|0"});
     folder.put(u"pbchet", {col::chet, FlagColumn(u"show_flag2")}, {"120551000|F"});
     EXPECT_THROW(folder.check(), Error);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+TEST(FinancialResult, TheFormsComparedFollowTheKindTheTypeAndTheOrganisation) {
+    struct Case {
+        const char* kind;
+        OrganisationType type;
+        int budget_kind;
+        std::vector<const char*> inns;
+        ResultForms forms;
+    };
+    using enum OrganisationType;
+    for (const Case& c : std::vector<Case>{{"ПДД", financial_body, 1, {"9801"}, ResultForms::institutions},
+                                           {"БД", budgets, 1, {"1", "2"}, ResultForms::own},
+                                           {"БД", budgets, 1, {"98010000"}, ResultForms::own},
+                                           {"БД", budgets, 1, {"9801000062"}, ResultForms::consolidated},
+                                           {"БД", financial_body, 2, {"1", "2"}, ResultForms::own},
+                                           {"БД", financial_body, 2, {"9801"}, ResultForms::own},
+                                           {"БД", financial_body, 2, {"9801000062"}, ResultForms::grouped},
+                                           {"БД", financial_body, 1, {"9801"}, ResultForms::consolidated},
+                                           {"БД", financial_body, 1, {"9801000062"}, ResultForms::grouped},
+                                           {"БД", financial_body, 1, {"1", "2"}, ResultForms::grouped}}) {
+        const ReferenceSituation situation{
+            .kind = c.kind, .type = c.type, .budget_kind = c.budget_kind, .budget_code = u"9801"_s};
+        std::vector<Organisation> organisations;
+        for (const char* inn : c.inns) organisations.push_back({.id = int(organisations.size()) + 1, .inn = inn});
+        EXPECT_EQ(result_forms(situation, ReferenceScope(organisations, 3)), c.forms) << c.kind << c.inns.front();
+    }
+}
+
+// Two organisations of the budget: the first has its 0503110 from the accounting program, the second in groups.
+struct ClosedAccounts : StarterContext {
+    ClosedAccounts() {
+        put(u"templ21", {col::str_kod}, {"120", "121", "130", "211", "290", ""});
+        // The totals of the groups stand for their lines; incomes meet by their group.
+        put(u"k_121", {col::org_id, col::month_n, col::chet, col::str_kod, col::c[4], col::calc_mark},
+            {"1|3||120|800|T", "1|3|40110121|121|300|F", "1|3|40110123|123|200|F", "1|3|40120211,40120210|211|200|F",
+             "1|3|40120296|296|40|F", "1|3|10100000д|310|60|F", "1|3|30205000|121|11|F", "2|3|40110131|131|70|F"});
+        const Columns closing{col::org_id, col::month_n, col::chet, col::rasdel, col::c[2], col::c[3], col::calc_mark};
+        put(u"klik_110", closing, {"1|3|140110121|1|0|500|F", "1|3|140120211|2|200.01|0|F", "1|3|140120296|2|40|0|F"});
+        put(u"kgr_110", closing,
+            {"1|3|140110121|1|0|999|F", "2|3|140110131|1|0|70|F", "2|3|140120211|2|5|0|F", "2|3|140120211|2|9|0|T"});
+    }
+    ReferenceScope scope{{organisation(1, "Школа"), organisation(2, "Библиотека")}, 3};
+};
+
+TEST(FinancialResult, EachOrganisationIsReadFromItsOwnClosingAndIncomesMeetByTheirGroup) {
+    ClosedAccounts folder;
+    const Table by_organisation = financial_result_by_organisation(folder.context, folder.scope, ResultForms::grouped);
+    EXPECT_EQ(lines_of(financial_result_summary(by_organisation), {section, col::kod, b321, b110, b321_110, pr}),
+              (Lines{"1|120|500|500|0|", "1|130|70|70|0|", "1|ИТОГО|570|570|0|", "2|211|200|205.01|-5.01|1",
+                     "2|290|40|40|0|", "2|ИТОГО|240|245.01|-5.01|"}));
+    EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return financial_result_key(row) == u"2211"; }),
+                       {col::org_id, b321, b110, b321_110, pr}),
+              (Lines{"1|200|200.01|-0.01|1", "2|0|5|-5|1"}));
+    // The second organisation's expenses are only in its 0503110; the total of its section shows them.
+    EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return financial_result_key(row) == u"2ИТОГО"; }),
+                       {col::org_id, b321, b110}),
+              (Lines{"1|240|240.01", "2|0|5"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// The demo's district in December, every form saved as the accounting program leaves it.
+class DemoReferences : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        chief_ = new DemoContext;
+        chief_->context.settings.qmembase.month_bas = 12;
+        save_december_of(chief_->context);
+    }
+    static void TearDownTestSuite() { delete chief_; }
+
+    static ReferenceScope district() { return ReferenceScope(Organisations(chief_->folder(), {1, 2, 3, 4}).all(), 12); }
+    // Adds to the first row of the table that passes.
+    static void plant(QStringView table, const AmountColumn& column, const RowTest& where, Decimal kopeck) {
+        Table rows = chief_->folder().read(table, {.month = 12});
+        auto row = rows.find([&](ConstRow each) { return !each[col::calc_mark] && where(each); });
+        ASSERT_TRUE(row) << table.toString().toStdString();
+        (*row)[column] += kopeck;
+        chief_->folder().transact([&](Transaction& change) { change.replace(table, {.month = 12}, rows); });
+    }
+    static inline DemoContext* chief_ = nullptr;
+};
+
+TEST_F(DemoReferences, EveryCheckAgreesAndAKopeckIsFoundAtBothLevels) {
+    const auto deviations = [](const Table& rows, const Columns& shown, const AmountColumn& deviation) {
+        return lines_of(
+            rows.filter([&](ConstRow row) { return !row.get(col::calc_mark).value_or(false) && row[deviation] != 0; }),
+            shown);
+    };
+    const auto settlements = [&] {
+        return deviations(settlements_against_debts(chief_->context, district()), {col::chet, otkl}, otkl);
+    };
+    const auto result_by_organisation = [&] {
+        return financial_result_by_organisation(chief_->context, district(), ResultForms::grouped);
+    };
+    // The district's settlements on 205.51 are closed by the year's end in both forms.
+    EXPECT_THAT(settlements(), testing::IsEmpty());
+    ASSERT_GT(financial_result_summary(result_by_organisation()).size(), 10u);
+    EXPECT_THAT(deviations(financial_result_summary(result_by_organisation()), {section}, b321_110),
+                testing::IsEmpty());
+
+    plant(
+        u"g_169", debt_col::c9, [](ConstRow row) { return row[col::kod].trimmed() == u"120551000"; }, 0.01_dec);
+    EXPECT_EQ(settlements(), (Lines{"020551000|-0.01", "|-0.01"}));  // and "Всего"
+    const int school = demo::school.id;
+    plant(
+        u"k_121", col::c[4], [&](ConstRow row) { return row[col::org_id] == school && row[col::str_kod] == u"213"; },
+        0.01_dec);
+    EXPECT_EQ(deviations(financial_result_summary(result_by_organisation()), {section, col::kod, b321_110}, b321_110),
+              Lines{"2|213|0.01"});
+    EXPECT_EQ(deviations(result_by_organisation(), {col::org_id, col::kod, b321_110}, b321_110),
+              Lines{std::to_string(school) + "|213|0.01"});
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ Table settlements_against_debts(const Context& context, const ReferenceScope& sc
     const auto compared = [&](QStringView account) { return accounts.contains(without_kind(account)); };
 
     for (ConstRow row : read_if_present(folder, u"m_125", scope.rows())) {
-        if (row[col::calc_mark] || !compared(row[col::chet])) continue;
-        const QString account = row[col::chet].trimmed();
+        if (row[col::calc_mark] || !compared(row[settlement_col::f_chet])) continue;
+        const QString account = row[settlement_col::f_chet].trimmed();
         const auto line = scheme_125.find([&](ConstRow of) { return of[col::chet].trimmed() == account; });
         const bool credit_side = line && line->get(settlement_col::has_credit).value_or(false);
         const Decimal debit = row[settlement_col::debit], credit = row[settlement_col::credit];

@@ -8,6 +8,7 @@ namespace zelmina {
 std::vector<ReferenceCheck> reference_checks();
 
 // One function for each check, in its own file.
+ReferenceCheck financial_result_check();
 ReferenceCheck settlements_against_debts_check();
 
 }  // namespace zelmina
