@@ -5,6 +5,7 @@
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
 #include "control/references/financial_result.h"
+#include "control/references/institution_settlements.h"
 #include "control/references/reference_scope.h"
 #include "control/references/settlements_debts.h"
 #include "delivery/demo/municipality.h"
@@ -157,6 +158,48 @@ TEST(FinancialResult, EachOrganisationIsReadFromItsOwnClosingAndIncomesMeetByThe
     EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return financial_result_key(row) == u"2ИТОГО"; }),
                        {col::org_id, b321, b110}),
               (Lines{"1|240|240.01", "2|0|5"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// Institutions A (7701) and C (7703) are chosen, B (7702) is not; each has a row for several kinds.
+struct InstitutionSettlements : StarterContext {
+    InstitutionSettlements() {
+        put(u"org", {col::id, col::inn, TextColumn(u"plat_mark"), col::org_name},
+            {"1|7701|ГМЗ|A", "2|7701|СИЦ|A", "3|7701|ПДД|A", "4|7702|ГМЗ|B", "5|7702|СИЦ|B", "6|7701|БД|A",
+             "7|7703|ГМЗ|C", "8|7703|СИЦ|C"});
+        const Columns closing{col::org_id, col::month_n, col::chet, col::c[2],
+                              col::c[3],   col::c[4],    col::c[5], col::calc_mark};
+        put(u"k_710", closing,
+            {"1|3|430406000|0|0|100|20|F", "1|3|530406000|50|10|0|0|F", "1|3|430405000|7|0|0|0|F",
+             "7|3|430406000|0|0|30|0|F", "4|3|430406000|0|0|999|0|F", "1|3|430406000|0|0|5|0|T"});
+        put(u"klik_710", closing, {"7|3|430406000|0|0|31|0|F"});
+        put(u"m_725", {col::org_id, col::month_n, TextColumn(u"f_chet"), col::c[6], col::c[7], col::calc_mark},
+            {"2|3|530406000|40|0|F", "3|3|230406000|50|0|F", "1|3|430406000|30|0|F", "8|3|530406000|0|0.01|F",
+             "5|3|530406000|777|0|F", "6|3|130406000|5|0|F", "2|3|330406000|9|0|F"});
+    }
+};
+
+TEST(InstitutionSettlements, BothFormsAreReadForTheChosenInstitutionsAndMeetByTheirInn) {
+    InstitutionSettlements folder;
+    const Table by_inn =
+        settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A"), organisation(7, "C")}, 3));
+    // The directory holds the INNs: the helper's are only names of rows.
+    EXPECT_EQ(lines_of(by_inn, {col::inn, col::org_name, col::chet, targeted_725, targeted_710, otkl1, other_725,
+                                other_710, otkl2}),
+              (Lines{"7701|A|030406000|40|40|0|80|80|0", "7703|C|030406000|-0.01|0|-0.01|0|31|-31"}));
+    EXPECT_EQ(lines_of(settlements_304_summary(by_inn),
+                       {col::chet, targeted_725, targeted_710, otkl1, other_725, other_710, otkl2, col::calc_mark}),
+              (Lines{"030406000|39.99|40|-0.01|80|111|-31|F", "ИТОГО|39.99|40|-0.01|80|111|-31|T"}));
+    EXPECT_TRUE(settlements_304_summary(
+                    settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A")}, 4)))
+                    .empty());
 }
 
 }  // namespace

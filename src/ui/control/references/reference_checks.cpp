@@ -9,6 +9,7 @@ QString reference_title(const QString& title, const ReferenceScope& scope) {
 std::vector<ReferenceCheck> reference_checks() {
     return {
         financial_result_check(),
+        institution_settlements_check(),
         settlements_against_debts_check(),
     };
 }

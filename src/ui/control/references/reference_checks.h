@@ -9,6 +9,7 @@ std::vector<ReferenceCheck> reference_checks();
 
 // One function for each check, in its own file.
 ReferenceCheck financial_result_check();
+ReferenceCheck institution_settlements_check();
 ReferenceCheck settlements_against_debts_check();
 
 }  // namespace zelmina

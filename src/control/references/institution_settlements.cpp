@@ -1,0 +1,101 @@
+#include "control/references/institution_settlements.h"
+
+#include <QSet>
+
+#include "app/context.h"
+#include "app/lookups.h"
+#include "app/organisation_types.h"
+#include "app/organisations.h"
+#include "base/text.h"
+#include "calc/columns.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+const Columns amounts{targeted_725, targeted_710, other_725, other_710};
+
+QString account_key(QStringView account) {
+    const QString trimmed = account.trimmed().toString();
+    return trimmed.isEmpty() ? trimmed : u'0' + trimmed.mid(1);
+}
+
+void add_deviations(Table& rows) {
+    for (Row row : rows) {
+        row[otkl1] = row[targeted_725] - row[targeted_710];
+        row[otkl2] = row[other_725] - row[other_710];
+    }
+}
+
+}  // namespace
+
+Table settlements_304_by_institution(const Context& context, const ReferenceScope& scope) {
+    const Organisations directory(context.folder());
+    const SupportKinds kinds(context.folder());
+    const QString budget = kinds.b_plat_mark();
+    const QString state_task = kinds.plat_mark(Funding::state_assignment);
+    const QStringList targeted{kinds.plat_mark(Funding::other_purposes), kinds.plat_mark(Funding::capital_investment)};
+    const QStringList other{state_task, kinds.plat_mark(Funding::own_income)};
+
+    QSet<QString> inns;
+    for (const int id : scope.ids()) {
+        if (const Organisation* one = directory.find(id)) inns.insert(one->inn.trimmed());
+    }
+    std::vector<int> of_710, of_725;
+    QHash<int, QString> inn_of;
+    QHash<QString, QString> name_of;
+    for (const Organisation& one : directory.all()) {
+        const QString inn = one.inn.trimmed(), kind = one.plat_mark.trimmed();
+        if (!inns.contains(inn) || kind == budget) continue;
+        inn_of.insert(one.id, inn);
+        if (kind == state_task || scope.covers(one.id)) of_710.push_back(one.id);
+        if (targeted.contains(kind) || other.contains(kind)) of_725.push_back(one.id);
+        if (!name_of.contains(inn) || kind == state_task) name_of.insert(inn, one.org_name.trimmed());
+    }
+
+    Table rows{text_field(col::inn, 12),   text_field(col::chet, 9), amount_field(targeted_725),
+               amount_field(targeted_710), amount_field(other_725),  amount_field(other_710)};
+    const Selection closing{.organisations = of_710, .month = scope.month()};
+    for (ConstRow row : closing_rows(context, closing, u"klik_710", u"k_710", [](ConstRow) { return true; })) {
+        if (row[col::calc_mark] || !row[col::chet].contains(u"30406")) continue;
+        rows.append({{col::inn, inn_of.value(row[col::org_id])},
+                     {col::chet, account_key(row[col::chet])},
+                     {targeted_710, row[col::c[2]] - row[col::c[3]]},
+                     {other_710, row[col::c[4]] - row[col::c[5]]}});
+    }
+    const QString kind_of_row = u"f_chet"_s;
+    for (ConstRow row :
+         read_if_present(context.folder(), u"m_725", {.organisations = of_725, .month = scope.month()})) {
+        const QString account = row[TextColumn(kind_of_row)].trimmed();
+        if (row[col::calc_mark] || slice(account, 2, 5) != u"30406") continue;
+        const QChar digit = account.isEmpty() ? QChar() : account[0];
+        const Decimal balance = row[col::c[6]] - row[col::c[7]];
+        const bool of_targeted = digit == u'5' || digit == u'6', of_other = digit == u'2' || digit == u'4';
+        if (!of_targeted && !of_other) continue;
+        rows.append({{col::inn, inn_of.value(row[col::org_id])},
+                     {col::chet, account_key(account)},
+                     {of_targeted ? targeted_725 : other_725, balance}});
+    }
+
+    Table result = rows.sum_by({col::inn, col::chet}, amounts);
+    result.add_column(text_field(col::org_name, 254));
+    result.add_column(amount_field(otkl1));
+    result.add_column(amount_field(otkl2));
+    for (Row row : result) row[col::org_name] = name_of.value(row[col::inn]);
+    add_deviations(result);
+    return result;
+}
+
+Table settlements_304_summary(const Table& by_institution) {
+    Table rows = by_institution.sum_by({col::chet}, amounts)
+                     .select({col::chet, targeted_725, targeted_710, otkl1, other_725, other_710, otkl2});
+    if (rows.empty()) return rows;
+    rows.add_column(logical_field(col::calc_mark));
+    Row total = rows.append({{col::chet, u"ИТОГО"_s}, {col::calc_mark, true}});
+    for (const ColumnName& column : amounts) total[AmountColumn(column)] = by_institution.sum(column);
+    add_deviations(rows);
+    return rows;
+}
+
+}  // namespace zelmina
