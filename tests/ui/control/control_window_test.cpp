@@ -4,6 +4,7 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include "calc/columns.h"
 #include "calc/zapot.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -12,6 +13,7 @@
 #include "support/december.h"
 #include "support/scripted_dialogs.h"
 #include "ui/control/result_area.h"
+#include "ui/main/organisation_panel.h"
 #include "ui/output/table_print.h"
 #include "ui/support/station.h"
 
@@ -128,6 +130,51 @@ TEST_F(ControlWindowTest, AKopeckIsShownTracedAndPrinted) {
     EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("Нет файла контрольных соотношений")));
     EXPECT_FALSE(window.area().isVisible());
     EXPECT_THAT(stamped(u"dt_mdksv"), IsEmpty());
+}
+
+TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisationsAndBack) {
+    calculate_all_forms();
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    const auto shown = [&](const QString& caption) {
+        const QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
+        return std::ranges::any_of(
+            buttons, [&](QAbstractButton* each) { return each->text() == caption && each->isVisibleTo(&window); });
+    };
+    EXPECT_TRUE(shown("121-110") && shown("125-169"));
+    EXPECT_FALSE(shown("710-725"));
+    const auto choose_kind = [&](const QString& kind) {
+        station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of(kind)); });
+    };
+    choose_kind("ГМЗ");
+    EXPECT_TRUE(shown("721-710") && shown("710-725"));
+    EXPECT_FALSE(shown("125-169"));
+    choose_kind("БД");
+
+    // A kopeck more in the school's 0503121 shows on its line, then on the school alone, and the way back
+    // stands on that line again.
+    folder.transact([&](Transaction& change) {
+        change.update(u"k_121", {.organisations = {{demo::school.id}}, .where = equals(col::str_kod, u"213"_s)},
+                      [](Row row) { row[col::c[4]] += 0.01_dec; });
+    });
+    press(window, "121-110");
+    Grid& grid = window.area().grid();
+    const auto line = grid.rows().find([](ConstRow row) { return row[col::kod].trimmed() == u"213"; });
+    ASSERT_TRUE(line);
+    EXPECT_EQ((*line)[AmountColumn(u"b321_110")], 0.01_dec);
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503110 и 0503121"));
+    const std::size_t chosen = line->index();
+    grid.set_current(chosen);
+    press(window, "По организациям");
+    EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("по коду 2213"));
+    const Lines by_organisation = shown_lines(grid, {AmountColumn(u"b321_110")});
+    EXPECT_EQ(std::ranges::count(by_organisation, "0.01"), 1) << testing::PrintToString(by_organisation);
+    press(window, "Назад");
+    EXPECT_EQ(grid.current_row(), chosen);
+
+    press(window, "125-169");
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503125 и 0503169"));
+    EXPECT_FALSE(button(window, "По организациям").isVisibleTo(&window));
 }
 
 TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
