@@ -75,7 +75,7 @@ ReferenceLevel by_organisation(const ReferenceRun& run, const QString& key) {
         add_pair(u"ГМЗ"_s, c321, c110, c321_110);
         add_pair(u"ПДД"_s, p321, p110, p321_110);
     }
-    level.columns.push_back({.column = col::org_name, .caption = u"Наименование орг."_s, .width = 190});
+    level.columns.push_back({.column = col::org_name, .caption = u"Наименование орг."_s});
     return level;
 }
 

@@ -51,7 +51,7 @@ ReferenceCheck institution_settlements_check() {
         .second = [](const ReferenceRun& run, const QString&) -> ReferenceLevel {
             ReferenceLevel level{.title = title,
                                  .rows = settlements_304_by_institution(run.context, run.scope),
-                                 .columns = {{.column = col::org_name, .caption = u"Наименование орг."_s, .width = 210},
+                                 .columns = {{.column = col::org_name, .caption = u"Наименование орг."_s},
                                              {.column = col::chet, .caption = u"Код счета"_s, .width = 90}},
                                  .differs = deviates};
             std::ranges::copy(amount_columns(110, 130), std::back_inserter(level.columns));
