@@ -1,6 +1,6 @@
 #include <QTemporaryDir>
 
-#include "exchange/xml/described_writer.h"
+#include "exchange/xml/krista.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/tables.h"
@@ -59,10 +59,27 @@ const QByteArray description_117 =
     " </pages>\n"
     "</report>\n";
 
+const QByteArray krista_template = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<RootXml/>\n";
+
 struct Folder {
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
+    KristaConditions conditions() const {
+        return {.description = path("cnd_117.xml"), .report_folder = dir.path(), .data_folder = path("data")};
+    }
 };
+
+Folder with_page_table(const Lines& rows) {
+    Folder folder;
+    write_file(folder.path("cnd_117.xml"), description_117);
+    write_file(folder.path("XmlTmplt.xml"), krista_template);
+    make_folder(folder.path("data"));
+    write_dbf(folder.path("data/qf117.dbf"),
+              table_of({text_field(ColumnName(u"kod"), 20), number_field(ColumnName(u"summa"), 15, 2),
+                        number_field(ColumnName(u"kol"), 5), text_field(ColumnName(u"name"), 50)},
+                       rows));
+    return folder;
+}
 
 TEST(KristaDescription, ReadsPagesFieldsAndTheReportsCodes) {
     Folder folder;
@@ -114,6 +131,144 @@ TEST(KristaDescription, ABrokenDescriptionIsRefusedWholeAndSaysWhere) {
     }
     EXPECT_THAT(error_of([&] { read_description(folder.path("cnd_none.xml"), DescriptionFormat::krista); }),
                 HasSubstr("Отсутствует xml-файл описания структуры отчета ("));
+}
+
+TEST(KristaWriter, WritesTheStructureAndTheRowsOfThePagesThatHaveTables) {
+    Folder folder = with_page_table({"00010100000000000110|12.50|0|  Налог ", "|100|-7|"});
+    KristaConditions conditions = folder.conditions();
+    conditions.activities = {{.number = 1}, {.condition = "kol < 0", .number = 2}};
+    conditions.facial_account = " 01 ";
+    const Written written = write_krista(folder.path("XmlTmplt.xml"), conditions);
+    ASSERT_EQ(written.path, folder.dir.path() + "/03 01 _117.xml");
+
+    const XmlDocument file = XmlDocument::load(*written.path);
+    EXPECT_EQ(file.encoding(), "windows-1251");
+    const XmlNode report = file.root().child("Report");
+    EXPECT_EQ(report.attributes(),
+              (std::vector<std::pair<QString, QString>>{
+                  {"ReportCode", "117"}, {"BudgetCode", "51"}, {"ReportName", "Report"}, {"OrgLevel", "0"}}));
+    ASSERT_EQ(file.elements("RootXml/Report/Template/Page").size(), 2);
+    EXPECT_EQ(file.elements("RootXml/Report/Template/Page/Fields/Field")[3].attributes(),
+              (std::vector<std::pair<QString, QString>>{{"Num", "3"}, {"FieldName", "Name"}, {"Type", "String50"}}));
+
+    const std::vector<XmlNode> data = file.elements("RootXml/Report/ReportData/Data");
+    ASSERT_EQ(data.size(), 2);
+    EXPECT_EQ(data[0].child("Caption").attributes(), (std::vector<std::pair<QString, QString>>{{"FACIALACC_CLS", "01"},
+                                                                                               {"FINT1", "1"},
+                                                                                               {"REGIONCLS", ""},
+                                                                                               {"REPORTDATE", ""},
+                                                                                               {"REPORTMONTH", "3"},
+                                                                                               {"REPORTYEAR", "2006"},
+                                                                                               {"PERIOD", "10"}}));
+    // The second page has no table: it is described, but has no rows.
+    const std::vector<XmlNode> pages = data[0].children();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1].attribute("Num"), "0");
+    const std::vector<XmlNode> rows = pages[1].children();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].attributes(), (std::vector<std::pair<QString, QString>>{
+                                        {"v0", "00010100000000000110"}, {"v1", "12,5"}, {"v2", "0"}, {"v3", "Налог"}}));
+    EXPECT_EQ(rows[1].attributes(), (std::vector<std::pair<QString, QString>>{{"v1", "100"}, {"v2", "-7"}}));
+    // The second activity's condition keeps the second row only.
+    ASSERT_EQ(data[1].children().size(), 2);
+    EXPECT_EQ(data[1].children()[1].children().size(), 1);
+    EXPECT_EQ(data[1].child("Caption").attribute("FINT1"), "2");
+}
+
+TEST(KristaWriter, WritesNothingWithoutRowsAndKeepsAnOlderFileOnFailure) {
+    Folder empty = with_page_table({});
+    EXPECT_FALSE(write_krista(empty.path("XmlTmplt.xml"), empty.conditions()).wrote());
+    EXPECT_FALSE(file_exists(empty.path("03_117.xml")));
+
+    // With xml_with_no_data the empty page is written, without rows.
+    QByteArray always = description_117;
+    write_file(empty.path("cnd_117.xml"),
+               always.replace("REAL_CODE=\"999\"", "real_code=\"999\" xml_with_no_data=\"1\""));
+    const Written written = write_krista(empty.path("XmlTmplt.xml"), empty.conditions());
+    ASSERT_TRUE(written.wrote());
+    const XmlDocument file = XmlDocument::load(*written.path);
+    EXPECT_EQ(file.root().child("Report").attribute("ReportCode"), "999");
+    ASSERT_EQ(file.elements("RootXml/Report/ReportData/Data/Page").size(), 1);
+    EXPECT_TRUE(file.elements("RootXml/Report/ReportData/Data/Page")[0].children().empty());
+
+    // No table at all: nothing, and no message.
+    Folder none;
+    write_file(none.path("cnd_117.xml"), description_117);
+    write_file(none.path("XmlTmplt.xml"), krista_template);
+    EXPECT_FALSE(write_krista(none.path("XmlTmplt.xml"), none.conditions()).wrote());
+
+    // A logical column, a column that the table lacks, a missing template: errors, the older file stays.
+    const QByteArray before = read_file(*written.path);
+    write_dbf(empty.path("data/qf117.dbf"),
+              table_of({text_field(ColumnName(u"kod"), 20), logical_field(ColumnName(u"summa"))}, {"1|T"}));
+    EXPECT_THAT(error_of([&] { write_krista(empty.path("XmlTmplt.xml"), empty.conditions()); }), HasSubstr("summa"));
+    write_dbf(empty.path("data/qf117.dbf"), table_of({text_field(ColumnName(u"kod"), 20)}, {"1"}));
+    EXPECT_THAT(error_of([&] { write_krista(empty.path("XmlTmplt.xml"), empty.conditions()); }),
+                HasSubstr("нет столбца summa"));
+    EXPECT_THAT(error_of([&] { write_krista(empty.path("none.xml"), empty.conditions()); }),
+                HasSubstr("Отсутствует xml-файл шаблона для формирования отчета"));
+    EXPECT_EQ(read_file(*written.path), before);
+}
+
+TEST(KristaReader, ReadsBackTheRowsThatTheWriterWrote) {
+    Folder folder = with_page_table({"00010100000000000110|12.50|0|  Налог ", "|100.05|-7|"});
+    const Written written = write_krista(folder.path("XmlTmplt.xml"), folder.conditions());
+    ASSERT_TRUE(written.wrote());
+
+    KristaConditions back = folder.conditions();
+    back.data_folder = folder.path("back");
+    make_folder(back.data_folder);
+    EXPECT_THAT(read_krista("03_117.xml", back), ElementsAre("qf117.dbf"));  // a bare name is in the report folder
+    const Table read = read_dbf(folder.path("back/qf117.dbf"));
+    EXPECT_THAT(lines_of(read), ElementsAre("00010100000000000110|12.5|0|Налог", "|100.05|-7|"));
+    EXPECT_EQ(read.field(ColumnName(u"summa")), number_field(ColumnName(u"summa"), 20, 2));
+    EXPECT_EQ(read.field(ColumnName(u"kol")), number_field(ColumnName(u"kol"), 20));
+    EXPECT_EQ(read.field(ColumnName(u"name")), text_field(ColumnName(u"name"), 50));
+}
+
+TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
+    Folder folder = with_page_table({});
+    const QString source = folder.path("in.xml");
+    const auto file = [&](const QByteArray& first_page, const QByteArray& second_page) {
+        write_file(source,
+                   "<r><Report><ReportData><Data><Caption ACTIVITYKIND=\"2\"/>"
+                   "<Page Num=\"0\">" +
+                       first_page +
+                       "</Page></Data>"
+                       "<Data><Page Num=\"1\">" +
+                       second_page + "</Page></Data></ReportData></Report></r>");
+    };
+    // A comma or a point, a line break, an attribute beyond the fields, and one that names no position.
+    file("<Data v1=\"12,5\" v3=\"два&#13;&#10;слова\" v5=\"x\"/><Data w1=\"1\" v2=\"3.25\" x=\"ignored\" v0=\"A\"/>",
+         "<Data v0=\"K\"/>");
+    const KristaConditions conditions = folder.conditions();
+    EXPECT_THAT(read_krista(source, conditions), ElementsAre("qf117.dbf", "qf117_2.dbf"));
+    const Table first = read_dbf(folder.path("data/qf117.dbf"));
+    EXPECT_EQ(first.columns(), (Columns{ColumnName(u"plat_mark2"), ColumnName(u"kod"), ColumnName(u"summa"),
+                                        ColumnName(u"kol"), ColumnName(u"name")}));
+    EXPECT_THAT(lines_of(first), ElementsAre("2||12.5|0|два слова", "2|A|1|3|"));
+    // The caption stays in force across blocks.
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/qf117_2.dbf"))), ElementsAre("2|K"));
+
+    // A number that is not one, on the second page: nothing is written, the first reading's tables stay.
+    file("<Data v1=\"1\"/>", "<Data v0=\"K\"/>");
+    write_file(source, QString::fromUtf8(read_file(source))
+                           .replace("Num=\"1\"", "Num=\"0\"")
+                           .replace("v0=\"K\"", "v1=\"1,2,3\"")
+                           .toUtf8());
+    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("1,2,3"));
+    EXPECT_THAT(lines_of(read_dbf(folder.path("data/qf117.dbf"))), ElementsAre("2||12.5|0|два слова", "2|A|1|3|"));
+
+    file("", "");
+    write_file(source, "<r><Report><ReportData><Data><Page Num=\"0\"/></Data></ReportData></Report></r>");
+    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("Caption"));
+    write_file(source, "<r><Report><ReportData><Data><Caption/><Page Num=\"2\"/></Data></ReportData></Report></r>");
+    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("«2»"));
+    write_file(source, "<r><Report/></r>");
+    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("ReportData"));
+    EXPECT_THAT(error_of([&] { read_krista(folder.path("absent.xml"), conditions); }),
+                HasSubstr("Отсутствует xml-файл с данными для формирования отчета"));
+    EXPECT_TRUE(file_exists(folder.path("data/qf117_2.dbf")));
 }
 
 }  // namespace

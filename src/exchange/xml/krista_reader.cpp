@@ -1,0 +1,126 @@
+#include "base/error.h"
+#include "exchange/xml/krista.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+
+namespace zelmina {
+namespace {
+
+constexpr TextColumn plat_mark2{u"plat_mark2"};
+
+Field column_of(const DescribedField& described, const QString& page_table) {
+    const QString type = described.type.trimmed().toUpper();
+    const ColumnName name(described.column);
+    if (type == u"INTEGER") return number_field(name, 20);
+    if (type == u"DOUBLE") return number_field(name, 20, 2);
+    bool digits = false;
+    const int length = type.startsWith(u"STRING") ? type.mid(6).toInt(&digits) : 0;
+    if (digits && length > 0) return text_field(name, std::min(length, 254));
+    throw Error(
+        QString("Тип поля «%1» столбца %2 таблицы %3 не известен.").arg(described.type, described.column, page_table));
+}
+
+// The position that an attribute's name gives from its second letter on: v12 is 12, and a name with no
+// digits there is 0.
+std::size_t position_of(const QString& name) {
+    qsizetype end = 1;
+    while (end < name.size() && name[end].isDigit() && name[end].unicode() < 128) ++end;
+    return end == 1 ? 0 : name.mid(1, end - 1).toULongLong();
+}
+
+Value value_of(const Field& field, const QString& text, const QString& page_table) {
+    if (field.is_text()) return field.stored(QString(text).replace(u'\r', u' ').remove(u'\n'));
+    if (text.trimmed().isEmpty()) return Decimal();
+    const auto number = Decimal::parse(QString(text).trimmed().replace(u',', u'.'));
+    if (!number) {
+        throw Error(QString("Значение «%1» столбца %2 таблицы %3 не число.").arg(text, field.name.name(), page_table));
+    }
+    return field.fitted(*number);
+}
+
+struct PageTable {
+    Table rows;
+    std::vector<std::optional<std::size_t>> columns;  // of each field, by position
+};
+
+// The table of a page as the first caption in force for it shapes it.
+PageTable shaped(const DescribedPage& page, bool with_activity) {
+    PageTable made;
+    Fields fields;
+    if (with_activity) fields.push_back(text_field(plat_mark2, 10));
+    for (const DescribedField& described : page.fields) {
+        if (!described.has_column()) {
+            made.columns.push_back(std::nullopt);
+            continue;
+        }
+        made.columns.push_back(fields.size());
+        fields.push_back(column_of(described, page.table));
+    }
+    made.rows = Table(std::move(fields), page.table);
+    return made;
+}
+
+}  // namespace
+
+std::vector<QString> read_krista(const QString& source, const KristaConditions& conditions) {
+    const bool named_alone = !source.contains(u'/') && !source.contains(u'\\') && !source.contains(u':');
+    const QString path = named_alone ? resolve_path(conditions.report_folder, source) : source;
+    if (!file_exists(path)) throw Error("Отсутствует xml-файл с данными для формирования отчета " + path);
+    const Description description =
+        read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
+    const XmlDocument document = XmlDocument::load(path);
+    const XmlNode data = document.root().child("Report").child("ReportData");
+    if (!data.exists()) throw Error(QString("В файле %1 нет узла Report/ReportData.").arg(path));
+
+    std::vector<std::optional<PageTable>> tables(description.pages.size());
+    std::optional<XmlNode> caption;
+    for (const XmlNode& block : data.children()) {
+        for (const XmlNode& node : block.children()) {
+            if (node.name() == u"Caption") {
+                caption = node;
+                continue;
+            }
+            if (node.name() != u"Page") continue;
+            if (!caption) throw Error(QString("В файле %1 страница отчета стоит прежде заголовка Caption.").arg(path));
+            bool number = false;
+            const std::size_t n = node.attribute("Num").toULongLong(&number);
+            if (!number || n >= description.pages.size()) {
+                throw Error(QString("В файле %1 страница с номером «%2» не описана в %3.")
+                                .arg(path, node.attribute("Num"), description.path));
+            }
+            const DescribedPage& page = description.pages[n];
+            const std::optional<QString> activity = caption->find_attribute("ACTIVITYKIND");
+            if (!tables[n]) tables[n] = shaped(page, activity.has_value());
+            PageTable& table = *tables[n];
+            for (const XmlNode& element : node.children()) {
+                std::vector<QString> texts(page.fields.size());
+                for (const auto& [name, value] : element.attributes()) {
+                    if (const std::size_t k = position_of(name); k < texts.size()) texts[k] = value;
+                }
+                Row row = table.rows.append();
+                if (table.rows.has(plat_mark2)) row[plat_mark2] = activity.value_or(QString());
+                for (std::size_t k = 0; k < page.fields.size(); ++k) {
+                    if (const auto column = table.columns[k])
+                        row.set(*column, value_of(table.rows.fields()[*column], texts[k], page.table));
+                }
+            }
+        }
+    }
+
+    // Only now, with every page read, do the tables of an earlier reading give way.
+    std::vector<QString> written;
+    for (std::size_t n = 0; n < tables.size(); ++n) {
+        if (tables[n]) {
+            write_dbf(resolve_path(conditions.data_folder, description.pages[n].table), tables[n]->rows);
+            written.push_back(description.pages[n].table);
+        }
+    }
+    for (std::size_t n = 0; n < tables.size(); ++n) {
+        const QString stale = resolve_path(conditions.data_folder, description.pages[n].table);
+        if (!tables[n] && file_exists(stale) && !QFile::remove(stale))
+            throw Error(QString("Не удалось удалить таблицу %1 прежнего чтения.").arg(stale));
+    }
+    return written;
+}
+
+}  // namespace zelmina
