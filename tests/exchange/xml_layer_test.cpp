@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 
+#include "exchange/xml/bars.h"
 #include "exchange/xml/krista.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -269,6 +270,46 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
     EXPECT_THAT(error_of([&] { read_krista(folder.path("absent.xml"), conditions); }),
                 HasSubstr("Отсутствует xml-файл с данными для формирования отчета"));
     EXPECT_TRUE(file_exists(folder.path("data/qf117_2.dbf")));
+}
+
+TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
+    Folder folder;
+    write_file(folder.path("cnd_b_387.xml"),
+               "<report xml_with_no_data=\"0\"><pages>"
+               "<page ID=\"T1\" number=\"1\"><table tablename=\"qf387.dbf\"/><fields>"
+               "<field num=\"1\" fieldname=\"Строка\" type=\"STRING3\" tablefieldname=\"ctr\"/>"
+               "<field num=\"2\" fieldname=\"Сумма\" type=\"DOUBLE\" tablefieldname=\"c4\"/>"
+               "</fields></page></pages></report>");
+    write_file(
+        folder.path("XMLTMPLT_b.xml"),
+        encode(u"<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Форма ID=\"old\" Версия=\"1\"><c/></Форма>\n",
+               CodePage::windows_1251));
+    const BarsConditions conditions{.description = folder.path("cnd_b_387.xml"),
+                                    .report_folder = folder.dir.path(),
+                                    .data_folder = folder.dir.path(),
+                                    .form_id = "0503387t",
+                                    .caption_id = "Учреждение",
+                                    .caption_value = "Школа № 1",
+                                    .report_name = "03_387"};
+    const Fields fields{text_field(ColumnName(u"ctr"), 3), number_field(ColumnName(u"c4"), 15, 2)};
+
+    EXPECT_EQ(error_of([&] { write_bars(folder.path("XMLTMPLT_b.xml"), conditions); }),
+              "Отсутствуют *.dbf файлы с данными для формирования отчета");
+    write_dbf(folder.path("qf387.dbf"), table_of(fields, {}));
+    EXPECT_FALSE(write_bars(folder.path("XMLTMPLT_b.xml"), conditions).wrote());
+
+    write_dbf(folder.path("qf387.dbf"), table_of(fields, {"010|1500.40", "|0"}));
+    const Written written = write_bars(folder.path("XMLTMPLT_b.xml"), conditions);
+    ASSERT_EQ(written.path, folder.path("03_387.bxml"));
+    EXPECT_EQ(decode(read_file(*written.path), CodePage::windows_1251),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Форма ID=\"0503387t\" Версия=\"1\">"
+              "<c ID=\"Учреждение\">Школа № 1</c><Таблица ID=\"T1\"><a Строка=\"010\" Сумма=\"1500,4\"/><a/>"
+              "</Таблица></Форма>\n");
+
+    write_file(folder.path("cnd_b_387.xml"),
+               QString::fromUtf8(read_file(folder.path("cnd_b_387.xml"))).replace("ID=\"T1\" ", "").toUtf8());
+    EXPECT_THAT(error_of([&] { write_bars(folder.path("XMLTMPLT_b.xml"), conditions); }),
+                HasSubstr("Отсутствует атрибут ID у страницы в xml-файле описания структуры отчета"));
 }
 
 }  // namespace

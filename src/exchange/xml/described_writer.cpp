@@ -14,6 +14,11 @@ XmlDocument template_of(const QString& path) {
 
 }  // namespace
 
+QString file_in(const QString& folder, const QString& name) {
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + name;
+    return folder + u'/' + name;
+}
+
 QString no_data_tables_message() {
     return u"Отсутствуют *.dbf файлы с данными для формирования отчета"_s;
 }

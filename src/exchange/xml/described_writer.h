@@ -56,6 +56,9 @@ private:
     NumberStyle numbers_;
 };
 
+// A file's path in a folder that may or may not end in a separator.
+QString file_in(const QString& folder, const QString& name);
+
 // What a writer says when no page of the description has its table.
 QString no_data_tables_message();
 

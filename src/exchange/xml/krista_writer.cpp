@@ -37,11 +37,9 @@ void write_caption(const XmlNode& data, const KristaConditions& conditions, cons
 
 QString krista_file_name(const KristaConditions& conditions) {
     const QString own = conditions.description.section(u'/', -1).section(u'\\', -1).toUpper();
-    QString name = own.endsWith(u".XML") ? own.chopped(4) : own;
-    QString folder = conditions.report_folder;
-    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\')) folder += u'/';
-    return folder + QString("%1").arg(conditions.month, 2, 10, QChar(u'0')) + conditions.facial_account + name.mid(3) +
-           ".xml";
+    const QString name = own.endsWith(u".XML") ? own.chopped(4) : own;
+    return file_in(conditions.report_folder, QString("%1").arg(conditions.month, 2, 10, QChar(u'0')) +
+                                                 conditions.facial_account + name.mid(3) + ".xml");
 }
 
 Written write_krista(const QString& template_path, const KristaConditions& conditions) {
