@@ -2,6 +2,7 @@
 
 #include "exchange/xml/bars.h"
 #include "exchange/xml/krista.h"
+#include "exchange/xml/path_reader.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/tables.h"
@@ -310,6 +311,34 @@ TEST(BarsWriter, PutsEachPageIntoATableOfRowsNamedByTheirFields) {
                QString::fromUtf8(read_file(folder.path("cnd_b_387.xml"))).replace("ID=\"T1\" ", "").toUtf8());
     EXPECT_THAT(error_of([&] { write_bars(folder.path("XMLTMPLT_b.xml"), conditions); }),
                 HasSubstr("Отсутствует атрибут ID у страницы в xml-файле описания структуры отчета"));
+}
+
+TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
+    Folder folder;
+    write_file(folder.path("in.xml"),
+               "<root><Report><Form Code=\"2\"><R kod=\"X\"/></Form><form Code=\"1\"/>"
+               "<Form Name=\"n\" Code=\"1\"><R kod=\"A\" sum=\"12,5\"/><Other sum=\"12.5\" kod=\"B\"/><R/></Form>"
+               "</Report></root>");
+    const ColumnName kod{u"kod"}, sum{u"sum"};
+    const auto [width, decimals] = PathField::width_of("20.2");
+    PathReading reading{.file = folder.path("in.xml"),
+                        .path = {{"Report"}, {"Form", {{"Code", "1"}}}},
+                        .fields = {{"kod", kod, 'C', 5}, {"sum", sum, 'N', width, decimals}}};
+    const Table rows = read_by_path(reading);
+    EXPECT_EQ(rows.field(sum), number_field(sum, 20, 2));
+    // The third row lacks both attributes: "0" for the text too.
+    EXPECT_THAT(lines_of(rows), ElementsAre("A|12.5", "B|12.5", "0|0"));
+    EXPECT_EQ(PathField::width_of("8"), (std::pair{8, 0}));
+    EXPECT_EQ(field_list(reading.fields), "kod C(5), sum N(20,2)");
+    EXPECT_EQ(field_list(reading.fields, true), "kod, sum");
+
+    reading.path[1].element = "FORM";
+    EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("root/Report/FORM[Code=\"1\"]"));
+    reading.path = {{"Report"}, {"Form", {{"Code", "2"}}}};
+    reading.fields[1].attribute = "kod";
+    EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("«X»"));
+    reading.fields[1].type = 'D';
+    EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("sum"));
 }
 
 }  // namespace
