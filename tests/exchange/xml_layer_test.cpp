@@ -140,7 +140,7 @@ TEST(KristaWriter, WritesTheStructureAndTheRowsOfThePagesThatHaveTables) {
     KristaConditions conditions = folder.conditions();
     conditions.activities = {{.number = 1}, {.condition = "kol < 0", .number = 2}};
     conditions.facial_account = " 01 ";
-    const Written written = write_krista(folder.path("XmlTmplt.xml"), conditions);
+    const Written written = write_krista_xml(folder.path("XmlTmplt.xml"), conditions);
     ASSERT_EQ(written.path, folder.dir.path() + "/03 01 _117.xml");
 
     const XmlDocument file = XmlDocument::load(*written.path);
@@ -179,14 +179,14 @@ TEST(KristaWriter, WritesTheStructureAndTheRowsOfThePagesThatHaveTables) {
 
 TEST(KristaWriter, WritesNothingWithoutRowsAndKeepsAnOlderFileOnFailure) {
     Folder empty = with_page_table({});
-    EXPECT_FALSE(write_krista(empty.path("XmlTmplt.xml"), empty.conditions()).wrote());
+    EXPECT_FALSE(write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()).wrote());
     EXPECT_FALSE(file_exists(empty.path("03_117.xml")));
 
     // With xml_with_no_data the empty page is written, without rows.
     QByteArray always = description_117;
     write_file(empty.path("cnd_117.xml"),
                always.replace("REAL_CODE=\"999\"", "real_code=\"999\" xml_with_no_data=\"1\""));
-    const Written written = write_krista(empty.path("XmlTmplt.xml"), empty.conditions());
+    const Written written = write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions());
     ASSERT_TRUE(written.wrote());
     const XmlDocument file = XmlDocument::load(*written.path);
     EXPECT_EQ(file.root().child("Report").attribute("ReportCode"), "999");
@@ -197,30 +197,30 @@ TEST(KristaWriter, WritesNothingWithoutRowsAndKeepsAnOlderFileOnFailure) {
     Folder none;
     write_file(none.path("cnd_117.xml"), description_117);
     write_file(none.path("XmlTmplt.xml"), krista_template);
-    EXPECT_FALSE(write_krista(none.path("XmlTmplt.xml"), none.conditions()).wrote());
+    EXPECT_FALSE(write_krista_xml(none.path("XmlTmplt.xml"), none.conditions()).wrote());
 
     // A logical column, a column that the table lacks, a missing template: errors, the older file stays.
     const QByteArray before = read_file(*written.path);
     write_dbf(empty.path("data/qf117.dbf"),
               table_of({text_field(ColumnName(u"kod"), 20), logical_field(ColumnName(u"summa"))}, {"1|T"}));
-    EXPECT_THAT(error_of([&] { write_krista(empty.path("XmlTmplt.xml"), empty.conditions()); }), HasSubstr("summa"));
+    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }), HasSubstr("summa"));
     write_dbf(empty.path("data/qf117.dbf"), table_of({text_field(ColumnName(u"kod"), 20)}, {"1"}));
-    EXPECT_THAT(error_of([&] { write_krista(empty.path("XmlTmplt.xml"), empty.conditions()); }),
+    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }),
                 HasSubstr("нет столбца summa"));
-    EXPECT_THAT(error_of([&] { write_krista(empty.path("none.xml"), empty.conditions()); }),
+    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("none.xml"), empty.conditions()); }),
                 HasSubstr("Отсутствует xml-файл шаблона для формирования отчета"));
     EXPECT_EQ(read_file(*written.path), before);
 }
 
 TEST(KristaReader, ReadsBackTheRowsThatTheWriterWrote) {
     Folder folder = with_page_table({"00010100000000000110|12.50|0|  Налог ", "|100.05|-7|"});
-    const Written written = write_krista(folder.path("XmlTmplt.xml"), folder.conditions());
+    const Written written = write_krista_xml(folder.path("XmlTmplt.xml"), folder.conditions());
     ASSERT_TRUE(written.wrote());
 
     KristaConditions back = folder.conditions();
     back.data_folder = folder.path("back");
     make_folder(back.data_folder);
-    EXPECT_THAT(read_krista("03_117.xml", back), ElementsAre("qf117.dbf"));  // a bare name is in the report folder
+    EXPECT_THAT(read_krista_xml("03_117.xml", back), ElementsAre("qf117.dbf"));  // a bare name is in the report folder
     const Table read = read_dbf(folder.path("back/qf117.dbf"));
     EXPECT_THAT(lines_of(read), ElementsAre("00010100000000000110|12.5|0|Налог", "|100.05|-7|"));
     EXPECT_EQ(read.field(ColumnName(u"summa")), number_field(ColumnName(u"summa"), 20, 2));
@@ -244,7 +244,7 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
     file("<Data v1=\"12,5\" v3=\"два&#13;&#10;слова\" v5=\"x\"/><Data w1=\"1\" v2=\"3.25\" x=\"ignored\" v0=\"A\"/>",
          "<Data v0=\"K\"/>");
     const KristaConditions conditions = folder.conditions();
-    EXPECT_THAT(read_krista(source, conditions), ElementsAre("qf117.dbf", "qf117_2.dbf"));
+    EXPECT_THAT(read_krista_xml(source, conditions), ElementsAre("qf117.dbf", "qf117_2.dbf"));
     const Table first = read_dbf(folder.path("data/qf117.dbf"));
     EXPECT_EQ(first.columns(), (Columns{ColumnName(u"plat_mark2"), ColumnName(u"kod"), ColumnName(u"summa"),
                                         ColumnName(u"kol"), ColumnName(u"name")}));
@@ -258,17 +258,17 @@ TEST(KristaReader, ReadsAttributesByPositionAndIsAllOrNothing) {
                            .replace("Num=\"1\"", "Num=\"0\"")
                            .replace("v0=\"K\"", "v1=\"1,2,3\"")
                            .toUtf8());
-    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("1,2,3"));
+    EXPECT_THAT(error_of([&] { read_krista_xml(source, conditions); }), HasSubstr("1,2,3"));
     EXPECT_THAT(lines_of(read_dbf(folder.path("data/qf117.dbf"))), ElementsAre("2||12.5|0|два слова", "2|A|1|3|"));
 
     file("", "");
     write_file(source, "<r><Report><ReportData><Data><Page Num=\"0\"/></Data></ReportData></Report></r>");
-    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("Caption"));
+    EXPECT_THAT(error_of([&] { read_krista_xml(source, conditions); }), HasSubstr("Caption"));
     write_file(source, "<r><Report><ReportData><Data><Caption/><Page Num=\"2\"/></Data></ReportData></Report></r>");
-    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("«2»"));
+    EXPECT_THAT(error_of([&] { read_krista_xml(source, conditions); }), HasSubstr("«2»"));
     write_file(source, "<r><Report/></r>");
-    EXPECT_THAT(error_of([&] { read_krista(source, conditions); }), HasSubstr("ReportData"));
-    EXPECT_THAT(error_of([&] { read_krista(folder.path("absent.xml"), conditions); }),
+    EXPECT_THAT(error_of([&] { read_krista_xml(source, conditions); }), HasSubstr("ReportData"));
+    EXPECT_THAT(error_of([&] { read_krista_xml(folder.path("absent.xml"), conditions); }),
                 HasSubstr("Отсутствует xml-файл с данными для формирования отчета"));
     EXPECT_TRUE(file_exists(folder.path("data/qf117_2.dbf")));
 }

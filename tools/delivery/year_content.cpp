@@ -1,5 +1,7 @@
 #include "delivery/year_content.h"
 
+#include <QDir>
+
 #include "base/error.h"
 #include "delivery/delivered_help.h"
 #include "delivery/starter_tables.h"
@@ -41,6 +43,12 @@ void YearContent::drop_rows() {
 void YearContent::write(const QString& path) const {
     // Nothing is lost with a folder that was being made, so the disk is not waited for.
     create_year_folder(path, tables_, {.durable = false});
+    // The descriptions and templates of the upper-level systems' XML lie in the year folder beside the tables.
+    for (const QFileInfo& file : QDir(u":/exchange"_s).entryInfoList(QDir::Files)) {
+        QFile delivered(file.absoluteFilePath());
+        if (!delivered.open(QIODevice::ReadOnly)) throw Error(u"Не прочитан файл поставки "_s + file.fileName());
+        write_file(resolve_path(path, file.fileName()), delivered.readAll());
+    }
     // The levels of budgets in force come as the update of their dictionary, which the reference tables read.
     const auto levels = std::ranges::find(tables_, u"org_sv"_s, &NewTable::name);
     if (levels != tables_.end()) {

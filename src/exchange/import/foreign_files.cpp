@@ -9,9 +9,11 @@
 #include "base/text.h"
 #include "exchange/import/maps.h"
 #include "exchange/package/layout.h"
+#include "exchange/xml/krista.h"
 #include "platform/zip.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
+#include "storage/dbf.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -364,6 +366,80 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
         }
     }
     return finish(request, to, read, *chosen, variant, map_source::keysystems);
+}
+
+QString krista_description_code(QStringView base, int kind) {
+    const QString last = base.right(3).toString();
+    if (base.contains(u"387")) return base.right(4).left(3).toString();
+    if (base.contains(u"268") && kind == 1) return u"168B"_s;
+    if (base.contains(u"268") && kind == 2) return u"168V"_s;
+    if (one_of(last, u"125", u"169", u"178") && kind == 2) return last + u'V';
+    if (one_of(last, u"169", u"178") && kind == 1) return last + u'B';
+    if (base.contains(u"178") && kind == 3) return last + u'T';
+    if (base.contains(u"kfo_110", Qt::CaseInsensitive)) return last + u"_140"_s;
+    return last;
+}
+
+std::optional<ImportedFile> read_krista_file(const ReadRequest& request) {
+    const Context& context = request.context;
+    const Destination to = destination_of(request);
+    const QString alias = to.form.ei_alias.trimmed().toLower();
+    QString base = QString(to.form.param_str).remove(u'"').remove(u'\'').trimmed();
+    if (base.isEmpty()) base = to.form.form_kod.trimmed().right(3);
+    if (base.contains(u"125")) {
+        throw not_available(u"Импорт 0503125 из Кристы в формате XML по счетам"_s);
+    }
+
+    const std::vector<SupportKind> kinds = SupportKinds(context.folder()).all();
+    const QString mark = request.target.organisation.plat_mark.trimmed();
+    const auto kind = std::ranges::find_if(kinds, [&](const SupportKind& k) { return k.plat_mark.trimmed() == mark; });
+    const int kind_code = kind == kinds.end() ? 0 : kind->vbd.trimmed().toInt();
+    const QString code = krista_description_code(base, one_of(kind_code, 1, 2, 3) ? kind_code : 0);
+
+    const auto path = choose_file(request, request.choices.folder, u"Файлы XML (*.xml *.XML)"_s);
+    if (!path) return std::nullopt;
+
+    const QString shablon = u"CND_"_s + code.toUpper();
+    QStringList pages;
+    if (context.folder().has(u"fil_kris")) {
+        for (ConstRow row : context.folder().read(u"fil_kris")) {
+            if (row.value(ColumnName(u"imf1")).to_string().toLower().contains(alias) &&
+                row.value(ColumnName(u"shablon")).to_string().trimmed().toUpper() == shablon)
+                pages << row.value(ColumnName(u"imf2")).to_string().trimmed();
+        }
+    }
+    // A folder of the reading's own: the page tables of one file and nothing else.
+    QTemporaryDir folder(resolve_path(context.TmpDir(), u"krista-XXXXXX"_s));
+    if (!folder.isValid()) throw Error(u"Не удалось создать папку для таблиц файла Кристы."_s);
+    const KristaConditions conditions{
+        .description = resolve_path(context.folder().path(), u"cnd_"_s + code + u".xml"_s),
+        .report_folder = folder.path(),
+        .data_folder = folder.path()};
+    const std::vector<QString> written = read_krista_xml(*path, conditions);
+
+    // The form's page tables, in name order, as one table of all their columns.
+    pages.sort(Qt::CaseInsensitive);
+    Table read;
+    bool any = false;
+    for (const QString& page : pages) {
+        const auto found = std::ranges::find_if(written, [&](const QString& table) {
+            return table.section(u'.', 0, 0).compare(page, Qt::CaseInsensitive) == 0;
+        });
+        if (found == written.end()) continue;
+        const Table rows = read_dbf(resolve_path(folder.path(), *found));
+        for (const Field& field : rows.fields())
+            if (!read.has(field.name)) read.add_column(field);
+        for (ConstRow row : rows) {
+            Row added = read.append();
+            for (const Field& field : rows.fields()) added.set(field.name, row.value(field.name));
+        }
+        any = true;
+    }
+    if (!any) throw Error(u"Импорт не состоялся"_s);
+    const Table converted = from_krista(*to.report, read);
+    ImportedFile file{.path = *path};
+    file.tables.emplace(to.form.ei_alias, ReadTable{shaped(converted, request.target), ReadTable::Layout::exported});
+    return file;
 }
 
 }  // namespace zelmina

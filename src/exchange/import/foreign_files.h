@@ -11,6 +11,13 @@ namespace zelmina {
 // Both read as the choices' variant says.
 std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request);
 std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request);
+// A Криста XML file read against the form's description `cnd_` + code + ".xml" of the year folder; the page
+// tables that `fil_kris` binds to the form become its rows through its Криста map.
+std::optional<ImportedFile> read_krista_file(const ReadRequest& request);
+
+// The code of the form's description: the base table's own, or one of the kind of support (1, 2 or 3; 0 for
+// any other) for the forms that Криста keeps apart by it: "g_268" with kind 1 is "168B", "K_387M" is "387".
+QString krista_description_code(QStringView base, int kind);
 
 // The corrections of the rows that a map gave, before they are shaped into the export layout and after.
 void correct_read_rows(Table& rows, const QString& form_number, const QString& alias, const QString& way,

@@ -34,11 +34,11 @@ QString krista_file_name(const KristaConditions& conditions);
 // Writes the report when any of its page tables has rows (or, when the description asks for it, exists);
 // nothing otherwise, and an older file of the name stays. A missing template or description, a column that
 // a page table lacks, or a condition that cannot be evaluated throw, and nothing is written.
-Written write_krista(const QString& template_path, const KristaConditions& conditions);
+Written write_krista_xml(const QString& template_path, const KristaConditions& conditions);
 
 // Reads a Криста file into the page tables of the data folder, one per page that the file holds: all of them
 // or, when anything is wrong, none, and then the tables of an earlier reading stay as they were.
 // Returns the tables written, by file name.
-std::vector<QString> read_krista(const QString& source, const KristaConditions& conditions);
+std::vector<QString> read_krista_xml(const QString& source, const KristaConditions& conditions);
 
 }  // namespace zelmina

@@ -62,7 +62,7 @@ PageTable shaped(const DescribedPage& page, bool with_activity) {
 
 }  // namespace
 
-std::vector<QString> read_krista(const QString& source, const KristaConditions& conditions) {
+std::vector<QString> read_krista_xml(const QString& source, const KristaConditions& conditions) {
     const bool named_alone = !source.contains(u'/') && !source.contains(u'\\') && !source.contains(u':');
     const QString path = named_alone ? resolve_path(conditions.report_folder, source) : source;
     if (!file_exists(path)) throw Error("Отсутствует xml-файл с данными для формирования отчета " + path);

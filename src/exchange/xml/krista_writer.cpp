@@ -42,7 +42,7 @@ QString krista_file_name(const KristaConditions& conditions) {
                                                  conditions.facial_account + name.mid(3) + ".xml");
 }
 
-Written write_krista(const QString& template_path, const KristaConditions& conditions) {
+Written write_krista_xml(const QString& template_path, const KristaConditions& conditions) {
     Description description =
         read_description(conditions.description, DescriptionFormat::krista, conditions.budget_code);
     DescribedWriter writer(std::move(description), conditions.data_folder, template_path, krista_numbers);

@@ -1,0 +1,78 @@
+// A Криста XML file of 0503117's incomes, written from its page table on the delivered description and template,
+// read back by the import window's reader into the form's rows.
+
+#include "exchange/import/foreign_files.h"
+#include "exchange/import/report_import.h"
+#include "exchange/xml/krista.h"
+#include "reports/engine/krista_codes.h"
+#include "storage/dbf.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+TEST(KristaImport, DescriptionCodesFollowTheFormAndTheKindOfSupport) {
+    struct Case {
+        QString base;
+        int kind;
+        QString code;
+    };
+    const Case cases[] = {
+        {"g_268", 1, "168B"},    {"g_268", 2, "168V"},      {"g_268", 0, "268"},
+        {"K_387M", 1, "387"},    {"kfo_110", 0, "110_140"}, {"f125", 2, "125V"},
+        {"mdoh_169", 1, "169B"}, {"r178", 3, "178T"},       {"mdoh_117", 2, "117"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(krista_description_code(c.base, c.kind), c.code) << c.base.toStdString();
+}
+
+// 0503117 is a financial body's form.
+class KristaImportTest : public testing::Test, public DemoContext {
+protected:
+    KristaImportTest() : DemoContext(demo::Role::financial_body) {}
+
+    ImportTarget school() const {
+        return {.organisation = Organisations(folder()).at(demo::financial_body.id),
+                .month = context.ReportMonth(),
+                .chosen_form = context.forms().at(u"0503117_d")};
+    }
+};
+
+TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
+    QTemporaryDir work;
+    const AmountColumn c0{u"c0"}, c1{u"c1"}, c2{u"c2"};
+    write_dbf(
+        work.filePath("qf117_1.dbf"),
+        table_of({text_field(krista_administrator, 3), text_field(col::kod, 17), number_field(col::str_num, 3),
+                  amount_field(c0), amount_field(c1), amount_field(c2)},
+                 {"182|10102010010000110|10|1000000|250000.50|749999.50", "000|11105035050000120|10|120000|0|120000"}));
+    const KristaConditions conditions{.description = resolve_path(folder().path(), u"cnd_117.xml"_s),
+                                      .report_folder = work.path(),
+                                      .data_folder = work.path()};
+    const Written written = write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s), conditions);
+    ASSERT_TRUE(written.wrote());
+
+    ReportImport import(context, school());
+    dialogs.will_choose(*written.path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::krista}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    EXPECT_THAT(
+        lines_of(import.pages().front().rows, {col::inn, col::kod, col::plan, col::fact, col::saldo}),
+        ElementsAre(
+            demo::financial_body.inn.toString().toStdString() + "|18210102010010000110|1000000|250000.5|749999.5",
+            demo::financial_body.inn.toString().toStdString() + "|00011105035050000120|120000|0|120000"));
+}
+
+TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {
+    QTemporaryDir work;
+    const QString path = work.filePath("other.xml");
+    write_file(path, "<RootXml><Report><ReportData><Data><Caption/></Data></ReportData></Report></RootXml>");
+    ReportImport import(context, school());
+    dialogs.will_choose(path);
+    EXPECT_THAT(error_of([&] {
+                    import.read({.options = {.source = ImportSource::krista }});
+                }),
+                HasSubstr("Импорт не состоялся"));
+}
+
+}  // namespace
+}  // namespace zelmina
