@@ -108,12 +108,22 @@ std::vector<XmlNode> XmlNode::children() const {
     return found;
 }
 
-XmlNode XmlNode::child(const QString& name) const {
-    return {document_, pugi::xml_node(node_).child(name.toUtf8().constData()).internal_object()};
+XmlNode XmlNode::child(const QString& name, Qt::CaseSensitivity sensitivity) const {
+    if (sensitivity == Qt::CaseSensitive)
+        return {document_, pugi::xml_node(node_).child(name.toUtf8().constData()).internal_object()};
+    for (const pugi::xml_node& child : pugi::xml_node(node_).children()) {
+        if (child.type() == pugi::node_element && QString::fromUtf8(child.name()).compare(name, sensitivity) == 0)
+            return {document_, child.internal_object()};
+    }
+    return {document_, nullptr};
 }
 
 XmlNode XmlNode::append_child(const QString& name) const {
     return {document_, pugi::xml_node(node_).append_child(name.toUtf8().constData()).internal_object()};
+}
+
+void XmlNode::append_text(const QString& text) const {
+    pugi::xml_node(node_).append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
 }
 
 void XmlNode::set_attribute(const QString& name, const QString& value) const {

@@ -51,10 +51,12 @@ public:
     void set_text(const QString& text) const;
     // The element children, in order; of one name, the first, which may not exist.
     std::vector<XmlNode> children() const;
-    XmlNode child(const QString& name) const;
+    XmlNode child(const QString& name, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive) const;
     // After the last child; attributes keep the order in which they are first set, and a second setting of one
     // name replaces its value where it stands.
     XmlNode append_child(const QString& name) const;
+    // A text node after the last child.
+    void append_text(const QString& text) const;
     void set_attribute(const QString& name, const QString& value) const;
 
 private:

@@ -3,6 +3,8 @@
 
 #include "exchange/import/foreign_files.h"
 #include "exchange/import/report_import.h"
+#include "exchange/xml/bars.h"
+#include "exchange/xml/fintech.h"
 #include "exchange/xml/krista.h"
 #include "reports/engine/krista_codes.h"
 #include "storage/dbf.h"
@@ -60,6 +62,16 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
         ElementsAre(
             demo::financial_body.inn.toString().toStdString() + "|18210102010010000110|1000000|250000.5|749999.5",
             demo::financial_body.inn.toString().toStdString() + "|00011105035050000120|120000|0|120000"));
+}
+
+TEST_F(KristaImportTest, TheDeliveredDescriptionsRead) {
+    const auto in_year = [&](const char* name) { return resolve_path(folder().path(), QString(name)); };
+    EXPECT_EQ(read_description(in_year("cnd_117.xml"), DescriptionFormat::krista).pages.front().table, "qf117_1.dbf");
+    EXPECT_EQ(read_description(in_year("cnd_b_387.xml"), DescriptionFormat::bars).pages.front().fields.size(), 5);
+    for (const char* name : {"fcnd_125.xml", "fcnd_425.xml"})
+        EXPECT_EQ(read_fintech_description(in_year(name)).forms.front().table, "f125.dbf");
+    for (const char* name : {"XmlTmplt.xml", "XMLTMPLT_b.xml", "XmlTmpFt.xml"})
+        EXPECT_EQ(XmlDocument::load(in_year(name)).encoding(), "windows-1251");
 }
 
 TEST_F(KristaImportTest, AFileWithoutTheFormsPagesImportsNothing) {

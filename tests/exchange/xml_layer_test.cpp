@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 
 #include "exchange/xml/bars.h"
+#include "exchange/xml/fintech.h"
 #include "exchange/xml/krista.h"
 #include "exchange/xml/path_reader.h"
 #include "storage/dbf.h"
@@ -203,7 +204,8 @@ TEST(KristaWriter, WritesNothingWithoutRowsAndKeepsAnOlderFileOnFailure) {
     const QByteArray before = read_file(*written.path);
     write_dbf(empty.path("data/qf117.dbf"),
               table_of({text_field(ColumnName(u"kod"), 20), logical_field(ColumnName(u"summa"))}, {"1|T"}));
-    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }), HasSubstr("summa"));
+    EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }),
+                HasSubstr("summa"));
     write_dbf(empty.path("data/qf117.dbf"), table_of({text_field(ColumnName(u"kod"), 20)}, {"1"}));
     EXPECT_THAT(error_of([&] { write_krista_xml(empty.path("XmlTmplt.xml"), empty.conditions()); }),
                 HasSubstr("нет столбца summa"));
@@ -339,6 +341,114 @@ TEST(PathReader, TakesTheChildrenOfTheElementThatThePathReaches) {
     EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("«X»"));
     reading.fields[1].type = 'D';
     EXPECT_THAT(error_of([&] { read_by_path(reading); }), HasSubstr("sum"));
+}
+
+// Each element below `from` as a line of its path from there and its attributes: "Form Code=1".
+Lines outline(const XmlNode& from, const QString& above = {}) {
+    Lines lines;
+    for (const XmlNode& node : from.children()) {
+        QString line = above.isEmpty() ? node.name() : above + "/" + node.name();
+        const QString path = line;
+        for (const auto& [name, value] : node.attributes()) line += " " + name + "=" + value;
+        lines.push_back(line.toStdString());
+        std::ranges::copy(outline(node, path), std::back_inserter(lines));
+    }
+    return lines;
+}
+
+const QByteArray fintech_description =
+    "<report Code=\"0503125\" Name=\"Справка\"><Forms>"
+    "<form Code=\"125\" Name=\"По счетам\"><table tablename=\"f125.dbf\"/>"
+    " <DOCUMENT Chet=\"f_chet\"><data Kod=\"kod\" Str=\"str_num\"/></DOCUMENT>"
+    " <Columns><column Num=\"3\" Name=\"Дебет\" tablefieldname=\"c3\"/>"
+    "  <column Num=\"4\" Name=\"Кредит\" tablefieldname=\"c4\"/></Columns>"
+    " <Signature tablename=\"podpis.dbf\"><signatureitem Post=\"c1\" Person=\"c2\"/></Signature></form>"
+    "<form Code=\"000\" Name=\"Без данных\"><table tablename=\"no_table\"/>"
+    " <document><data A=\"c1\"/></document><columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c1\"/></columns></form>"
+    "<form Code=\"777\" Name=\"Нет таблицы\"><table tablename=\"absent.dbf\"/>"
+    " <document><data A=\"c1\"/></document><columns><column Num=\"1\" Name=\"x\" tablefieldname=\"c1\"/></columns></form>"
+    "<form Code=\"900\" Name=\"Подписи\"><table tablename=\"podpis.dbf\"/>"
+    " <signature><SignatureItem Post=\"upper(c1)\"/></signature></form>"
+    "</Forms></report>";
+
+TEST(FintechWriter, WritesFormsAsDocumentsOfNumberedValuesAndSignatures) {
+    Folder folder;
+    write_file(folder.path("fcnd_125.xml"), fintech_description);
+    write_file(folder.path("XmlTmpFt.xml"), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<RootXml/>\n");
+    const ColumnName f_chet{u"f_chet"}, kod{u"kod"}, str_num{u"str_num"}, c1{u"c1"}, c2{u"c2"}, c3{u"c3"}, c4{u"c4"};
+    write_dbf(folder.path("f125.dbf"),
+              table_of({text_field(f_chet, 9), text_field(kod, 3), number_field(str_num, 3), number_field(c3, 15, 2),
+                        number_field(c4, 15, 2)},
+                       {"020100000|001|10|100.50|0", "020100000|002|20|0|0", "020200000|003|30|0|7"}));
+    write_dbf(folder.path("podpis.dbf"),
+              table_of({text_field(c1, 40), text_field(c2, 40)}, {"Главный бухгалтер|Иванова"}));
+    const FintechConditions conditions{.description = folder.path("fcnd_125.xml"),
+                                       .report_date = QDate(2026, 3, 31),
+                                       .period = 3,
+                                       .report_folder = folder.dir.path(),
+                                       .data_folder = folder.dir.path(),
+                                       .file_name = "03_125",
+                                       .class_code = "2",
+                                       .class_name = "Бюджет",
+                                       .source_code = "9800",
+                                       .source_name = "Финансовый орган"};
+    const Written written = write_fintech_xml(folder.path("XmlTmpFt.xml"), conditions);
+    ASSERT_EQ(written.path, folder.path("03_125.xml"));
+    const XmlDocument file = XmlDocument::load(*written.path);
+    EXPECT_EQ(file.encoding(), "windows-1251");
+    // Column 1 is c3, column 2 is c4: the second row has neither and gives no Data.
+    EXPECT_THAT(
+        outline(file.root()),
+        ElementsAre("Report Code=0503125 Name=Справка Status=0",
+                    "Report/Period Code=03 Date=2026-03-31 Name=Март 2026 года Status=0",
+                    "Report/Period/Source ClassCode=2 ClassName=Бюджет Code=9800 Name=Финансовый орган Status=0",
+                    "Report/Period/Source/Form Code=125 Name=По счетам Status=0",
+                    "Report/Period/Source/Form/Column Num=3 Name=Дебет",
+                    "Report/Period/Source/Form/Column Num=4 Name=Кредит",
+                    "Report/Period/Source/Form/Document Chet=020100000",
+                    "Report/Period/Source/Form/Document/DocStatus Status=3",
+                    "Report/Period/Source/Form/Document/Data Kod=001 Str=10",
+                    "Report/Period/Source/Form/Document/Data/Px Num=1 Value=100.5",
+                    "Report/Period/Source/Form/Document Chet=020200000",
+                    "Report/Period/Source/Form/Document/DocStatus Status=3",
+                    "Report/Period/Source/Form/Document/Data Kod=003 Str=30",
+                    "Report/Period/Source/Form/Document/Data/Px Num=2 Value=7", "Report/Period/Source/Form/Signature",
+                    "Report/Period/Source/Form/Signature/SignatureItem Post=Главный бухгалтер Person=Иванова",
+                    "Report/Period/Source/Form Code=000 Name=Без данных Status=0",
+                    "Report/Period/Source/Form Code=900 Name=Подписи Status=0", "Report/Period/Source/Form/Signature",
+                    "Report/Period/Source/Form/Signature/SignatureItem Post=ГЛАВНЫЙ БУХГАЛТЕР"));
+
+    // Without rows anywhere nothing is written, and the older file stays.
+    const QByteArray before = read_file(*written.path);
+    write_dbf(folder.path("f125.dbf"), table_of({text_field(f_chet, 9)}, {}));
+    write_dbf(folder.path("podpis.dbf"), table_of({text_field(c1, 40), text_field(c2, 40)}, {}));
+    EXPECT_FALSE(write_fintech_xml(folder.path("XmlTmpFt.xml"), conditions).wrote());
+    EXPECT_EQ(read_file(*written.path), before);
+}
+
+TEST(FintechDescription, ABrokenFormIsRefusedWithItsCode) {
+    const QByteArray head = "<report Code=\"1\" Name=\"n\"><Forms>";
+    const std::pair<QByteArray, std::string> cases[] = {
+        {head + "<form Code=\"5\" Name=\"f\"><table tablename=\"t.dbf\"/></form></Forms></report>",
+         "5;5; Неизвестный тип формы"},
+        {head + "<form Code=\"6\" Name=\"f\"><document><data a=\"b\"/></document></form></Forms></report>",
+         "6;Отсутствует узел table в xml-файле описания структуры отчета"},
+        {head + "<form Code=\"7\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"
+                "</form></Forms></report>",
+         "7;Отсутствует узел columns в xml-файле описания структуры отчета"},
+        {head + "<form Code=\"8\" Name=\"f\"><table tablename=\"t.dbf\"/><document><data a=\"b\"/></document>"
+                "<columns><column num=\"1\" Name=\"x\" tablefieldname=\"c\"/></columns></form></Forms></report>",
+         "8;Ошибка при обработке поля Num в xml-файле описания структуры отчета"},
+        {head + "<form code=\"9\" Name=\"f\"/></Forms></report>", "у формы нет атрибута Code"},
+        {head + "<form Code=\"10\" Name=\"f\"><table tablename=\"..\\org.dbf\"/><signature><SignatureItem a=\"b\"/>"
+                "</signature></form></Forms></report>",
+         "не имя файла"},
+    };
+    Folder folder;
+    for (const auto& [text, message] : cases) {
+        write_file(folder.path("fcnd.xml"), text);
+        EXPECT_THAT(error_of([&] { read_fintech_description(folder.path("fcnd.xml")); }), HasSubstr(message));
+    }
 }
 
 }  // namespace
