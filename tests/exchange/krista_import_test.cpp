@@ -27,6 +27,10 @@ TEST(KristaImport, DescriptionCodesFollowTheFormAndTheKindOfSupport) {
     for (const Case& c : cases) EXPECT_EQ(krista_description_code(c.base, c.kind), c.code) << c.base.toStdString();
 }
 
+TextColumn f_chet_column() {
+    return TextColumn(u"f_chet");
+}
+
 // 0503117 is a financial body's form.
 class KristaImportTest : public testing::Test, public DemoContext {
 protected:
@@ -62,6 +66,44 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
         ElementsAre(
             demo::financial_body.inn.toString().toStdString() + "|18210102010010000110|1000000|250000.5|749999.5",
             demo::financial_body.inn.toString().toStdString() + "|00011105035050000120|120000|0|120000"));
+}
+
+TEST_F(KristaImportTest, AllTheAccountsOf0503125ComeInOnePage) {
+    const std::vector<const FormRow*> accounts = context.forms().children(u"0503125");
+    ASSERT_GE(accounts.size(), 2u);
+    const QString first = accounts[0]->form_num, second = accounts[1]->form_num;
+    QTemporaryDir work;
+    Fields fields{text_field(col::chet, 9), text_field(ColumnName(u"ppp"), 3), text_field(col::kod, 17),
+                  amount_field(col::c[6]), amount_field(col::c[7])};
+    for (const auto& [name, width] :
+         {std::pair{u"kod_ppp", 3}, {u"okato", 11}, {u"vidb0", 2}, {u"korrch0", 20}, {u"k_name", 100}})
+        fields.push_back(text_field(ColumnName(name), width));
+    write_dbf(work.filePath("qf1250.dbf"), table_of(fields, {first.toStdString() + "|182|10102010010000110|10.50|0"}));
+    write_dbf(work.filePath("qf1251.dbf"), table_of(fields, {second.toStdString() + "|000|11105035050000120|0|7"}));
+    // An account that the form list lacks is passed over.
+    write_dbf(work.filePath("qf1252.dbf"), table_of(fields, {"199999999|000|11105035050000120|0|9"}));
+    const Written written = write_krista_xml(resolve_path(folder().path(), u"XmlTmplt.xml"_s),
+                                             {.description = resolve_path(folder().path(), u"cnd_125.xml"_s),
+                                              .report_folder = work.path(),
+                                              .data_folder = work.path()});
+    ASSERT_TRUE(written.wrote());
+
+    ImportTarget target = school();
+    target.chosen_form = context.forms().at(u"0503125");
+    ReportImport import(context, target);
+    dialogs.will_choose(*written.path);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::krista}}));
+    ASSERT_EQ(import.pages().size(), 1);
+    EXPECT_THAT(lines_of(import.pages().front().rows, {f_chet_column(), col::c[6], col::c[7]}),
+                testing::UnorderedElementsAre(first.toStdString() + "|10.5|0", second.toStdString() + "|0|7"));
+
+    // A file without any account's page.
+    write_file(*written.path, "<RootXml><Report><ReportData><Data><Caption/></Data></ReportData></Report></RootXml>");
+    dialogs.will_choose(*written.path);
+    EXPECT_THAT(error_of([&] {
+                    import.read({.options = {.source = ImportSource::krista }});
+                }),
+                HasSubstr("Не обнаружено данных в импортируемом отчёте"));
 }
 
 TEST_F(KristaImportTest, TheDeliveredDescriptionsRead) {

@@ -380,15 +380,21 @@ QString krista_description_code(QStringView base, int kind) {
     return last;
 }
 
-std::optional<ImportedFile> read_krista_file(const ReadRequest& request) {
-    const Context& context = request.context;
+std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
+    const Context& context = given.context;
+    // All the accounts of 0503125 come in one file: its group stands for them, through the first of its accounts.
+    ImportTarget target = given.target;
+    if (target.chosen_form && !target.chosen_form->is_report() && target.chosen_form->form_num.contains(u"125")) {
+        const std::vector<const FormRow*> accounts = context.forms().children(target.chosen_form->form_num);
+        if (!accounts.empty()) target.chosen_form = *accounts.front();
+    }
+    const ReadRequest request{context, target, given.choices, given.aliases};
     const Destination to = destination_of(request);
     const QString alias = to.form.ei_alias.trimmed().toLower();
     QString base = QString(to.form.param_str).remove(u'"').remove(u'\'').trimmed();
     if (base.isEmpty()) base = to.form.form_kod.trimmed().right(3);
-    if (base.contains(u"125")) {
-        throw not_available(u"Импорт 0503125 из Кристы в формате XML по счетам"_s);
-    }
+    // 0503125's file holds a page of each account, qf125 + a number, whatever `fil_kris` binds.
+    const bool by_accounts = base.contains(u"125");
 
     const std::vector<SupportKind> kinds = SupportKinds(context.folder()).all();
     const QString mark = request.target.organisation.plat_mark.trimmed();
@@ -417,8 +423,13 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& request) {
         .data_folder = folder.path()};
     const std::vector<QString> written = read_krista_xml(*path, conditions);
 
-    // The form's page tables, in name order, as one table of all their columns.
-    pages.sort(Qt::CaseInsensitive);
+    if (by_accounts) {
+        pages.clear();
+        for (int n = 0; n <= 31; ++n) pages << u"qf125"_s + QString::number(n);
+    } else {
+        pages.sort(Qt::CaseInsensitive);
+    }
+    // The form's page tables, in that order, as one table of all their columns.
     Table read;
     bool any = false;
     for (const QString& page : pages) {
@@ -427,6 +438,11 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& request) {
         });
         if (found == written.end()) continue;
         const Table rows = read_dbf(resolve_path(folder.path(), *found));
+        // An account that the form list does not have is passed over.
+        if (by_accounts &&
+            (rows.empty() || !rows.has(col::chet) || !context.forms().find(rows.front()[col::chet].trimmed()))) {
+            continue;
+        }
         for (const Field& field : rows.fields())
             if (!read.has(field.name)) read.add_column(field);
         for (ConstRow row : rows) {
@@ -435,6 +451,7 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& request) {
         }
         any = true;
     }
+    if (!any && by_accounts) throw Error(u"Не обнаружено данных в импортируемом отчёте "_s + *path);
     if (!any) throw Error(u"Импорт не состоялся"_s);
     const Table converted = from_krista(*to.report, read);
     ImportedFile file{.path = *path};
