@@ -2,6 +2,7 @@
 // read back by the import window's reader into the form's rows.
 
 #include "exchange/import/foreign_files.h"
+#include "exchange/import/import_list.h"
 #include "exchange/import/report_import.h"
 #include "exchange/xml/bars.h"
 #include "exchange/xml/fintech.h"
@@ -66,6 +67,10 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
         ElementsAre(
             demo::financial_body.inn.toString().toStdString() + "|18210102010010000110|1000000|250000.5|749999.5",
             demo::financial_body.inn.toString().toStdString() + "|00011105035050000120|120000|0|120000"));
+    const Table listed = import.list().rows().filter(ImportList::is_shown);
+    EXPECT_THAT(lines_of(listed, {import_col::form_name}),
+                testing::Contains("Выполнен импорт отчета из файла " + written.path->toStdString()));
+    EXPECT_THAT(lines_of(listed, {import_col::form_kod, import_col::exp_inc}), ElementsAre("T"));
 }
 
 TEST_F(KristaImportTest, AllTheAccountsOf0503125ComeInOnePage) {

@@ -138,6 +138,8 @@ void ReportImport::summarise() {
     QStringList lines{(month() == target_.month ? "" : "Ошибка! ") + received};
     if (!has_own_rows()) lines << "Ошибка! Нет отчета для выбранной организации ";
     for (const QString& warning : warnings_) lines << "Ошибка! " + warning;
+    if (options_.source == ImportSource::krista && !options_.excel_variant)
+        lines << "Выполнен импорт отчета из файла " + file_.path;
     list_.set_summary(lines << "Просмотр отчетов на вкладках с именами форм");
 }
 
