@@ -112,6 +112,15 @@ const Value* Names::find(const QString& name) const {
     return found == values_.end() ? nullptr : &found->second;
 }
 
+Key Names::key() const {
+    Key key;
+    for (const auto& [name, value] : values_) {
+        key.emplace_back(name);
+        key.push_back(value);
+    }
+    return key;
+}
+
 struct Expression::Parsed {
     QString source;
     std::vector<Function> extra;

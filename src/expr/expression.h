@@ -17,6 +17,8 @@ public:
 
     void set(const QString& name, Value value);
     const Value* find(const QString& name) const;
+    // Each name followed by its value, in order: what tells two sets of names apart.
+    Key key() const;
 
     // What DATE() reads; the system's clock when not given.
     const Clock* clock = nullptr;

@@ -192,10 +192,33 @@ Row Table::insert(std::size_t index) {
     return {*this, index};
 }
 
+// The rows that stay are moved up in place; a column that another table shares is copied without the others.
 std::size_t Table::erase_if(const RowTest& test) {
-    const std::size_t before = size_;
-    *this = filter(std::not_fn(std::cref(test)));
-    return before - size_;
+    std::vector<char> erased(size_);
+    std::size_t count = 0;
+    for (ConstRow row : std::as_const(*this)) count += erased[row.index()] = test(row);
+    if (count == 0) return 0;
+    for (std::shared_ptr<Cells>& column : columns_) {
+        if (column.use_count() > 1) {
+            auto kept = std::make_shared<Cells>();
+            kept->reserve(size_ - count);
+            for (std::size_t index = 0; index < size_; ++index) {
+                if (!erased[index]) kept->push_back((*column)[index]);
+            }
+            column = std::move(kept);
+            continue;
+        }
+        Cells& cells = *column;
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < size_; ++from) {
+            if (erased[from]) continue;
+            if (to != from) cells[to] = std::move(cells[from]);
+            ++to;
+        }
+        cells.erase(cells.begin() + std::ptrdiff_t(to), cells.end());
+    }
+    size_ -= count;
+    return count;
 }
 
 std::size_t Table::update(const RowTest& test, const RowChange& change) {
@@ -271,6 +294,14 @@ bool operator==(const Table& left, const Table& right) {
     const auto same_cells = [](const auto& a, const auto& b) { return a == b || *a == *b; };
     return left.size_ == right.size_ && left.fields() == right.fields() &&
            std::ranges::equal(left.columns_, right.columns_, same_cells);
+}
+
+bool Table::is_identical(const Table& other) const {
+    const auto same_cells = [](const std::shared_ptr<Cells>& a, const std::shared_ptr<Cells>& b) {
+        return a == b || std::ranges::equal(*a, *b, [](const Value& x, const Value& y) { return x.is_identical(y); });
+    };
+    return size_ == other.size_ && fields() == other.fields() &&
+           std::ranges::equal(columns_, other.columns_, same_cells);
 }
 
 }  // namespace zelmina

@@ -139,6 +139,8 @@ public:
 
     // The same fields and the same cells.
     friend bool operator==(const Table& left, const Table& right);
+    // The same, and each cell of the same kind and the same down to the last blank.
+    bool is_identical(const Table& other) const;
 
 private:
     friend class Row;

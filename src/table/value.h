@@ -56,6 +56,9 @@ public:
     QString to_string() const;
     std::size_t hash() const;
 
+    // Of the same kind and the same down to the last blank, where == lets trailing blanks pass.
+    bool is_identical(const Value& other) const { return held_ == other.held_; }
+
     // Not found by conversion, so that comparing two texts or two numbers never goes through Value.
     template <std::same_as<Value> V>
     friend bool operator==(const V& left, const std::type_identity_t<V>& right) {

@@ -1,6 +1,7 @@
 // The filler of 0503175: obligations accepted less what was executed, by account, code, counterparty and month.
 
 #include "calc/filler_fixture.h"
+#include "calc/postings/readings.h"
 #include "calc/postings/rule_matcher.h"
 
 namespace zelmina {
@@ -49,6 +50,31 @@ TEST_F(ObligationFillers, WhatWasExecutedSettlesTheEarliestObligationsOfTheCount
                 ElementsAre("2|150211226|90107020110100590244|600|03" + year + "|7701000001|Альфа",
                             "2|150211226|90107020110100590244|30|03" + year + "|7701000002|Бета",
                             "3|150211810|90101020000050000810|300|03" + year + "|9801000224|Банк"));
+}
+
+// Sections 1 and 2 of one calculation share what the rules give them, each with its own accounts and column of
+// accepted obligations; but a condition that reads the account sees it as its own section makes it.
+TEST_F(ObligationFillers, SectionsOfOneCalculationKeepTheirOwnAccountsAndConditions) {
+    write_postings(entry, {
+                              expense("150113226", "150211226", "1000", "03-05", "7701000001", "Альфа"),
+                              expense("150211226", "150212226", "700", "03-10", "7701000001", "Альфа"),
+                              expense("130226830", "130405226", "400", "03-20", "7701000001", "Альфа"),
+                          });
+    const Columns shown{col::chet, col::c[2]};
+    const struct {
+        std::string condition;
+        std::string first, second;
+    } cases[] = {
+        {"", "150211226|600", "150212226|300"},
+        {"subs(chet,1,6)='150211'", "150211226|600", "150212226|700"},
+    };
+    for (const auto& with : cases) {
+        put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")},
+            {"050211|к|7", "050212|к|9", "030405|к|10|" + with.condition});
+        const TurnoverReadings once;
+        EXPECT_THAT(lines_of(calculate("g1_175").rows, shown), ElementsAre(with.first)) << with.condition;
+        EXPECT_THAT(lines_of(calculate("g2_175").rows, shown), ElementsAre(with.second)) << with.condition;
+    }
 }
 
 // Section 3: what was being accepted beyond the appropriations. The rows of an account take its earliest month,

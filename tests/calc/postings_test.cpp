@@ -7,6 +7,7 @@
 #include "calc/postings/code_checks.h"
 #include "calc/postings/preparation.h"
 #include "calc/postings/readings.h"
+#include "calc/postings/rule_matcher.h"
 
 namespace zelmina {
 namespace {
@@ -152,6 +153,45 @@ TEST_F(Preparation, AReadingOfTheFileAnswersUntilItChanges) {
     for (int time = 0; time < 2; ++time) {
         EXPECT_THAT(error_of([&] { Postings::read(file, 4, entry); }), HasSubstr("неверный тип колонки gsum"));
     }
+}
+
+// A result worked out from postings is handed out again only for the same work on identical inputs, down to a
+// trailing blank that comparing texts lets pass, and only while the reading lives.
+TEST(TurnoverResults, AreHandedOutOnlyForIdenticalInputs) {
+    const Fields fields{text_field(nd, 12), text_field(nk, 12), amount_field(gsum)};
+    const Postings postings(table_of(fields, {"140120226|130226730|100"}));
+    const Table rules = table_of({text_field(bch, 12), text_field(dk, 1), integer_field(IntColumn(u"f169"))},
+                                 {"030226|к|1", "020611|д|1"});
+    const WorkedFrom from{u"debts"_s, postings, {rules}, {"mainobject.ReportMonth", 3}, {u"01"_s}};
+    int worked = 0;
+    const auto work = [&] { return ++worked; };
+    const auto ask = [&](const WorkedFrom& inputs) { return TurnoverReadings::remembered<int>(inputs, work); };
+
+    EXPECT_EQ(ask(from), 1);
+    EXPECT_EQ(ask(from), 2);  // no reading in charge: each time
+
+    const TurnoverReadings once;
+    EXPECT_EQ(ask(from), 3);
+    EXPECT_EQ(ask(from), 3);
+
+    std::vector<WorkedFrom> others(6, from);
+    others[0].work = u"obligations"_s;
+    others[1].postings = Postings(table_of(fields, {"140120226|130226830|100"}));
+    others[2].postings = Postings(table_of(fields, {"140120226|130226730|100.01"}));
+    others[3].tables = {table_of(rules.fields(), {"030226|к|-1", "020611|д|1"})};
+    others[4].names = {"mainobject.ReportMonth", 4};
+    others[5].values = {u"01 "_s};
+    for (const WorkedFrom& other : others) {
+        const int before = worked;
+        EXPECT_EQ(ask(other), before + 1);
+        EXPECT_EQ(ask(other), before + 1);
+    }
+    EXPECT_EQ(ask(from), 3);
+
+    const WorkedFrom failing{u"failing"_s, postings, {}, {}};
+    const auto fails = [&]() -> int { throw Error("no rules"); };
+    EXPECT_THROW(TurnoverReadings::remembered<int>(failing, fails), Error);
+    EXPECT_EQ(ask(failing), worked + 1);
 }
 
 TEST_F(Preparation, GivesBalancesCompanionsOnlyBesideBareDigits) {

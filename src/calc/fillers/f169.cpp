@@ -13,7 +13,9 @@
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/source_codes.h"
 #include "calc/postings/balances.h"
+#include "calc/postings/readings.h"
 #include "calc/scheme_options.h"
+#include "expr/expression.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 
@@ -66,8 +68,12 @@ Postings debt_postings(const FillerRun& run) {
 }
 
 // The budget's own file repeats, as opening balances, what the financial body's transfers and its 30305 hold.
+bool repeats_openings(const FillerRun& run) {
+    return run.pruf && run.context.OrgType() == OrganisationType::financial_body && run.finn == run.context.inn();
+}
+
 void without_repeated_openings(const FillerRun& run, Postings& postings) {
-    if (!run.pruf || run.context.OrgType() != OrganisationType::financial_body || run.finn != run.context.inn()) return;
+    if (!repeats_openings(run)) return;
     postings.update({nd, nk, n_org, gsum}, [](Row posting) {
         if (is_turnover(posting)) return;
         const QString only = posting[nd].isEmpty() ? posting[nk] : posting[nd];
@@ -455,12 +461,8 @@ Table side_rows(const FillerRun& run, const Table& movements, const DebtSide& si
     return kept;
 }
 
-}  // namespace
-
-Filling zap169(FillerRun& run) {
-    if (run.orgid() == 0) return Filling::no_data();
-    const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
-
+// The debts of both sides with their movements, from the postings of the run.
+Table movements_of(const FillerRun& run, const QString& kind_digits) {
     Postings postings = debt_postings(run);
     without_repeated_openings(run, postings);
     complete_kosgu(postings);
@@ -489,6 +491,22 @@ Filling zap169(FillerRun& run) {
         seen_by_each_side(postings, monetary_accounts, account_rules(run.table(u"ndnk"), u"169"), kind_digits);
     Table movements = debt_movements(run, seen, kind_digits);
     without_codes_on_30401(run, movements, kind_digits);
+    return movements;
+}
+
+}  // namespace
+
+Filling zap169(FillerRun& run) {
+    if (run.orgid() == 0) return Filling::no_data();
+    const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
+    // Each side of the form is calculated on its own, from the same movements.
+    const Table movements =
+        TurnoverReadings::remembered<Table>({u"debt movements"_s,
+                                             run.q01,
+                                             {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
+                                             run.context.names().key(),
+                                             {kind_digits, repeats_openings(run)}},
+                                            [&] { return movements_of(run, kind_digits); });
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));

@@ -3,6 +3,7 @@
 // executed settles the earliest months first. Expense codes come under the rules of `f1282`, source codes under those
 // of `f1283`.
 
+#include <array>
 #include <unordered_map>
 
 #include "app/row_terms.h"
@@ -10,7 +11,9 @@
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/obligations.h"
 #include "calc/month_year.h"
+#include "calc/postings/readings.h"
 #include "calc/scheme_options.h"
+#include "expr/expression.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -52,13 +55,6 @@ QString month_year_of(const QDate& date) {
     if (!date.isValid()) return {};
     const int year = date.year() < 100 ? 2000 + date.year() : date.year();
     return QString("%1%2").arg(date.month(), 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
-}
-
-// Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
-// monetary ones; both less what was executed.
-RuleAmounts amounts_of(const FillerRun& run, int section) {
-    const int accepted_column = section == 2 || run.option(u"ndnk", scheme_col::voc_dbo) ? 9 : 7;
-    return by_number({{accepted_column, accepted}, {executed_column, executed}});
 }
 
 Fields candidate_fields() {
@@ -159,15 +155,73 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
         .rows;
 }
 
-Filling unfulfilled_obligations(FillerRun& run, int section) {
-    const SectionScheme scheme = scheme_of(run, section);
-    Table candidates = expense_candidates(run, scheme, amounts_of(run, section), Apart::party_and_month);
-    candidates.append(source_candidates(run, scheme, amounts_of(run, section), Apart::party_and_month));
-    if (candidates.empty()) return {};
+// What sections 1 and 2 settle: by obligation and month, what was accepted and what was executed.
+struct ObligationSums {
+    bool any_candidates = false;
+    Table sums;
+    AmountColumn accepted = {};
+};
 
-    const Columns obligation{col::org_id, col::month_n, col::rasdel, col::chet, kodbk, inn_175, col::k_name};
-    const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
-                           .sum_by(obligation + Columns{arisen}, {accepted, executed});
+constexpr AmountColumn accepted_7{u"accepted_7"}, accepted_9{u"accepted_9"};
+const Columns obligation{col::org_id, col::month_n, col::rasdel, col::chet, kodbk, inn_175, col::k_name};
+
+ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme, const RuleAmounts& amounts) {
+    Table candidates = expense_candidates(run, scheme, amounts, Apart::party_and_month);
+    candidates.append(source_candidates(run, scheme, amounts, Apart::party_and_month));
+    if (candidates.empty()) return {};
+    return {true, run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
+                      .sum_by(obligation + Columns{arisen}, amounts.columns)};
+}
+
+// Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
+// monetary ones; both less what was executed. Both differ in nothing else but the accounts and the administrator of
+// their scheme: so the sums of both columns of accepted obligations are worked out once, without the scheme, which
+// each section then lays on. Unless a rule's condition reads the account, the code or the amounts, which it must see
+// as the section makes them.
+ObligationSums obligation_sums(const FillerRun& run, int section) {
+    const SectionScheme scheme = scheme_of(run, section);
+    const int accepted_column = section == 2 || run.option(u"ndnk", scheme_col::voc_dbo) ? 9 : 7;
+    const Table& ndnk = run.table(u"ndnk");
+    const bool conditions_see_section = std::ranges::any_of(std::array{u"1282", u"1283"}, [&](const char16_t* suffix) {
+        const AccountRules rules = account_rules(ndnk, suffix);
+        return std::ranges::any_of(Columns{col::chet, kodbk, accepted, executed},
+                                   [&](const ColumnName& column) { return rules.mention(column); });
+    });
+    if (conditions_see_section) {
+        ObligationSums found =
+            obligation_sums(run, scheme, by_number({{accepted_column, accepted}, {executed_column, executed}}));
+        found.accepted = accepted;
+        return found;
+    }
+
+    const SupportKind kind = kind_of_0503128(run);
+    ObligationSums found = TurnoverReadings::remembered<ObligationSums>(
+        {u"unfulfilled obligations"_s,
+         run.q01,
+         {ndnk},
+         run.context.names().key(),
+         {kind.vbdi, kind.plat_mark, run.month}},
+        [&] {
+            return obligation_sums(run, SectionScheme{},
+                                   by_number({{7, accepted_7}, {9, accepted_9}, {executed_column, executed}}));
+        });
+    found.accepted = accepted_column == 9 ? accepted_9 : accepted_7;
+    for (Row row : found.sums) {
+        const int part = row[col::rasdel];
+        row[col::chet] = scheme.account_stem[part] + row[col::chet];
+        // An administrator of the scheme takes the place of the posting's, which is three characters.
+        if (!scheme.administrator[part].isEmpty()) row[kodbk] = scheme.administrator[part] + row[kodbk].mid(3);
+    }
+    found.sums = found.sums.sum_by(obligation + Columns{arisen}, {found.accepted, executed});
+    return found;
+}
+
+Filling unfulfilled_obligations(FillerRun& run, int section) {
+    const ObligationSums found = obligation_sums(run, section);
+    if (!found.any_candidates) return {};
+    const Table& sums = found.sums;
+    const AmountColumn& taken_as_accepted = found.accepted;
+
     Table rows{integer_field(col::org_id),  integer_field(col::month_n),  integer_field(col::rasdel),
                integer_field(col::str_num), text_field(col::chet, 9),     text_field(kodbk, 20),
                amount_field(unfulfilled),   text_field(arisen, 6),        text_field(TextColumn(u"c4"), 6),
@@ -187,7 +241,7 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
         std::ranges::stable_sort(
             by_month, [](ConstRow left, ConstRow right) { return is_earlier_month_year(left[arisen], right[arisen]); });
         for (ConstRow month : by_month) {
-            const Decimal owed = month[accepted];
+            const Decimal owed = month[taken_as_accepted];
             const Decimal paid = owed > 0 ? std::min(owed, std::max(settled, Decimal(0))) : Decimal(0);
             settled -= paid;
             if (owed - paid <= 0) continue;

@@ -331,4 +331,14 @@ void Postings::append(const Postings& more) {
     size_ += more.size_;
 }
 
+bool Postings::is_identical(const Postings& other) const {
+    if (size_ != other.size_) return false;
+    for (std::size_t position = 0; position < columns_.size(); ++position) {
+        const Stored &mine = columns_[position], &theirs = other.columns_[position];
+        const auto same = [](const Value& left, const Value& right) { return left.is_identical(right); };
+        if (mine.of_row != theirs.of_row || !std::ranges::equal(mine.values, theirs.values, same)) return false;
+    }
+    return true;
+}
+
 }  // namespace zelmina

@@ -50,6 +50,9 @@ public:
     void fill(const ColumnName& column, const Value& value);
     void append(const Postings& more);
 
+    // The same postings in the same order, each cell of the same kind and the same down to the last blank.
+    bool is_identical(const Postings& other) const;
+
 private:
     using Numbers = QList<quint32>;
 

@@ -63,4 +63,17 @@ Postings TurnoverReadings::read(const QString& path, std::optional<int> month, c
     return kept.postings.of_month(month).only(columns);
 }
 
+const std::any* TurnoverReadings::result_of(const WorkedFrom& from) const {
+    const auto known = std::ranges::find_if(results_, [&](const Result& kept) { return kept.from.is_identical(from); });
+    return known == results_.end() ? nullptr : &known->result;
+}
+
+bool WorkedFrom::is_identical(const WorkedFrom& other) const {
+    const auto same_tables = [](const Table& left, const Table& right) { return left.is_identical(right); };
+    const auto same_values = [](const Value& left, const Value& right) { return left.is_identical(right); };
+    return work == other.work && std::ranges::equal(values, other.values, same_values) &&
+           std::ranges::equal(names, other.names, same_values) &&
+           std::ranges::equal(tables, other.tables, same_tables) && postings.is_identical(other.postings);
+}
+
 }  // namespace zelmina

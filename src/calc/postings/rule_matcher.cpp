@@ -25,17 +25,18 @@ public:
         }
     }
 
-    Table passing(const Table& candidates) const {
+    Table passing(Table candidates) const {
         if (parsed_.empty()) return candidates;
         const TextColumn condition = condition_column(rules_);
-        return candidates.filter([&](ConstRow row) {
+        candidates.erase_if([&](ConstRow row) {
             const auto found = parsed_.find(row[condition]);
             try {
-                return found == parsed_.end() || found->second.holds(row, names_);
+                return found != parsed_.end() && !found->second.holds(row, names_);
             } catch (const Error& error) {
                 throw failure(row[bch], row[dk], error);
             }
         });
+        return candidates;
     }
 
 private:
@@ -185,7 +186,8 @@ Candidates match_rules(const Context& context, const Table& postings, const Acco
     Table rows = candidate_rows(postings, matches, condition, how);
     if (!how.summed_by.empty()) rows = rows.sum_by(how.summed_by + Columns{condition}, how.amounts.columns);
     if (how.before_conditions) how.before_conditions(rows);
-    return {how.tests_conditions ? Conditions(rules, context.names()).passing(rows) : rows, matches.size()};
+    if (how.tests_conditions) rows = Conditions(rules, context.names()).passing(std::move(rows));
+    return {std::move(rows), matches.size()};
 }
 
 }  // namespace zelmina
