@@ -125,6 +125,7 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, Rule
     return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, true),
                         .fields = candidate_fields(),
+                        .kept = owner,
                         .describe = describe,
                         .amounts = std::move(amounts)})
         .rows;
@@ -150,6 +151,7 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
     return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, false),
                         .fields = candidate_fields(),
+                        .kept = owner,
                         .describe = describe,
                         .amounts = std::move(amounts)})
         .rows;

@@ -18,6 +18,7 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
                                          {.accounts = request.accounts,
                                           .admits = request.admits,
                                           .fields = request.fields,
+                                          .kept = Columns{},
                                           .describe = request.describe,
                                           .amounts = amounts,
                                           .summed_by = key});

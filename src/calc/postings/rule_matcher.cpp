@@ -77,11 +77,25 @@ std::vector<RuleMatch> find_matches(const Table& postings, const AccountRules& r
     return matches;
 }
 
-Table candidate_rows(const Table& postings, const std::vector<RuleMatch>& matches, const TextColumn& condition,
+// The columns of the postings that the candidates keep.
+Table kept_columns(const Table& postings, const AccountRules& rules, const Matching& how) {
+    if (!how.kept) return postings;
+    Columns kept;
+    for (const ColumnName& column : postings.columns()) {
+        if (contains(*how.kept, column) || contains(how.summed_by, column) || rules.mention(column) ||
+            contains(Columns{nd, nk, gsum}, column)) {
+            kept.push_back(column);
+        }
+    }
+    return postings.select(kept);
+}
+
+Table candidate_rows(const Table& postings, const std::vector<RuleMatch>& matches, const AccountRules& rules,
                      const Matching& how) {
+    const TextColumn condition = condition_column(rules);
     std::vector<std::size_t> sources;
     for (const RuleMatch& match : matches) sources.push_back(match.posting.index());
-    Table rows = postings.take(sources);
+    Table rows = kept_columns(postings, rules, how).take(sources);
     rows.add_columns(how.fields);
     rows.add_columns(
         {text_field(ndnk, 12), text_field(dk, 1), text_field(bch, 12), text_field(prost, 1), memo_field(condition)});
@@ -183,7 +197,7 @@ Candidates match_rules(const Context& context, const Table& postings, const Acco
     const TextColumn condition = condition_column(rules);
     const std::vector<RuleMatch> matches = find_matches(postings, rules, how);
 
-    Table rows = candidate_rows(postings, matches, condition, how);
+    Table rows = candidate_rows(postings, matches, rules, how);
     if (!how.summed_by.empty()) rows = rows.sum_by(how.summed_by + Columns{condition}, how.amounts.columns);
     if (how.before_conditions) how.before_conditions(rows);
     if (how.tests_conditions) rows = Conditions(rules, context.names()).passing(std::move(rows));

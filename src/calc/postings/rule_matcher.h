@@ -90,6 +90,9 @@ struct Matching {
     // A candidate has the columns of its posting, those of `post` above, the condition under its own name, these
     // fields and the amounts. The condition sees them all.
     Fields fields = {};
+    // When given, a candidate keeps only these columns of its posting besides `nd`, `nk`, `gsum`, those it is summed
+    // by and those that a condition may read: the others are not copied.
+    std::optional<Columns> kept = {};
     std::function<void(Row, const RuleMatch&)> describe = {};
     RuleAmounts amounts = {};
 
