@@ -116,12 +116,15 @@ bool f_data_mdk(const Context& context, Stamp kind, const FormRow& form, const T
         change.erase(data_mdk, {.month = context.ReportMonth(), .other_months = true});
 
         const Lookup fresh(stamps, key);
-        // The table has a stamp for each organisation and form: the INN alone is tested, and the rest of the key in
-        // the few rows of the same INN.
+        // The table has a stamp for each organisation and form: the records of the same INN are found through the
+        // folder's index, and the rest of the key is tested in those few.
         QSet<QString> fresh_inns;
         for (ConstRow stamp : stamps) fresh_inns.insert(stamp[col::inn]);
         const auto may_be_stamped_again = [&](ConstRow row) { return fresh_inns.contains(row[col::inn]); };
-        change.update(data_mdk, {.where = may_be_stamped_again, .tested = {col::inn}}, [&](Row row) {
+        const Selection same_inns{.inns = std::vector<QString>(fresh_inns.begin(), fresh_inns.end()),
+                                  .where = may_be_stamped_again,
+                                  .tested = {col::inn}};
+        change.update(data_mdk, same_inns, [&](Row row) {
             const Key stamped = row.key(key);
             const auto found = fresh.find(stamped);
             if (!found) return;

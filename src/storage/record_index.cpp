@@ -1,9 +1,14 @@
 #include "storage/record_index.h"
 
+#include "base/text.h"
+
 namespace zelmina {
 
 OwnerColumns::OwnerColumns(const DbfFile& table)
-    : table_(table), organisation_(table.header().find(col::org_id)), month_(table.header().find(col::month_n)) {}
+    : table_(table),
+      organisation_(table.header().find(col::org_id)),
+      month_(table.header().find(col::month_n)),
+      inn_(table.header().find(col::inn)) {}
 
 Owner OwnerColumns::of(Record record, const char* bytes) const {
     const auto number = [&](const DbfField* field) -> std::optional<Decimal> {
@@ -11,12 +16,22 @@ Owner OwnerColumns::of(Record record, const char* bytes) const {
         const Value value = table_.cell(*field, record, bytes);
         return value.is_null() ? std::nullopt : std::optional(value.as<Decimal>());
     };
-    return {number(organisation_), number(month_)};
+    std::optional<QString> inn;
+    if (inn_ && inn_->is_text()) {
+        const Value value = table_.cell(*inn_, record, bytes);
+        if (!value.is_null()) inn = rtrim(value.as<QString>());
+    }
+    return {number(organisation_), number(month_), std::move(inn)};
 }
 
 SelectedOwners::SelectedOwners(const Selection& selection) {
     if (selection.month) month_ = Decimal(*selection.month);
     other_months_ = selection.other_months;
+    if (selection.inns) {
+        inns_.emplace();
+        for (const QString& inn : *selection.inns) inns_->push_back(rtrim(inn));
+        std::ranges::sort(*inns_);
+    }
     if (!selection.organisations) return;
     organisations_.emplace(selection.organisations->begin(), selection.organisations->end());
     std::ranges::sort(*organisations_);
@@ -24,6 +39,7 @@ SelectedOwners::SelectedOwners(const Selection& selection) {
 
 bool SelectedOwners::contains(const Owner& owner) const {
     if (month_ && (owner.month != month_) != other_months_) return false;
+    if (inns_ && !(owner.inn && std::ranges::binary_search(*inns_, *owner.inn))) return false;
     return !organisations_ || (owner.organisation && std::ranges::binary_search(*organisations_, *owner.organisation));
 }
 
@@ -45,9 +61,9 @@ void RecordIndex::place(Record record, std::set<Record>& group) {
 
 Records RecordIndex::find(const Selection& selection) const {
     Records found;
+    const SelectedOwners selected(selection);
     const auto take = [&](const auto& group) {
-        if (selection.month && (group.first.month != Decimal(*selection.month)) != selection.other_months) return;
-        found.insert(found.end(), group.second.begin(), group.second.end());
+        if (selected.contains(group.first)) found.insert(found.end(), group.second.begin(), group.second.end());
     };
     if (selection.organisations) {
         for (const int id : std::set(selection.organisations->begin(), selection.organisations->end())) {

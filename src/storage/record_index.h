@@ -10,8 +10,12 @@ namespace zelmina {
 struct Owner {
     std::optional<Decimal> organisation;
     std::optional<Decimal> month;
+    std::optional<QString> inn;  // without its trailing blanks
 
-    auto operator<=>(const Owner&) const = default;
+    friend bool operator==(const Owner&, const Owner&) = default;
+    friend bool operator<(const Owner& left, const Owner& right) {
+        return std::tie(left.organisation, left.month, left.inn) < std::tie(right.organisation, right.month, right.inn);
+    }
 };
 
 // Reads the owners of a table's records.
@@ -24,10 +28,11 @@ private:
     const DbfFile& table_;
     const DbfField* organisation_;
     const DbfField* month_;
+    const DbfField* inn_;
 };
 
 inline bool names_owners(const Selection& selection) {
-    return selection.organisations || selection.month;
+    return selection.organisations || selection.month || selection.inns;
 }
 // Which owners a selection names. The organisations are looked up, not scanned, so that a selection of a thousand
 // costs a record little more than one of ten.
@@ -40,9 +45,11 @@ private:
     std::optional<Decimal> month_;
     bool other_months_ = false;
     std::optional<std::vector<Decimal>> organisations_;  // ascending
+    std::optional<std::vector<QString>> inns_;           // ascending, without trailing blanks
 };
 
-// Where the records of each organisation's month lie, and which records are deleted. Made by one scan of the table.
+// Where the records of each organisation's month lie (and of each INN, in a table that has one), and which records
+// are deleted. Made by one scan of the table.
 class RecordIndex {
 public:
     explicit RecordIndex(const DbfFile& table);

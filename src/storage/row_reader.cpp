@@ -121,6 +121,9 @@ public:
         : table_(table), selection_(selection) {
         if (selection.organisations) require_number(col::org_id);
         if (selection.month) require_number(col::month_n);
+        if (selection.inns && !table.field(col::inn).is_text()) {
+            throw table.file().damaged(QString("колонка %1 не символьная").arg(col::inn.name()));
+        }
         if (index && names_owners(selection) && !selection.with_deleted) indexed_ = index->find(selection);
     }
 

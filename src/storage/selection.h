@@ -20,6 +20,8 @@ struct Selection {
     std::optional<int> month = {};
     // With `month`: the records of every other month instead, those without one among them.
     bool other_months = false;
+    // By `inn`, less its trailing blanks, for the tables that name their organisations so; found the same way.
+    std::optional<std::vector<QString>> inns = {};
 
     // Sees the chosen columns. The row lasts only for the call.
     RowTest where = {};

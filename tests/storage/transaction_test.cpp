@@ -31,6 +31,31 @@ TEST_F(Transactions, ReplaceReusesRecordsAndKeepsTheOrderOfRows) {
     EXPECT_EQ(codes(folder, {.organisations = {{2, 1, 2}}}), "jklmno");
 }
 
+// A table that names its organisations by INN finds the records of some INNs, trailing blanks aside, through an
+// index that follows the changes of the table.
+TEST_F(Transactions, RecordsOfSomeInnsAreFoundAsTheyChange) {
+    const Fields fields{text_field(col::inn, 12), integer_field(col::month_n), text_field(col::kod, 5)};
+    const auto of = [&](std::vector<QString> inns) {
+        return lines_of(folder.read(u"stamps", {.inns = std::move(inns)}), {col::kod});
+    };
+    folder.transact([&](Transaction& change) {
+        change.create(u"stamps", table_of(fields, {"7701|3|a", "7702|3|b", "7701|4|c"}));
+    });
+    EXPECT_THAT(of({"7701"}), ElementsAre("a", "c"));
+    folder.transact([&](Transaction& change) {
+        change.update(u"stamps", {.month = 3, .inns = {{"7701  "}}}, [](Row row) { row[col::inn] = "7703"; });
+        change.append(u"stamps", table_of(fields, {"7702|5|d"}));
+        EXPECT_THAT(lines_of(change.read(u"stamps", {.inns = {{"7702", "7703"}}}), {col::kod}),
+                    ElementsAre("a", "b", "d"));
+    });
+    EXPECT_THAT(of({"7701"}), ElementsAre("c"));
+    EXPECT_THAT(of({"7703", "7709"}), ElementsAre("a"));
+    EXPECT_THAT(of({}), IsEmpty());
+
+    folder.transact([&](Transaction& change) { change.create(u"numbered", table_of({integer_field(col::inn)}, {})); });
+    EXPECT_THAT(error_of([&] { folder.read(u"numbered", {.inns = {{"7701"}}}); }), HasSubstr("не символьная"));
+}
+
 TEST_F(Transactions, AReusedRecordShowsNothingOfItsPast) {
     replace(folder, month_of(1, 3), {});
     folder.transact([&](Transaction& change) {
