@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include <map>
 #include "base/error.h"
 
 namespace zelmina::bench {

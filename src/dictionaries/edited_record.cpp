@@ -1,5 +1,6 @@
 #include "dictionaries/edited_record.h"
 
+#include <set>
 #include "base/error.h"
 #include "dictionaries/stored_rows.h"
 #include "dictionaries/working_copy.h"

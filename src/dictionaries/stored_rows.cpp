@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include <set>
 #include "base/error.h"
 
 namespace zelmina {

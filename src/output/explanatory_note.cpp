@@ -1,5 +1,6 @@
 #include "output/explanatory_note.h"
 
+#include <QFileInfo>
 #include "app/lookups.h"
 #include "output/requisites.h"
 #include "output/template_filler.h"

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <set>
 #include "storage/paths.h"
 
 namespace zelmina {

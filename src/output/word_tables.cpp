@@ -1,5 +1,6 @@
 #include "output/word_tables.h"
 
+#include <QFileInfo>
 #include "base/code_page.h"
 #include "platform/workbook.h"
 #include "storage/paths.h"

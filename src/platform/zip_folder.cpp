@@ -1,5 +1,8 @@
 #include "platform/zip_folder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include "base/dialogs.h"
 #include "storage/paths.h"
 

@@ -1,5 +1,6 @@
 #include <minizip/unzip.h>
 
+#include <span>
 #include "base/code_page.h"
 #include "platform/zip.h"
 #include "platform/zip_staging.h"

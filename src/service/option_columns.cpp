@@ -1,5 +1,6 @@
 #include "service/option_columns.h"
 
+#include <QFileInfo>
 #include "base/text.h"
 #include "dictionaries/account_rules.h"
 #include "dictionaries/stored_rows.h"

@@ -2,6 +2,7 @@
 
 #include "service/settings_editor.h"
 
+#include <QFileInfo>
 #include "app/folder_paths.h"
 #include "base/error.h"
 #include "base/text.h"

@@ -1,5 +1,6 @@
 #include "app/old_settings.h"
 
+#include <QTemporaryDir>
 #include "base/code_page.h"
 #include "storage/paths.h"
 #include "support/tables.h"

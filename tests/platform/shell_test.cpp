@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include "storage/paths.h"
 #include "support/tables.h"
 

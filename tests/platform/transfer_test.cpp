@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <QTemporaryDir>
 #include "base/clock.h"
 #include "platform/secret.h"
 #include "storage/paths.h"

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <random>
 
+#include <QTemporaryDir>
 #include "platform/zip_folder.h"
 #include "storage/paths.h"
 #include "support/scripted_dialogs.h"

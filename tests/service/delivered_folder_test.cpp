@@ -1,3 +1,4 @@
+#include <QTemporaryDir>
 #include "base/clock.h"
 #include "delivery/working_folder.h"
 #include "service/startup.h"

@@ -1,5 +1,6 @@
 #include "calc/derived/by_element117.h"
 
+#include <set>
 #include "app/lookups.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"

@@ -1,5 +1,6 @@
 #include "calc/derived/ras317.h"
 
+#include <set>
 #include "app/context.h"
 #include "app/form_list.h"
 #include "app/lookups.h"

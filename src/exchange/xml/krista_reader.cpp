@@ -1,3 +1,4 @@
+#include <QFile>
 #include "base/error.h"
 #include "exchange/xml/krista.h"
 #include "storage/dbf.h"

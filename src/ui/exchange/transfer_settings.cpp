@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QToolButton>
 
+#include <span>
 #include "base/dialogs.h"
 #include "platform/transfer.h"
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <QEvent>
 #include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/grid/cell_text.h"

@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 
+#include <QDir>
 #include "ui/common/messages.h"
 #include "ui/main/calculator.h"
 #include "ui/main/captions.h"

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QEvent>
 #include "base/text.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"

@@ -2,6 +2,13 @@
 
 #include <QRadioButton>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 #include "output/report_builder.h"
 #include "storage/paths.h"
 #include "ui/common/messages.h"

@@ -5,6 +5,12 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"

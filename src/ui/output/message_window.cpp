@@ -1,5 +1,12 @@
 #include "ui/output/message_window.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSize>
+#include <QVBoxLayout>
 #include "base/text.h"
 
 namespace zelmina {

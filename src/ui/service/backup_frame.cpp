@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <QFileInfo>
 #include "app/folder_paths.h"
 #include "base/text.h"
 #include "service/backup.h"

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <QTableView>
 #include "ui/grid/filter_dialog.h"
 #include "ui/grid/to_excel.h"
 #include "ui/support/user.h"

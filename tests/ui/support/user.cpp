@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <QTableView>
 #include "ui/common/progress_window.h"
 #include "ui/grid/grid.h"
 

@@ -1,5 +1,6 @@
 #include "reports/budget/f117sv/f117sv.h"
 
+#include <set>
 #include "app/codes.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"

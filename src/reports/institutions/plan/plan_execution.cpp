@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include <set>
 #include "calc/totals/link_totals.h"
 #include "table/lookup.h"
 
