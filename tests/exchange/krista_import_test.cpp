@@ -70,7 +70,9 @@ TEST_F(KristaImportTest, TheWrittenFileReadsBackIntoTheFormsRows) {
     const Table listed = import.list().rows().filter(ImportList::is_shown);
     EXPECT_THAT(lines_of(listed, {import_col::form_name}),
                 testing::Contains("Выполнен импорт отчета из файла " + written.path->toStdString()));
-    EXPECT_THAT(lines_of(listed, {import_col::form_kod, import_col::exp_inc}), ElementsAre("T"));
+    // Only the form that the file brought is marked to be saved.
+    EXPECT_THAT(lines_of(listed, {import_col::form_kod, import_col::exp_inc}),
+                testing::AllOf(testing::Contains("0503117_d|T"), testing::Contains(testing::EndsWith("|T")).Times(1)));
 }
 
 TEST_F(KristaImportTest, AllTheAccountsOf0503125ComeInOnePage) {
