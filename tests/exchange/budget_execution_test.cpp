@@ -282,16 +282,30 @@ TEST(RegionalExecution, CashExecutionFormsAreAppendedOnTheirOwn) {
     EXPECT_THAT(error_of([&] { append_regional_forms(source, u"999"_s, cash); }), HasSubstr("нет формы 999"));
 }
 
+// The receiving system knows the columns by their very names, slips and double blanks included, and the values by
+// their place: the balance has 40 of them, from C3 to C42.
 TEST(RegionalExecution, ColumnsAreNamedWordForWord) {
     Folder folder;
     std::vector<QString> tables(10);
+    tables[1] =
+        folder.table(u"f_43001"_s, with({text(u"kod")}, amounts(u"C", 3, 42)),
+                     {"0201 11000|1|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|2"});
     tables[9] = folder.table(u"f_43002"_s, with({text(u"kod")}, amounts(u"C", 2, 17)), {"040110000|1"});
     write_regional_execution(folder.tmpl, tables, folder.result, year_of_region);
-    const Lines form = below(outline(folder.result, true), "Form Code=43002g");
-    ASSERT_EQ(form.size(), 16 + 4);
-    EXPECT_EQ(form[8],
+    const Lines lines = outline(folder.result, true);
+    const Lines balance = below(lines, "Form Code=43001g");
+    ASSERT_EQ(balance.size(), 40 + 5);
+    EXPECT_EQ(balance[29],
+              "Column Num=30 Name=Бюджеты внутригородских муниципальных образований городов федеральногозначения "
+              "Москвы и Санкт-Петербурга приносящая доход  деятельность на конец отчетного периодан");
+    EXPECT_THAT(Lines(balance.begin() + 40, balance.end()),
+                ElementsAre("Document", " DocStatus Status=0", " Data ПлСч=020111000", "  Px Num=1 Value=1.00",
+                            "  Px Num=40 Value=2.00"));
+    const Lines closing = below(lines, "Form Code=43002g");
+    ASSERT_EQ(closing.size(), 16 + 4);
+    EXPECT_EQ(closing[8],
               "Column Num=9 Name=Остаток заключительные записи по счету  04010300 бюджетные средства по дебету");
-    EXPECT_EQ(form[15],
+    EXPECT_EQ(closing[15],
               "Column Num=16 Name=Остаток заключительные записи по счету 040203000 внебюджетные средства по "
               "кредиту");
 }
@@ -417,7 +431,9 @@ TEST(MunicipalExecution, TheTerritorysBudgetsReportTheirSavedExecution) {
                                      [&](ConstRow line) { return line[ved] + line[rasd] + line[cst] + line[vid]; });
     const QString sources = prepare(u"mist_117", u"f_128i"_s, whole_code);
     const ExecutionConditions year{.period = 5, .date = QDate(ZELMINA_YEAR, 12, 31)};
-    write_municipal_execution(folder.tmpl, {incomes, expenses, sources}, folder.result, year);
+    // On the template that the year folder is delivered with.
+    write_municipal_execution(resolve_path(budgets.folder().path(), u"XmlTmpFt.xml"_s), {incomes, expenses, sources},
+                              folder.result, year);
 
     // What each Source's Forms plan and execute, summed by an independent reader: the expenses have their limits
     // between the two.
