@@ -1,0 +1,175 @@
+#include "exchange/krista/krista_run.h"
+
+#include <QTemporaryDir>
+
+#include "app/context.h"
+#include "app/organisations.h"
+#include "base/error.h"
+#include "exchange/krista/krista_blocks.h"
+#include "exchange/xml/krista.h"
+#include "expr/query_fragments.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace krista {
+
+std::optional<FormNumber> form_number(QStringView form_num) {
+    for (qsizetype at = form_num.indexOf(u"0503"); at >= 0; at = form_num.indexOf(u"0503", at + 1)) {
+        const QStringView digits = form_num.mid(at + 4, 3);
+        if (digits.size() == 3 && std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); })) {
+            return FormNumber{form_num.left(at).toString(), form_num.mid(at, 7).toString(),
+                              form_num.mid(at + 7).toString()};
+        }
+    }
+    return std::nullopt;
+}
+
+bool FormTest::holds(const FormNumber& form) const {
+    return form.number == number && (prefix.isEmpty() || form.prefix == prefix) && form.suffix.startsWith(suffix);
+}
+
+namespace {
+
+bool passes(Gate gate, KristaChoice chosen) {
+    switch (gate) {
+        case Gate::any: return true;
+        case Gate::not_monthly: return chosen != KristaChoice::monthly;
+        case Gate::quarterly: return chosen == KristaChoice::quarterly;
+    }
+    return false;
+}
+
+void prepare_by(const std::vector<Block>& blocks, Preparation& preparation) {
+    for (const QString& form_num : preparation.request.forms) {
+        const auto form = form_number(form_num);
+        if (!form) continue;
+        for (const Block& block : blocks) {
+            if (!passes(block.gate, preparation.request.chosen)) continue;
+            if (std::ranges::none_of(block.forms, [&](const FormTest& test) { return test.holds(*form); })) continue;
+            preparation.form = form_num;
+            block.prepare(preparation);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace krista
+
+std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request) {
+    krista::Preparation preparation(sources, request);
+    krista::prepare_by(krista::budget_blocks(), preparation);
+    krista::prepare_by(krista::note_blocks(), preparation);
+    krista::prepare_by(krista::institution_blocks(), preparation);
+    return std::move(preparation).take();
+}
+
+std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type) {
+    std::vector<KristaDescription> list;
+    const auto add = [&](std::initializer_list<const char*> names) {
+        for (const char* name : names) list.push_back({QString::fromLatin1(name) + ".xml", {}, {}});
+    };
+    if (request.driver == KristaDriver::budget) {
+        add({"cnd_117", "cnd_317", "cnd_127", "cnd_127d", "cnd_117d", "cnd_128", "cnd_138", "cnd_130", "cnd_230",
+             "cnd_137"});
+        if (request.consolidated) {
+            add({"cnd_314", "cnd_320", "cnd_321", "cnd_364", "cnd_325", "cnd_325v", "cnd_361", "cnd_368b", "cnd_368v",
+                 "cnd_369b", "cnd_369v", "cnd_372", "cnd_323", "cnd_373b", "cnd_373v", "cnd_376", "cnd_382", "cnd_377",
+                 "cnd_371"});
+        } else {
+            add({"cnd_114", "cnd_120", "cnd_121", "cnd_164", "cnd_125", "cnd_125v", "cnd_161", "cnd_168b", "cnd_168v",
+                 "cnd_169b", "cnd_169v", "cnd_172", "cnd_123", "cnd_173b", "cnd_173v", "cnd_176", "cnd_182", "cnd_177",
+                 "cnd_171"});
+        }
+        add({"cnd_178b", "cnd_178v", "cnd_178t", "cnd_387"});
+        if (request.consolidated)
+            add({"cnd_310"});
+        else if (organisation_type < 4)
+            add({"cnd_110"});
+        else
+            add({"cnd_110_120"});
+        add({"cnd_173t", "cnd_324", "cnd_184", "cnd_166", "cnd_162", "cnd_163"});
+        return list;
+    }
+    // A file for each kind of support, which takes that kind's rows; 0503779 calls two of its kinds otherwise.
+    const auto by_kind = [&](const char* form, std::vector<int> kinds, std::vector<int> numbers) {
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            list.push_back(
+                {QString("cnd_%1_%2.xml").arg(QString::fromLatin1(form)).arg(kinds[k]), numbers[k], kinds[k]});
+        }
+    };
+    const std::vector<int> kinds{2, 4, 5, 6, 7};
+    for (const char* form : {"725", "737", "769", "738", "768"}) by_kind(form, kinds, kinds);
+    by_kind("779", {2, 3, 4, 5, 6, 7}, {2, 3, 247, 56, 6, 7});
+    by_kind("773", {2, 3, 4, 5, 6, 7}, {2, 3, 4, 5, 6, 7});
+    add({"cnd_776", "cnd_772", "cnd_771", "cnd_766", "cnd_761", "cnd_710", "cnd_730", "cnd_721"});
+    return list;
+}
+
+namespace {
+
+KristaSources sources_of(const Context& context, const KristaRequest& request) {
+    const YearFolder& folder = context.folder();
+    KristaSources sources;
+    sources.table = [&folder, regions = request.regions](const QString& name) -> std::optional<Table> {
+        if (name == u"prim2") {
+            if (regions.trimmed().isEmpty() || !file_exists(regions)) return std::nullopt;
+            return read_dbf(regions);
+        }
+        if (!folder.has(name)) return std::nullopt;
+        return folder.read(name);
+    };
+    sources.organisation_type = int(context.OrgType());
+    sources.second_kind = SupportKinds(folder).plat_mark(Funding::own_income);
+    return sources;
+}
+
+QString budget_code_of_324(const YearFolder& folder) {
+    if (!folder.has(u"templ324")) return {};
+    const Table scheme = folder.read(u"templ324");
+    constexpr TextColumn b_kode{u"b_kode"};  // the budget code under which 0503324 goes
+    return scheme.has(b_kode) && !scheme.empty() ? scheme.front()[b_kode].trimmed() : QString();
+}
+
+}  // namespace
+
+KristaRunResult run_krista_export(const Context& context, const KristaRequest& request) {
+    const KristaSources sources = sources_of(context, request);
+    const std::vector<Table> tables = prepare_krista_tables(sources, request);
+
+    // A folder of this run's own, so that no table of an earlier run is sent again.
+    QTemporaryDir data(file_in(context.TmpDir(), u"krista-XXXXXX"_s));
+    if (!data.isValid()) throw Error(u"Не создана папка данных выгрузки в Кристу в "_s + context.TmpDir());
+    for (const Table& table : tables) write_dbf(file_in(data.path(), table.name() + u".dbf"_s), table);
+
+    const QString template_path =
+        request.template_path.isEmpty() ? resolve_path(context.BasePath(), u"XmlTmplt.xml"_s) : request.template_path;
+    KristaRunResult result;
+    for (const KristaDescription& described : krista_descriptions(request, sources.organisation_type)) {
+        KristaConditions conditions{
+            .description = resolve_path(context.BasePath(), described.file),
+            .activities = {{.condition = described.kind ? QString("plat_mark = %1").arg(*described.kind) : QString(),
+                            .number = described.caption_number}},
+            .facial_account = request.facial_account.trimmed(),
+            .region = request.region,
+            .report_date = request.report_date,
+            .month = request.month,
+            .year = request.year,
+            .report_folder = request.report_folder,
+            .org_level = request.org_level,
+            .data_folder = data.path(),
+        };
+        if (described.file == u"cnd_324.xml") conditions.budget_code = budget_code_of_324(context.folder());
+        try {
+            const Written written = write_krista_xml(template_path, conditions);
+            if (written.path) result.written.push_back(*written.path);
+        } catch (const Error& error) {
+            result.failures.push_back(error.message());
+        }
+    }
+    return result;
+}
+
+}  // namespace zelmina

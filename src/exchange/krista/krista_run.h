@@ -1,0 +1,88 @@
+#pragma once
+
+// A Криста export: the saved forms of one month sent to the budget system of Криста, one XML file for each
+// description of a fixed list. The run prepares the tables of the pages from the saved rows into a data folder of
+// its own, which it empties and removes, and then writes each description's file from them:
+//
+//     KristaRequest request{.forms = {u"0503725"_s, u"0503769"_s}, .facial_account = u"01234"_s, .month = 12,
+//                           .year = 2026, .report_folder = out, .driver = KristaDriver::institutions};
+//     const KristaRunResult result = run_krista_export(context, request);
+//
+// The preparation is all or nothing: a table that a chosen form needs and the year folder lacks, or a condition
+// that cannot be worked out, throws before any file is written. A description that fails is reported and the
+// others are still written.
+
+#include <array>
+
+#include "table/table.h"
+
+namespace zelmina {
+
+class Context;
+
+// Which node of the tree of forms the export is made for: some forms go only with the quarterly reports.
+enum class KristaChoice {
+    monthly,    // only 0503324
+    quarterly,  // every form
+    one_form,   // every form but 0503121
+};
+
+// Which list of descriptions is written.
+enum class KristaDriver {
+    budget,        // the budget's forms, the own or the consolidated set
+    institutions,  // the institutions' forms, a file for each kind of support
+};
+
+struct KristaRequest {
+    std::vector<QString> forms;           // the `form_num` of each chosen form: "0503121", "b_0503730", "0503128_r" ...
+    bool consolidated = false;            // the budget's consolidated report: the 03xx forms and 0503310
+    bool accounts_from_directory = true;  // each row under its organisation's facial account, or all under ours
+    int grouping = 1;                     // 1 rows, 2 sums by account and level, 3 sums under our account
+    QString facial_account;               // ours: every caption's, and part of every file's name
+    int month = 1;
+    int year = 0;
+    QString report_date;  // as the files spell it
+    QString region;       // the district's code
+    int org_level = 0;
+    QString report_folder;  // where the files go
+    QString template_path;  // the year folder's XmlTmplt.xml when empty
+    KristaChoice chosen = KristaChoice::quarterly;
+    KristaDriver driver = KristaDriver::budget;
+    // Further conditions on the rows of the month, over their columns and their organisation's (`lic_ch`,
+    // `exp_kr`, `sv_id`, `plat_mark`): an expression or empty, with or without a leading "and".
+    QString condition;         // most forms
+    QString condition_125;     // besides it in 0503164, instead of it in the consolidated forms
+    QString condition_1250;    // instead of it in 0503173, 0503178, 0503168 and 0503169
+    QString condition_1251;    // in the forms of 0503182, 0503382 and 0503314, and the second copies of 0503369/368
+    int organisation = 0;      // the `org_id` whose 0503123 and 0503120 are sent
+    int organisation_114 = 0;  // the one whose 0503114 is sent
+    QString regions;           // a table of facial accounts (`lic_ch`) and their districts (`reg`) for 0503137
+    std::array<QString, 4> empty_codes;  // for lines 10, 200, 450 and 500 without a code in 0503182 and 0503382
+};
+
+struct KristaRunResult {
+    std::vector<QString> written;   // the files, in the order of the descriptions
+    std::vector<QString> failures;  // what went wrong with a description, one message each
+};
+
+// The tables of the pages, each named by its file's stem, from the tables of the year folder that `table`
+// gives (none when absent). Throws and gives nothing when a chosen form's table is missing.
+struct KristaSources {
+    std::function<std::optional<Table>(const QString& name)> table;
+    int organisation_type = 1;  // 1 to 5
+    QString second_kind;        // the kind of support whose digit is 2
+};
+std::vector<Table> prepare_krista_tables(const KristaSources& sources, const KristaRequest& request);
+
+// The descriptions that the driver writes, in order, each with the number of its caption (none for most) and
+// the kind of support whose rows it takes (none: every row).
+struct KristaDescription {
+    QString file;
+    std::optional<int> caption_number;
+    std::optional<int> kind;
+};
+std::vector<KristaDescription> krista_descriptions(const KristaRequest& request, int organisation_type);
+
+KristaRunResult run_krista_export(const Context& context, const KristaRequest& request);
+
+}  // namespace zelmina

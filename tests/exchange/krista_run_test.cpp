@@ -1,0 +1,220 @@
+#include <QDir>
+#include <map>
+
+#include "exchange/krista/krista_run.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "support/context.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+constexpr TextColumn lic_ch{u"lic_ch"};
+constexpr TextColumn str_kod{u"str_kod"};
+constexpr TextColumn dk{u"dk"};
+constexpr IntColumn pst{u"pst"};
+constexpr IntColumn kind{u"plat_mark"};  // the kind of support as a number
+
+// What the forms' tables hold for the preparation: keys, codes and the amounts c2 to c13.
+Fields base_fields() {
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n),  integer_field(col::str_num),
+                  integer_field(col::rasdel), text_field(col::kod, 20),     text_field(col::chet, 9),
+                  text_field(col::ved, 3),    text_field(col::rasd, 4),     text_field(col::cst, 10),
+                  text_field(col::vid, 3),    text_field(col::eco_st, 3),   text_field(str_kod, 3),
+                  text_field(dk, 1),          logical_field(col::calc_mark)};
+    for (int n = 2; n <= 13; ++n) fields.push_back(amount_field(c[n]));
+    return fields;
+}
+
+// Organisations 1 and 2 take part under their accounts, with the kinds of support БД (digit 4) and ПДД (2).
+struct Folder {
+    std::map<QString, Table> tables{
+        {u"org"_s, table_of({integer_field(col::id), text_field(lic_ch, 30), logical_field(ColumnName(u"exp_kr")),
+                             integer_field(IntColumn(u"sv_id")), text_field(col::plat_mark, 30)},
+                            {"1|111|T|1|БД", "2|222|T|1|ПДД"})},
+        {u"org_vbd"_s,
+         table_of({text_field(col::plat_mark, 30), text_field(TextColumn(u"vbd"), 1)}, {"БД|4", "ПДД|2"})},
+    };
+    int organisation_type = 2;
+
+    void put(const QString& name, const Columns& columns, const Lines& lines) {
+        tables[name] = rows_of(Table(base_fields()), columns, lines);
+    }
+    // Any form's table that the test has not filled is there and empty.
+    std::vector<Table> prepare(const KristaRequest& request) const {
+        const KristaSources sources{.table = [this](const QString& name) -> std::optional<Table> {
+                                        const auto found = tables.find(name);
+                                        if (found != tables.end()) return found->second;
+                                        return Table(base_fields());
+                                    },
+                                    .organisation_type = organisation_type,
+                                    .second_kind = u"ПДД"_s};
+        return prepare_krista_tables(sources, request);
+    }
+};
+
+KristaRequest request_for(std::vector<QString> forms, int grouping = 1, bool from_directory = true) {
+    return {.forms = std::move(forms),
+            .accounts_from_directory = from_directory,
+            .grouping = grouping,
+            .facial_account = u"77"_s,
+            .month = 3,
+            .region = u"45"_s};
+}
+
+std::vector<std::string> names_of(const std::vector<Table>& tables) {
+    std::vector<std::string> names;
+    for (const Table& table : tables) names.push_back(table.name().toStdString());
+    return names;
+}
+
+const Table& named(const std::vector<Table>& tables, const char* name) {
+    const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
+    if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
+    return *found;
+}
+
+TEST(KristaPreparation, AFormRunsTheBlocksOfItsWholeNumberOnly) {
+    const Folder folder;
+    struct Case {
+        std::vector<QString> forms;
+        KristaChoice chosen;
+        std::vector<std::string> tables;
+    };
+    const Case cases[] = {
+        // Neither the blocks of 0503173 nor of 0503177, whose numbers end in the same digits.
+        {{"0503773"}, KristaChoice::quarterly, {"qf7731", "qf7732"}},
+        {{"b_0503730"}, KristaChoice::quarterly, {"qf730it1", "qf730s1"}},
+        {{"0503730", "s_0503730"}, KristaChoice::quarterly, {}},
+        {{"s_0503830"}, KristaChoice::quarterly, {"qf830it1", "qf830s1"}},
+        {{"0503738_2"}, KristaChoice::quarterly, {"qf7381"}},
+        {{"05037102"}, KristaChoice::quarterly, {"qf7101"}},
+        {{"0503761"}, KristaChoice::quarterly, {"qf7611"}},
+        {{"0503164", "0503364"}, KristaChoice::quarterly, {"qf164d1", "qf164r1", "qf164i1"}},
+        {{"0503121", "0503324"}, KristaChoice::quarterly, {"qf1211", "qf324", "qf32420"}},
+        {{"0503121", "0503324", "0503128b"}, KristaChoice::monthly, {"qf324", "qf32420"}},
+        {{"0503121", "0503128b"}, KristaChoice::one_form, {"qf1281", "qf1282"}},
+        {{"s_0503130"}, KristaChoice::quarterly, {"qf1301", "qf1301s"}},
+    };
+    for (const Case& test : cases) {
+        KristaRequest request = request_for(test.forms);
+        request.chosen = test.chosen;
+        EXPECT_EQ(names_of(folder.prepare(request)), test.tables) << test.forms.front().toStdString();
+    }
+}
+
+TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
+    const Folder folder;
+    EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());
+    // The forms sent straight under our account do not depend on it.
+    EXPECT_THAT(names_of(folder.prepare(request_for({"0503123"}, 4))), ElementsAre("qdox231"));
+}
+
+TEST(KristaPreparation, ClosingCertificateGoesBySectionsAndByTheAccountsOfRowsWithout) {
+    Folder folder;
+    folder.put(u"kgr_110"_s, {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2], c[6]},
+               {"1|3|1||401100000|5|0", "1|3|0|00010102|121002211|1|0", "1|3|0|000|999999999|1|0",
+                "1|3|2|000|302000000|0|7", "1|4|1|000|401100000|5|0"});
+    folder.put(u"klik_110"_s, {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[3]},
+               {"2|3|2|00020304|302110000|2"});
+    folder.tables[u"tspgs"_s] = table_of({text_field(TextColumn(u"st"), 3), integer_field(col::rasdel)}, {"211|2"});
+
+    const auto tables = folder.prepare(request_for({"0503110"}));
+    EXPECT_THAT(names_of(tables), ElementsAre("qf11011", "qf11012", "qf11013", "qf11014"));
+    const Columns shown{lic_ch, col::rasdel, ColumnName(u"adm"), col::kod, col::chet, c[0], c[1]};
+    EXPECT_THAT(lines_of(named(tables, "qf11011"), shown), ElementsAre("111|1|0|00000000000000|401100000|5|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf11012"), shown), ElementsAre("222|2|0|20304000000000|302110000|0|2"));
+    // Without a section the code stays as it is, padded to fourteen, and an empty one stays empty.
+    EXPECT_THAT(lines_of(named(tables, "qf11014"), shown),
+                ElementsAre("111|0|0||999999999|1|0", "111|0|0|10102000000000|121002211|1|0"));
+
+    // An institution's own certificate: a row without a section goes where its account or KOSGU belongs.
+    folder.organisation_type = 4;
+    folder.tables[u"k_110"_s] = folder.tables[u"kgr_110"_s];
+    const auto own = folder.prepare(request_for({"0503110"}));
+    EXPECT_THAT(names_of(own), ElementsAre("qf11011", "qf11012", "qf11013"));
+    EXPECT_THAT(lines_of(named(own, "qf11011"), {col::rasdel, col::chet}), ElementsAre("0|121002211", "1|401100000"));
+    EXPECT_THAT(lines_of(named(own, "qf11012"), {col::rasdel, col::chet}), ElementsAre("0|121002211"));
+    EXPECT_THAT(lines_of(named(own, "qf11013"), {col::rasdel, col::chet}), IsEmpty());
+}
+
+TEST(KristaPreparation, ObligationsClearThePlanOrTheLimitsOfTheFlaggedCodes) {
+    Folder folder;
+    Columns columns{col::org_id, col::month_n, col::rasd, col::eco_st};
+    for (int n = 4; n <= 12; ++n) columns.push_back(c[n]);
+    folder.put(
+        u"kras_128"_s, columns,
+        {"1|3|0102|211|4|5|6|7|8|9|10|11|12", "1|3|0102|212|4|5|6|7|8|9|10|11|12", "1|3|0102|213|4|5|6|7|8|9|10|11|12",
+         "1|3|0102|290|4|5|6|7|8|9|10|11|12", "1|3||000|4|0|0|0|0|0|0|0|0"});
+    const Fields flags{text_field(col::eco_st, 3), logical_field(ColumnName(u"s_plan")),
+                       logical_field(ColumnName(u"s_limit"))};
+    folder.tables[u"eco_cl"_s] = table_of(flags, {"211|F|T", "212|T|F", "213|T|T", "290|F|F"});
+    const Fields options{logical_field(ColumnName(u"s_plan")), logical_field(ColumnName(u"s_limit"))};
+
+    Columns shown{col::str_num, col::rasd, col::eco_st};
+    for (int n = 4; n <= 12; ++n) shown.push_back(c[n]);
+    folder.tables[u"templ27"_s] = table_of(options, {"T|F"});
+    EXPECT_THAT(
+        lines_of(named(folder.prepare(request_for({"0503128"})), "qf1281"), shown),
+        ElementsAre("200|102|211|0|5|0|0|0|0|0|0|0", "200|102|212|4|0|0|0|0|0|0|0|0", "200|102|213|4|5|0|0|0|0|0|0|0",
+                    "200|102|290|4|5|6|7|8|9|10|11|12", "200|9600|0|4|0|0|0|0|0|0|0|0"));
+    folder.tables[u"templ27"_s] = table_of(options, {"F|F"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503128"})), "qf1281"), {col::eco_st, c[4], c[5], c[12]}),
+                ElementsAre("211|4|5|12", "212|4|5|12", "213|4|5|12", "290|4|5|12", "0|4|0|0"));
+}
+
+TEST(KristaPreparation, IncomesOf0503137AreNumberedWithinAccountAndKind) {
+    Folder folder;
+    folder.tables[u"kdoh_137"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), text_field(col::kod, 20),
+                  text_field(col::k_name, 50), logical_field(col::calc_mark), amount_field(c[4]), amount_field(c[9])},
+                 {"1|3||Итого|T|10|0", "1|3|10102010010000110|Налог|F|6|0", "1|3|10503010010000110|Налог 2|F|4|0",
+                  "2|3||Итого|T|3|0", "2|3|10102010010000110|Налог|F|3|1", "2|3|10102010010000110|Налог|F|0|0"});
+    const Columns shown{lic_ch, col::str_num, kind, col::kod, pst, c[0], c[5]};
+    const auto income = named(folder.prepare(request_for({"0503137_d"}, 3, false)), "qdox1v");
+    EXPECT_THAT(lines_of(income, shown),
+                ElementsAre("77|10|1|00085000000000000000|0|10|0", "77|20|1|10102010010000110|1|6|0",
+                            "77|20|1|10503010010000110|2|4|0", "77|10|2|00085000000000000000|0|3|0",
+                            "77|20|2|10102010010000110|1|3|1"));
+    EXPECT_THAT(lines_of(income, {ColumnName(u"reg")}), ElementsAre("45", "45", "45", "45", "45"));
+}
+
+TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
+    Folder folder;
+    folder.put(u"g_120"_s, {col::org_id, col::month_n, col::str_num, c[4]},
+               {"5|3|1|1", "5|3|2|2", "5|3|3|3", "5|3|4|4", "1|3|1|100"});
+    folder.tables[u"templs20"_s] = table_of(
+        {integer_field(col::str_num), text_field(TextColumn(u"str1"), 10), text_field(TextColumn(u"bal_name"), 50)},
+        {"1|A|Первая", "2|A|Вторая", "3|A|Третья", "4|B|Четвертая"});
+    KristaRequest request = request_for({"0503120"});
+    request.organisation = 5;
+    EXPECT_THAT(lines_of(named(folder.prepare(request), "qf1201s"), {lic_ch, col::str_num, pst, col::k_name, c[0]}),
+                ElementsAre("77|A|0|Первая|1", "77|A|1|Вторая|2", "77|A|2|Третья|3", "77|B|0|Четвертая|4"));
+}
+
+TEST(KristaPreparation, AnOrganisationWith0503810SendsItInPlaceOfItsOwn0503710Only) {
+    Folder folder;
+    folder.put(u"k_710"_s, {col::org_id, col::month_n, col::kod, col::chet, c[2]},
+               {"1|3|00010000000000000|401100000|1", "2|3|00020000000000000|401100000|2"});
+    folder.put(u"klik_710"_s, {col::org_id, col::month_n, col::kod, col::chet, c[2]},
+               {"1|3|00030000000000000|401100000|3", "1|4|00040000000000000|401100000|4"});
+    EXPECT_THAT(lines_of(named(folder.prepare(request_for({"0503710"})), "qf7101"), {lic_ch, col::kod, c[2]}),
+                ElementsAre("111|30000000000000|3", "222|20000000000000|2"));
+}
+
+TEST(KristaPreparation, ConsolidatedDebtsTakeTheirSideAndCopyDigit) {
+    Folder folder;
+    folder.put(u"g_369"_s, {col::org_id, col::month_n, col::kod, dk, col::calc_mark, c[2], c[3]},
+               {"1|3|Итого: 9205|д|F|5|7", "2|3|0302|к|F|0|8", "1|3|0303|д|T|1|1", "1|3|0304|д|F|0|0"});
+    const auto tables = folder.prepare(request_for({"0503369"}));
+    const Columns shown{lic_ch, col::kod, c[2], c[3]};
+    EXPECT_THAT(lines_of(named(tables, "q3691"), shown), ElementsAre("77|1205|5|0"));
+    EXPECT_THAT(lines_of(named(tables, "q3692"), shown), ElementsAre("77|1302|0|8"));
+    EXPECT_THAT(lines_of(named(tables, "q3692v"), shown), ElementsAre("77|2302|0|8"));
+}
+
+}  // namespace
+}  // namespace zelmina
