@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QTemporaryDir>
 #include <map>
 
 #include "exchange/krista/krista_run.h"
@@ -214,6 +215,78 @@ TEST(KristaPreparation, ConsolidatedDebtsTakeTheirSideAndCopyDigit) {
     EXPECT_THAT(lines_of(named(tables, "q3691"), shown), ElementsAre("77|1205|5|0"));
     EXPECT_THAT(lines_of(named(tables, "q3692"), shown), ElementsAre("77|1302|0|8"));
     EXPECT_THAT(lines_of(named(tables, "q3692v"), shown), ElementsAre("77|2302|0|8"));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+QByteArray description_of(const char* code, const char* table) {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<report code=\"") + code +
+           "\" name=\"Report\" budgetcode=\"00\"><pages><page number=\"1\"><table tablename=\"" + table +
+           "\"/><fields>"
+           "<field num=\"1\" fieldname=\"Account\" type=\"STRING30\" tablefieldname=\"lic_ch\"/>"
+           "<field num=\"2\" fieldname=\"Line\" type=\"INTEGER\" tablefieldname=\"str_num\"/>"
+           "<field num=\"3\" fieldname=\"Change\" type=\"DOUBLE\" tablefieldname=\"c3\"/>"
+           "</fields></page></pages></report>\n";
+}
+
+class KristaRun : public testing::Test, public StarterContext {
+protected:
+    KristaRun() {
+        put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},
+            {"1|111|T|1|ГМЗ", "2|222|T|1|ПДД"});
+        for (const char* kind : {"2", "4"}) {
+            write_file(in_year(QString("cnd_773_%1.xml").arg(kind)), description_of("773", "qf7731.dbf"));
+        }
+        write_file(in_year(u"cnd_776.xml"_s), description_of("776", "qf7761.dbf"));
+    }
+
+    QString in_year(const QString& name) const { return resolve_path(folder().path(), name); }
+
+    KristaRunResult run(std::vector<QString> forms) const {
+        return run_krista_export(context, {.forms = std::move(forms),
+                                           .facial_account = u"01234"_s,
+                                           .month = 3,
+                                           .year = 2026,
+                                           .report_folder = out.path(),
+                                           .driver = KristaDriver::institutions});
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5", "2|3|10|7", "2|3|20|0"});
+    const KristaRunResult result = run({u"0503773"_s});
+
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_773_2.xml"), out.filePath("0301234_773_4.xml")));
+    const QByteArray own_income = read_file(out.filePath("0301234_773_2.xml"));
+    EXPECT_THAT(own_income.toStdString(), HasSubstr("FINT1=\"2\""));
+    EXPECT_THAT(own_income.toStdString(), HasSubstr("v0=\"222\" v1=\"10\" v2=\"7\""));
+    EXPECT_THAT(own_income.toStdString(), Not(HasSubstr("111")));
+    const QByteArray task = read_file(out.filePath("0301234_773_4.xml"));
+    EXPECT_THAT(task.toStdString(), HasSubstr("FINT1=\"4\""));
+    EXPECT_THAT(task.toStdString(), HasSubstr("v0=\"111\" v1=\"10\" v2=\"5\""));
+    EXPECT_THAT(task.toStdString(), Not(HasSubstr("222")));
+
+    // Every other description of the list is missing from the year folder, and each says so.
+    EXPECT_EQ(result.failures.size(), 45u - 3u);
+    EXPECT_THAT(result.failures.front().toStdString(), HasSubstr("cnd_725_2.xml"));
+    // The data folder of the run is gone with it.
+    EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
+}
+
+TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
+    put(u"g_773", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|5"});
+    put(u"g_776", {col::org_id, col::month_n, col::str_num, c[3]}, {"1|3|10|9"});
+    EXPECT_EQ(run({u"0503773"_s}).written.size(), 1u);
+    // Nor a table that stands in the station's temporary folder.
+    write_dbf(resolve_path(context.TmpDir(), u"qf7731.dbf"_s),
+              table_of({text_field(lic_ch, 30), integer_field(col::str_num), amount_field(c[3])}, {"999|10|1"}));
+    EXPECT_THAT(run({u"0503776"_s}).written, ElementsAre(out.filePath("0301234_776.xml")));
 }
 
 }  // namespace
