@@ -217,6 +217,95 @@ TEST(KristaPreparation, ConsolidatedDebtsTakeTheirSideAndCopyDigit) {
     EXPECT_THAT(lines_of(named(tables, "q3692v"), shown), ElementsAre("77|2302|0|8"));
 }
 
+TEST(KristaPreparation, DescriptionsFollowTheReportAndTheKindOfOrganisation) {
+    const auto files = [](const KristaRequest& request, int type) {
+        std::vector<std::string> names;
+        for (const KristaDescription& description : krista_descriptions(request, type))
+            names.push_back(description.file.toStdString());
+        return names;
+    };
+    KristaRequest request;
+    request.consolidated = true;
+    const auto consolidated = files(request, 2);
+    EXPECT_EQ(consolidated.size(), 40u);
+    EXPECT_EQ(consolidated[10], "cnd_314.xml");
+    EXPECT_EQ(consolidated[33], "cnd_310.xml");
+    request.consolidated = false;
+    EXPECT_EQ(files(request, 3)[10], "cnd_114.xml");
+    EXPECT_EQ(files(request, 3)[33], "cnd_110.xml");
+    EXPECT_EQ(files(request, 4)[33], "cnd_110_120.xml");
+    for (const KristaDescription& description : krista_descriptions(request, 1))
+        EXPECT_FALSE(description.caption_number);
+
+    request.driver = KristaDriver::institutions;
+    std::map<std::string, std::optional<int>> numbers;
+    for (const KristaDescription& description : krista_descriptions(request, 4))
+        numbers[description.file.toStdString()] = description.caption_number;
+    EXPECT_EQ(numbers.size(), 45u);
+    EXPECT_EQ(numbers["cnd_779_4.xml"], 247);
+    EXPECT_EQ(numbers["cnd_779_5.xml"], 56);
+    EXPECT_EQ(numbers["cnd_773_4.xml"], 4);
+    EXPECT_EQ(numbers["cnd_776.xml"], std::nullopt);
+    EXPECT_FALSE(numbers.contains("cnd_725_3.xml"));
+}
+
+TEST(KristaPreparation, ExpensesAndSourcesOf0503137TakeTheirLinesAndCodes) {
+    Folder folder;
+    folder.put(u"kras_137"_s,
+               {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st,
+                col::calc_mark, c[4]},
+               {"1|3|4500000||||||T|5", "1|3|2000000|951|0102|9900000000|1210|211|F|3",
+                "2|3|2000000|951|0102|9900000000|1210|211|F|4", "1|3|2000000|951|||||T|7"});
+    folder.put(u"kist_137"_s, {col::org_id, col::month_n, col::str_num, col::kod, col::calc_mark, c[4]},
+               {"1|3|5000010||T|9", "1|3|5000020|00001050201100000510|F|2", "1|3|9999999||T|1"});
+    folder.tables[u"ist_fin"_s] =
+        table_of({text_field(col::kod, 60), integer_field(ColumnName(u"str428"))}, {"00001050201100000510|520"});
+    // Two organisations of one level under our account: their rows of one kind, line and code stay apart only
+    // under their own accounts.
+    const auto tables = folder.prepare(request_for({"0503137_r", "0503137_i"}, 2));
+    EXPECT_THAT(lines_of(named(tables, "qras1v"), {lic_ch, col::str_num, col::kod, pst, c[0]}),
+                ElementsAre("111|200|00096000000000000000|0|7", "111|200|95101029900000000121211|1|3",
+                            "111|450|00079000000000000000|0|5", "222|200|95101029900000000121211|1|4"));
+    EXPECT_THAT(lines_of(named(tables, "qist1v"), {lic_ch, col::str_num, col::kod, pst, c[0]}),
+                ElementsAre("111|500|00090000000000000000|0|9", "111|520|00001050201100000510|0|2"));
+}
+
+TEST(KristaPreparation, TheCertificateOfSettlementsTellsMonetaryOnesAndSplitsTheCorrespondentAccount) {
+    Folder folder;
+    const Fields fields{integer_field(col::org_id),
+                        integer_field(col::month_n),
+                        integer_field(col::str_num),
+                        text_field(TextColumn(u"f_chet"), 9),
+                        text_field(col::kod, 20),
+                        text_field(col::chet, 26),
+                        text_field(TextColumn(u"korrch"), 9),
+                        text_field(TextColumn(u"kod_ppp"), 10),
+                        text_field(col::k_name, 50),
+                        logical_field(col::calc_mark),
+                        amount_field(c[6]),
+                        amount_field(c[7])};
+    folder.tables[u"m_725"_s] =
+        table_of(fields, {"1|10|3|020500000|00010000000000000|020511560|402011211||Налог|F|5|0",
+                          "1|3|10|020500000|00010000000000000|020511560|402011211||Налог|F|2|0",
+                          "1|3|20|020500000|00010000000000000|020511560|402011211||Налог|F|0|0",
+                          "1|3|30|030200000|00010000000000000|030211730|201011510||Зарплата|F|0|4",
+                          "1|3|40|020600000|00010000000000000|020611560|402011211||Аванс|F|8|0"});
+    folder.tables[u"templ725"_s] =
+        table_of({integer_field(col::str_num), text_field(col::chet, 9), text_field(TextColumn(u"v_chet"), 100),
+                  logical_field(ColumnName(u"voc_den1")), logical_field(col::calc_mark)},
+                 {"10|020500000||T|F", "20|030200000||T|F", "25|020600000||F|F", "530||str_num = 10|F|F"});
+    const auto table = named(folder.prepare(request_for({"0503725"})), "qf7251");
+    EXPECT_THAT(lines_of(table, {lic_ch, ColumnName(u"den"), col::chet, ColumnName(u"st"), ColumnName(u"vedd"),
+                                 ColumnName(u"korrch"), ColumnName(u"f_st"), kind, c[6], c[7]}),
+                ElementsAre("111|0|20511560|560|4|2011|211|4|2|0", "111|1|30211730|730|2|1011|510|4|0|4"));
+
+    // Without an account marked in the scheme nothing is sent.
+    folder.tables[u"templ725"_s] = table_of({integer_field(col::str_num), text_field(TextColumn(u"v_chet"), 100),
+                                             logical_field(ColumnName(u"voc_den1")), logical_field(col::calc_mark)},
+                                            {"10||F|F", "20||T|T", "530|str_num = 10|F|F"});
+    EXPECT_THAT(names_of(folder.prepare(request_for({"0503725"}))), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -353,6 +353,10 @@ void finish_137(Preparation& p, Table rows, const QString& name, int pst_width, 
     add_regions(p, rows);
     auto table = grouped(rows, layout_137(p, name), p.run);
     if (!table) return;
+    // The rows of one account come by kind of support and then by budget level, so that a kind's rows are
+    // numbered on across the levels.
+    if (p.run.grouping == Grouping::by_account)
+        *table = table->sorted_by({facial_account, kind_number, level, col::str_num, col::kod});
     if (numbered) number_137(*table);
     p.put(*table);
 }

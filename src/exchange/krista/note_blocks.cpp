@@ -98,11 +98,13 @@ void execution_analysis(Preparation& p) {
             if (section == 4 && line == 720) row[col::str_num] = 700;
         }
         rows = with_kind_of_two(p.accounts(rows), p.second_kind());
+        // The form's c6, sent as `pric`, is its percentage of execution: a group takes one row's, as it does
+        // with the calculated marks.
         if (auto table = grouped(rows,
                                  {name,
                                   {kind_number, col::str_num, kc::adm, col::kod},
-                                  {c[3], c[4], c[5], kc::pric},
-                                  {c[6], col::calc_mark, kc::kod1}},
+                                  {c[3], c[4], c[5]},
+                                  {c[6], kc::pric, col::calc_mark, kc::kod1}},
                                  p.run)) {
             p.put(std::move(*table));
         }
