@@ -21,11 +21,21 @@ constexpr IntColumn kind{u"plat_mark"};  // the kind of support as a number
 
 // What the forms' tables hold for the preparation: keys, codes and the amounts c2 to c13.
 Fields base_fields() {
-    Fields fields{integer_field(col::org_id), integer_field(col::month_n),  integer_field(col::str_num),
-                  integer_field(col::rasdel), text_field(col::kod, 20),     text_field(col::chet, 9),
-                  text_field(col::ved, 3),    text_field(col::rasd, 4),     text_field(col::cst, 10),
-                  text_field(col::vid, 3),    text_field(col::eco_st, 3),   text_field(str_kod, 3),
-                  text_field(dk, 1),          logical_field(col::calc_mark)};
+    Fields fields{integer_field(col::org_id),
+                  integer_field(col::month_n),
+                  integer_field(col::str_num),
+                  integer_field(col::rasdel),
+                  text_field(col::kod, 20),
+                  text_field(col::chet, 9),
+                  text_field(col::ved, 3),
+                  text_field(col::rasd, 4),
+                  text_field(col::cst, 10),
+                  text_field(col::vid, 3),
+                  text_field(col::eco_st, 3),
+                  text_field(str_kod, 3),
+                  text_field(dk, 1),
+                  text_field(TextColumn(u"kodbk"), 20),
+                  logical_field(col::calc_mark)};
     for (int n = 2; n <= 13; ++n) fields.push_back(amount_field(c[n]));
     return fields;
 }
@@ -304,6 +314,113 @@ TEST(KristaPreparation, TheCertificateOfSettlementsTellsMonetaryOnesAndSplitsThe
                                              logical_field(ColumnName(u"voc_den1")), logical_field(col::calc_mark)},
                                             {"10||F|F", "20||T|T", "530|str_num = 10|F|F"});
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503725"}))), IsEmpty());
+}
+
+TEST(KristaPreparation, TheAnalysisOfExecutionCompletesTheCodesOfItsTotals) {
+    Folder folder;
+    folder.put(u"g_164"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3]},
+               {"1|3|1|10||T|1", "1|3|2|200|95101020000000000211|T|2", "1|3|3|450||T|3", "1|3|4|500|01234|T|4",
+                "1|3|4|520||T|5", "1|3|4|720|00001050000000000000|F|6", "1|3|4|700|00001050000000000000|F|7"});
+    const auto tables = folder.prepare(request_for({"0503164"}));
+    const Columns shown{col::str_num, ColumnName(u"adm"), col::kod, c[3]};
+    EXPECT_THAT(lines_of(named(tables, "qf164d1"), shown), ElementsAre("10||00085000000000000000|1"));
+    EXPECT_THAT(lines_of(named(tables, "qf164r1"), shown),
+                ElementsAre("200|951|00096000000000000000|2", "450||00079000000000000000|3"));
+    // A total that has a code keeps it, and line 720 is sent as a second line 700.
+    EXPECT_THAT(lines_of(named(tables, "qf164i1"), shown),
+                ElementsAre("500|012|01234|4", "520||00001000000000000000|5", "700|000|00001050000000000000|6",
+                            "700|000|00001050000000000000|7"));
+}
+
+TEST(KristaPreparation, TheConsolidatedExecutionIsSentUnderOurAccountWithItsCodesInParts) {
+    Folder folder;
+    folder.put(u"g_382"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3]},
+               {"1|3|1|10||T|1", "2|3|1|20|18210102010011000110|F|2", "1|3|2|200||T|3", "1|3|2|210|951010299000002|F|4",
+                "1|3|4|500||T|5", "1|3|4|510|00001050201000000510|F|0"});
+    KristaRequest request = request_for({"0503382"});
+    request.empty_codes = {u"00010000000000000000"_s, u"00096000000000000000"_s, u"00079000000000000000"_s,
+                           u"00090000000000000000"_s};
+    const auto tables = folder.prepare(request);
+    EXPECT_THAT(lines_of(named(tables, "q382d"), {lic_ch, col::str_num, ColumnName(u"adm"), col::kod, c[3]}),
+                ElementsAre("77|10|0|10000000000000000|1", "77|20|182|10102010011000110|2"));
+    // An expense code shorter than twenty is padded on the left; its parts leave as numbers.
+    EXPECT_THAT(lines_of(named(tables, "q382r"),
+                         {col::str_num, ColumnName(u"adm"), col::rasd, col::cst, col::vid, col::eco_st, c[3]}),
+                ElementsAre("200|0|9600|0|0|0|3", "210|0|95|1010299|0|2|4"));
+    EXPECT_THAT(lines_of(named(tables, "q382i"), {col::str_num, col::kod}), ElementsAre("500|90000000000000000"));
+}
+
+TEST(KristaPreparation, ExecutionNumbersTheRepeatsOfALine) {
+    Folder folder;
+    folder.put(u"g_182"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, c[3]},
+               {"1|3|1|0|18210102010011000110|1", "1|3|1|10|18210102010011000110|1", "1|3|2|200|95101020000000000211|1",
+                "1|3|2|200|95101020000000000212|1", "1|3|2|200|95101020000000000213|1"});
+    const auto tables = folder.prepare(request_for({"0503182"}));
+    EXPECT_THAT(lines_of(named(tables, "qf182d1"), {col::str_num, ColumnName(u"kod1")}), ElementsAre("0|1", "10|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf182r1"), {col::str_num, ColumnName(u"kod1")}),
+                ElementsAre("200|0", "200|1", "200|2"));
+}
+
+TEST(KristaPreparation, ConsolidatedFlowsKeepTheirTotalsOnlyWithTheirOwnCodes) {
+    Folder folder;
+    folder.put(u"kdoh_314"_s, {col::org_id, col::month_n, col::kod, col::calc_mark, c[9]},
+               {"1|3|00085000000000000000|T|1", "1|3|00010000000000000000|T|2", "1|3|18210102010011000110|F|3"});
+    folder.put(u"kras_314"_s, {col::org_id, col::month_n, col::kod, col::calc_mark, c[9]},
+               {"1|3|00096000000000000000|T|1", "1|3|00079000000000000000|T|2", "1|3|00011000000000000000|T|3"});
+    folder.put(u"kist_314"_s, {col::org_id, col::month_n, col::kod, col::calc_mark, c[9]},
+               {"1|3|00090000000000000000|T|1", "1|3|00001000000000000000|T|2", "1|3|00001050201000000510|F|3"});
+    folder.tables[u"ist_fin"_s] =
+        table_of({text_field(col::kod, 60), integer_field(ColumnName(u"str428"))}, {"00090000000000000000|500"});
+    folder.tables[u"k_323"_s] = table_of(
+        {integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num), amount_field(c[16])},
+        {"1|3|199|1", "1|3|200|1", "1|3|360|1", "1|3|361|1", "1|3|100|0"});
+    const auto tables = folder.prepare(request_for({"0503314", "0503323"}));
+    EXPECT_THAT(lines_of(named(tables, "qdox314"), {col::kod, c[9]}),
+                ElementsAre("00085000000000000000|1", "18210102010011000110|3"));
+    EXPECT_THAT(lines_of(named(tables, "qras314"), {col::rasd, c[9]}), ElementsAre("9600|1", "7900|2"));
+    EXPECT_THAT(lines_of(named(tables, "qist314"), {col::str_num, col::kod, c[9]}),
+                ElementsAre("500|00090000000000000000|1", "NULL|00001050201000000510|3"));
+    EXPECT_THAT(lines_of(named(tables, "q3231"), {col::str_num}), ElementsAre("199"));
+    EXPECT_THAT(lines_of(named(tables, "q3232"), {col::str_num}), ElementsAre("200", "360"));
+    EXPECT_THAT(lines_of(named(tables, "q3233"), {col::str_num}), ElementsAre("361"));
+    EXPECT_THAT(lines_of(named(tables, "q3234")), IsEmpty());
+}
+
+TEST(KristaPreparation, InstitutionsFormsRecodeTheirRows) {
+    Folder folder;
+    folder.tables[u"g_779"_s] =
+        table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::rasdel),
+                  text_field(TextColumn(u"bchet"), 60), text_field(col::chet, 9), logical_field(col::calc_mark),
+                  amount_field(c[3])},
+                 {"1|3|1|40703810|020111000|F|1", "1|3|1|Итого по счету|020111000|T|2", "1|3|9|Остаток|020111000|T|3",
+                  "1|3|9|Всего|020111000|T|4", "1|3|2|Всего за период|020111000|F|5", "1|3|1|Прочие|020111000|T|6"});
+    folder.put(u"g_769"_s, {col::org_id, col::month_n, col::rasdel, col::kod, col::calc_mark, c[2]},
+               {"1|3|3|020500000|F|1", "2|3|4|120500000|F|2", "1|3|1|030200000|F|3"});
+    folder.put(u"k_737"_s, {col::org_id, col::month_n, col::rasdel, col::str_num, c[4]},
+               {"1|3|1|10|1", "1|3|2|200|2", "1|3|3|500|3", "1|3|4|900|4"});
+    const auto tables = folder.prepare(request_for({"0503779", "0503769", "0503737"}));
+    EXPECT_THAT(lines_of(named(tables, "qf7791"), {col::rasdel, ColumnName(u"bchet"), col::chet, c[3]}),
+                ElementsAre("1|40703810|020111000|1", "1|Итого по счету|0|2", "2|Всего за период|0|5", "9|Всего|0|4",
+                            "9|Остаток|020111000|3"));
+    EXPECT_THAT(lines_of(named(tables, "qf76900"), {lic_ch, kind, col::rasdel, col::kod}),
+                ElementsAre("111|4|1|420500000", "111|4|0|430200000", "222|2|2|220500000"));
+    EXPECT_THAT(lines_of(named(tables, "qdox7371"), {col::str_num}), ElementsAre("10"));
+    EXPECT_THAT(lines_of(named(tables, "qras7371"), {col::str_num}), ElementsAre("200"));
+    EXPECT_THAT(lines_of(named(tables, "qist7371"), {col::str_num}), ElementsAre("500"));
+}
+
+TEST(KristaPreparation, DatesOfBorrowingsAreSentAsDigits) {
+    Folder folder;
+    folder.tables[u"g_772"_s] = table_of({integer_field(col::org_id), integer_field(col::month_n),
+                                          text_field(col::kod, 26), logical_field(col::calc_mark), amount_field(c[2]),
+                                          date_field(ColumnName(u"c6")), date_field(ColumnName(u"c7"))},
+                                         {"1|3|00010000000000000401100000|F|1|2026-03-05|"});
+    folder.tables[u"g_172"_s] = folder.tables[u"g_772"_s];
+    folder.tables[u"g_172"_s][0].set(ColumnName(u"c7"), QDate(2026, 12, 28));
+    const auto tables = folder.prepare(request_for({"0503772", "0503172"}));
+    EXPECT_THAT(lines_of(named(tables, "qf7721"), {ColumnName(u"adm"), col::kod, col::chet, c[6], c[7]}),
+                ElementsAre("0|10000000000000|401100000|20260305|   00000"));
+    EXPECT_THAT(lines_of(named(tables, "qf1721"), {c[6], c[7]}), ElementsAre("5032026|28122026"));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ QString zeros(int count) {
 void execution_analysis(Preparation& p) {
     const Table base = p.base(version(p, u"g_164"_s, u"g_364"_s));
     const QString condition = with_conditions({p.request.condition, p.request.condition_125});
-    const std::vector<std::pair<std::initializer_list<int>, QString>> sections{
+    const std::vector<std::pair<std::vector<int>, QString>> sections{
         {{1}, u"qf164d1"_s}, {{2, 3}, u"qf164r1"_s}, {{4}, u"qf164i1"_s}};
     for (const auto& [numbers, name] : sections) {
         Table rows = shape(
@@ -139,7 +139,7 @@ void execution_182(Preparation& p) {
         {u"q16"_s, {col::rasdel, col::str_num, col::kod, kc::kod1}, {c[3], c[4], c[5], kc::pric}, {c[6]}}, p.run);
     if (!all) return;
     number_repeats(*all, kc::kod1, col::str_num, Value(0));
-    const std::vector<std::pair<std::initializer_list<int>, QString>> sections{
+    const std::vector<std::pair<std::vector<int>, QString>> sections{
         {{1}, u"qf182d1"_s}, {{2, 3}, u"qf182r1"_s}, {{4}, u"qf182i1"_s}};
     for (const auto& [numbers, name] : sections) {
         Table part = in_sections(*all, col::rasdel, numbers);
@@ -172,7 +172,7 @@ void execution_382(Preparation& p) {
             computed(code_number(col::cst), part(8, 7)),          computed(code_number(col::vid), part(15, 3)),
             computed(code_number(col::eco_st), part(18, 3))} +
         tail;
-    const auto put = [&](const QString& name, std::initializer_list<int> sections, const std::vector<Shaped>& columns) {
+    const auto put = [&](const QString& name, const std::vector<int>& sections, const std::vector<Shaped>& columns) {
         Table table = shape(in_sections(rows, col::rasdel, sections), columns);
         table = table.without({col::org_id});
         table.set_name(name);

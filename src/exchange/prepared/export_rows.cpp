@@ -185,7 +185,7 @@ std::optional<Table> grouped(const Table& rows, const OutputTable& table, const 
     return result;
 }
 
-Table in_sections(const Table& rows, const IntColumn& section, std::initializer_list<int> sections) {
+Table in_sections(const Table& rows, const IntColumn& section, const std::vector<int>& sections) {
     return rows.filter(
         [&](ConstRow row) { return std::ranges::find(sections, row.get(section).value_or(-1)) != sections.end(); });
 }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "table/table.h"
 
@@ -95,7 +96,7 @@ struct OutputTable {
 std::optional<Table> grouped(const Table& rows, const OutputTable& table, const RowsRun& run);
 
 // The rows whose section is one of `sections`, in the table's order.
-Table in_sections(const Table& rows, const IntColumn& section, std::initializer_list<int> sections);
+Table in_sections(const Table& rows, const IntColumn& section, const std::vector<int>& sections);
 
 // Numbers from 1 within each run of rows with equal `keys`, in the table's order.
 void number_within(Table& rows, const IntColumn& number, const KeyOf& keys);
