@@ -423,6 +423,33 @@ TEST(KristaPreparation, DatesOfBorrowingsAreSentAsDigits) {
     EXPECT_THAT(lines_of(named(tables, "qf1721"), {c[6], c[7]}), ElementsAre("5032026|28122026"));
 }
 
+TEST(KristaPreparation, TheReportOf0503114IsOneOrganisationsUnderOurAccount) {
+    Folder folder;
+    folder.put(u"kdoh_114"_s, {col::org_id, col::month_n, col::kod, c[4]},
+               {"5|3|18210102010011000110|1", "1|3|18210102010011000110|100"});
+    folder.put(u"kras_114"_s, {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::eco_st, c[5]},
+               {"5|3|2000000|951|0|0|2", "5|3|4500000|951|0|0|3", "5|3|2000000|951|0102|211|4"});
+    folder.put(u"kist_114"_s, {col::org_id, col::month_n, col::str_num, col::kod, c[6]},
+               {"5|3|5000010|00001050000000000000|5", "5|3|5000020|00001050201000000510|6", "5|3|9999999||7",
+                "5|3|5000030|00001060000000000000|8"});
+    folder.tables[u"ist_fin"_s] =
+        table_of({text_field(col::kod, 60), integer_field(col::str_num), integer_field(ColumnName(u"str428"))},
+                 {"00001050000000000000|5000010|500"});
+    folder.tables[u"templ14"_s] =
+        table_of({integer_field(col::str_num), integer_field(ColumnName(u"str_voc"))}, {"5000020|510"});
+    KristaRequest request = request_for({"0503114_d"}, 2);
+    request.organisation_114 = 5;
+    const auto tables = folder.prepare(request);
+    EXPECT_THAT(names_of(tables), ElementsAre("qdox14", "qras14", "qist14"));
+    EXPECT_THAT(lines_of(named(tables, "qdox14"),
+                         {ColumnName(u"reg"), lic_ch, col::str_num, ColumnName(u"adm"), col::kod, c[0]}),
+                ElementsAre("45|77|10|182|10102010011000110|1"));
+    EXPECT_THAT(lines_of(named(tables, "qras14"), {col::str_num, ColumnName(u"adm"), col::rasd, col::eco_st, c[1]}),
+                ElementsAre("200|951|9600|0|2", "450|951|7900|0|3", "200|951|102|211|4"));
+    EXPECT_THAT(lines_of(named(tables, "qist14"), {col::str_num, col::kod, c[2]}),
+                ElementsAre("500|90000000000000000|5", "510|01050201000000510|6", "NULL|01060000000000000|8"));
+}
+
 }  // namespace
 }  // namespace zelmina
 
