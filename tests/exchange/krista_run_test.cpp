@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <map>
 
@@ -456,25 +457,13 @@ TEST(KristaPreparation, TheReportOf0503114IsOneOrganisationsUnderOurAccount) {
 namespace zelmina {
 namespace {
 
-QByteArray description_of(const char* code, const char* table) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<report code=\"") + code +
-           "\" name=\"Report\" budgetcode=\"00\"><pages><page number=\"1\"><table tablename=\"" + table +
-           "\"/><fields>"
-           "<field num=\"1\" fieldname=\"Account\" type=\"STRING30\" tablefieldname=\"lic_ch\"/>"
-           "<field num=\"2\" fieldname=\"Line\" type=\"INTEGER\" tablefieldname=\"str_num\"/>"
-           "<field num=\"3\" fieldname=\"Change\" type=\"DOUBLE\" tablefieldname=\"c3\"/>"
-           "</fields></page></pages></report>\n";
-}
-
+// The year folder's own descriptions; 0503725's of the own income is missing.
 class KristaRun : public testing::Test, public StarterContext {
 protected:
     KristaRun() {
         put(u"org", {col::id, lic_ch, ColumnName(u"exp_kr"), IntColumn(u"sv_id"), col::plat_mark},
             {"1|111|T|1|ГМЗ", "2|222|T|1|ПДД"});
-        for (const char* kind : {"2", "4"}) {
-            write_file(in_year(QString("cnd_773_%1.xml").arg(kind)), description_of("773", "qf7731.dbf"));
-        }
-        write_file(in_year(u"cnd_776.xml"_s), description_of("776", "qf7761.dbf"));
+        QFile::remove(in_year(u"cnd_725_2.xml"_s));
     }
 
     QString in_year(const QString& name) const { return resolve_path(folder().path(), name); }
@@ -496,18 +485,18 @@ TEST_F(KristaRun, EachKindOfSupportGetsAFileOfItsOwnRows) {
     const KristaRunResult result = run({u"0503773"_s});
 
     EXPECT_THAT(result.written, ElementsAre(out.filePath("0301234_773_2.xml"), out.filePath("0301234_773_4.xml")));
-    const QByteArray own_income = read_file(out.filePath("0301234_773_2.xml"));
-    EXPECT_THAT(own_income.toStdString(), HasSubstr("FINT1=\"2\""));
-    EXPECT_THAT(own_income.toStdString(), HasSubstr("v0=\"222\" v1=\"10\" v2=\"7\""));
-    EXPECT_THAT(own_income.toStdString(), Not(HasSubstr("111")));
-    const QByteArray task = read_file(out.filePath("0301234_773_4.xml"));
-    EXPECT_THAT(task.toStdString(), HasSubstr("FINT1=\"4\""));
-    EXPECT_THAT(task.toStdString(), HasSubstr("v0=\"111\" v1=\"10\" v2=\"5\""));
-    EXPECT_THAT(task.toStdString(), Not(HasSubstr("222")));
+    // Line, kind of support and the change are the values 1, 2 and 3 of the first page.
+    const std::string own_income = read_file(out.filePath("0301234_773_2.xml")).toStdString();
+    EXPECT_THAT(own_income, HasSubstr("FINT1=\"2\""));
+    EXPECT_THAT(own_income, HasSubstr("v0=\"222\" v1=\"10\" v2=\"2\" v3=\"7\""));
+    EXPECT_THAT(own_income, Not(HasSubstr("\"111\"")));
+    const std::string task = read_file(out.filePath("0301234_773_4.xml")).toStdString();
+    EXPECT_THAT(task, HasSubstr("FINT1=\"4\""));
+    EXPECT_THAT(task, HasSubstr("v0=\"111\" v1=\"10\" v2=\"4\" v3=\"5\""));
+    EXPECT_THAT(task, Not(HasSubstr("\"222\"")));
 
-    // Every other description of the list is missing from the year folder, and each says so.
-    EXPECT_EQ(result.failures.size(), 45u - 3u);
-    EXPECT_THAT(result.failures.front().toStdString(), HasSubstr("cnd_725_2.xml"));
+    // A missing description is reported, and the others are written all the same.
+    EXPECT_THAT(result.failures, ElementsAre(testing::Property(&QString::toStdString, HasSubstr("cnd_725_2.xml"))));
     // The data folder of the run is gone with it.
     EXPECT_THAT(QDir(context.TmpDir()).entryList({"krista-*"}, QDir::Dirs), IsEmpty());
 }
