@@ -51,7 +51,7 @@ TEST(PreparedRows, AccountsFromTheDirectoryKeepOnlyTheOrganisationsThatTakePart)
 TEST(PreparedRows, GroupingSumsByAccountAndLevelOrUnderOurAccount) {
     const Table base = table_of(base_fields, {"3|3|20|B|4|1|F", "1|3|10|A|1|1|F", "2|3|10|A|2|1|F", "3|3|10|A|4|1|F",
                                               "2|3|10|B|8|1|T", "4|3|10|A|100|1|F"});
-    const OutputTable table{"qf1", {col::str_num, col::kod}, {c[3], c[4]}, {col::calc_mark}};
+    const OutputTable table{"page", {col::str_num, col::kod}, {c[3], c[4]}, {col::calc_mark}};
     const auto under = [&](bool from_directory, const QString& account, int grouping) {
         const RowsRun run{.month = 3,
                           .accounts_from_directory = from_directory,
@@ -61,7 +61,7 @@ TEST(PreparedRows, GroupingSumsByAccountAndLevelOrUnderOurAccount) {
     };
 
     const Table rows = *under(false, "77", 1);
-    EXPECT_EQ(rows.name(), "qf1");
+    EXPECT_EQ(rows.name(), "page");
     EXPECT_EQ(rows.columns(), (Columns{facial_account, col::str_num, col::kod, c[3], c[4], col::calc_mark}));
     EXPECT_THAT(lines_of(rows), ElementsAre("77|10|A|1|1|F", "77|10|A|2|1|F", "77|10|A|4|1|F", "77|10|A|100|1|F",
                                             "77|10|B|8|1|T", "77|20|B|4|1|F"));
@@ -94,7 +94,7 @@ TEST(PreparedRows, AColumnNeitherKeyNorSumTakesTheLastRowOfItsGroup) {
     const RowsRun run{.month = 3, .facial_account = "77", .grouping = Grouping::whole};
     const Table rows = with_facial_accounts(with_directory(month_rows(base, 3, {c[4]}), directory()), run);
     // A text named among the sums is not added up but carried.
-    EXPECT_THAT(lines_of(*grouped(rows, {"qf", {col::kod}, {c[4], col::k_name}}, run)), ElementsAre("77|A|6|third"));
+    EXPECT_THAT(lines_of(*grouped(rows, {"page", {col::kod}, {c[4], col::k_name}}, run)), ElementsAre("77|A|6|third"));
 }
 
 TEST(PreparedRows, KindsOfSupportAreNumberedByTheirDigitOrAsOneAndTwo) {

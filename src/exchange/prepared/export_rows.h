@@ -4,9 +4,9 @@
 // of its files. Every form takes the same steps, and a format adds only its columns and recodes:
 //
 //     Table month = with_directory(month_rows(base, run.month, {col::c[3], col::c[4]}, is_detail), directory);
-//     Table shaped = shape(month, {keep(col::str_num), keep(col::c[3]), keep(col::c[4])});
+//     Table shaped = shape(month, {keep(col::str_num, integer_field(col::str_num)), keep(col::c[3]), keep(col::c[4])});
 //     Table accounts = with_facial_accounts(shaped, run);
-//     if (auto table = grouped(accounts, {u"qf7761"_s, {col::str_num}, {col::c[3], col::c[4]}}, run)) ...
+//     if (auto table = grouped(accounts, {u"damages"_s, {col::str_num}, {col::c[3], col::c[4]}}, run)) ...
 //
 // The steps read nothing and write nothing: the caller hands in the base tables and the directory and keeps
 // what they give. Each returns a new table and leaves its argument as it was.
