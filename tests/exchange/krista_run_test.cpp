@@ -192,6 +192,12 @@ TEST(KristaPreparation, IncomesOf0503137AreNumberedWithinAccountAndKind) {
                             "77|20|1|10503010010000110|2|4|0", "77|10|2|00085000000000000000|0|3|0",
                             "77|20|2|10102010010000110|1|3|1"));
     EXPECT_THAT(lines_of(income, {ColumnName(u"reg")}), ElementsAre("45", "45", "45", "45", "45"));
+
+    // Under the organisations' own accounts the district is the account's in the table of districts, or ours.
+    folder.tables[u"prim2"_s] = table_of({text_field(lic_ch, 30), text_field(TextColumn(u"reg"), 20)}, {"222|46"});
+    EXPECT_THAT(
+        lines_of(named(folder.prepare(request_for({"0503137_d"})), "qdox1v"), {lic_ch, pst, ColumnName(u"reg")}),
+        ElementsAre("111|0|45", "111|1|45", "111|2|45", "222|0|46", "222|1|46"));
 }
 
 TEST(KristaPreparation, TheReferenceOf0503120NumbersTheRowsOfOneLineCode) {
