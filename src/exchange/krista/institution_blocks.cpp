@@ -38,19 +38,18 @@ void prepare(Preparation& p, const QString& table, const Columns& tested, const 
 // which settlements are monetary.
 void settlements(Preparation& p) {
     const Table scheme = p.base(u"templ725"_s);
-    const auto line_530 = scheme.find(equals(col::str_num, 530));
-    const QString monetary = line_530 ? (*line_530)[TextColumn(u"v_chet")].trimmed() : QString();
-    if (monetary.isEmpty()) {
-        throw Error(
-            u"Форма 0503725 не выгружается в Кристу: в схеме templ725 у строки 530 нет условия денежных "
-            u"расчетов (v_chet)."_s);
-    }
     QSet<QString> accounts;
     for (ConstRow line : scheme)
         if (line.get(FlagColumn(u"voc_den1")).value_or(false) && !line[col::calc_mark])
             accounts.insert(line[col::chet].trimmed());
     if (accounts.isEmpty()) return;
 
+    const auto line_530 = scheme.find(equals(col::str_num, 530));
+    const QString monetary = line_530 ? (*line_530)[TextColumn(u"v_chet")].trimmed() : QString();
+    if (monetary.isEmpty()) {
+        throw Error(u"Форма 0503725 не выгружается в Кристу: в схеме templ725 у строки 530 нет условия денежных "
+                    u"расчетов (v_chet)."_s);
+    }
     const Expression is_monetary(monetary);
     const Table month = p.month(
         p.base(u"m_725"_s), {c[6], c[7]},
