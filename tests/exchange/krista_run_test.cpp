@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <map>
 
@@ -515,6 +516,50 @@ TEST_F(KristaRun, ARunSendsNothingThatAnEarlierRunPrepared) {
     write_dbf(resolve_path(context.TmpDir(), u"qf7731.dbf"_s),
               table_of({text_field(lic_ch, 30), integer_field(col::str_num), amount_field(c[3])}, {"999|10|1"}));
     EXPECT_THAT(run({u"0503776"_s}).written, ElementsAre(out.filePath("0301234_776.xml")));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The demo's saved December through the year folder's own descriptions: each file reads in another XML parser,
+// in the encoding that it declares, with a row for each row of the tables that its pages name.
+TEST(KristaDemo, TheFilesOfTheSavedFormsReadElsewhere) {
+    DemoContext demo(demo::Role::financial_body);
+    QTemporaryDir out;
+    const KristaRequest request{.forms = {u"0503121"_s, u"0503173"_s, u"0503161"_s, u"0503169"_s},
+                                .accounts_from_directory = false,
+                                .facial_account = u"77"_s,
+                                .month = 12,
+                                .year = ZELMINA_YEAR,
+                                .report_folder = out.path()};
+    const KristaRunResult result = run_krista_export(demo.context, request);
+    EXPECT_THAT(result.written, ElementsAre(out.filePath("1277_121.xml"), out.filePath("1277_161.xml"),
+                                            out.filePath("1277_169B.xml"), out.filePath("1277_173B.xml")));
+
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start("/usr/bin/python3", {"-X", "utf8", "-c",
+                                      "import sys, xml.etree.ElementTree as tree\n"
+                                      "for path in sys.argv[1:]:\n"
+                                      "    head = open(path, 'rb').readline()\n"
+                                      "    pages = tree.parse(path).getroot().findall('Report/ReportData/Data/Page')\n"
+                                      "    print(path[-8:], b'windows-1251' in head, [len(page) for page in pages])\n",
+                                      out.filePath("1277_121.xml"), out.filePath("1277_169B.xml")});
+    ASSERT_TRUE(python.waitForFinished(60'000));
+    const std::vector<Table> tables = [&] {
+        const YearFolder& folder = demo.folder();
+        return prepare_krista_tables({.table = [&](const QString& name) -> std::optional<Table> {
+                                         if (!folder.has(name)) return std::nullopt;
+                                         return folder.read(name);
+                                     }},
+                                     request);
+    }();
+    const auto rows_of = [&](const char* name) { return QString::number(named(tables, name).size()); };
+    EXPECT_EQ(QString::fromUtf8(python.readAll()),
+              QString("_121.xml True [%1]\n169B.xml True [%2]\n").arg(rows_of("qf1211"), rows_of("qf169")));
 }
 
 }  // namespace
