@@ -3,6 +3,9 @@
 #include <QDir>
 
 #include "app/stamp_order.h"
+#include "base/code_page.h"
+#include "exchange/import/report_import.h"
+#include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/package/layout.h"
 #include "output/explanatory_note.h"
 #include "platform/zip.h"
@@ -224,8 +227,9 @@ TEST_F(Export, AccountsShareOneTableAndLeaveOnlyWhenTheSchemeSaysSo) {
     EXPECT_EQ(std::ranges::count(run.prepared()->pages, u"0503125"_s, &ExportPage::caption), 1);
 }
 
-TEST_F(Export, OtherFormatsRefuseOrSayThatTheyAreNotAvailable) {
+TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     stamp_as_saved(school);
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
     context.settings.qmembud.okato_bud.clear();
     ExportRun run(context, {.org_id = school, .month = march, .target = ExportTarget::keysystems});
     run.prepare();
@@ -234,8 +238,45 @@ TEST_F(Export, OtherFormatsRefuseOrSayThatTheyAreNotAvailable) {
 
     context.settings.qmembud.okato_bud = "98601000";
     run.prepare();
-    EXPECT_THAT(error_of([&] { run.send({outbox.path()}); }), HasSubstr("недоступно"));
+    EXPECT_FALSE(run.send({outbox.path()}).done);
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("не заполнены код источника"));
+    KeysystemsSettings{.form_fk_prd = "3",
+                       .form_fk_rdt = "01.04.2026",
+                       .form_fk_vid = "13",
+                       .form_fk_ist = "55555",
+                       .form_fk_vv = "01",
+                       .form_fk_vb = "13",
+                       .form_fk_org = "Школа"}
+        .save(context);
+    EXPECT_FALSE(run.send({outbox.path()}).done);
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Код бюджетополучателя в Кейсистемс\" для ИНН 9801000023"));
     EXPECT_FALSE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
+
+    // The school is subordinate: its files go to a folder of its own, in which other files stay.
+    put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {"9801000023|12345"});
+    const QString own = outbox.filePath("9801000023_12345");
+    write_file(make_folder(own) + "/earlier.txt", "прежний");
+    const Sent sent = run.send({outbox.path()});
+    ASSERT_TRUE(sent.done);
+    EXPECT_EQ(sent.files, QStringList{"0503127M01.txt"});
+    EXPECT_TRUE(file_exists(own + "/earlier.txt"));
+    EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
+    const QStringList lines = decode(read_file(own + "/0503127M01.txt"), CodePage::windows_1251).split("\r\n");
+    EXPECT_THAT(lines.mid(0, 6), ElementsAre("РДТ=01.04.2026", "ВИД=4", "ИСТ=12345", "ПРД=3", "ВБ=4", "ТБ=01|"));
+
+    // Read back through the import's Keysystems map of the incomes.
+    ReportImport import(context, {.organisation = Organisations(folder()).at(school),
+                                  .month = march,
+                                  .chosen_form = context.forms().at(u"0503127_d")});
+    dialogs.will_choose(own + "/0503127M01.txt");
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+    const Lines read = lines_of(import.pages().front().rows, {col::kod, col::plan, col::k_fact});
+    EXPECT_THAT(read, Contains("90111301995050000130|100.01|10"));
+    EXPECT_EQ(read, lines_of(run.prepared()
+                                 ->shipment.tables.at("f127_d")
+                                 .filter([](ConstRow row) { return !row[col::kod].isEmpty(); })
+                                 .sorted_by({col::schem_str, col::kod}),
+                             {col::kod, col::plan, col::k_fact}));
 }
 
 // A package's table has room for ten letters of a name, and its first columns are the sender's.

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/export/converter.h"
+#include "exchange/keysystems/text_export.h"
 #include "exchange/package/sending.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/exchange_hooks.h"
@@ -45,8 +46,8 @@ class KeysystemsFormat : public ExportFormat {
         return rows;
     }
 
-    Sent send(const Context&, const Shipment&, const QString&) const override {
-        throw not_available("Запись файлов «TXT Кейсистемс»");
+    Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
+        return send_keysystems_texts(context, shipment, folder);
     }
 };
 

@@ -14,6 +14,13 @@ class creport;
 // In the order of the export window's buttons.
 enum class ExportTarget { package = 1, keysystems, tax_service, official_site };
 
+// A form whose rows are in the shipment, as the list of forms names it.
+struct ShippedForm {
+    QString form_num, form_name;
+    QString param_str;  // its base table
+    QString ei_alias;   // the export table that holds its rows
+};
+
 // What is sent.
 struct Shipment {
     int month = 0;
@@ -22,9 +29,10 @@ struct Shipment {
     QString consolidated_inn = {};  // its consolidated INN, when the reports are grouped by that
     QDateTime time = {};            // of its stamps
 
-    ExportTables tables = {};          // by exchange alias
-    ExportTables format_tables = {};   // those that the format has made for itself
-    std::optional<Table> status = {};  // with `dback`
+    ExportTables tables = {};             // by exchange alias
+    ExportTables format_tables = {};      // those that the format has made for itself
+    std::optional<Table> status = {};     // with `dback`
+    std::vector<ShippedForm> forms = {};  // those that hold rows
 
     // Whom the files of other programs name as their sender.
     const QString& sender() const { return consolidated_inn.isEmpty() ? inn : consolidated_inn; }

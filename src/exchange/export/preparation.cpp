@@ -98,7 +98,13 @@ private:
             prepared_.pages.push_back({first.ei_alias, page_caption(first), gathered.report});
         }
         prepared_.shipment = std::move(shipment);
-        for (const auto& [offered, rows] : gathered.forms) prepared_.forms.push_back({offered->form, rows});
+        for (const auto& [offered, rows] : gathered.forms) {
+            prepared_.forms.push_back({offered->form, rows});
+            const FormRow& form = offered->form;
+            if (!rows.empty()) {
+                prepared_.shipment.forms.push_back({form.form_num, form.form_name, form.param_str, first.ei_alias});
+            }
+        }
     }
 
     void fail(OfferedForm& offered, const Error& error) {

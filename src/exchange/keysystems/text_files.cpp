@@ -1,0 +1,170 @@
+#include "exchange/keysystems/text_files.h"
+
+#include "base/code_page.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "exchange/keysystems/query_fragments.h"
+
+namespace zelmina {
+namespace {
+
+const TextColumn kodf(u"kodf"), kod(u"kod"), vbd(u"vbd"), fil(u"fil"), const_line(u"const"), fil0(u"fil0");
+const TextColumn pole(u"pole"), dopusl(u"dopusl"), uppole(u"uppole"), upusl(u"upusl"), ord(u"ord"), mproc(u"mproc");
+const Column<Decimal> str_num(u"str_num");
+
+constexpr int longest_text = 250;
+
+// Forms with writers of their own: the settlement forms, those of several parts and the institutions' forms.
+bool written_elsewhere(const QString& code) {
+    static const QStringList endings{"725", "769", "169", "178", "164", "174", "737", "723", "766",  "762", "775",
+                                     "374", "175", "320", "321", "710", "190", "790", "373", "128b", "127b"};
+    return std::ranges::any_of(endings, [&](const QString& end) { return code.endsWith(end, Qt::CaseInsensitive); }) ||
+           code.contains("pril4", Qt::CaseInsensitive) || code.contains("87m", Qt::CaseInsensitive);
+}
+
+// "f127_d.dbf" names the export table "f127_d".
+QString table_name(const QString& file) {
+    QString name = file.trimmed().toLower();
+    if (name.endsWith(".dbf")) name.chop(4);
+    return name;
+}
+
+const Table* find_table(const ExportTables& tables, const QString& name) {
+    for (const auto& [alias, table] : tables) {
+        if (alias.compare(name, Qt::CaseInsensitive) == 0) return &table;
+    }
+    return nullptr;
+}
+
+QString line_of(const std::vector<std::pair<QString, Value>>& values) {
+    QString line;
+    for (const auto& [name, value] : values) line += keysystems_text(value, name) + u'|';
+    return line;
+}
+
+}  // namespace
+
+QString keysystems_text(const Value& value, const QString& column) {
+    switch (value.kind()) {
+        case Value::Kind::null: return "-";
+        case Value::Kind::text: {
+            QString text = value.as<QString>().trimmed().left(longest_text);
+            for (QChar& c : text) {
+                if (c == u'|' || c == u'\r' || c == u'\n') c = u' ';
+            }
+            text = text.trimmed();
+            return text.isEmpty() ? "-" : text;
+        }
+        case Value::Kind::number: {
+            const Decimal number = value.as<Decimal>();
+            if (number == number.rounded(0)) return number.to_string(0);
+            QString text = number.to_string(2);
+            if (text.endsWith(u'0')) text.chop(1);
+            return text;
+        }
+        default:
+            throw Error("Поле " + column + " нельзя записать в текстовый файл Кейсистемс: это не текст и не число");
+    }
+}
+
+std::optional<QString> KeysystemsHeader::line_for(const QString& text) const {
+    const QString line = text.trimmed();
+    for (const auto& [key, value] :
+         {std::pair{u"РДТ=", &rdt}, {u"ВИД=", &vid}, {u"ИСТ=", &ist}, {u"ПРД=", &prd}, {u"ВБ=", &vb}}) {
+        if (text.startsWith(QStringView(key))) return QString::fromUtf16(key) + value->trimmed();
+    }
+    return {};
+}
+
+QString period_letter(const QString& period_code) {
+    const QString code = period_code.trimmed();
+    return code == u"3" ? "M" : code == u"4" ? "Q" : code == u"6" ? "P" : "Y";
+}
+
+KeysystemsTemplate::KeysystemsTemplate(Table rows) : rows_(std::move(rows)) {}
+
+std::vector<KeysystemsForm> KeysystemsTemplate::forms_of(const QStringList& base_tables, QStringList* elsewhere) const {
+    std::vector<KeysystemsForm> forms;
+    const auto covers = [&](ConstRow row) {
+        return std::ranges::any_of(base_tables, [&](const QString& table) {
+            return !is_blank(table) && row[fil].contains(table.trimmed(), Qt::CaseInsensitive);
+        });
+    };
+    for (ConstRow row : rows_.filter(covers).sorted_by({ColumnName(u"kodf")})) {
+        const QString code = row[kod].trimmed(), form = row[kodf].trimmed();
+        if (written_elsewhere(code)) {
+            if (elsewhere && !elsewhere->contains(code)) *elsewhere << code;
+            continue;
+        }
+        if (!forms.empty() && forms.back().kodf == form) continue;
+        forms.push_back({form, code, row[vbd].trimmed()});
+    }
+    return forms;
+}
+
+KeysystemsText KeysystemsTemplate::write(const KeysystemsForm& form, const ExportTables& tables,
+                                         const KeysystemsHeader& header, const QString& letter, const QString& version,
+                                         Names run) const {
+    KeysystemsText file{.name = QString(form.kodf).remove(u'.') + letter + version.trimmed() + ".txt"};
+    run.set("fff", form.kodf);
+    run.set("dfff", QString(form.kodf).remove(u'.'));
+    run.set("fff1", form.kod);
+    run.set("vbd0", form.vbd);
+
+    const auto of_form = [&](ConstRow row) {
+        return row[kodf].trimmed() == form.kodf && row[kod].trimmed() == form.kod;
+    };
+    QStringList lines;
+    try {
+        for (ConstRow step : rows_.filter(of_form).sorted_by({str_num})) {
+            if (!is_blank(step[const_line])) {
+                lines << header.line_for(step[const_line]).value_or(step[const_line].trimmed());
+                continue;
+            }
+            if (is_blank(step[fil0])) continue;
+            const QString source_name = table_name(step[fil0]);
+            const Table* source = find_table(tables, source_name);
+            if (!source) continue;
+
+            const auto condition = further_condition(step[dopusl]);
+            Table selected =
+                condition ? source->filter([&](ConstRow row) { return condition->holds(row, run); }) : *source;
+            if (!is_blank(step[ord])) selected = selected.take(ordered(selected, order_list(step[ord]), run));
+            file.rows += int(selected.size());
+            if (file.rows == 0) continue;
+
+            if (!file.source_tables.contains(source_name)) file.source_tables << source_name;
+            if (const QString name = step[mproc].trimmed(); !name.isEmpty()) {
+                const KeysystemsFixUp* fix_up = keysystems_fix_up(name);
+                if (!fix_up) throw Error("Нет процедуры обработки " + name);
+                (*fix_up)(selected, run);
+            }
+            const auto values = select_list(step[pole]);
+            const auto changes = assignment_list(step[uppole]);
+            const std::optional<Expression> change_when =
+                is_blank(step[upusl]) ? std::nullopt : std::optional(Expression(step[upusl].trimmed()));
+            for (ConstRow row : selected) {
+                std::vector<std::pair<QString, Value>> line;
+                Names projected = run;
+                for (const NamedExpression& value : values) {
+                    line.emplace_back(value.name, value.expression.evaluate(row, run));
+                    projected.set(value.name, line.back().second);
+                }
+                if (!changes.empty() && (!change_when || change_when->evaluate(projected) == Value(true))) {
+                    for (const NamedExpression& change : changes) {
+                        const auto target = std::ranges::find(line, change.name, &std::pair<QString, Value>::first);
+                        if (target == line.end()) throw Error("Нет поля " + change.name + " среди значений строки");
+                        target->second = change.expression.evaluate(projected);
+                    }
+                }
+                lines << line_of(line);
+            }
+        }
+    } catch (const Error& error) {
+        throw Error("Шаблон формы " + form.kodf + " (" + form.kod + "): " + error.message());
+    }
+    if (!lines.isEmpty()) file.bytes = encode(lines.join("\r\n") + "\r\n", CodePage::windows_1251);
+    return file;
+}
+
+}  // namespace zelmina

@@ -1,0 +1,63 @@
+#pragma once
+
+// Keysystems text files. A template table holds, form by form, the lines of each file: a header row gives one line,
+// a data row one line for each row that it selects from an export table. Lines are values followed by "|", in
+// code page 1251, ending in CR LF.
+
+#include "expr/expression.h"
+#include "reports/engine/exchange_hooks.h"
+
+namespace zelmina {
+
+// A value as a line carries it: a text trimmed and cut to 250 letters ("-" when empty, with "|" and line breaks
+// made blanks, since they would shift the columns); a number whole, or with two decimals of which a last zero is
+// dropped: 12.5, 12.05, 3.0 for 2.999. Other kinds throw, naming the column.
+QString keysystems_text(const Value& value, const QString& column);
+
+// The lines that the header keys "РДТ=", "ВИД=", "ИСТ=", "ПРД=" and "ВБ=" stand for.
+struct KeysystemsHeader {
+    QString rdt, vid, ist, prd, vb;
+
+    // The whole line of the key that the text begins with; nothing for any other.
+    std::optional<QString> line_for(const QString& text) const;
+};
+
+// A fix-up that a template row names in `mproc`: it makes the selected rows what the row's values expect.
+using KeysystemsFixUp = std::function<void(Table& rows, const Names& run)>;
+// Null for a name that no fix-up has.
+const KeysystemsFixUp* keysystems_fix_up(const QString& name);
+
+// A Keysystems form of the template, with what its file is named by.
+struct KeysystemsForm {
+    QString kodf, kod, vbd;
+    QString period_code;  // of its header line "ПРД="
+};
+
+struct KeysystemsText {
+    QString name;
+    QByteArray bytes;
+    int rows = 0;               // that its data rows selected; a file without any is not written
+    QStringList source_tables;  // that the lines were selected from
+};
+
+class KeysystemsTemplate {
+public:
+    explicit KeysystemsTemplate(Table rows);
+
+    // The forms whose `fil` names one of these base tables, by ascending `kodf`, leaving out those that `kod`
+    // sends elsewhere; those go to `elsewhere` by their `kod`.
+    std::vector<KeysystemsForm> forms_of(const QStringList& base_tables, QStringList* elsewhere = nullptr) const;
+
+    // The file of a form. The names of the run are those that the template's texts may use besides the columns;
+    // `fff`, `dfff`, `fff1` and `vbd0` are added here. A fault of a template text throws, naming the form.
+    KeysystemsText write(const KeysystemsForm& form, const ExportTables& tables, const KeysystemsHeader& header,
+                         const QString& period_letter, const QString& version, Names run) const;
+
+private:
+    Table rows_;
+};
+
+// "M", "Q", "P" or "Y" by the period code of the settings.
+QString period_letter(const QString& period_code);
+
+}  // namespace zelmina
