@@ -14,7 +14,7 @@ const Fields template_fields{text_field(ColumnName(u"kodf"), 20),    text_field(
                              text_field(ColumnName(u"fil0"), 20),    text_field(ColumnName(u"pole"), 254),
                              text_field(ColumnName(u"dopusl"), 254), text_field(ColumnName(u"uppole"), 254),
                              text_field(ColumnName(u"upusl"), 254),  text_field(ColumnName(u"ord"), 254),
-                             text_field(ColumnName(u"mproc"), 20)};
+                             text_field(ColumnName(u"mproc"), 20),   text_field(ColumnName(u"pri"), 40)};
 
 TEST(KeysystemsText, ValuesAreWrittenAsTheRecipientReadsThem) {
     const QString long_text(300, u'ж');
@@ -78,7 +78,7 @@ TEST_F(KeysystemsTemplateTest, AFormThatSelectsNothingHasNoFileAndAFaultNamesThe
     EXPECT_TRUE(nothing.source_tables.isEmpty());
 
     for (const Lines& faulty : {Lines{"0503999|0503999|1|k999|1||src|kod||||kod|ff999"},
-                                Lines{"0503999|0503999|1|k999|1||src|kod|rasdel = 1||||"},
+                                Lines{"0503999|0503999|1|k999|1||src|kod|and nosuch = 1||||"},
                                 Lines{"0503999|0503999|1|k999|1||src|kod, ctod('01.01.2026') as d||||kod|"}}) {
         const KeysystemsTemplate text(template_of(faulty));
         EXPECT_THAT(error_of([&] { text.write(text.forms_of({"k999"}).at(0), tables, header, "M", "01", {}); }),

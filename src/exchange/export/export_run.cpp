@@ -89,7 +89,8 @@ Shipment ExportRun::new_shipment() const {
             .period = period_,
             .inn = exported_.owner.inn,
             .consolidated_inn = by_consolidated_inn ? exported_.key : QString(),
-            .time = context_.clock().now()};
+            .time = context_.clock().now(),
+            .keysystems_flags = keysystems_flags_};
 }
 
 void ExportRun::prepare() {
@@ -198,6 +199,11 @@ Sent ExportRun::send(const SendRequest& request) {
     if (sent.done && format.stamp() && start_.month == context_.ReportMonth()) {
         context_.folder().transact([&](Transaction&) {
             for (const auto& [form, rows] : prepared_->forms) {
+                const bool in_files =
+                    sent.tables.isEmpty() || std::ranges::any_of(sent.tables, [&](const QString& table) {
+                        return table.compare(form.ei_alias.trimmed(), Qt::CaseInsensitive) == 0;
+                    });
+                if (!in_files) continue;
                 f_data_mdk(context_, *format.stamp(), form, rows, stamp_options());
             }
         });

@@ -46,6 +46,8 @@ public:
     void choose_target(ExportTarget target);
     void choose_period(ControlPeriod period);
     void tick(std::size_t form, bool on) { forms_.at(form).exp_inc = on; }
+    // The Keysystems switches of the next preparation, by form number.
+    void set_keysystems_flags(std::map<QString, KeysystemsFlags> flags) { keysystems_flags_ = std::move(flags); }
 
     // Prepares the ticked forms and controls them.
     void prepare();
@@ -80,6 +82,7 @@ private:
     std::optional<Preparation> prepared_;
     ExportControl control_;
     Table status_;  // the month's stamps as they will be once the shipment has left
+    std::map<QString, KeysystemsFlags> keysystems_flags_;
 };
 
 }  // namespace zelmina

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/export/converter.h"
+#include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/keysystems/text_export.h"
 #include "exchange/package/sending.h"
 #include "reports/engine/creport.h"
@@ -21,8 +22,13 @@ class PackageFormat : public ExportFormat {
     }
 };
 
-// The form's options in the composition table.
-KeysystemsFlags flags_of(const creport& report) {
+// The form's options for this export: as the user set them, or as the composition table has them.
+KeysystemsFlags flags_of(const creport& report, const Shipment& shipment) {
+    for (const QString& number : {report.form().form_num.trimmed(), report.form().parent_n.trimmed()}) {
+        if (const auto set = shipment.keysystems_flags.find(number); set != shipment.keysystems_flags.end()) {
+            return set->second;
+        }
+    }
     const RowTest is_form = equals(TextColumn(u"form_num"), report.form().form_num);
     const Table rows = read_if_present(report.context().folder(), u"klassot", {.where = is_form});
     const auto flag = [&](const char16_t* name) { return rows.first(FlagColumn(name)); };
@@ -40,7 +46,8 @@ class KeysystemsFormat : public ExportFormat {
     bool takes(const FormRow& form) const override { return form.handling.to_keysystems; }
 
     Table rework(creport& report, Table rows, Shipment& shipment) const override {
-        KeysystemsExport run{flags_of(report), shipment.tables};
+        KeysystemsExport run{flags_of(report, shipment), shipment.tables,
+                             KeysystemsSettings::load(report.context()).form_fk_vb.trimmed()};
         rows = keysystems_layout(report, std::move(rows), run);
         shipment.tables = std::move(run.other_tables);
         return rows;

@@ -33,6 +33,9 @@ struct Shipment {
     ExportTables format_tables = {};      // those that the format has made for itself
     std::optional<Table> status = {};     // with `dback`
     std::vector<ShippedForm> forms = {};  // those that hold rows
+    // The Keysystems switches that the user set for this export, by form number; a form without them takes those
+    // of the composition table.
+    std::map<QString, KeysystemsFlags> keysystems_flags = {};
 
     // Whom the files of other programs name as their sender.
     const QString& sender() const { return consolidated_inn.isEmpty() ? inn : consolidated_inn; }
@@ -41,6 +44,8 @@ struct Shipment {
 struct Sent {
     bool done = false;
     QStringList files = {};  // those written by now
+    // The export tables whose rows the files hold: only their forms are stamped. Empty: every form shipped.
+    QStringList tables = {};
     std::vector<Message> messages = {};
 
     static Sent refused(const Message& why) { return {.messages = {why}}; }

@@ -3,7 +3,7 @@
 #include "base/code_page.h"
 #include "base/error.h"
 #include "base/text.h"
-#include "exchange/keysystems/query_fragments.h"
+#include "expr/query_fragments.h"
 
 namespace zelmina {
 namespace {
@@ -16,8 +16,8 @@ constexpr int longest_text = 250;
 
 // Forms with writers of their own: the settlement forms, those of several parts and the institutions' forms.
 bool written_elsewhere(const QString& code) {
-    static const QStringList endings{"725", "769", "169", "178", "164", "174", "737", "723", "766",  "762", "775",
-                                     "374", "175", "320", "321", "710", "190", "790", "373", "128b", "127b"};
+    static const QStringList endings{"125", "725", "769", "169", "178", "164", "174", "737", "723", "766",  "762",
+                                     "775", "374", "175", "320", "321", "710", "190", "790", "373", "128b", "127b"};
     return std::ranges::any_of(endings, [&](const QString& end) { return code.endsWith(end, Qt::CaseInsensitive); }) ||
            code.contains("pril4", Qt::CaseInsensitive) || code.contains("87m", Qt::CaseInsensitive);
 }
@@ -36,24 +36,18 @@ const Table* find_table(const ExportTables& tables, const QString& name) {
     return nullptr;
 }
 
-QString line_of(const std::vector<std::pair<QString, Value>>& values) {
-    QString line;
-    for (const auto& [name, value] : values) line += keysystems_text(value, name) + u'|';
-    return line;
-}
-
 }  // namespace
 
-QString keysystems_text(const Value& value, const QString& column) {
+QString keysystems_text(const Value& value, const QString& column, const QString& empty) {
     switch (value.kind()) {
-        case Value::Kind::null: return "-";
+        case Value::Kind::null: return empty;
         case Value::Kind::text: {
             QString text = value.as<QString>().trimmed().left(longest_text);
             for (QChar& c : text) {
                 if (c == u'|' || c == u'\r' || c == u'\n') c = u' ';
             }
             text = text.trimmed();
-            return text.isEmpty() ? "-" : text;
+            return text.isEmpty() ? empty : text;
         }
         case Value::Kind::number: {
             const Decimal number = value.as<Decimal>();
@@ -102,69 +96,77 @@ std::vector<KeysystemsForm> KeysystemsTemplate::forms_of(const QStringList& base
     return forms;
 }
 
+KeysystemsText write_template_rows(const Table& steps, const ExportTables& tables, const LineRules& rules, Names run) {
+    KeysystemsText file;
+    QStringList lines;
+    QString account = rules.first_account;
+    const auto follow_account = [&](const QString& line) {
+        for (const QString& key : rules.account_keys) {
+            if (line.contains(key)) account = QString(line).remove(key).trimmed();
+        }
+    };
+    for (ConstRow step : steps) {
+        if (!is_blank(step[const_line])) {
+            lines << rules.header(step[const_line]);
+            follow_account(lines.back());
+            continue;
+        }
+        if (is_blank(step[fil0])) continue;
+        const QString source_name = table_name(step[fil0]);
+        const Table* source = find_table(tables, source_name);
+        if (!source) continue;
+
+        run.set("rf_chet", account);
+        const Table reshaped = rules.before_selection ? rules.before_selection(*source, account) : Table();
+        Table selected = select_rows(rules.before_selection ? reshaped : *source,
+                                     {.condition = step[dopusl], .order = step[ord]}, run);
+        file.rows += int(selected.size());
+        if (file.rows == 0) continue;
+
+        if (!file.source_tables.contains(source_name)) file.source_tables << source_name;
+        if (const QString name = step[mproc].trimmed(); !name.isEmpty()) {
+            const KeysystemsFixUp* fix_up = keysystems_fix_up(name);
+            if (!fix_up) throw Error("Нет процедуры обработки " + name);
+            (*fix_up)(selected, FixUpPlace{rules.context, run});
+        }
+        Table values = select_rows(selected, {.fields = step[pole]}, run);
+        if (!is_blank(step[uppole])) update_rows(values, step[uppole], step[upusl], run);
+        const Fields& fields = values.fields();
+        for (ConstRow row : values) {
+            QString line;
+            for (std::size_t at = 0; at < fields.size(); ++at) {
+                const QString column = fields[at].name.name();
+                const Value& value = row.value(at);
+                const std::optional<QString> own =
+                    rules.own_text ? rules.own_text(value, column, source_name) : std::nullopt;
+                line += own.value_or(keysystems_text(value, column, rules.empty_text)) + u'|';
+            }
+            lines << line;
+        }
+    }
+    if (!lines.isEmpty()) file.bytes = encode(lines.join("\r\n") + "\r\n", CodePage::windows_1251);
+    return file;
+}
+
 KeysystemsText KeysystemsTemplate::write(const KeysystemsForm& form, const ExportTables& tables,
                                          const KeysystemsHeader& header, const QString& letter, const QString& version,
-                                         Names run) const {
-    KeysystemsText file{.name = QString(form.kodf).remove(u'.') + letter + version.trimmed() + ".txt"};
+                                         Names run, const Context* context) const {
     run.set("fff", form.kodf);
     run.set("dfff", QString(form.kodf).remove(u'.'));
     run.set("fff1", form.kod);
     run.set("vbd0", form.vbd);
-
     const auto of_form = [&](ConstRow row) {
         return row[kodf].trimmed() == form.kodf && row[kod].trimmed() == form.kod;
     };
-    QStringList lines;
+    const LineRules rules{.header = [&](const QString& text) { return header.line_for(text).value_or(text.trimmed()); },
+                          .context = context};
     try {
-        for (ConstRow step : rows_.filter(of_form).sorted_by({str_num})) {
-            if (!is_blank(step[const_line])) {
-                lines << header.line_for(step[const_line]).value_or(step[const_line].trimmed());
-                continue;
-            }
-            if (is_blank(step[fil0])) continue;
-            const QString source_name = table_name(step[fil0]);
-            const Table* source = find_table(tables, source_name);
-            if (!source) continue;
-
-            const auto condition = further_condition(step[dopusl]);
-            Table selected =
-                condition ? source->filter([&](ConstRow row) { return condition->holds(row, run); }) : *source;
-            if (!is_blank(step[ord])) selected = selected.take(ordered(selected, order_list(step[ord]), run));
-            file.rows += int(selected.size());
-            if (file.rows == 0) continue;
-
-            if (!file.source_tables.contains(source_name)) file.source_tables << source_name;
-            if (const QString name = step[mproc].trimmed(); !name.isEmpty()) {
-                const KeysystemsFixUp* fix_up = keysystems_fix_up(name);
-                if (!fix_up) throw Error("Нет процедуры обработки " + name);
-                (*fix_up)(selected, run);
-            }
-            const auto values = select_list(step[pole]);
-            const auto changes = assignment_list(step[uppole]);
-            const std::optional<Expression> change_when =
-                is_blank(step[upusl]) ? std::nullopt : std::optional(Expression(step[upusl].trimmed()));
-            for (ConstRow row : selected) {
-                std::vector<std::pair<QString, Value>> line;
-                Names projected = run;
-                for (const NamedExpression& value : values) {
-                    line.emplace_back(value.name, value.expression.evaluate(row, run));
-                    projected.set(value.name, line.back().second);
-                }
-                if (!changes.empty() && (!change_when || change_when->evaluate(projected) == Value(true))) {
-                    for (const NamedExpression& change : changes) {
-                        const auto target = std::ranges::find(line, change.name, &std::pair<QString, Value>::first);
-                        if (target == line.end()) throw Error("Нет поля " + change.name + " среди значений строки");
-                        target->second = change.expression.evaluate(projected);
-                    }
-                }
-                lines << line_of(line);
-            }
-        }
+        KeysystemsText file = write_template_rows(rows_.filter(of_form).sorted_by({str_num}), tables, rules, run);
+        file.name = QString(form.kodf).remove(u'.') + letter + version.trimmed() + ".txt";
+        return file;
     } catch (const Error& error) {
         throw Error("Шаблон формы " + form.kodf + " (" + form.kod + "): " + error.message());
     }
-    if (!lines.isEmpty()) file.bytes = encode(lines.join("\r\n") + "\r\n", CodePage::windows_1251);
-    return file;
 }
 
 }  // namespace zelmina

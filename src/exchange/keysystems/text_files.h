@@ -9,10 +9,10 @@
 
 namespace zelmina {
 
-// A value as a line carries it: a text trimmed and cut to 250 letters ("-" when empty, with "|" and line breaks
-// made blanks, since they would shift the columns); a number whole, or with two decimals of which a last zero is
-// dropped: 12.5, 12.05, 3.0 for 2.999. Other kinds throw, naming the column.
-QString keysystems_text(const Value& value, const QString& column);
+// A value as a line carries it: a text trimmed and cut to 250 letters (`empty` when nothing is left, with "|" and
+// line breaks made blanks, since they would shift the columns); a number whole, or with two decimals of which a
+// last zero is dropped: 12.5, 12.05, 3.0 for 2.999. Other kinds throw, naming the column.
+QString keysystems_text(const Value& value, const QString& column, const QString& empty = "-");
 
 // The lines that the header keys "РДТ=", "ВИД=", "ИСТ=", "ПРД=" and "ВБ=" stand for.
 struct KeysystemsHeader {
@@ -22,15 +22,35 @@ struct KeysystemsHeader {
     std::optional<QString> line_for(const QString& text) const;
 };
 
+class Context;
+
+// Where a fix-up runs: the year folder whose schemes and classifiers it reads, and the values of the run.
+struct FixUpPlace {
+    const Context* context;
+    const Names& run;
+};
+
 // A fix-up that a template row names in `mproc`: it makes the selected rows what the row's values expect.
-using KeysystemsFixUp = std::function<void(Table& rows, const Names& run)>;
+using KeysystemsFixUp = std::function<void(Table& rows, const FixUpPlace& place)>;
 // Null for a name that no fix-up has.
 const KeysystemsFixUp* keysystems_fix_up(const QString& name);
 
-// A Keysystems form of the template, with what its file is named by.
-struct KeysystemsForm {
-    QString kodf, kod, vbd;
-    QString period_code;  // of its header line "ПРД="
+// How the rows of a template become lines.
+struct LineRules {
+    // The line of a header row, from its text as the template holds it.
+    std::function<QString(const QString&)> header = [](const QString& text) { return text.trimmed(); };
+    // What an empty text is written as.
+    QString empty_text = "-";
+    // Of the fix-ups' schemes and classifiers.
+    const Context* context = nullptr;
+    // A header line that holds one of these keys makes the text after it the current account, `rf_chet` of the
+    // template's texts. None: no account is followed.
+    QStringList account_keys = {};
+    QString first_account = {};  // until a line names one
+    // Reshapes the rows of an export table before a data row selects from them, for the current account.
+    std::function<Table(const Table& rows, const QString& account)> before_selection = {};
+    // A text of the named column of the named table written otherwise than trimmed; nothing: as usual.
+    std::function<std::optional<QString>(const Value&, const QString& column, const QString& table)> own_text = {};
 };
 
 struct KeysystemsText {
@@ -40,18 +60,31 @@ struct KeysystemsText {
     QStringList source_tables;  // that the lines were selected from
 };
 
+// The lines of template rows in their order. The names of the run are those that the template's texts may use
+// besides the columns. A fault of a template text or a fix-up throws.
+KeysystemsText write_template_rows(const Table& steps, const ExportTables& tables, const LineRules& rules, Names run);
+
+// A Keysystems form of the template, with what its file is named by.
+struct KeysystemsForm {
+    QString kodf, kod, vbd;
+    QString period_code;  // of its header line "ПРД="
+};
+
 class KeysystemsTemplate {
 public:
     explicit KeysystemsTemplate(Table rows);
+
+    const Table& rows() const { return rows_; }
 
     // The forms whose `fil` names one of these base tables, by ascending `kodf`, leaving out those that `kod`
     // sends elsewhere; those go to `elsewhere` by their `kod`.
     std::vector<KeysystemsForm> forms_of(const QStringList& base_tables, QStringList* elsewhere = nullptr) const;
 
-    // The file of a form. The names of the run are those that the template's texts may use besides the columns;
-    // `fff`, `dfff`, `fff1` and `vbd0` are added here. A fault of a template text throws, naming the form.
+    // The file of a form. `fff`, `dfff`, `fff1` and `vbd0` are added to the names of the run here. A fault of a
+    // template text throws, naming the form.
     KeysystemsText write(const KeysystemsForm& form, const ExportTables& tables, const KeysystemsHeader& header,
-                         const QString& period_letter, const QString& version, Names run) const;
+                         const QString& period_letter, const QString& version, Names run,
+                         const Context* context = nullptr) const;
 
 private:
     Table rows_;

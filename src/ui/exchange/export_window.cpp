@@ -12,6 +12,7 @@
 
 #include "base/text.h"
 #include "exchange/export/side_files.h"
+#include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/package/layout.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
@@ -19,6 +20,7 @@
 #include "ui/exchange/controls.h"
 #include "ui/exchange/export_list.h"
 #include "ui/exchange/export_pages.h"
+#include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/exchange/requisites_grid.h"
 
@@ -43,11 +45,13 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
       pages_(new PageFrame(this)),
       list_(new ExportList(run_, this)),
       requisites_(new RequisitesGrid(context, RequisitesTable::Owner::exporting, this)),
+      keysystems_(new KeysystemsPage(context, this)),
       no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
       position_(new QLabel(this)) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     no_settings_->setAlignment(Qt::AlignCenter);
     no_settings_->hide();
+    keysystems_->hide();
     pages_->addTab(list_, "Список форм");
     pages_->addTab(requisites_, "Настройки");
 
@@ -57,7 +61,11 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     layout->addLayout(make_sending_line());
     layout->addWidget(pages_, 1);
     layout->addWidget(position_);
-    connect(pages_, &QTabWidget::currentChanged, position_, [this] { refresh(); });
+    connect(pages_, &QTabWidget::currentChanged, position_, [this](int page) {
+        // The switches are those of the forms ticked by now.
+        if (page == settings_page && run_.target() == ExportTarget::keysystems) show_settings_page();
+        refresh();
+    });
     for (Grid* grid : {static_cast<Grid*>(list_), static_cast<Grid*>(requisites_)}) {
         connect(grid, &Grid::current_changed, position_, [this] { show_position(); });
     }
@@ -109,6 +117,7 @@ QLayout* exp_form::make_choice_line() {
     connect(modes_, &QButtonGroup::idClicked, this, [this](int mode) {
         if (ExportMode(mode) == run_.organisations().mode) return;
         change_run([&] { run_.choose_mode(ExportMode(mode)); });
+        show_settings_page();
         memory_.current().mode = run_.organisations().mode;
     });
 
@@ -121,6 +130,7 @@ QLayout* exp_form::make_choice_line() {
     connect(period_, &QComboBox::activated, this, [this] {
         const auto period = ControlPeriod(period_->currentData().toInt());
         if (period != run_.period()) change_run([&] { run_.choose_period(period); });
+        show_settings_page();
     });
 
     lists_all_ = new QCheckBox("Все отчеты");
@@ -148,7 +158,12 @@ QLayout* exp_form::make_sending_line() {
     control_->setCheckable(true);
     send_ = push_button("Отправить", "Размещение выходных форм в папку экспорта");
 
-    connect(prepare_, &QPushButton::clicked, this, [this] { change_run([this] { run_.prepare(); }); });
+    connect(prepare_, &QPushButton::clicked, this, [this] {
+        change_run([this] {
+            if (run_.target() == ExportTarget::keysystems) run_.set_keysystems_flags(keysystems_->exported_flags());
+            run_.prepare();
+        });
+    });
     connect(control_, &QPushButton::clicked, this, [this] { change_run([this] { run_.control(); }); });
     connect(send_, &QPushButton::clicked, this, [this] { command([this] { send(); }); });
     on_right_click(send_, [this] { command([this] { mail(); }); });
@@ -210,8 +225,13 @@ void exp_form::refresh() {
 }
 
 void exp_form::show_settings_page() {
-    const bool has_requisites = run_.target() == ExportTarget::package;
-    pages_->replace_page(settings_page, has_requisites ? static_cast<QWidget*>(requisites_) : no_settings_);
+    QWidget* page = no_settings_;
+    if (run_.target() == ExportTarget::package) page = requisites_;
+    if (run_.target() == ExportTarget::keysystems) {
+        keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms());
+        page = keysystems_;
+    }
+    pages_->replace_page(settings_page, page);
 }
 
 void exp_form::show_position() {
@@ -225,6 +245,10 @@ void exp_form::choose_folder() {
 
 void exp_form::send() {
     const Sent sent = run_.send({memory_.current().folder, with_printed_->isVisible() && with_printed_->isChecked()});
+    // The files cannot name their sender without the settings: the user fills them in first.
+    if (!sent.done && run_.target() == ExportTarget::keysystems && !KeysystemsSettings::load(context_).is_complete()) {
+        pages_->setCurrentIndex(settings_page);
+    }
     if (!sent.done) return;
     if (run_.target() == ExportTarget::package) sent_file_ = sent.files.front();
     list_->show_forms(memory_.lists_all);

@@ -17,6 +17,7 @@ class QPushButton;
 namespace zelmina {
 
 class ExportList;
+class KeysystemsPage;
 class PageFrame;
 class RequisitesGrid;
 
@@ -57,6 +58,7 @@ private:
     PageFrame* pages_;
     ExportList* list_;
     RequisitesGrid* requisites_;
+    KeysystemsPage* keysystems_;
     QLabel* no_settings_;
     QLabel* position_;
     QActionGroup* formats_ = nullptr;

@@ -1,8 +1,10 @@
 #include "ui/exchange/export_window.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "ui/exchange/page_frame.h"
@@ -63,6 +65,34 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 
     exp_form again(t.context, school);
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), outbox.path(), &QLineEdit::text));
+}
+
+TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
+    DemoContext t;
+    t.context.settings.qmembase.month_bas = 9;
+    KeysystemsSettings{.form_fk_prd = "5", .form_fk_vb = "77", .form_fk_org = "Школа"}.save(t.context);
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 9});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    window.pages().setCurrentIndex(1);
+    auto* page = window.pages().currentWidget();
+    ASSERT_EQ(page->metaObject()->className(), std::string("zelmina::KeysystemsPage"));
+    const auto labels = page->findChildren<QLabel*>();
+    // The caption follows the period saved last.
+    EXPECT_TRUE(
+        std::ranges::count(labels, "Экспорт ГОДОВОЙ ОТЧЕТНОСТИ по ИНН " + demo::school.inn.toString(), &QLabel::text));
+    const auto fields = page->findChildren<QLineEdit*>();
+    EXPECT_TRUE(std::ranges::count(fields, u"01.10.%1"_s.arg(t.context.year()), &QLineEdit::text));
+    EXPECT_TRUE(std::ranges::count(fields, "77", &QLineEdit::text));
+
+    QLineEdit* source = fields.at(1);
+    source->setText("12345");
+    Q_EMIT source->editingFinished();
+    const KeysystemsSettings saved = KeysystemsSettings::load(t.context);
+    EXPECT_EQ(saved.form_fk_ist, "12345");
+    EXPECT_EQ(saved.form_fk_vb, "77");
+    EXPECT_EQ(saved.form_fk_org, "Школа");
+    EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include "exchange/keysystems/export_switches.h"
+#include "exchange/keysystems/keysystems_settings.h"
+
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace zelmina {
+
+class Grid;
+
+// The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, each change saved at once in
+// the year folder, where every station of the year reads them; and the switches of the forms' export, which the
+// user may change for this export alone.
+class KeysystemsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit KeysystemsPage(const Context& context, QWidget* parent = nullptr);
+
+    // Fills the fields with what the settings offer for this INN and period, and the switches of the ticked forms
+    // as the schemes and the composition table have them.
+    void show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms = {});
+
+    // The switches of the export, by form number, as the user left them.
+    std::map<QString, KeysystemsFlags> exported_flags() const;
+
+private:
+    QLineEdit* add_field(const QString& label, const QString& key, QString KeysystemsSettings::*value,
+                         const QString& mask, bool required, const QString& tip = {});
+    void mark(QWidget& field, bool empty) const;
+    void set_caption(const QString& period_code, bool in_format_words);
+    void show_switches();
+    void save();
+
+    const Context& context_;
+    KeysystemsSettings settings_;
+    std::vector<FormSwitches> switches_;
+    QString inn_;
+    QLabel* caption_;
+    QPlainTextEdit* name_;
+    Grid* grid_;
+    std::vector<std::pair<QLineEdit*, QString KeysystemsSettings::*>> fields_;
+    QFormLayout* form_;
+};
+
+}  // namespace zelmina
