@@ -1,0 +1,271 @@
+// The recipient's internal layout: 0503125 and 0503725 with their blocks of accounts, the forms of several parts,
+// and 0503125 in the second layout.
+
+#include <QTemporaryDir>
+
+#include "base/code_page.h"
+#include "exchange/keysystems/internal_format.h"
+#include "exchange/keysystems/sender_codes.h"
+#include "storage/paths.h"
+#include "support/context.h"
+
+namespace zelmina {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+const Columns template_columns{ColumnName(u"kodf"),   ColumnName(u"kod"),   ColumnName(u"vbd"),   ColumnName(u"fil"),
+                               col::str_num,          ColumnName(u"const"), ColumnName(u"fil0"),  ColumnName(u"pole"),
+                               ColumnName(u"dopusl"), ColumnName(u"ord"),   ColumnName(u"mproc"), ColumnName(u"pri")};
+const ColumnName tipu(u"tipu"), tipuk(u"tipuk"), sv_id(u"sv_id"), f_chet(u"f_chet"), kod_budp(u"kod_budp");
+
+// A chief administrator of a city district in March, code 901, whose institution is a state one.
+class InternalLayout : public testing::Test, public StarterContext {
+protected:
+    static constexpr int march = 3;
+
+    InternalLayout() {
+        Settings& settings = context.settings;
+        settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
+        settings.qmembase.month_bas = march;
+        settings.qmembud.ved_bud = "901";
+        settings.qmembud.kodb_bud = "9800";
+        put(u"org", {col::id, col::inn, col::plat_mark, tipu, tipuk, sv_id},
+            {"7|901|ГМЗ|К|А|0", "8|901|БД|Б|Г|0", "9|9801000023|ГМЗ|А|К|0"});
+        KeysystemsSettings{.form_fk_prd = "3",
+                           .form_fk_rdt = "01.04.2026",
+                           .form_fk_vid = "3",
+                           .form_fk_ist = "55555",
+                           .form_fk_vv = "01",
+                           .form_fk_vb = "04",
+                           .form_fk_rkr = "",
+                           .form_fk_org = "Школа № 5"}
+            .save(context);
+    }
+
+    KeysystemsRun run_of(const Shipment& shipment) {
+        return {context, shipment, KeysystemsSettings::load(context), outbox.path()};
+    }
+
+    QStringList lines_in(const QString& name) const {
+        QStringList lines = decode(read_file(outbox.filePath(name)), CodePage::windows_1251).split("\r\n");
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        return lines;
+    }
+
+    QTemporaryDir outbox;
+    const QString last_of_march = u"31.03.%1"_s.arg(context.year());
+};
+
+TEST_F(InternalLayout, Of0503725TheBlockComesOncePerAccountOfTheMonthWithItsHeader) {
+    // kodf|kod|vbd|fil|str_num|const|fil0|pole|dopusl|ord|mproc|pri
+    put(u"textfk02", template_columns,
+        {"325|0503725|4|m_725|1|ВФ=||||||", "325|0503725|4|m_725|2|КБП=||||||", "325|0503725|4|m_725|3|ВБ=99||||||",
+         "325|0503725|4|m_725|4|КФ=||||||", "325|0503725|4|m_725|5|ПРД=||||||", "325|0503725|4|m_725|6|ДФ=||||||",
+         "325|0503725|4|m_725|7|ДТ=||||||", "325|0503725|4|m_725|8|REPORTS_ATR_TYPE_ORG=||||||",
+         "325|0503725|4|m_725|9|REPORTS_ATR_PRP=||||||", "325|0503725|4|m_725|10|КНАМ||||||",
+         "325|0503725|4|m_725|11|REPORTS_ATR_ACC_725=||||||REPORTS_ATR_ACC_725",
+         "325|0503725|4|m_725|12||f725|kod, k_name, c6|and f_chet = rf_chet|kod||REPORTS_ATR_ACC_725",
+         "325|0503725|4|m_725|13|&||||||REPORTS_ATR_ACC_725", "325|0503725|4|m_725|14|КОНЕЦ||||||"});
+    // Accounts of other months and organisations stay out of the blocks.
+    put(u"m_725", {col::org_id, col::month_n, f_chet},
+        {"7|3|201110000", "7|3|120551000", "7|3|201110000", "7|2|999999999", "9|3|888888888"});
+    Shipment shipment{.month = march, .inn = "901"};
+    shipment.forms = {{"0503725", "0503725", "m_725", "f725"}};
+    shipment.tables["f725"] =
+        table_of({text_field(f_chet, 9), text_field(col::kod, 20), text_field(ColumnName(u"k_name"), 50),
+                  number_field(col::c[6], 19, 2)},
+                 {"120551000|00000000000000000130||12.50", "201110000|00000000000000000610|Банк|100",
+                  "201110000|00000000000000000510|Банк|0.10"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+
+    EXPECT_EQ(run.files, QStringList{"325M01.txt"});
+    EXPECT_EQ(run.tables, QStringList{"f725"});
+    EXPECT_TRUE(file_exists(resolve_path(context.TmpDir(), "325M01.txt")));
+    EXPECT_THAT(
+        lines_in("325M01.txt"),
+        ElementsAre("ВФ=6", "КБП=55555", "ВБ=4", "КФ=0503725M", "ПРД=4", "ДФ=" + last_of_march, "ДТ=01.04.2026",
+                    "REPORTS_ATR_TYPE_ORG=Казенный", "REPORTS_ATR_PRP=500", "Школа № 5",
+                    "REPORTS_ATR_ACC_725=120551000", "00000000000000000130|-|12.5|", "REPORTS_ATR_ACC_725=201110000",
+                    "00000000000000000510|Банк|0.1|", "00000000000000000610|Банк|100|", "КОНЕЦ"));
+
+    // A month without accounts has no block, and a file without data rows is left in neither folder.
+    put(u"m_725", {col::org_id, col::month_n, f_chet}, {"7|2|201110000"});
+    QFile::remove(outbox.filePath("325M01.txt"));
+    QFile::remove(resolve_path(context.TmpDir(), "325M01.txt"));
+    KeysystemsRun empty = run_of(shipment);
+    ASSERT_FALSE(write_settlements(empty, SettlementFile::institutions_725));
+    EXPECT_TRUE(empty.files.isEmpty());
+    EXPECT_FALSE(file_exists(outbox.filePath("325M01.txt")));
+    EXPECT_FALSE(file_exists(resolve_path(context.TmpDir(), "325M01.txt")));
+}
+
+TEST_F(InternalLayout, Of0503125TheSectionFollowsTheAccountAndAnEmptyTextIsNothing) {
+    put(u"textfk02", template_columns,
+        {"0503125|0503125|1|m_125|1|ВФ=||||||", "0503125|0503125|1|m_125|2|КФ=||||||",
+         "0503125|0503125|1|m_125|3|ПРД=||||||",
+         "0503125|0503125|1|m_125|5|REPORTS_ATR_ACC_125=||||||REPORTS_ATR_ACC_125",
+         "0503125|0503125|1|m_125|6||f125|kod, rasdel, priz, k_name, c6||kod||REPORTS_ATR_ACC_125",
+         "0503125|0503125|1|m_125|7|&||||||REPORTS_ATR_ACC_125",
+         "0425|0503125|1|m_125|1|КФ=||||||"});  // the consolidating finance body's
+    put(u"templ25", {col::str_num, col::chet, col::rasdel, ColumnName(u"v_chet")},
+        {"10|120551000|1|", "530||0|c6 > 1"});
+    put(u"dohod", {col::kod}, {"18210102010010000110"});
+    put(u"ist_fin", {col::kod}, {"00001050201050000510"});
+    Shipment shipment{.month = march, .period = ControlPeriod::annual, .inn = "901"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] =
+        table_of({text_field(f_chet, 9), text_field(col::kod, 20), number_field(col::rasdel, 2),
+                  text_field(ColumnName(u"k_name"), 50), number_field(col::c[6], 19, 2)},
+                 {"130404000|00010102010010000110|0||5", "130404000|00001050201050000510|0|Банк|1",
+                  "130404000|00001130000000000000|0||2.5", "120551000|00000000000000000180|0||7"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements(run, SettlementFile::own_125));
+
+    ASSERT_EQ(run.files, QStringList{"0503125M01.txt"});
+    // Incomes are section 1, sources 3, the rest 2 on 304 04; other accounts take the scheme's section.
+    EXPECT_THAT(
+        lines_in("0503125M01.txt"),
+        ElementsAre("ВФ=6", "КФ=0503125G", "ПРД=1", "REPORTS_ATR_ACC_125=120551000", "00000000000000000180|1|1||7|",
+                    "REPORTS_ATR_ACC_125=130404000", "00001050201050000510|3|0|Банк|1|",
+                    "00001130000000000000|2|1||2.5|", "00010102010010000110|1|1||5|"));
+}
+
+TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMembersLargest) {
+    put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|КБП=||||||"});
+    Shipment of_school{.month = march, .inn = "9801000023"};
+    of_school.forms = {{"0503725", "0503725", "m_725", "f725"}};
+    KeysystemsRun run = run_of(of_school);
+    const auto refusal = write_settlements(run, SettlementFile::institutions_725);
+    ASSERT_TRUE(refusal);
+    EXPECT_THAT(refusal->text.toStdString(), HasSubstr("Код бюджетополучателя в Кейсистемс для ИНН 9801000023"));
+    EXPECT_EQ(refusal->title, "Возврат");
+
+    put(u"org_sv", {col::id, col::inn}, {"3|9801777777"});
+    put(u"org", {col::id, col::inn, col::plat_mark, sv_id},
+        {"1|9801000023|БД|3", "2|9801000030|БД|3", "3|9801000048|БД|0"});
+    put(u"org_rek", {col::inn, kod_budp}, {"9801000023|00120", "9801000030|00340", "9801000048|00990"});
+    const Shipment of_level{.month = march, .consolidated_inn = "9801777777"};
+    EXPECT_EQ(recipient_code(context, of_level), "00340");
+}
+
+// The forms of several parts: the codes that a family takes, and what its header carries.
+class MultiPart : public InternalLayout {
+protected:
+    Shipment shipment_of(std::vector<ShippedForm> forms, std::map<QString, Table> tables) {
+        Shipment shipment{.month = march, .inn = "901"};
+        shipment.forms = std::move(forms);
+        for (auto& [alias, table] : tables) shipment.tables[alias] = std::move(table);
+        return shipment;
+    }
+
+    static Table named_lines(const Lines& lines) {
+        return table_of(
+            {text_field(col::kod, 20), text_field(ColumnName(u"kod_name"), 60), number_field(col::c[4], 19, 2)}, lines);
+    }
+};
+
+TEST_F(MultiPart, TheConsolidatingBodysCodesOf0503769AndItsHeader) {
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    // kodf|kod|vbd|fil|str_num|const|fil0|pole|dopusl|ord|mproc|pri
+    put(u"textfk02", template_columns,
+        {"0503769_1д|0503769|4|m_769|1|КФ=||||||", "0503769_1д|0503769|4|m_769|2||f769|kod, kod_name||kod||",
+         "0503769_2д|0503769|4|m_769|1|КФ=||||||", "0503769_2д|0503769|4|m_769|2||f769|kod, kod_name||kod||"});
+    const Shipment shipment =
+        shipment_of({{"0503769", "0503769", "m_769", "f769"}}, {{"f769", named_lines({"001|Поставщик|1"})}});
+    Shipment own = shipment;
+    own.inn = "9800";
+    KeysystemsRun run = run_of(own);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    EXPECT_EQ(run.files, QStringList{"0503769_1дM01.txt"});
+    EXPECT_THAT(lines_in("0503769_1дM01.txt"), ElementsAre("КФ=0503769M_D", "001|Поставщик|"));
+
+    // Any other body takes the other codes, "_КБК" after them.
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator, BudgetLevel::city_district);
+    KeysystemsRun other = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(other));
+    EXPECT_EQ(other.files, QStringList{"0503769_2дM01.txt"});
+    EXPECT_THAT(lines_in("0503769_2дM01.txt"), ElementsAre("КФ=0503769M_D_КБК", "001|Поставщик|"));
+}
+
+TEST_F(MultiPart, HeadersOfTheBudgetCodeAndInstitutionLayoutsAndTheTextsOfTheirLines) {
+    put(u"org_sv", {col::id, col::inn, ColumnName(u"zna"), ColumnName(u"kokr")}, {"1|4|04|СП"});
+    put(u"textfk02", template_columns,
+        {"0503373_104|0503373|1|m_373|1|ВФ=||||||", "0503373_104|0503373|1|m_373|2|КодБюджета=||||||",
+         "0503373_104|0503373|1|m_373|3|КФ=||||||", "0503373_104|0503373|1|m_373|4|ДФ=||||||",
+         "0503373_104|0503373|1|m_373|5||f373|kod, kod_name||kod||", "0503373_105|0503373|1|m_373|1|КодБюджета=||||||",
+         "0503373_105|0503373|1|m_373|2||f373|kod||kod||", "0503175_1|0503175|1|m_1751|1|КФ=||||||",
+         "0503175_1|0503175|1|m_1751|2||f1751|kod, kod_name, c4||kod||",
+         "0503737|0503737|4|m_737|1|REPORTS_ATR_TYPE_ORG=||||||",
+         "0503737|0503737|4|m_737|2||f737|kod, kod_name||kod||"});
+    const Shipment shipment = shipment_of({{"0503373_104", "0503373_104", "f373", "f373"},
+                                           {"0503373_204", "0503373_204", "f373", "f373"},
+                                           {"0503175_1", "0503175_1", "m_1751", "f1751"},
+                                           {"0503737", "0503737", "f737", "f737"}},
+                                          {{"f373", named_lines({"002||0", "001|Итого|0"})},
+                                           {"f1751", named_lines({"001| в том числе|12.5", "002|   Всего|-3"})},
+                                           {"f737", named_lines({"001|"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    // Each file is listed once, though both rows of the family scan it.
+    EXPECT_EQ(run.files,
+              (QStringList{"0503737M01.txt", "0503373_104M01.txt", "0503373_105M01.txt", "0503175_1M01.txt"}));
+    // 0503373's file is always annual; "КодБюджета=" names the budget kind whose code ends the form's code.
+    EXPECT_THAT(lines_in("0503373_104M01.txt"),
+                ElementsAre("ВФ=6", "КодБюджета=СП", "КФ=0503373G", u"ДФ=01.01.%1"_s.arg(context.year()), "001|Итого|",
+                            "002||"));
+    EXPECT_THAT(lines_in("0503373_105M01.txt"), ElementsAre("КодБюджета=", "001|", "002|"));
+    // A single leading blank of a line's name in 0503175 tells its level.
+    EXPECT_THAT(lines_in("0503175_1M01.txt"), ElementsAre("КФ=0503175M", "001| в том числе|12.5|", "002| Всего|-3|"));
+    // The institution's type in its own words; an empty text of 0503737 stays empty.
+    EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("REPORTS_ATR_TYPE_ORG=Автономный", "001||"));
+}
+
+TEST_F(MultiPart, Of0503775TheJoinedSchemeTakesTheCodesEndingInOne) {
+    put(u"textfk02", template_columns,
+        {"0503775_1|0503775|4|m_7751|1|КФ=||||||", "0503775_1|0503775|4|m_7751|2||f7751|kod||kod||",
+         "0503775_2|0503775|4|m_7751|1|КФ=||||||", "0503775_2|0503775|4|m_7751|2||f7751|kod||kod||"});
+    const Shipment shipment =
+        shipment_of({{"0503775_1", "0503775_1", "m_7751", "f7751"}}, {{"f7751", named_lines({"001||1"})}});
+    put(u"templ775", {ColumnName(u"voc_exp")}, {"T"});
+    KeysystemsRun joined = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(joined));
+    EXPECT_EQ(joined.files, QStringList{"0503775_1M01.txt"});
+
+    put(u"templ775", {ColumnName(u"voc_exp")}, {"F"});
+    KeysystemsRun apart = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(apart));
+    EXPECT_EQ(apart.files, QStringList{"0503775_2M01.txt"});
+}
+
+TEST_F(InternalLayout, TheSecondLayoutOf0503125RepeatsItsBlockForEachAccount) {
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_prd = "4";
+    settings.save(context);
+    put(u"textfk02", template_columns,
+        {"0503125|0503125|1|m_125|1|ВФ=||||||", "0503125|0503125|1|m_125|2|ВБ=||||||",
+         "0503125|0503125|1|m_125|3|КФ=||||||", "0503125|0503125|1|m_125|4|ПРД=||||||",
+         "0503125|0503125|1|m_125|5|РА=||||||", "0503125|0503125|1|m_125|6|КНАМ||||||",
+         "0503125|0503125|1|m_125|7|REPORTS_ATR_ACC_2011=||||||REPORTS_ATR_ACC_2011",
+         "0503125|0503125|1|m_125|8||f125|kod, k_name|and f_chet = rf_chet|kod||REPORTS_ATR_ACC_2011",
+         "0503125|0503125|1|m_125|9|&||||||REPORTS_ATR_ACC_2011"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet}, {"8|3|130404000", "8|3|120551000", "7|3|201110000"});
+    Shipment shipment{.month = march, .period = ControlPeriod::quarterly, .inn = "901"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] =
+        table_of({text_field(f_chet, 9), text_field(col::kod, 20), text_field(ColumnName(u"k_name"), 50)},
+                 {"130404000|00010102010010000110|", "120551000|00000000000000000180|Банк"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_settlements_second_layout(run));
+    ASSERT_EQ(run.files, QStringList{"0503125Q01.txt"});
+    // A quarter is still "M"; an empty administrator's code reads "000".
+    EXPECT_THAT(
+        lines_in("0503125Q01.txt"),
+        ElementsAre("ВФ=0", "ВБ=4", "КФ=0503125M", "ПРД=4", "РА=0", "000 - Школа № 5", "REPORTS_ATR_ACC_2011=120551000",
+                    "00000000000000000180|Банк|", "REPORTS_ATR_ACC_2011=130404000", "00010102010010000110|-|"));
+}
+
+}  // namespace
+}  // namespace zelmina
