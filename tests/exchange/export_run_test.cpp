@@ -258,17 +258,19 @@ TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     write_file(make_folder(own) + "/earlier.txt", "прежний");
     const Sent sent = run.send({outbox.path()});
     ASSERT_TRUE(sent.done);
-    EXPECT_EQ(sent.files, QStringList{"0503127M01.txt"});
+    // The file is named by the period of this export, March closing a quarter, not by the one saved.
+    EXPECT_EQ(sent.files, QStringList{"0503127Q01.txt"});
+    EXPECT_EQ(KeysystemsSettings::load(context).form_fk_prd, "4");
     EXPECT_TRUE(file_exists(own + "/earlier.txt"));
     EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
-    const QStringList lines = decode(read_file(own + "/0503127M01.txt"), CodePage::windows_1251).split("\r\n");
+    const QStringList lines = decode(read_file(own + "/0503127Q01.txt"), CodePage::windows_1251).split("\r\n");
     EXPECT_THAT(lines.mid(0, 6), ElementsAre("РДТ=01.04.2026", "ВИД=4", "ИСТ=12345", "ПРД=3", "ВБ=4", "ТБ=01|"));
 
     // Read back through the import's Keysystems map of the incomes.
     ReportImport import(context, {.organisation = Organisations(folder()).at(school),
                                   .month = march,
                                   .chosen_form = context.forms().at(u"0503127_d")});
-    dialogs.will_choose(own + "/0503127M01.txt");
+    dialogs.will_choose(own + "/0503127Q01.txt");
     ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
     const Lines read = lines_of(import.pages().front().rows, {col::kod, col::plan, col::k_fact});
     EXPECT_THAT(read, Contains("90111301995050000130|100.01|10"));

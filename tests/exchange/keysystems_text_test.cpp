@@ -6,6 +6,7 @@
 namespace zelmina {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 const Fields template_fields{text_field(ColumnName(u"kodf"), 20),    text_field(ColumnName(u"kod"), 20),
@@ -95,6 +96,83 @@ TEST_F(KeysystemsTemplateTest, SettlementAndMultiPartFormsAreLeftToTheirOwnWrite
     ASSERT_EQ(forms.size(), 1);
     EXPECT_EQ(forms.front().kodf, "0503124");
     EXPECT_EQ(elsewhere, (QStringList{"0503128b", "0503725"}));
+}
+
+// The fix-ups that template rows name, each on the rows of its form.
+class KeysystemsFixUps : public testing::Test, public StarterContext {
+protected:
+    Table fixed(const QString& name, Table rows, const Names& run = {}) {
+        const KeysystemsFixUp* fix_up = keysystems_fix_up(name);
+        EXPECT_TRUE(fix_up) << name.toStdString();
+        if (fix_up) (*fix_up)(rows, FixUpPlace{&context, run});
+        return rows;
+    }
+};
+
+TEST_F(KeysystemsFixUps, Of0503725TheLinesOfSettlementsGetCopiesWithoutAccountsAndKeys) {
+    const TextColumn chet(u"chet"), korrch(u"korrch"), k_name(u"k_name"), priz(u"priz"), uks(u"uks"), pst(u"pst");
+    put(u"templ725", {col::str_num, ColumnName(u"v_chet")}, {"530|c6 > 0", "540|"});
+    const Table rows =
+        fixed("ff725", table_of({number_field(col::str_num, 6), text_field(chet, 9), text_field(korrch, 9),
+                                 text_field(k_name, 20), number_field(col::c[6], 19, 2)},
+                                {"500|201110000|302000000|A|1", "510|201110000|401000000|B|0",
+                                 "530|201110000|205000000|C|5", "540|201110000|206000000|D|0"}));
+    EXPECT_THAT(
+        lines_of(rows, {col::str_num, korrch, priz, uks, pst}),
+        ElementsAre("530||1|0000000000000000000000000000ДР|00001", "540||0|0000000000000000000000000000НР|00002",
+                    "530|205000000|1|0000000000201110000205000000ДР|00003",
+                    "540|206000000|0|0000000000201110000206000000НР|00004",
+                    "500|302000000|1|0000000000201110000302000000|00005",  // blanks end no text
+                    "510|401000000|0|0000000000201110000401000000ИП|00006"));
+}
+
+TEST_F(KeysystemsFixUps, NumberingsAndTotalsOfTheirForms) {
+    const TextColumn str_voc(u"str_voc"), nstr(u"nstr"), chet(u"chet"), c40(u"c40");
+    // 0503190: ordinary lines numbered, totals last under their printed code.
+    EXPECT_THAT(
+        lines_of(
+            fixed("ff190", table_of({text_field(col::kod, 20), logical_field(col::calc_mark), text_field(str_voc, 6)},
+                                    {"T|T|9900", "A|F|0100", "B|F|0200", "C|F|0300"})),
+            {nstr, col::kod}),
+        ElementsAre("00001|A", "00002|B", "00003|C", "*99|T"));
+    EXPECT_THAT(lines_of(fixed("ff140", table_of({text_field(chet, 9)}, {"x", "y", "z", "w"})), {chet}),
+                ElementsAre("000", "001", "002", "003"));
+
+    // 0503771: a total for each ending of the accounts, and one for the month's section.
+    const Fields of_771{number_field(col::month_n, 2), number_field(col::rasdel, 2),           text_field(col::kod, 26),
+                        number_field(col::str_num, 6), number_field(ColumnName(u"c2"), 19, 2), text_field(c40, 2)};
+    EXPECT_TRUE(fixed("ff771", table_of(of_771, {})).empty());
+    EXPECT_THAT(lines_of(fixed("ff771", table_of(of_771, {"3|1|1201110000|5|1|01", "3|1|2302000000|6|2|01",
+                                                          "3|1|3201110000|7|4|01"})),
+                         {col::kod, col::str_num, ColumnName(u"c2"), c40}),
+                ElementsAre("00000000000000001201110000|5|1|01", "00000000000000002302000000|6|2|01",
+                            "00000000000000003201110000|7|4|01", "88888888888888888201110000|0|5|",
+                            "88888888888888888302000000|0|2|", "88888888888888888888888888|0|7|"));
+
+    // 0503162: ordinary lines become 10, the two total lines 20 and 30; the head's code when the scheme says so.
+    put(u"templ62", {col::str_num, ColumnName(u"voc_adm")}, {"1|T"});
+    context.settings.qmembud.ved_bud = "901";
+    EXPECT_THAT(
+        lines_of(
+            fixed("ff162",
+                  table_of({text_field(col::kod, 20), logical_field(col::calc_mark), number_field(col::str_num, 6)},
+                           {"x|F|100", "Итого по|F|7", "Итого|T|888888", "Итого|T|898989", "Итого|T|500"})),
+            {col::str_num, ColumnName(u"adm"), ColumnName(u"str_num4")}),
+        ElementsAre("10|901|1", "7|901|2", "20|901|3", "30|901|4", "500|901|5"));
+}
+
+TEST_F(KeysystemsFixUps, Of0503768TheSchemesEmptyLinesGoAndTheAccountsTakeTheKindOfSupport) {
+    const TextColumn chet(u"chet"), k_name(u"k_name");
+    put(u"templ768", {col::str_num, k_name}, {"10|Основные средства", "20|"});
+    Names run;
+    run.set("vbd0", "4");
+    const Table rows = fixed("ff768",
+                             table_of({number_field(col::str_num, 6), text_field(chet, 9), text_field(k_name, 40),
+                                       text_field(col::kod, 20), number_field(col::c[4], 19, 2)},
+                                      {"10|101110000|Здания|X|1", "20|101120000|Машины|Y|2", "30|1011300|Прочие|Z|3"}),
+                             run);
+    EXPECT_THAT(lines_of(rows, {col::str_num, chet, k_name, col::kod, col::c[4]}),
+                ElementsAre("10|401110000|||1", "30|1011300|||3"));
 }
 
 class KeysystemsSettingsTest : public testing::Test, public StarterContext {};

@@ -200,7 +200,7 @@ Sent ExportRun::send(const SendRequest& request) {
         context_.folder().transact([&](Transaction&) {
             for (const auto& [form, rows] : prepared_->forms) {
                 const bool in_files =
-                    sent.tables.isEmpty() || std::ranges::any_of(sent.tables, [&](const QString& table) {
+                    !sent.tables || std::ranges::any_of(*sent.tables, [&](const QString& table) {
                         return table.compare(form.ei_alias.trimmed(), Qt::CaseInsensitive) == 0;
                     });
                 if (!in_files) continue;

@@ -44,8 +44,8 @@ struct Shipment {
 struct Sent {
     bool done = false;
     QStringList files = {};  // those written by now
-    // The export tables whose rows the files hold: only their forms are stamped. Empty: every form shipped.
-    QStringList tables = {};
+    // The export tables whose rows the files hold: only their forms are stamped. None: every form shipped.
+    std::optional<QStringList> tables = {};
     std::vector<Message> messages = {};
 
     static Sent refused(const Message& why) { return {.messages = {why}}; }

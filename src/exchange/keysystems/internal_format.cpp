@@ -631,7 +631,10 @@ std::optional<Message> write_multi_part_forms(KeysystemsRun& run) {
                                           if (text.trimmed().isEmpty()) return std::nullopt;
                                           return text.startsWith(u' ') ? u' ' + text.trimmed() : text.trimmed();
                                       }};
-                KeysystemsText file = written(rows, run, rules, names_of(run, code, digit, type), code.kodf);
+                // These forms report for the year: their texts' date is its first day.
+                Names names = names_of(run, code, digit, type);
+                names.set("ddff", "01.01." + QString::number(context.year()));
+                KeysystemsText file = written(rows, run, rules, names, code.kodf);
                 file.name = file_name(run, code.kodf);
                 keep(run, file, true, family.stamps ? QStringList{own_alias} : QStringList());
             }

@@ -67,6 +67,7 @@ Sent send_older_keysystems_texts(const Context& context, const Shipment& shipmen
         return Sent::refused({"Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."});
     }
     KeysystemsRun run{context, shipment, KeysystemsSettings::load(context), folder};
+    run.settings.form_fk_prd = keysystems_period_code(shipment.period);
     const KeysystemsSettings& settings = run.settings;
     const KeysystemsHeader header{.rdt = settings.form_fk_rdt,
                                   .vid = settings.form_fk_vid,
@@ -140,7 +141,7 @@ Sent send_older_keysystems_texts(const Context& context, const Shipment& shipmen
     if (run.files.isEmpty()) return Sent::refused({"Сбой при передаче отчетов.", "Прерывание."});
     return {.done = true,
             .files = run.files,
-            .tables = {},
+            .tables = QStringList{},  // nothing is stamped
             .messages = {{"В папке " + run.folder + " готовы отчеты: \n" + run.files.join(", "), "Текстовые файлы."}}};
 }
 

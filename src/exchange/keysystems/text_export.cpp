@@ -49,11 +49,14 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
         return Sent::refused({"Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."});
     }
     KeysystemsRun run{context, shipment, KeysystemsSettings::load(context), folder};
-    const KeysystemsSettings& settings = run.settings;
-    if (!settings.is_complete()) {
+    if (!run.settings.is_complete()) {
         return Sent::refused(
             {"На вкладке \"Настройки\" не заполнены код источника и наименование организации", "Прерывание."});
     }
+    // The period is that of this export, whatever was saved; the next opening of the settings is titled by it.
+    run.settings.form_fk_prd = keysystems_period_code(shipment.period);
+    run.settings.save(context);
+    const KeysystemsSettings& settings = run.settings;
     KeysystemsHeader header{.rdt = settings.form_fk_rdt,
                             .vid = settings.form_fk_vid,
                             .ist = settings.form_fk_ist,
