@@ -6,6 +6,7 @@
 #include "base/code_page.h"
 #include "exchange/keysystems/internal_format.h"
 #include "exchange/keysystems/sender_codes.h"
+#include "exchange/keysystems/xml_exports.h"
 #include "storage/paths.h"
 #include "support/context.h"
 
@@ -149,6 +150,63 @@ TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMember
     put(u"org_rek", {col::inn, kod_budp}, {"9801000023|00120", "9801000030|00340", "9801000048|00990"});
     const Shipment of_level{.month = march, .consolidated_inn = "9801777777"};
     EXPECT_EQ(recipient_code(context, of_level), "00340");
+}
+
+TEST_F(InternalLayout, Of0503387OnlyTheOrganisationsExportedLinesOfTheMonthGoToBars) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
+        {"8|901|БД|Школа № 5", "7|901|ГМЗ|Другая"});
+    put(u"templ487", {col::str_num, ColumnName(u"ctr"), ColumnName(u"voc_prin1")},
+        {"10|010|F", "20|020|T", "30|030|F"});
+    const Columns columns{col::org_id, col::month_n,      col::str_num, ColumnName(u"ctr"),
+                          col::c[4],   ColumnName(u"f4"), col::c[5],    ColumnName(u"f5")};
+    // Kept: the first line. Left out: a line that the scheme keeps out, one without amounts, another kind of
+    // support, another month, and a line that the scheme lacks.
+    put(u"k_387m", columns,
+        {"8|3|10|010|100.50|0|0|0", "8|3|20|020|5|0|0|0", "8|3|30|030|0|0|0|0", "7|3|10|010|9|0|0|0",
+         "8|2|10|010|7|0|0|0", "8|3|40|040|1|0|0|0"});
+    Shipment shipment{.month = march, .inn = "901"};
+    KeysystemsRun run = run_of(shipment);
+    write_bars_387(run);
+    ASSERT_EQ(run.files, QStringList{"03_387.bxml"});
+    const QString file = decode(read_file(outbox.filePath("03_387.bxml")), CodePage::windows_1251);
+    EXPECT_THAT(file.toStdString(), HasSubstr("<c ID=\"Учреждение\">Школа № 5</c>"));
+    EXPECT_THAT(file.toStdString(), HasSubstr("КодСтроки=\"010\" Сумма4=\"100,5\""));
+    EXPECT_EQ(file.count("<a "), 1);
+
+    put(u"k_387m", columns, {"8|3|30|030|0|0|0|0"});
+    KeysystemsRun nothing = run_of(shipment);
+    write_bars_387(nothing);
+    EXPECT_TRUE(nothing.files.isEmpty());
+}
+
+TEST_F(InternalLayout, Of0503125TheFintechFileNamesItsSourceAndPeriod) {
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    context.settings.qmembase.month_bas = 9;
+    KeysystemsSettings settings = KeysystemsSettings::load(context);
+    settings.form_fk_org = " Финансовое\r\nуправление   района ";
+    settings.save(context);
+    Shipment shipment{.month = 9, .period = ControlPeriod::quarterly, .inn = "9800"};
+    shipment.tables["f125"] =
+        table_of({text_field(f_chet, 9), text_field(ColumnName(u"priz"), 1), text_field(col::kod, 20),
+                  number_field(col::rasdel, 2), number_field(col::c[3], 19, 2), number_field(col::c[4], 19, 2)},
+                 {"120551000|1|00000000000000000180|1|12.50|0"});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_fintech_125(run));
+    // The consolidating finance body's own budget reports as 425.
+    ASSERT_EQ(run.files, QStringList{"09_425.xml"});
+    const std::string xml = decode(read_file(outbox.filePath("09_425.xml")), CodePage::windows_1251).toStdString();
+    EXPECT_THAT(xml, HasSubstr(u"Code=\"03\" Date=\"%1-09-01\""_s.arg(context.year()).toStdString()));
+    EXPECT_THAT(xml, HasSubstr("ClassCode=\"5\" ClassName=\"Муниципальные образования\" Code=\"55555\" "
+                               "Name=\"Финансовое управление района\""));
+
+    // A subordinate INN of that body writes 125 under its own code, or not at all without one.
+    Shipment of_subordinate = shipment;
+    of_subordinate.inn = "9801000023";
+    KeysystemsRun refused = run_of(of_subordinate);
+    const auto refusal = write_fintech_125(refused);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, "Возврат");
+    EXPECT_TRUE(refused.files.isEmpty());
 }
 
 // The forms of several parts: the codes that a family takes, and what its header carries.
