@@ -5,6 +5,7 @@
 
 #include "base/code_page.h"
 #include "exchange/keysystems/internal_format.h"
+#include "exchange/keysystems/older_text_export.h"
 #include "exchange/keysystems/sender_codes.h"
 #include "exchange/keysystems/xml_exports.h"
 #include "storage/paths.h"
@@ -207,6 +208,50 @@ TEST_F(InternalLayout, Of0503125TheFintechFileNamesItsSourceAndPeriod) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->title, "Возврат");
     EXPECT_TRUE(refused.files.isEmpty());
+}
+
+TEST_F(InternalLayout, TheOlderTemplateRepeatsTheBlockOfEachAccountAndTouchesNoOtherFile) {
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    context.settings.qmembud.okato_bud = "98601000";
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|9800|БД"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet},
+        {"1|3|130404000", "1|3|120551000", "1|3|120211000", "1|3|120551000", "1|2|140110000"});
+    write_file(outbox.filePath("earlier.txt"), "прежний");
+    write_file(outbox.filePath("other.xml"), "<x/>");
+    Shipment shipment{.month = march, .inn = "9800"};
+    shipment.forms = {{"0503125", "0503125", "m_125", "f125"}};
+    shipment.tables["f125"] =
+        table_of({text_field(f_chet, 9), text_field(ColumnName(u"inn125"), 12), text_field(ColumnName(u"kod_ppp"), 4),
+                  text_field(ColumnName(u"okato"), 11), text_field(ColumnName(u"vidb"), 2), text_field(col::kod, 20),
+                  text_field(ColumnName(u"korrch"), 9), number_field(col::c[6], 19, 2), number_field(col::c[7], 19, 2),
+                  number_field(col::str_num, 6)},
+                 {"120551000|||||00000000000000000180||7|0|10", "130404000|||||00010102010010000110||0.5|0|20"});
+    // The starter template, with the columns of the internal layout's.
+    const Table template_rows = folder().read(u"textfk01");
+
+    const Sent sent = send_older_keysystems_texts(context, shipment, outbox.path());
+    ASSERT_TRUE(sent.done);
+    // The consolidating body's 0503125 is 425, in the file and its header; the template stays 225.
+    EXPECT_EQ(sent.files, QStringList{"425M01.txt"});
+    EXPECT_TRUE(sent.tables && sent.tables->isEmpty());
+    EXPECT_EQ(lines_of(folder().read(u"textfk01")), lines_of(template_rows));
+    EXPECT_TRUE(file_exists(outbox.filePath("earlier.txt")));
+    EXPECT_TRUE(file_exists(outbox.filePath("other.xml")));
+    const QStringList lines = lines_in("425M01.txt");
+    EXPECT_EQ(lines.mid(0, 6), (QStringList{"РДТ=01.04.2026", "ФОРМА=425", "ВИД=3", "ИСТ=55555", "ПРД=3", "ВБ=04"}));
+    // A block for each of the three accounts of March, each ending in "#&".
+    EXPECT_EQ(lines.mid(6),
+              (QStringList{"КСБУ=120211000", "ОКАТО=98601000", "ПРП=500", "#&", "КСБУ=120551000", "ОКАТО=98601000",
+                           "ПРП=500", "-|-|-|-|00000000000000000180|-|7|0|", "#&", "КСБУ=130404000", "ОКАТО=98601000",
+                           "ПРП=500", "-|-|-|-|00010102010010000110|-|0.5|0|", "#&"}));
+
+    // Without accounts in the month there is no block, and the last line before it ends the blocks.
+    put(u"m_125", {col::org_id, col::month_n, f_chet}, {"1|2|140110000"});
+    put(u"textfk01", template_columns,
+        {"225|0503125|1|m_125|1||f125|kod||kod||", "225|0503125|1|m_125|2|ВБ=||||||",
+         "225|0503125|1|m_125|3|КСБУ=||||||КСБУ", "225|0503125|1|m_125|4|#&||||||КСБУ"});
+    ASSERT_TRUE(send_older_keysystems_texts(context, shipment, outbox.path()).done);
+    EXPECT_EQ(lines_in("425M01.txt"), (QStringList{"00000000000000000180|", "00010102010010000110|", "#&"}));
 }
 
 // The forms of several parts: the codes that a family takes, and what its header carries.
