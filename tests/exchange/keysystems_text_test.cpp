@@ -1,4 +1,5 @@
 #include "base/code_page.h"
+#include "exchange/keysystems/export_switches.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/keysystems/text_files.h"
 #include "support/context.h"
@@ -211,6 +212,38 @@ TEST_F(KeysystemsSettingsTest, OfferedValuesFollowTheMonthAndTheOrganisation) {
     EXPECT_EQ(rural.form_fk_vid, "БС");  // the source kind never keeps a saved one
     EXPECT_EQ(rural.form_fk_vb, "77");
     EXPECT_EQ(rural.form_fk_vv, "03");
+}
+
+TEST_F(KeysystemsSettingsTest, TheSwitchesOfTheTickedFormsBesideThoseOfTheirSchemes) {
+    const FlagColumn voc_adm(u"voc_adm"), voc_adm1(u"voc_adm1"), voc_kodp(u"voc_kodp"), voc_itog(u"voc_itog");
+    put(u"klassot", {ColumnName(u"form_num"), voc_adm, voc_adm1, voc_kodp, voc_itog, col::rasdel},
+        {"0503162|T|NULL|NULL|F|0", "0503725|NULL|T|NULL|NULL|0", "0503164|T|T|T|T|0",
+         "0503110|NULL|NULL|NULL|NULL|0"});
+    put(u"templ62", {col::str_num, voc_adm}, {"1|T"});
+    context.rebuild_forms();
+    const auto offered = [&](const QString& number, bool ticked) {
+        OfferedForm form{.form = context.forms().at(number), .form_kod = number, .form_name = number};
+        form.exp_inc = ticked;
+        return form;
+    };
+    const std::vector<FormSwitches> switches =
+        keysystems_switches(context, {offered("0503162", true), offered("0503164", false), offered("0503110", true)});
+    // The unticked form and the one that sets no switch are not shown.
+    ASSERT_EQ(switches.size(), 1);
+    const FormSwitches& row = switches.front();
+    EXPECT_EQ(row.form_num, "0503162");
+    EXPECT_EQ(row.sxema, "templ62");
+    // A switch that the scheme lacks is off; one that the composition table leaves unset stays unset.
+    EXPECT_EQ(row.of_scheme.vvv_adm, true);
+    EXPECT_EQ(row.of_scheme.vvv_kodp, false);
+    EXPECT_EQ(row.exported.vvv_adm, true);
+    EXPECT_EQ(row.exported.vvv_adm1, std::nullopt);
+    EXPECT_EQ(row.exported.vvv_itog, false);
+    EXPECT_EQ(exported_switches(switches, context.forms().at(u"0503162"))->vvv_adm, true);
+    EXPECT_FALSE(exported_switches(switches, context.forms().at(u"0503110")));
+
+    folder().transact([&](Transaction& change) { change.drop(u"klassot"); });
+    EXPECT_TRUE(keysystems_switches(context, {offered("0503162", true)}).empty());
 }
 
 }  // namespace
