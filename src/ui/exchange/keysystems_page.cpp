@@ -59,7 +59,7 @@ KeysystemsPage::KeysystemsPage(const Context& context, QWidget* parent)
     add_field("№ версии файла отчета", {}, &KeysystemsSettings::form_fk_vv, "99", true);
     add_field("Код бюджета", {}, &KeysystemsSettings::form_fk_krn, "9999", false);
     add_field("Код адм., ГРБС", {}, &KeysystemsSettings::form_fk_rkr, "999", false);
-    name_->setFixedSize(380, 64);
+    name_->setFixedSize(330, 64);
     name_->setTabChangesFocus(true);
     form_->addRow("*** Наименование организации", name_);
     connect(name_, &QPlainTextEdit::textChanged, this, [this] {
@@ -101,7 +101,7 @@ QLineEdit* KeysystemsPage::add_field(const QString& label, const QString& key, Q
         field->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), field));
     }
     field->setToolTip(tip);
-    field->setFixedWidth(180);
+    field->setFixedWidth(150);
     auto* line = new QHBoxLayout;
     line->addWidget(field);
     if (!key.isEmpty()) line->addWidget(new QLabel(key));
