@@ -252,6 +252,12 @@ TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("Код бюджетополучателя в Кейсистемс\" для ИНН 9801000023"));
     EXPECT_FALSE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
 
+    // The code names a folder: nothing but digits may come into its name.
+    put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {"9801000023|../12"});
+    EXPECT_FALSE(run.send({outbox.path()}).done);
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("должны состоять из цифр"));
+    EXPECT_FALSE(QDir(outbox.path()).exists("9801000023_../12"));
+
     // The school is subordinate: its files go to a folder of its own, in which other files stay.
     put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {"9801000023|12345"});
     const QString own = outbox.filePath("9801000023_12345");

@@ -178,6 +178,16 @@ TEST_F(InternalLayout, Of0503387OnlyTheOrganisationsExportedLinesOfTheMonthGoToB
     KeysystemsRun nothing = run_of(shipment);
     write_bars_387(nothing);
     EXPECT_TRUE(nothing.files.isEmpty());
+
+    // A writer's failure is told under its own title, and the run goes on without the file.
+    QFile::remove(outbox.filePath("03_387.bxml"));
+    put(u"k_387m", columns, {"8|3|10|010|100.50|0|0|0"});
+    QFile::remove(resolve_path(context.BasePath(), "XMLTMPLT_b.xml"));
+    KeysystemsRun failed = run_of(shipment);
+    write_bars_387(failed);
+    EXPECT_TRUE(failed.files.isEmpty());
+    EXPECT_THAT(dialogs.messages.back(), testing::StartsWith("Ошибка: "));
+    EXPECT_FALSE(file_exists(outbox.filePath("03_387.bxml")));
 }
 
 TEST_F(InternalLayout, Of0503125TheFintechFileNamesItsSourceAndPeriod) {

@@ -25,8 +25,14 @@ QTemporaryDir data_folder(const Context& context) {
     return folder;
 }
 
-void list(KeysystemsRun& run, const Written& written) {
-    if (written.path) run.files << QFileInfo(*written.path).fileName();
+// Runs a writer: the file that it wrote is listed; its failure is told, titled as its own, and the run goes on.
+void list(KeysystemsRun& run, const std::function<Written()>& write) {
+    try {
+        const Written written = write();
+        if (written.path) run.files << QFileInfo(*written.path).fileName();
+    } catch (const Error& error) {
+        run.context.dialogs().inform({error.message(), "Ошибка"});
+    }
 }
 
 struct FintechSource {
@@ -95,16 +101,18 @@ void write_bars_387(KeysystemsRun& run) {
             return row[col::org_id] == id && row[col::month_n] == month && has_amounts && lines.contains(line) &&
                    !kept_out.contains(line);
         }});
-    const QTemporaryDir data = data_folder(context);
-    write_dbf(file_in(data.path(), "qf387.dbf"), rows.select({ctr, c4, f4, c5, f5}));
-    const BarsConditions conditions{.description = resolve_path(context.BasePath(), "cnd_b_387.xml"),
-                                    .report_folder = run.folder,
-                                    .data_folder = data.path(),
-                                    .form_id = "0503387t",
-                                    .caption_id = "Учреждение",
-                                    .caption_value = organisation ? organisation->org_name.trimmed() : QString(),
-                                    .report_name = u"%1_387"_s.arg(month, 2, 10, QChar(u'0'))};
-    list(run, write_bars(resolve_path(context.BasePath(), "XMLTMPLT_b.xml"), conditions));
+    list(run, [&] {
+        const QTemporaryDir data = data_folder(context);
+        write_dbf(file_in(data.path(), "qf387.dbf"), rows.select({ctr, c4, f4, c5, f5}));
+        const BarsConditions conditions{.description = resolve_path(context.BasePath(), "cnd_b_387.xml"),
+                                        .report_folder = run.folder,
+                                        .data_folder = data.path(),
+                                        .form_id = "0503387t",
+                                        .caption_id = "Учреждение",
+                                        .caption_value = organisation ? organisation->org_name.trimmed() : QString(),
+                                        .report_name = u"%1_387"_s.arg(month, 2, 10, QChar(u'0'))};
+        return write_bars(resolve_path(context.BasePath(), "XMLTMPLT_b.xml"), conditions);
+    });
 }
 
 std::optional<Message> write_fintech_125(KeysystemsRun& run) {
@@ -119,25 +127,27 @@ std::optional<Message> write_fintech_125(KeysystemsRun& run) {
     const int month = run.shipment.month;
     const QString description = resolve_path(context.BasePath(), "fcnd_" + source.form_code + ".xml");
 
-    const QTemporaryDir data = data_folder(context);
-    for (const FintechForm& form : read_fintech_description(description).forms) {
-        for (const QString& file : {form.table, form.signature_table}) {
-            const QString name = QString(file).trimmed().toLower().remove(".dbf");
-            const auto table = run.shipment.tables.find(name);
-            if (table != run.shipment.tables.end()) write_dbf(file_in(data.path(), name + ".dbf"), table->second);
+    list(run, [&] {
+        const QTemporaryDir data = data_folder(context);
+        for (const FintechForm& form : read_fintech_description(description).forms) {
+            for (const QString& file : {form.table, form.signature_table}) {
+                const QString name = QString(file).trimmed().toLower().remove(".dbf");
+                const auto table = run.shipment.tables.find(name);
+                if (table != run.shipment.tables.end()) write_dbf(file_in(data.path(), name + ".dbf"), table->second);
+            }
         }
-    }
-    const FintechConditions conditions{.description = description,
-                                       .report_date = QDate(context.year(), month, 1),
-                                       .period = run.settings.form_fk_prd.trimmed() == u"5" ? 5 : 3,
-                                       .report_folder = run.folder,
-                                       .data_folder = data.path(),
-                                       .file_name = u"%1_"_s.arg(month, 2, 10, QChar(u'0')) + source.form_code,
-                                       .class_code = source.class_code,
-                                       .class_name = source.class_name,
-                                       .source_code = source_code,
-                                       .source_name = run.settings.form_fk_org.simplified()};
-    list(run, write_fintech_xml(resolve_path(context.BasePath(), "XmlTmpFt.xml"), conditions));
+        const FintechConditions conditions{.description = description,
+                                           .report_date = QDate(context.year(), month, 1),
+                                           .period = run.settings.form_fk_prd.trimmed() == u"5" ? 5 : 3,
+                                           .report_folder = run.folder,
+                                           .data_folder = data.path(),
+                                           .file_name = u"%1_"_s.arg(month, 2, 10, QChar(u'0')) + source.form_code,
+                                           .class_code = source.class_code,
+                                           .class_name = source.class_name,
+                                           .source_code = source_code,
+                                           .source_name = run.settings.form_fk_org.simplified()};
+        return write_fintech_xml(resolve_path(context.BasePath(), "XmlTmpFt.xml"), conditions);
+    });
     return {};
 }
 
