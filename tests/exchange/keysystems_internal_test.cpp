@@ -264,6 +264,38 @@ TEST_F(InternalLayout, TheOlderTemplateRepeatsTheBlockOfEachAccountAndTouchesNoO
     EXPECT_EQ(lines_in("425M01.txt"), (QStringList{"00000000000000000180|", "00010102010010000110|", "#&"}));
 }
 
+TEST_F(InternalLayout, TheBudgetElementFollowsTheOrganisationAndItsBudget) {
+    put(u"textfk02", template_columns, {"325|0503725|4|m_725|1|ВБ=||||||", "325|0503725|4|m_725|2||f725|kod||kod||"});
+    put(u"org_sv", {col::id, col::inn}, {"1|4", "2|5"});
+    put(u"org", {col::id, col::inn, col::plat_mark, sv_id}, {"1|9801000023|БД|1", "2|9801000030|БД|2"});
+    put(u"org_rek", {col::inn, kod_budp}, {"9801000023|111", "9801000030|222"});
+    using enum OrganisationType;
+    const struct {
+        OrganisationType type;
+        BudgetLevel level;
+        QString inn, element;
+    } cases[] = {
+        {budgets, BudgetLevel::none, "9800", "5"},
+        {budgets, BudgetLevel::none, "9801000023", "БС"},  // its level is 4
+        {budgets, BudgetLevel::none, "9801000030", "БГ"},  // its level is 5
+        {chief_administrator, BudgetLevel::region, "901", "2"},
+        {chief_administrator, BudgetLevel::municipal_district, "901", "15"},
+        {chief_administrator, BudgetLevel::region, "9801000023", "2"},
+        {financial_body, BudgetLevel::urban_settlement, "9800", "БГ"},
+        {financial_body, BudgetLevel::rural_settlement, "9800", "БС"},
+        {financial_body, BudgetLevel::city_district, "9801000023", "4"},
+    };
+    for (const auto& [type, level, inn, element] : cases) {
+        context.settings.qmembase.set_type(type, level);
+        Shipment shipment{.month = march, .inn = inn};
+        shipment.forms = {{"0503725", "0503725", "m_725", "f725"}};
+        shipment.tables["f725"] = table_of({text_field(col::kod, 20)}, {"001"});
+        KeysystemsRun run = run_of(shipment);
+        ASSERT_FALSE(write_settlements(run, SettlementFile::institutions_725));
+        EXPECT_EQ(lines_in("325M01.txt").front(), "ВБ=" + element) << inn.toStdString() << " " << int(type);
+    }
+}
+
 // The forms of several parts: the codes that a family takes, and what its header carries.
 class MultiPart : public InternalLayout {
 protected:
