@@ -134,6 +134,11 @@ void XmlNode::set_attribute(const QString& name, const QString& value) const {
     attribute.set_value(value.toUtf8().constData());
 }
 
+void XmlNode::remove() const {
+    const pugi::xml_node node(node_);
+    node.parent().remove_child(node);
+}
+
 XmlDocument XmlDocument::create(const QString& root) {
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_node declaration = document->append_child(pugi::node_declaration);

@@ -58,6 +58,8 @@ public:
     // A text node after the last child.
     void append_text(const QString& text) const;
     void set_attribute(const QString& name, const QString& value) const;
+    // Takes the element out of its parent, with all below it; the handle is not to be used afterwards.
+    void remove() const;
 
 private:
     friend class XmlDocument;
