@@ -319,6 +319,214 @@ TEST_F(TaxXml, OnlyTheFileWrittenIsReplaced) {
     EXPECT_EQ(read_file(path("out/NO_BOUCHR_2.xml")), "another organisation's");
 }
 
+TEST_F(TaxXml, AmountsAreCutOfTheirZerosIn0503730And0503710Only) {
+    const ColumnName c1{u"c1"}, c2{u"c2"}, c3{u"c3"}, c4{u"c4"}, c5{u"c5"};
+    describe(page("Стр", "t.dbf", {},
+                  field("А", "c1", "showempty=\"1\"") + field("Б", "c2", "showempty=\"1\"") +
+                      field("В", "c3", "showempty=\"1\"") + field("Г", "c4", "showempty=\"1\"") +
+                      field("Д", "c5", "showempty=\"1\"")),
+             {}, "СпрЗаклСч");
+    table("t.dbf",
+          {number_field(c1, 15, 2), number_field(c2, 15, 2), number_field(c3, 15, 2), number_field(c4, 15, 2),
+           number_field(c5, 15, 2)},
+          {"12.34|12.3|12|0|-7.1"});
+    // Rows of the forms' own writers are elements named as their page, where the generic writer has none.
+    const QString cut = "(Стр(Стр{А=12.34,Б=12.3,В=12,Г=0,Д=-7.1}))",
+                  kept = "Стр{А=12.34,Б=12.30,В=12.00,Г=0.00,Д=-7.10}";
+    EXPECT_EQ(report(730, "СпрЗаклСч"), "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}" + cut);
+    EXPECT_EQ(report(710, "СпрЗаклСч"), "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}" + cut);
+    EXPECT_EQ(report(130, "СпрЗаклСч"), "СпрЗаклСч{ДатаОтч=01.05.2026}(Стр(" + kept + "))");
+    EXPECT_EQ(report(738, "СпрЗаклСч"), "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}(" + kept + ")");
+    EXPECT_EQ(report(721, "СпрЗаклСч"), "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}(" + kept + ")");
+}
+
+TEST_F(TaxXml, TheBalancesAndTheCertificateNameTheirChiefAdministratorInTheirHeader) {
+    describe(page("Стр", "t.dbf", {}, field("А", "a")));
+    table("t.dbf", {text_field(a, 5)}, {"1"});
+    const auto header_of = [&](int form) {
+        const Written written = write(form);
+        const XmlNode document = XmlDocument::load(*written.path).root().child("Документ");
+        QStringList shown{outline(document.child("СвНП"))};
+        for (const auto& [name, value] : document.attributes()) shown << name;
+        return shown.join(u' ');
+    };
+    EXPECT_EQ(header_of(730),
+              "СвНП{ОКПО_Учр=11,ОКПО=12,ОКТМО=13,ГлаваБК=14}(НПЮЛ{ИННЮЛ=1700000000,УчредПолн=Учредитель полностью,"
+              "КПП=21,Учредит=Учредитель,НаимОрг=Школа № 1}) НомКорр Период ОтчетГод КНД ДатаДок");
+    EXPECT_EQ(header_of(710),
+              "СвНП{ОКПО_Учр=11,ОКПО=12,ОКАТО=13,ГлаваБК=14}(НПЮЛ{ИННЮЛ_Учр=1500000000,КПП_ОП= ,ИННЮЛ=1700000000,"
+              "НаимОП=,КПП_Учр=19,УчредПолн=Учредитель полностью,КПП=21,Учредит=Учредитель,НаимОрг=Школа № 1}) "
+              "НомКорр Период ОтчетГод КНД ДатаДок");
+    EXPECT_EQ(header_of(130),
+              "СвНП{ОКПО=12,ОКТМО=13,ГлаваБК=14}(НПЮЛ{ИННЮЛ=1700000000,КПП=21,НаимОрг=Школа № 1}) "
+              "НомКорр Период ОтчетГод КНД ДатаДок НаимБюдж ОКЕИ");
+    EXPECT_EQ(header_of(738), header_of(721));
+    EXPECT_EQ(header_of(779), header_of(769));
+}
+
+TEST_F(TaxXml, The0503738sRowsLieInTheReportsElementPageAfterPage) {
+    describe(page("Стр1", "t.dbf", {}, field("А", "a")) + page("Стр2", "u.dbf", {}, field("А", "a")));
+    table("t.dbf", {text_field(a, 5)}, {"1", "2"});
+    table("u.dbf", {text_field(a, 5)}, {"3"});
+    EXPECT_EQ(report(738), "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр1{А=1} Стр1{А=2} Стр2{А=3})");
+}
+
+TEST_F(TaxXml, The0503730LeavesOutWhatALineOfTheServiceHasNoColumnFor) {
+    const ColumnName account{u"acc"}, line{u"ln"}, named{u"lf"}, target{u"b"};
+    describe(page("Стр", "t.dbf",
+                  "tagnamefield=\"name\" tagnamegrpfield=\"g1\" tag1namegrpfield=\"g2\" tag2namegrpfield=\"g3\" "
+                  "attrnamegrpfield=\"acc\" attr1namegrpfield=\"ln\" attr1nameflagfield=\"lf\"",
+                  field("ДеятЦелСр", "a") + field("ДеятГосЗадан", "b")));
+    table("t.dbf",
+          {text_field(g1, 20), text_field(g2, 20), text_field(g3, 20), text_field(name, 5), text_field(account, 5),
+           text_field(line, 10), text_field(named, 1), text_field(a, 5), text_field(target, 5)},
+          {"СпрИмущОбЗС|X|Y|R|acc1|Имя|1|1|2", "Акт|ПрочРасчДеб|РасчУчред|R|101|Прочие|1|3|4",
+           "Акт|ПрРасчКредит|РасчВремСр|R|102|Кред|0|5|6", "Акт|X2|СпрИмущОбЗС|R|103||1|7|8", "|||R||||9|10"});
+    // The last row lies in no group, so nothing of the groups made before it is left out of it.
+    EXPECT_EQ(report(730),
+              "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(R{ДеятЦелСр=1,ДеятГосЗадан=2} Акт{НомСчетЗаб=101}("
+              "ПрочРасчДеб{НаимПок=Прочие}(РасчУчред(R{ДеятГосЗадан=4})) ПрРасчКредит(РасчВремСр(R)) "
+              "X2{НаимПок=}(СпрИмущОбЗС(R))) R{ДеятЦелСр=9,ДеятГосЗадан=10}))");
+}
+
+TEST_F(TaxXml, Each0503710AccountHasGroupsOfItsOwn) {
+    const ColumnName account{u"acc"};
+    describe(page("Стр", "t.dbf",
+                  "tagnamefield=\"name\" tagnamegrpfield=\"g1\" tag1namegrpfield=\"g2\" tag2namegrpfield=\"g3\" "
+                  "attrnamegrpfield=\"acc\"",
+                  {}),
+             {}, "Другой");
+    table("t.dbf",
+          {text_field(g1, 5), text_field(g2, 5), text_field(g3, 5), text_field(name, 5), text_field(account, 5)},
+          {"L1|L2|L3|R|", "L1|L2|L3|R|101", "L1|L2|L3|R|101", "L1|L2|L3|R|102"});
+    EXPECT_EQ(report(710, "СпрЗаклСч"),
+              "СпрЗаклСч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр(L1(L2(L3(R))) L1{НомСчет=101}(L2(L3(R R))) "
+              "L1{НомСчет=102}(L2(L3(R)))))");
+}
+
+TEST_F(TaxXml, The0503130NamesItsLinesAndOffBalanceAccounts) {
+    const ColumnName account{u"acc"}, line{u"ln"}, named{u"lf"};
+    describe(page("Стр", "t.dbf",
+                  "tagnamefield=\"name\" tagnamegrpfield=\"g1\" attrnamegrpfield=\"acc\" attr1namegrpfield=\"ln\" "
+                  "attr1nameflagfield=\"lf\"",
+                  field("А", "a")));
+    table("t.dbf",
+          {text_field(g1, 5), text_field(name, 5), text_field(account, 5), text_field(line, 10), text_field(named, 1),
+           text_field(a, 5)},
+          {"|R|01||1|x", "G|R|02|Имя||y", "G|R||||z", "G|R|03||0|w"});
+    EXPECT_EQ(report(130),
+              "Отч{ДатаОтч=01.05.2026}(Стр(R{НаимПок=,НомСчетЗаб=01,А=x} G{НомСчетЗаб=03}(R{А=y} R{А=z} R{А=w})))");
+}
+
+TEST_F(TaxXml, The0503779WritesAnElementPerAccountAndTheTotalsOfItsSections) {
+    const ColumnName chet{u"chet"}, bchet{u"bchet"}, priz{u"priz"}, c3{u"c3"}, c4{u"c4"}, c5{u"c5"}, c6{u"c6"},
+        kind{u"g"};
+    describe(page("ОстЛицСч", "f_1.dbf", "tagnamefield=\"name\" flaggrpfieldname=\"priz\" flaggrpfieldval=\"1\"",
+                  field("КодСчет", "chet", "showempty=\"1\"") + field("НомСчет", "bchet") + field("Остаток", "c3") +
+                      field("Вид", "g", "grpfield=\"1\"")));
+    conditions.header.table_suffix = "2";
+    table("f_12.dbf",
+          {text_field(name, 5), text_field(chet, 9), text_field(bchet, 20), text_field(priz, 1),
+           number_field(c3, 15, 2), text_field(kind, 3)},
+          {"X|020111000|40701810000000000001||1500.5|ПДД", "X|020111000||1|1500.5|ПДД", "X|020111000|40701||0|ПДД"});
+    const QString rows =
+        "(ОстЛицСч{КодСчет=020111000,Остаток_Ит=1500.50,Вид_Ит=ПДД}("
+        "НомСчет{КодСчет=020111000,НомСчет=40701810000000000001,Остаток=1500.50} "
+        "НомСчет{КодСчет=020111000,НомСчет=40701}))";
+    EXPECT_EQ(report(779),
+              "Отч{ДатаОтч=01.05.2026,СредПутК_Вс=0,ОстатокК_Вс=0,СредПутН_Вс=0,ОстатокН_Вс=0,"
+              "ВидДеят=4,ОКЕИ=383}" +
+                  rows);
+
+    table("f_02.dbf",
+          {number_field(c3, 15, 2), number_field(c4, 15, 2), number_field(c5, 15, 2), number_field(c6, 15, 2)},
+          {"1500.5|0.05|2000|-3.1", "9|9|9|9"});
+    EXPECT_EQ(report(779),
+              "Отч{ДатаОтч=01.05.2026,СредПутК_Вс=-3.1,ОстатокК_Вс=2000,СредПутН_Вс=0.05,"
+              "ОстатокН_Вс=1500.5,ВидДеят=4,ОКЕИ=383}" +
+                  rows);
+}
+
+// The thirteen amounts of 0503769's totals, all zero but the first.
+QString debt_amounts(const QString& ending, const QString& first) {
+    QStringList written;
+    for (const char* name :
+         {"ЗадНачВсего", "ЗадНачДлг", "ЗадНачПрсч", "ЗадУвлВсего", "ЗадУвлНеДен", "ЗадУменВсего", "ЗадУменНеДен",
+          "ЗадКонВсего", "ЗадКонДлг", "ЗадКонПрсч", "ЗадКонАнВсего", "ЗадКонАнДлг", "ЗадКонАнПрсч"}) {
+        written << QString(name) + ending + u'=' + (written.isEmpty() ? first : u"0"_s);
+    }
+    return written.join(u',');
+}
+
+class Debts : public TaxXml {
+protected:
+    Debts() {
+        describe(page("СвЗадолж", "d_1.dbf", {},
+                      field("КодСчет", "kod") + field("НомСчет", "chet") + field("Сумма", "c2"), "1") +
+                     page("ИнфПрсчЗад", "d_2.dbf", {}, {}, "2"),
+                 {}, "СвДебКредЗад");
+        Fields amounts;
+        for (const char* column : {"c2", "c3", "c4", "c55", "c6", "c77", "c8", "c9", "c10", "c11", "c12", "c13", "c14"})
+            amounts.push_back(number_field(ColumnName(QString(column)), 15, 2));
+        debts = {number_field(ColumnName(u"rasdel"), 1), text_field(ColumnName(u"chet"), 9),
+                 text_field(ColumnName(u"kod"), 5), text_field(ColumnName(u"kodbk"), 20)};
+        debts.insert(debts.end(), amounts.begin(), amounts.end());
+        overdue = {text_field(ColumnName(u"kodbk"), 20),   text_field(ColumnName(u"kod"), 9),
+                   number_field(ColumnName(u"c2"), 15, 2), text_field(ColumnName(u"c3"), 7),
+                   text_field(ColumnName(u"c4"), 7),       text_field(ColumnName(u"c7"), 3),
+                   text_field(ColumnName(u"c8"), 20),      text_field(ColumnName(u"priz"), 1),
+                   text_field(ColumnName(u"c5"), 12),      text_field(ColumnName(u"c6"), 20),
+                   text_field(ColumnName(u"c50"), 12),     text_field(ColumnName(u"c60"), 20)};
+    }
+    // A row of the first part: section, account, code, budget code and the first amount.
+    static std::string debt(const std::string& cells) { return cells + "|0|0|0|0|0|0|0|0|0|0|0|0"; }
+
+    Fields debts, overdue;
+};
+
+TEST_F(Debts, TheSectionOfEachRowSaysWhereItGoes) {
+    const std::string code = "00012345678901234567";
+    table("d_1.dbf", debts,
+          {debt("0|020511000|K0|" + code + "|10"), debt("7|99999|K7||100"), debt("8|99999|K1||81"),
+           debt("9|99999|K2||91"), debt("5|99999|K5||55"), debt("4|020511000|||41"), debt("4|020512000|||42"),
+           debt("3|020510000|||30"), debt("4|020521000|||43"), debt("5|020521000|||50"),
+           debt("0|020521000||" + code + "|11"), debt("1|99999|||1"), debt("2|020521000|||2")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"),
+              "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(СвЗадолж{" + debt_amounts("Вс", "100") +
+                  "}(ЗадолжСч{НомСчетБУч=12345678901234567420511000,Сумма=10.00} "
+                  "Всего{КодСчет=K1}(КрупСделВс{Сумма=81.00} СделИнтересВс{Сумма=91.00}) "
+                  "ИтогоСчетБУ(ИтогоСчет{НомСчетБУчИт=020511000," +
+                  debt_amounts("Ит", "41") + "} ИтогоСчет{НомСчетБУчИт=020512000," + debt_amounts("Ит", "42") +
+                  "} ИтогоСинСчет{НомСчетБУчИт=020510000," + debt_amounts("Ит", "30") +
+                  "}) ИтогоСчетБУ(ИтогоСчет{НомСчетБУчИт=020521000," + debt_amounts("Ит", "43") +
+                  "}) КрупСделИт{Сумма=50.00}(ЗадолжСч{НомСчетБУч=12345678901234567420521000,Сумма=11.00})))");
+}
+
+TEST_F(Debts, AnOverdueDebtNamesItsCreditorByItsKind) {
+    table("d_2.dbf", overdue,
+          {"00012345678901234567|020511000|1250.75|01.2025|03.2025|01|Задержка|0|||123456789012|Петров П. П.",
+           "00012345678901234567|020512000|10|02.2025||02|Спор|1|7701000001|ООО Альфа||",
+           "00012345678901234567|020512000|0.5|||||||||"});
+    EXPECT_EQ(
+        report(769, "СвДебКредЗад"),
+        "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(ИнфПрсчЗад("
+        "ИнфПрсчЗадСч{НомСчетБУч=12345678901234567420511000,Сумма=1250.75,ДатаВозник=01.2025,"
+        "ДатаИспОсн=03.2025,ПричОбразКод=01,ПричОбразНаим=Задержка}(СвКредФЛ{ИННФЛ=123456789012,ФИО=Петров П. П.}) "
+        "ИнфПрсчЗадСч{НомСчетБУч=12345678901234567420512000,Сумма=10,ДатаВозник=02.2025,ДатаИспОсн=,"
+        "ПричОбразКод=02,ПричОбразНаим=Спор}(СвКредЮЛ{ИННЮЛ=7701000001,НаимОрг=ООО Альфа}) "
+        "ИнфПрсчЗадСч{НомСчетБУч=12345678901234567420512000,Сумма=0.5,ДатаВозник=,ДатаИспОсн=,ПричОбразКод=,"
+        "ПричОбразНаим=}))");
+}
+
+TEST_F(Debts, APageThatFailsFailsTheWholeFile) {
+    table("d_1.dbf", debts, {debt("7|99999|K7||100")});
+    Fields without_creditor = overdue;
+    without_creditor.erase(without_creditor.begin() + 7);  // priz
+    table("d_2.dbf", without_creditor, {"00012345678901234567|020511000|1|01.2025|03.2025|01|Задержка||||"});
+    EXPECT_THAT(error_of([&] { write(769); }), HasSubstr("priz"));
+    EXPECT_FALSE(file_exists(path("out/NO_BOUCHR_1.xml")));
+}
+
 TEST(TaxExporters, SixFormsHaveWritersOfTheirOwn) {
     for (const int form : {721, 737, 830, 0})
         EXPECT_EQ(typeid(*createExporter(form)), typeid(xml_exporter_fns)) << form;
