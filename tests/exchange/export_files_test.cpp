@@ -3,6 +3,7 @@
 
 #include "exchange/export/converter.h"
 #include "exchange/export/side_files.h"
+#include "exchange/export/tax_file_settings.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "support/context.h"
@@ -46,6 +47,17 @@ TEST_F(ExportFiles, OlderTaxFilesStayUntilTheConverterCanStart) {
         u"fns|%1/ |9801000023 |98; rm |9802 |%2/ |%3 |"_s.arg(outbox.path(), context.BasePath()).arg(context.year()));
     EXPECT_FALSE(file_exists(older));
     EXPECT_TRUE(file_exists(foreign));
+}
+
+TEST_F(ExportFiles, TheTaxServiceFormatHandsTheConverterTheKeptRecipients) {
+    put(u"org_rek", {col::inn, ColumnName(u"kpp")}, {"9801000023|980101001"});
+    TaxFileSettings settings = TaxFileSettings::load(context);
+    settings.recipient = "2Z9";
+    settings.final_recipient = "2Z91";
+    settings.save(context);
+    const QString parser = install("parser");
+    EXPECT_TRUE(export_format(ExportTarget::tax_service).send(context, shipment, outbox.path()).done);
+    EXPECT_THAT(arguments_of(parser).toStdString(), HasSubstr("|9801000023 |2Z9 |2Z91 |"));
 }
 
 TEST_F(ExportFiles, AnOlderSiteFileIsNotAnnounced) {

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/export/converter.h"
+#include "exchange/export/tax_file_settings.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/keysystems/text_export.h"
 #include "exchange/package/sending.h"
@@ -69,14 +70,16 @@ class TaxServiceFormat : public ExportFormat {
         ExchangeHooks* hooks = exchange_hooks(report);
         if (!hooks) return rows;
         for (const auto& [name, table] : hooks->export_fns(rows)) {
+            // A form that fills no row of a table that another form fills leaves it to the other's columns.
+            if (table.empty()) continue;
             shipment.format_tables.try_emplace(name, table.structure()).first->second.append(table);
         }
         return rows;
     }
 
-    // convert_for_tax_service() needs the recipients' identifiers, for which the program has no window.
-    Sent send(const Context&, const Shipment&, const QString&) const override {
-        throw not_available("Запись файлов «XML ФНС»");
+    // The converter writes the files; it needs the recipients that the user keeps in the year folder.
+    Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
+        return convert_for_tax_service(context, shipment, folder, TaxFileSettings::load(context).recipients());
     }
 };
 
