@@ -70,9 +70,11 @@ class TaxServiceFormat : public ExportFormat {
         ExchangeHooks* hooks = exchange_hooks(report);
         if (!hooks) return rows;
         for (const auto& [name, table] : hooks->export_fns(rows)) {
-            // A form that fills no row of a table that another form fills leaves it to the other's columns.
-            if (table.empty()) continue;
-            shipment.format_tables.try_emplace(name, table.structure()).first->second.append(table);
+            // A table without rows is still written, so that the writer sees that there is nothing to say; but
+            // when another form fills it, it takes that form's columns.
+            Table& kept = shipment.format_tables.try_emplace(name, table.structure()).first->second;
+            if (kept.empty() && !table.empty()) kept = table.structure();
+            kept.append(table);
         }
         return rows;
     }

@@ -31,18 +31,19 @@ ExportTables tax_tables(const creport& report, const Table& rows, const std::fun
 }
 
 ExportTables tax_tables(const creport& report, const Table& rows,
-                        const std::function<Table(Table taken, ConstRow described)>& shape) {
+                        const std::function<Table(Table taken, ConstRow described)>& shape, ConditionOn condition_on) {
     constexpr TextColumn aliases{u"imf1"}, name{u"imf2"}, condition{u"usl"};
     const Names names = report.context().names();
     ExportTables tables;
     for (const Table described = read_if_present(report.context().folder(), u"fil_fns"); ConstRow table : described) {
         if (!occurs(report.form().ei_alias.toLower(), table[aliases].toLower())) continue;
-        Table taken = rows;
-        if (!is_blank(table[condition])) {
+        const auto meeting = [&](const Table& candidates) {
+            if (is_blank(table[condition])) return candidates;
             const Expression test(table[condition]);
-            taken = rows.filter([&](ConstRow row) { return test.holds(row, names); });
-        }
-        tables[table[name].trimmed().toLower()] = shape(std::move(taken), table);
+            return candidates.filter([&](ConstRow row) { return test.holds(row, names); });
+        };
+        tables[table[name].trimmed().toLower()] =
+            condition_on == ConditionOn::rows ? shape(meeting(rows), table) : meeting(shape(rows, table));
     }
     return tables;
 }

@@ -20,8 +20,11 @@ Table split_by_period(const Table& rows, const Columns& opening, const Columns& 
 
 // For each table of the form, under its name `imf2`, the rows that meet its condition, in the shape that it takes.
 ExportTables tax_tables(const creport& report, const Table& rows, const std::function<Table(Table)>& shape = {});
-// The same where the shape depends on the row of `fil_fns`, such as on the kinds of support that it serves.
+// The same where the shape depends on the row of `fil_fns`, such as on the kinds of support that it serves. The
+// condition of the row is met by the rows that the shape gives, or by those that it is given.
+enum class ConditionOn { rows, shaped_rows };
 ExportTables tax_tables(const creport& report, const Table& rows,
-                        const std::function<Table(Table taken, ConstRow described)>& shape);
+                        const std::function<Table(Table taken, ConstRow described)>& shape,
+                        ConditionOn condition_on = ConditionOn::rows);
 
 }  // namespace zelmina

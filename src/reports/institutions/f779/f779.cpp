@@ -285,32 +285,36 @@ ExportTables b_779::export_fns(Table exported) {
     }
     exported = exported.sum_by({col::month_n, col::inn, col::plat_mark, bank_account, col::chet, col::rasdel}, amounts);
 
-    return tax_tables(*this, exported, [](Table taken, ConstRow table) {
-        const QString kinds = table[col::plat_mark].trimmed();
-        taken = taken.filter([&](ConstRow row) { return occurs(row[col::plat_mark].trimmed(), kinds); });
-        if (!taken.empty()) {
-            for (const int section : {1, 2, 3}) {
-                if (taken.any(equals(col::rasdel, section))) continue;
-                const std::size_t last = taken.size() - 1;
-                const Row zero = taken.append(taken.take({&last, 1}).front());
-                zero[col::plat_mark] = kinds;
-                zero[col::rasdel] = section;
-                zero[col::calc_mark] = false;
-                zero[bank_account] = QString(20, u'0');
-                zero[col::chet] = account_of_section(section);
-                clear_amounts(zero, amounts);
+    // A section without rows of a kind gets an empty one, which the table of that section then takes.
+    return tax_tables(
+        *this, exported,
+        [](Table taken, ConstRow table) {
+            const QString kinds = table[col::plat_mark].trimmed();
+            taken = taken.filter([&](ConstRow row) { return occurs(row[col::plat_mark].trimmed(), kinds); });
+            if (!taken.empty()) {
+                for (const int section : {1, 2, 3}) {
+                    if (taken.any(equals(col::rasdel, section))) continue;
+                    const std::size_t last = taken.size() - 1;
+                    const Row zero = taken.append(taken.take({&last, 1}).front());
+                    zero[col::plat_mark] = kinds;
+                    zero[col::rasdel] = section;
+                    zero[col::calc_mark] = false;
+                    zero[bank_account] = QString(20, u'0');
+                    zero[col::chet] = account_of_section(section);
+                    clear_amounts(zero, amounts);
+                }
             }
-        }
-        const TextColumn priz{u"priz"};
-        taken.add_column(text_field(priz, 1));
-        for (Row row : taken) {
-            if (!row[bank_account].contains(u"Итого")) continue;
-            row[priz] = "1";
-            row[bank_account] = QString();
-            row[col::chet] = account_of_section(row[col::rasdel]);
-        }
-        return taken;
-    });
+            const TextColumn priz{u"priz"};
+            taken.add_column(text_field(priz, 1));
+            for (Row row : taken) {
+                if (!row[bank_account].contains(u"Итого")) continue;
+                row[priz] = "1";
+                row[bank_account] = QString();
+                row[col::chet] = account_of_section(row[col::rasdel]);
+            }
+            return taken;
+        },
+        ConditionOn::shaped_rows);
 }
 
 }  // namespace
