@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "base/text.h"
 #include "exchange/export/side_files.h"
@@ -23,6 +24,7 @@
 #include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/exchange/requisites_grid.h"
+#include "ui/exchange/tax_file_dialog.h"
 
 namespace zelmina {
 namespace {
@@ -47,11 +49,13 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
       requisites_(new RequisitesGrid(context, RequisitesTable::Owner::exporting, this)),
       keysystems_(new KeysystemsPage(context, this)),
       no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
+      tax_settings_(new QWidget(this)),
       position_(new QLabel(this)) {
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     no_settings_->setAlignment(Qt::AlignCenter);
     no_settings_->hide();
     keysystems_->hide();
+    tax_settings_->hide();
     pages_->addTab(list_, "Список форм");
     pages_->addTab(requisites_, "Настройки");
 
@@ -65,6 +69,15 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
         // The switches are those of the forms ticked by now.
         if (page == settings_page && run_.target() == ExportTarget::keysystems) show_settings_page();
         refresh();
+    });
+    // The tax service's settings are a dialog of their own, over the page, once the page is in view; the list
+    // comes back when it closes.
+    connect(pages_, &QTabWidget::tabBarClicked, this, [this](int page) {
+        if (page != settings_page || run_.target() != ExportTarget::tax_service) return;
+        QTimer::singleShot(0, this, [this] {
+            command([this] { edit_tax_file_settings(context_, this); });
+            pages_->setCurrentIndex(0);
+        });
     });
     for (Grid* grid : {static_cast<Grid*>(list_), static_cast<Grid*>(requisites_)}) {
         connect(grid, &Grid::current_changed, position_, [this] { show_position(); });
@@ -227,6 +240,7 @@ void exp_form::refresh() {
 void exp_form::show_settings_page() {
     QWidget* page = no_settings_;
     if (run_.target() == ExportTarget::package) page = requisites_;
+    if (run_.target() == ExportTarget::tax_service) page = tax_settings_;
     if (run_.target() == ExportTarget::keysystems) {
         keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms());
         page = keysystems_;
@@ -244,6 +258,12 @@ void exp_form::choose_folder() {
 }
 
 void exp_form::send() {
+    // The tax service's files cannot be made before the user has said whom they are for.
+    if (run_.target() == ExportTarget::tax_service && !TaxFileSettings::load(context_).is_complete()) {
+        edit_tax_file_settings(context_, this);
+        pages_->setCurrentIndex(0);
+        return;
+    }
     const Sent sent = run_.send({memory_.current().folder, with_printed_->isVisible() && with_printed_->isChecked()});
     // The files cannot name their sender without the settings: the user fills them in first.
     if (!sent.done && run_.target() == ExportTarget::keysystems && !KeysystemsSettings::load(context_).is_complete()) {

@@ -60,6 +60,7 @@ private:
     RequisitesGrid* requisites_;
     KeysystemsPage* keysystems_;
     QLabel* no_settings_;
+    QWidget* tax_settings_;
     QLabel* position_;
     QActionGroup* formats_ = nullptr;
     QButtonGroup* modes_ = nullptr;

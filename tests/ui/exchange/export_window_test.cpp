@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 
 #include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
@@ -59,6 +60,14 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 
     press(window, "XML ФНС");
     EXPECT_THAT(captions(window.pages()), ElementsAre("Список форм", "Настройки"));
+    // The tax service's settings are a dialog over the page, which keeps them in the year folder.
+    Modals settings;
+    settings.will_drive("в ФНС", [](QWidget& dialog) { press(dialog, "Закрыть"); });
+    QTabBar* tabs = window.pages().tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTRY_VERIFY(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
+    EXPECT_TRUE(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
+    EXPECT_EQ(window.pages().currentIndex(), 0);
     EXPECT_FALSE(button(window, "Отправить").isEnabled());
     press(window, "Вемотракс");
     press(window, "Закрыть форму");
