@@ -252,7 +252,8 @@ TEST_F(TaxXml, ValuesAreSpelledByTheirColumnsType) {
     describe(page("Стр", "t.dbf", {},
                   field("Сум", "amount") + field("Сум0", "amount", "showempty=\"1\"") + field("Цел", "whole") +
                       field("Дата", "day", "showempty=\"1\"") + field("Лог", "yes") + field("Текст", "text") +
-                      field("Пусто", "text", "showempty=\"1\"") + field("Ден", "money")) +
+                      field("Пусто", "text", "showempty=\"1\"") + field("Ден", "money") + field("Число", "2.5") +
+                      field("Ноль", "0")) +
              page("Стр2", "u.dbf", "tagnamefield=\"name\"", {}));
     const Fields fields{number_field(amount, 15, 2), number_field(whole, 6), date_field(day),
                         logical_field(yes),          text_field(text, 9),    number_field(money, 15, 4)};
@@ -260,10 +261,10 @@ TEST_F(TaxXml, ValuesAreSpelledByTheirColumnsType) {
     table("u.dbf", {text_field(a, 5)}, {"x"});
     EXPECT_EQ(report(721),
               "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр{Сум=-1234.50,Сум0=-1234.50,Цел=-3,Дата=0000-00-00,"
-              "Лог=UnknownFieldType,Текст=в,Пусто=в,Ден=0.13} Стр2(UnknownFieldType))");
+              "Лог=UnknownFieldType,Текст=в,Пусто=в,Ден=0.13,Число=3} Стр2(UnknownFieldType))");
     table("t.dbf", fields, {"0|0|2019-01-31|F|   |0"});
     EXPECT_EQ(report(721),
-              "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр{Сум0=0.00,Дата=2019-01-31,Пусто=} Стр2(UnknownFieldType))");
+              "Отч{ОКЕИ=383,ДатаОтч=01.05.2026}(Стр{Сум0=0.00,Дата=2019-01-31,Пусто=,Число=3} Стр2(UnknownFieldType))");
 
     // A column that an attribute is written from must be there: the file is not written.
     QFile::remove(path("out/NO_BOUCHR_1.xml"));

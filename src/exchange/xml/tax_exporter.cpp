@@ -199,7 +199,11 @@ QString xml_exporter_fns::getFieldValue(ConstRow row, const QString& column) con
     const ColumnName name(column);
     // The tax service's descriptions name columns for element names that a form may not have; such an element
     // is named so that the file shows what went wrong.
-    if (!row.has(name)) return unknown_field_type.toString();
+    if (!row.has(name)) {
+        // A description may name a number where a column would stand: it is written as the number.
+        if (const auto number = Decimal::parse(column.trimmed())) return number->rounded(0).to_string(0);
+        return unknown_field_type.toString();
+    }
     const Field& field = row.table().field(name);
     const Value value = row.value(name);
     switch (field.type) {
@@ -229,6 +233,9 @@ const Field& xml_exporter_fns::written_column(ConstRow row, const QString& colum
 }
 
 bool xml_exporter_fns::is_empty(ConstRow row, const QString& column) const {
+    if (const auto number = Decimal::parse(column.trimmed()); number && !row.has(ColumnName(column))) {
+        return number->rounded(0).is_zero();
+    }
     written_column(row, column);
     return row.value(ColumnName(column)).is_empty();
 }

@@ -130,13 +130,14 @@ protected:
     // The attributes of a row: its own list when the page has a column for it, or the page's.
     std::vector<FnsField> entries_of(const FnsPage& page, ConstRow row) const;
     // A cell as the file spells it: a text trimmed, a number with decimals by getValue(), one without as a whole
-    // number rounded half away from zero, a date as 2019-01-31. A column that the table lacks, or a type that the
-    // file has no spelling for (a logical, a memo, a date with time), gives unknown_field_type.
+    // number rounded half away from zero, a date as 2019-01-31. A number in place of a column is written as a
+    // whole number. A column that the table lacks, or a type that the file has no spelling for (a logical, a memo,
+    // a date with time), gives unknown_field_type.
     QString getFieldValue(ConstRow row, const QString& column) const;
     static constexpr QStringView unknown_field_type = u"UnknownFieldType";
     // A column that an attribute is written from: one that the table lacks throws an error naming it.
     const Field& written_column(ConstRow row, const QString& column) const;
-    // Blank, zero, no date or false; the column must be there.
+    // Blank, zero, no date or false; the column must be there, unless a number stands in its place.
     bool is_empty(ConstRow row, const QString& column) const;
     // Whether the page's flag column, a text, holds its flag value: the row's values go onto the element above.
     bool is_group_row(ConstRow row, const FnsPage& page) const;
