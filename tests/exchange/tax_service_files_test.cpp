@@ -118,6 +118,33 @@ TEST_F(TaxServiceFiles, TheFormsVersionAndTheSignerFollowTheForm) {
     EXPECT_EQ(written("NO_A710"), "5.04 1");
 }
 
+TEST_F(TaxServiceFiles, TheBalanceNamesItsBudgetAndTheFileTheProgramsDate) {
+    describe({"f130|f130_||t130|NO_A130_1"});
+    data_table("d", {"1"});
+    QFile program(context.WorkDir() + u"/zelm%1"_s.arg(context.year() % 100));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(program.setFileTime(QDateTime(QDate(2019, 3, 15), QTime(12, 0)), QFileDevice::FileModificationTime));
+    program.close();
+    struct Case {
+        int type, kind;
+        QString budget;
+    };
+    const Case cases[] = {{1, 6, "федеральный бюджет"},
+                          {3, 1, "бюджет субъекта"},
+                          {4, 2, "бюджет муниципального района"},
+                          {4, 5, " "},
+                          {5, 1, " "}};
+    for (const Case& c : cases) {
+        context.settings.qmembase.orgtyp_bas = c.type;
+        context.settings.qmembase.vidbud_bas = c.kind;
+        ASSERT_TRUE(run({"f_130"}).done);
+        const XmlNode root =
+            root_of("NO_A130_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1.xml");
+        EXPECT_EQ(root.child("Документ").attribute("НаимБюдж"), c.budget) << c.type << " " << c.kind;
+        EXPECT_EQ(root.attribute("ВерсПрог"), "19.3");
+    }
+}
+
 TEST_F(TaxServiceFiles, OnlyTheFilesWrittenAreReplacedAndListed) {
     describe({"f710|f710_||t710|NO_BOUCHR_1_710", "f721|f721_4|ГМЗ|t721|NO_BOUCHR_1_721"});
     const QString name = "NO_BOUCHR_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1.xml";
