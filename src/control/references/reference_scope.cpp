@@ -39,6 +39,9 @@ ReferenceSituation situation_of(const Context& context, QString kind, const Orga
         }
     };
     situation.has_turnovers = chosen && (has_file(situation.chosen_inn) || has_file(situation.own_inn));
+    situation.shown_month = context.ReportMonth();
+    situation.reference_from_124 =
+        read_if_present(context.folder(), u"templ487").first(FlagColumn(u"voc_124")).value_or(false);
     return situation;
 }
 

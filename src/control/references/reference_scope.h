@@ -16,12 +16,14 @@ enum class OrganisationType;
 struct ReferenceSituation {
     QString kind;  // the caption of the chosen kind tab: a `plat_mark`, or "все"
     OrganisationType type{};
-    int budget_kind = 0;             // `vidbud_bas`
-    QString chosen_inn;              // of the organisation chosen in the main window; empty while none is
-    QString own_inn;                 // the user's own
-    QString budget_code;             // of the budget itself
-    bool consolidated_node = false;  // the chosen node of the tree is a consolidated report
-    bool has_turnovers = false;      // a turnover file of the chosen organisation, or of the user's own INN
+    int budget_kind = 0;              // `vidbud_bas`
+    QString chosen_inn;               // of the organisation chosen in the main window; empty while none is
+    QString own_inn;                  // the user's own
+    QString budget_code;              // of the budget itself
+    bool consolidated_node = false;   // the chosen node of the tree is a consolidated report
+    bool has_turnovers = false;       // a turnover file of the chosen organisation, or of the user's own INN
+    int shown_month = 0;              // the month shown in the main window; some checks read that one
+    bool reference_from_124 = false;  // the financial body's own 0503387 is calculated from its 0503124
 
     bool of_budget_kind() const { return kind == u"БД"; }
     bool budget_itself() const { return !chosen_inn.isEmpty() && chosen_inn == budget_code; }
@@ -47,6 +49,8 @@ public:
     // Its name while it is alone; empty otherwise.
     QString alone_name() const;
     bool covers(int org_id) const;
+    // The same organisations in another month.
+    ReferenceScope in_month(int month) const { return {organisations_, month}; }
     QString name_of(int org_id) const;
     // The rows of these organisations in this month.
     Selection rows(Columns columns = {}) const;

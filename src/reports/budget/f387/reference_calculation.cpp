@@ -1,7 +1,6 @@
 #include "reports/budget/f387/reference_calculation.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "app/row_terms.h"
 #include "app/settings.h"
@@ -9,6 +8,7 @@
 #include "calc/columns.h"
 #include "calc/postings/postings.h"
 #include "expr/expression.h"
+#include "reports/budget/f387/line_codes.h"
 #include "reports/budget/f387/reference_table.h"
 #include "table/amounts.h"
 #include "table/field.h"
@@ -31,12 +31,6 @@ constexpr TextColumn uslrasd{u"uslrasd"}, uslcst{u"uslcst"}, uslvid{u"uslvid"};
 
 // The identity of a line, which a calculated row takes from the scheme.
 const Columns identity{rasdel, col::str_num, ctr, rasd0, vid0, col::k_name, col::znak, col::calc_mark};
-
-// A list of the scheme: codes parted by commas, semicolons or blanks.
-QStringList list_of(const QString& text) {
-    static const QRegularExpression parts(u"[,; ]+"_s);
-    return text.split(parts, Qt::SkipEmptyParts);
-}
 
 bool is_hand_line(ConstRow line) {
     return !line.get(rasch).value_or(false) && !line.get(rasch1).value_or(false);
@@ -75,26 +69,6 @@ Source source_of(const creport& report) {
                 return row[col::fact] != 0 ? row[col::fact] : row[col::k_fact] + row[col::b_fact] + row[col::n_fact];
             }};
 }
-
-// Whether a source row's code meets a line's list, or the condition that the line writes in its place.
-class LineTest {
-public:
-    LineTest(const QString& list, const QString& condition)
-        : list_(list_of(list)),
-          condition_(condition.trimmed().isEmpty() ? std::nullopt
-                                                   : std::optional(Expression(".T. " + condition.trimmed()))) {}
-    LineTest(const QStringList& list, const QString& condition) : LineTest(list.join(u','), condition) {}
-
-    bool empty() const { return list_.isEmpty() && !condition_; }
-    bool holds(ConstRow row, const TextColumn& code) const {
-        if (condition_) return condition_->holds(row);
-        return list_.isEmpty() || list_.contains(row[code].trimmed());
-    }
-
-private:
-    QStringList list_;
-    std::optional<Expression> condition_;
-};
 
 // One line computed from the report on budget execution: its plan and execution, and the federal funds of them.
 void compute_line(Row line, ConstRow scheme_line, const Table& source, const Source& how, const QString& kind) {

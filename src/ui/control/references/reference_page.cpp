@@ -36,7 +36,10 @@ ReferenceSituation ReferencePage::situation() const {
     const std::optional<FormRow>& node = window_.chosen_form();
     const bool consolidated = node && node->form_num.contains(u"kons", Qt::CaseInsensitive);
     const SupportKind* kind = window_.kind();
-    return situation_of(window_.context(), kind ? kind->plat_mark : u"все"_s, window_.organisation(), consolidated);
+    ReferenceSituation situation =
+        situation_of(window_.context(), kind ? kind->plat_mark : u"все"_s, window_.organisation(), consolidated);
+    if (window_.month() > 0) situation.shown_month = window_.month();
+    return situation;
 }
 
 void ReferencePage::lay_out() {
