@@ -8,9 +8,9 @@ QString reference_title(const QString& title, const ReferenceScope& scope) {
 
 std::vector<ReferenceCheck> reference_checks() {
     return {
-        financial_result_check(),
-        institution_settlements_check(),
-        settlements_against_debts_check(),
+        financial_result_check(),  institution_settlements_check(), reference_lines_check(),
+        closing_totals_check(),    targeted_transfers_check(),      obligations_report_check(),
+        regional_appendix_check(), execution_reports_check(),       settlements_against_debts_check(),
     };
 }
 

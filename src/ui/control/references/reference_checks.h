@@ -10,6 +10,12 @@ std::vector<ReferenceCheck> reference_checks();
 // One function for each check, in its own file.
 ReferenceCheck financial_result_check();
 ReferenceCheck institution_settlements_check();
+ReferenceCheck reference_lines_check();
+ReferenceCheck closing_totals_check();
+ReferenceCheck targeted_transfers_check();
+ReferenceCheck obligations_report_check();
+ReferenceCheck regional_appendix_check();
+ReferenceCheck execution_reports_check();
 ReferenceCheck settlements_against_debts_check();
 
 }  // namespace zelmina

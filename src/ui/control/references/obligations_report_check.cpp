@@ -1,0 +1,88 @@
+#include "app/organisation_types.h"
+#include "control/references/obligations_report.h"
+#include "ui/control/references/pair_columns.h"
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+bool of_budget_by_face(const ReferenceSituation& situation) {
+    return !situation.consolidated_node &&
+           (situation.type == OrganisationType::budgets ||
+            (situation.type == OrganisationType::financial_body && situation.budget_itself()));
+}
+
+// The limits are shown where they are compared and some expense differs, or where nothing differs at all.
+bool shows_limits(const ObligationsComparison& comparison, const Table& rows) {
+    if (comparison.of_budget) return false;
+    return rows.empty() || rows.any([](ConstRow row) { return row[col::rasdel] == 2; });
+}
+
+GridColumns columns(const ObligationsComparison& comparison, bool limits) {
+    const QString of = u"ф."_s + comparison.short_code();
+    GridColumns shown{{.column = col::rasdel, .caption = u"Раздел"_s, .width = 50},
+                      {.column = col::kod, .caption = u"Код БК"_s, .width = 230}};
+    const auto add = [&](const GridColumns& more) { std::ranges::copy(more, std::back_inserter(shown)); };
+    add(pair_columns(obligation_pairs[0], {u"План "_s + of, u"План ф.128"_s}));
+    if (limits) add(pair_columns(obligation_pairs[1], {u"Лимиты "_s + of, u"Лимиты ф.128"_s}));
+    add(pair_columns(obligation_pairs[2], {u"Факт "_s + of, u"Факт ф.128"_s}));
+    return shown;
+}
+
+QString clean_text(const ObligationsComparison& comparison, const ReferenceScope& scope) {
+    const QString whose = scope.alone() ? u" по орг. "_s + scope.alone_name() : QString();
+    return u"Расхождений в отчетах "_s + comparison.first_form() + u" и 0503128"_s + whose + u" не обнаружено"_s;
+}
+
+bool deviates(ConstRow row) {
+    return any_deviation(row, obligation_pairs);
+}
+
+}  // namespace
+
+ReferenceCheck obligations_report_check() {
+    return {
+        .face = [](const ReferenceSituation& situation) -> ButtonFace {
+            if (of_budget_by_face(situation)) {
+                return {.caption = u"117-128"_s,
+                        .tip = u"Контроль ф.0503117 и 0503128"_s,
+                        .shown = situation.of_budget_kind()};
+            }
+            return {
+                .caption = u"127-128"_s, .tip = u"Контроль ф.0503127 и 0503128"_s, .shown = situation.of_budget_kind()};
+        },
+        .first = [](const ReferenceRun& run) -> ReferenceLevel {
+            // The budget's consolidated reports have no report on obligations of their own to compare.
+            if (run.situation.consolidated_node) return {.nothing_when_empty = true};
+            const ObligationsComparison comparison = obligations_comparison(run.situation, run.scope);
+            Table rows = obligations_summary(run.context, run.scope, comparison);
+            const bool limits = shows_limits(comparison, rows);
+            return {
+                .title = reference_title(u"Контроль форм "_s + comparison.first_form() + u" и 0503128"_s, run.scope),
+                .rows = std::move(rows),
+                .columns = columns(comparison, limits),
+                .differs = deviates,
+                .clean = clean_text(comparison, run.scope)};
+        },
+        .second = [](const ReferenceRun& run, const QString& key) -> ReferenceLevel {
+            const ObligationsComparison comparison = obligations_comparison(run.situation, run.scope);
+            const Table all = obligations_by_organisation(run.context, run.scope, comparison);
+            Table rows = all.filter([&](ConstRow row) { return row[col::kod].trimmed() == key; });
+            rows.add_column(text_field(col::org_name, 254));
+            for (Row row : rows) row[col::org_name] = run.scope.name_of(row[col::org_id]);
+            GridColumns shown = columns(comparison, shows_limits(comparison, all));
+            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s});
+            return {.title = u"Контроль форм "_s + comparison.first_form() + u" и 0503128 по коду "_s + key,
+                    .rows = rows.sorted_by({col::org_name, col::rasdel, col::kod}),
+                    .columns = std::move(shown),
+                    .differs = deviates,
+                    .clean = u"Расхождений в отчетах "_s + comparison.first_form() + u" и 0503128 не обнаружено"_s};
+        },
+        .key = [](ConstRow row) { return row[col::kod].trimmed(); },
+        .key_back = [](ConstRow row) { return row[col::kod].trimmed(); },
+    };
+}
+
+}  // namespace zelmina
