@@ -267,15 +267,15 @@ struct TargetedTransfers : StarterContext {
         put(u"k1_324",
             {col::org_id, col::month_n, col::calc_mark, col::ved, col::kod, col::c[5], col::c[7], col::c[10]},
             {"1|3|F|901|90120235118050000151|300|1000|0", "2|3|F|901|90220235118050000151|0|500|0",
-             "1|3|F|901|90121935118050000151|40|0|40", "1|3|T|901||340|1500|40"});
+             "1|3|F|901|90111935118050000151|40|0|40", "1|3|T|901||340|1500|40"});
         put(u"m_125",
             {col::org_id, col::month_n, col::calc_mark, TextColumn(u"f_chet"), TextColumn(u"kod_ppp"), col::kod,
              TextColumn(u"korrch"), col::c[6], col::c[7]},
             {"1|3|F|120551561|901|90120235118050000151|120111000|0|1000",
              "2|3|F|120551561|901|90220235118050000151|120111000|0|499.99",
              "1|3|F|120551000|901|90120235118050000150|140110000|0|300",
-             "1|3|F|120551660|901|90121935118050000151|140110000|40|0",
-             "1|3|F|130305000|901|90121935118050000151|120111000|40|0",
+             "1|3|F|120551660|901|90111935118050000151|140110000|40|0",
+             "1|3|F|130305000|901|90111935118050000151|120111000|40|0",
              "1|3|F|120551561|901|90120235118050000151|140110000|0|777",  // not a monetary settlement
              "1|3|F|120551561|901|90120245160050000151|120111000|0|5"});  // no 0503324 of that code
     }
@@ -287,8 +287,8 @@ TEST(TargetedTransfers, TheBalanceReceiptsAndReturnsOf0503324MeetTheSettlementsB
     Columns marked = shown;
     marked.push_back(exceeds);
     EXPECT_EQ(lines_of(transfers_summary(folder.context, two_organisations()), marked),
-              (Lines{"901|00020235118050000151|300|300|0|1500|1499.99|0.01|0|0|0|1",
-                     "901|00021935118050000151|40|40|0|0|0|0|40|40|0|0"}));
+              (Lines{"901|00011935118050000151|40|40|0|0|0|0|40|40|0|0",
+                     "901|00020235118050000151|300|300|0|1500|1499.99|0.01|0|0|0|1"}));
     Columns by_organisation = marked;
     by_organisation.insert(by_organisation.begin(), col::org_id);
     EXPECT_EQ(lines_of(transfers_by_organisation(folder.context, two_organisations()).filter([](ConstRow row) {
@@ -360,6 +360,14 @@ TEST(ReferenceLines, OnePlanRuleHoldsOnBothLevelsAndAKopeckShowsOnBoth) {
     EXPECT_EQ(lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01010"_s),
                        by_organisation),
               (Lines{"2|01010|10|10|10|10.01|1", "1|01010|100|100|65|65|0"}));
+    // An organisation without the first form is not broken down, whatever its table holds.
+    folder.put(u"kras_127",
+               {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, col::plan, col::limit,
+                col::k_fact, col::fact},
+               {"1|3|F|0104|9900000110|121|100|80|0|60"});
+    EXPECT_EQ(lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01010"_s),
+                       by_organisation),
+              Lines{"1|01010|80|100|60|65|1"});
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ Table reference_line_by_organisation(const Context& context, const ReferenceScop
     for (const Organisation& organisation : scope.organisations()) {
         const auto own = [&](ConstRow row) { return row[col::org_id] == organisation.id; };
         const Table its_rows = rows.filter(own), its_saved = saved.filter(own);
-        if (its_rows.empty() && its_saved.empty()) continue;
+        if (its_rows.empty()) continue;  // what is not drawn from a report is not broken down
         for (ConstRow line : of_line) {
             Row added = lines.append(line);
             added[col::org_id] = organisation.id;

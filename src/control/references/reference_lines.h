@@ -24,7 +24,7 @@ ReferenceSource reference_source(const ReferenceSituation& situation, const QStr
 // form), f4 (of 0503387), c5 (execution of the first form), f5 (of 0503387), calc_mark, pr (1 where they differ).
 // The plan of 0503127 is the column that the reference table is calculated from, on both levels.
 Table reference_lines_summary(const Context& context, const ReferenceScope& scope, const ReferenceSource& source);
-// One line for each organisation that has rows on either side: the fields of the summary with org_id and org_name.
+// One line for each organisation that has rows of the first form: the fields of the summary with org_id and org_name.
 Table reference_line_by_organisation(const Context& context, const ReferenceScope& scope, const ReferenceSource& source,
                                      const QString& ctr);
 

@@ -41,9 +41,9 @@ Table compared(const Context& context, const ReferenceScope& scope, bool by_orga
         const QString chapter = row[kod_ppp], code = without_administrator(row[col::kod]);
         const QString group = slice(row[col::kod], 4, 3), account = row[f_chet];
         if (monetary(row)) {
-            // Received from the federal budget, and the past years' balances returned to it (group 2 19).
+            // Received from the federal budget, and the past years' balances returned to it.
             if (group == u"202") add(row, chapter, code, {{AmountColumn(u"c60"), row[credit] - row[debit]}});
-            if (group == u"219") add(row, chapter, code, {{AmountColumn(u"c90"), row[debit] - row[credit]}});
+            if (group == u"119") add(row, chapter, code, {{AmountColumn(u"c90"), row[debit] - row[credit]}});
         }
         // The balance at the start of the year: what the budget has received on the transfers of its article,
         if (account.contains(u"20551000")) {

@@ -14,18 +14,18 @@ GridColumns columns(bool marks_excess) {
         return row[exceeds] == 1 ? reference_difference : QColor();
     };
     GridColumns shown{{.column = col::ved, .caption = u"Код главы"_s, .width = 50},
-                      {.column = col::kod, .caption = u"Код дохода"_s, .width = 170}};
+                      {.column = col::kod, .caption = u"Код дохода"_s, .width = 130}};
     if (marks_excess) {
         for (GridColumn& column : shown) column.colour = excess;
     }
     const auto add = [&](const GridColumns& more) { std::ranges::copy(more, std::back_inserter(shown)); };
     add(pair_columns(transfer_pairs[0],
                      {u"Остаток на НГ ф.324 (гр.5)"_s, u"Остаток на НГ ф.125"_s, u"Отклонения по остатку на НГ"_s},
-                     110));
+                     90));
     add(pair_columns(transfer_pairs[1],
-                     {u"Поступило ф.324 (гр.6)"_s, u"Поступило ф.125"_s, u"Отклонения по поступлениям"_s}, 110));
+                     {u"Поступило ф.324 (гр.6)"_s, u"Поступило ф.125"_s, u"Отклонения по поступлениям"_s}, 90));
     add(pair_columns(transfer_pairs[2], {u"Возврат ф.324 (гр.9)"_s, u"Возврат ф.125"_s, u"Отклонения по возвратам"_s},
-                     110));
+                     90));
     return shown;
 }
 
@@ -54,7 +54,7 @@ ReferenceCheck targeted_transfers_check() {
             rows.add_column(text_field(col::org_name, 254));
             for (Row row : rows) row[col::org_name] = run.scope.name_of(row[col::org_id]);
             GridColumns shown = columns(false);
-            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s});
+            shown.insert(shown.begin(), {.column = col::org_name, .caption = u"Наименование орг."_s, .width = 190});
             return {.title = title + u" по коду "_s + key,
                     .rows = rows.sorted_by({col::org_name, col::ved, col::kod}),
                     .columns = std::move(shown),
