@@ -372,3 +372,121 @@ TEST(ReferenceLines, OnePlanRuleHoldsOnBothLevelsAndAKopeckShowsOnBoth) {
 
 }  // namespace
 }  // namespace zelmina
+
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/december.h"
+
+namespace zelmina {
+namespace {
+
+// The demo's district in December, every form saved as the accounting program leaves it, and its reference tables
+// 0503387 calculated from its reports.
+class DemoBudgetReferences : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        chief_ = new DemoContext;
+        chief_->context.settings.qmembase.month_bas = 12;
+        save_december_of(chief_->context);
+        for (const demo::Organisation& organisation : demo::organisations) {
+            const auto report = make_report(chief_->context, chief_->context.forms().at(u"0503387"_s),
+                                            {organisation.id, 12, Caller::batch});
+            report->load();
+            ASSERT_TRUE(report->calculate().done);
+            ASSERT_TRUE(report->save_click().done);
+        }
+        for (const QString& table : {u"kras_127"_s, u"kras_128"_s, u"kgr_110"_s, u"k1_324"_s})
+            december_[table] = chief_->folder().read(table, {.month = 12});
+    }
+    static void TearDownTestSuite() { delete chief_; }
+
+    static const Context& context() { return chief_->context; }
+    static ReferenceScope district() { return ReferenceScope(Organisations(chief_->folder(), {1, 2, 3, 4}).all(), 12); }
+    // Adds a kopeck to the first detail row of the organisation's table that passes, for as long as the test runs.
+    static void plant(QStringView table, const AmountColumn& column, const RowTest& where,
+                      int org_id = demo::school.id) {
+        const Selection saved{.organisations = {{org_id}}, .month = 12};
+        Table rows = chief_->folder().read(table, saved);
+        auto row = rows.find([&](ConstRow each) { return !each[col::calc_mark] && where(each); });
+        ASSERT_TRUE(row) << table.toString().toStdString();
+        (*row)[column] += 0.01_dec;
+        chief_->folder().transact([&](Transaction& change) { change.replace(table, saved, rows); });
+    }
+    // Each test plants its kopeck in December's tables as they were saved.
+    void TearDown() override {
+        chief_->folder().transact([&](Transaction& change) {
+            for (const auto& [table, rows] : december_) change.replace(table, {.month = 12}, rows);
+        });
+    }
+    static inline DemoContext* chief_ = nullptr;
+    static inline std::map<QString, Table> december_;
+};
+
+const ReferenceSituation chief{.kind = u"БД"_s, .type = OrganisationType::chief_administrator};
+
+TEST_F(DemoBudgetReferences, TheExecutionReportAgreesWithTheObligationsAndAKopeckIsFoundAtBothLevels) {
+    const Columns shown = with_pairs({col::kod}, obligation_pairs);
+    EXPECT_THAT(lines_of(obligations_summary(context(), district(), {}), shown), testing::IsEmpty());
+    plant(u"kras_128", col::c[10], [](ConstRow row) { return row[col::c[10]] != 0; });
+    // The lines carry the plans, so the code differs and the totals, which are compared as a whole, do not.
+    EXPECT_EQ(lines_of(obligations_summary(context(), district(), {}), {col::rasdel, AmountColumn(u"cfact")}),
+              Lines{"2|-0.01"});
+    EXPECT_EQ(lines_of(obligations_by_organisation(context(), district(), {}), {col::org_id, AmountColumn(u"cfact")}),
+              Lines{std::to_string(demo::school.id) + "|-0.01"});
+}
+
+TEST_F(DemoBudgetReferences, TheClosingCertificatesHoldTheirRulesAndAKopeckBreaksOneAtBothLevels) {
+    const auto failing = [](const Table& rows) {
+        return lines_of(with_closing_rules(rows).filter([](ConstRow row) { return row[failed_rules] != 0; }),
+                        {col::org_id, col::rasdel, col::chet, col::kod, failed_rules});
+    };
+    ASSERT_GT(closing_totals(context(), chief, district(), false).size(), 20u);
+    EXPECT_THAT(failing(closing_totals(context(), chief, district(), false)), testing::IsEmpty());
+    plant(u"kgr_110", col::c[6], [](ConstRow row) { return row[col::rasds] == 1 && row[col::chet] == u"140120211"; });
+    const Lines at_first = failing(closing_totals(context(), chief, district(), false));
+    ASSERT_FALSE(at_first.empty());
+    // The row, its account, its section and the whole certificate no longer close.
+    EXPECT_EQ(at_first.back(), "0|9||Всего|4");
+    const std::string school = std::to_string(demo::school.id);
+    const Lines at_second = failing(closing_totals(context(), chief, district(), true));
+    EXPECT_THAT(at_second, testing::Each(testing::StartsWith(school + "|")));
+    EXPECT_EQ(at_second.size(), at_first.size());
+}
+
+TEST_F(DemoBudgetReferences, TheTransfersAgreeWithTheSettlementsAndAKopeckIsFoundAtBothLevels) {
+    const Columns shown = with_pairs({col::ved, col::kod}, transfer_pairs);
+    ASSERT_FALSE(transfers_summary(context(), district()).empty());
+    EXPECT_THAT(lines_of(transfers_summary(context(), district()).filter([](ConstRow row) {
+                    return any_deviation(row, transfer_pairs);
+                })),
+                testing::IsEmpty());
+    plant(
+        u"k1_324", col::c[7], [](ConstRow row) { return row[col::c[7]] != 0; }, demo::administration.id);
+    EXPECT_EQ(lines_of(transfers_summary(context(), district()).filter([](ConstRow row) {
+                  return any_deviation(row, transfer_pairs);
+              }),
+                       {AmountColumn(u"c00"), exceeds}),
+              Lines{"0.01|1"});
+    EXPECT_EQ(lines_of(transfers_by_organisation(context(), district()).filter([](ConstRow row) {
+                  return any_deviation(row, transfer_pairs);
+              }),
+                       {col::org_id, AmountColumn(u"c00")}),
+              Lines{std::to_string(demo::administration.id) + "|0.01"});
+}
+
+TEST_F(DemoBudgetReferences, TheReferenceTablesAgreeWithTheirReportsAndAKopeckIsFoundAtBothLevels) {
+    const ReferenceSource source{u"kras_127"_s};
+    const auto differing = [](const Table& rows, const Columns& shown) {
+        return lines_of(rows.filter(equals(IntColumn(u"pr"), 1)), shown);
+    };
+    const Table lines = reference_lines_summary(context(), district(), source);
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_THAT(differing(lines, {ctr, c4, f4, c5, f5}), testing::IsEmpty());
+    plant(u"kras_127", col::fact, [](ConstRow row) { return row[col::vid] == u"111"; });
+    EXPECT_EQ(differing(reference_lines_summary(context(), district(), source), {ctr}), Lines{"01020"});
+    const Table by_organisation = reference_line_by_organisation(context(), district(), source, u"01020"_s);
+    EXPECT_EQ(differing(by_organisation, {col::org_id}), Lines{std::to_string(demo::school.id)});
+}
+
+}  // namespace
+}  // namespace zelmina
