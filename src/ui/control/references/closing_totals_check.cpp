@@ -12,7 +12,8 @@ GridColumns columns() {
                       {.column = col::chet, .caption = u"Счет"_s, .width = 90},
                       {.column = col::kod, .caption = u"Код БК"_s, .width = 170}};
     for (int number = 2; number <= 9; ++number) {
-        shown.push_back({.column = col::c[number], .caption = u"Гр.%1"_s.arg(number), .mask = reference_amount_mask});
+        shown.push_back(
+            {.column = col::c[number], .caption = u"Гр.%1"_s.arg(number), .width = 110, .mask = reference_amount_mask});
     }
     return shown;
 }

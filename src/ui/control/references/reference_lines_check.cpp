@@ -15,7 +15,10 @@ struct Face {
 };
 
 Face face_of(const ReferenceSource& source) {
-    return {source.suffix() + u"-387"_s, u"Контроль ф.0503"_s + source.suffix() + u" и 0503387"_s};
+    const QString suffix = source.suffix();
+    if (suffix == u"124") return {u"124-387"_s, u"Контроль ф.0503124 и 0503387"_s};
+    if (suffix == u"117") return {u"117-387"_s, u"Контроль ф.0503117 и 0503387"_s};
+    return {u"127-387"_s, u"Контроль ф.0503127 и 0503387"_s};
 }
 
 GridColumns columns(const ReferenceSource& source) {
