@@ -1,0 +1,62 @@
+// Which of the budget's reference checks the page offers, and under which caption.
+
+#include <gmock/gmock.h>
+
+#include "app/organisation_types.h"
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+namespace {
+
+struct Case {
+    const char* kind;
+    OrganisationType type;
+    int budget_kind;
+    const char* chosen_inn;
+    bool consolidated_node;
+    // The captions shown, of 127-387, 110.Итоги, 324-125, 127-128, 127-прил.7 and 117-127; "" where hidden.
+    std::array<const char*, 6> captions;
+};
+
+TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisation) {
+    using enum OrganisationType;
+    const std::array checks{reference_lines_check(),    closing_totals_check(),    targeted_transfers_check(),
+                            obligations_report_check(), regional_appendix_check(), execution_reports_check()};
+    for (const Case& c : std::vector<Case>{
+             {"БД",
+              chief_administrator,
+              1,
+              "",
+              false,
+              {"127-387", "110.Итоги", "324-125", "127-128", "127-прил.7", ""}},
+             {"ГМЗ", chief_administrator, 1, "", false, {"", "", "", "", "", ""}},
+             // The financial body's own 0503124, the budget's 0503117, or another organisation's 0503127.
+             {"БД",
+              financial_body,
+              2,
+              "9801000062",
+              false,
+              {"124-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
+             {"БД", financial_body, 2, "9801", false, {"117-387", "110.Итоги", "324-125", "117-128", "", "117-127"}},
+             {"БД", financial_body, 2, "9801", true, {"117-387", "110.Итоги", "324-125", "127-128", "", "117-127"}},
+             {"ГМЗ", financial_body, 2, "9801", false, {"", "", "", "", "", "117-127"}},
+             {"БД", budgets, 1, "", false, {"117-387", "110.Итоги", "324-125", "117-128", "", ""}},
+         }) {
+        const ReferenceSituation situation{.kind = QString::fromUtf8(c.kind),
+                                           .type = c.type,
+                                           .budget_kind = c.budget_kind,
+                                           .chosen_inn = QString::fromUtf8(c.chosen_inn),
+                                           .own_inn = u"9801000062"_s,
+                                           .budget_code = u"9801"_s,
+                                           .consolidated_node = c.consolidated_node,
+                                           .reference_from_124 = true};
+        for (std::size_t at = 0; at < checks.size(); ++at) {
+            const ButtonFace face = checks[at].face(situation);
+            EXPECT_EQ(face.shown ? face.caption.toStdString() : std::string(), c.captions[at])
+                << c.kind << ' ' << int(c.type) << ' ' << c.chosen_inn;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
