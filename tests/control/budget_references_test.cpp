@@ -297,6 +297,9 @@ TEST(TargetedTransfers, TheBalanceReceiptsAndReturnsOf0503324MeetTheSettlementsB
                        by_organisation),
               (Lines{"1|901|00020235118050000151|300|300|0|1000|1000|0|0|0|0|0",
                      "2|901|00020235118050000151|0|0|0|500|499.99|0.01|0|0|0|1"}));
+    folder.put(u"templ25", {col::str_num, TextColumn(u"v_chet")}, {"530|"});
+    EXPECT_THAT(error_of([&] { transfers_summary(folder.context, two_organisations()); }),
+                testing::HasSubstr("строки 530"));
 }
 
 using col387::c4, col387::c5, col387::f4, col387::f5, col387::ctr;

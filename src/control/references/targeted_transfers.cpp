@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/lookups.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "calc/settlements.h"
 #include "table/field.h"
@@ -35,7 +36,12 @@ Table compared(const Context& context, const ReferenceScope& scope, bool by_orga
         add(row, row[col::ved], without_administrator(row[col::kod]),
             {{col::c[5], row[col::c[5]]}, {col::c[6], row[col::c[7]]}, {col::c[9], row[col::c[10]]}});
     }
-    const RowTest monetary = settlement_condition(context, read_if_present(folder, u"templ25"), monetary_line);
+    const Table scheme = read_if_present(folder, u"templ25");
+    if (is_blank(scheme.first(TextColumn(u"v_chet"), equals(col::str_num, monetary_line)).value_or(QString()))) {
+        throw Error(u"В схеме ф.0503125 (templ25) у строки 530 нет условия денежных расчетов: поступления и "
+                    u"возвраты по ф.0503125 не определить."_s);
+    }
+    const RowTest monetary = settlement_condition(context, scheme, monetary_line);
     for (ConstRow row : read_if_present(folder, u"m_125", scope.rows())) {
         if (row[col::calc_mark]) continue;
         const QString chapter = row[kod_ppp], code = without_administrator(row[col::kod]);
