@@ -3,6 +3,7 @@
 
 #include "app/organisation_types.h"
 #include "app/organisations.h"
+#include "base/text.h"
 #include "calc/columns.h"
 #include "calc/derived/reference_columns.h"
 #include "control/references/closing_totals.h"
@@ -255,6 +256,21 @@ TEST(ClosingTotals, SectionsFollowTheKosguAccountsAreTotalledAndEachRowIsTestedB
     EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return closing_totals_key(row) == u"2140120211K"; }),
                        {col::org_id, col::c[2], col::c[6]}),
               (Lines{"1|100|100", "2|10|10"}));
+    // The financial body's own certificate adds rows of its own, which stay apart from those of the certificate.
+    const Columns closing{col::org_id, col::month_n,   col::rasds, col::rasdel, col::chet,
+                          col::kod,    col::calc_mark, col::c[2],  col::c[3],   col::c[4],
+                          col::c[5],   col::c[6],      col::c[7],  col::c[8],   col::c[9]};
+    folder.put(u"kfo_110", closing, {"1|3|1|2|140120211|K|F|1|0|0|1|1|0|0|0"});
+    const ReferenceSituation financial_body{.kind = u"БД"_s,
+                                            .type = OrganisationType::financial_body,
+                                            .budget_kind = 2,
+                                            .own_inn = u"9801000001"_s,
+                                            .budget_code = u"9801"_s};
+    const Table own = closing_totals(folder.context, financial_body,
+                                     ReferenceScope({organisation(1, "Финансовый орган", u"9801000001"_s)}, 3), false);
+    EXPECT_EQ(lines_of(own.filter([](ConstRow row) { return slice(row[col::chet], 1, 9) == u"140120211"; }),
+                       {col::kod, col::c[2]}),
+              (Lines{"|101", "K|100", "K|1"}));
     folder.put(u"tspgs", {TextColumn(u"st")}, {});
     EXPECT_THAT(error_of([&] { closing_totals(folder.context, folder.situation, two_organisations(), false); }),
                 testing::HasSubstr("tspgs"));
@@ -307,7 +323,7 @@ using col387::c4, col387::c5, col387::f4, col387::f5, col387::ctr;
 // A scheme of 0503387 with a line of wages, its total, and a line of subsidies whose article is federal; two
 // organisations' 0503127 and 0503387.
 struct ReferenceLines : StarterContext {
-    explicit ReferenceLines(bool from_appropriations = true) {
+    explicit ReferenceLines(bool from_appropriations = true, const std::string& wages_mask = "9999") {
         context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
         context.settings.qmembase.vidbud_bas = 1;
         const std::string plan = from_appropriations ? "T" : "F";
@@ -316,7 +332,7 @@ struct ReferenceLines : StarterContext {
              col::znak, col::calc_mark, FlagColumn(u"rasch"), TextColumn(u"vid"), col::cst, TextColumn(u"stat1"),
              TextColumn(u"mask2"), TextColumn(u"mask5"), col::itog[0], FlagColumn(u"voc_las")},
             {"2|10|01000|||Оплата труда, всего|=|T|T||||9999|9999|0|" + plan,
-             "2|11|01010|0100|120|работников органов|||T|121,122|||9999|9999|10|" + plan,
+             "2|11|01010|0100|120|работников органов|||T|121,122|||" + wages_mask + "|9999|10|" + plan,
              "2|12|01020||110|казенных учреждений|||T|111||5|9999|9999|10|" + plan,
              "2|20|02000||600|Субсидии|||T|611|0100000590||9999|9999|0|" + plan});
         put(u"statya", {col::cst, FlagColumn(u"voc_fed")}, {"0100000590|T", "9900000110|F"});
@@ -345,6 +361,24 @@ TEST(ReferenceLines, TheLinesOfTheSchemeAreWorkedOutFromTheReportAndMeetTheSaved
     EXPECT_EQ(lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01010"_s),
                        by_organisation),
               (Lines{"2|01010|00001000000000000120|10|10|10|10|0", "1|01010|00001000000000000120|120|120|65|65|0"}));
+}
+
+TEST(ReferenceLines, AMaskClearsAnAmountOnBothSidesAndATotalHasNoBreakdownOfItsOwn) {
+    const Columns shown{ctr, c4, f4, c5, f5, IntColumn(u"pr")};
+    ReferenceLines folder(true, "x999");  // the plan of the wages is not reported
+    EXPECT_EQ(
+        lines_of(reference_lines_summary(folder.context, two_organisations(), folder.source).filter([](ConstRow row) {
+            return row[ctr] == u"01010";
+        }),
+                 shown),
+        Lines{"01010|0|0|75|75|0"});
+    EXPECT_EQ(lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01010"_s),
+                       {col::org_id, c4, f4, c5, f5}),
+              (Lines{"2|0|0|10|10", "1|0|0|65|65"}));
+    // The total names no codes, and its saved rows count only where a row of the same line adds into them.
+    EXPECT_THAT(
+        lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01000"_s)),
+        testing::IsEmpty());
 }
 
 TEST(ReferenceLines, OnePlanRuleHoldsOnBothLevelsAndAKopeckShowsOnBoth) {

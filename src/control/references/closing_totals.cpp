@@ -65,6 +65,7 @@ Table certificates(const Context& context, const ReferenceSituation& situation, 
         if (!own.empty()) {
             own.add_column(integer_field(source));
             own.fill(source, 1);
+            result.add_column(integer_field(source));  // appending keeps only the columns that both have
             result.append(own);
         }
     }
