@@ -33,6 +33,8 @@ struct ReferenceCheck {
     std::function<ReferenceLevel(const ReferenceRun&, const QString& key)> second = {};
     std::function<QString(ConstRow)> key = {};       // of a row of the first level
     std::function<QString(ConstRow)> key_back = {};  // of a row of the second, as `key` has it of the first
+    // The button's caption follows the organisations that a run is for: the one in scope, or none for several.
+    bool faces_its_run = false;
 };
 
 // The colours of the result rows.

@@ -76,6 +76,7 @@ ReferenceCheck reference_lines_check() {
         },
         .key = [](ConstRow row) { return row[ctr].trimmed(); },
         .key_back = [](ConstRow row) { return row[ctr].trimmed(); },
+        .faces_its_run = true,
     };
 }
 

@@ -62,11 +62,23 @@ void ReferencePage::run(const ReferenceCheck& check) {
     if (taken.scope.organisations().empty()) {
         return window_.context().dialogs().inform({"Не выбраны организации", " "});
     }
+    face_run(check, taken, false);
     ReferenceLevel first = check.first(taken);
     if (first.nothing_when_empty && first.rows.empty()) return;
     auto kept = std::make_shared<const Run>(Run{check, std::move(taken), std::move(first)});
     show_first(kept, std::nullopt);
     tell_if_clean(kept->first);
+}
+
+void ReferencePage::face_run(const ReferenceCheck& check, const ReferenceRun& run, bool by_organisation) {
+    if (!check.faces_its_run) return;
+    ReferenceSituation situation = run.situation;
+    const ReferenceScope& scope = run.scope;
+    situation.chosen_inn = scope.alone() && !by_organisation ? scope.organisations().front().inn.trimmed() : QString();
+    const ButtonFace face = check.face(situation);
+    QPushButton* button = buttons_[std::size_t(&check - checks_.data())];
+    button->setText(face.caption);
+    button->setToolTip(face.tip);
 }
 
 ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
@@ -100,6 +112,7 @@ void ReferencePage::show_first(const std::shared_ptr<const Run>& run, const std:
 }
 
 void ReferencePage::show_second(const std::shared_ptr<const Run>& run, const QString& key) {
+    face_run(run->check, run->taken, true);
     auto second = std::make_shared<const ReferenceLevel>(run->check.second(run->taken, key));
     ControlView view = view_of(*second);
     view.go_back = [this, run, second, key] {
