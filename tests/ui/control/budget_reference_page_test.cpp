@@ -1,0 +1,72 @@
+// The budget's reference checks on the page "Справки": a kopeck is green in the summary, goes down to its
+// organisation and back.
+
+#include <QTabBar>
+
+#include "calc/columns.h"
+#include "delivery/demo/municipality.h"
+#include "storage/year_folder.h"
+#include "support/december.h"
+#include "support/scripted_dialogs.h"
+#include "ui/control/control_window.h"
+#include "ui/control/references/reference_check.h"
+#include "ui/control/result_area.h"
+#include "ui/grid/grid.h"
+#include "ui/grid/grid_model.h"
+#include "ui/support/station.h"
+
+namespace zelmina {
+namespace {
+
+TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBack) {
+    const DemoFolder files;
+    Modals modals;
+    WindowStation station{files};
+    YearFolder& folder = station.run.context.folder();
+    {
+        ScriptedDialogs quiet;
+        Context context = station.run.context;
+        context.workplace.dialogs = &quiet;
+        save_december_of(context);
+    }
+    station.press("МДК");
+    ControlWindow& window = *station.window.findChild<ControlWindow*>();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+
+    press(window, "127-128");
+    EXPECT_THAT(modals.messages,
+                testing::ElementsAre(testing::HasSubstr("Расхождений в отчетах 0503127 и 0503128 не обнаружено")));
+    Grid& grid = window.area().grid();
+    EXPECT_EQ(grid.rows().size(), 0u);
+
+    folder.transact([&](Transaction& change) {
+        change.update(u"kras_128",
+                      {.organisations = {{demo::school.id}},
+                       .month = 12,
+                       .where = [](ConstRow row) { return !row[col::calc_mark] && row[col::c[10]] != 0; }},
+                      [done = false](Row row) mutable {
+                          if (!std::exchange(done, true)) row[col::c[10]] += 0.01_dec;
+                      });
+    });
+    press(window, "127-128");
+    ASSERT_EQ(grid.rows().size(), 1u);
+    EXPECT_EQ(grid.rows()[0][AmountColumn(u"cfact")], -0.01_dec);
+    const auto background = [&](int column) {
+        return grid.model().data(grid.model().index(0, column), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(0), QColor()) << "the section is not a figure";
+    EXPECT_EQ(background(grid.model().columnCount() - 1), reference_difference);
+    EXPECT_THAT(window.windowTitle().toStdString(), testing::HasSubstr("Контроль форм 0503127 и 0503128"));
+    const std::string code = grid.rows()[0][col::kod].toStdString();
+
+    grid.set_current(0);
+    press(window, "По организациям");
+    EXPECT_THAT(window.windowTitle().toStdString(), testing::EndsWith("по коду " + code));
+    EXPECT_EQ(shown_lines(grid, {col::org_name}), Lines{demo::school.name.toString().toStdString()});
+    press(window, "Назад");
+    EXPECT_EQ(grid.current_row(), 0u);
+    EXPECT_EQ(grid.rows()[0][col::kod].toStdString(), code);
+}
+
+}  // namespace
+}  // namespace zelmina
