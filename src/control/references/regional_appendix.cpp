@@ -17,7 +17,7 @@ constexpr int execution_result = 4500000;
 QString code_of(ConstRow row) {
     const QString code = slice(row[col::rasd], 1, 5) + slice(row[col::cst], 1, 11) + slice(row[col::vid], 1, 4) +
                          slice(row[col::eco_st], 1, 3);
-    return is_blank(code) ? u"Всего расходов"_s : code.trimmed();
+    return is_blank(code) ? u"Всего расходов"_s : code;  // the stored text loses its trailing blanks
 }
 
 // The КОСГУ on whose computed lines the appendix shows plans or limits.
