@@ -12,16 +12,16 @@ namespace {
 
 using namespace reference_col;
 
-struct Part {
+struct ReportPart {
     int number;
     QStringView of_127, of_117;
     int total_line;  // the part's total, which is compared as the lines are
     QString total_name;
 };
 
-const std::array parts{Part{1, u"kdoh_127", u"mdoh_117", 1000100, u"Всего доходов"_s},
-                       Part{2, u"kras_127", u"mras_117", 2000000, u"Всего расходов"_s},
-                       Part{3, u"kist_127", u"mist_117", 5000010, u"Всего ИФДБ"_s}};
+const std::array parts{ReportPart{1, u"kdoh_127", u"mdoh_117", 1000100, u"Всего доходов"_s},
+                       ReportPart{2, u"kras_127", u"mras_117", 2000000, u"Всего расходов"_s},
+                       ReportPart{3, u"kist_127", u"mist_117", 5000010, u"Всего ИФДБ"_s}};
 
 // The code of a row: its administrator or "000", then the rest of the income or source code, or of the expense
 // code without its КОСГУ.
@@ -47,7 +47,7 @@ Table execution_reports_compared(const Context& context, int month) {
     Table rows{integer_field(col::rasdel), text_field(col::kod, 20), logical_field(income_total),
                amount_field(col::plan),    amount_field(plan_117),   amount_field(col::fact),
                amount_field(fact_117)};
-    for (const Part& part : parts) {
+    for (const ReportPart& part : parts) {
         for (const bool of_127 : {true, false}) {
             for (ConstRow row : read_if_present(folder, of_127 ? part.of_127 : part.of_117, {.month = month})) {
                 const bool total = row[col::str_num] == part.total_line;
@@ -66,7 +66,7 @@ Table execution_reports_compared(const Context& context, int month) {
     Table result = compared_by(rows, {col::rasdel, col::kod, income_total}, execution_pairs);
     // A total line keeps its code where it has one: only the incomes' is named whatever it is.
     for (Row row : result) {
-        const Part& part = parts[std::size_t(row[col::rasdel] - 1)];
+        const ReportPart& part = parts[std::size_t(row[col::rasdel] - 1)];
         if (row[income_total] || (part.number != 1 && is_blank(row[col::kod]))) row[col::kod] = part.total_name;
     }
     return result.select({col::rasdel, col::kod, col::plan, plan_117, cplan, col::fact, fact_117, cfact});
