@@ -37,7 +37,7 @@ QHash<QString, QString> sections_of_kosgu(const YearFolder& folder) {
     return sections;
 }
 
-// The certificates of the chosen organisation, as the Parts of the form tell whose it keeps.
+// The certificates of the organisations in scope: the consolidated budget's, their own, or as each keeps it.
 Table certificates(const Context& context, const ReferenceSituation& situation, const ReferenceScope& scope,
                    bool by_organisation) {
     const YearFolder& folder = context.folder();

@@ -22,7 +22,7 @@ Table closing_totals(const Context& context, const ReferenceSituation& situation
                      bool by_organisation);
 // The rows with the rules tested.
 Table with_closing_rules(Table totals);
-// Its section, account and code: "1140110121" + "" ...; "1Итого", "9Всего".
+// Its section, account and code: "1140110121" for an account's subtotal, "1Итого", "9Всего".
 QString closing_totals_key(ConstRow row);
 
 }  // namespace zelmina

@@ -32,7 +32,7 @@ struct ObligationsComparison {
 // The financial body's own budget reports 0503117; everyone else 0503127.
 ObligationsComparison obligations_comparison(const ReferenceSituation& situation, const ReferenceScope& scope);
 
-// One row per organisation, section ("2" expenses, "3" sources) and code; fields org_id, rasdel, kod, and the three
+// One row per organisation, section (2 expenses, 3 sources) and code; fields org_id, rasdel, kod, and the three
 // pairs with their deviations. Only the codes where a deviation is not zero. A code is shown cut into its parts;
 // the expenses' total is "Всего расходов", the sources' "Всего ИФДБ".
 Table obligations_by_organisation(const Context& context, const ReferenceScope& scope,

@@ -96,8 +96,8 @@ Table first_rows(const Context& context, const ReferenceScope& scope, const Refe
     // The plan stands on the report's totals by section and article only: those count, with no execution.
     Table totals = all.filter(
         [](ConstRow row) { return row[col::calc_mark] && !is_blank(row[col::rasd]) && !is_blank(row[col::cst]); });
-    const bool from_limits = !option_of(scheme_27, scheme_col::voc_plan) &&
-                             !totals.any([](ConstRow row) { return row[col::plan] != 0; });
+    const bool from_limits =
+        !option_of(scheme_27, scheme_col::voc_plan) && !totals.any([](ConstRow row) { return row[col::plan] != 0; });
     for (Row row : totals) {
         row[executed] = Decimal();
         if (from_limits) row[planned] = row[col::limit];

@@ -38,8 +38,9 @@ Table compared(const Context& context, const ReferenceScope& scope, bool by_orga
     }
     const Table scheme = read_if_present(folder, u"templ25");
     if (is_blank(scheme.first(TextColumn(u"v_chet"), equals(col::str_num, monetary_line)).value_or(QString()))) {
-        throw Error(u"В схеме ф.0503125 (templ25) у строки 530 нет условия денежных расчетов: поступления и "
-                    u"возвраты по ф.0503125 не определить."_s);
+        throw Error(
+            u"В схеме ф.0503125 (templ25) у строки 530 нет условия денежных расчетов: поступления и "
+            u"возвраты по ф.0503125 не определить."_s);
     }
     const RowTest monetary = settlement_condition(context, scheme, monetary_line);
     for (ConstRow row : read_if_present(folder, u"m_125", scope.rows())) {
