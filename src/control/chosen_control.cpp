@@ -60,11 +60,9 @@ ControlResult run_current_control(const Context& context, ControlInstruction ins
 ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
                                          const ControlRequest& request) {
     if (instruction == ControlInstruction::institutions) throw not_available("МДК с прошлым годом по пр.33");
-    if (instruction == ControlInstruction::consolidated_report) {
-        throw not_available("МДК с прошлым годом консолидированного отчета");
-    }
     AskingSink sink(context.dialogs());
-    ControlResult result = mdkprgod(context, request, sink);
+    const auto control = instruction == ControlInstruction::consolidated_report ? mdkgoduf : mdkprgod;
+    ControlResult result = control(context, request, sink);
     if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
     return result;
 }

@@ -26,7 +26,7 @@ struct ControlDescription {
 ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
     if (control.between_years) {
         run.last_year = std::make_shared<LastYearSide>(run, control.between_years(run));
-        run.prvidbud = control.digits(run);
+        if (control.digits) run.prvidbud = control.digits(run);
     }
     if (run.participants.empty()) throw Error("В справочнике нет организаций, отчеты которых проверяет этот контроль.");
     const bool is_stopped = !control.preliminary_checks(run);
@@ -71,7 +71,43 @@ YearMap::Kinds budget_kinds(const ControlRun& run) {
                           .others_of_several = {own_income}};
 }
 
+// The consolidated report is of the budget code's own organisation alone, in both years.
+YearMap::Kinds consolidating_kind(const ControlRun& run) {
+    return {.base = run.kinds.b_plat_mark()};
+}
+
+// A stop of its preliminary check does not keep the consolidated report's formulas from being tested; it only keeps
+// the run from passing.
+ControlDescription consolidated_between_years(ControlResult (*test_formulas)(ControlRun&),
+                                              bool (*checks)(ControlRun&)) {
+    return {
+        .subject = ControlRun::Of::consolidated_report,
+        .formula_table = mdkufgod,
+        .without_table = "Нет файла контрольных соотношений.",
+        .while_running = "Выполняется расчет контрольных соотношений с прошлым годом консолидированного отчета УФ и НП",
+        .when_clean = "                   Ошибок нет",
+        .preliminary_checks = checks,
+        .export_outlasts_stop = true,
+        .test_formulas = test_formulas,
+        .outlasts_stop = true,
+        .between_years = consolidating_kind};
+}
+
+bool no_checks(ControlRun&) {
+    return true;
+}
+
 }  // namespace
+
+ControlResult mdkgoduf(const Context& context, const ControlRequest& request, FindingSink& sink) {
+    return run_control(consolidated_between_years(test_consolidated_formulas_between_years, mdkgod00), context, request,
+                       sink);
+}
+
+ControlResult mdkgoduf0(const Context& context, const ControlRequest& request, FindingSink& sink) {
+    return run_control(consolidated_between_years(test_consolidated_formulas_between_years_older, no_checks), context,
+                       request, sink);
+}
 
 ControlResult mdkprgod(const Context& context, const ControlRequest& request, FindingSink& sink) {
     return run_control({.subject = ControlRun::Of::budget_reports,

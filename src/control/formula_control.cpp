@@ -141,7 +141,63 @@ std::map<QString, QString> period_dates(const ControlRun& run) {
             {"4", first_of(std::max(month - 2, 1), year)}};
 }
 
+// Every budget kind's formulas take part. The older set of blocks keeps the quarterly formulas on 0503369 and 0503373
+// whatever the composition of forms says.
+FormulaRows consolidated_formulas_between_years(ControlRun& run, operands::YearBlocks variant) {
+    FormulaRows rows = read_formulas(run.tables.whole(mdkufgod));
+    drop_unexported(rows, run.request.exported);
+    std::erase_if(rows, [&](const FormulaRow& row) { return !applies_in(row, run.request.period); });
+    if (variant == operands::YearBlocks::current && run.is(ControlPeriod::quarterly) && one_of(run.month, 3, 9)) {
+        for (const QStringView form : {u"369", u"373"}) {
+            if (!run.kv_inc(form)) drop_numbers_on(rows, form);
+        }
+    }
+    return rows;
+}
+
+// The older blocks read 0503317's columns 13, 16, 17 and 18, which its later layout prints as 16, 20, 21 and 22.
+void renumber_317_columns(Operands& operands) {
+    const std::map<QString, QString> printed{{"18", "22"}, {"17", "21"}, {"16", "20"}, {"13", "16"}};
+    for (Operand& operand : operands.all) {
+        const FormulaRow& formula = *operand.formula;
+        const auto shown = printed.find(formula.ngr);
+        if (formula.kodf != u"f_317" || formula.ngod != u"1" || shown == printed.end()) continue;
+        FormulaRow& relabelled = operands.relabelled.emplace_back(formula);
+        relabelled.ngr = shown->second;
+        operand.formula = &relabelled;
+    }
+}
+
+ControlResult consolidated_between_years(ControlRun& run, operands::YearBlocks variant) {
+    const LastYearSide& last = *run.last_year;
+    const FormulaRows formulas = consolidated_formulas_between_years(run, variant);
+    operands::Scope scope(run, formulas);
+    Operands gathered;
+    // Last year's operands come first: where a formula row of each year carries a relation, last year's counts.
+    gather(consolidated_last_years_blocks(scope, last, variant), formulas, last.tables, run.context.names(), gathered);
+    gather(consolidated_this_years_blocks(scope, variant), formulas, run.tables, run.context.names(), gathered);
+    if (variant == operands::YearBlocks::older) renumber_317_columns(gathered);
+
+    const int year = run.context.year();
+    Table rows = evaluate(gathered.all, formulas,
+                          {.relation_word = "Всего",
+                           .skips_empty_labels = true,
+                           .rounds_computed_side = true,
+                           .period_texts = {{"1", QString::number(year)}, {"0", QString::number(year - 1)}},
+                           .drops_negative_marked_results = true});
+    if (variant == operands::YearBlocks::older) rows.fill(control_col::treb, QString());
+    return {.status = rows.empty() ? ControlStatus::clean : ControlStatus::deviations, .evaluated = true, .rows = rows};
+}
+
 }  // namespace
+
+ControlResult test_consolidated_formulas_between_years(ControlRun& run) {
+    return consolidated_between_years(run, operands::YearBlocks::current);
+}
+
+ControlResult test_consolidated_formulas_between_years_older(ControlRun& run) {
+    return consolidated_between_years(run, operands::YearBlocks::older);
+}
 
 QString digits_between_years(const ControlRun& run) {
     const Context& context = run.context;

@@ -12,11 +12,18 @@ namespace zelmina {
 inline constexpr QStringView immdk = u"mdk", immdk1 = u"mdkuf";
 // And of this year's budget reports against last year's.
 inline constexpr QStringView mdkgod = u"mdkgod";
+// And of the consolidated report against last year's.
+inline constexpr QStringView mdkufgod = u"mdkufgod";
 
 ControlResult test_budget_formulas(ControlRun& run);
 ControlResult test_consolidated_formulas(ControlRun& run);
 // Needs the run's last year.
 ControlResult test_formulas_between_years(ControlRun& run);
+
+// Of the consolidated report; need the run's last year. The older one reads other columns and forms, and marks no
+// deviation as admissible.
+ControlResult test_consolidated_formulas_between_years(ControlRun& run);
+ControlResult test_consolidated_formulas_between_years_older(ControlRun& run);
 
 // The digits of `vidbud` that a run between the years takes, by who is chosen.
 QString digits_between_years(const ControlRun& run);

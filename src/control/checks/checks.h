@@ -13,5 +13,7 @@ bool mdkst0(ControlRun& run);
 bool mdkst0uf(ControlRun& run);
 // Of the budget reports against last year's: the opening balances of 0503324 and 0503190.
 bool mdkgod0(ControlRun& run);
+// Of the consolidated report against last year's: the opening balance of 0503324's part 1, in all but monthly runs.
+bool mdkgod00(ControlRun& run);
 
 }  // namespace zelmina

@@ -24,21 +24,26 @@ QString year_caption(const QString& column, int year) {
     return u"%1 %2 г."_s.arg(column).arg(year);
 }
 
-bool opening_324_is_last_closing(ControlRun& run) {
+// What the check of 0503324's part 1 says, by the run that makes it.
+struct Texts324 {
+    QString title, message;
+};
+
+bool opening_324_is_last_closing(ControlRun& run, const Texts324& texts) {
     Tally sides({code_field(col::ved), code_field(col::cst), code_field(col::kod)}, {c(5), c(12)});
     sides.add(details(run, u"k1_324"), {c(5)});
     sides.add(last_years_details(run, u"k1_324"), {c(12)});
     const int year = run.context.year();
     return report(run, deviating(sides.sums(), {{otkl, c(12), c(5)}}),
                   {.page = "q224_224",
-                   .title = "Обнаружено расхождение в ф.0503324.1 с прошлым , требуется пояснение",
+                   .title = texts.title,
                    .columns = {{col::ved, "Код главы"},
                                {col::cst, "Код целевой статьи"},
                                {col::kod, "Код дохода"},
                                {c(12), year_caption("Гр.12", year - 1)},
                                {c(5), year_caption("Гр.5", year)},
                                {otkl, "Отклонение"}},
-                   .message = "В отчете ф.324 обнаружено расхождение, требуется пояснение "});
+                   .message = texts.message});
 }
 
 bool opening_190_is_last_closing(ControlRun& run) {
@@ -67,7 +72,17 @@ bool opening_190_is_last_closing(ControlRun& run) {
 }  // namespace
 
 bool mdkgod0(ControlRun& run) {
-    return opening_324_is_last_closing(run) && opening_190_is_last_closing(run);
+    return opening_324_is_last_closing(run, {"Обнаружено расхождение в ф.0503324.1 с прошлым , требуется пояснение",
+                                             "В отчете ф.324 обнаружено расхождение, требуется пояснение "}) &&
+           opening_190_is_last_closing(run);
+}
+
+// 0503324 is not reported for a month alone.
+bool mdkgod00(ControlRun& run) {
+    if (run.is(ControlPeriod::monthly)) return true;
+    return opening_324_is_last_closing(run,
+                                       {"Обнаружено расхождение в ф.0503324.1 с прошлым годом, требуется пояснение",
+                                        "В отчете ф.324 обнаружено расхождение , требуется пояснение"});
 }
 
 }  // namespace zelmina

@@ -70,6 +70,11 @@ Blocks this_years_blocks(Scope& scope);
 Blocks quarter_start_blocks(Scope& scope);
 Blocks last_years_blocks(Scope& scope, const LastYearSide& last);
 
+// Of the consolidated report's control between the years, in the current set of columns and forms or the older one.
+enum class YearBlocks { current, older };
+Blocks consolidated_this_years_blocks(Scope& scope, YearBlocks variant);
+Blocks consolidated_last_years_blocks(Scope& scope, const LastYearSide& last, YearBlocks variant);
+
 inline Blocks& operator+=(Blocks& blocks, const Blocks& more) {
     blocks.insert(blocks.end(), more.begin(), more.end());
     return blocks;

@@ -33,7 +33,7 @@ std::vector<Engine> engines_for(const Context& context, const ExportedOrganisati
     }
     if (has_kind(Funding::budget)) {
         engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});
-        if (has_last_year) engines.push_back({"Контроль с прошлым годом", is_own_budget ? nullptr : mdkprgod});
+        if (has_last_year) engines.push_back({"Контроль с прошлым годом", is_own_budget ? mdkgoduf : mdkprgod});
     }
     return engines;
 }
