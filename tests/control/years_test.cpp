@@ -6,6 +6,9 @@
 namespace zelmina {
 namespace {
 
+using testing::Contains;
+using testing::IsSupersetOf;
+
 // This year's directory is the fixture's; last year the school (11) was number 21 and had its deposits (23), the
 // museum (22) was number 22, and an organisation that is gone (30) had the INN 33.
 class BetweenYears : public FormulasTest {
@@ -31,17 +34,18 @@ protected:
     }
 
     // What the lines do not give is of formula 1, for every period and budget.
-    void set_year_formulas(const QString& names, Lines lines) {
+    void set_year_formulas(const QString& names, Lines lines, QStringView table = mdkgod) {
         using namespace control_col;
-        Table rows = rows_of(formula_fields_, columns(names), lines);
+        const Table& fields = table == mdkgod ? year_fields_ : consolidated_fields_;
+        Table rows = rows_of(fields, columns(names), lines);
         for (Row row : rows) row[nin] = int(row.index()) + 1;
         for (const auto& [column, value] :
              std::vector<std::pair<ColumnName, Value>>{{nn, 1}, {bn, "1"}, {kv, "мкпг"}, {vidbud, "0123"}}) {
             if (!contains(columns(names), column)) rows.fill(column, value);
         }
         folder().transact([&](Transaction& change) {
-            if (!folder().has(mdkgod)) change.create(mdkgod, formula_fields_);
-            change.replace(mdkgod, {}, rows);
+            if (!folder().has(table)) change.create(table, fields);
+            change.replace(table, {}, rows);
         });
     }
 
@@ -52,7 +56,7 @@ protected:
         return mdkprgod(context, request(ids, period), sink);
     }
 
-    const Table formula_fields_ = folder().structure(mdkgod);
+    const Table year_fields_ = folder().structure(mdkgod), consolidated_fields_ = folder().structure(mdkufgod);
 
     struct LastYearFolder {
         QTemporaryDir root;
@@ -153,6 +157,149 @@ TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     std::vector<QString> pages;
     for (const Finding& finding : collecting.pages()) pages.push_back(finding.page);
     EXPECT_THAT(pages, ElementsAre("q224_224", "q190_190"));
+}
+
+// The consolidated report is the budget's (9, INN 9801), which last year was number 29, whoever is chosen.
+class ConsolidatedBetweenYears : public BetweenYears {
+protected:
+    ConsolidatedBetweenYears() {
+        had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "29|9801|БД|Бюджет", "22|22|БД|Музей"});
+    }
+
+    void set_formulas(const QString& names, const Lines& lines) { set_year_formulas(names, lines, mdkufgod); }
+
+    ControlResult run(ControlPeriod period = ControlPeriod::annual,
+                      ControlCaller caller = ControlCaller::control_window, decltype(&mdkgoduf) control = mdkgoduf) {
+        ControlRequest asked = request({1}, period);
+        asked.caller = caller;
+        if (caller == ControlCaller::control_window) return control(context, asked, sink);
+        CollectingSink collecting(dialogs);
+        ControlResult result = control(context, asked, collecting);
+        pages.clear();
+        for (const Finding& finding : collecting.pages()) pages.push_back(finding.page);
+        return result;
+    }
+
+    // The operands of the result, each as "year|ngr|suma".
+    static Lines operands(const ControlResult& result) {
+        const Table of_forms = result.rows.filter([](ConstRow row) { return row[control_col::kodf].startsWith("f_"); });
+        return lines_of(of_forms, columns("ngod|ngr|suma"));
+    }
+
+    std::vector<QString> pages;
+    const std::string clean = "Контроль выполнен успешно: " + std::string(19, ' ') + "Ошибок нет";
+};
+
+TEST_F(ConsolidatedBetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFoundForTheBudgetWhoeverIsChosen) {
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    save(u"k_320", "str_num|c5", {"9|10|1500.00", "1|10|7.00"});
+    had(u"k_320", "month_n|org_id|str_num|c18", {"12|29|10|1500.00", "12|21|10|3.00", "11|29|10|9.00"});
+    EXPECT_EQ(run().status, ControlStatus::clean);
+    EXPECT_THAT(dialogs.messages, ElementsAre(clean));
+    EXPECT_THAT(
+        dialogs.notices,
+        Contains("Выполняется расчет контрольных соотношений с прошлым годом консолидированного отчета УФ и НП"));
+
+    had(u"k_320", "month_n|org_id|str_num|c18", {"12|29|10|1500.01"});
+    const ControlResult result = run();
+    ASSERT_EQ(result.status, ControlStatus::deviations);
+    EXPECT_THAT(deviations(result, "suma|org_id|korg|inn"), ElementsAre("-0.01|9|Бюджет|9801"));
+    EXPECT_THAT(operands(result), ElementsAre("2026|5|1500", "2025|18|1500.01")) << "periods are shown as years";
+}
+
+// Where the form has no line for a formula row, the row counts as zero, so that a relation that found nothing does
+// not pass against any amount.
+TEST_F(ConsolidatedBetweenYears, AFormulaRowThatFindsNothingCountsAsZero) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal", {"1|f_368|1|10|6|+", "1|f_368|0|10|25|=", "2|f_368|1|20|6|+",
+                                                  "2|f_368|0|20|25|=", "3|f_372.1|1|1101|2|+", "3|f_372.1|0|1101|3|="});
+    save(u"g_468", "str_num|c6", {"9|10|5.00", "9|20|4.00"});
+    had(u"g_468", "month_n|org_id|str_num|c25", {"12|29|20|4.00"});
+    save(u"g_372", "rasdeln|chet|c2", {"9|1|1101|8.00"});
+    had(u"g_372", "month_n|org_id|rasdeln|chet|c3", {"12|29|2|1101|8.00"});
+    const ControlResult result = run();
+    EXPECT_THAT(deviations(result, "nn|suma"), ElementsAre("1|5", "3|8"));
+    EXPECT_THAT(lines_of(result.rows.filter(equals(control_col::nn, 3)), columns("kodf|ngod|suma")),
+                IsSupersetOf({"f_372.1|2026|8", "f_372.1|2025|0"}))
+        << "last year's section 2 is not section 1";
+}
+
+TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingExceptInAMonth) {
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    had(u"k_320", "month_n|org_id", {});
+    context.settings.qmembase.month_bas = 3;
+    put(u"k1_324", columns("month_n|org_id|ved|cst|kod|c5|calc_mark"),
+        {"3|9|901|0100|10|60.00|F", "3|9|901|0100|10|40.00|F", "3|9|901|0100|20|5.00|F", "3|9|901|0100|30|7.00|T",
+         "3|1|901|0100|40|1.00|F"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12|calc_mark",
+        {"12|29|901|0100|10|100.00|F", "12|29|901|0100|50|3.00|F", "6|29|901|0100|20|5.00|F",
+         "12|21|901|0100|60|2.00|F"});
+
+    EXPECT_EQ(run(ControlPeriod::monthly).status, ControlStatus::clean) << "no check in a monthly run";
+    EXPECT_THAT(dialogs.listings, IsEmpty());
+
+    dialogs.will_answer("Продолжить МДК?: В отчете ф.324 обнаружено расхождение , требуется пояснение", Answer::no);
+    const ControlResult declined = run(ControlPeriod::quarterly);
+    EXPECT_EQ(declined.status, ControlStatus::stopped) << "the formulas pass, but the run does not";
+    EXPECT_TRUE(declined.evaluated);
+    EXPECT_THAT(dialogs.messages, ElementsAre(clean)) << "only the monthly run was clean";
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    const Listing& listing = dialogs.listings[0];
+    EXPECT_EQ(listing.title, "Обнаружено расхождение в ф.0503324.1 с прошлым годом, требуется пояснение");
+    EXPECT_THAT(lines_of(listing.rows, columns("kod|c12|c5|otkl")), ElementsAre("20|0|5|-5", "50|3|0|3"));
+    std::vector<QString> captions;
+    for (const auto& column : listing.columns) captions.push_back(column.caption);
+    EXPECT_THAT(captions, ElementsAre("Код главы", "Код целевой статьи", "Код дохода", "Гр.12 2025 г.", "Гр.5 2026 г.",
+                                      "Отклонение"));
+
+    dialogs.will_answer("ф.324", Answer::yes);
+    EXPECT_EQ(run(ControlPeriod::quarterly).status, ControlStatus::clean);
+
+    // The export is asked nothing: the table goes to its page.
+    EXPECT_EQ(run(ControlPeriod::quarterly, ControlCaller::export_window).status, ControlStatus::clean);
+    EXPECT_THAT(pages, ElementsAre("q224_224"));
+    EXPECT_EQ(dialogs.listings.size(), 2u);
+}
+
+TEST_F(ConsolidatedBetweenYears, ARunThatLacksATableIsNotRunAndSaysWhich) {
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    folder().transact([&](Transaction& change) { change.drop(mdkufgod); });
+    context.settings.qmembase.month_bas = 3;
+    const ControlResult without_formulas = run(ControlPeriod::quarterly, ControlCaller::export_window);
+    EXPECT_EQ(without_formulas.status, ControlStatus::not_run) << "so that a quarterly export does not pass";
+    EXPECT_FALSE(without_formulas.evaluated);
+    EXPECT_EQ(without_formulas.reason, "Нет файла контрольных соотношений.");
+
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    EXPECT_EQ(run().reason, "Контроль не выполнен. В базе данных прошлого года нет таблицы k_320.dbf.");
+    had(u"k_320", "month_n|org_id|str_num|c18", {});
+    folder().transact([&](Transaction& change) { change.drop(u"k_320"); });
+    EXPECT_EQ(run().reason, "Контроль не выполнен. В базе данных нет таблицы k_320.dbf.");
+}
+
+// The older set of blocks reads 0503317 and 0503387 by other columns, shows 0503317's under their later numbers,
+// makes no check of 0503324 and marks no deviation as admissible.
+TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal|treb",
+                 {"1|f_317|1|010|13|+|*", "1|f_317|1|010|16|=|", "2|f_317|1|010|17|+|", "2|f_317|1|010|23|=|",
+                  "3|f_387|1|100|12|+|", "3|f_387|0|100|10|=|", "4|f_387|1|Всего|12|+|", "4|f_387|0|Всего|12|=|"});
+    save(u"kist_317", "kod|c13|c16|c17|c19|calc_mark",
+         {"9|00001000000000000010|5.00|6.00|2.00|90.00|F", "9|00001000000000000010|1.00|1.00|1.00|1.00|T"});
+    save(u"k_387", "ctr|c8", {"9|100|12.00", "9|000|3.00"});
+    had(u"k_387", "month_n|org_id|ctr|c7|c8", {"12|29|100|2.00|0.00", "12|29|000|0.00|1.00"});
+    save(u"k1_324", "ved|cst|kod|c5", {"9|901|0100|10|100.00"});
+
+    const ControlResult result = run(ControlPeriod::annual, ControlCaller::control_window, mdkgoduf0);
+    EXPECT_THAT(dialogs.listings, IsEmpty());
+    EXPECT_THAT(deviations(result, "nn|suma|treb"), ElementsAre("1|-1|", "2|-4|", "3|10|", "4|2|"));
+    ControlResult of_317 = result;
+    of_317.rows = result.rows.filter([](ConstRow row) { return row[control_col::nn] <= 2; });
+    EXPECT_THAT(operands(of_317), ElementsAre("2026|16|5", "2026|20|6", "2026|21|2", "2026|23|6"));
+
+    // 0503387's column 7 is its `c10`, which the form no longer has.
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_387|1|100|7|+", "f_387|0|100|7|="});
+    const ControlResult without_column = run(ControlPeriod::annual, ControlCaller::control_window, mdkgoduf0);
+    EXPECT_EQ(without_column.status, ControlStatus::not_run);
+    EXPECT_THAT(without_column.reason.toStdString(), HasSubstr("В таблице k_387 нет колонки"));
 }
 
 }  // namespace

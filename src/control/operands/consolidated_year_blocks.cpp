@@ -16,7 +16,13 @@
 namespace zelmina::operands {
 namespace {
 
-const OfFormula now = ngod.is("1"), at_year_end = ngod.is("0");
+// Made when needed: the terms they are made of are themselves of another file's start-up.
+OfFormula now() {
+    return ngod.is("1");
+}
+OfFormula at_year_end() {
+    return ngod.is("0");
+}
 const OfRow december = holds(u"month_n", 12);
 
 // The formula rows of these codes that name a place on the form.
@@ -33,7 +39,7 @@ OfFormula containing(const QString& part) {
 
 // Where the figures of one year come from: its tables, whose rows of the consolidating organisation count.
 struct Side {
-    const OfFormula& period;
+    OfFormula period;
     OfRow rows;
     Holders of;
     const Organisation* counts_for;  // this year's consolidating organisation
@@ -86,7 +92,9 @@ std::vector<Rule> debt_accounts(const OfFormula& five_digits_taken) {
             {nstr.length(3), {on_side, nstr == account.at(2, 3)}}};
 }
 
-const OfFormula debts_369 = on({u"f_369д", u"f_369к"});
+OfFormula debts_369() {
+    return on({u"f_369д", u"f_369к"});
+}
 
 // The synthetic accounts that last year's account settings show in 0503369.
 OfFormula shown_in_369(ControlTables& tables, bool is_needed) {
@@ -100,7 +108,7 @@ OfFormula shown_in_369(ControlTables& tables, bool is_needed) {
 
 bool names_last_years_debts(const Scope& scope) {
     return std::ranges::any_of(scope.formulas, [](const FormulaRow& row) {
-        return debts_369(row) && at_year_end(row) && row.nstr.trimmed().size() == 5;
+        return debts_369()(row) && at_year_end()(row) && row.nstr.trimmed().size() == 5;
     });
 }
 
@@ -148,7 +156,7 @@ Blocks this_years(const Side& side) {
         block(side, on({u"f_125"}), "m_125",
               {{kod.empty(), {on_account}}, {!kod.empty(), {on_account, kod == text(u"korrch")}}},
               ColumnMap{c(6), {{8, c(7)}}}, Adding::summed, details),
-        block(side, debts_369, "g_369", debt_accounts({}), ColumnMap{c(2)}.with({3, 4, 5}), Adding::summed,
+        block(side, debts_369(), "g_369", debt_accounts({}), ColumnMap{c(2)}.with({3, 4, 5}), Adding::summed,
               details && nonzero({c(2), c(3), c(4), c(5)})),
     };
 }
@@ -160,7 +168,7 @@ Blocks last_years(const Side& side, Scope& scope, const LastYearSide& last) {
                                   {{pr.empty(), {on_account}}}, ColumnMap{c(6), {{8, c(7)}}}, Adding::summed, details);
     return {
         lines(side, on({u"f_368"}), "g_468", {c(25)}),
-        block(side, debts_369, "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
+        block(side, debts_369(), "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
               ColumnMap{c(4), {{5, c(5)}}}, Adding::summed, details && nonzero({c(4), c(5)})),
         target_funds(side, 12),
         own_settlements,
@@ -202,7 +210,7 @@ Blocks older_this_years(const Side& side) {
         block(side, on({u"f_125"}), "m_125",
               {{kod.empty(), {nstr == account}}, {!kod.empty(), {nstr == account, kod == text(u"korrch")}}},
               ColumnMap{c(6), {{7, c(7)}}}, Adding::summed, details),
-        block(side, debts_369, "g_369", debt_accounts({}), ColumnMap{c(2)}.with({3, 4, 5}), Adding::summed,
+        block(side, debts_369(), "g_369", debt_accounts({}), ColumnMap{c(2)}.with({3, 4, 5}), Adding::summed,
               details && nonzero({c(2), c(3), c(4), c(5)})),
     };
 }
@@ -212,11 +220,11 @@ Blocks older_last_years(const Side& side, Scope& scope, const LastYearSide& last
     const bool later_layout = scope.run.context.year() > 2013;
     return {
         lines(side, on({u"f_368"}), "g_468", {c(25)}),
-        block(side, debts_369, "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
+        block(side, debts_369(), "g_369", debt_accounts(shown_in_369(last.tables, names_last_years_debts(scope))),
               ColumnMap{c(2), {{5, c(3)}}}, Adding::summed, details && nonzero({c(2), c(3)})),
         sums(side, on({u"f_125"}), "m_125", {nstr == account}, ColumnMap{c(6), {{7, c(7)}}}, details),
         lines(side, on({u"f_376"}), "g_376", {later_layout ? c(3) : c(4)}),
-        sums(side, containing("f_387"), "k_387", {nstr.number() == number(u"ctr")},
+        sums(side, containing("f_387"), "k_387", {line_or_zero == ctr_or_zero},
              {c(4), {{10, c(7)}, {12, c(8)}, {14, c(9)}, {16, c(10)}, {22, c(13)}, {24, c(14)}, {26, c(15)}}}),
         sums(side, containing("f_372"), "g_372", {on_code, on_section}, {c(3)}, details),
         lines(side, on({u"s_320"}), "g_320", ColumnMap{c(13)}.with({16, 17, 18}), same_line, details),
@@ -227,12 +235,12 @@ Blocks older_last_years(const Side& side, Scope& scope, const LastYearSide& last
 }  // namespace
 
 Blocks consolidated_this_years_blocks(Scope& scope, YearBlocks variant) {
-    const Side side{now, {}, scope.base, scope.base.front()};
+    const Side side{now(), {}, scope.base, scope.base.front()};
     return variant == YearBlocks::older ? older_this_years(side) : this_years(side);
 }
 
 Blocks consolidated_last_years_blocks(Scope& scope, const LastYearSide& last, YearBlocks variant) {
-    const Side side{at_year_end, december, last.map.last_years(), scope.base.front()};
+    const Side side{at_year_end(), december, last.map.last_years(), scope.base.front()};
     return variant == YearBlocks::older ? older_last_years(side, scope, last) : last_years(side, scope, last);
 }
 
