@@ -276,6 +276,41 @@ TEST_F(ConsolidatedBetweenYears, ARunThatLacksATableIsNotRunAndSaysWhich) {
     EXPECT_EQ(run().reason, "Контроль не выполнен. В базе данных нет таблицы k_320.dbf.");
 }
 
+// Last year's 0503125 is the budget's own for an unmarked formula row, and the other budgets' of the territory for
+// one marked "*", ">" (what they are owed) or "<" (what they owe).
+TEST_F(ConsolidatedBetweenYears, LastYearsSettlementsAreTheBudgetsOwnOrTheTerritorysByTheMark) {
+    context.settings.qmembud.okato_bud = "98601000";
+    Lines formulas;
+    for (const auto& [nn, pr] :
+         std::vector<std::pair<int, std::string>>{{1, ""}, {2, "*"}, {3, ">"}, {4, "<"}, {5, "x"}}) {
+        formulas.push_back(std::to_string(nn) + "|f_125|0|120551000|6|+|" + pr);
+        formulas.push_back(std::to_string(nn) + "|f_125|1|120551000|6|=|");
+    }
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal|pr", formulas);
+    save(u"m_125", "chet|c6", {});
+    had(u"m_125", "month_n|org_id|chet|vidb|okato|c6|calc_mark",
+        {"12|29|120551000|5|98601|10.00|F", "12|29|120551000|5|98601|1.00|T", "12|22|120551000|10|98601000|4.00|F",
+         "12|21|120551000|13|98601|-3.00|F", "12|21|120551000|7|98601|100.00|F", "12|22|120551000|5|12345|50.00|F",
+         "11|22|120551000|5|98601|70.00|F"});
+    EXPECT_THAT(deviations(run(), "nn|suma"), ElementsAre("1|10", "2|1", "3|4", "4|-3"));
+}
+
+// 0503369 names an account by its synthetic digits (five) or its group (three), on the side of its code. Last year's
+// synthetic accounts count where last year's account settings show them in the form.
+TEST_F(ConsolidatedBetweenYears, DebtsArePairedByTheDigitsOfTheirAccountOnTheirSide) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|signal",
+                 {"1|f_369д|1|20521|2|+", "1|f_369д|1|99999|2|=", "2|f_369к|1|20521|2|+",
+                  "2|f_369к|1|99999|2|=", "3|f_369к|1|302|2|+", "3|f_369к|1|99999|2|=", "4|f_369д|1|205|3|+",
+                  "4|f_369д|1|99999|2|=", "5|f_369д|0|20521|5|+", "5|f_369д|1|99999|2|=", "6|f_369д|0|20511|4|+",
+                  "6|f_369д|1|99999|2|=", "7|f_369д|0|205|4|+", "7|f_369д|1|99999|2|="});
+    save(u"g_369", "dk|kod|c2|c3|calc_mark",
+         {"9|д|120521000|7.00|2.00|F", "9|к|130211000|5.00|0.00|F", "9|д|120521000|100.00|0.00|T"});
+    had(u"g_369", "month_n|org_id|dk|kod|c4|c5|calc_mark",
+        {"12|29|д|120521000|6.00|1.00|F", "12|29|д|120511000|9.00|0.00|F", "12|21|д|120521000|50.00|50.00|F"});
+    had(u"ndnk", "bch|f169", {"120521000|1", "120511000|0"});
+    EXPECT_THAT(deviations(run(), "nn|suma"), ElementsAre("1|7", "3|5", "4|2", "5|1", "7|15"));
+}
+
 // The older set of blocks reads 0503317 and 0503387 by other columns, shows 0503317's under their later numbers,
 // makes no check of 0503324 and marks no deviation as admissible.
 TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {

@@ -1,0 +1,63 @@
+// The control of the territory's consolidated report against last year's, on the demo of the body that consolidates
+// the budgets, whose last December the program has saved.
+
+#include "app/status_stamps.h"
+#include "control/chosen_control.h"
+#include "control/result.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "support/made_demo.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+
+// This year's consolidated balance opens where last year's closed, but for the changes that 0503373 of each kind of
+// budget gives; a kopeck changed in last year's December shows.
+TEST(ConsolidatedControlBetweenYears, PassesOnTheDemoAndFindsAKopeckChangedInLastYearsDecember) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    Context& context = budgets.context;
+    const int territory = demo::territory.id;
+    for (const QString& form_num : {u"b_0503320"_s, u"0503373_105"_s, u"0503373_110"_s, u"0503373_113"_s}) {
+        const auto report = make_report(context, context.forms().at(form_num), {territory, 12, Caller::batch});
+        report->load();
+        if (report->rows().empty()) report->create();
+        ASSERT_TRUE(report->calculate().done) << form_num.toStdString();
+        report->total();
+        report->save_click();
+    }
+
+    const QString inn = demo::territory.inn.toString();
+    const ControlInstruction instruction = instruction_for(context, true, inn);
+    ASSERT_EQ(instruction, ControlInstruction::consolidated_report);
+    const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {territory}).all(), territory};
+    const ControlResult clean = run_control_with_last_year(context, instruction, request);
+    EXPECT_EQ(clean.status, ControlStatus::clean);
+    EXPECT_THAT(budgets.dialogs.messages, testing::Contains(testing::HasSubstr("Ошибок нет")));
+    const auto controlled = [&] {
+        return context.folder()
+            .read(u"data_mdk", {.where = [&](ConstRow row) { return row[col::inn].trimmed() == inn; }})
+            .first(stamp_column(Stamp::controlled), [](ConstRow row) { return row[col::month_n] == 12; });
+    };
+    EXPECT_TRUE(controlled() && controlled()->isValid()) << "a clean run is stamped";
+
+    const YearFolder& last_year = *context.last_year();
+    const Organisations then(last_year);
+    const Selection december{.organisations = {{then.find(inn, u"БД")->id}}, .month = 12};
+    Table changed = last_year.read(u"k_320", december);
+    const auto cash = changed.find(equals(col::str_num, 210));
+    ASSERT_TRUE(cash);
+    (*cash)[c[18]] += 0.01_dec;
+    YearFolder writable(last_year.path(), {.durable = false});
+    writable.transact([&](Transaction& change) { change.replace(u"k_320", december, changed); });
+
+    const ControlResult found = run_control_with_last_year(context, instruction, request);
+    ASSERT_EQ(found.status, ControlStatus::deviations);
+    EXPECT_THAT(lines_of(found.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
+                testing::ElementsAre("320.210.5|-0.01"));
+}
+
+}  // namespace
+}  // namespace zelmina
