@@ -18,8 +18,12 @@ namespace {
 
 using namespace control_col;
 
-GridColumns result_columns(DrillDown::Level level) {
+// A run between the years shows whose figure each operand is: a year, or the date it stands for.
+GridColumns result_columns(DrillDown::Level level, const Table& rows) {
     GridColumns columns = operand_columns();
+    if (rows.any([](ConstRow row) { return !is_blank(row[ngod]) && !is_separator_row(row); })) {
+        columns.insert(columns.begin() + 3, {ngod, "Период", 76});
+    }
     if (level == DrillDown::Level::list) {
         columns.insert(columns.end(),
                        {{treb, "Допустимо. Требуются пояснения", 90}, {coment, "Комментарий", 280}, {datai, "Дата"}});
@@ -32,7 +36,7 @@ void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, cons
     ControlView view{.title = result->title(),
                      .subtitle = subtitle,
                      .rows = result->rows(),
-                     .columns = result_columns(result->level()),
+                     .columns = result_columns(result->level(), result->rows()),
                      .filter = result->filter(),
                      .colour = deviation_colour};
     if (result->has_levels()) {
