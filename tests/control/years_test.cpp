@@ -7,6 +7,7 @@ namespace zelmina {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAreArray;
 using testing::IsSupersetOf;
 
 // This year's directory is the fixture's; last year the school (11) was number 21 and had its deposits (23), the
@@ -309,6 +310,23 @@ TEST_F(ConsolidatedBetweenYears, DebtsArePairedByTheDigitsOfTheirAccountOnTheirS
         {"12|29|д|120521000|6.00|1.00|F", "12|29|д|120511000|9.00|0.00|F", "12|21|д|120521000|50.00|50.00|F"});
     had(u"ndnk", "bch|f169", {"120521000|1", "120511000|0"});
     EXPECT_THAT(deviations(run(), "nn|suma"), ElementsAre("1|7", "3|5", "4|2", "5|1", "7|15"));
+}
+
+// In March and September 0503369 and 0503373 are quarterly only where the composition of forms says so; the older
+// run keeps their formulas all the same.
+TEST_F(ConsolidatedBetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut) {
+    set_formulas("nn|kodf|ngod|nstr|ngr|kod|signal|kv", {"1|f_369д|1|20521|2||+|к", "1|f_369д|1|99999|2||=|к",
+                                                         "2|f_373.1|1|10|3|05|+|к", "2|f_373.1|1|99|3|05|=|к"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503369|F", "0503373|T"});
+    put(u"g_369", columns("month_n|org_id|dk|kod|c2"), {"3|9|д|120521000|7.00", "6|9|д|120521000|7.00"});
+    put(u"g_373", columns("month_n|org_id|tip|str_num|c3"), {"3|9|05|10|4.00", "6|9|05|10|4.00"});
+    for (const auto& [month, control, expected] : std::vector<std::tuple<int, decltype(&mdkgoduf), Lines>>{
+             {3, mdkgoduf, {"2|4"}}, {3, mdkgoduf0, {"1|7", "2|4"}}, {6, mdkgoduf, {"1|7", "2|4"}}}) {
+        context.settings.qmembase.month_bas = month;
+        EXPECT_THAT(deviations(run(ControlPeriod::quarterly, ControlCaller::control_window, control), "nn|suma"),
+                    ElementsAreArray(expected))
+            << month;
+    }
 }
 
 // The older set of blocks reads 0503317 and 0503387 by other columns, shows 0503317's under their later numbers,
