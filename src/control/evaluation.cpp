@@ -269,8 +269,9 @@ private:
             sum.compared_to = &computed_label();
             difference = deviation_of(sum.value, computed->relation, computed->value);
         }
+        // Only a formula that is listed, because it deviates, can take its number away.
         if (policy_.drops_negative_marked_results && sum.compared_to && sum.value < Decimal(0) &&
-            sum.source->formula->pr == u"-")
+            sum.source->formula->pr == u"-" && !difference.is_zero())
             negative_marked_ = true;
         if (!sum.value.is_zero()) outcome.push_back(sum);
         if (!difference.is_zero()) outcome.push_back({Line::deviation, sum.source, difference, {}, sum.compared_to});

@@ -30,7 +30,7 @@ struct EvaluationPolicy {
     // A sum that has nothing to be compared with in its constant is summed again over all the constants of its
     // formula and compared with the formula's first relation, whatever its constant; not on these forms ("125").
     std::optional<QStringList> sums_over_constants_except = {};
-    // A formula whose result is negative on a row marked "-" in `pr` is dropped, for everybody.
+    // A formula number that deviates with a negative result on a row marked "-" in `pr` is dropped, for everybody.
     bool drops_negative_marked_results = false;
 };
 

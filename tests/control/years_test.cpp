@@ -329,6 +329,18 @@ TEST_F(ConsolidatedBetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut
     }
 }
 
+// A result below zero on a formula row marked "-" takes its whole number out of the result, once it deviates.
+TEST_F(ConsolidatedBetweenYears, ANegativeResultMarkedMinusDropsItsNumber) {
+    set_formulas("nn|nfo|kodf|ngod|nstr|ngr|signal|pr",
+                 {"1|a|f_368|1|10|6|+|-", "1|a|f_368|1|99|6|=|", "1|b|f_368|1|20|6|+|", "1|b|f_368|1|99|6|=|",
+                  "2|a|f_368|1|30|6|+|-", "2|a|f_368|1|99|6|=|", "3|a|f_368|1|10|6|+|-", "3|a|f_368|1|10|6|=|",
+                  "3|b|f_368|1|20|6|+|", "3|b|f_368|1|99|6|=|"});
+    save(u"g_468", "str_num|c6", {"9|10|-5.00", "9|20|4.00", "9|30|6.00"});
+    had(u"g_468", "month_n|org_id", {});
+    EXPECT_THAT(deviations(run(), "nn|nfo|suma"), ElementsAre("2|a|6", "3|b|4"))
+        << "a negative result that does not deviate drops nothing";
+}
+
 // The older set of blocks reads 0503317 and 0503387 by other columns, shows 0503317's under their later numbers,
 // makes no check of 0503324 and marks no deviation as admissible.
 TEST_F(ConsolidatedBetweenYears, TheOlderRunReadsItsOwnColumns) {
