@@ -199,10 +199,9 @@ Sent ExportRun::send(const SendRequest& request) {
     if (sent.done && format.stamp() && start_.month == context_.ReportMonth()) {
         context_.folder().transact([&](Transaction&) {
             for (const auto& [form, rows] : prepared_->forms) {
-                const bool in_files =
-                    !sent.tables || std::ranges::any_of(*sent.tables, [&](const QString& table) {
-                        return table.compare(form.ei_alias.trimmed(), Qt::CaseInsensitive) == 0;
-                    });
+                const bool in_files = !sent.tables || std::ranges::any_of(*sent.tables, [&](const QString& table) {
+                    return table.compare(form.ei_alias.trimmed(), Qt::CaseInsensitive) == 0;
+                });
                 if (!in_files) continue;
                 f_data_mdk(context_, *format.stamp(), form, rows, stamp_options());
             }
