@@ -221,14 +221,15 @@ void add_budget_balances(YearContent& content, bool is_last_year) {
                              {col::c[6], closing},
                              {col::c[8], closing}});
         }
-        if (is_last_year) continue;
+        // Last year moved nothing off the balance: it ends where this year begins.
         for (const BalanceLine& line : budget.off_balance) {
             off_balance.append({{col::org_id, budget.org_id},
                                 {col::month_n, december},
                                 {col::str_num, line.line},
                                 {col::c[4], Decimal(line.opening)},
-                                {col::c[5], Decimal(line.closing)}});
+                                {col::c[5], Decimal(is_last_year ? line.opening : line.closing)}});
         }
+        if (is_last_year) continue;
         for (const ResultLine& line : budget.results) {
             results.append({{col::org_id, budget.org_id},
                             {col::month_n, december},

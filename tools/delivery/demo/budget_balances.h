@@ -11,7 +11,7 @@ class YearContent;
 
 namespace zelmina::demo {
 
-// In last year's folder only the balances, which end where this year's begin.
+// In last year's folder only the balances and their off-balance accounts, which end where this year's begin.
 void add_budget_balances(YearContent& content, bool is_last_year);
 
 // Their December certificates on the closing of the accounts (0503110): the incomes and expenses of their results,
