@@ -368,6 +368,57 @@ TEST_F(MultiPart, HeadersOfTheBudgetCodeAndInstitutionLayoutsAndTheTextsOfTheirL
     EXPECT_THAT(lines_in("0503737M01.txt"), ElementsAre("REPORTS_ATR_TYPE_ORG=Автономный", "001||"));
 }
 
+TEST_F(MultiPart, EachFamilyNamesItsFormInTheHeader) {
+    put(u"templ64", {col::rasdel, col::str_num, ColumnName(u"proc_1")}, {"1|10|90", "2|20|5"});
+    const struct {
+        ShippedForm form;
+        QString kodf, line;
+    } cases[] = {
+        {{"0503387m", "0503387m", "f387m", "f387m"}, "0503387m", "КФ=0503387M_ROKAN_2018"},
+        {{"pril9", "Приложение 9 к отчету", "fpril9", "fpril9"}, "pril9", "КФ=Приложение 9"},
+        {{"0503174", "0503174", "f174", "f174"}, "0503174", "КФ=0503174G"},
+        {{"b_0503320", "b_0503320", "f320", "f320"}, "0503320", "КФ=0503320M"},
+        {{"0503321_1", "0503321_1", "f321", "f321"}, "0503321", "КФ=0503321M"},
+        {{"0503128b", "0503128b", "f128b_r", "f128b_r"}, "0503128b", "КФ=0503128M"},
+        {{"0503710", "0503710", "f710", "f710"}, "0503710", "КФ=0503710M_КБК"},
+        {{"0503178", "0503178", "f178", "f178"}, "0503178", "КФ=0503178M_СВ"},
+        {{"0503164", "0503164", "f164", "f164"}, "0503164", "REPORTS_ATR_PERCENT= 5"},
+    };
+    for (const auto& [form, kodf, line] : cases) {
+        const QString kod = form.form_num;
+        put(u"textfk02", template_columns,
+            {(kodf + "|" + kod + "|1|x|1|КФ=||||||").toStdString(),
+             (kodf + "|" + kod + "|1|x|2|REPORTS_ATR_PERCENT=||||||").toStdString(),
+             (kodf + "|" + kod + "|1|x|3||" + form.ei_alias + "|kod||kod||").toStdString()});
+        const Shipment shipment = shipment_of({form}, {{form.ei_alias, named_lines({"001||0"})}});
+        KeysystemsRun run = run_of(shipment);
+        ASSERT_FALSE(write_multi_part_forms(run));
+        ASSERT_EQ(run.files, QStringList{kodf + "M01.txt"}) << kodf.toStdString();
+        EXPECT_THAT(lines_in(kodf + "M01.txt"), testing::Contains(line)) << kodf.toStdString();
+        // The regional appendix is not stamped.
+        EXPECT_EQ(run.tables, kodf == u"pril9" ? QStringList() : QStringList{form.ei_alias}) << kodf.toStdString();
+    }
+}
+
+TEST_F(MultiPart, TheBudgetAssignmentsReportNameTheirAdministratorsType) {
+    put(u"textfk02", template_columns,
+        {"0503128b|0503128b|1|x|1|REPORTS_ATR_TYPE_ORG_2017= ||||||", "0503128b|0503128b|1|x|2||f128b_r|kod||kod||"});
+    const Shipment shipment =
+        shipment_of({{"0503128b", "0503128b", "f128b_r", "f128b_r"}}, {{"f128b_r", named_lines({"001||0"})}});
+    KeysystemsRun run = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(run));
+    EXPECT_EQ(lines_in("0503128bM01.txt").front(),
+              "REPORTS_ATR_TYPE_ORG_2017=ГРБС, ГАД, ГАИФ (отчет о бюджетных назначениях)");
+    EXPECT_TRUE(dialogs.notices.empty());
+
+    // Without the type the file is written all the same, and the user is told.
+    put(u"org", {col::id, col::inn, col::plat_mark, tipuk}, {"8|901|БД|"});
+    KeysystemsRun untyped = run_of(shipment);
+    ASSERT_FALSE(write_multi_part_forms(untyped));
+    EXPECT_EQ(lines_in("0503128bM01.txt").front(), "REPORTS_ATR_TYPE_ORG_2017=");
+    EXPECT_THAT(dialogs.notices, ElementsAre("В классификаторе организаций не установлен тип учреждения Кейсистемс"));
+}
+
 TEST_F(MultiPart, Of0503775TheJoinedSchemeTakesTheCodesEndingInOne) {
     put(u"textfk02", template_columns,
         {"0503775_1|0503775|4|m_7751|1|КФ=||||||", "0503775_1|0503775|4|m_7751|2||f7751|kod||kod||",
