@@ -287,6 +287,39 @@ TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
                              {col::kod, col::plan, col::k_fact}));
 }
 
+TEST_F(Export, KeysystemsSends0503125InTheInternalLayoutAccountByAccount) {
+    const TextColumn f_chet{u"f_chet"};
+    put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1"), col::rasdel},
+        {"1|140110151|T|1", "2|140120251|T|1", "530||F|0"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet, col::kod, col::c[6]},
+        {"1|3|140110151|00000000000000000510|1.25", "1|3|140120251|00000000000000000610|2"});
+    stamp_as_saved(school);
+    context.settings.qmembud.okato_bud = "98601000";
+    context.rebuild_forms();
+    put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {"9801000023|12345"});
+    KeysystemsSettings{.form_fk_rdt = "01.04.2026",
+                       .form_fk_vid = "13",
+                       .form_fk_ist = "55555",
+                       .form_fk_vv = "01",
+                       .form_fk_vb = "13",
+                       .form_fk_org = "Школа"}
+        .save(context);
+    ExportRun run(context, {.org_id = school, .month = march, .target = ExportTarget::keysystems});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const Sent sent = run.send({outbox.path()});
+    ASSERT_TRUE(sent.done) << dialogs.messages.back();
+    EXPECT_THAT(sent.files, Contains("0503125Q01.txt"));
+    const QStringList lines =
+        decode(read_file(outbox.filePath("9801000023_12345/0503125Q01.txt")), CodePage::windows_1251).split("\r\n");
+    // The school's own subordinate budget is "1"; an empty text writes nothing; the block comes for each account.
+    EXPECT_THAT(lines, ElementsAre("ВФ=6", "КБП=12345", "ВБ=1", "КФ=0503125M", "ПРД=4",
+                                   u"ДФ=31.03.%1"_s.arg(context.year()), "ДТ=01.04.2026", "Школа",
+                                   "REPORTS_ATR_ACC_125=140110151", "0|||||00000000000000000510||1.25|0|",
+                                   "REPORTS_ATR_ACC_125=140120251", "0|||||00000000000000000610||2|0|", ""));
+    EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
+}
+
 // A package's table has room for ten letters of a name, and its first columns are the sender's.
 TEST_F(Export, EveryFormFitsTheLayoutOfAPackage) {
     for (const FormRow& form : context.forms().rows()) {
