@@ -158,8 +158,6 @@ QString largest_tipu(const Organisations& directory, const QString& inn) {
     return largest;
 }
 
-BudgetCodes subordinate_codes(const QString& financial_body_otherwise);
-
 // The code of the budget element of the files for the INN that the run exports: the own budget's, or for a
 // subordinate INN that of its budget, where a financial body of another level keeps its own unless `for_other`.
 QString element_code(const KeysystemsRun& run, const QString& inn, const QString& for_other = {}) {
@@ -179,19 +177,6 @@ QString element_code(const KeysystemsRun& run, const QString& inn, const QString
     }
     if (!is_subordinate(context, inn)) return own;
     return subordinate_budget_code(context, inn, subordinate_codes(for_other.isEmpty() ? own : for_other));
-}
-
-BudgetCodes subordinate_codes(const QString& financial_body_otherwise) {
-    return {.region = "2",
-            .city_district = "4",
-            .municipal_district = "15",
-            .rural_settlement = "БС",
-            .urban_settlement = "БГ",
-            .otherwise = "1",
-            .of_rural_level = "БС",
-            .of_urban_level = "БГ",
-            .of_other_level = "15",
-            .financial_body_otherwise = financial_body_otherwise};
 }
 
 // The recipient's code of the INN, or the refusal.

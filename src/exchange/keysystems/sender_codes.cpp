@@ -65,4 +65,17 @@ bool is_consolidating_finance_body(const Context& context, const QString& inn) {
     return context.consolidates_budgets() && inn.trimmed() == context.KodB();
 }
 
+BudgetCodes subordinate_codes(const QString& financial_body_otherwise) {
+    return {.region = "2",
+            .city_district = "4",
+            .municipal_district = "15",
+            .rural_settlement = "БС",
+            .urban_settlement = "БГ",
+            .otherwise = "1",
+            .of_rural_level = "БС",
+            .of_urban_level = "БГ",
+            .of_other_level = "15",
+            .financial_body_otherwise = financial_body_otherwise};
+}
+
 }  // namespace zelmina

@@ -24,6 +24,9 @@ struct BudgetCodes {
     QString financial_body_otherwise = {};
 };
 
+// The codes of the budgets that subordinate INNs report for, as the Keysystems files give them.
+BudgetCodes subordinate_codes(const QString& financial_body_otherwise = {});
+
 // The code of the budget that a subordinate INN reports for.
 QString subordinate_budget_code(const Context& context, const QString& inn, const BudgetCodes& codes);
 

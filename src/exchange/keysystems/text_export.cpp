@@ -19,17 +19,6 @@ bool all_digits(const QString& text) {
     return !text.isEmpty() && std::ranges::all_of(text, [](QChar c) { return c.isDigit(); });
 }
 
-// The source kind and budget element of a subordinate INN's files: its budget's code.
-const BudgetCodes subordinate_codes{.region = "2",
-                                    .city_district = "4",
-                                    .municipal_district = "15",
-                                    .rural_settlement = "БС",
-                                    .urban_settlement = "БГ",
-                                    .otherwise = "1",
-                                    .of_rural_level = "БС",
-                                    .of_urban_level = "БГ",
-                                    .of_other_level = "15"};
-
 // The period code of a form in the composition table, for an annual export the annual one.
 QString period_code(const Table& composition, const ShippedForm& form, bool annual) {
     const TextColumn column(annual ? u"prdg" : u"prd");
@@ -79,7 +68,7 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
         }
         run.folder = make_folder(resolve_path(folder, inn + "_" + code));
         header.ist = code;
-        header.vid = header.vb = subordinate_budget_code(context, inn, subordinate_codes);
+        header.vid = header.vb = subordinate_budget_code(context, inn, subordinate_codes());
     }
 
     const QString letter = period_letter(settings.form_fk_prd);
