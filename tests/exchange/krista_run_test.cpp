@@ -119,6 +119,32 @@ TEST(KristaPreparation, AFormRunsTheBlocksOfItsWholeNumberOnly) {
     }
 }
 
+TEST(KristaPreparation, SumsAreSentForEveryAmountOfAGroup) {
+    struct Case {
+        const char* form;
+        QString base;
+        const char* table;
+        const char* column;   // of the table
+        AmountColumn amount;  // of the base
+    };
+    const Case cases[] = {
+        {"0503773", u"g_773"_s, "qf7731", "c6", c[6]},    {"0503769", u"g_769"_s, "qf76900", "c6", c[6]},
+        {"0503169", u"g_169"_s, "qf169", "c3", c[3]},     {"0503173", u"g_173"_s, "qf1730", "c8", c[8]},
+        {"0503182", u"g_182"_s, "qf182d1", "pric", c[6]}, {"0503710", u"k_710"_s, "qf7101", "c13", c[13]},
+    };
+    for (const Case& test : cases) {
+        Folder folder;
+        folder.put(test.base, {col::org_id, col::month_n, col::str_num, col::rasdel, c[2], c[3], test.amount},
+                   {"1|3|10|1|1|1|1", "1|3|10|1|1|1|2"});
+        for (int grouping : {2, 3}) {
+            const auto tables = folder.prepare(request_for({test.form}, grouping));
+            const Table& table = named(tables, test.table);
+            EXPECT_THAT(lines_of(table, {ColumnName(QString::fromLatin1(test.column))}), ElementsAre("3"))
+                << test.form << " " << grouping;
+        }
+    }
+}
+
 TEST(KristaPreparation, UnknownGroupingWritesNoGroupedTable) {
     const Folder folder;
     EXPECT_THAT(names_of(folder.prepare(request_for({"0503110", "0503776", "0503737"}, 4))), IsEmpty());
