@@ -1,8 +1,8 @@
 #pragma once
 
 // A Криста export: the saved forms of one month sent to the budget system of Криста, one XML file for each
-// description of a fixed list. The run prepares the tables of the pages from the saved rows into a data folder of
-// its own, which it empties and removes, and then writes each description's file from them:
+// description of a fixed list. The run prepares the tables of the pages from the saved rows, writes them into a
+// data folder made afresh for it, writes each description's file from them and removes the folder:
 //
 //     KristaRequest request{.forms = {u"0503725"_s, u"0503769"_s}, .facial_account = u"01234"_s, .month = 12,
 //                           .year = 2026, .report_folder = out, .driver = KristaDriver::institutions};
@@ -13,6 +13,9 @@
 // others are still written.
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "table/table.h"
 
