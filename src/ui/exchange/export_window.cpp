@@ -75,7 +75,7 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     connect(pages_, &QTabWidget::tabBarClicked, this, [this](int page) {
         if (page != settings_page || run_.target() != ExportTarget::tax_service) return;
         QTimer::singleShot(0, this, [this] {
-            command([this] { edit_tax_file_settings(context_, this); });
+            command([this] { edit_tax_file_settings(context_, this, pages_->currentWidget()); });
             pages_->setCurrentIndex(0);
         });
     });

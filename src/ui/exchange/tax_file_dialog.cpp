@@ -78,8 +78,9 @@ TaxFileSettings TaxFileDialog::settings() const {
             .correction = text(7).trimmed()};
 }
 
-void edit_tax_file_settings(const Context& context, QWidget* parent) {
+void edit_tax_file_settings(const Context& context, QWidget* parent, const QWidget* over) {
     TaxFileDialog dialog(TaxFileSettings::load(context), parent);
+    if (over) dialog.move(over->mapToGlobal(QPoint(0, 0)));
     dialog.exec();
     dialog.settings().save(context);
 }
