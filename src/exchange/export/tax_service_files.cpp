@@ -198,9 +198,11 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         try {
             const Written written = createExporter(number.toInt())->FormReport(template_path, conditions);
             if (!written.wrote()) continue;
-            sent.files << *written.path;
+            // Rows of one form that differ only in what the file's name leaves out write the same file again.
             const QString file = QFileInfo(*written.path).fileName();
-            if (!ready.contains(file)) ready << file;
+            if (ready.contains(file)) continue;
+            ready << file;
+            sent.files << *written.path;
         } catch (const Error& failed) {
             sent.messages.push_back({failed.message(), "Ошибка"});
         }
