@@ -503,6 +503,11 @@ TEST_F(Debts, TheSectionOfEachRowSaysWhereItGoes) {
                   "}) КрупСделИт{Сумма=50.00}(ЗадолжСч{НомСчетБУч=12345678901234567420521000,Сумма=11.00})))");
 }
 
+TEST_F(Debts, RowsThatWriteNothingStillMakeAFile) {
+    table("d_1.dbf", debts, {debt("1|020500000|||1"), debt("2|020500000|||2"), debt("5|99999|||3")});
+    EXPECT_EQ(report(769, "СвДебКредЗад"), "СвДебКредЗад{ВидЗдлж=2,ОКЕИ=383,ДатаОтч=01.05.2026,ВидДеят=4}(СвЗадолж)");
+}
+
 TEST_F(Debts, AnOverdueDebtNamesItsCreditorByItsKind) {
     table("d_2.dbf", overdue,
           {"00012345678901234567|020511000|1250.75|01.2025|03.2025|01|Задержка|0|||123456789012|Петров П. П.",
