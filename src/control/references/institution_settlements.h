@@ -11,8 +11,8 @@
 namespace zelmina {
 
 namespace reference_col {
-inline constexpr AmountColumn targeted_725{u"c50"}, targeted_710{u"c5"}, otkl1{u"otkl1"};
-inline constexpr AmountColumn other_725{u"c40"}, other_710{u"c4"}, otkl2{u"otkl2"};
+inline constexpr AmountColumn targeted_725{u"c50"}, targeted_710{u"c5"};
+inline constexpr AmountColumn other_725{u"c40"}, other_710{u"c4"};
 }  // namespace reference_col
 
 // One row per INN of the organisations and account (its digit of the kind replaced by "0"), ordered so. Fields inn,

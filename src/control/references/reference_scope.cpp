@@ -85,4 +85,16 @@ Table closing_rows(const Context& context, const Selection& rows, QStringView im
     return result;
 }
 
+const YearFolder& last_years_folder(const Context& context, const QString& not_set) {
+    if (context.settings.qmembase.puthpg_bas.trimmed().isEmpty()) throw Error(not_set);
+    if (const YearFolder* folder = context.last_year()) return *folder;
+    throw Error(u"В Сервисе неверно установлен путь к базе данных прошлого года"_s);
+}
+
+QString debt_code_as_compared(const QString& code, int section, bool keeps_administrator, int significant) {
+    if (section < 1 || section > 3) return code;
+    const QString administrator = keeps_administrator ? code.left(3) : u"000"_s;
+    return (administrator + code.mid(3, significant)).leftJustified(20, u'0', true);
+}
+
 }  // namespace zelmina

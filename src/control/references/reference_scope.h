@@ -10,6 +10,7 @@
 namespace zelmina {
 
 class Context;
+class YearFolder;
 enum class OrganisationType;
 
 // What the main window has chosen when the page of the checks is laid out.
@@ -22,7 +23,7 @@ struct ReferenceSituation {
     QString budget_code;              // of the budget itself
     bool consolidated_node = false;   // the chosen node of the tree is a consolidated report
     bool has_turnovers = false;       // a turnover file of the chosen organisation, or of the user's own INN
-    int shown_month = 0;              // the month shown in the main window; some checks read that one
+    int shown_month = 0;              // the month that the main window shows; 0: the report month
     bool reference_from_124 = false;  // the financial body's own 0503387 is calculated from its 0503124
 
     bool of_budget_kind() const { return kind == u"БД"; }
@@ -65,12 +66,31 @@ struct ReferenceRun {
     const Context& context;
     ReferenceSituation situation;
     ReferenceScope scope;
+
+    // The same organisations in the month that the main window shows, which some checks read.
+    ReferenceScope in_shown_month() const {
+        return {scope.organisations(), situation.shown_month ? situation.shown_month : scope.month()};
+    }
 };
 
 // A closing certificate of these organisations as each has it: from the accounting program (`imported`) for an
 // organisation that has a row there that `counts`, else as it is read in groups (`grouped`).
 Table closing_rows(const Context& context, const Selection& rows, QStringView imported, QStringView grouped,
                    const RowTest& counts);
+
+// отклонение: the difference of two sides of a comparison, and of each of several pairs.
+namespace reference_col {
+inline constexpr AmountColumn otkl{u"otkl"};
+inline constexpr AmountColumn otkl1{u"otkl1"}, otkl2{u"otkl2"}, otkl3{u"otkl3"}, otkl4{u"otkl4"}, otkl5{u"otkl5"};
+}  // namespace reference_col
+
+// Last year's folder, for the checks that read it. Throws `not_set` when the settings name none, and says so when
+// the folder they name is not there.
+const YearFolder& last_years_folder(const Context& context, const QString& not_set);
+
+// A budget code of 0503169 as two forms or two years are compared by: its administrator, or "000", the significant
+// characters of its section, and zeros. Codes of another section stay as they are.
+QString debt_code_as_compared(const QString& code, int section, bool keeps_administrator, int significant);
 
 // Two sides of a comparison that differ by a kopeck are a difference: the checks use no tolerance.
 inline const QString reference_amount_mask = u"99 999 999 999 999.99"_s;

@@ -48,12 +48,9 @@ struct CodeShape {
     std::array<int, 3> significant;  // characters after the administrator, for income, expenses and sources
 };
 
-// The code as both forms are compared by: the administrator or "000", the significant characters of its section,
-// and zeros. Codes of another section stay as they are.
 QString normalised(const QString& code, int section, const CodeShape& shape) {
-    if (section < 1 || section > 3) return code;
-    const QString administrator = shape.keeps_administrator ? code.left(3) : u"000"_s;
-    return (administrator + code.mid(3, shape.significant[section - 1])).leftJustified(20, u'0', true);
+    const int significant = section >= 1 && section <= 3 ? shape.significant[section - 1] : 0;
+    return debt_code_as_compared(code, section, shape.keeps_administrator, significant);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ class Context;
 
 namespace reference_col {
 inline constexpr AmountColumn of_125{u"c6"}, of_169{u"c5"};
-inline constexpr AmountColumn otkl{u"otkl"};  // отклонение: the first form's amount less the second's
 }  // namespace reference_col
 
 // One row per account and code, ordered so, and a last row "Всего" with the sums; fields chet, kod, c6, c5, otkl.

@@ -28,6 +28,8 @@ struct ReferenceLevel {
 struct ReferenceCheck {
     std::function<ButtonFace(const ReferenceSituation&)> face;
     std::function<ReferenceLevel(const ReferenceRun&)> first;
+    // What a right click on the button shows, where it differs from a left click: a variant of one level.
+    std::function<ReferenceLevel(const ReferenceRun&)> other = {};
 
     // The organisations of one key of the first level; absent for a check of one level.
     std::function<ReferenceLevel(const ReferenceRun&, const QString& key)> second = {};

@@ -13,6 +13,7 @@ namespace zelmina {
 // A first level as it was computed, kept for the way back.
 struct ReferencePage::Run {
     const ReferenceCheck& check;
+    bool other;  // the variant of the right click, which has no way down
     ReferenceRun taken;
     ReferenceLevel first;
 };
@@ -24,7 +25,12 @@ ReferencePage::ReferencePage(MainWindow& window, ResultArea& area)
     layout->setSpacing(1);
     for (const ReferenceCheck& check : checks_) {
         auto* button = new QPushButton;
-        connect(button, &QPushButton::clicked, this, [this, &check] { window_.command([&] { run(check); }); });
+        connect(button, &QPushButton::clicked, this, [this, &check] { window_.command([&] { run(check, false); }); });
+        if (check.other) {
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QWidget::customContextMenuRequested, this,
+                    [this, &check] { window_.command([&] { run(check, true); }); });
+        }
         layout->addWidget(button);
         buttons_.push_back(button);
     }
@@ -54,7 +60,7 @@ void ReferencePage::lay_out() {
     }
 }
 
-void ReferencePage::run(const ReferenceCheck& check) {
+void ReferencePage::run(const ReferenceCheck& check, bool other) {
     area_.close_view();
     ReferenceRun taken{.context = window_.context(),
                        .situation = situation(),
@@ -63,9 +69,9 @@ void ReferencePage::run(const ReferenceCheck& check) {
         return window_.context().dialogs().inform({"Не выбраны организации", " "});
     }
     face_run(check, taken, false);
-    ReferenceLevel first = check.first(taken);
+    ReferenceLevel first = other ? check.other(taken) : check.first(taken);
     if (first.nothing_when_empty && first.rows.empty()) return;
-    auto kept = std::make_shared<const Run>(Run{check, std::move(taken), std::move(first)});
+    auto kept = std::make_shared<const Run>(Run{check, other, std::move(taken), std::move(first)});
     show_first(kept, std::nullopt);
     tell_if_clean(kept->first);
 }
@@ -97,7 +103,7 @@ void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
 void ReferencePage::show_first(const std::shared_ptr<const Run>& run, const std::optional<QString>& key) {
     ControlView view = view_of(run->first);
     const ReferenceCheck& check = run->check;
-    if (check.second && !run->taken.scope.alone()) {
+    if (check.second && !run->other && !run->taken.scope.alone()) {
         view.go_down = [this, run](std::size_t row) { show_second(run, run->check.key(run->first.rows[row])); };
     }
     area_.show_view(std::move(view));

@@ -28,7 +28,7 @@ private:
     struct Run;
     ReferenceSituation situation() const;
     void face_run(const ReferenceCheck& check, const ReferenceRun& run, bool by_organisation);
-    void run(const ReferenceCheck& check);
+    void run(const ReferenceCheck& check, bool other);
     void show_first(const std::shared_ptr<const Run>& run, const std::optional<QString>& key);
     void show_second(const std::shared_ptr<const Run>& run, const QString& key);
     ControlView view_of(const ReferenceLevel& level) const;
