@@ -1,5 +1,7 @@
 #include "calc/fillers/debt_marks.h"
 
+#include <unordered_set>
+
 #include <QSet>
 
 #include "calc/account_codes.h"
@@ -23,17 +25,24 @@ bool is_balance(ConstRow row) {
     return !row[prost].isEmpty();
 }
 
-// Of the rows that pass `kept`, those whose account, code and counterparty each occur in a debt that `chosen` takes.
-Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>& chosen, const RowTest& kept) {
+// Of the rows that pass `kept`, those of the debts that `chosen` takes: by the whole debt, or by its account, code
+// and counterparty each occurring in one of them.
+Table of_chosen_debts(const Table& rows, const std::function<bool(const Table&)>& chosen, const RowTest& kept,
+                      bool by_whole_debt) {
+    std::unordered_set<Key, KeyHash> debts;
     std::array<QSet<QString>, 3> parts;
     for (const Table& debt : rows.group_by(debt_of)) {
         if (!chosen(debt)) continue;
-        for (std::size_t part = 0; const Value& value : debt_of(debt.front())) parts[part++] << value.as<QString>();
+        const Key key = debt_of(debt.front());
+        debts.insert(key);
+        for (std::size_t part = 0; const Value& value : key) parts[part++] << value.as<QString>();
     }
     return rows.filter([&](ConstRow row) {
-        return kept(row) && std::ranges::equal(debt_of(row), parts, [](const Value& value, const QSet<QString>& known) {
-                   return known.contains(value.as<QString>());
-               });
+        if (!kept(row)) return false;
+        if (by_whole_debt) return debts.contains(debt_of(row));
+        return std::ranges::equal(debt_of(row), parts, [](const Value& value, const QSet<QString>& known) {
+            return known.contains(value.as<QString>());
+        });
     });
 }
 
@@ -49,7 +58,7 @@ Table changes_of_debts(const Table& rows, const DebtMarks& how) {
             continue;
         }
         for (ConstRow row : debt) {
-            if (is_balance(row)) changes.append(row)[amount] = -row[amount];
+            if (is_balance(row)) changes.append(row)[amount] = -row[how.credit.value_or(amount)];
         }
     }
     return changes;
@@ -71,9 +80,11 @@ Table weighed_by_marks(const Table& candidates, const DebtMarks& how) {
             return own.filter([&](ConstRow row) { return occurs(mark, row[marks]); });
         };
         rows.append(of_chosen_debts(
-            marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed));
+            marked(u"**"), [&](const Table& debt) { return debt.any(is_owed) && turnover_of(debt) == 0; }, is_owed,
+            how.by_whole_debt));
         rows.append(of_chosen_debts(
-            marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance)));
+            marked(u"??"), [&](const Table& debt) { return turnover_of(debt) > 0; }, std::not_fn(is_balance),
+            how.by_whole_debt));
         rows.append(changes_of_debts(marked(u"##"), how));
     }
     return rows;

@@ -11,6 +11,12 @@ struct DebtMarks {
     TextColumn marks{u"u128"};
     // "##" counts an overpaid balance at the start as no debt, as it does one at the end.
     bool overpaid_balance_counts_as_none = false;
+    // Where the amount is also kept by side, the credit part: a debt that "##" finds settled takes back only what
+    // its balances hold on the credit.
+    std::optional<AmountColumn> credit = {};
+    // "**" and "??" take a row by its whole debt. Otherwise its account, code and counterparty need only each occur
+    // in some debt that they choose, as the reports on obligations count them.
+    bool by_whole_debt = false;
 };
 
 // Some rules of obligations have marks in place of conditions: "**", "??" and "##". They weigh the balances of debts

@@ -14,6 +14,7 @@ std::vector<ReferenceCheck> reference_checks() {
         balance_grouping_check(),    currency_changes_check(),        debts_by_code_check(),
         obligation_sections_check(), expense_sections_check(),        cash_settlements_check(),
         results_articles_check(),    programme_articles_check(),      changed_reporting_check(),
+        obligation_decoding_check(),
     };
 }
 

@@ -17,6 +17,7 @@ ReferenceCheck obligations_report_check();
 ReferenceCheck regional_appendix_check();
 ReferenceCheck execution_reports_check();
 ReferenceCheck settlements_against_debts_check();
+ReferenceCheck balance_grouping_check();
 ReferenceCheck currency_changes_check();
 ReferenceCheck debts_by_code_check();
 ReferenceCheck obligation_sections_check();
@@ -25,5 +26,6 @@ ReferenceCheck cash_settlements_check();
 ReferenceCheck results_articles_check();
 ReferenceCheck programme_articles_check();
 ReferenceCheck changed_reporting_check();
+ReferenceCheck obligation_decoding_check();
 
 }  // namespace zelmina

@@ -1,0 +1,56 @@
+#include "app/organisations.h"
+#include "calc/columns.h"
+#include "control/references/balance_grouping.h"
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+constexpr QColor heading{255, 255, 128};
+
+QColor colour_of(ConstRow row) {
+    if (row[col::kod].contains(u"ИТОГО")) return reference_total;
+    if (row[col::kod].contains(u"ВСЕГО")) return reference_difference;
+    if (row[synthetic_account].isEmpty()) return heading;
+    return {};
+}
+
+}  // namespace
+
+ReferenceCheck balance_grouping_check() {
+    return {
+        .face = [](const ReferenceSituation& situation) -> ButtonFace {
+            return {.caption = u"Баланс с группировкой"_s,
+                    .tip = u"Баланс с группировкой по дебетовым и кредитовым оборотам"_s,
+                    .shown = situation.has_turnovers,
+                    .width = 122};
+        },
+        .first = [](const ReferenceRun& run) -> ReferenceLevel {
+            // It lays out one organisation's books.
+            if (!run.scope.alone()) return {.nothing_when_empty = true};
+            const Organisation& organisation = run.scope.organisations().front();
+            QString title = u"Группировка по счетам баланса, кодам БК, контрагентам и корреспонденциям"_s;
+            if (!organisation.org_name.trimmed().isEmpty()) title += u" по орг. "_s + organisation.org_name.trimmed();
+            const auto amount = [](const AmountColumn& column, const QString& caption) {
+                return GridColumn{.column = column, .caption = caption, .width = 90, .mask = reference_amount_mask};
+            };
+            return {.title = title + u" по "_s + run.situation.kind,
+                    .rows = balance_by_accounts(run.context, organisation, run.situation.kind),
+                    .columns = {{scheme_line, "Код строки", 50},
+                                {synthetic_account, "Счет", 80},
+                                {col::kod, "Код БК", 150},
+                                {TextColumn(u"n_org"), "Контрагент", 80},
+                                {TextColumn(u"nd"), "Дебет", 80},
+                                {TextColumn(u"nk"), "Кредит", 80},
+                                amount(col::c[3], u"На начало года"_s),
+                                amount(col::c[4], u"Увеличение"_s),
+                                amount(col::c[5], u"Уменьшение"_s),
+                                amount(col::c[6], u"На конец периода"_s)},
+                    .colour = colour_of};
+        },
+    };
+}
+
+}  // namespace zelmina

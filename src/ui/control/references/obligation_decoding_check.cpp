@@ -1,0 +1,57 @@
+#include "app/organisations.h"
+#include "calc/columns.h"
+#include "control/references/obligation_decoding.h"
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
+    // It decodes one organisation's books.
+    if (!run.scope.alone()) return {.nothing_when_empty = true};
+    const Organisation& organisation = run.scope.organisations().front();
+    QString title = column == DecodedColumn::of_0503128
+                        ? u"Расшифровка расчета гр.9 ф.0503128 по счетам, кодам БК, контрагентам"_s
+                        : u"Расшифровка расчета гр.8 ф.0503738 по счетам, кодам БК, контрагентам"_s;
+    if (!organisation.org_name.trimmed().isEmpty()) title += u" по орг. "_s + organisation.org_name.trimmed();
+    const auto amount = [](const AmountColumn& shown, const QString& caption) {
+        return GridColumn{.column = shown, .caption = caption, .width = 90, .mask = reference_amount_mask};
+    };
+    return {.title = title + u" по "_s + run.situation.kind,
+            .rows = decoded_obligations(run.context, organisation, column),
+            .columns = {{TextColumn(u"nd"), "Код счета", 76},
+                        {correspondent, "Корр. счет", 76},
+                        {col::kod, "Код БК", 160},
+                        {TextColumn(u"n_org"), "Контрагент", 170},
+                        amount(by_debit, u"Сумма по дебету счета"_s),
+                        amount(by_credit, u"Сумма по кредиту счета"_s),
+                        {note, "Примечание", 350}},
+            .colour = [](ConstRow row) { return row[col::kod].contains(u"ВСЕГО") ? reference_difference : QColor(); }};
+}
+
+}  // namespace
+
+ReferenceCheck obligation_decoding_check() {
+    return {
+        .face = [](const ReferenceSituation& situation) -> ButtonFace {
+            if (situation.of_budget_kind()) {
+                return {.caption = u"128.9"_s,
+                        .tip = u"Расшифровка расчета гр.9 ф.0503128"_s,
+                        .shown = situation.has_turnovers};
+            }
+            return {.caption = u"738.8"_s,
+                    .tip = u"Расшифровка расчета гр.8 ф.0503738"_s,
+                    .shown = situation.has_turnovers};
+        },
+        .first =
+            [](const ReferenceRun& run) {
+                return decoding(run,
+                                run.situation.of_budget_kind() ? DecodedColumn::of_0503128 : DecodedColumn::of_0503738);
+            },
+        .other = [](const ReferenceRun& run) { return decoding(run, DecodedColumn::of_0503738); },
+    };
+}
+
+}  // namespace zelmina

@@ -1,0 +1,161 @@
+// The reference checks that lay out one organisation's postings by the rules of a form.
+
+#include "app/row_terms.h"
+#include "calc/columns.h"
+#include "calc/filler_fixture.h"
+#include "control/references/balance_grouping.h"
+#include "control/references/obligation_decoding.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+using namespace post;
+
+class FromTurnovers : public FromPostings {
+protected:
+    Organisation school_() const { return Organisations(folder()).at(school); }
+    const Columns sides{nd, nk, gsum, n_org, n_org_d, n_org_k, prik};
+};
+
+// Cash (201 11) opens with 100 and pays a payable (302 05) that opens with 70, and an advance (206 31) in two
+// postings that the file tells apart by their common counterparty.
+class BalanceByAccounts : public FromTurnovers {
+protected:
+    BalanceByAccounts() {
+        // An advance counts only above 50: its two postings are weighed together.
+        put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f130"), TextColumn(u"u130")},
+            {"0201|д|1|", "0201|к|-1|", "0302|д|-1|", "0302|к|1|", "0206|д|1|gsum > 50", "0401|к|1|"});
+        // 302 is listed whole and by its sub-account, and counts once.
+        put(u"templ30", {col::str_num, TextColumn(u"chet1")},
+            {"200|020100000д", "210|020600000д", "400|030200000к", "410|030205000к", "420|030400000к"});
+        write_postings(sides,
+                       {"120111000||100||Банк||191", "130205000|120111000|40||Поставщик|Банк|191",
+                        "|130205000|70|||Поставщик|191", "130205000|120111000|999||Поставщик|Банк|33",
+                        "120631000|120111000|30|А|Подрядчик|Банк|191", "120631000|120111000|30|Б|Подрядчик|Банк|191"});
+    }
+    const Columns shown{scheme_line, synthetic_account, col::kod,  n_org,     nd,
+                        nk,          col::c[3],         col::c[4], col::c[5], col::c[6]};
+};
+
+TEST_F(BalanceByAccounts, EachAccountHasItsBalancesTurnoversAndTotalsAndTheLinesGatherThem) {
+    EXPECT_EQ(lines_of(balance_by_accounts(context, school_(), u"БД"_s), shown),
+              (Lines{"0|120111000||Банк|||100|0|0|0",
+                     "0|120111000||Банк|120631000|120111000|0|0|60|0",
+                     "0|120111000||Банк|130205000|120111000|0|0|40|0",
+                     "0|120111000|ИТОГО по счету||||100|0|100|0",
+                     "0|120111000|ИТОГО АКТИВ||||100|0|100|0",
+                     "0|120100000|ВСЕГО по счету||||100|0|100|0",
+                     "0|120100000|ВСЕГО АКТИВ||||100|0|100|0",
+                     "0|120631000||Подрядчик|||0|0|0|60",
+                     "0|120631000||Подрядчик|120631000|120111000|0|60|0|0",
+                     "0|120631000|ИТОГО по счету||||0|60|0|60",
+                     "0|120631000|ИТОГО АКТИВ||||0|60|0|60",
+                     "0|120600000|ВСЕГО по счету||||0|60|0|60",
+                     "0|120600000|ВСЕГО АКТИВ||||0|60|0|60",
+                     "0|130205000||Поставщик|||70|0|0|30",
+                     "0|130205000||Поставщик|130205000|120111000|0|0|40|0",
+                     "0|130205000|ИТОГО по счету||||70|0|40|30",
+                     "0|130205000|ИТОГО ПАССИВ||||70|0|40|30",
+                     "0|130200000|ВСЕГО по счету||||70|0|40|30",
+                     "0|130200000|ВСЕГО ПАССИВ||||70|0|40|30",
+                     "0||АКТИВ||||0|0|0|0",
+                     "200|020100000д|||||100|0|0|0",
+                     "210|020600000д|||||0|0|0|60",
+                     "0||ПАССИВ||||0|0|0|0",
+                     "400|030200000к|||||70|0|0|30",
+                     "410|030205000к|||||70|0|0|30"}));
+}
+
+TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeighsTheWholeRow) {
+    const auto closing_of = [&](const QString& kind) {
+        return lines_of(balance_by_accounts(context, school_(), kind).filter([](ConstRow row) {
+            return row[col::kod].contains(u"ИТОГО по счету");
+        }),
+                        {synthetic_account, col::c[6]});
+    };
+    // Only one of the advance's postings: 30 is not above 50.
+    write_postings(sides, {"120111000||100||Банк||191", "120631000|120111000|30|А|Подрядчик|Банк|191"});
+    EXPECT_EQ(closing_of(u"БД"_s), (Lines{"120111000|70"}));
+    // Other purposes take their own accounts (5) and those of capital investments (6), and the other instruction.
+    write_postings(sides, {"520111000||100||Банк||33", "620111000||5||Банк||33", "420111000||7||Банк||33",
+                           "520111000||1000||Банк||191"});
+    EXPECT_EQ(closing_of(u"СИЦ"_s), (Lines{"520111000|100", "620111000|5"}));
+    EXPECT_EQ(closing_of(u"ГМЗ"_s), (Lines{"420111000|7"}));
+    EXPECT_THAT(
+        [&] { balance_by_accounts(context, school_(), u"все"_s); },
+        testing::ThrowsMessage<Error>(testing::StrEq("Для выбранного вида деятельности расчет не предусмотрен")));
+    EXPECT_THAT([&] { balance_by_accounts(context, Organisations(folder()).at(library), u"БД"_s); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("Не найден файл с исходными данными ")));
+}
+
+// Obligations of 0503128: 502 12 credited (column 9) and 502 13 taken back; a payable of 302 26 whose balance
+// at the start was 300 and grew by 700.
+class DecodedObligations : public FromTurnovers {
+protected:
+    DecodedObligations() {
+        put(u"ndnk",
+            {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1282"), TextColumn(u"u1282"), IntColumn(u"f128"),
+             TextColumn(u"u128")},
+            {"050212|к|9|||", "050213|к|-9|||", "050211|д|4|||", "0302|к|||9|## Кредиторская"});
+    }
+    const Columns coded = sides + Columns{adm, adm1, rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, mes};
+    const Columns shown{nd, correspondent, col::kod, n_org, by_debit, by_credit, note};
+};
+
+TEST_F(DecodedObligations, ColumnNineTakesTheRulesFactorsAndWeighsTheMarkedDebts) {
+    write_postings(
+        coded, {
+                   "150211000|150212000|500|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "150211000|150213000|50|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "|130226000|300|||Поставщик|191|901|901||0702||0110100590||244||226|01",
+                   "110611000|130226000|700|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|05",
+                   "150211000|150212000|999|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "140130000|150212000|999|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+               });
+    const QString code = u"901 0702 0110100590 244 226"_s;
+    const Table rows = decoded_obligations(context, school_(), DecodedColumn::of_0503128);
+    EXPECT_EQ(lines_of(rows, {nd, col::kod, n_org, by_debit, by_credit, note, col::calc_mark}),
+              (Lines{"130226000|" + code.toStdString() + "|Поставщик|0|700|Кредиторская|F",
+                     "1302|ВСЕГО по счету||0|700||T", "150212000|" + code.toStdString() + "|Поставщик|0|500||F",
+                     "150213000|" + code.toStdString() + "|Поставщик|0|-50||F", "1502|ВСЕГО по счету||0|450||T",
+                     "|ВСЕГО||0|1150||T"}));
+    EXPECT_EQ(rows[2][correspondent], u"150211000");
+}
+
+TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f128"), TextColumn(u"u128")},
+        {"0302|к|9|** Не оплачено"});
+    // 302 26 of X and 302 25 of Y stand unpaid; 302 26 of Y moved, so its balance is not taken although its account
+    // is that of one unpaid debt and its counterparty that of another.
+    write_postings(coded,
+                   {"|130226000|100|||X|191|901|901||0702||0110100590||244||226|01",
+                    "|130225000|50|||Y|191|901|901||0702||0110100590||244||225|01",
+                    "|130226000|70|||Y|191|901|901||0702||0110100590||244||226|01",
+                    "110611000|130226000|20|||Y|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03"});
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
+                       {nd, n_org, by_credit, note}),
+              (Lines{"130225000|Y|50|Не оплачено", "130226000|X|100|Не оплачено"}));
+}
+
+TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKindsOf0503737) {
+    put(u"templ738", {col::rasdel, TextColumn(u"chet8"), IntColumn(u"dd8"), IntColumn(u"kk8"), TextColumn(u"usl8")},
+        {"2|50212|0|1|", "3|50212|0|1|"});
+    put(u"templ737", {col::rasdel, col::str_kod, col::calc_mark}, {"2|244|F", "2|200|T", "3|999|F"});
+    write_postings(
+        coded, {
+                   "450211000|450212000|200|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "450211000|450212000|7|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|999|999|226|226|03",
+                   "450211000|450212000|1|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|200|200|226|226|03",
+                   "450211000|450212000|30|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|04",
+                   "450211000|450212000|40|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "150211000|150212000|50|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+               });
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738),
+                       {nd, correspondent, col::kod, n_org, by_debit, by_credit}),
+              (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200", "4502||ВСЕГО по счету||0|200",
+                     "||ВСЕГО||0|200"}));
+}
+
+}  // namespace
+}  // namespace zelmina
