@@ -1,6 +1,7 @@
 #include "ui/control/control_window.h"
 
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QTabBar>
 #include <QTableView>
 
@@ -175,6 +176,25 @@ TEST_F(ControlWindowTest, TheReferenceChecksFollowTheKindAndGoDownToTheOrganisat
     press(window, "125-169");
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503125 и 0503169"));
     EXPECT_FALSE(button(window, "По организациям").isVisibleTo(&window));
+}
+
+TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsTheOtherVariant) {
+    calculate_all_forms();
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    for (const char* caption : {"173-773", "123-127", "123-169", "127-162", "127-166"}) {
+        press(window, caption);
+        EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("Контроль")) << caption;
+    }
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503166 по целевым статьям"));
+    EXPECT_FALSE(button(window, "128-175").isVisibleTo(&window));
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+
+    QAbstractButton& cash = button(window, "123-169");
+    const QPoint middle = cash.rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, middle, cash.mapToGlobal(middle));
+    QApplication::sendEvent(&cash, &click);
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503723.2 и 0503769"));
 }
 
 TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
