@@ -138,6 +138,9 @@ TEST(DebtsByCode, OpeningMeetsLastDecembersClosingByTheShorterCodeAndGoesDownByO
               (Lines{"0||0|1|-1", "1|Школа|100|-100|200", "2|Сад|50|30|20"}));
     EXPECT_TRUE(debts_against_last_year_by_organisation(folder.context, folder.scope({1, 2}), u"ВСЕГО"_s).empty());
 
+    folder.put(u"pbchet", {col::chet, FlagColumn(u"show_flag2")}, {"130205000|F"});
+    EXPECT_THAT([&] { debts_against_last_year(folder.context, folder.scope({1})); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов, отмеченных для ф.0503169")));
     folder.context.settings.qmembase.puthpg_bas.clear();
     EXPECT_THAT([&] { debts_against_last_year(folder.context, folder.scope({1})); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("не установлен путь к базе данныx прошлого года")));

@@ -85,6 +85,9 @@ TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeigh
     EXPECT_THAT(
         [&] { balance_by_accounts(context, school_(), u"все"_s); },
         testing::ThrowsMessage<Error>(testing::StrEq("Для выбранного вида деятельности расчет не предусмотрен")));
+    put(u"templ30", {col::str_num, TextColumn(u"chet1")}, {"200|"});
+    EXPECT_THAT([&] { balance_by_accounts(context, school_(), u"БД"_s); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("В схеме ф.0503130 нет строк")));
     EXPECT_THAT([&] { balance_by_accounts(context, Organisations(folder()).at(library), u"БД"_s); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("Не найден файл с исходными данными ")));
 }
@@ -155,6 +158,13 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKin
                        {nd, correspondent, col::kod, n_org, by_debit, by_credit}),
               (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200", "4502||ВСЕГО по счету||0|200",
                      "||ВСЕГО||0|200"}));
+    // Without rules there is nothing to decode by, which the user is told.
+    put(u"templ738", {col::rasdel, TextColumn(u"chet8")}, {"2|50212"});
+    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503738); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("В схеме ф.0503738 нет счетов гр.8")));
+    put(u"ndnk", {TextColumn(u"bch")}, {"0302"});
+    EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503128); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов гр.9 ф.0503128")));
 }
 
 }  // namespace

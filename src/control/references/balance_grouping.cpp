@@ -233,6 +233,7 @@ Table balance_by_accounts(const Context& context, const Organisation& organisati
     });
     const SchemeAccounts listed(scheme);
     const Table postings = postings_of(context, organisation);
+    if (scheme.empty()) throw Error(u"В схеме ф.0503130 нет строк, сальдо которых берется развернуто (chet1)."_s);
     const AccountRules rules = account_rules(read_if_present(context.folder(), u"ndnk"), u"130");
 
     Table rows = layout();

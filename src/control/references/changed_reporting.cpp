@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
+#include "control/references/debts_by_code.h"
 
 namespace zelmina {
 namespace {
@@ -49,10 +50,7 @@ Table debts_of_changed_form(const Context& context, const ReferenceRun& run, Cha
     const std::vector<int> this_year = of_inns(Organisations(context.folder()), inns, to_budget ? budget : institution);
     const std::vector<int> last_year = of_inns(Organisations(last), inns, to_budget ? institution : budget);
 
-    QSet<QString> accounts;
-    for (ConstRow account : read_if_present(context.folder(), u"pbchet", {.remembered = true})) {
-        if (account.get(FlagColumn(u"show_flag2")).value_or(false)) accounts.insert(slice(account[col::chet], 2, 5));
-    }
+    const QSet<QString> accounts = accounts_of_0503169(context);
     Table rows{text_field(dk, 1), text_field(col::chet, 50)};
     for (const ColumnName& column : amounts) rows.add_column(amount_field(column));
     for (const AmountColumn& column : {otkl2, otkl1}) rows.add_column(amount_field(column));

@@ -6,6 +6,7 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/organisations.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
@@ -67,10 +68,7 @@ Table rows_of_both_years(const Context& context, const ReferenceScope& scope) {
     const BothYears organisations = organisations_of(context, last, scope);
     const Schemes schemes =
         schemes_of(read_if_present(last, u"templ69"), read_if_present(context.folder(), u"templ69"));
-    QSet<QString> accounts;  // of the chart that 0503169 shows, as their five digits
-    for (ConstRow account : read_if_present(context.folder(), u"pbchet", {.remembered = true})) {
-        if (account.get(FlagColumn(u"show_flag2")).value_or(false)) accounts.insert(slice(account[col::chet], 2, 5));
-    }
+    const QSet<QString> accounts = accounts_of_0503169(context);
 
     Table rows{integer_field(col::org_id), text_field(dk, 1),        integer_field(col::rasdel),
                text_field(col::chet, 50),  text_field(col::kod, 50), text_field(sort_account, 9)};
@@ -164,6 +162,15 @@ Table debts_against_last_year_by_organisation(const Context& context, const Refe
         if (const Organisation* one = directory.find(row[col::org_id])) row[col::org_name] = one->org_name.trimmed();
     }
     return result;
+}
+
+QSet<QString> accounts_of_0503169(const Context& context) {
+    QSet<QString> accounts;
+    for (ConstRow account : read_if_present(context.folder(), u"pbchet", {.remembered = true})) {
+        if (account.get(FlagColumn(u"show_flag2")).value_or(false)) accounts.insert(slice(account[col::chet], 2, 5));
+    }
+    if (accounts.isEmpty()) throw Error(u"В плане счетов нет счетов, отмеченных для ф.0503169."_s);
+    return accounts;
 }
 
 QString debt_key(ConstRow row) {

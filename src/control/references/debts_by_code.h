@@ -3,6 +3,8 @@
 // "169 по кодам БК": the debts of 0503169 at the start of this year against those at the end of last December, by
 // kind of debt, section of the code, account and budget code, as last year's and this year's schemes shape the code.
 
+#include <QSet>
+
 #include "control/references/reference_scope.h"
 #include "table/table.h"
 
@@ -21,6 +23,8 @@ Table debts_against_last_year(const Context& context, const ReferenceScope& scop
 // One key of the first level, an organisation of this year a row with the signed differences, and org_id and
 // org_name. Last year's organisations count as this year's of the same INN and kind.
 Table debts_against_last_year_by_organisation(const Context& context, const ReferenceScope& scope, const QString& key);
+// The synthetic accounts (characters 2 to 6) that the chart gives to 0503169. Throws when it gives none.
+QSet<QString> accounts_of_0503169(const Context& context);
 // The kind of debt, the section's digit, the account and the code, trimmed.
 QString debt_key(ConstRow row);
 

@@ -143,6 +143,8 @@ Table of_0503128(const Context& context, const Organisation& organisation) {
     const RuleAmounts ninth =
         sided([](const RuleMatch& match) { return std::abs(match.rule.value) == 9 ? match.amount() : Decimal(); });
     const Table ndnk = read_if_present(context.folder(), u"ndnk");
+    if (account_rules(ndnk, u"1282").rules.empty() && account_rules(ndnk, u"128").rules.empty())
+        throw Error(u"В настройке плана счетов нет счетов гр.9 ф.0503128 (f1282, f128)."_s);
     Table rows = match_rules(context, groups, account_rules(ndnk, u"1282"),
                              {.admits = admits, .fields = candidate_fields(), .describe = describe, .amounts = ninth})
                      .rows;
@@ -219,6 +221,9 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
 
     // Its own rules: the conditions see the posting's two accounts, the side's account as `ndd`, and its amounts.
     const AccountRules own = rules_738(lines, IntColumn(u"dd8"), IntColumn(u"kk8"), usl8, u"sl8");
+    const AccountRules marked_rules = rules_738(lines, IntColumn(u"dd81"), IntColumn(u"kk81"), usl81, u"sl81");
+    if (own.rules.empty() && marked_rules.rules.empty())
+        throw Error(u"В схеме ф.0503738 нет счетов гр.8 раздела расходов."_s);
     Table rows = match_rules(context, groups, own,
                              {.admits = admits,
                               .fields = fields,
@@ -243,7 +248,6 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
         row[nd] = row[ndd];
     }
     // The marked rules name a group of accounts by its three digits.
-    const AccountRules marked_rules = rules_738(lines, IntColumn(u"dd81"), IntColumn(u"kk81"), usl81, u"sl81");
     Table marked =
         match_rules(context, groups, marked_rules,
                     {.accounts = [](QStringView account, QStringView rule) { return account.left(3) == rule; },
