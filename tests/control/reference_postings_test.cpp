@@ -100,7 +100,7 @@ protected:
         put(u"ndnk",
             {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1282"), TextColumn(u"u1282"), IntColumn(u"f128"),
              TextColumn(u"u128")},
-            {"050212|к|9|||", "050213|к|-9|||", "050211|д|4|||", "0302|к|||9|## Кредиторская"});
+            {"050212|к|9|||", "050213|к|-9|c9k < 0||", "050211|д|4|||", "0302|к|||9|## Кредиторская"});
     }
     const Columns coded = sides + Columns{adm, adm1, rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, mes};
     const Columns shown{nd, correspondent, col::kod, n_org, by_debit, by_credit, note};
@@ -128,17 +128,18 @@ TEST_F(DecodedObligations, ColumnNineTakesTheRulesFactorsAndWeighsTheMarkedDebts
 
 TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
     put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f128"), TextColumn(u"u128")},
-        {"0302|к|9|** Не оплачено"});
+        {"0302|к|9|** Не оплачено", "0302|д|9|** Не оплачено"});
     // 302 26 of X and 302 25 of Y stand unpaid; 302 26 of Y moved, so its balance is not taken although its account
-    // is that of one unpaid debt and its counterparty that of another.
+    // is that of one unpaid debt and its counterparty that of another. A balance on the debit is no candidate.
     write_postings(coded,
                    {"|130226000|100|||X|191|901|901||0702||0110100590||244||226|01",
+                    "130226000||30||X||191|901|901|0702||0110100590||244||226||01",
                     "|130225000|50|||Y|191|901|901||0702||0110100590||244||225|01",
                     "|130226000|70|||Y|191|901|901||0702||0110100590||244||226|01",
                     "110611000|130226000|20|||Y|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03"});
     EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
-                       {nd, n_org, by_credit, note}),
-              (Lines{"130225000|Y|50|Не оплачено", "130226000|X|100|Не оплачено"}));
+                       {nd, n_org, by_debit, by_credit, note}),
+              (Lines{"130225000|Y|0|50|Не оплачено", "130226000|X|0|100|Не оплачено"}));
 }
 
 TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKindsOf0503737) {

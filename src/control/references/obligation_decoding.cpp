@@ -26,6 +26,8 @@ constexpr AmountColumn amount{u"c9"};  // what a row adds, on whichever side
 constexpr TextColumn ndd{u"ndd"};
 constexpr IntColumn dd{u"dd"}, kk{u"kk"};
 constexpr AmountColumn c8d{u"c8d"}, c8k{u"c8k"};
+// And what those of 0503128's account rules see of the amounts by side.
+constexpr AmountColumn c9d{u"c9d"}, c9k{u"c9k"};
 // What a candidate carries beyond its posting: the parts of its code, the note, and these.
 Fields candidate_fields(Fields more = {}) {
     Fields fields{text_field(col::ved, 3), text_field(col::rasd, 4),   text_field(col::cst, 10),
@@ -53,6 +55,9 @@ RuleAmounts sided(std::function<Decimal(const RuleMatch&)> of_match) {
 
 // "**", "??" and "##" weigh a debt's balances against its turnovers; "##" leaves its amount on the credit.
 Table weighed(Table rows, const TextColumn& marks, int org_id) {
+    // Only an unpaid balance on the credit is a candidate of "**"; another one-sided row is neither taken nor weighed.
+    rows.erase_if(
+        [&](ConstRow row) { return occurs(u"**", row[marks]) && !row[prost].isEmpty() && row[by_credit] <= 0; });
     if (!rows.has(col::org_id)) rows.add_column(integer_field(col::org_id));
     rows.fill(col::org_id, org_id);
     Table result = weighed_by_marks(rows, {.amount = amount,
@@ -146,7 +151,17 @@ Table of_0503128(const Context& context, const Organisation& organisation) {
     if (account_rules(ndnk, u"1282").rules.empty() && account_rules(ndnk, u"128").rules.empty())
         throw Error(u"В настройке плана счетов нет счетов гр.9 ф.0503128 (f1282, f128)."_s);
     Table rows = match_rules(context, groups, account_rules(ndnk, u"1282"),
-                             {.admits = admits, .fields = candidate_fields(), .describe = describe, .amounts = ninth})
+                             {.admits = admits,
+                              .fields = candidate_fields({amount_field(c9d), amount_field(c9k)}),
+                              .describe = describe,
+                              .amounts = ninth,
+                              .before_conditions =
+                                  [](Table& found) {
+                                      for (Row row : found) {
+                                          row[c9d] = row[by_debit];
+                                          row[c9k] = row[by_credit];
+                                      }
+                                  }})
                      .rows;
     Table marked = match_rules(context, groups, account_rules(ndnk, u"128"),
                                {.admits = admits,

@@ -9,7 +9,10 @@ namespace {
 using namespace reference_col;
 
 ReferenceLevel by_forms(const ReferenceRun& run) {
-    const SectionForms forms = section_forms(run.situation);
+    // The variant follows the organisation that runs: the budget itself reads its own execution report.
+    ReferenceSituation running = run.situation;
+    running.chosen_inn = run.scope.alone() ? run.scope.organisations().front().inn.trimmed() : QString();
+    const SectionForms forms = section_forms(running);
     const auto [first, second] = section_form_numbers(forms);
     const auto deviates = [](ConstRow row) { return row[otkl] != 0; };
     return {.title = u"Контроль форм 0503%1 и 0503%2 по разделам расходов"_s.arg(first, second),
