@@ -16,7 +16,9 @@
 #include "control/references/obligation_sections.h"
 #include "control/references/reference_scope.h"
 #include "control/references/target_articles.h"
+#include "delivery/demo/municipality.h"
 #include "support/context.h"
+#include "support/december.h"
 #include "support/folders.h"
 
 namespace zelmina {
@@ -344,6 +346,53 @@ TEST(ChangedReporting, TheConsolidatedBudgetComparesOnlyTheStartOfTheYear) {
     EXPECT_EQ(lines_of(debts_of_changed_form(folder.context, run, ChangedForm::to_budget),
                        {col::chet, debt_col::c2, last_december, debt_col::c12, last_same_month, otkl1}),
               (Lines{"120551000|100|100|0|0|0", "ВСЕГО|100|100|0|0|0", "130205000|0|7|0|0|0", "ВСЕГО|0|7|0|0|0"}));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// The district's December as the accounting program leaves it: the execution report and the cash flows agree,
+// section by section, and a kopeck in one of them shows.
+TEST(DemoReferencePairs, ExpensesMeetTheirPaymentsAndAKopeckShows) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    const ReferenceRun run{.context = chief.context,
+                           .situation = {.kind = u"БД"_s, .type = chief.context.OrgType(), .shown_month = 12},
+                           .scope = ReferenceScope(Organisations(chief.folder(), {1, 2, 3, 4}).all(), 12)};
+    const auto differing = [&] {
+        Lines found = lines_of(expense_sections(chief.context, run, SectionForms::of_127).filter([](ConstRow row) {
+            return row[otkl] != 0;
+        }),
+                               {sections_code, otkl});
+        for (const std::string& line : lines_of(
+                 budget_cash_settlements(chief.context, run.scope).filter([](ConstRow row) { return row[otkl] != 0; }),
+                 {col::rasd, otkl}))
+            found.push_back("169:" + line);
+        return found;
+    };
+    ASSERT_GT(expense_sections(chief.context, run, SectionForms::of_127).size(), 10u);
+    EXPECT_THAT(differing(), testing::IsEmpty());
+
+    chief.folder().transact([&](Transaction& change) {
+        change.update(u"m2_123",
+                      {.organisations = {{demo::school.id}},
+                       .month = 12,
+                       .where =
+                           [](ConstRow row) {
+                               return row[TextColumn(u"str_voc")].trimmed() == u"900" && row[col::rasd] == u"0702" &&
+                                      row[col::vid] == u"244" && row[col::eco_st].trimmed() != u"231";
+                           }},
+                      [done = false](Row row) mutable {
+                          if (!std::exchange(done, true)) row[col::c[5]] += 0.01_dec;
+                      });
+    });
+    EXPECT_EQ(differing(), (Lines{"0702 244|0.01", "ИТОГО|0.01", "169:0702|0.01", "169:Всего|0.01"}));
 }
 
 }  // namespace
