@@ -5,6 +5,8 @@
 #include "calc/filler_fixture.h"
 #include "control/references/balance_grouping.h"
 #include "control/references/obligation_decoding.h"
+#include "delivery/demo/municipality.h"
+#include "support/december.h"
 
 namespace zelmina {
 namespace {
@@ -111,10 +113,12 @@ TEST_F(DecodedObligations, ColumnNineTakesTheRulesFactorsAndWeighsTheMarkedDebts
         coded, {
                    "150211000|150212000|500|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                    "150211000|150213000|50|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
-                   "|130226000|300|||Поставщик|191|901|901||0702||0110100590||244||226|01",
-                   "110611000|130226000|700|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|05",
+                   "|130226000|300|||Поставщик|191|901|901||0702||0110100590||244||226|03",
+                   "110611000|130226000|700|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                    "150211000|150212000|999|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                    "140130000|150212000|999|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   // An earlier month's block, which the report month's holds already.
+                   "150211000|150212000|777|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|02",
                });
     const QString code = u"901 0702 0110100590 244 226"_s;
     const Table rows = decoded_obligations(context, school_(), DecodedColumn::of_0503128);
@@ -132,10 +136,10 @@ TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
     // 302 26 of X and 302 25 of Y stand unpaid; 302 26 of Y moved, so its balance is not taken although its account
     // is that of one unpaid debt and its counterparty that of another. A balance on the debit is no candidate.
     write_postings(coded,
-                   {"|130226000|100|||X|191|901|901||0702||0110100590||244||226|01",
-                    "130226000||30||X||191|901|901|0702||0110100590||244||226||01",
-                    "|130225000|50|||Y|191|901|901||0702||0110100590||244||225|01",
-                    "|130226000|70|||Y|191|901|901||0702||0110100590||244||226|01",
+                   {"|130226000|100|||X|191|901|901||0702||0110100590||244||226|03",
+                    "130226000||30||X||191|901|901|0702||0110100590||244||226||03",
+                    "|130225000|50|||Y|191|901|901||0702||0110100590||244||225|03",
+                    "|130226000|70|||Y|191|901|901||0702||0110100590||244||226|03",
                     "110611000|130226000|20|||Y|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03"});
     EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
                        {nd, n_org, by_debit, by_credit, note}),
@@ -166,6 +170,28 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKin
     put(u"ndnk", {TextColumn(u"bch")}, {"0302"});
     EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503128); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов гр.9 ф.0503128")));
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// On the demo the decoding of column 9 adds up to the expenses of the administration's saved 0503128.
+TEST(DemoDecodedObligations, ColumnNineAddsUpToTheSavedReport) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    const int id = demo::administration.id;
+    const Table saved = chief.folder().read(u"kras_128", {.organisations = {{id}}, .month = 12});
+    const Decimal column_9 = saved.sum(col::c[9], [](ConstRow row) { return !row[col::calc_mark]; });
+    ASSERT_GT(column_9, 0);
+    const Table decoded =
+        decoded_obligations(chief.context, Organisations(chief.folder()).at(id), DecodedColumn::of_0503128);
+    EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), column_9);
 }
 
 }  // namespace

@@ -91,11 +91,12 @@ QChar class_of(QStringView account) {
     return account.size() > 1 ? account[1] : QChar();
 }
 
-// The postings of the whole file, summed by what the layout tells apart.
+// The postings of the report month, summed by what the layout tells apart. Each month of a turnover file holds the
+// year so far, so the report month is the whole year of the balance.
 Table postings_of(const Context& context, const Organisation& organisation) {
     const QString file = turnover_file(context.workplace.dfoxusf, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
-    Postings postings = Postings::read(file, std::nullopt);
+    Postings postings = Postings::read(file, context.ReportMonth());
     // An older file names one counterparty for both sides.
     if (!postings.any({n_org_d, n_org_k},
                       [](ConstRow row) { return !row[n_org_d].isEmpty() || !row[n_org_k].isEmpty(); })) {

@@ -38,10 +38,11 @@ Fields candidate_fields(Fields more = {}) {
 }
 const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 
+// The postings of the report month, which hold the year so far, as the report on obligations is filled from them.
 Postings postings_of(const Context& context, const Organisation& organisation) {
     const QString file = turnover_file(context.workplace.dfoxusf, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
-    return Postings::read(file, std::nullopt);
+    return Postings::read(file, context.ReportMonth());
 }
 
 // The rows a side of a posting gives under a rule: the amount on its own side.
