@@ -196,3 +196,31 @@ TEST(DemoDecodedObligations, ColumnNineAddsUpToTheSavedReport) {
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// On the demo the lines that the balance shows in detail hold what the administration's saved 0503130 holds.
+TEST(DemoBalanceByAccounts, TheSchemesLinesHoldTheSavedBalance) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    const int id = demo::administration.id;
+    const Table saved = chief.folder().read(u"k_130", {.organisations = {{id}}, .month = 12});
+    const Table lines =
+        balance_by_accounts(chief.context, Organisations(chief.folder()).at(id), u"БД"_s).filter([](ConstRow row) {
+            return row[scheme_line] != 0;
+        });
+    ASSERT_FALSE(lines.empty());
+    for (ConstRow line : lines) {
+        const auto balance = saved.find([&](ConstRow row) { return row[col::str_num] == line[scheme_line]; });
+        ASSERT_TRUE(balance) << line[scheme_line];
+        EXPECT_EQ(line[col::c[3]], (*balance)[col::c[3]]) << line[scheme_line];
+        EXPECT_EQ(line[col::c[6]], (*balance)[col::c[6]]) << line[scheme_line];
+    }
+}
+
+}  // namespace
+}  // namespace zelmina

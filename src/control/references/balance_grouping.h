@@ -15,7 +15,7 @@ struct Organisation;
 
 namespace reference_col {
 inline constexpr TextColumn synthetic_account{u"nd000"};
-inline constexpr TextColumn scheme_line{u"str_num"};  // the line's code, on the rows of the scheme's lines
+inline constexpr IntColumn scheme_line{u"str_num"};  // the line's code, on the rows of the scheme's lines
 }  // namespace reference_col
 
 // The rows to show: str_num, nd000, kod, n_org, nd, nk, c3 (opening), c4 (increase), c5 (decrease), c6 (closing),
