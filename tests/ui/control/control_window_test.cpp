@@ -197,6 +197,22 @@ TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsT
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503723.2 и 0503769"));
 }
 
+TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTheObligations) {
+    calculate_all_forms();
+    station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(3);
+    press(window, "Баланс с группировкой");
+    EXPECT_THAT(
+        window.windowTitle().toStdString(),
+        testing::StartsWith("Группировка по счетам баланса, кодам БК, контрагентам и корреспонденциям по орг. "));
+    EXPECT_GT(window.area().grid().rows().size(), 10u);
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot + "1.png");
+    press(window, "128.9");
+    EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("Расшифровка расчета гр.9 ф.0503128"));
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot + "2.png");
+}
+
 TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(4);

@@ -23,7 +23,7 @@ ReferenceLevel decoding(const ReferenceRun& run, DecodedColumn column) {
             .rows = decoded_obligations(run.context, organisation, column),
             .columns = {{TextColumn(u"nd"), "Код счета", 76},
                         {correspondent, "Корр. счет", 76},
-                        {col::kod, "Код БК", 160},
+                        {col::kod, "Код БК", 190},
                         {TextColumn(u"n_org"), "Контрагент", 170},
                         amount(by_debit, u"Сумма по дебету счета"_s),
                         amount(by_credit, u"Сумма по кредиту счета"_s),
