@@ -79,6 +79,13 @@ TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeigh
     // Only one of the advance's postings: 30 is not above 50.
     write_postings(sides, {"120111000||100||Банк||191", "120631000|120111000|30|А|Подрядчик|Банк|191"});
     EXPECT_EQ(closing_of(u"БД"_s), (Lines{"120111000|70"}));
+    // Beside the budget's own books, an opening balance without a counterparty is theirs.
+    write_postings(sides, {"120111000||100||Банк||191", "120111000||5|Банк|Банк||191"});
+    EXPECT_EQ(closing_of(u"БД"_s), (Lines{"120111000|105"}));
+    context.settings.qmembud.kodb_bud = u"0001"_s;
+    write_postings(sides, {}, u"0001"_s);
+    EXPECT_EQ(closing_of(u"БД"_s), (Lines{"120111000|5"}));
+    context.settings.qmembud.kodb_bud.clear();
     // Other purposes take their own accounts (5) and those of capital investments (6), and the other instruction.
     write_postings(sides, {"520111000||100||Банк||33", "620111000||5||Банк||33", "420111000||7||Банк||33",
                            "520111000||1000||Банк||191"});
@@ -144,6 +151,24 @@ TEST_F(DecodedObligations, AnUnsettledBalanceIsTakenByItsWholeDebt) {
     EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
                        {nd, n_org, by_debit, by_credit, note}),
               (Lines{"130225000|Y|0|50|Не оплачено", "130226000|X|0|100|Не оплачено"}));
+}
+
+TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurnsBack) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1282"), IntColumn(u"f128"), TextColumn(u"u128")},
+        {"0302|д|9||", "0302|к|9||", "0304|д||9|## Долг", "0304|к||9|## Долг"});
+    const auto posting = [](const char* debit, const char* credit, const char* amount, const char* party,
+                            const char* kosgu) {
+        return std::string(debit) + "|" + credit + "|" + amount + "||" + party + "|" + party +
+               "|191|901|901|0702|0702|0110100590|0110100590|244|244|" + kosgu + "|" + kosgu + "|03";
+    };
+    // 1 000 on the debit against 1 000 on the credit leave nothing; against 900 both stay. The overpaid debt of 302
+    // has its credit balance turned back and its debit balance left out.
+    write_postings(coded, {posting("130226000", "", "1000", "X", "226"), posting("", "130226000", "1000", "X", "226"),
+                           posting("130225000", "", "1000", "Y", "225"), posting("", "130225000", "900", "Y", "225"),
+                           posting("", "130405000", "-300", "Z", "226"), posting("130405000", "", "50", "Z", "226")});
+    EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
+                       {nd, n_org, by_debit, by_credit, note}),
+              (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));
 }
 
 TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKindsOf0503737) {
