@@ -92,7 +92,8 @@ ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
             .rows = level.rows,
             .columns = level.columns,
             .colour = level.colour,
-            .prints_to_excel = true};
+            .prints_to_excel = true,
+            .has_sums = false};  // a check's rows hold their own totals
 }
 
 void ReferencePage::tell_if_clean(const ReferenceLevel& level) const {
