@@ -49,9 +49,10 @@ ControlPeriod period_ending_in(int month) {
 
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,
                                   const ControlRequest& request) {
-    if (instruction == ControlInstruction::institutions) throw not_available("Междокументный контроль по пр.33");
     AskingSink sink(context.dialogs());
-    const auto control = instruction == ControlInstruction::consolidated_report ? mdkuf : mdkst;
+    const auto control = instruction == ControlInstruction::consolidated_report ? mdkuf
+                         : instruction == ControlInstruction::institutions      ? mdkst33
+                                                                                : mdkst;
     ControlResult result = control(context, request, sink);
     if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
     return result;
@@ -59,9 +60,10 @@ ControlResult run_current_control(const Context& context, ControlInstruction ins
 
 ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
                                          const ControlRequest& request) {
-    if (instruction == ControlInstruction::institutions) throw not_available("МДК с прошлым годом по пр.33");
     AskingSink sink(context.dialogs());
-    const auto control = instruction == ControlInstruction::consolidated_report ? mdkgoduf : mdkprgod;
+    const auto control = instruction == ControlInstruction::consolidated_report ? mdkgoduf
+                         : instruction == ControlInstruction::institutions      ? mdkgod33
+                                                                                : mdkprgod;
     ControlResult result = control(context, request, sink);
     if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
     return result;

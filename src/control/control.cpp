@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "control/checks/checks.h"
 #include "control/formula_control.h"
+#include "control/institution_control.h"
 #include "control/last_year_side.h"
 #include "storage/year_folder.h"
 
@@ -21,12 +22,20 @@ struct ControlDescription {
     // A control between the years maps the organisations of both years so, and takes its kinds of budget from it.
     YearMap::Kinds (*between_years)(const ControlRun&) = nullptr;
     QString (*digits)(const ControlRun&) = nullptr;
+    // Throws when last year's side has nothing to compare with.
+    void (*needs_of_last_year)(const ControlRun&) = nullptr;
+    // What a run makes sure of in the year folder before it reads the directory.
+    void (*completes_folder)(const Context&) = nullptr;
+    // Who takes part, where the subject's own rule does not say it.
+    void (*maps_organisations)(ControlRun&) = nullptr;
 };
 
 ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
+    if (control.maps_organisations) control.maps_organisations(run);
     if (control.between_years) {
         run.last_year = std::make_shared<LastYearSide>(run, control.between_years(run));
         if (control.digits) run.prvidbud = control.digits(run);
+        if (control.needs_of_last_year) control.needs_of_last_year(run);
     }
     if (run.participants.empty()) throw Error("В справочнике нет организаций, отчеты которых проверяет этот контроль.");
     const bool is_stopped = !control.preliminary_checks(run);
@@ -41,15 +50,16 @@ ControlResult carry_out(const ControlDescription& control, ControlRun& run) {
 ControlResult run_control(const ControlDescription& control, const Context& context, const ControlRequest& request,
                           FindingSink& sink) {
     Dialogs& dialogs = context.dialogs();
-    if (!context.folder().has(control.formula_table)) {
-        dialogs.inform({control.without_table});
-        return {.reason = control.without_table};
-    }
-    dialogs.notice(control.while_running);
-
     ControlResult result;
     std::optional<ControlRun> run;
     try {
+        // Even a run that finds no formulas leaves the directory complete.
+        if (control.completes_folder) control.completes_folder(context);
+        if (!context.folder().has(control.formula_table)) {
+            dialogs.inform({control.without_table});
+            return {.reason = control.without_table};
+        }
+        dialogs.notice(control.while_running);
         result = carry_out(control, run.emplace(context, request, sink, control.subject));
     } catch (const Cancelled&) {
         throw;
@@ -134,6 +144,38 @@ ControlResult mdkst(const Context& context, const ControlRequest& request, Findi
                         .export_outlasts_stop = true,
                         .test_formulas = test_budget_formulas},
                        context, request, sink);
+}
+
+ControlResult mdkst33(const Context& context, const ControlRequest& request, FindingSink& sink) {
+    return run_control({.subject = ControlRun::Of::institutions,
+                        .formula_table = mdk33,
+                        .without_table = "Нет файла контрольных соотношений.",
+                        .while_running = "Выполняется расчет контрольных соотношений по пр.33",
+                        .when_clean = "          По пр.33 ошибок нет",
+                        .preliminary_checks = mdkst033,
+                        .export_outlasts_stop = true,
+                        .test_formulas = test_institution_formulas,
+                        .completes_folder = complete_institutions,
+                        .maps_organisations = map_institutions},
+                       context, request, sink);
+}
+
+ControlResult mdkgod33(const Context& context, const ControlRequest& request, FindingSink& sink) {
+    return run_control(
+        {.subject = ControlRun::Of::institutions,
+         .formula_table = mdkgod33_table,
+         .without_table = "Нет файла контрольных соотношений.",
+         .while_running = "Выполняется расчет контрольных соотношений с прошлым годом по пр.33. Подождите...",
+         .when_clean = "МДК с прошлым годом по пр.33. Ошибок нет",
+         .preliminary_checks = mdkgod033,
+         .export_outlasts_stop = true,
+         .test_formulas = test_institution_formulas_between_years,
+         .outlasts_stop = true,
+         .between_years = institution_kinds_between_years,
+         .digits = institution_digit,
+         .needs_of_last_year = require_institutions_last_year,
+         .maps_organisations = choose_institution},
+        context, request, sink);
 }
 
 ControlResult mdkuf(const Context& context, const ControlRequest& request, FindingSink& sink) {

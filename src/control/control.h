@@ -39,4 +39,13 @@ ControlResult mdkgoduf(const Context& context, const ControlRequest& request, Fi
 // The same by the older set of columns and forms, without the check of 0503324. No window offers it.
 ControlResult mdkgoduf0(const Context& context, const ControlRequest& request, FindingSink& sink);
 
+// The institutions' forms (instruction 33n), by the table `mdk33`: every organisation of a chosen INN takes part,
+// and counts for the INN's organisation of the state assignment. Before it reads the directory, the run gives every
+// INN that has other kinds of an institution's support but not that one a row of it.
+ControlResult mdkst33(const Context& context, const ControlRequest& request, FindingSink& sink);
+
+// The institutions' forms against last year's, by the table `mdkgod33`. It tests the formulas even after a stop,
+// which only keeps it from being clean.
+ControlResult mdkgod33(const Context& context, const ControlRequest& request, FindingSink& sink);
+
 }  // namespace zelmina

@@ -157,6 +157,7 @@ public:
 private:
     bool is_dropped_by_conditions(const OperandList& operands) const {
         const auto guards = [&](const Operand* one) {
+            if (!policy_.guarding_condition.isEmpty()) return one->formula->usl00.contains(policy_.guarding_condition);
             return one->condition != Operand::Condition::none && one->formula->usl00.contains(u"prizmy=1") &&
                    policy_.guarding_relations.contains(one->formula->signal);
         };
@@ -164,15 +165,18 @@ private:
         return std::ranges::any_of(operands, fails) && std::ranges::any_of(operands, guards);
     }
 
+    // By operand number: organisations that read a form's separating twin show the same formula row under its
+    // code, and still add into one total.
     static std::vector<Operand> totals_of(const OperandList& operands) {
         std::vector<Operand> totals;
-        QHash<const FormulaRow*, std::size_t> places;
+        QHash<int, std::size_t> places;
         for (const Operand* one : operands) {
-            if (!places.contains(one->formula)) {
-                places[one->formula] = totals.size();
+            const int number = one->formula->nin;
+            if (!places.contains(number)) {
+                places[number] = totals.size();
                 totals.push_back({.value = 0, .formula = one->formula, .holder = &all_organisations()});
             }
-            Operand& total = totals[places[one->formula]];
+            Operand& total = totals[places[number]];
             const bool is_shared = QStringView(one->formula->nstr).trimmed() == u"0.0";
             total.value = is_shared ? one->value : total.value + one->value;
             total.constant = one->constant;
@@ -210,6 +214,7 @@ private:
 
     int splitting_constant(const Operand& operand) const {
         if (one_of(operand.constant, 0, institution_marker) || !policy_.constant_splits) return 0;
+        if (std::ranges::find(policy_.unsplit_constants, operand.constant) != policy_.unsplit_constants.end()) return 0;
         return policy_.constant_splits(operand.formula->kodf) ? operand.constant : 0;
     }
 
@@ -259,6 +264,20 @@ private:
         if (auto sum = summed_side(group)) settle(*sum, stated_relation(group), computed, outcome);
     }
 
+    // What a sum lacks to its relation, and whether it had one.
+    std::pair<Decimal, bool> difference_in(const OperandList& group) const {
+        const auto sum = summed_side(group);
+        if (!sum) return {0, false};
+        if (const Operand* stated = stated_relation(group)) {
+            return {deviation_of(sum->value, stated->formula->signal, stated->value), true};
+        }
+        const auto computed = computed_side(group);
+        if (computed && is_relation(computed->relation)) {
+            return {deviation_of(sum->value, computed->relation, computed->value), true};
+        }
+        return {policy_.lone_sum_must_be_zero ? sum->value : Decimal(0), false};
+    }
+
     // Compares a sum with the operand that states its relation, or else with the computed side.
     void settle(Line sum, const Operand* stated, const std::optional<Line>& computed, std::vector<Line>& outcome) {
         Decimal difference = policy_.lone_sum_must_be_zero ? sum.value : 0;
@@ -279,6 +298,14 @@ private:
 
     // Whether a constant's sum has nothing to be compared with, on a form whose constants may be summed together.
     bool sums_over_constants(const std::map<int, OperandList>& by_constant) const {
+        if (policy_.again_after_deviation) {
+            return by_constant.size() > 1 && std::ranges::any_of(by_constant, [&](const auto& constant) {
+                       const auto [difference, is_compared] = difference_in(constant.second);
+                       const auto sum = summed_side(constant.second);
+                       return !difference.is_zero() &&
+                              policy_.again_after_deviation(*sum->source->formula, is_compared);
+                   });
+        }
         if (!policy_.sums_over_constants_except) return false;
         return std::ranges::any_of(by_constant, [&](const auto& constant) {
             const OperandList& group = constant.second;

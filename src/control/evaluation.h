@@ -18,6 +18,10 @@ struct EvaluationPolicy {
     // A formula number that has such a relation with "prizmy=1" in its condition is dropped, for everybody, when any
     // of its operands fails its condition.
     QStringList guarding_relations = {};
+    // The same for a formula number one of whose rows has this text in its condition, whatever its relation.
+    QString guarding_condition = {};
+    // Constants that never split a formula: they only say where an operand was read.
+    std::vector<int> unsplit_constants = {};
 
     bool with_totals = false;  // the sum over the organisations is one more; only blocks that deviate are listed
     bool lone_sum_must_be_zero = false;  // a summed side with nothing to be compared with
@@ -32,6 +36,9 @@ struct EvaluationPolicy {
     std::optional<QStringList> sums_over_constants_except = {};
     // A formula number that deviates with a negative result on a row marked "-" in `pr` is dropped, for everybody.
     bool drops_negative_marked_results = false;
+    // A formula that deviates in one of its constants is compared once more over all of them, as above, when this
+    // says so of the last summed operand of the deviating sum, and of whether that sum had a relation.
+    std::function<bool(const FormulaRow& summed, bool is_compared)> again_after_deviation = {};
 };
 
 // The rows of ControlResult::rows for every formula that deviates, ordered by number, label and INN.

@@ -128,7 +128,8 @@ void drop_negative_execution(std::deque<Operand>& operands) {
     std::erase_if(operands, [&](const Operand& one) { return dropped.contains({one.formula->nn, one.org_id}); });
 }
 
-// The periods as the dates they stand for, with the month shown in the main window.
+}  // namespace
+
 std::map<QString, QString> period_dates(const ControlRun& run) {
     const int year = run.context.year(), month = run.request.shown_month;
     const auto first_of = [](int month, int year) {
@@ -140,6 +141,8 @@ std::map<QString, QString> period_dates(const ControlRun& run) {
             {"3", first_of(month + 1, year - 1)},
             {"4", first_of(std::max(month - 2, 1), year)}};
 }
+
+namespace {
 
 // Every budget kind's formulas take part. The older set of blocks keeps the quarterly formulas on 0503369 and 0503373
 // whatever the composition of forms says.
@@ -191,6 +194,20 @@ ControlResult consolidated_between_years(ControlRun& run, operands::YearBlocks v
 
 }  // namespace
 
+EvaluationPolicy between_years_policy(const ControlRun& run) {
+    const auto constant_splits = [](const QString& kodf) {
+        return std::ranges::none_of(std::array{u"123", u"117", u"127", u"737"},
+                                    [&](const char16_t* part) { return kodf.contains(QStringView(part)); });
+    };
+    return {.relation_word = "Итого",
+            .constant_splits = constant_splits,
+            .with_totals = run.strid.size() > 1,
+            .lone_sum_must_be_zero = true,
+            .period_texts = period_dates(run),
+            .sums_over_constants_except = QStringList{"125", "387", "123", "127", "117"},
+            .drops_negative_marked_results = true};
+}
+
 ControlResult test_consolidated_formulas_between_years(ControlRun& run) {
     return consolidated_between_years(run, operands::YearBlocks::current);
 }
@@ -233,18 +250,7 @@ ControlResult test_formulas_between_years(ControlRun& run) {
     drop_negative_execution(gathered.all);
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
-    const auto constant_splits = [](const QString& kodf) {
-        return std::ranges::none_of(std::array{u"123", u"117", u"127", u"737"},
-                                    [&](const char16_t* part) { return kodf.contains(QStringView(part)); });
-    };
-    result.rows = evaluate(gathered.all, formulas,
-                           {.relation_word = "Итого",
-                            .constant_splits = constant_splits,
-                            .with_totals = result.vsego,
-                            .lone_sum_must_be_zero = true,
-                            .period_texts = period_dates(run),
-                            .sums_over_constants_except = QStringList{"125", "387", "123", "127", "117"},
-                            .drops_negative_marked_results = true});
+    result.rows = evaluate(gathered.all, formulas, between_years_policy(run));
     give_verdict(result, run);
     return result;
 }

@@ -25,6 +25,14 @@ ControlResult test_formulas_between_years(ControlRun& run);
 ControlResult test_consolidated_formulas_between_years(ControlRun& run);
 ControlResult test_consolidated_formulas_between_years_older(ControlRun& run);
 
+struct EvaluationPolicy;
+
+// The evaluation of a run between the years.
+EvaluationPolicy between_years_policy(const ControlRun& run);
+// The periods of a run between the years as the dates they stand for, with the month shown in the main window:
+// "0" is "01.01.2026".
+std::map<QString, QString> period_dates(const ControlRun& run);
+
 // The digits of `vidbud` that a run between the years takes, by who is chosen.
 QString digits_between_years(const ControlRun& run);
 

@@ -69,7 +69,7 @@ ControlRun::ControlRun(const Context& context, ControlRequest asked, FindingSink
         request.idmy = strid.empty() ? 0 : strid.front();
         innmy = cur_inn = context.KodB();
         prvidbud = "3";
-    } else {
+    } else if (subject == Of::budget_reports) {
         find_participants();
         prvidbud = budget_digits();
     }

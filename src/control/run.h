@@ -46,10 +46,11 @@ private:
 };
 
 class LastYearSide;
+class YearMap;
 
 class ControlRun {
 public:
-    enum class Of { budget_reports, consolidated_report };
+    enum class Of { budget_reports, consolidated_report, institutions };
 
     // The context and the sink must outlive the run.
     ControlRun(const Context& context, ControlRequest request, FindingSink& sink, Of subject);
@@ -64,7 +65,8 @@ public:
     ControlTables tables;
 
     // Who takes part, in the order of INNs: those of the base kind and of kind 3 that have a chosen INN; or the
-    // budget code's own organisation, when the directory has it.
+    // budget code's own organisation, when the directory has it; or, of the institutions' forms, every
+    // organisation of a chosen INN, the base ones (of the state assignment) in `strid`.
     std::vector<Organisation> participants;
     std::vector<int> strid;   // the ids of the participants of the base kind
     std::vector<int> strid0;  // and of all
@@ -76,6 +78,9 @@ public:
 
     // In a run between the years, what it reads of last year; else null.
     std::shared_ptr<LastYearSide> last_year;
+    // In a control of the institutions' forms, whose rows count for which institution; null in the others. Between
+    // the years it is last year's map.
+    std::shared_ptr<const YearMap> map;
 
     bool is(ControlPeriod period) const { return request.period == period; }
     // Whether `klassot` makes the form ("128", "369") part of quarterly reporting.

@@ -113,4 +113,22 @@ bool mdkst0uf(ControlRun& run) {
                         });
 }
 
+bool mdkst033(ControlRun& run) {
+    const bool annual = run.is(ControlPeriod::annual), monthly = run.is(ControlPeriod::monthly);
+    const bool quarterly = run.is(ControlPeriod::quarterly);
+    const bool with_769 = !monthly && (!quarterly || run.kv_inc(u"769"));
+
+    return perform(run, {
+                            {annual, remove_ownerless_institution_rows},
+                            {annual, idle_debts_769_are_overdue},
+                            {!monthly, non_cash_737_explained},
+                            {with_769, columns_769_agree},
+                            {with_769, accounts_769_are_current},
+                        });
+}
+
+bool mdkgod033(ControlRun& run) {
+    return objects_790_open_as_closed(run);
+}
+
 }  // namespace zelmina

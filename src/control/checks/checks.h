@@ -15,5 +15,9 @@ bool mdkst0uf(ControlRun& run);
 bool mdkgod0(ControlRun& run);
 // Of the consolidated report against last year's: the opening balance of 0503324's part 1, in all but monthly runs.
 bool mdkgod00(ControlRun& run);
+// Of the institutions' forms.
+bool mdkst033(ControlRun& run);
+// Of the institutions' forms against last year's: the objects of 0503790.
+bool mdkgod033(ControlRun& run);
 
 }  // namespace zelmina

@@ -68,4 +68,12 @@ bool consolidated_kinds_fit_kosgu(ControlRun& run);
 bool consolidated_kinds_fit_sections(ControlRun& run);
 bool consolidated_codes_fit_accounts(ControlRun& run);
 
+// institutions.cpp: the institutions' forms (instruction 33n).
+bool remove_ownerless_institution_rows(ControlRun& run);
+bool idle_debts_769_are_overdue(ControlRun& run);
+bool non_cash_737_explained(ControlRun& run);
+bool columns_769_agree(ControlRun& run);
+bool accounts_769_are_current(ControlRun& run);
+bool objects_790_open_as_closed(ControlRun& run);
+
 }  // namespace zelmina::checks

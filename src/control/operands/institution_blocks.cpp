@@ -1,14 +1,10 @@
 // The operands that the budget's controls take from the forms of institutions (instruction 33n) of the same INN.
 // A form code ends in the digit of the kind of support: "f_737.4".
 
-#include "control/operands/scope.h"
+#include "control/operands/institution_forms.h"
 
 namespace zelmina::operands {
 namespace {
-
-// The kinds of support whose forms an institution makes apart, each of them numbered by the kind's digit.
-constexpr Funding institution_kinds[]{Funding::own_income, Funding::temporary_disposal, Funding::state_assignment,
-                                      Funding::other_purposes, Funding::capital_investment};
 
 // The forms that each run reads alike; it then changes what it reads otherwise.
 struct InstitutionForms {
@@ -41,12 +37,6 @@ struct InstitutionForms {
     }
 };
 
-// A kind of support that nobody has gives no operands, and its tables need not exist.
-Blocks of_existing_kinds(Blocks blocks) {
-    std::erase_if(blocks, [](const Block& block) { return block.of.empty(); });
-    return blocks;
-}
-
 }  // namespace
 
 Blocks institution_settlements(const Scope& scope) {
@@ -54,7 +44,7 @@ Blocks institution_settlements(const Scope& scope) {
         return !formula.kod.startsWith(u'-') || !occurs(formula.kod.mid(1, 6), row[TextColumn(u"korrch")]);
     };
     Blocks blocks;
-    for (const Funding kind : institution_kinds) {
+    for (const Funding kind : kinds_of_institutions) {
         blocks.push_back(InstitutionForms{scope, "Итого"}.settlements_725(kind));
         blocks.back().rules[0].also = has_other_correspondent;
     }
@@ -66,7 +56,7 @@ Blocks institution_reports(const Scope& scope, bool has_execution_data) {
     const InstitutionForms forms{scope, "Итого"};
     const OfRow creditors = text(u"dk").is("к");
     Blocks blocks{forms.balance_730()};
-    for (const Funding kind : institution_kinds) {
+    for (const Funding kind : kinds_of_institutions) {
         Block plan = forms.plan_737(kind), debit = forms.debts_769(kind, "д"), credit = forms.debts_769(kind, "к");
         if (has_execution_data) {
             plan.tested_columns = ColumnMap().with({4});
@@ -86,7 +76,7 @@ Blocks institution_reports(const Scope& scope, bool has_execution_data) {
 Blocks budget_institutions(const Scope& scope) {
     const InstitutionForms forms{scope, "Всего"};
     Blocks blocks{forms.balance_730(), forms.plan_737(Funding::medical_insurance)};
-    for (const Funding kind : institution_kinds) {
+    for (const Funding kind : kinds_of_institutions) {
         blocks +=
             {forms.settlements_725(kind), forms.plan_737(kind), forms.debts_769(kind, "д"), forms.debts_769(kind, "к")};
     }

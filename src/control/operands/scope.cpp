@@ -21,6 +21,15 @@ bool Scope::names(QStringView part_of_kodf) const {
     return std::ranges::any_of(formulas, [&](const FormulaRow& row) { return row.kodf.contains(part_of_kodf); });
 }
 
+Holders Scope::of_kind(Funding kind) const {
+    const QString plat_mark = run.kinds.plat_mark(kind).trimmed();
+    Holders found;
+    for (const Organisation* one : participants) {
+        if (!plat_mark.isEmpty() && one->plat_mark.trimmed() == plat_mark) found.push_back(one);
+    }
+    return found;
+}
+
 Holders Scope::institutions(Funding kind) const {
     const QString plat_mark = run.kinds.plat_mark(kind);
     std::set<QString> inns;

@@ -28,6 +28,9 @@ public:
     // Whether a formula row names such a form, so that its tables must be looked at.
     bool names(QStringView part_of_kodf) const;
 
+    // The participants of a kind of support.
+    Holders of_kind(Funding kind) const;
+
     // The directory's organisations of a kind of support, 2 to 7, that have the INN of a participant.
     Holders institutions(Funding kind) const;
     // Lets the one chosen organisation have zeros on the forms of a state assignment that it does not keep.
@@ -74,6 +77,11 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last);
 enum class YearBlocks { current, older };
 Blocks consolidated_this_years_blocks(Scope& scope, YearBlocks variant);
 Blocks consolidated_last_years_blocks(Scope& scope, const LastYearSide& last, YearBlocks variant);
+
+// Of the control of the institutions' forms: of the month; this year's and last year's against each other.
+Blocks institution_blocks(Scope& scope);
+Blocks institution_blocks_now(Scope& scope);
+Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last);
 
 inline Blocks& operator+=(Blocks& blocks, const Blocks& more) {
     blocks.insert(blocks.end(), more.begin(), more.end());

@@ -28,8 +28,8 @@ std::vector<Engine> engines_for(const Context& context, const ExportedOrganisati
 
     std::vector<Engine> engines;
     if (has_kind(Funding::state_assignment)) {
-        engines.push_back({"Контроль отчетов учреждений", nullptr});
-        if (has_last_year) engines.push_back({"Контроль отчетов учреждений с прошлым годом", nullptr});
+        engines.push_back({"Контроль отчетов учреждений", mdkst33});
+        if (has_last_year) engines.push_back({"Контроль отчетов учреждений с прошлым годом", mdkgod33});
     }
     if (has_kind(Funding::budget)) {
         engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});

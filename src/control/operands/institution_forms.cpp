@@ -1,0 +1,87 @@
+#include "control/operands/institution_forms.h"
+
+#include <set>
+
+#include <QHash>
+
+#include "control/run.h"
+#include "table/amounts.h"
+
+namespace zelmina::operands {
+
+bool correspondent_fits(const FormulaRow& formula, ConstRow row) {
+    const QString wanted = formula.kod.trimmed(), correspondent = row[TextColumn(u"korrch")];
+    if (wanted.isEmpty()) return true;
+    if (wanted.startsWith(u'-')) return !correspondent.contains(slice(formula.kod, 2, 6));
+    if (wanted.size() == 5 || wanted.size() == 6) return correspondent.left(wanted.size()) == wanted;
+    return false;
+}
+
+Holders using_separate(Scope& scope, const Holders& of, QStringView separate, const Columns& amounts) {
+    std::vector<int> ids;
+    for (const Organisation* one : of) ids.push_back(one->id);
+    std::set<int> filled;
+    for (ConstRow row : scope.run.tables.saved(separate, ids)) {
+        if (has_amounts(row, amounts)) filled.insert(row[col::org_id]);
+    }
+    Holders found;
+    for (const Organisation* one : of) {
+        if (filled.contains(one->id)) found.push_back(one);
+    }
+    return found;
+}
+
+Holders without(const Holders& all, const Holders& left_out) {
+    Holders rest;
+    for (const Organisation* one : all) {
+        if (std::ranges::find(left_out, one) == left_out.end()) rest.push_back(one);
+    }
+    return rest;
+}
+
+std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, QString key, QString of_scheme,
+                                             QString cell) {
+    return [=, &tables](Table rows) {
+        QHash<QString, QString> by_key;
+        for (ConstRow line : tables.whole(scheme)) {
+            const QString value = line.value(ColumnName(cell)).to_string().trimmed();
+            by_key.insert(line.value(ColumnName(of_scheme)).to_string().trimmed(), value);
+        }
+        const TextColumn added(cell);
+        if (!rows.has(added)) rows.add_column(text_field(added, 20));
+        for (Row row : rows) row[added] = by_key.value(row.value(ColumnName(key)).to_string().trimmed());
+        return rows;
+    };
+}
+
+std::function<void(Names&)> threshold_of(ControlTables& tables, QString scheme, int section) {
+    return [=, &tables](Names& names) {
+        const auto of_section = [&](ConstRow row) { return row.get(IntColumn(u"rasdeln")) == section; };
+        names.set("vvlim", tables.has(scheme) ? Value(tables.whole(scheme).sum(AmountColumn(u"limit"), of_section))
+                                              : Value(Decimal(0)));
+    };
+}
+
+Table with_fresh_totals(Table rows, const Columns& amounts) {
+    std::map<int, std::vector<Decimal>> entered;
+    for (ConstRow row : std::as_const(rows)) {
+        if (row.get(col::calc_mark).value_or(false)) continue;
+        std::vector<Decimal>& sums = entered[row[col::org_id]];
+        sums.resize(amounts.size());
+        for (std::size_t i = 0; i < amounts.size(); ++i) sums[i] += row[AmountColumn(amounts[i])];
+    }
+    for (Row row : rows) {
+        if (row[col::chet].trimmed() != u"Всего") continue;
+        std::vector<Decimal> sums = entered[row[col::org_id]];
+        sums.resize(amounts.size());
+        for (std::size_t i = 0; i < amounts.size(); ++i) row[AmountColumn(amounts[i])] = sums[i];
+    }
+    return rows;
+}
+
+Blocks of_existing_kinds(Blocks blocks) {
+    std::erase_if(blocks, [](const Block& block) { return block.of.empty(); });
+    return blocks;
+}
+
+}  // namespace zelmina::operands

@@ -1,0 +1,208 @@
+// The control of the institutions' forms: who takes part and for whom each row counts, the forms that each
+// institution reads, and the verdict.
+
+#include "control/control.h"
+#include "control/institution_control.h"
+#include "formulas_fixture.h"
+#include "support/folders.h"
+
+namespace zelmina {
+namespace {
+
+// Besides the fixture's school (1, 3, 4 of INN 11): the theatre (20, 21 of INN 55), the museum (30 of INN 66), a park
+// that has only kinds of support outside the state assignment (40, 41 of INN 77) and an office of the budget (50).
+class InstitutionsTest : public FormulasTest {
+protected:
+    InstitutionsTest() {
+        const SupportKinds kinds(folder());
+        base = kinds.plat_mark(Funding::state_assignment).toStdString();
+        own_income = kinds.plat_mark(Funding::own_income).toStdString();
+        const std::string deposits = kinds.plat_mark(Funding::temporary_disposal).toStdString();
+        put(u"org", columns("id|inn|plat_mark|org_name"),
+            {"1|11|БД|Школа", "3|11|" + deposits + "|Залоги", "4|11|" + base + "|Лицей",
+             "5|11|" + own_income + "|Лицей, платные услуги", "20|55|" + base + "|Театр",
+             "21|55|" + own_income + "|Театр, платные услуги", "30|66|" + base + "|Музей",
+             "40|77|" + own_income + "|Парк", "41|77|" + deposits + "|Парк, залоги", "50|88|БД|Управление"});
+    }
+
+    // Replaces a formula table. What the lines do not give is of formula 1, for every period and budget.
+    void set(QStringView table, const QString& names, const Lines& lines) const {
+        using namespace control_col;
+        const Columns given = columns(names);
+        Table rows = rows_of(folder().structure(table), given, lines);
+        for (Row row : rows) row[nin] = int(row.index()) + 1;
+        for (const auto& [column, value] :
+             std::vector<std::pair<ColumnName, Value>>{{nn, 1}, {bn, "1"}, {kv, "мкпг"}, {vidbud, "0134"}}) {
+            if (!contains(given, column)) rows.fill(column, value);
+        }
+        folder().transact([&](Transaction& change) { change.replace(table, {}, rows); });
+    }
+
+    ControlResult run(const std::vector<int>& ids, ControlPeriod period = ControlPeriod::annual) {
+        return mdkst33(context, request(ids, period), sink);
+    }
+
+    Lines directory() const { return lines_of(folder().read(u"org"), columns("inn|plat_mark|org_name")); }
+
+    std::string base, own_income;
+};
+
+TEST_F(InstitutionsTest, AnInnWithoutTheStateAssignmentGainsItOnceWhicheverStationRuns) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    const Lines before = directory();
+    run({4});
+    Lines expected = before;
+    expected.push_back("77|" + base + "|Парк");
+    EXPECT_THAT(directory(), testing::ElementsAreArray(expected))
+        << "the budget's office and the INNs that have it gain none";
+    const Table added = folder().read(u"org").filter(equals(col::inn, "77"));
+    EXPECT_THAT(lines_of(added, columns("id")), ElementsAre("40", "41", "51"));
+
+    // Another station, later, finds it there.
+    const Context other = station("PC2", "boris");
+    mdkst33(other, request({20}), sink);
+    EXPECT_THAT(directory(), testing::ElementsAreArray(expected));
+
+    // Without the formula table nothing is tested, yet the directory is complete.
+    folder().transact([&](Transaction& change) { change.drop(mdk33); });
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"60|99|" + own_income + "|Сад"});
+    const ControlResult not_run = run({60});
+    EXPECT_EQ(not_run.status, ControlStatus::not_run);
+    EXPECT_EQ(not_run.reason, "Нет файла контрольных соотношений.");
+    EXPECT_THAT(directory(), ElementsAre("99|" + own_income + "|Сад", "99|" + base + "|Сад"));
+}
+
+TEST_F(InstitutionsTest, EveryKindAndTheBudgetsFormsCountForTheInstitution) {
+    // The balance's fixed assets of the state assignment and of the income-generating activity are those of
+    // 0503768 of each kind, and the cash of the school's budget activity (constant 191) is part of its total.
+    set(mdk33, "nn|kodf|nstr|ngr|signal|suma",
+        {"1|f_768.4|10|11|+|0", "1|f_730|010|8|=|0", "2|f_768.2|10|11|+|0", "2|f_730|010|9|=|0", "3|f_730|010|8|+|0",
+         "3|f_130|10|3|+|191", "3|f_730|350|8|=|0"});
+    save(u"k_730", "str_kod|c8|c9", {"4|010|100.00|30.00", "4|350|150.00|0", "20|010|7.00|0", "20|350|7.00|0"});
+    save(u"g_768", "str_num|c11", {"4|10|100.00", "5|10|30.00", "20|10|7.00"});
+    save(u"k_130", "str_num|c3", {"1|10|50.00", "50|10|1000.00"});
+    const ControlResult clean = run({4, 20});
+    EXPECT_EQ(clean.status, ControlStatus::clean);
+    EXPECT_THAT(dialogs.messages, ElementsAre("Контроль выполнен успешно:           По пр.33 ошибок нет"));
+
+    save(u"g_768", "str_num|c11", {"4|10|100.00", "5|10|30.01", "20|10|7.00"});
+    save(u"k_130", "str_num|c3", {"1|10|49.00", "50|10|1000.00"});
+    const ControlResult found = run({4, 20});
+    ASSERT_EQ(found.status, ControlStatus::deviations);
+    EXPECT_THAT(deviations(found, "nn|suma|korg"),
+                ElementsAre("2|0.01|  Всего", "2|0.01|Лицей", "3|-1|  Всего", "3|-1|Лицей"));
+    EXPECT_THAT(lines_of(found.rows.filter(equals(control_col::kodf, "f_130")), columns("const|suma|org_id|inn")),
+                ElementsAre("191|49|0|  Всего", "191|49|4|11"))
+        << "the school's cash counts for the lyceum";
+}
+
+TEST_F(InstitutionsTest, EachInstitutionReadsTheBalanceItKeeps) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    // The theatre keeps a separating balance; the museum the usual one.
+    save(u"k_830", "str_kod|c6", {"20|350|100.00", "20|600|90.00"});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00", "30|350|50.00", "30|600|45.00"});
+    const ControlResult result = run({20, 30});
+    EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("15|  Всего", "10|Театр", "5|Музей"));
+    EXPECT_THAT(lines_of(result.rows.filter(equals(col::org_id, 20)).filter(equals(control_col::nstr, "350")),
+                         columns("kodf|suma")),
+                ElementsAre("f_830|100"));
+}
+
+TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"k_730", "str_kod|c6", {"20|350|10.01", "20|600|10.00", "30|350|5.00", "30|600|5.01"});
+    const ControlResult result = run({20, 30});
+    EXPECT_EQ(result.status, ControlStatus::deviations);
+    EXPECT_FALSE(result.vsego) << "there is no total to show first";
+    EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("0.01|Театр", "-0.01|Музей"));
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+}
+
+TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
+    save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
+    save(u"g2_769", "dk|rasdeln|rasdel|kod|c2", {"20|к|2|0|030211000|250.00", "20|к|2|0|030211000|50.00"});
+    EXPECT_EQ(run({20}, ControlPeriod::monthly).status, ControlStatus::clean);
+    save(u"g2_769", "dk|rasdeln|rasdel|kod|c2", {"20|к|2|0|030211000|250.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly), "suma|kodf"), ElementsAre("50|откл."));
+}
+
+TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
+    // The constant of a row of 0503738 names its section.
+    set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
+        {"1|f_738.4|200|11|+|к|2", "1|f_730|350|6|=|к|0", "2|f_730|350|6|+|к|0", "2|f_730|600|6|=|к|0"});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503738|F"});
+    context.settings.qmembase.month_bas = 3;
+    put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"3|20|350|1.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("2"));
+    context.settings.qmembase.month_bas = 6;
+    put(u"k_730", columns("month_n|org_id|str_kod|c6"), {"6|20|350|1.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::quarterly), "nn"), ElementsAre("1", "2"));
+}
+
+// This year's directory is the fixture's; last year the theatre was number 120 and 121, and the museum had no row of
+// the state assignment.
+class InstitutionsBetweenYears : public InstitutionsTest {
+protected:
+    InstitutionsBetweenYears() {
+        context.settings.qmembase.puthpg_bas = last_year_.path();
+        had(u"org", "id|inn|plat_mark|org_name",
+            {"120|55|" + base + "|Театр", "121|55|" + own_income + "|Театр, платные", "130|66|БД|Музей"});
+    }
+
+    void had(QStringView table, const QString& names, const Lines& lines) {
+        const Table rows = rows_of(folder().structure(table), columns(names), lines);
+        last_year_.folder.transact([&](Transaction& change) {
+            if (!last_year_.folder.has(table)) change.create(table, folder().structure(table));
+            change.replace(table, {}, rows);
+        });
+    }
+
+    ControlResult run_between(const std::vector<int>& ids) { return mdkgod33(context, request(ids), sink); }
+
+    struct LastYearFolder {
+        QTemporaryDir root;
+        QString path() const { return root.path() + "/last"; }
+        YearFolder folder{make_folder(path()), {.durable = false}};
+    } last_year_;
+};
+
+TEST_F(InstitutionsBetweenYears, LastYearsLoansAreReadInThisYearsLayout) {
+    // The opening of section 3 of 0503772 is last December's closing; the account's first digit is the kind.
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_772.3|1|420711000|5|+", "f_772.3|0|420711000|6|="});
+    save(u"g3_772", "rasdeln|chet|c5", {"20|3|420711000|80.00"});
+    had(u"g3_772", "month_n|org_id|rasdeln|chet|c6", {"12|120|3|420711000|80.00", "11|120|3|420711000|1.00"});
+    had(u"k_790", "month_n|org_id", {});
+    EXPECT_EQ(run_between({20}).status, ControlStatus::clean);
+
+    had(u"g3_772", "month_n|org_id|rasdeln|chet|c6", {"12|120|3|420711000|80.01"});
+    EXPECT_THAT(deviations(run_between({20}), "suma|korg"), ElementsAre("-0.01|Театр"));
+}
+
+TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosing) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    const std::string object = "|Клуб|5500|1|2";
+    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|101" + object + "|500.00", "20|101|Сцена|5500|3|4|1000.00"});
+    had(u"k_790", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20",
+        {"12|120|101" + object + "|500.00", "12|130|101|Склад|6600|5|6|70.00"});
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::no);
+    const ControlResult result = run_between({20});
+    EXPECT_EQ(result.status, ControlStatus::stopped) << result.reason.toStdString();
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503790 с прошлым годом");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("k_name|c7|c17|c20|otkl")),
+                ElementsAre("Сцена|4|1000|0|-1000"))
+        << "the museum has no counterpart of its kind this year";
+    EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Ошибок нет"))));
+}
+
+TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    const ControlResult result = run_between({30});
+    EXPECT_EQ(result.status, ControlStatus::not_run);
+    EXPECT_EQ(result.reason, "Контроль не выполнен. В прошлом году не обнаружено отчетов по ГМЗ");
+}
+
+}  // namespace
+}  // namespace zelmina
