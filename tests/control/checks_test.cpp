@@ -1,6 +1,7 @@
 #include "control/checks/checks.h"
 
 #include "control/checks/each_check.h"
+#include "control/institution_control.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -65,6 +66,7 @@ struct Office : StarterContext {
 
     bool perform(bool (*check)(ControlRun&)) {
         ControlRun run(context, request, notebook, subject);
+        if (subject == ControlRun::Of::institutions) map_institutions(run);
         return check(run);
     }
 };
@@ -306,6 +308,77 @@ TEST(PreliminaryChecks, FindStaleTotals) {
          totals_127_are_fresh,
          {stale_income, sources},
          {stale + "kdoh_127" + whose, stale + "kdoh_127, kras_127" + whose, stale + "kist_127" + whose}},
+    });
+}
+
+// The theatre: its state assignment (1) and its income-generating activity (2), under one INN.
+const Saved theatre{"org", "id inn plat_mark krn org_name", {"1|55|ГМЗ|1|Театр", "2|55|ПДД|1|Театр"}};
+constexpr ControlRun::Of of_institutions = ControlRun::Of::institutions;
+
+TEST(PreliminaryChecks, OfTheInstitutionsFormsCompareTwoForms) {
+    const Saved unpaid_738{
+        "kras_738", "org_id ved rasd cst vid c11", {"1|000|0000|0000000000|244|105", "2|000|0000|0000000000|244|95"}};
+    const Saved creditors_769{"g_769",
+                              "org_id dk rasdell kod kodbk c9",
+                              {"1|к|2|030226000|00000000000000000244|100", "2|к|2|030226000|00000000000000000244|100",
+                               "1|к|2|140120000|00000000000000000244|9"}};
+    expect_findings({
+        {"0503738 against 0503775.1, by kind of support",
+         unexecuted_738_equal_775_1,
+         {theatre,
+          {"g1_775", "org_id rasdel kodbk c2", {"1|2|00008010000000000244|100"}},
+          {"kras_738", "org_id vid c10", {"1|244|100", "2|244|5"}}},
+         {"q7751738", "ПДД|2|00000000000000000244|5|0|-5"},
+         of_institutions},
+        {"an excess above the plan is at most what 0503775.3 lists",
+         excess_738_within_775_3,
+         {theatre,
+          {"g3_775", "org_id rasdel kodbk c2", {"1|2|00008010000000000244|90", "1|2|00008010000000000111|30"}},
+          {"kras_738", "org_id vid c4 c6", {"1|244|400|500", "1|111|50|40"}}},
+         {"q7753738", "ГМЗ|2|00000000000000000244|500|400|90|-10"},
+         of_institutions},
+        {"sections 1 and 2 of 0503772 against section 3",
+         sections_772_agree,
+         {theatre,
+          {"g_772", "org_id rasdeln chet kod c2 c3", {"1|1|420711000|A|100|80", "1|2|420721000|B|5|5"}},
+          {"g3_772", "org_id rasdeln chet kod c5 c6", {"1|3|420711000|A|100|70", "1|3|420721000|B|5|5"}}},
+         {"q772_772", "420711000|A|100|100|80|70"},
+         of_institutions},
+        {"unpaid obligations that cancel over the kinds",
+         unpaid_738_equal_creditors_769,
+         {theatre, unpaid_738, creditors_769},
+         {},
+         of_institutions},
+        {"and that do not, line 910 apart",
+         unpaid_738_equal_creditors_769,
+         {theatre,
+          {"kras_738",
+           "org_id ved rasd cst vid c11",
+           {"1|000|0000|0000000000|244|105", "2|000|0000|0000000000|244|100"}},
+          {"k_738", "org_id str_voc c11", {"1|910|7"}},
+          creditors_769},
+         {"q769_738", "ГМЗ|000 0000 0000000000 244|100|105|5", "ГМЗ|738.3 стр.910|0|7|7", "ГМЗ|Всего|100|112|12"},
+         of_institutions},
+    });
+}
+
+TEST(PreliminaryChecks, OfTheInstitutionsFormsRelateColumns) {
+    const std::string explained = "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение";
+    expect_findings({
+        {"obligations above the plan need an explanation, except on line 911",
+         columns_738_agree,
+         {theatre, {"k_738", "org_id str_voc c4 c6 c8", {"1|911|10|20|20", "1|920|10|20|20"}}},
+         {explained, "ГМЗ|3|920|10|20"},
+         of_institutions},
+        {"an idle debt is overdue in full, except on the accounts of section 4; the account shows its kind",
+         idle_debts_769_are_overdue,
+         {theatre,
+          {"g_769",
+           "org_id dk kod kodbk c2 c11",
+           {"1|д|020531000|00000000000000000130|500|500", "2|д|020531000|00000000000000000130|500|0",
+            "2|к|140120000|00000000000000000244|500|0"}}},
+         {"q169_769", "220531000_д|00000000000000000130|500|0|0|0|0"},
+         of_institutions},
     });
 }
 

@@ -24,13 +24,29 @@ protected:
     using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
     // "label|deviation"
+    // What the preliminary checks find in the demo, and the accountant goes on: 0503775.2 shows the unpaid
+    // obligations of the house of culture with the sign of their liability account, so that they differ from
+    // 0503738 by their whole amount; the penalties of 0503738 (kind 853) were taken without a plan; and 0503769
+    // of the income-generating activity owes 62 000.00 more on kind 244 than 0503738 leaves unpaid.
+    const std::array<QString, 3> explained{
+        "Обнаружено расхождение в отчетах 0503738 и 0503775.2 ",
+        "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение",
+        "В отчетах ф.738 и 769 обнаружено расхождение "};
+
     Lines deviations(Control control) {
+        if (control == mdkst33) {
+            for (const QString& finding : explained) demo.dialogs.will_answer(finding, Answer::yes);
+        }
         const int id = demo::culture_house.id;
         const ControlRequest request{ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};
         AskingSink sink(demo.dialogs);
         const ControlResult result = control(demo.context, request, sink);
         EXPECT_NE(result.status, ControlStatus::not_run) << result.reason.toStdString();
-        for (const Finding& finding : result.findings) ADD_FAILURE() << finding.message.toStdString();
+        for (const Finding& finding : result.findings) {
+            if (std::ranges::find(explained, finding.message) == explained.end())
+                ADD_FAILURE() << finding.message.toStdString()
+                              << testing::PrintToString(lines_of(finding.listing.rows));
+        }
         return lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
     }
 

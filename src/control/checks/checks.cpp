@@ -114,16 +114,31 @@ bool mdkst0uf(ControlRun& run) {
 }
 
 bool mdkst033(ControlRun& run) {
+    const Context& context = run.context;
     const bool annual = run.is(ControlPeriod::annual), monthly = run.is(ControlPeriod::monthly);
     const bool quarterly = run.is(ControlPeriod::quarterly);
+    const bool with_738 = !monthly && (!quarterly || run.kv_inc(u"738"));
     const bool with_769 = !monthly && (!quarterly || run.kv_inc(u"769"));
+    const int type = int(context.OrgType());
+    const bool of_recipient = type <= 3 && context.settings.qmembase.vidbud_bas == 1;
+    const bool consolidating =
+        (run.innmy == context.KodB() && ((type == 4 && context.settings.qmembase.vidbud_bas == 1) || type == 5)) ||
+        (run.innmy == context.kppp() && (type == 2 || type == 3));
 
     return perform(run, {
                             {annual, remove_ownerless_institution_rows},
+                            {annual && !of_recipient, unexecuted_738_equal_775_1},
+                            {annual && !of_recipient, unpaid_738_equal_775_2},
+                            {annual, excess_738_within_775_3},
+                            {annual, tendered_738_equal_775_4},
+                            {annual && !consolidating, sections_772_agree},
                             {annual, idle_debts_769_are_overdue},
+                            {with_738, columns_738_agree},
                             {!monthly, non_cash_737_explained},
                             {with_769, columns_769_agree},
+                            {with_738 && with_769, unpaid_738_equal_creditors_769},
                             {with_769, accounts_769_are_current},
+                            {with_769 && !consolidating, sections_769_agree},
                         });
 }
 

@@ -70,10 +70,18 @@ bool consolidated_codes_fit_accounts(ControlRun& run);
 
 // institutions.cpp: the institutions' forms (instruction 33n).
 bool remove_ownerless_institution_rows(ControlRun& run);
+bool unexecuted_738_equal_775_1(ControlRun& run);
+bool unpaid_738_equal_775_2(ControlRun& run);
+bool excess_738_within_775_3(ControlRun& run);
+bool tendered_738_equal_775_4(ControlRun& run);
+bool sections_772_agree(ControlRun& run);
 bool idle_debts_769_are_overdue(ControlRun& run);
+bool columns_738_agree(ControlRun& run);
 bool non_cash_737_explained(ControlRun& run);
 bool columns_769_agree(ControlRun& run);
+bool unpaid_738_equal_creditors_769(ControlRun& run);
 bool accounts_769_are_current(ControlRun& run);
+bool sections_769_agree(ControlRun& run);
 bool objects_790_open_as_closed(ControlRun& run);
 
 }  // namespace zelmina::checks
