@@ -382,6 +382,34 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsRelateColumns) {
     });
 }
 
+TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
+    expect_findings({
+        {"an expense debt of 0503769 under a kind that its account does not admit for the kind of support",
+         codes_of_institutions,
+         {theatre,
+          {"templ769", "rasdeln rasdel voc_bk", {"1|2|T"}},
+          {"pril69", "rasdel chet vfo vid priz", {"2|130211000|4|111,112|", "2|130211000|2|119|"}},
+          {"g_769",
+           "org_id dk rasdell kod kodbk c9",
+           {"1|к|2|030211000|00000000000000000119|10", "1|к|2|030211000|00000000000000000112|10",
+            "2|к|2|030211000|00000000000000000119|10"}}},
+         {"qch_kosgu", "|119|430211000|0503769.к"},
+         of_institutions},
+        {"0503810 is kept by the organisation that has it, and its findings say so",
+         codes_of_institutions,
+         {theatre,
+          {"pbchet1", "chet kosgu show_flag", {"040120211|211|F"}},
+          {"pril5", "eco_st vid vid710", {"211|111|111"}},
+          {"pril6", "rasd vid", {"0801|112"}},
+          {"klik_710", "org_id rasdel chet kod c2", {"1|2|040120211|00008010000000000112|5"}},
+          {"k_710",
+           "org_id rasdel chet kod c2",
+           {"1|2|040120211|00008010000000000112|5", "2|2|040120211|00008010000000000112|5"}}},
+         {"qch_kosgu", "|112|040120211|0503710", "|112|040120211|0503810"},
+         of_institutions},
+    });
+}
+
 TEST(PreliminaryChecks, RunByPeriodAndEndAtAStop) {
     Office office({stale_income, {"k_121", "org_id str_num c4 b_125", {"1|10|-1|1"}}, {"pril6", "rasd", {}}});
     office.notebook.goes_on = false;

@@ -139,6 +139,7 @@ bool mdkst033(ControlRun& run) {
                             {with_738 && with_769, unpaid_738_equal_creditors_769},
                             {with_769, accounts_769_are_current},
                             {with_769 && !consolidating, sections_769_agree},
+                            {!monthly, codes_of_institutions},
                         });
 }
 

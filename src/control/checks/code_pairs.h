@@ -39,6 +39,9 @@ private:
     Table rows_;
 };
 
+// The columns of the accounts that do not go with their codes: vid, kosgu, chet, kodf.
+Table no_wrong_accounts();
+
 // The expense kinds that do not go with their KOSGU, in 0503125 and, when it is due, in line 900 of a cash flow
 // report. The columns are vid, eco_st, chet and kodf.
 struct CashFlowReport {

@@ -122,10 +122,6 @@ Table wrong_sections(ControlRun& run) {
 
 // Accounts against KOSGU and expense kinds.
 
-Table no_wrong_accounts() {
-    return {code_field(col::vid), code_field(kosgu), code_field(col::chet), code_field(kodf)};
-}
-
 // A budget code ends in the expense kind in section 2, and in a KOSGU elsewhere.
 void add_wrong_account(Table& found, int section, const QString& ending, const QString& account, const QString& form) {
     found.append({{section == 2 ? col::vid : kosgu, ending}, {col::chet, account}, {kodf, form}});
@@ -213,6 +209,10 @@ QString what_pril6_needs(ControlRun& run) {
 }
 
 }  // namespace
+
+Table no_wrong_accounts() {
+    return {code_field(col::vid), code_field(kosgu), code_field(col::chet), code_field(kodf)};
+}
 
 bool codes_of_budget_reports(ControlRun& run) {
     if (const QString advice = what_pril6_needs(run); !advice.isEmpty()) {

@@ -82,6 +82,8 @@ bool columns_769_agree(ControlRun& run);
 bool unpaid_738_equal_creditors_769(ControlRun& run);
 bool accounts_769_are_current(ControlRun& run);
 bool sections_769_agree(ControlRun& run);
+// institution_codes.cpp: the codes of the institutions' forms against the dictionaries.
+bool codes_of_institutions(ControlRun& run);
 bool objects_790_open_as_closed(ControlRun& run);
 
 }  // namespace zelmina::checks
