@@ -153,7 +153,7 @@ QString source_without_administrator(ConstRow row) {
 struct AgainstObligations {
     int section;  // of 0503775
     int column;   // of 0503738
-    QString page;
+    QString page, title, message;
 };
 
 bool obligations_738_equal_775(ControlRun& run, const AgainstObligations& against) {
@@ -170,14 +170,14 @@ bool obligations_738_equal_775(ControlRun& run, const AgainstObligations& agains
     const QString part = QString::number(against.section), column = QString::number(against.column);
     return report(run, with_kinds(run, deviating(sides.sums(), {{otkl, c(3), c(30)}})),
                   {.page = against.page,
-                   .title = "Обнаружено расхождение в ф.0503738 и 0503775." + part,
+                   .title = against.title,
                    .columns = {kind_of_row,
                                section_listed,
                                code_listed,
                                {c(30), "ф.0503738 гр." + column},
                                {c(3), "ф.0503775." + part + " гр.2"},
                                {otkl, "Отклонение (738." + column + "=775." + part + ".2)"}},
-                   .message = "Обнаружено расхождение в отчетах 0503738 и 0503775." + part + " "});
+                   .message = against.message});
 }
 
 // The rows of the three sections of 0503738 side by side, under the code that the lists show.
@@ -208,11 +208,13 @@ Table lines_of_738(ControlRun& run, bool with_sections_2_and_3) {
 }  // namespace
 
 bool unexecuted_738_equal_775_1(ControlRun& run) {
-    return obligations_738_equal_775(run, {1, 10, "q7751738"});
+    return obligations_738_equal_775(run, {1, 10, "q7751738", "Обнаружено расхождение в ф.0503738 и 0503775.1",
+                                           "Обнаружено расхождение в отчетах 0503738 и 0503775.1 "});
 }
 
 bool unpaid_738_equal_775_2(ControlRun& run) {
-    return obligations_738_equal_775(run, {2, 11, "q7750738"});
+    return obligations_738_equal_775(run, {2, 11, "q7750738", "Обнаружено расхождение в ф.0503738 и 0503775.2",
+                                           "Обнаружено расхождение в отчетах 0503738 и 0503775.2 "});
 }
 
 // What was taken above the plan is at most what 0503775.3 lists as excess obligations.
