@@ -213,6 +213,28 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
     if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot + "2.png");
 }
 
+TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
+    station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of("ГМЗ")); });
+    station.click_organisation(demo::culture_house.inn);
+    ControlWindow& window = open();
+    choose_monthly(window);
+    press(window, "!");
+    EXPECT_THAT(modals.messages, ElementsAre(HasSubstr("По пр.33 ошибок нет")));
+
+    // The balance of the house of culture is a kopeck out of balance at the end of the month.
+    folder.transact([&](Transaction& change) {
+        const Table lines = table_of({integer_field(col::org_id), integer_field(col::month_n),
+                                      text_field(col::str_kod, 10), amount_field(col::c[10])},
+                                     {"9|12|350|1000.01", "9|12|600|1000.00"});
+        change.replace(u"k_730", {.organisations = {{demo::culture_house.id}}}, lines);
+    });
+    modals.messages.clear();
+    press(window, "!");
+    EXPECT_THAT(modals.messages, IsEmpty());
+    EXPECT_THAT(shown_lines(window.area().grid(), {nstr, suma}), testing::Contains("600 откл|0.01"));
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SCREENSHOT"); !shot.isEmpty()) window.grab().save(shot);
+}
+
 TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
     ControlWindow& window = open();
     window.findChild<QTabBar*>()->setCurrentIndex(4);
