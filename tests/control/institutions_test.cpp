@@ -108,6 +108,33 @@ TEST_F(InstitutionsTest, EachInstitutionReadsTheBalanceItKeeps) {
                 ElementsAre("f_830|100"));
 }
 
+TEST_F(InstitutionsTest, TheKindOfBudgetFollowsTheTypeAndWhoIsChosen) {
+    struct Case {
+        OrganisationType type;
+        int executes;  // vidbud_bas
+        std::vector<int> chosen;
+        const char* digit;
+    };
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"20|55|" + base + "|Театр", "30|66|" + base + "|Музей", "90|901|" + base + "|Свод ГРБС",
+         "98|9801|" + base + "|Свод бюджета"});
+    context.settings.qmembud.ved_bud = "901";
+    using enum OrganisationType;
+    for (const Case& one : std::vector<Case>{{chief_administrator, 1, {90}, "0"},
+                                             {chief_administrator, 1, {20}, "1"},
+                                             {financial_body, 1, {98}, "4"},
+                                             {financial_body, 2, {98}, "3"},
+                                             {financial_body, 1, {20, 30}, "1"},
+                                             {budgets, 1, {98}, "4"},
+                                             {budgets, 1, {20, 30}, "3"}}) {
+        context.settings.qmembase.orgtyp_bas = int(one.type);
+        context.settings.qmembase.vidbud_bas = one.executes;
+        ControlRun run(context, request(one.chosen), sink, ControlRun::Of::institutions);
+        map_institutions(run);
+        EXPECT_EQ(run.prvidbud, one.digit) << int(one.type) << " " << one.chosen.front();
+    }
+}
+
 TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
     save(u"k_730", "str_kod|c6", {"20|350|10.01", "20|600|10.00", "30|350|5.00", "30|600|5.01"});
