@@ -75,6 +75,9 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     // The book value of the fixed assets of the state assignment is that of 0503768.
     add_a_kopeck(demo.context.folder(), "010", 8);
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01"));
+    // The payments due to the budget of the income-generating activity are those of its 0503769.
+    add_a_kopeck(demo.context.folder(), "420", 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01"));
 }
 
 }  // namespace
