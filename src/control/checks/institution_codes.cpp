@@ -57,7 +57,7 @@ struct Collections {
     }
 };
 
-// 13.1: the debts of 0503769 against the codes that `pril69` admits for their account, kind by kind of support.
+// The debts of 0503769 against the codes that `pril69` admits for their account, kind by kind of support.
 void add_debt_accounts(ControlRun& run, Collections& found) {
     const Table& rules = run.tables.whole(u"pril69");
     const Table debts = with_kind_digits(
@@ -85,7 +85,7 @@ void add_debt_accounts(ControlRun& run, Collections& found) {
     }
 }
 
-// 13.2: the sections of the expense debts of 0503769.
+// The sections of the expense debts of 0503769.
 void add_debt_sections(ControlRun& run, WrongSections& sections) {
     Table debts = with_kind_digits(run, details_of_all_kinds(run, u"g_769").filter([](ConstRow row) {
         return row.get(rasdell) == 2 && !is_blank(row[kodbk]) && slice(row[kodbk], 4, 4) != u"0000" &&
@@ -98,7 +98,7 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
     }
 }
 
-// 13.3: the expense kinds of 0503723 against their KOSGU and their sections.
+// The expense kinds of 0503723 against their KOSGU and their sections.
 void add_disbursements(ControlRun& run, Collections& found, WrongSections& sections) {
     const Table rows = details_of_all_kinds(run, u"k2_723").filter(any_amount({c(7)}));
     const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
@@ -159,7 +159,7 @@ struct ChartOfInstitutions {
     CodeSet expenses, income, income_accounts, exempt, left_out;
 };
 
-// 13.4: the sections of the expenses of 0503710 (or 0503810).
+// The sections of the expenses of 0503710 (or 0503810).
 void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, WrongSections& sections) {
     for (const auto& [rows, form] : closing_710(run)) {
         sections.add(rows.filter(any_amount(c_range(2, 5))).filter([&](ConstRow row) {
@@ -169,7 +169,7 @@ void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, Wro
     }
 }
 
-// 13.6: the accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart.
+// The accounts of 0503710 (or 0503810) against the KOSGU and expense kinds of the chart.
 void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Collections& found) {
     Table& accounts = found.of_accounts();
     for (const auto& [rows, form] : closing_710(run)) {
@@ -193,7 +193,7 @@ Table obligations_775(ControlRun& run, int section) {
     });
 }
 
-// 13.5 and 13.7: the sections of the obligations of 0503775, and their accounts against the expense kinds.
+// The sections of the obligations of 0503775, and their accounts against the expense kinds.
 void add_obligations(ControlRun& run, bool with_sections, Collections& found, WrongSections& sections) {
     const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
     Table& accounts = found.of_accounts();
