@@ -145,6 +145,15 @@ TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
+TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
+    set(mdk33, "kodf|nstr|ngr|signal|usl00",
+        {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
+    save(u"k_730", "str_kod|c6", {"20|350|-5.00", "20|600|3.00"});
+    EXPECT_EQ(run({20}, ControlPeriod::monthly).status, ControlStatus::clean);
+    save(u"k_730", "str_kod|c6", {"20|350|5.00", "20|600|3.00"});
+    EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly)), ElementsAre("2"));
+}
+
 TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     set(mdk33, "kodf|nstr|ngr|signal", {"f_769к.4|30211|11|+", "f_769к.4.2|30211||="});
     save(u"g_769", "dk|rasdeln|rasdel|kod|c11", {"20|к|1|0|030211000|300.00"});
