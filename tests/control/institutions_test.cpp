@@ -163,6 +163,26 @@ TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly), "suma|kodf"), ElementsAre("50|откл."));
 }
 
+TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePage) {
+    put(u"templ769", columns("rasdeln|rasdel|voc_bk"), {"1|2|T"});
+    put(u"pril69", columns("rasdel|chet|vfo|vid|priz"), {"2|130211000|4|111|", "2|130211000|1|111|"});
+    save(u"g_769", "dk|rasdell|kod|kodbk|c9", {"20|к|2|030211000|00000000000000000119|10"});
+    save(u"g_169", "dk|rasdell|kod|kodbk|c9", {"1|к|2|130211000|00000000000000000119|10"});
+    CollectingSink collecting(dialogs);
+    for (const auto& [control, id] : {std::pair{&mdkst33, 20}, std::pair{&mdkst, 1}}) {
+        ControlRequest exporting = request({id});
+        exporting.caller = ControlCaller::export_window;
+        control(context, exporting, collecting);
+    }
+    std::vector<const Finding*> pages;
+    for (const Finding& finding : collecting.pages()) {
+        if (finding.page == u"qch_kosgu") pages.push_back(&finding);
+    }
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(lines_of(pages[0]->listing.rows, columns("vid|chet|kodf")),
+                ElementsAre("119|430211000|0503769.к", "119|130211000|0503169.к"));
+}
+
 TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     // The constant of a row of 0503738 names its section.
     set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
