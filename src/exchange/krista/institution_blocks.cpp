@@ -47,8 +47,9 @@ void settlements(Preparation& p) {
     const auto line_530 = scheme.find(equals(col::str_num, 530));
     const QString monetary = line_530 ? (*line_530)[TextColumn(u"v_chet")].trimmed() : QString();
     if (monetary.isEmpty()) {
-        throw Error(u"Форма 0503725 не выгружается в Кристу: в схеме templ725 у строки 530 нет условия денежных "
-                    u"расчетов (v_chet)."_s);
+        throw Error(
+            u"Форма 0503725 не выгружается в Кристу: в схеме templ725 у строки 530 нет условия денежных "
+            u"расчетов (v_chet)."_s);
     }
     const Expression is_monetary(monetary);
     const Table month = p.month(
