@@ -1,0 +1,615 @@
+// The per-form transfer for the bodies that execute or consolidate a local budget (organisation types 4 and 5):
+// the budget's consolidated forms of its own organisation row, each table as the per-form descriptions read it.
+
+#include "exchange/skif/per_form_run.h"
+
+#include "app/codes.h"
+#include "app/context.h"
+#include "base/dialogs.h"
+#include "base/error.h"
+#include "exchange/prepared/export_rows.h"
+#include "exchange/skif/skif_files.h"
+#include "table/columns.h"
+#include "table/lookup.h"
+
+namespace zelmina::skif {
+namespace {
+
+using col::c;
+using prepared::computed;
+using prepared::keep;
+using prepared::keep_as;
+using prepared::Shaped;
+
+constexpr TextColumn str_kod{u"str_kod"}, adm{u"adm"}, st{u"st"}, kbk{u"kbk"}, pst_text{u"pst"}, strn{u"strn"},
+    pric{u"pric"}, dk{u"dk"}, ved_text{u"ved"};
+constexpr IntColumn kst{u"kst"}, rasds{u"rasds"};
+constexpr IntColumn pst_number{u"pst"};
+const ColumnName map_code{u"skif_kod"};  // the code that a row's line has in its map, while the tables are made
+
+const QString update_schemes = u"Выполните в Сервисе Обновление схем отчетов"_s;
+
+Columns amounts(int first, int last) {
+    Columns all;
+    for (int n = first; n <= last; ++n) all.push_back(c[n]);
+    return all;
+}
+
+std::vector<Shaped> kept(int first, int last) {
+    std::vector<Shaped> all;
+    for (int n = first; n <= last; ++n) all.push_back(keep(c[n]));
+    return all;
+}
+
+std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped>& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+Shaped zero(int column) {
+    return computed(amount_field(c[column]), [](ConstRow) { return Value(Decimal()); });
+}
+
+Shaped amount_as(int column, int source) {
+    return keep_as(c[column], c[source], amount_field(c[column]));
+}
+
+Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value) {
+    return computed(text_field(name, width), [value = std::move(value)](ConstRow row) { return Value(value(row)); });
+}
+
+Shaped text_kept(const TextColumn& column, int width) {
+    return keep(column, text_field(column, width));
+}
+
+// The rows under the table's columns alone.
+Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns) {
+    Table table = prepared::shape(rows, columns).without({col::org_id});
+    table.set_name(name);
+    return table;
+}
+
+bool is_line(ConstRow row) {
+    const int line = row[col::str_num];
+    return line != 0 && line != 999;
+}
+
+Decimal absolute(const Decimal& amount) {
+    return amount.sign() < 0 ? -amount : amount;
+}
+
+QString kod_of(ConstRow row) {
+    return row[col::kod];
+}
+
+class PerForm {
+public:
+    PerForm(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made)
+        : source_(source), settings_(settings), made_(made) {}
+
+    void run() {
+        results();
+        programme();
+        balance();
+        closing_certificate();
+        execution();
+        debts();
+        balance_changes();
+        settlements_125(source_, settings_, made_);
+        transfers();
+        programmes_372();
+        obligations_371();
+        budget_execution_317();
+    }
+
+private:
+    void put(Table table) { made_.push_back(std::move(table)); }
+
+    // A map that the run cannot go on without.
+    void require(const QString& map, const QString& title, const QString& text = update_schemes) {
+        if (source_.has(map)) return;
+        source_.context().dialogs().inform({.text = text, .title = title});
+        throw Stopped{};
+    }
+
+    // The rows with the code of their line in `map_code`: only the lines that the map has, or all.
+    Table with_map(const Table& rows, const QString& map, const ColumnName& line, const ColumnName& code, bool inner) {
+        Table result = rows;
+        result.add_column(text_field(map_code, 30));
+        if (!source_.has(map)) {
+            if (inner) result.clear();
+            return result;
+        }
+        const Table& codes = source_.base(map);
+        const Lookup lines(codes, [&](ConstRow row) { return Value(row.value(line).as<int>()); });
+        for (Row row : result) {
+            if (const auto found = lines.find({Value(int(row[col::str_num]))}))
+                row.set(map_code, found->value(code).to_string().trimmed());
+        }
+        if (inner) {
+            result = result.filter([&](ConstRow row) { return lines.contains({Value(int(row[col::str_num]))}); });
+        }
+        return result;
+    }
+
+    Shaped code_from_map(const ColumnName& name, int width) { return keep_as(name, map_code, text_field(name, width)); }
+
+    // 0503321 and 0503323: the financial results and the cash flows under their SKIF codes.
+    void results() {
+        const std::vector<Shaped> columns =
+            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)), code_from_map(str_kod, 30)} +
+            std::vector<Shaped>{amount_as(4, 7), amount_as(5, 8), amount_as(6, 9)} + kept(7, 9) +
+            std::vector<Shaped>{zero(10), zero(11), zero(12), zero(13)} + kept(14, 19) +
+            std::vector<Shaped>{zero(20), zero(21)};
+        const Columns tested = amounts(7, 9) + amounts(14, 19);
+        require(u"skif321"_s, u"возврат"_s);
+        put(made(u"qf121"_s,
+                 with_map(source_.month(u"k_321"_s, {1}, tested, is_line), u"skif321"_s, kst, kbk, true)
+                     .sorted_by(Columns{map_code}),
+                 columns));
+        require(u"skif323"_s, u"возврат"_s);
+        const Table flows =
+            with_map(source_.month(u"k_323"_s, {1}, tested, is_line), u"skif323"_s, col::str_num, kst, true)
+                .sorted_by(Columns{map_code});
+        const auto lines = [&](const char* name, int from, int to) {
+            put(made(QString::fromLatin1(name), flows.filter([&](ConstRow row) {
+                const int line = row[col::str_num];
+                return line >= from && line <= to;
+            }),
+                     columns));
+        };
+        lines("qf323d", 1, 209);
+        lines("qf323r", 210, 374);
+        lines("qf323i", 375, 9999999);
+    }
+
+    // 0503324: the programme's expenses by codes, and by articles with a subtotal of each code.
+    void programme() {
+        Table codes =
+            made(u"qf3241"_s, source_.month(u"k1_324"_s, {1}, amounts(5, 13), not_computed),
+                 std::vector<Shaped>{text_kept(col::ved, 3), text_kept(col::cst, 10),
+                                     text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
+                                     text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
+                     kept(5, 13) + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+        codes = codes.sorted_by(Columns{col::ved, col::cst, adm, col::kod});
+        number_rows(
+            codes, pst_text,
+            [](ConstRow row) { return Key{Value(row[col::ved].trimmed() + row[col::cst] + row[adm] + row[col::kod])}; },
+            Numbering::three);
+        put(std::move(codes));
+
+        const Columns keys{adm, col::ved, col::rasd, col::cst, col::vid};
+        const Table articles =
+            made(u"qf3242"_s, source_.month(u"k2_324"_s, {1}, {c[4]}, not_computed),
+                 {text_kept(adm, 3), text_kept(col::ved, 3), text_kept(col::rasd, 4), text_kept(col::cst, 10),
+                  text_kept(col::vid, 3), text_kept(col::eco_st, 3), keep(c[4])});
+        Table with_codes = prepared::with_subtotals(articles, keys, {c[4]}, col::eco_st, u"960"_s);
+        with_codes.set_name(u"qf3242"_s);
+        put(std::move(with_codes));
+    }
+
+    // 0503320: the balance under the SKIF codes of its lines.
+    void balance() {
+        require(u"skif320"_s, u"возврат"_s);
+        const Columns tested = amounts(6, 8) + amounts(13, 18) + amounts(24, 26) + amounts(31, 36);
+        const Table rows =
+            with_map(source_.month(u"k_320"_s, {1}, tested,
+                                   [](ConstRow row) { return is_line(row) && !row[col::chet].contains(u"**"); }),
+                     u"skif320"_s, kst, kbk, true);
+        std::vector<Shaped> columns{code_from_map(col::chet, 30), amount_as(3, 6), amount_as(4, 7), amount_as(5, 8)};
+        columns = columns + kept(6, 8) + std::vector<Shaped>{zero(9), zero(10), zero(11), zero(12)} + kept(13, 18) +
+                  std::vector<Shaped>{zero(19), zero(20), amount_as(21, 24), amount_as(22, 25), amount_as(23, 26)} +
+                  kept(24, 26) + std::vector<Shaped>{zero(27), zero(28), zero(29), zero(30)} + kept(31, 36) +
+                  std::vector<Shaped>{zero(37), zero(38)};
+        put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
+    }
+
+    // 0503310: each row split by the kind of activity into the account's digit 1 and 2.
+    void closing_certificate() {
+        const int lengths[] = {0, source_.code_length(u"templ10"_s, 1, IntColumn(u"kol_zn_ex")),
+                               source_.code_length(u"templ10"_s, 2, IntColumn(u"kol_zn_ex")),
+                               source_.code_length(u"templ10"_s, 3, IntColumn(u"kol_zn_ex"))};
+        const auto of_part = [](ConstRow row) { return row.get(rasds).value_or(0) == 1; };
+        const Table rows =
+            source_.month(u"kkon_110"_s, {1}, {}, [&](ConstRow row) { return of_part(row) && not_computed(row); });
+        Fields fields{text_field(adm, 3),       text_field(col::kod, 17), text_field(col::chet, 6),  text_field(st, 3),
+                      text_field(col::rasd, 4), text_field(col::cst, 7),  integer_field(col::rasdel)};
+        for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
+        Table split(fields);
+        const auto value = [](ConstRow row, int column) {
+            return row.has(c[column]) ? row.value(c[column]) : Value(Decimal());
+        };
+        for (ConstRow row : rows) {
+            const QString account = row[col::chet];
+            for (int kind : {1, 2}) {
+                const int from = kind == 1 ? 2 : 4;
+                if (value(row, from).is_empty() && value(row, from + 1).is_empty()) continue;
+                Row out = split.append();
+                out[adm] = settings_.administrator;
+                out[col::kod] = row[col::kod];  // the whole code until each table takes its part
+                out[col::chet] = QString::number(kind) + part(account, 2, 6);
+                out[st] = part(account, 7, 9);
+                out[col::rasdel] = int(row[col::rasdel]);
+                for (int k = 0; k < 4; ++k) {
+                    const int into = (kind == 1 ? 0 : 2) + 4 * k;
+                    out.set(c[into], value(row, from + 4 * k));
+                    out.set(c[into + 1], value(row, from + 4 * k + 1));
+                }
+            }
+        }
+        const Table& kosgu = source_.base(u"tspgs"_s);
+        const auto in_section = [&](ConstRow row, int section) {
+            const int own = row[col::rasdel];
+            if (own == section) return true;
+            if (own != 0 || section == 3) return false;
+            const QString article = row[st];
+            return article == u"000" || kosgu.any([&](ConstRow line) {
+                return line[TextColumn(u"st")].trimmed() == article && line[col::rasdel] == section;
+            });
+        };
+        const Columns summed = amounts(0, 15);
+        const auto code = [&](ConstRow row, int section, bool zero_when_empty) {
+            const QString kod = row[col::kod];
+            if (kod.trimmed().isEmpty() && !zero_when_empty) return QString(17, u'0');
+            const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + lengths[section]);
+            return significant.trimmed().leftJustified(14, u'0', true) + part(kod, 18, 20);
+        };
+        const auto table = [&](const char* name, int section, const std::vector<Shaped>& columns, const Columns& keys) {
+            const Table rows =
+                made(QString::fromLatin1(name), split.filter([&](ConstRow row) { return in_section(row, section); }),
+                     columns + std::vector<Shaped>{kept(0, 15)});
+            Table sums = rows.sum_by(keys, summed);
+            sums.set_name(rows.name());
+            put(std::move(sums));
+        };
+        table("qf1101", 1,
+              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 1, false); }),
+               text_kept(col::chet, 6), text_kept(st, 3)},
+              {adm, col::kod, col::chet, st});
+        table("qf1102", 2,
+              {text_kept(adm, 3), text_kept(col::chet, 6),
+               text_as(
+                   col::rasd, 4,
+                   [](ConstRow row) { return kod_of(row).trimmed().isEmpty() ? u"0000"_s : part(kod_of(row), 4, 7); }),
+               text_as(col::cst, 7,
+                       [&](ConstRow row) {
+                           return kod_of(row).trimmed().isEmpty() || lengths[2] == 4 ? u"0000000"_s
+                                                                                     : part(kod_of(row), 8, 14);
+                       }),
+               text_kept(st, 3)},
+              {adm, col::chet, col::rasd, col::cst, st});
+        table("qf1103", 3,
+              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 3, true); }),
+               text_kept(col::chet, 6), text_kept(st, 3)},
+              {adm, col::kod, col::chet, st});
+
+        Table total(Fields{});
+        for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
+        total.add_column(text_field(col::kod, 20));
+        Row sums = total.append();
+        for (int n = 0; n <= 15; ++n) sums.set(c[n], rows.has(c[n + 2]) ? Value(rows.sum(c[n + 2])) : Value(Decimal()));
+        sums[col::kod] = QString(20, u'8');
+        total.set_name(u"qf1104"_s);
+        put(std::move(total));
+    }
+
+    // 0503364: the execution of the budget, with the percentage of the plan.
+    void execution() {
+        require(u"skif364"_s, QString());
+        const int lengths[] = {source_.code_length(u"templ364"_s, 1, IntColumn(u"kol_zn")),
+                               source_.code_length(u"templ364"_s, 2, IntColumn(u"kol_zn")),
+                               source_.code_length(u"templ364"_s, 4, IntColumn(u"kol_zn"))};
+        const Table rows = source_.month(u"g_364"_s, {1}, amounts(3, 5));
+        const auto in = [&](std::initializer_list<int> sections) {
+            return rows.filter(
+                [&](ConstRow row) { return std::ranges::find(sections, int(row[col::rasdel])) != sections.end(); });
+        };
+        const auto table = [&](const char* name, const Table& taken, Shaped code, const ColumnName& key) {
+            Table shaped = made(QString::fromLatin1(name), taken,
+                                std::vector<Shaped>{std::move(code)} + kept(3, 5) +
+                                    std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
+                                                        computed(number_field(c[6], 19, 2),
+                                                                 [](ConstRow) { return Value(Decimal()); })});
+            Table grouped = shaped.sum_by(Columns{key}, amounts(3, 5));
+            for (Row row : grouped) {
+                const Decimal plan = absolute(row[c[3]]);
+                if (!plan.is_zero()) row.set(c[6], Value(absolute(row[c[4]]) * Decimal(100) / plan));
+            }
+            grouped.set_name(shaped.name());
+            put(std::move(grouped));
+        };
+        table("qf1641", in({1}),
+              text_as(
+                  col::kod, 20,
+                  [&](ConstRow row) { return row[col::calc_mark] ? u"850"_s : part(kod_of(row), 4, 3 + lengths[0]); }),
+              col::kod);
+        table("qf1642", in({2, 3}),
+              text_as(col::rasdel, 20,
+                      [&](ConstRow row) {
+                          if (!kod_of(row).trimmed().isEmpty()) return part(kod_of(row), 4, 3 + lengths[1]);
+                          return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
+                      }),
+              col::rasdel);
+        table("qf1643", in({4}),
+              text_as(col::kod, 30,
+                      [&](ConstRow row) {
+                          const QString code =
+                              kod_of(row).trimmed().isEmpty() ? u"9000"_s : part(kod_of(row), 4, 3 + lengths[2]);
+                          return code + QString::number(int(row[col::str_num])).rightJustified(3, u' ');
+                      }),
+              col::kod);
+    }
+
+    // 0503369: the debts by their sides and kinds of activity.
+    void debts() {
+        Table copy = source_.month(u"g_369"_s, {1, 2}, {});
+        for (Row row : copy) {
+            if (row.has(c[4]) && row[TextColumn(u"c4")].trimmed().isEmpty()) row.set(c[3], Value(Decimal()));
+            QString kod = row[col::kod];
+            kod.remove(u"Всего: "_s).remove(u"Итого"_s).remove(u":"_s);
+            row[col::kod] = kod.trimmed();
+        }
+        struct Side {
+            const char* name;
+            int kind;
+            QStringView side;
+        };
+        for (const Side& side :
+             {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
+            const int id = source_.start().ids[side.kind];
+            const Table rows = copy.filter([&](ConstRow row) {
+                return id != 0 && row[col::org_id] == id && row[dk].trimmed() == side.side &&
+                       amounts_in(row, {c[2], c[3]}) && !row[col::kod].contains(u"Итого:");
+            });
+            const QString digit = QString::number(side.kind);
+            Table shaped =
+                made(QString::fromLatin1(side.name), rows,
+                     {text_as(TextColumn(u"c4"), 4,
+                              [](ConstRow row) {
+                                  const QString code = row[TextColumn(u"c4")].trimmed();
+                                  return code.isEmpty() ? u"0000"_s : code.left(4);
+                              }),
+                      text_as(col::kod, 30,
+                              [digit](ConstRow row) {
+                                  return kod_of(row).contains(u"Всего") ? QString(9, u'8') : digit + kod_of(row).mid(1);
+                              }),
+                      keep(c[2]), keep(c[3]), computed(number_field(c[5], 1), [](ConstRow) { return Value(1); }),
+                      computed(number_field(c[6], 1), [](ConstRow) { return Value(1); })});
+            Table grouped = shaped.sum_by(Columns{TextColumn(u"c4"), col::kod}, {c[2], c[3]});
+            grouped.set_name(shaped.name());
+            put(std::move(grouped));
+        }
+    }
+
+    // 0503373 and the table of the form kept in `g_376`.
+    void balance_changes() {
+        struct Part {
+            const char* name;
+            int kind;
+            int section;
+        };
+        for (const Part& of :
+             {Part{"qf1731", 1, 1}, Part{"qf1732", 1, 2}, Part{"qfv1731", 2, 1}, Part{"qfv1732", 2, 2}}) {
+            const QString digit = QString::number(of.kind);
+            const Table rows = source_.month(u"g_373"_s, {of.kind}, {c[2], c[3]}, [&](ConstRow row) {
+                return row.get(col::rasdel).value_or(0) == of.section &&
+                       (not_computed(row) || row[col::chet].contains(u"Итого"));
+            });
+            const auto text_or = [](const char* column, int zeros) {
+                return text_as(TextColumn(QString::fromLatin1(column)), zeros, [column, zeros](ConstRow row) {
+                    const QString value = row.value(ColumnName(QString::fromLatin1(column))).to_string().trimmed();
+                    return value.isEmpty() ? QString(zeros, u'0') : value;
+                });
+            };
+            put(made(QString::fromLatin1(of.name), rows,
+                     {text_as(col::chet, 9,
+                              [digit](ConstRow row) {
+                                  return row[col::chet].contains(u"Итого") ? QString(9, u'8')
+                                                                           : digit + part(row[col::chet], 2, 9);
+                              }),
+                      keep(c[2]), keep(c[3]), keep(c[4]), text_or("c5", 3), text_or("c6", 11), keep(c[7])})
+                    .sorted_by(Columns{col::chet}));
+        }
+        require(u"skif176"_s, u"Возврат"_s);
+        const Table rows = with_map(
+            source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
+            u"skif176"_s, col::str_num, col::kod, false);
+        put(made(u"qf176"_s, rows.sorted_by(Columns{map_code}),
+                 {code_from_map(strn, 30), amount_as(1, 3), amount_as(2, 4), amount_as(3, 5)}));
+    }
+
+    // 0503361 and the table kept in `g_377`.
+    void transfers() {
+        put(made(u"qf161"_s, source_.month(u"g_361"_s, {1}, amounts(2, 7)),
+                 std::vector<Shaped>{
+                     text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).trimmed() + u"00"_s; })} +
+                     kept(2, 8))
+                .sorted_by(Columns{col::kod}));
+        put(made(u"qf177"_s, source_.month(u"g_377"_s, {1}, {c[4]}),
+                 {text_as(TextColumn(u"str_num"), 10, [](ConstRow row) { return str_templ(int(row[col::str_num])); }),
+                  keep(c[4]), keep(c[5])})
+                .sorted_by(Columns{col::str_num}));
+    }
+
+    // 0503372: the programmes' debts by codes and accounts, numbered within a code, with subtotals.
+    void programmes_372() {
+        const Table rows = source_.month(u"g_372"_s, {1}, {c[2]});
+        const auto detail = rows.filter(not_computed);
+        const auto section = [&](int number) {
+            return detail.filter([&](ConstRow row) { return row.get(col::rasdel).value_or(0) == number; });
+        };
+        const auto numbered = [&](const char* name, const Table& taken, std::vector<Shaped> codes,
+                                  const Columns& keys) {
+            Table table =
+                made(QString::fromLatin1(name), taken,
+                     codes + std::vector<Shaped>{
+                                 text_as(col::chet, 12,
+                                         [](ConstRow row) { return u"1"_s + part(kod_of(row), 19, 26) + u"   "_s; }),
+                                 keep(c[2]), keep(c[3]), text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+            number_rows(table, pst_text, keys, Numbering::three);
+            for (Row row : table) row[col::chet] = row[col::chet].trimmed() + row[pst_text];
+            Table totals = subtotals(table, keys);
+            table.append(totals);
+            put(table.sorted_by(keys + Columns{col::chet}));
+        };
+        numbered("qf1723", section(3),
+                 {text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
+                  text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 17) + u"000"_s; })},
+                 {adm, col::kod});
+        numbered("qf1722", section(2),
+                 {text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
+                  text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
+                  text_as(col::cst, 7, [](ConstRow row) { return part(kod_of(row), 8, 14); }),
+                  text_as(col::vid, 3, [](ConstRow row) { return part(kod_of(row), 15, 17); })},
+                 {adm, col::rasd, col::cst, col::vid});
+        put(made(u"qf172"_s, rows.filter([](ConstRow row) { return !not_computed(row); }),
+                 {text_as(col::chet, 12, [](ConstRow) { return QString(12, u'8'); }),
+                  text_as(adm, 3, [](ConstRow) { return u"000"_s; }),
+                  text_as(col::kod, 17, [](ConstRow) { return QString(17, u'0'); }), keep(c[2]), keep(c[3])}));
+    }
+
+    // Rows of `chet` the first nine characters + "888" of each key and account, and "888888888888" of each key.
+    static Table subtotals(const Table& table, const Columns& keys) {
+        Table by_account = table.structure();
+        for (ConstRow row : table) {
+            Row copy = by_account.append();
+            copy.assign(row, keys + Columns{c[2]});
+            copy[col::chet] = row[col::chet].left(9) + u"888"_s;
+        }
+        by_account = by_account.sum_by(keys + Columns{col::chet}, {c[2]});
+        Table by_key = by_account.sum_by(keys, {c[2]});
+        for (Row row : by_key) row[col::chet] = QString(12, u'8');
+        by_account.append(by_key);
+        return by_account;
+    }
+
+    // 0503371: the obligations by codes and accounts, and the computed lines.
+    void obligations_371() {
+        const Table rows = source_.month(u"g_371"_s, {1}, {c[2]});
+        const Table detail = rows.filter(not_computed);
+        const auto numbered = [&](const char* name, int section, std::vector<Shaped> codes, const Columns& keys) {
+            const Table taken =
+                detail.filter([&](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
+            Table table = made(
+                QString::fromLatin1(name), taken,
+                std::vector<Shaped>{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })} + codes +
+                    std::vector<Shaped>{
+                        text_as(col::chet, 12, [](ConstRow row) { return kod_of(row).trimmed().right(9) + u"   "_s; }),
+                        keep(c[2]), keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10)),
+                        text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+            number_rows(
+                table, pst_text,
+                [&](ConstRow row) {
+                    QString key;
+                    for (const ColumnName& column : keys) key += row.value(column).to_string().trimmed();
+                    return Key{Value(key)};
+                },
+                Numbering::three);
+            for (Row row : table) row[col::chet] = row[col::chet].trimmed() + row[pst_text];
+            Table totals = subtotals(table, keys);
+            table.append(totals);
+            Table sorted = table.sorted_by(keys + Columns{col::chet});
+            sorted.rename_column(col::chet, col::kod);
+            put(std::move(sorted));
+        };
+        numbered("qit171", 2,
+                 {text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
+                  text_as(col::cst, 7, [](ConstRow row) { return part(kod_of(row), 8, 14); }),
+                  text_as(col::vid, 3, [](ConstRow row) { return part(kod_of(row), 15, 17); })},
+                 {adm, col::rasd, col::cst, col::vid});
+        numbered("qit171is", 3, {text_as(col::rasd, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })},
+                 {adm, col::rasd});
+        put(made(u"qit171i"_s, rows.filter([](ConstRow row) { return !not_computed(row); }),
+                 {text_as(col::kod, 12, [](ConstRow) { return QString(12, u'8'); }), keep(c[2]),
+                  keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10))}));
+    }
+
+    // 0503317: the execution of the budget by its incomes, expenses and sources.
+    void budget_execution_317() {
+        const Table& scheme = source_.base(u"templ317"_s);
+        const auto in_scheme = [&](int section) {
+            return [&scheme, section](ConstRow row) {
+                const QString code = kod_of(row).trimmed();
+                return is_line(row) && scheme.any([&](ConstRow line) {
+                    return line[col::kod].trimmed() == code && line[col::rasdel] == section &&
+                           !line.get(FlagColumn(u"iskl")).value_or(false);
+                });
+            };
+        };
+        const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+        const std::vector<Shaped> columns{text_kept(col::kod, 20),
+                                          amount_as(4, 5),
+                                          keep(c[5]),
+                                          zero(6),
+                                          zero(7),
+                                          keep(c[8]),
+                                          keep(c[9]),
+                                          keep(c[10]),
+                                          zero(11),
+                                          amount_as(12, 13),
+                                          keep(c[13]),
+                                          zero(14),
+                                          zero(15),
+                                          keep(c[16]),
+                                          keep(c[17]),
+                                          keep(c[18]),
+                                          zero(19)};
+        Table incomes = made(u"qf_428d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), columns)
+                            .sorted_by(Columns{col::kod});
+        for (Row row : incomes) {
+            const QString code = row[col::kod];
+            if (part(code, 4, 5) == u"87") row[col::kod] = code.left(5) + u"0"_s + code.mid(6);
+        }
+        put(std::move(incomes));
+        constexpr IntColumn str317{u"str317"};
+        Table sources =
+            made(u"qf_428i"_s,
+                 source_.month(u"kist_317"_s, {1}, tested,
+                               [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
+                 columns + std::vector<Shaped>{keep(str317, integer_field(str317))})
+                .sorted_by(Columns{col::kod});
+        for (Row row : sources) {
+            const QString code = row[col::kod];
+            if (row[str317] > 750) row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
+            if (code.trimmed().isEmpty()) row[col::kod] = u"00090000000000000000"_s;
+        }
+        put(std::move(sources));
+        put(made(u"qf_428r"_s, source_.month(u"kras_317"_s, {1}, tested, in_scheme(2)), columns)
+                .sorted_by(Columns{col::kod}));
+    }
+
+    SkifSource& source_;
+    const SkifSettings& settings_;
+    std::vector<Table>& made_;
+};
+
+}  // namespace
+
+void prepare_per_form(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made) {
+    if (int(source.context().OrgType()) < 4) {
+        throw Error(
+            u"Передача годового отчета в Скиф3 по формам пока готовит таблицы только финансового органа и "
+            u"органа, консолидирующего бюджеты (типы организации 4 и 5)."_s);
+    }
+    PerForm(source, settings, made).run();
+}
+
+std::vector<QString> run_per_form(const Context& context, SkifSettings& settings) {
+    try {
+        const std::optional<SkifStart> start = skif_start(context, settings, Transfer::per_form);
+        if (!start) return {};
+        SkifSource source(context, *start);
+        std::vector<Table> tables;
+        prepare_per_form(source, settings, tables);
+        const SkifData data(context);
+        for (const Table& table : tables) data.put(table);
+        return write_form_files(context, settings, SkifDates::of(context), data);
+    } catch (const Stopped&) {
+        return {};
+    } catch (const Error& failure) {
+        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
+        return {};
+    }
+}
+
+}  // namespace zelmina::skif
