@@ -209,7 +209,8 @@ private:
         const int lengths[] = {0, source_.code_length(u"templ10"_s, 1, IntColumn(u"kol_zn_ex")),
                                source_.code_length(u"templ10"_s, 2, IntColumn(u"kol_zn_ex")),
                                source_.code_length(u"templ10"_s, 3, IntColumn(u"kol_zn_ex"))};
-        const auto of_part = [](ConstRow row) { return row.get(rasds).value_or(0) == 1; };
+        // The certificate's first part; a row saved without its part is taken as of the first.
+        const auto of_part = [](ConstRow row) { return row.get(rasds).value_or(0) <= 1; };
         const Table rows =
             source_.month(u"kkon_110"_s, {1}, {}, [&](ConstRow row) { return of_part(row) && not_computed(row); });
         Fields fields{text_field(adm, 3),       text_field(col::kod, 17), text_field(col::chet, 6),  text_field(st, 3),

@@ -1,0 +1,138 @@
+// The SKIF files of the demo's consolidated budget: the territory's forms of December calculated and saved, then
+// the per-form transfer, whose files another XML parser reads back.
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+
+#include "app/codes.h"
+#include "delivery/demo/municipality.h"
+#include "exchange/skif/per_form_run.h"
+#include "reports/engine/registry.h"
+#include "storage/paths.h"
+#include "support/context.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using skif::SkifSettings;
+
+constexpr int december = 12;
+
+// Prints each value of a file as "form|data attributes|column|value", after the declared encoding; fails on a
+// file that is not well formed or that its declared encoding does not decode.
+const char* reader = R"py(
+import re, sys
+import xml.etree.ElementTree as ET
+raw = open(sys.argv[1], 'rb').read()
+declared = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
+raw.decode(declared)
+print('encoding|' + declared)
+for form in ET.fromstring(raw).iter('Form'):
+    for data in form.iter('Data'):
+        attributes = ';'.join(k + '=' + v for k, v in sorted(data.attrib.items()))
+        for px in data.iter('Px'):
+            print('|'.join([form.get('Code'), attributes, px.get('Num'), px.get('Value')]))
+)py";
+
+class SkifOnTheDemo : public testing::Test, public DemoContext {
+protected:
+    SkifOnTheDemo() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = december; }
+
+    void save(const QString& form) {
+        auto report = make_report(context, context.forms().at(form), {demo::territory.id, december, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done) << form.toStdString();
+        ASSERT_TRUE(report->save_click().done) << form.toStdString();
+    }
+
+    // The values of a file as the independent parser reads them.
+    std::vector<std::string> read_back(const QString& path) const {
+        const QString script = out.filePath("read.py");
+        write_file(script, reader);
+        QProcess python;
+        python.start("python3", {script, path});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        std::vector<std::string> lines;
+        for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+
+    Table saved(const QString& table) const {
+        return folder().read(table).filter(
+            [](ConstRow row) { return row[col::org_id] == demo::territory.id && row[col::month_n] == december; });
+    }
+
+    QTemporaryDir out;
+};
+
+std::string amount_text(const Decimal& amount) {
+    return amount.to_string(2).remove(QRegularExpression("\\.?0+$")).toStdString();
+}
+
+TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
+    for (const char* form : {"0503321_1", "0503310", "0503317_d", "0503317_r", "0503317_i", "0503372_1"}) save(form);
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    const std::vector<QString> formed = skif::run_per_form(context, settings);
+
+    // 0503372 has no debt in column 2 this year: its description finds no rows, and no file is made.
+    EXPECT_THAT(formed, ElementsAre("410", "417", "421"));
+    EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
+                                           "сформированы файлы для передачи: 410,417,421");
+    const auto file = [&](const char* form) {
+        return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9800_Форма_"_s + form + u".xml"_s);
+    };
+    EXPECT_FALSE(file_exists(file("472")));
+
+    // The three budgets' taxes, 8 000 000 + 2 967 800 + 1 483 900, closed to the result as the closing certificate's
+    // credit of account 1 401 10 111; the file gives its first column, the debit, as nothing.
+    const std::vector<std::string> closing = read_back(file("410"));
+    EXPECT_EQ(closing.front(), "encoding|windows-1251");
+    EXPECT_THAT(
+        closing,
+        testing::Contains(testing::MatchesRegex("0503310_1\\|Adm=000;Chet=140110;Kod=[0-9]+;St=111\\|2\\|12451700")));
+
+    // Every amount of 0503321 that the file carries is the saved one, line by line under its SKIF code.
+    const std::vector<std::string> results = read_back(file("421"));
+    EXPECT_EQ(results.front(), "encoding|windows-1251");
+    std::map<std::pair<std::string, std::string>, std::string> values;
+    for (const std::string& line : results) {
+        const QStringList cells = QString::fromStdString(line).split(u'|');
+        if (cells.size() == 4) values[{cells[1].toStdString(), cells[2].toStdString()}] = cells[3].toStdString();
+    }
+    // The file's columns 1, 4, 7 and 8 are the form's columns 7, 7, 14 and 15.
+    const std::pair<int, int> columns[] = {{1, 7}, {4, 7}, {7, 14}, {8, 15}};
+    int compared = 0;
+    for (ConstRow row : saved(u"k_321"_s)) {
+        const int line = row[col::str_num];
+        if (line == 0 || line == 999) continue;
+        for (const auto& [num, column] : columns) {
+            const Decimal amount = row[c[column]];
+            const auto found = values.find({"Str=" + str_templ(line).toStdString(), std::to_string(num)});
+            if (amount.is_zero()) {
+                EXPECT_EQ(found, values.end()) << line;
+                continue;
+            }
+            ASSERT_NE(found, values.end()) << "line " << line << " column " << column;
+            EXPECT_EQ(found->second, amount_text(amount)) << "line " << line << " column " << column;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20);
+    // The district's own incomes of line 10, 10 000 000 in column 13, are no column of the file.
+    EXPECT_EQ(values.at({"Str=010", "7"}), "8507800");
+
+    const std::vector<std::string> execution = read_back(file("417"));
+    EXPECT_EQ(execution.front(), "encoding|windows-1251");
+    // The tax on incomes as the three budgets executed it, 5 940 000 + 2 375 000 + 1 187 500.
+    EXPECT_THAT(execution, testing::Contains("0503317_1|Kod=00010102010010000110|9|9502500"));
+}
+
+}  // namespace
+}  // namespace zelmina
