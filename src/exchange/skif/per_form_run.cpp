@@ -22,7 +22,7 @@ using prepared::keep_as;
 using prepared::Shaped;
 
 constexpr TextColumn str_kod{u"str_kod"}, adm{u"adm"}, st{u"st"}, kbk{u"kbk"}, pst_text{u"pst"}, strn{u"strn"},
-    pric{u"pric"}, dk{u"dk"}, ved_text{u"ved"};
+    pric{u"pric"}, dk{u"dk"}, kodbk{u"kodbk"}, code{u"c4"};
 constexpr IntColumn kst{u"kst"}, rasds{u"rasds"};
 constexpr IntColumn pst_number{u"pst"};
 const ColumnName map_code{u"skif_kod"};  // the code that a row's line has in its map, while the tables are made
@@ -78,8 +78,22 @@ Decimal absolute(const Decimal& amount) {
     return amount.sign() < 0 ? -amount : amount;
 }
 
+// A cell as text: empty for a missing column, an empty text or a zero.
+QString text_in(ConstRow row, const ColumnName& column) {
+    if (!row.has(column) || row.value(column).is_empty()) return {};
+    return row.value(column).to_string().trimmed();
+}
+
 QString kod_of(ConstRow row) {
     return row[col::kod];
+}
+
+// The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
+// system keeps it apart from the budget code.
+QString account_of(ConstRow row) {
+    const QString code = kod_of(row).trimmed();
+    if (code.size() > 20 || !row.has(col::chet)) return code.right(9);
+    return row[col::chet].trimmed();
 }
 
 class PerForm {
@@ -341,11 +355,14 @@ private:
               col::kod);
     }
 
-    // 0503369: the debts by their sides and kinds of activity.
+    // 0503369: the debts by their sides and kinds of activity. The debt's code is its budget classification
+    // code, which this system keeps in `kodbk` beside the amounts of the form's columns.
     void debts() {
         Table copy = source_.month(u"g_369"_s, {1, 2}, {});
+        const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
+        const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
         for (Row row : copy) {
-            if (row.has(c[4]) && row[TextColumn(u"c4")].trimmed().isEmpty()) row.set(c[3], Value(Decimal()));
+            if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
             QString kod = row[col::kod];
             kod.remove(u"Всего: "_s).remove(u"Итого"_s).remove(u":"_s);
             row[col::kod] = kod.trimmed();
@@ -365,9 +382,9 @@ private:
             const QString digit = QString::number(side.kind);
             Table shaped =
                 made(QString::fromLatin1(side.name), rows,
-                     {text_as(TextColumn(u"c4"), 4,
-                              [](ConstRow row) {
-                                  const QString code = row[TextColumn(u"c4")].trimmed();
+                     {text_as(code, 4,
+                              [code_of](ConstRow row) {
+                                  const QString code = code_of(row);
                                   return code.isEmpty() ? u"0000"_s : code.left(4);
                               }),
                       text_as(col::kod, 30,
@@ -376,7 +393,7 @@ private:
                               }),
                       keep(c[2]), keep(c[3]), computed(number_field(c[5], 1), [](ConstRow) { return Value(1); }),
                       computed(number_field(c[6], 1), [](ConstRow) { return Value(1); })});
-            Table grouped = shaped.sum_by(Columns{TextColumn(u"c4"), col::kod}, {c[2], c[3]});
+            Table grouped = shaped.sum_by(Columns{code, col::kod}, {c[2], c[3]});
             grouped.set_name(shaped.name());
             put(std::move(grouped));
         }
@@ -398,7 +415,7 @@ private:
             });
             const auto text_or = [](const char* column, int zeros) {
                 return text_as(TextColumn(QString::fromLatin1(column)), zeros, [column, zeros](ConstRow row) {
-                    const QString value = row.value(ColumnName(QString::fromLatin1(column))).to_string().trimmed();
+                    const QString value = text_in(row, ColumnName(QString::fromLatin1(column)));
                     return value.isEmpty() ? QString(zeros, u'0') : value;
                 });
             };
@@ -445,7 +462,7 @@ private:
                 made(QString::fromLatin1(name), taken,
                      codes + std::vector<Shaped>{
                                  text_as(col::chet, 12,
-                                         [](ConstRow row) { return u"1"_s + part(kod_of(row), 19, 26) + u"   "_s; }),
+                                         [](ConstRow row) { return u"1"_s + account_of(row).mid(1, 8) + u"   "_s; }),
                                  keep(c[2]), keep(c[3]), text_as(pst_text, 3, [](ConstRow) { return QString(); })});
             number_rows(table, pst_text, keys, Numbering::three);
             for (Row row : table) row[col::chet] = row[col::chet].trimmed() + row[pst_text];
@@ -491,13 +508,13 @@ private:
         const auto numbered = [&](const char* name, int section, std::vector<Shaped> codes, const Columns& keys) {
             const Table taken =
                 detail.filter([&](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
-            Table table = made(
-                QString::fromLatin1(name), taken,
-                std::vector<Shaped>{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })} + codes +
-                    std::vector<Shaped>{
-                        text_as(col::chet, 12, [](ConstRow row) { return kod_of(row).trimmed().right(9) + u"   "_s; }),
-                        keep(c[2]), keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10)),
-                        text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+            Table table =
+                made(QString::fromLatin1(name), taken,
+                     std::vector<Shaped>{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })} + codes +
+                         std::vector<Shaped>{
+                             text_as(col::chet, 12, [](ConstRow row) { return account_of(row).right(9) + u"   "_s; }),
+                             keep(c[2]), keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10)),
+                             text_as(pst_text, 3, [](ConstRow) { return QString(); })});
             number_rows(
                 table, pst_text,
                 [&](ConstRow row) {

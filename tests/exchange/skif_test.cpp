@@ -1,0 +1,275 @@
+// The SKIF transfers: the window's settings and dates, the steps that open a transfer, the numbering of rows, the
+// settlements of 0503125, the per-form tables of a local budget and the per-form files.
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "delivery/demo/municipality.h"
+#include "exchange/skif/per_form_run.h"
+#include "exchange/skif/skif_files.h"
+#include "storage/dbf.h"
+#include "storage/paths.h"
+#include "support/context.h"
+#include "table/columns.h"
+
+namespace zelmina {
+namespace {
+
+using col::c;
+using namespace skif;
+
+constexpr int december = 12;
+constexpr TextColumn adm{u"adm"}, korrch{u"korrch"}, pr{u"pr"}, pst_text{u"pst"}, okato{u"okato"};
+constexpr IntColumn pst{u"pst"};
+const AmountColumn c0{u"c0"}, c1{u"c1"};
+
+// The folder that sums the budgets of the territory: its budget code 9800 is the INN of its own row 15.
+class SkifTest : public testing::Test, public DemoContext {
+protected:
+    SkifTest() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = december; }
+
+    SkifStart start() const {
+        SkifStart start{.inn = u"9800"_s};
+        start.ids[1] = demo::territory.id;
+        return start;
+    }
+
+    // The per-form tables of the rows put so far.
+    std::vector<Table> per_form() {
+        SkifSource source(context, start());
+        std::vector<Table> made;
+        prepare_per_form(source, settings, made);
+        return made;
+    }
+
+    static const Table& named(const std::vector<Table>& tables, const char* name) {
+        const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
+        if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
+        return *found;
+    }
+
+    SkifSettings settings;
+};
+
+TEST(SkifDates, DecembersReportIsDatedTheFirstOfJanuaryOfItsOwnYear) {
+    DemoContext demo;
+    struct Case {
+        int month;
+        const char* shown;
+        QDate report_date;
+    };
+    const int year = ZELMINA_YEAR;
+    for (const Case& test : {Case{12, "01.01.%1", QDate(year, 1, 1)}, Case{3, "01.03.%2", QDate(year, 3, 1)}}) {
+        demo.context.settings.qmembase.month_bas = test.month;
+        const SkifDates dates = SkifDates::of(demo.context);
+        EXPECT_EQ(dates.shown,
+                  QString(test.shown).replace("%1", QString::number(year + 1)).replace("%2", QString::number(year)));
+        EXPECT_EQ(dates.report_date, test.report_date);
+        EXPECT_EQ(dates.year, QString::number(year));
+    }
+    EXPECT_EQ(SkifDates::of(demo.context).title(),
+              "Экспорт отчетов в ПП \"СКИФ\" ЗА  03  МЕСЯЦ " + QString::number(year) + " г.");
+}
+
+TEST(SkifSettingsFile, KeepsTheSettingsForEveryStationOfTheYearFolder) {
+    DemoContext demo;
+    SkifSettings settings = SkifSettings::load(demo.context);
+    EXPECT_EQ(settings.administrator, "000");
+    EXPECT_EQ(settings.budget_code, "  ");
+    EXPECT_EQ(settings.period, "5");
+    settings.folder = u"D:\\СКИФ\\"_s;
+    settings.budget_code = u"9800"_s;
+    settings.report_code = u"МНЦП"_s;
+    settings.posts = {u"Глава"_s, u"Главный бухгалтер"_s, u"Начальник"_s};
+    settings.period = u"3"_s;
+    settings.source_kind = u"7"_s;  // shown only, and not kept
+    settings.save(demo.context);
+    EXPECT_TRUE(file_exists(resolve_path(demo.folder().path(), u"ustskif.mem"_s)));
+
+    const Context other = demo.station("PC2", "boris");
+    const SkifSettings read = SkifSettings::load(other);
+    EXPECT_EQ(read.folder, settings.folder);
+    EXPECT_EQ(read.budget_code, "9800");
+    EXPECT_EQ(read.report_code, "МНЦП");
+    EXPECT_EQ(read.posts[2], "Начальник");
+    EXPECT_EQ(read.period, "3");
+    EXPECT_EQ(read.source_kind, "4");
+}
+
+TEST_F(SkifTest, TheStartStepsStopWithTheirMessages) {
+    // A local budget's transfer needs no report code and asks to go on.
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    const auto started = skif_start(context, settings, Transfer::per_form);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->ids[1], demo::territory.id);
+    EXPECT_EQ(started->ids[2], 0);  // no row of the second kind: its tables are empty
+
+    dialogs.will_answer("Продолжить формирование файла для Скиф?", Answer::no);
+    EXPECT_FALSE(skif_start(context, settings, Transfer::per_form));
+
+    // The Skif-terminal's transfer needs the export folder, and questions an administrator other than "000".
+    EXPECT_FALSE(skif_start(context, settings, Transfer::terminal));
+    EXPECT_EQ(dialogs.messages.back(), "Возврат: Не установлен путь для экспорта отчета");
+    settings.folder = u"out"_s;
+    settings.administrator = u" 001 "_s;
+    dialogs.will_answer("Код администратора должен быть равен \"000\"", Answer::no);
+    EXPECT_FALSE(skif_start(context, settings, Transfer::terminal));
+    EXPECT_EQ(settings.administrator, "001");
+
+    // Skif3 is not for a local budget: it stops without a word.
+    const std::size_t shown = dialogs.messages.size();
+    dialogs.will_answer("Код администратора", Answer::yes);
+    EXPECT_FALSE(skif_start(context, settings, Transfer::skif3));
+    EXPECT_EQ(dialogs.messages.size(), shown);
+
+    // A recipient must choose the report code first.
+    context.settings.qmembase.set_type(OrganisationType::recipient);
+    EXPECT_FALSE(skif_start(context, settings, Transfer::per_form));
+    EXPECT_EQ(dialogs.messages.back(), "Возврат: Установите код отчета");
+}
+
+TEST_F(SkifTest, ADictionaryThatNamesTheBudgetsActivityOtherwiseStopsAllButTheInstitutionsTransfer) {
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd")}, {"БЮД|1", "ПДД|2"});
+    EXPECT_FALSE(skif_start(context, settings, Transfer::per_form));
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Внимание: В классификаторе видов бюджетной деятельности"));
+    EXPECT_THAT(dialogs.messages.back(), HasSubstr("затем выполнитеобновление классификатора.После этого"));
+    dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+    EXPECT_TRUE(skif_start(context, settings, Transfer::accounting));
+}
+
+TEST(SkifNumbering, NumbersWithinAKeyInEachOfItsForms) {
+    const Table rows = table_of({text_field(col::kod, 3), text_field(pst_text, 10)}, {"A|", "A|", "B|", "A|"});
+    struct Case {
+        Numbering numbering;
+        Lines numbers;
+    };
+    for (const Case& test : {Case{Numbering::three, {"001", "002", "001", "001"}},
+                             Case{Numbering::line_text, {"001", "002", "001", "001"}}}) {
+        Table numbered = rows;
+        number_rows(numbered, pst_text, Columns{col::kod}, test.numbering);
+        EXPECT_EQ(lines_of(numbered, {pst_text}), test.numbers);
+    }
+    // A thousandth row of one key would be numbered "100" again: the table is refused, naming it.
+    Table many(Fields{text_field(col::kod, 3), text_field(pst_text, 3)}, u"qit171"_s);
+    for (int n = 0; n < 1000; ++n) many.append({{col::kod, u"A"_s}});
+    EXPECT_THAT(error_of([&] { number_rows(many, pst_text, Columns{col::kod}, Numbering::three); }),
+                HasSubstr("В таблице qit171 больше 999 строк под одним ключом"));
+}
+
+// Settlements of 0503125 under two accounts of the scheme and one special account of section 2.
+class Settlements125 : public SkifTest {
+protected:
+    Settlements125() {
+        put(u"templ25",
+            {col::chet, col::rasdel, FlagColumn(u"kod_chet"), FlagColumn(u"kod_korrch"), FlagColumn(u"voc_nul")},
+            {"120521560|1|T|F|F", "130302730|2|F|T|T"});
+        put(u"tspgs", {TextColumn(u"st"), col::rasdel}, {"560|1", "730|23"});
+    }
+
+    void put_settlements(Lines more = {}) {
+        Lines lines{"15|12|120521560|00011105035050000120||||Поселение Б|100.10|0",
+                    "15|12|120521560|00011105035050000120||||Поселение А|20|0",
+                    "15|12|120612000|00011111111111111999||||Учреждение|50|0",
+                    "15|12|130302730|00011111111111111999|2303|45000000000||Район|0|7",
+                    "14|12|120521560|00011105035050000120||||Чужая строка|1|0"};
+        lines.insert(lines.end(), more.begin(), more.end());
+        put(u"m_125",
+            {col::org_id, col::month_n, TextColumn(u"f_chet"), col::kod, korrch, okato, TextColumn(u"kod_ppp"),
+             col::k_name, c[6], c[7]},
+            lines);
+    }
+
+    std::vector<Table> sections() {
+        SkifSource source(context, start());
+        std::vector<Table> made;
+        settlements_125(source, settings, made);
+        return made;
+    }
+
+    const Columns shown{
+        col::chet, TextColumn(u"ppp"), TextColumn(u"vidb"), okato, adm, col::kod, korrch, pr, col::k_name, pst, c0, c1};
+};
+
+TEST_F(Settlements125, EachSectionIsNumberedWithinItsKeyAndSubtotalled) {
+    put_settlements();
+    const std::vector<Table> made = sections();
+    ASSERT_EQ(made.size(), 3u);
+    // An empty correspondent account and OKATO become zeros, and so pass the checks; the counterparties of one
+    // key are numbered in their order, and the subtotal follows them.
+    EXPECT_THAT(lines_of(made[0], shown),
+                ElementsAre("120521560|000|00|00000000000|000|11105035050000120|000000000|НДН|Поселение А|1|20|0",
+                            "120521560|000|00|00000000000|000|11105035050000120|000000000|НДН|Поселение Б|2|100.1|0",
+                            "120521560|000|00|00000000000|000|11105035050000120|000000000|НДН||888|120.1|0"));
+    // The special account of section 2 is monetary and ends its code in 251; the scheme's account of the
+    // correspondents' list has a wrong correspondent account, which its scheme row lets pass.
+    EXPECT_THAT(lines_of(made[1], shown),
+                ElementsAre("120612000|000|00|00000000000|000|11111111111111251|000000000|ДЕН|Учреждение|1|50|0",
+                            "120612000|000|00|00000000000|000|11111111111111251|000000000|ДЕН||888|50|0",
+                            "130302730|000|00|45000000000|000|11111111111111999|1303|НДН|Район|1|0|7",
+                            "130302730|000|00|45000000000|000|11111111111111999|1303|НДН||888|0|7"));
+    // Section 3 takes the articles of its KOSGU, wherever the scheme lists them.
+    EXPECT_THAT(lines_of(made[2], {col::chet, col::k_name, pst, c1}),
+                ElementsAre("130302730|Район|1|7", "130302730||888|7"));
+}
+
+TEST_F(Settlements125, AWrongCorrespondentAccountOrOkatoIsAskedAbout) {
+    put_settlements({"15|12|120521560|00011105035050000120|2205|4500||Поселение В|5|0"});
+    dialogs.will_answer("В ф.0503125 по счету   120521560 обнаружены ОКАТО длиной # 11", Answer::yes);
+    dialogs.will_answer("По ф.0503125 по счету 120521560 обнаружены неправильные корр.счета: 1205", Answer::no);
+    EXPECT_THROW(sections(), Stopped);
+}
+
+TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
+    // 0503323: lines 209, 210, 374 and 375 fall into the parts of the flows below 210, up to 374 and above.
+    put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"209|Д209", "210|Р210", "374|Р374", "375|И375"});
+    put(u"k_323", {col::org_id, col::month_n, col::str_num, c[7]},
+        {"15|12|209|1", "15|12|210|2", "15|12|374|3", "15|12|375|4", "15|12|999|5", "15|11|210|6"});
+    // 0503310: a row with amounts of both kinds of activity makes a row of each, under the account's digit.
+    put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[5], col::calc_mark},
+        {"15|12|1|140110111|00010102010010000110|10|0|3|F", "15|12|9|Итого||10|0|3|T"});
+    const std::vector<Table> made = per_form();
+    EXPECT_THAT(lines_of(named(made, "qf323d"), {col::str_num, TextColumn(u"str_kod"), c[4], c[7]}),
+                ElementsAre("209|Д209|1|1"));
+    EXPECT_THAT(lines_of(named(made, "qf323r"), {col::str_num, c[7]}), ElementsAre("210|2", "374|3"));
+    EXPECT_THAT(lines_of(named(made, "qf323i"), {col::str_num, c[7]}), ElementsAre("375|4"));
+    EXPECT_THAT(lines_of(named(made, "qf1101"), {col::chet, TextColumn(u"st"), c0, c1, c[2], c[3]}),
+                ElementsAre("140110|111|10|0|0|0", "240110|111|0|0|0|3"));
+    EXPECT_THAT(lines_of(named(made, "qf1104"), {col::kod, c0, c[3]}), ElementsAre("88888888888888888888|10|3"));
+}
+
+TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
+    // 0503364: all computed lines of incomes meet in one row 850; an expense line without a code is 9600 for
+    // line 200; a source line 7 without a code is 9000 and its line.
+    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4]},
+        {"15|12|1|10||T|200|100", "15|12|1|20||T|50|50", "15|12|1|30|00010100000000000000|F|80|20",
+         "15|12|2|200||T|10|5", "15|12|4|7||F|4|1"});
+    // 0503369: a "Всего" line is nine eights; an "Итого:" line's words are removed and it stays under its text.
+    put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
+        {"15|12|120511000|к|7|1|1101", "15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
+    // 0503373: a computed "Итого" line stands as nine eights.
+    put(u"g_373", {col::org_id, col::month_n, col::rasdel, col::chet, col::calc_mark, c[2], c[3]},
+        {"15|12|1|140110000|F|1|0", "15|12|1|Итого|T|1|0", "15|12|1|Прочее|T|5|0"});
+    // 0503372: two codes that differ only in the kind of expense are subtotalled apart.
+    put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
+        {"15|12|2|00001049100000121000|220711000|10", "15|12|2|00001049100000122000|220711000|20"});
+    // 0503371: one code with two accounts has a subtotal of each account and one of the code.
+    put(u"g_371", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
+        {"15|12|2|00001049100000110000|120451000|5", "15|12|2|00001049100000110000|120461000|7"});
+    const std::vector<Table> made = per_form();
+
+    EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[6]}),
+                ElementsAre("10100000000000|80|20|25", "850|250|150|60"));
+    EXPECT_THAT(lines_of(named(made, "qf1642"), {col::rasdel, c[3]}), ElementsAre("9600|10"));
+    EXPECT_THAT(lines_of(named(made, "qf1643"), {col::kod, c[4]}), ElementsAre("9000  7|1"));
+    EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}),
+                ElementsAre("0000|888888888|7", "1101|120511000|9"));
+    EXPECT_THAT(lines_of(named(made, "qf1731"), {col::chet, c[2]}), ElementsAre("140110000|1", "888888888|1"));
+    EXPECT_THAT(lines_of(named(made, "qf1722"), {TextColumn(u"vid"), col::chet, pst_text, c[2]}),
+                ElementsAre("121|120711000001|001|10", "121|120711000888||10", "121|888888888888||10",
+                            "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
+    EXPECT_THAT(lines_of(named(made, "qit171"), {col::kod, c[2]}),
+                ElementsAre("120451000001|5", "120451000888|5", "120461000002|7", "120461000888|7", "888888888888|12"));
+}
+
+}  // namespace
+}  // namespace zelmina
