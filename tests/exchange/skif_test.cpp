@@ -2,11 +2,13 @@
 // settlements of 0503125, the per-form tables of a local budget and the per-form files.
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif_files.h"
+#include "platform/xml.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -269,6 +271,118 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
     EXPECT_THAT(lines_of(named(made, "qit171"), {col::kod, c[2]}),
                 ElementsAre("120451000001|5", "120451000888|5", "120461000002|7", "120461000888|7", "888888888888|12"));
+}
+
+// The files of a transfer, written from a data folder of the test's own into a folder named without a separator
+// at its end.
+class SkifFiles : public SkifTest {
+protected:
+    SkifFiles() {
+        settings.folder = out.path();
+        settings.budget_code = u" 9800 "_s;
+        settings.budget_name = u"Консолидированный бюджет района"_s;
+        settings.posts = {u"Глава"_s, u"Главный бухгалтер"_s, u"Начальник финансового управления"_s};
+    }
+
+    QString in_year(const QString& name) const { return resolve_path(folder().path(), name); }
+    QString in_out(const QString& name) const { return resolve_path(out.path(), name); }
+
+    static void describe(const QString& path, const QString& table) {
+        write_file(path,
+                   "<report Code=\"1\" Name=\"Форма\"><Forms><form Code=\"1\" Name=\"Форма\"><table tablename=\"" +
+                       table.toUtf8() +
+                       ".dbf\"/><document><data Kod=\"kod\"/></document><columns><column Num=\"1\" Name=\"Сумма\" "
+                       "tablefieldname=\"c2\"/></columns></form></Forms></report>");
+    }
+
+    static Table amounts_table(const QString& name, const Lines& lines) {
+        Table table = table_of({text_field(col::kod, 20), amount_field(c[2])}, lines);
+        table.set_name(name);
+        return table;
+    }
+
+    Lines signatures(const SkifData& data, const char* table) const {
+        return lines_of(read_dbf(resolve_path(data.path(), QString::fromLatin1(table) + ".dbf")));
+    }
+
+    QTemporaryDir out;
+};
+
+TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
+    context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+    settings.report_code = u"ДМС"_s;
+    describe(in_year("skf_124.xml"), "qfa");
+    describe(in_year("skf_130.xml"), "qfb");
+    describe(in_year("skf_161.xml"), "qfc");  // its table was never made
+    const QString year = QString::number(ZELMINA_YEAR);
+    const QString stale = in_out("042_" + year + "_год_Рег_9800_Форма_130.xml");
+    write_file(stale, "<old/>");
+    const SkifData data(context);
+    data.put(amounts_table("qfa", {"00010102010010000110|12451700.05"}));
+    data.put(amounts_table("qfb", {}));
+
+    EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), ElementsAre("424"));
+    EXPECT_FALSE(file_exists(stale));
+    EXPECT_THAT(dialogs.notices, ElementsAre("processing for 424", "processing for 130", "processing for 161"));
+    EXPECT_THAT(dialogs.messages[0], HasSubstr("Ошибка: Не найден файл с исходными данными отчета"));
+    EXPECT_EQ(dialogs.messages.back(),
+              "Передача выполнена: В папке " + out.path().toStdString() + "сформированы файлы для передачи: 424");
+    const XmlDocument file = XmlDocument::load(in_out("042_" + year + "_год_Рег_9800_Форма_424.xml"));
+    const XmlNode period = file.root().child("Report").child("Period");
+    EXPECT_EQ(period.attribute("Code"), "05");
+    EXPECT_EQ(period.attribute("Date"), year + "-01-01");  // December's report
+    EXPECT_EQ(period.child("Source").attribute("ClassCode"), "ДМС");
+    EXPECT_EQ(period.child("Source").attribute("ClassName"), "Бюджет субъекта");
+    EXPECT_EQ(period.child("Source").attribute("Code"), "9800");
+    EXPECT_EQ(period.child("Source").child("Form").child("Document").child("Data").child("Px").attribute("Value"),
+              "12451700.05");
+
+    // No description of the type: nothing is made.
+    context.settings.qmembase.set_type(OrganisationType::budgets);
+    for (const char* name : {"skf_410.xml", "skf_417.xml", "skf_421.xml", "skf_472.xml"}) QFile::remove(in_year(name));
+    EXPECT_THAT(write_form_files(context, settings, SkifDates::of(context), data), IsEmpty());
+    EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
+}
+
+TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierOne) {
+    const QString year = QString::number(ZELMINA_YEAR);
+    const QString path = in_out("042_" + year + "_МНЦП_9800.xml");
+    settings.period = u"3"_s;
+    {
+        const SkifData data(context);
+        data.put(Table({text_field(TextColumn(u"str_kod"), 3)}, u"qf121"_s));
+        EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+        // Without the older settings files the names are empty.
+        EXPECT_THAT(signatures(data, "podpis"), ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух",
+                                                            "3|Начальник финансового управления||РукФЭС"));
+        EXPECT_THAT(signatures(data, "podpis1"), ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух"));
+        EXPECT_EQ(signatures(data, "podpis2").back(), "3|Начальник финансового управления||РукПЭС");
+    }
+    EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
+                                           "сформирован файл для передачи: 042_" + year.toStdString() + "_МНЦП_9800");
+    const XmlNode period = XmlDocument::load(path).root().child("Report").child("Period");
+    const XmlNode source = period.child("Source");
+    EXPECT_EQ(period.attribute("Code"), "03");
+    EXPECT_EQ(source.attribute("ClassCode"), "МНЦП");
+    EXPECT_EQ(source.attribute("ClassName"), "Муниципальные образования");
+    EXPECT_EQ(source.attribute("Name"), "Консолидированный бюджет района");
+
+    // A run whose writer fails leaves no file of an earlier run behind.
+    QFile::remove(in_year("fcnd_400.xml"));
+    const SkifData data(context);
+    EXPECT_FALSE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget));
+    EXPECT_FALSE(file_exists(path));
+    EXPECT_THAT(dialogs.messages[dialogs.messages.size() - 2], HasSubstr("Ошибка: Отсутствует xml-файл описания"));
+    EXPECT_EQ(dialogs.messages.back(), "Экспорт не состоялся");
+}
+
+TEST_F(SkifFiles, TheInstitutionsFileSignsWithTheAuthorisedPersonAndTheExecutor) {
+    const SkifData data(context);
+    data.put(Table({text_field(col::chet, 9), amount_field(c0)}, u"qf121"_s));
+    EXPECT_TRUE(write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::institutions));
+    EXPECT_THAT(signatures(data, "podpis7"),
+                ElementsAre("1|Глава||Руководитель", "2|Главный бухгалтер||ГлБух", "3|||РукУп", "4|||Исполнитель"));
+    EXPECT_TRUE(file_exists(in_out("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
 }
 
 }  // namespace
