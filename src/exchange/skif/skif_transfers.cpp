@@ -1,0 +1,19 @@
+#include "exchange/skif/skif_transfers.h"
+
+#include "app/context.h"
+#include "base/dialogs.h"
+#include "base/error.h"
+#include "exchange/skif/per_form_run.h"
+
+namespace zelmina::skif {
+
+bool run_transfer(const Context& context, SkifSettings& settings, Transfer transfer) {
+    if (transfer == Transfer::per_form) return !run_per_form(context, settings).empty();
+    context.dialogs().inform(
+        {.text = u"Эта передача в СКИФ еще не готова: доступна передача годового отчета по формам."_s,
+         .title = u"Ошибка"_s,
+         .icon = Icon::error});
+    return false;
+}
+
+}  // namespace zelmina::skif

@@ -1,0 +1,71 @@
+#include "ui/exchange/skif_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "delivery/demo/municipality.h"
+#include "storage/paths.h"
+#include "support/context.h"
+#include "ui/support/user.h"
+
+namespace zelmina {
+namespace {
+
+bool shown(QWidget& window, const QString& caption) {
+    return button(window, caption).isVisible() && button(window, caption).isEnabled();
+}
+
+TEST(SkifWindow, ALocalBudgetSendsToTheSkifTerminalWithoutAReportCode) {
+    DemoContext demo(demo::Role::budgets);
+    skif::SkifSettings kept;
+    kept.report_code = u"ДМС"_s;
+    kept.budget_code = u"9800"_s;
+    kept.save(demo.context);
+
+    SkifWindow window(demo.context);
+    show_window(window);
+    EXPECT_EQ(window.windowTitle(),
+              "Экспорт отчетов в ПП \"СКИФ\" ЗА  12  МЕСЯЦ " + QString::number(ZELMINA_YEAR) + " г.");
+    EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф-терминал"));
+    EXPECT_FALSE(button(window, "Передача годового отчета в Скиф3").isVisible());
+    EXPECT_FALSE(button(window, "Передача годового отчета\nв Скиф3").isVisible());
+    EXPECT_TRUE(shown(window, "Передача бухгалтерского отчета в Скиф-терминал"));
+    EXPECT_FALSE(window.findChild<QComboBox*>()->isVisible());
+    EXPECT_EQ(window.settings().report_code, "");
+    EXPECT_EQ(window.settings().budget_code, "9800");
+    const QStringList dates = [&] {
+        QStringList texts;
+        for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) texts << edit->text();
+        return texts;
+    }();
+    EXPECT_TRUE(dates.contains("01.01." + QString::number(ZELMINA_YEAR + 1)));
+
+    // "Обзор" takes the chosen folder with its separator and keeps the settings at once.
+    const QTemporaryDir out;
+    demo.dialogs.will_choose(out.path());
+    press(window, "Обзор");
+    EXPECT_EQ(window.settings().folder, out.path() + "/");
+    EXPECT_EQ(skif::SkifSettings::load(demo.context).folder, out.path() + "/");
+    EXPECT_EQ(skif::SkifSettings::load(demo.context).report_code, "");
+
+    // Closing keeps what was typed.
+    window.findChildren<QLineEdit*>()[2]->setText(u"Консолидированный бюджет района"_s);
+    window.close();
+    EXPECT_EQ(skif::SkifSettings::load(demo.context).budget_name, "Консолидированный бюджет района");
+}
+
+TEST(SkifWindow, ABudgetBodyChoosesItsReportCodeAndSendsToSkif3) {
+    DemoContext demo;
+    demo.context.settings.qmembase.set_type(OrganisationType::chief_administrator);
+    SkifWindow window(demo.context);
+    show_window(window);
+    EXPECT_TRUE(shown(window, "Передача годового отчета в Скиф3"));
+    EXPECT_FALSE(button(window, "Передача годового отчета в Скиф-терминал").isVisible());
+    auto* codes = window.findChild<QComboBox*>();
+    ASSERT_TRUE(codes->isVisible());
+    EXPECT_EQ(codes->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace zelmina
