@@ -1,0 +1,63 @@
+#pragma once
+
+// The pieces from which the transfers make their tables: columns of a table taken, renamed or worked out from the
+// rows of a form, the SKIF line maps joined by line number, and the list of tables made so far.
+
+#include "exchange/prepared/export_rows.h"
+#include "exchange/skif/skif_rows.h"
+#include "table/columns.h"
+
+namespace zelmina::skif::tables {
+
+using col::c;
+using prepared::computed;
+using prepared::keep;
+using prepared::keep_as;
+using prepared::Shaped;
+
+constexpr TextColumn str_kod{u"str_kod"}, adm{u"adm"}, st{u"st"}, kbk{u"kbk"}, pst_text{u"pst"}, strn{u"strn"},
+    pric{u"pric"}, dk{u"dk"}, kodbk{u"kodbk"}, code{u"c4"}, vfo{u"vfo"}, maska{u"maska"};
+constexpr IntColumn kst{u"kst"}, rasds{u"rasds"};
+inline const ColumnName map_code{u"skif_kod"};  // the code that a row's line has in its map, while tables are made
+
+inline const QString update_schemes = u"Выполните в Сервисе Обновление схем отчетов"_s;
+
+Columns amounts(int first, int last);  // c<first> to c<last>
+std::vector<Shaped> kept(int first, int last);
+std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped>& right);
+Shaped zero(int column);
+Shaped amount_as(int column, int source);
+Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value);
+Shaped text_kept(const TextColumn& column, int width);
+
+// The rows under the table's columns alone.
+Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns);
+
+bool is_line(ConstRow row);  // a line number, and not the control line 999
+Decimal absolute(const Decimal& amount);
+// A cell as text: empty for a missing column, an empty text or a zero.
+QString text_in(ConstRow row, const ColumnName& column);
+QString kod_of(ConstRow row);
+// The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
+// system keeps it apart from the budget code.
+QString account_of(ConstRow row);
+
+class Maker {
+public:
+    Maker(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made)
+        : source_(source), settings_(settings), made_(made) {}
+
+protected:
+    void put(Table table) { made_.push_back(std::move(table)); }
+    // A map that the run cannot go on without: its absence is shown, and stops the run.
+    void require(const QString& map, const QString& title, const QString& text = update_schemes);
+    // The rows with the code of their line in `map_code`: only the lines that the map has, or all.
+    Table with_map(const Table& rows, const QString& map, const ColumnName& line, const ColumnName& code, bool inner);
+    static Shaped code_from_map(const ColumnName& name, int width);
+
+    SkifSource& source_;
+    const SkifSettings& settings_;
+    std::vector<Table>& made_;
+};
+
+}  // namespace zelmina::skif::tables
