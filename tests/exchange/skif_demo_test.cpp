@@ -9,6 +9,7 @@
 #include "app/codes.h"
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
+#include "exchange/skif/terminal_run.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -36,6 +37,8 @@ for form in ET.fromstring(raw).iter('Form'):
         attributes = ';'.join(k + '=' + v for k, v in sorted(data.attrib.items()))
         for px in data.iter('Px'):
             print('|'.join([form.get('Code'), attributes, px.get('Num'), px.get('Value')]))
+for item in ET.fromstring(raw).iter('SignatureItem'):
+    print('sign|' + ';'.join(k + '=' + v for k, v in sorted(item.attrib.items()) if v))
 )py";
 
 class SkifOnTheDemo : public testing::Test, public DemoContext {
@@ -132,6 +135,39 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
     EXPECT_EQ(execution.front(), "encoding|windows-1251");
     // The tax on incomes as the three budgets executed it, 5 940 000 + 2 375 000 + 1 187 500.
     EXPECT_THAT(execution, testing::Contains("0503317_1|Kod=00010102010010000110|9|9502500"));
+}
+
+// The budget's annual file for the Skif-terminal: the closing certificate and 0503317 of the consolidated budget,
+// and the signatories.
+TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck) {
+    for (const char* form : {"0503321_1", "0503310", "0503317_d", "0503317_r", "0503317_i"}) save(form);
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
+    settings.posts = {u"Глава района"_s, u"Главный бухгалтер"_s, u"Начальник финансового управления"_s};
+    ASSERT_TRUE(skif::run_terminal(context, settings));
+    const std::vector<std::string> values =
+        read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
+    EXPECT_EQ(values.front(), "encoding|windows-1251");
+    // The three budgets' taxes, 8 000 000 + 2 967 800 + 1 483 900, credited to 1 401 10 111 of the budget's own
+    // activity; and the total of the certificate's credits, 12 451 700 + 2 000 000 + 2 750 000 + 5 540 000 (the
+    // subsidies) + 120 000 (the building handed on).
+    EXPECT_THAT(values, testing::Contains(testing::MatchesRegex(
+                            "0503310_1\\|Adm=000;Chet=40110;Kod=[0-9]+;St=111;Vfo=1\\|2\\|12451700")));
+    EXPECT_THAT(values, testing::Contains(testing::MatchesRegex("0503310_4\\|Kod=8{20}\\|2\\|22861700")));
+    // Every figure of the incomes of 0503317 that the file carries is the saved one: the form's column 13 is the
+    // file's 13th (c16 of the table), its 16 to 18 the file's 17 to 19.
+    const std::pair<int, int> columns[] = {{13, 13}, {17, 16}, {18, 17}, {19, 18}};
+    int compared = 0;
+    for (ConstRow row : saved(u"kdoh_317"_s)) {
+        for (const auto& [num, column] : columns) {
+            const Decimal amount = row[c[column]];
+            if (amount.is_zero()) continue;
+            EXPECT_THAT(values, testing::Contains("0503317_1|Kod=" + row[col::kod].toStdString() + "|" +
+                                                  std::to_string(num) + "|" + amount_text(amount)));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10);
+    EXPECT_THAT(values, testing::Contains("sign|Order=3;Post=Начальник финансового управления;Role=РукФЭС"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif_files.h"
+#include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -34,6 +35,14 @@ protected:
         SkifStart start{.inn = u"9800"_s};
         start.ids[1] = demo::territory.id;
         return start;
+    }
+
+    // The Skif-terminal's tables of the rows put so far.
+    std::vector<Table> terminal() {
+        SkifSource source(context, start());
+        std::vector<Table> made;
+        prepare_terminal(source, settings, made);
+        return made;
     }
 
     // The per-form tables of the rows put so far.
@@ -184,7 +193,7 @@ protected:
     std::vector<Table> sections() {
         SkifSource source(context, start());
         std::vector<Table> made;
-        settlements_125(source, settings, made);
+        settlements_125(source, settings, made, Transfer::per_form);
         return made;
     }
 
@@ -271,6 +280,67 @@ TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
                             "122|120711000001|001|20", "122|120711000888||20", "122|888888888888||20"));
     EXPECT_THAT(lines_of(named(made, "qit171"), {col::kod, c[2]}),
                 ElementsAre("120451000001|5", "120451000888|5", "120461000002|7", "120461000888|7", "888888888888|12"));
+}
+
+TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
+    // 0503310: an account of 3040 stands in its own section and among the expenses; a section-2 code length of 4
+    // makes every target article zeros.
+    put(u"templ310", {IntColumn(u"rasds"), col::rasdel, col::chet, IntColumn(u"kol_zn")},
+        {"1|1|121002000|14", "1|2|140120000|4", "1|3|121002000|17"});
+    put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[3]},
+        {"15|12|1|130404111|00010102010010000110|5|0", "15|12|2|140120211|00001049100000110121|0|7"});
+    // 0503364: a total line whose mask marks columns 1 and 3 loses them after its percentage is worked out; a
+    // detail line keeps its values whatever its mask.
+    put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")}, {"1|10|x.x..|3", "1|20|xxxxx|3"});
+    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5]},
+        {"15|12|1|10||T|200|100|100", "15|12|1|20|00010100000000000000|F|80|20|60"});
+    // 0503369: the "Всего" line is left out; an "Итого:" line loses the words.
+    put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
+        {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
+    // 0503372: two rows of one code, one after the other, are 001 and 002, and their account's subtotal is 888.
+    put(u"g_372", {col::org_id, col::month_n, col::rasdel, col::kod, col::chet, c[2]},
+        {"15|12|3|00001049100000121000|120711000|10", "15|12|3|00001049100000121000|120711000|20"});
+    // 0503317: the change of balances stands twice, and an expense code with 96 is left out.
+    put(u"templ317", {col::rasdel, col::kod}, {"3|00001050000000000000", "2|00096000000000000000"});
+    put(u"kist_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+        {"15|12|5201110|00001050000000000000|-4130000"});
+    put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
+        {"15|12|2000010|00096000000000000000|17650000"});
+    settings.folder = u"out"_s;
+    const std::vector<Table> made = terminal();
+
+    EXPECT_THAT(lines_of(named(made, "qf1101"), {TextColumn(u"vfo"), col::chet, col::kod, c0}),
+                ElementsAre("1|30404|10102010010000110|5"));
+    EXPECT_THAT(lines_of(named(made, "qf1102"), {col::chet, col::rasd, col::cst, c0, c1}),
+                ElementsAre("30404|1010|0000000|5|0", "40120|0104|0000000|0|7"));
+    EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], TextColumn(u"maska")}),
+                ElementsAre("101|80|20|60|25|99999", "850|0|100|0|50|x.x.."));
+    EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("1101|20511000|2"));
+    EXPECT_THAT(lines_of(named(made, "qf172"), {col::kod, TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
+                ElementsAre("01049100000121|1|20711000|001|10", "01049100000121|1|20711000|002|20",
+                            "01049100000121|1|20711000|888|30"));
+    EXPECT_THAT(lines_of(named(made, "f_428i"), {col::kod, c[6]}),
+                ElementsAre("00001050000000000000|-4130000", "0000100000000000000А|-4130000"));
+    EXPECT_THAT(lines_of(named(made, "f_428r")), IsEmpty());
+    // Every table of the file, in its order.
+    ASSERT_EQ(made.size(), 56u);
+    EXPECT_EQ(made[37].name(), "qf176");
+    EXPECT_EQ(made.back().name(), "qit171i");
+}
+
+TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAccounts) {
+    put_settlements();
+    settings.administrator = u"001"_s;
+    SkifSource source(context, start());
+    std::vector<Table> made;
+    settlements_125(source, settings, made, Transfer::terminal);
+    const Columns columns{col::chet, TextColumn(u"ppp"), adm, col::kod, TextColumn(u"vfo"), korrch, pst};
+    // An empty correspondent account is eight zeros and the kind "0"; an administrator other than "000" takes the
+    // chapter and the code's own administrator. No subtotals.
+    EXPECT_THAT(lines_of(made[0], columns), ElementsAre("120521560|000|000|11105035050000120|0|00000000|1",
+                                                        "120521560|000|000|11105035050000120|0|00000000|2"));
+    EXPECT_THAT(lines_of(made[1], columns), ElementsAre("120612000|000|000|11111111111111251|0|00000000|1",
+                                                        "130302730|000|000|11111111111111999||303|1"));
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator

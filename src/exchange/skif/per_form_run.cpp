@@ -23,13 +23,13 @@ public:
 
     void run() {
         results();
-        programme();
+        programme_324();
         balance();
         closing_certificate();
         execution();
         debts();
         balance_changes();
-        settlements_125(source_, settings_, made_);
+        settlements_125(source_, settings_, made_, Transfer::per_form);
         transfers();
         programmes_372();
         obligations_371();
@@ -64,31 +64,6 @@ private:
         lines("qf323d", 1, 209);
         lines("qf323r", 210, 374);
         lines("qf323i", 375, 9999999);
-    }
-
-    // 0503324: the programme's expenses by codes, and by articles with a subtotal of each code.
-    void programme() {
-        Table codes =
-            made(u"qf3241"_s, source_.month(u"k1_324"_s, {1}, amounts(5, 13), not_computed),
-                 std::vector<Shaped>{text_kept(col::ved, 3), text_kept(col::cst, 10),
-                                     text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
-                                     text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
-                     kept(5, 13) + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })});
-        codes = codes.sorted_by(Columns{col::ved, col::cst, adm, col::kod});
-        number_rows(
-            codes, pst_text,
-            [](ConstRow row) { return Key{Value(row[col::ved].trimmed() + row[col::cst] + row[adm] + row[col::kod])}; },
-            Numbering::three);
-        put(std::move(codes));
-
-        const Columns keys{adm, col::ved, col::rasd, col::cst, col::vid};
-        const Table articles =
-            made(u"qf3242"_s, source_.month(u"k2_324"_s, {1}, {c[4]}, not_computed),
-                 {text_kept(adm, 3), text_kept(col::ved, 3), text_kept(col::rasd, 4), text_kept(col::cst, 10),
-                  text_kept(col::vid, 3), text_kept(col::eco_st, 3), keep(c[4])});
-        Table with_codes = prepared::with_subtotals(articles, keys, {c[4]}, col::eco_st, u"960"_s);
-        with_codes.set_name(u"qf3242"_s);
-        put(std::move(with_codes));
     }
 
     // 0503320: the balance under the SKIF codes of its lines.

@@ -164,7 +164,7 @@ namespace zelmina::skif {
 namespace {
 
 constexpr TextColumn f_chet{u"f_chet"}, ppp{u"ppp"}, vidb{u"vidb"}, okato{u"okato"}, adm{u"adm"}, korrch{u"korrch"},
-    pr{u"pr"}, kod_ppp{u"kod_ppp"}, v_chet{u"v_chet"}, st{u"st"};
+    pr{u"pr"}, kod_ppp{u"kod_ppp"}, v_chet{u"v_chet"}, st{u"st"}, vfo{u"vfo"};
 constexpr IntColumn pst{u"pst"};
 constexpr FlagColumn kod_chet{u"kod_chet"}, kod_korrch{u"kod_korrch"}, voc_nul{u"voc_nul"};
 const AmountColumn c0{u"c0"}, c1{u"c1"};
@@ -172,13 +172,31 @@ const AmountColumn c0{u"c0"}, c1{u"c1"};
 const QString monetary = u"ДЕН"_s, other_kind = u"НДН"_s;
 const QString question_title = u"Продолжить формирование XML файла?"_s;
 
-Fields settlement_fields() {
-    return {text_field(col::chet, 9),     text_field(ppp, 4),       text_field(vidb, 2),   text_field(okato, 11),
-            text_field(adm, 3),           text_field(col::kod, 20), text_field(korrch, 9), text_field(pr, 3),
-            text_field(col::k_name, 254), number_field(pst, 3),     amount_field(c0),      amount_field(c1)};
+// What the transfers make differently of the same settlements.
+struct Variant {
+    bool terminal;  // the Skif-terminal's: a column of the kind of support and 8-character correspondent accounts
+
+    int account_length() const { return terminal ? 8 : 9; }
+    QString zero_account() const { return QString(account_length(), u'0'); }
+};
+
+Fields settlement_fields(Variant variant) {
+    Fields fields{text_field(col::chet, 9), text_field(ppp, 4), text_field(vidb, 2),
+                  text_field(okato, 11),    text_field(adm, 3), text_field(col::kod, 20)};
+    if (variant.terminal) fields.push_back(text_field(vfo, 1));
+    for (const Field& field : {text_field(korrch, 9), text_field(pr, 3), text_field(col::k_name, 254),
+                               number_field(pst, 3), amount_field(c0), amount_field(c1)})
+        fields.push_back(field);
+    return fields;
 }
 
-const Columns key_columns{col::chet, ppp, vidb, okato, adm, col::kod, korrch, pr};
+Columns key_columns(Variant variant) {
+    Columns key{col::chet, ppp, vidb, okato, adm, col::kod};
+    if (variant.terminal) key.push_back(vfo);
+    key.push_back(korrch);
+    key.push_back(pr);
+    return key;
+}
 
 QString or_zeros(QStringView text, int count) {
     return text.trimmed().isEmpty() ? QString(count, u'0') : text.trimmed().toString();
@@ -186,16 +204,22 @@ QString or_zeros(QStringView text, int count) {
 
 class Settlements {
 public:
-    Settlements(SkifSource& source, const SkifSettings& settings)
-        : source_(source), settings_(settings), scheme_(source.base(u"templ25"_s)), kosgu_(source.base(u"tspgs"_s)) {
+    Settlements(SkifSource& source, const SkifSettings& settings, Variant variant)
+        : source_(source),
+          settings_(settings),
+          variant_(variant),
+          scheme_(source.base(u"templ25"_s)),
+          kosgu_(source.base(u"tspgs"_s)) {
         const auto line_530 = scheme_.has(col::str_num) ? scheme_.find(equals(col::str_num, 530)) : std::nullopt;
         if (line_530 && scheme_.has(v_chet) && !(*line_530)[v_chet].trimmed().isEmpty())
             condition_.emplace((*line_530)[v_chet].trimmed());
-        rows_ = source.month(u"m_125"_s, {1}, {col::c[6], col::c[7]}, not_computed);
+        const Columns amounts{col::c[6], col::c[7]};
+        rows_ = variant.terminal ? source.month(u"m_125"_s, {1, 2, 3}, amounts, not_computed)
+                                 : source.month(u"m_125"_s, {1}, amounts, not_computed);
     }
 
     Table section(int number) const {
-        Table gathered(settlement_fields(), QString("qf125%1").arg(number));
+        Table gathered(settlement_fields(variant_), QString("qf125%1").arg(number));
         gathered.append(special(number));
         if (number == 3) {
             gathered.append(grouped(rows_.filter([&](ConstRow row) { return in_kosgu(row, 3); }), {}));
@@ -208,15 +232,15 @@ public:
                                         {}));
             }
         }
-        Columns order = key_columns;
+        Columns order = key_columns(variant_);
         order.push_back(col::k_name);
         if (number != 1) order.push_back(pst);
         return gathered.sorted_by(order);
     }
 
     // The questions of a finished section; false when the user does not go on.
-    bool checked(const Table& section, bool with_okato) const {
-        if (with_okato) {
+    bool checked(const Table& section, int number) const {
+        if (variant_.terminal || number == 1) {
             QStringList accounts;
             for (ConstRow row : section) {
                 const QString code = row[okato].trimmed();
@@ -230,9 +254,10 @@ public:
                 return false;
             }
         }
+        const int length = variant_.account_length();
         QStringList accounts;
         for (ConstRow row : section)
-            if (row[korrch].trimmed().size() != 9 && !accounts.contains(row[col::chet].trimmed()))
+            if (row[korrch].trimmed().size() != length && !accounts.contains(row[col::chet].trimmed()))
                 accounts << row[col::chet].trimmed();
         for (const QString& account : accounts) {
             const auto described = scheme_.find([&](ConstRow row) { return row[col::chet].trimmed() == account; });
@@ -240,13 +265,13 @@ public:
             QStringList wrong;
             for (ConstRow row : section) {
                 const QString value = row[korrch].trimmed();
-                if (row[col::chet].trimmed() != account || value.size() == 9) continue;
-                const QString item = value.size() == 1 ? u"пустой"_s : value;
+                if (row[col::chet].trimmed() != account || value.size() == length) continue;
+                const QString item = !variant_.terminal && value.size() == 1 ? u"пустой"_s : value;
                 if (!wrong.contains(item)) wrong << item;
             }
+            const QString prefix = variant_.terminal ? u"В ф.0503125 по счету "_s : u"По ф.0503125 по счету "_s;
             if (!yes_to(source_.context(),
-                        u"По ф.0503125 по счету "_s + account + u" обнаружены неправильные корр.счета: "_s +
-                            wrong.join(u","_s),
+                        prefix + account + u" обнаружены неправильные корр.счета: "_s + wrong.join(u","_s),
                         question_title)) {
                 return false;
             }
@@ -254,15 +279,17 @@ public:
         return true;
     }
 
-    static Table numbered(Table section) {
-        number_rows(section, pst, key_columns, Numbering::number);
-        Table totals = section.sum_by(key_columns, {c0, c1});
+    Table numbered(Table section) const {
+        const Columns key = key_columns(variant_);
+        number_rows(section, pst, key, Numbering::number);
+        if (variant_.terminal) return section;
+        Table totals = section.sum_by(key, {c0, c1});
         for (Row row : totals) {
             row[col::k_name] = QString();
             row[pst] = 888;
         }
         section.append(totals);
-        Columns order = key_columns;
+        Columns order = key;
         order.push_back(pst);
         return section.sorted_by(order);
     }
@@ -273,7 +300,8 @@ private:
         if (!scheme_.has(listed)) return accounts;
         for (ConstRow row : scheme_) {
             const QString account = row[col::chet].trimmed();
-            if (row[col::rasdel] == section && row[listed] && account.startsWith(u'1')) accounts << account;
+            if (row[col::rasdel] == section && row[listed] && (variant_.terminal || account.startsWith(u'1')))
+                accounts << account;
         }
         return accounts;
     }
@@ -294,27 +322,35 @@ private:
     }
 
     // The rows as the section's table has them, grouped by their key and the counterparty. A special row's
-    // code ends in `suffix` unless that is empty.
+    // code is worked out by `code`, and it is monetary.
     Table grouped(const Table& rows, const std::function<QString(ConstRow)>& code) const {
-        Table shaped(settlement_fields());
+        Table shaped(settlement_fields(variant_));
         const bool ours = settings_.administrator == u"000";
         for (ConstRow row : rows) {
             const QString own_kod = row[col::kod];
-            const QString account = u"1"_s + row[korrch].mid(1);
-            shaped.append({{col::chet, row[f_chet]},
-                           {ppp, or_zeros(row[kod_ppp], 3)},
-                           {vidb, or_zeros(row[vidb], 2)},
-                           {okato, or_zeros(row[okato], 11)},
-                           {adm, ours ? u"000"_s : part(own_kod, 1, 3)},
-                           {col::kod, code ? code(row) : own_kod.mid(3)},
-                           {korrch, number_of_text(account) == 1 ? u"000000000"_s : account},
-                           {pr, code || is_monetary(row) ? monetary : other_kind},
-                           {col::k_name, row[col::k_name]},
-                           {pst, 0},
-                           {c0, row[col::c[6]]},
-                           {c1, row[col::c[7]]}});
+            Row added = shaped.append({{col::chet, row[f_chet]},
+                                       {vidb, or_zeros(row[vidb], 2)},
+                                       {okato, or_zeros(row[okato], 11)},
+                                       {adm, ours ? u"000"_s : part(own_kod, 1, 3)},
+                                       {col::kod, code ? code(row) : own_kod.mid(3)},
+                                       {pr, code || is_monetary(row) ? monetary : other_kind},
+                                       {col::k_name, row[col::k_name]},
+                                       {pst, 0},
+                                       {c0, row[col::c[6]]},
+                                       {c1, row[col::c[7]]}});
+            if (variant_.terminal) {
+                const QString account = row[korrch].mid(1);
+                const bool empty = Decimal::leading(account.trimmed()).is_zero();
+                added[ppp] = ours || row[kod_ppp].trimmed().isEmpty() ? u"000"_s : row[kod_ppp].trimmed();
+                added[korrch] = empty ? variant_.zero_account() : account;
+                added[vfo] = empty ? u"0"_s : row[col::chet].left(1);
+            } else {
+                const QString account = u"1"_s + row[korrch].mid(1);
+                added[ppp] = or_zeros(row[kod_ppp], 3);
+                added[korrch] = Decimal::leading(account.trimmed()) == Decimal(1) ? variant_.zero_account() : account;
+            }
         }
-        Columns key = key_columns;
+        Columns key = key_columns(variant_);
         key.push_back(col::k_name);
         return shaped.sum_by(key, {c0, c1});
     }
@@ -322,12 +358,15 @@ private:
     Table special(int section) const {
         const auto synthetic = [](ConstRow row, int to) { return part(row[f_chet], 2, to); };
         const auto own = [](ConstRow row) { return part(row[col::kod], 4, 17); };
+        const bool terminal = variant_.terminal;
         const Table of_accounts = rows_.filter([&](ConstRow row) {
             if (part(row[f_chet], 7, 9) != u"000") return false;
             switch (section) {
                 case 1: return synthetic(row, 4) == u"205";
-                case 2: return one_of(synthetic(row, 6), u"30404", u"20702", u"20612");
-                default: return synthetic(row, 6) == u"30101";
+                case 2:
+                    return one_of(synthetic(row, 6), u"30404", u"20702", u"20612") ||
+                           (terminal && synthetic(row, 6) == u"30406");
+                default: return terminal ? synthetic(row, 4) == u"301" : synthetic(row, 6) == u"30101";
             }
         });
         return grouped(of_accounts, [&](ConstRow row) -> QString {
@@ -340,10 +379,9 @@ private:
         });
     }
 
-    static Decimal number_of_text(const QString& text) { return Decimal::leading(text.trimmed()); }
-
     SkifSource& source_;
     const SkifSettings& settings_;
+    Variant variant_;
     const Table& scheme_;
     const Table& kosgu_;
     std::optional<Expression> condition_;
@@ -352,12 +390,12 @@ private:
 
 }  // namespace
 
-void settlements_125(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made) {
-    const Settlements settlements(source, settings);
+void settlements_125(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made, Transfer transfer) {
+    const Settlements settlements(source, settings, {.terminal = transfer == Transfer::terminal});
     for (int number = 1; number <= 3; ++number) {
         Table section = settlements.section(number);
-        if (!settlements.checked(section, number == 1)) throw Stopped{};
-        section = Settlements::numbered(std::move(section));
+        if (!settlements.checked(section, number)) throw Stopped{};
+        section = settlements.numbered(std::move(section));
         section.set_name(QString("qf125%1").arg(number));
         made.push_back(std::move(section));
     }

@@ -83,10 +83,10 @@ void number_rows(Table& rows, const ColumnName& pst, const KeyOf& key, Numbering
 // "001" for 1; the number of a run of rows in three characters.
 QString three_digits(int number);
 
-// The 0503125 tables of sections 1, 2 and 3, as the per-form transfer makes them. The questions of their checks
-// are asked as each section is finished; an answer but yes throws Stopped, and the sections made before stay in
-// `made`.
-void settlements_125(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made);
+// The 0503125 tables of sections 1, 2 and 3, as the Skif-terminal's or the per-form transfer makes them. The
+// questions of their checks are asked as each section is finished; an answer but yes throws Stopped, and the
+// sections made before stay in `made`.
+void settlements_125(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made, Transfer transfer);
 
 // Texts of the codes.
 QString part(QStringView text, int from, int to);  // characters `from` to `to`, counted from 1

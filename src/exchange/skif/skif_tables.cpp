@@ -6,15 +6,20 @@
 
 namespace zelmina::skif::tables {
 
+AmountColumn amount(int number) {
+    if (number < int(c.size())) return c[number];
+    return AmountColumn(ColumnName(QString("c%1").arg(number)));
+}
+
 Columns amounts(int first, int last) {
     Columns all;
-    for (int n = first; n <= last; ++n) all.push_back(c[n]);
+    for (int n = first; n <= last; ++n) all.push_back(amount(n));
     return all;
 }
 
 std::vector<Shaped> kept(int first, int last) {
     std::vector<Shaped> all;
-    for (int n = first; n <= last; ++n) all.push_back(keep(c[n]));
+    for (int n = first; n <= last; ++n) all.push_back(keep(amount(n)));
     return all;
 }
 
@@ -24,11 +29,11 @@ std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped
 }
 
 Shaped zero(int column) {
-    return computed(amount_field(c[column]), [](ConstRow) { return Value(Decimal()); });
+    return computed(amount_field(amount(column)), [](ConstRow) { return Value(Decimal()); });
 }
 
 Shaped amount_as(int column, int source) {
-    return keep_as(c[column], c[source], amount_field(c[column]));
+    return keep_as(amount(column), amount(source), amount_field(amount(column)));
 }
 
 Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value) {
@@ -101,6 +106,31 @@ Table Maker::with_map(const Table& rows, const QString& map, const ColumnName& l
 
 Shaped Maker::code_from_map(const ColumnName& name, int width) {
     return keep_as(name, map_code, text_field(name, width));
+}
+
+// 0503324: the programme's expenses by codes, and by articles with a subtotal of each code.
+void Maker::programme_324() {
+    Table codes =
+        made(u"qf3241"_s, source_.month(u"k1_324"_s, {1}, amounts(5, 13), not_computed),
+             std::vector<Shaped>{text_kept(col::ved, 3), text_kept(col::cst, 10),
+                                 text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
+                                 text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
+                 kept(5, 13) + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+    codes = codes.sorted_by(Columns{col::ved, col::cst, adm, col::kod});
+    number_rows(
+        codes, pst_text,
+        [](ConstRow row) { return Key{Value(row[col::ved].trimmed() + row[col::cst] + row[adm] + row[col::kod])}; },
+        Numbering::three);
+    put(std::move(codes));
+
+    const Columns keys{adm, col::ved, col::rasd, col::cst, col::vid};
+    const Table articles =
+        made(u"qf3242"_s, source_.month(u"k2_324"_s, {1}, {c[4]}, not_computed),
+             {text_kept(adm, 3), text_kept(col::ved, 3), text_kept(col::rasd, 4), text_kept(col::cst, 10),
+              text_kept(col::vid, 3), text_kept(col::eco_st, 3), keep(c[4])});
+    Table with_codes = prepared::with_subtotals(articles, keys, {c[4]}, col::eco_st, u"960"_s);
+    with_codes.set_name(u"qf3242"_s);
+    put(std::move(with_codes));
 }
 
 }  // namespace zelmina::skif::tables

@@ -22,6 +22,7 @@ inline const ColumnName map_code{u"skif_kod"};  // the code that a row's line ha
 
 inline const QString update_schemes = u"Выполните в Сервисе Обновление схем отчетов"_s;
 
+AmountColumn amount(int number);       // c<number>, beyond those that `col::c` names too
 Columns amounts(int first, int last);  // c<first> to c<last>
 std::vector<Shaped> kept(int first, int last);
 std::vector<Shaped> operator+(std::vector<Shaped> left, const std::vector<Shaped>& right);
@@ -54,6 +55,9 @@ protected:
     // The rows with the code of their line in `map_code`: only the lines that the map has, or all.
     Table with_map(const Table& rows, const QString& map, const ColumnName& line, const ColumnName& code, bool inner);
     static Shaped code_from_map(const ColumnName& name, int width);
+
+    // 0503324, as every transfer of the budget's report takes it: `qf3241` and `qf3242`.
+    void programme_324();
 
     SkifSource& source_;
     const SkifSettings& settings_;

@@ -4,13 +4,16 @@
 #include "base/dialogs.h"
 #include "base/error.h"
 #include "exchange/skif/per_form_run.h"
+#include "exchange/skif/terminal_run.h"
 
 namespace zelmina::skif {
 
 bool run_transfer(const Context& context, SkifSettings& settings, Transfer transfer) {
     if (transfer == Transfer::per_form) return !run_per_form(context, settings).empty();
+    if (transfer == Transfer::terminal) return run_terminal(context, settings);
     context.dialogs().inform(
-        {.text = u"Эта передача в СКИФ еще не готова: доступна передача годового отчета по формам."_s,
+        {.text =
+             u"Эта передача в СКИФ еще не готова: доступны передачи годового отчета бюджета в Скиф-терминал и по формам."_s,
          .title = u"Ошибка"_s,
          .icon = Icon::error});
     return false;

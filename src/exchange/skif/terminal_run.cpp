@@ -1,0 +1,609 @@
+// The Skif-terminal's tables of a local budget: its consolidated forms of the budget's own organisation rows of the
+// kinds of support 1, 2 and 3, in the order and under the names of the budget's annual file.
+
+#include "exchange/skif/terminal_run.h"
+
+#include "app/codes.h"
+#include "app/context.h"
+#include "base/dialogs.h"
+#include "base/error.h"
+#include "exchange/skif/skif_files.h"
+#include "exchange/skif/skif_tables.h"
+#include "table/lookup.h"
+
+namespace zelmina::skif {
+namespace {
+
+using namespace tables;
+
+constexpr IntColumn str317{u"str317"}, str314{u"str314"};
+
+// The consolidated settlements of a form: their code as `st` and the columns c3 to c9.
+std::vector<Shaped> settlement_columns() {
+    return std::vector<Shaped>{text_as(st, 20, [](ConstRow row) { return kod_of(row); })} + kept(3, 9);
+}
+
+bool with_code(ConstRow row) {
+    return !kod_of(row).trimmed().isEmpty();
+}
+
+class Terminal : Maker {
+public:
+    using Maker::Maker;
+
+    void run() {
+        statements();
+        programme_324();
+        balance();
+        closing_certificate();
+        execution();
+        assets();
+        debts();
+        balance_changes();
+        settlements_125(source_, settings_, made_, Transfer::terminal);
+        transfers();
+        programmes_372();
+        execution_317();
+        execution_314();
+        obligations_371();
+    }
+
+private:
+    // Tables 1 to 6: 0503321 and 0503323 under their SKIF codes, and the consolidated settlements.
+    void statements() {
+        const std::vector<Shaped> columns =
+            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)), code_from_map(str_kod, 30)} +
+            kept(4, 23);
+        const Columns tested = amounts(8, 11) + amounts(16, 21);
+        require(u"skif321"_s, u"возврат"_s);
+        put(made(u"qf121"_s,
+                 with_map(source_.month(u"k_321"_s, {1}, tested, is_line), u"skif321"_s, kst, kbk, true)
+                     .sorted_by(Columns{map_code}),
+                 columns));
+        put(made(u"qf12102"_s, source_.month(u"kons_321"_s, {1}, amounts(3, 9), with_code), settlement_columns())
+                .sorted_by(Columns{st}));
+        require(u"skif323"_s, u"возврат"_s);
+        const Table flows =
+            with_map(source_.month(u"k_323"_s, {1}, tested, is_line), u"skif323"_s, col::str_num, kst, true)
+                .sorted_by(Columns{map_code});
+        const auto lines = [&](const char* name, int from, int to) {
+            put(made(QString::fromLatin1(name), flows.filter([&](ConstRow row) {
+                const int line = row[col::str_num];
+                return line >= from && line <= to;
+            }),
+                     columns));
+        };
+        lines("qf323d", 1, 209);
+        lines("qf323r", 210, 374);
+        lines("qf323i", 375, 9999999);
+        put(made(u"qf32302"_s, source_.month(u"kons_323"_s, {1}, amounts(3, 9), with_code), settlement_columns())
+                .sorted_by(Columns{st}));
+    }
+
+    // Tables 9 to 11: 0503320's balance, its off-balance accounts and its settlements.
+    void balance() {
+        const Columns tested = amounts(7, 10) + amounts(15, 20) + amounts(27, 30) + amounts(35, 40);
+        const Table rows =
+            with_map(source_.month(u"k_320"_s, {1}, tested,
+                                   [](ConstRow row) { return is_line(row) && !row[col::chet].contains(u"**"); }),
+                     u"skif320"_s, kst, kbk, true);
+        put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}),
+                 std::vector<Shaped>{code_from_map(col::chet, 30)} + kept(3, 42)));
+        const Columns off_tested =
+            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        const Table off_balance = source_.month(u"g_320"_s, {1}, off_tested, [](ConstRow row) {
+            return row[col::str_num] != 0 && !row[TextColumn(u"bal_name")].trimmed().isEmpty();
+        });
+        put(made(u"qf43002"_s, off_balance,
+                 std::vector<Shaped>{text_as(col::chet, 30,
+                                             [](ConstRow row) {
+                                                 return row[col::chet].trimmed() +
+                                                        str_templ(int(row[col::str_num])).trimmed();
+                                             })} +
+                     kept(4, 39))
+                .sorted_by(Columns{col::chet}));
+        put(made(u"qf43003"_s, source_.month(u"kons_320"_s, {1}, amounts(3, 9), with_code), settlement_columns())
+                .sorted_by(Columns{st}));
+    }
+
+    // Tables 12 to 15: 0503310 by sections, the account parted into its kind of support, account and article.
+    void closing_certificate() {
+        const auto length = [&](int section) {
+            return source_.code_length(u"templ310"_s, section, IntColumn(u"kol_zn"));
+        };
+        const int lengths[] = {0, length(1), length(2), length(3)};
+        // The certificate's first part; a row saved without its part is taken as of the first.
+        const Table rows = source_.month(
+            u"kkon_110"_s, {1}, {}, [](ConstRow row) { return row.get(rasds).value_or(0) <= 1 && not_computed(row); });
+        std::vector<Shaped> parts{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })};
+        const auto code = [&](int section) {
+            return text_as(col::kod, 17, [&lengths, section](ConstRow row) {
+                const QString kod = kod_of(row);
+                const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + lengths[section]);
+                return significant.trimmed().leftJustified(14, u'0', true) + part(kod, 18, 20);
+            });
+        };
+        const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return row[col::chet].left(1); });
+        const Shaped account = text_as(col::chet, 5, [](ConstRow row) { return part(row[col::chet], 2, 6); });
+        const Shaped article = text_as(st, 3, [](ConstRow row) { return part(row[col::chet], 7, 9); });
+        std::vector<Shaped> sums;
+        for (int n = 0; n <= 15; ++n) sums.push_back(amount_as(n, n + 2));
+        const Columns summed = amounts(0, 15);
+        const auto grouped = [&](const char* name, const Table& taken, const std::vector<Shaped>& columns,
+                                 const Columns& key) {
+            Table table = made(QString::fromLatin1(name), taken, columns + sums).sum_by(key, summed);
+            table.set_name(QString::fromLatin1(name));
+            put(std::move(table));
+        };
+        const auto of_section = [&](int section) {
+            return rows.filter([section](ConstRow row) {
+                return row.get(col::rasdel).value_or(0) == section && amounts_in(row, amounts(2, 5));
+            });
+        };
+        grouped("qf1101", of_section(1), parts + std::vector<Shaped>{code(1), kind, account, article},
+                {adm, col::kod, vfo, col::chet, st});
+        const Table expenses = rows.filter([](ConstRow row) {
+            return (row.get(col::rasdel).value_or(0) == 2 || part(row[col::chet], 2, 5) == u"3040") &&
+                   amounts_in(row, amounts(2, 5));
+        });
+        grouped("qf1102", expenses,
+                parts + std::vector<Shaped>{kind, account,
+                                            text_as(col::rasd, 4,
+                                                    [](ConstRow row) {
+                                                        return kod_of(row).trimmed().isEmpty()
+                                                                   ? u"0000"_s
+                                                                   : part(kod_of(row), 4, 7);
+                                                    }),
+                                            text_as(col::cst, 7,
+                                                    [&lengths](ConstRow row) {
+                                                        return kod_of(row).trimmed().isEmpty() || lengths[2] == 4
+                                                                   ? u"0000000"_s
+                                                                   : part(kod_of(row), 8, 14);
+                                                    }),
+                                            article},
+                {adm, vfo, col::chet, col::rasd, col::cst, st});
+        grouped("qf1103", of_section(3), parts + std::vector<Shaped>{code(3), kind, account, article},
+                {adm, col::kod, vfo, col::chet, st});
+
+        Table total(Fields{}, u"qf1104"_s);
+        for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
+        total.add_column(text_field(col::kod, 20));
+        Row sums_row = total.append();
+        for (int n = 0; n <= 15; ++n)
+            sums_row.set(c[n], rows.has(c[n + 2]) ? Value(rows.sum(c[n + 2])) : Value(Decimal()));
+        sums_row[col::kod] = QString(20, u'8');
+        put(std::move(total));
+    }
+
+    // Tables 16 to 21: 0503364 and `g_382`, each row under the mask of its scheme line.
+    void execution() {
+        require(u"skif364"_s, QString());
+        executed(u"g_364"_s, u"templ364"_s, 1, {u"qf1641"_s, u"qf1642"_s, u"qf1643"_s}, false);
+        executed(u"g_382"_s, u"templ382"_s, 2, {u"qf1821"_s, u"qf1822"_s, u"qf1823"_s}, true);
+    }
+
+    void executed(const QString& form, const QString& scheme, int kind, std::array<QString, 3> names, bool of_382) {
+        const Table& lines = source_.base(scheme);
+        const auto length = [&](int section) { return source_.code_length(scheme, section, IntColumn(u"kol_zn")); };
+        const int lengths[] = {length(1), length(2), length(4)};
+        const Lookup masks(lines.has(col::str_num) ? lines : Table(), Columns{col::str_num});
+        const auto mask_of = [&](ConstRow row) {
+            const auto line = masks.find({row.value(col::str_num)});
+            return line && line->has(maska) ? (*line)[maska].trimmed() : QString();
+        };
+        const auto rows = [&](std::initializer_list<int> sections, const Columns& tested) {
+            return source_.month(form, {kind}, tested, [&](ConstRow row) {
+                return std::ranges::find(sections, row.get(col::rasdel).value_or(0)) != sections.end();
+            });
+        };
+        const auto computed_line = [](ConstRow row) { return !not_computed(row); };
+        const auto columns = [&](Shaped code) {
+            return std::vector<Shaped>{std::move(code)} + kept(3, 5) +
+                   std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
+                                       computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); }),
+                                       text_as(maska, 30, mask_of),
+                                       keep(col::calc_mark, logical_field(col::calc_mark))};
+        };
+        // The mask stays only on the computed lines, the percentage is worked out, and the columns that the
+        // mask marks "x" are emptied. `g_382`'s tables carry no mark of the computed lines.
+        const auto finish = [&](Table table) {
+            for (Row row : table) {
+                if (!row[col::calc_mark]) row[maska] = u"99999"_s;
+                const Decimal plan = absolute(row[c[3]]);
+                row.set(c[6], plan.is_zero() ? Value(Decimal()) : Value(absolute(row[c[4]]) * Decimal(100) / plan));
+                const QString mask = row[maska].trimmed();
+                if (!mask.contains(u'x')) continue;
+                const AmountColumn emptied[] = {c[3], c[4], c[5], c[6]};
+                for (int p = 0; p < 4; ++p)
+                    if (mask.size() > p && mask[p] == u'x') row.set(emptied[p], Value(Decimal()));
+                if (mask.size() > 4 && mask[4] == u'x') row[pric] = u" "_s;
+            }
+            if (of_382) table = table.without({col::calc_mark});
+            return table;
+        };
+        const auto code_at = [](int from, int length) {
+            return [from, length](ConstRow row) { return part(kod_of(row), from, from + length - 1); };
+        };
+
+        // Incomes.
+        Table first = made(names[0], rows({1}, of_382 ? amounts(3, 5) : Columns{c[3]}),
+                           columns(text_as(col::kod, 20, [&](ConstRow row) {
+                               return computed_line(row) ? u"850"_s : code_at(4, lengths[0])(row);
+                           })));
+        first = of_382 ? first.sum_by(Columns{col::kod}, amounts(3, 5)) : first.sorted_by(Columns{col::kod});
+        first.set_name(names[0]);
+        put(finish(std::move(first)));
+
+        // Expenses and the result.
+        const Table expenses = rows({2, 3}, amounts(3, 5));
+        if (of_382) {
+            put(finish(made(names[1], expenses,
+                            columns(text_as(col::kod, 20,
+                                            [&](ConstRow row) {
+                                                if (computed_line(row))
+                                                    return row[col::str_num] == 200 ? u"960"_s : u"790"_s;
+                                                return kod_of(row).trimmed().right(3);
+                                            })))
+                           .sorted_by(Columns{col::kod})));
+        } else {
+            std::vector<Shaped> with_article = columns(text_as(col::rasdel, 20, [&](ConstRow row) {
+                if (kod_of(row).trimmed().isEmpty()) return row[col::str_num] == 200 ? u"9600"_s : u"7900"_s;
+                return code_at(4, lengths[1])(row);
+            }));
+            with_article.insert(with_article.begin() + 1, text_as(col::cst, 1, [](ConstRow) { return u" "_s; }));
+            put(finish(made(names[1], expenses, with_article).sorted_by(Columns{col::rasdel, col::cst})));
+        }
+
+        // Sources.
+        const Table sources = rows({4}, of_382 ? amounts(3, 5) : Columns{c[3]});
+        if (of_382) {
+            put(finish(made(names[2], sources, columns(text_as(col::kod, 20, [](ConstRow row) {
+                                const QString code = kod_of(row).trimmed();
+                                return code.isEmpty() ? u"850"_s : code.right(3);
+                            })))));
+        } else {
+            put(finish(made(names[2], sources,
+                            columns(text_as(col::kod, 30,
+                                            [&](ConstRow row) {
+                                                const QString code = kod_of(row).trimmed().isEmpty()
+                                                                         ? u"9000"_s
+                                                                         : code_at(4, lengths[2])(row);
+                                                return code + QString::number(int(row[col::str_num])).rightJustified(3);
+                                            })))
+                           .sorted_by(Columns{col::kod})));
+        }
+    }
+
+    // Tables 22 to 25: 0503368 under the SKIF codes of its lines.
+    void assets() {
+        const Table& map = source_.base(u"skif368"_s);
+        const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
+            return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
+        });
+        struct Of {
+            const char* name;
+            int kind;
+            int section;
+        };
+        for (const Of& of : {Of{"qf1681", 1, 1}, Of{"qf1682", 1, 2}, Of{"qf1683", 2, 1}, Of{"qf1684", 2, 2}}) {
+            Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, 26),
+                                       [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; });
+            const auto mapped = [&](ConstRow row, const ColumnName& column) {
+                const auto line = lines.find({Value(int(row[col::str_num]))});
+                return line ? line->value(column).to_string().trimmed() : QString();
+            };
+            Table table =
+                made(QString::fromLatin1(of.name), rows,
+                     std::vector<Shaped>{
+                         text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
+                         text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
+                         kept(3, 26));
+            put(table.sorted_by(Columns{col::str_num}));
+        }
+    }
+
+    // Tables 26 to 29: 0503369's debts by their sides and kinds of support. The debt's code is its budget
+    // classification code, which this system keeps in `kodbk` beside the amounts of the form's columns.
+    void debts() {
+        Table copy =
+            source_.month(u"g_369"_s, {1, 2}, {}, [](ConstRow row) { return kod_of(row).trimmed() != u"Всего"; });
+        const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
+        for (Row row : copy) {
+            if (text_in(row, code_column).isEmpty()) row.set(c[3], Value(Decimal()));
+            QString kod = row[col::kod];
+            kod.remove(u"Всего"_s).remove(u"Итого"_s).remove(u":"_s);
+            row[col::kod] = kod.trimmed();
+        }
+        struct Side {
+            const char* name;
+            int kind;
+            QStringView side;
+        };
+        for (const Side& side :
+             {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
+            const int id = source_.start().ids[side.kind];
+            const Table rows = copy.filter([&](ConstRow row) {
+                return id != 0 && row[col::org_id] == id && row[dk].trimmed() == side.side &&
+                       amounts_in(row, {c[2], c[3]}) && not_computed(row);
+            });
+            const QString digit = QString::number(side.kind);
+            Table table =
+                made(QString::fromLatin1(side.name), rows,
+                     {text_as(code, 4,
+                              [code_column](ConstRow row) {
+                                  const QString text = text_in(row, code_column);
+                                  return text.isEmpty() ? u"0000"_s : text.left(4);
+                              }),
+                      text_as(vfo, 1, [digit](ConstRow) { return digit; }),
+                      text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).mid(1); }), keep(c[2]), keep(c[3])})
+                    .sum_by(Columns{code, vfo, col::kod}, {c[2], c[3]});
+            table.set_name(QString::fromLatin1(side.name));
+            put(std::move(table));
+        }
+    }
+
+    // Tables 30 to 38: 0503373 and its reasons under the SKIF codes of 0503320's lines, and `g_376`.
+    void balance_changes() {
+        struct Of {
+            const char* name;
+            int kind;
+            int section;
+        };
+        for (const Of& of : {Of{"qf1731", 1, 1}, Of{"qf1732", 1, 2}, Of{"qfv1731", 2, 1}, Of{"qfv1732", 2, 2}}) {
+            const Table rows =
+                with_map(source_.month(u"g_373"_s, {of.kind}, {c[3], c[4]},
+                                       [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; }),
+                         u"skif320"_s, kst, kbk, false);
+            const bool first = of.section == 1 && of.kind == 1;
+            const std::vector<Shaped> amounts_in_order =
+                first ? kept(3, 5) : std::vector<Shaped>{keep(c[5]), keep(c[3]), keep(c[4])};
+            put(made(QString::fromLatin1(of.name), rows,
+                     std::vector<Shaped>{code_from_map(col::chet, 30)} + amounts_in_order)
+                    .sorted_by(Columns{col::chet}));
+        }
+        for (const Of& of : {Of{"qf17321", 1, 1}, Of{"qf17322", 1, 2}, Of{"qfv17321", 2, 1}, Of{"qfv17322", 2, 2}}) {
+            const Table rows =
+                with_map(source_.month(u"g2_373"_s, {of.kind}, {c[2]},
+                                       [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; }),
+                         u"skif320"_s, kst, kbk, false);
+            const auto or_zeros = [](const char* column, int zeros) {
+                return text_as(ColumnName(QString::fromLatin1(column == std::string_view("c3") ? "adm" : "okato")),
+                               zeros, [column, zeros](ConstRow row) {
+                                   const QString value = text_in(row, ColumnName(QString::fromLatin1(column)));
+                                   return value.isEmpty() ? QString(zeros, u'0') : value;
+                               });
+            };
+            put(made(QString::fromLatin1(of.name), rows,
+                     {or_zeros("c3", 3), or_zeros("c4", 11), code_from_map(col::chet, 30), keep(c[2]),
+                      keep(c[5], text_field(c[5], 254))})
+                    .sorted_by(Columns{adm, TextColumn(u"okato"), col::chet}));
+        }
+        require(u"skif176"_s, u"Возврат"_s);
+        const Table rows = with_map(
+            source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
+            u"skif176"_s, col::str_num, col::kod, false);
+        put(made(u"qf176"_s, rows.sorted_by(Columns{map_code}),
+                 {code_from_map(strn, 30), amount_as(1, 3), amount_as(2, 4), amount_as(3, 5)}));
+    }
+
+    // Tables 42 and 43: 0503361 and `g_377`.
+    void transfers() {
+        put(made(u"qf161"_s, source_.month(u"g_361"_s, {1}, amounts(2, 15)),
+                 std::vector<Shaped>{
+                     text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).trimmed() + u"00"_s; })} +
+                     kept(2, 16))
+                .sorted_by(Columns{col::kod}));
+        const Columns order{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::str_num};
+        put(made(u"qf177"_s, source_.month(u"g_377"_s, {1}, {c[4]}, not_computed),
+                 {text_kept(col::ved, 3), text_kept(col::rasd, 4), text_kept(col::cst, 10), text_kept(col::vid, 3),
+                  text_kept(col::eco_st, 3),
+                  text_as(TextColumn(u"str_num"), 10,
+                          [](ConstRow row) { return padded(str_templ(int(row[col::str_num])), 10); }),
+                  keep(c[4]), keep(c[5])})
+                .sorted_by(order));
+    }
+
+    // Tables 44 to 46: 0503372 by codes and accounts.
+    void programmes_372() {
+        const Table rows = source_.month(u"g_372"_s, {1}, {c[2], c[3]}, not_computed);
+        const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); });
+        const Shaped account = text_as(col::chet, 8, [](ConstRow row) { return account_of(row).mid(1, 8); });
+        const std::vector<Shaped> amounts_and_number{keep(c[2]), keep(c[3]), keep(c[4]),
+                                                     text_as(pst_text, 3, [](ConstRow) { return QString(); })};
+        const auto of_section = [&](int section) {
+            return rows.filter([section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
+        };
+        const auto numbered = [&](const char* name, const Table& taken, const std::vector<Shaped>& codes,
+                                  const Columns& key, const Columns& subtotal_key, const QString& marker) {
+            Table table =
+                made(QString::fromLatin1(name), taken, codes + std::vector<Shaped>{kind, account} + amounts_and_number);
+            number_rows(table, pst_text, key, Numbering::three);
+            Table totals = table.sum_by(subtotal_key, {c[2], c[3]});
+            for (Row row : totals) {
+                row[pst_text] = marker;
+                row.set(c[4], Value());
+            }
+            table.append(totals);
+            put(table.sorted_by(subtotal_key));
+        };
+        const Shaped administrator = text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); });
+        numbered("qf172", of_section(3),
+                 {administrator, text_as(col::kod, 14, [](ConstRow row) { return part(kod_of(row), 4, 17); })},
+                 {adm, col::kod}, {adm, col::kod, vfo, col::chet}, u"888"_s);
+        numbered("qf172r", of_section(2),
+                 {administrator, text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
+                  text_as(col::cst, 7, [](ConstRow) { return u"0000000"_s; }),
+                  text_as(col::vid, 3, [](ConstRow) { return u"000"_s; })},
+                 {adm, col::rasd, col::cst, col::vid}, {adm, col::rasd, col::cst, col::vid, vfo, col::chet}, {});
+
+        Table total(Fields{text_field(vfo, 1), text_field(col::chet, 8), text_field(pst_text, 3), amount_field(c[2]),
+                           amount_field(c[3]), text_field(c[4], 1)},
+                    u"qit172"_s);
+        Row sums = total.append();
+        if (!rows.empty()) {
+            sums[vfo] = account_of(rows.back()).left(1);
+            sums[col::chet] = account_of(rows.back()).mid(1, 8);
+        }
+        sums[pst_text] = u"888"_s;
+        sums.set(c[2], Value(rows.sum(c[2])));
+        sums.set(c[3], Value(rows.sum(c[3])));
+        sums.set(c[4], Value(u" "_s));
+        put(std::move(total));
+    }
+
+    // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23.
+    void execution_317() {
+        const Table& scheme = source_.base(u"templ317"_s);
+        const auto in_scheme = [&scheme](int section) {
+            return [&scheme, section](ConstRow row) {
+                const QString code = kod_of(row).trimmed();
+                return row[col::str_num] != 0 && scheme.any([&](ConstRow line) {
+                    return line[col::kod].trimmed() == code && line[col::rasdel] == section;
+                });
+            };
+        };
+        const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+        const std::vector<Shaped> columns{text_kept(col::kod, 20),
+                                          keep(c[4]),
+                                          zero(5),
+                                          amount_as(6, 5),
+                                          amount_as(7, 11),
+                                          zero(8),
+                                          zero(9),
+                                          amount_as(10, 8),
+                                          amount_as(11, 9),
+                                          amount_as(12, 10),
+                                          zero(13),
+                                          amount_as(14, 12),
+                                          zero(15),
+                                          amount_as(16, 13),
+                                          amount_as(17, 19),
+                                          zero(18),
+                                          zero(19),
+                                          amount_as(20, 16),
+                                          amount_as(21, 17),
+                                          amount_as(22, 18),
+                                          zero(23)};
+        Table incomes = made(u"f_428d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), columns)
+                            .sorted_by(Columns{col::kod});
+        for (Row row : incomes) {
+            const QString code = row[col::kod];
+            if (part(code, 4, 5) == u"87") row[col::kod] = code.left(5) + u"0"_s + code.mid(6);
+        }
+        put(std::move(incomes));
+
+        Table sources =
+            made(u"f_428i"_s,
+                 source_.month(u"kist_317"_s, {1}, tested,
+                               [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
+                 columns + std::vector<Shaped>{keep(str317, integer_field(str317))})
+                .sorted_by(Columns{col::kod});
+        for (Row row : sources) {
+            const QString code = row[col::kod];
+            if (row[str317] > 750) row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
+            if (row[col::kod].trimmed().isEmpty()) row[col::kod] = u"00090000000000000000"_s;
+        }
+        Table copies = sources.filter([](ConstRow row) { return kod_of(row).trimmed() == u"00001050000000000000"; });
+        for (Row row : copies) row[col::kod] = u"0000100000000000000А"_s;
+        sources.append(copies);
+        put(std::move(sources));
+
+        put(made(u"f_428r"_s,
+                 source_.month(u"kras_317"_s, {1}, tested,
+                               [&](ConstRow row) { return in_scheme(2)(row) && part(kod_of(row), 4, 5) != u"96"; }),
+                 columns)
+                .sorted_by(Columns{col::kod}));
+        put(made(u"f_42802"_s, source_.month(u"kons_317"_s, {1}, amounts(3, 9), with_code), settlement_columns())
+                .sorted_by(Columns{st}));
+    }
+
+    // Tables 51 to 53: the tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`.
+    void execution_314() {
+        const auto table = [&](const char* name, const QString& base, const RowTest& keep_row) {
+            put(made(QString::fromLatin1(name), source_.month(base, {2}, {c[6], c[9], c[12]}, keep_row),
+                     std::vector<Shaped>{text_kept(col::kod, 20)} + kept(4, 12))
+                    .sorted_by(Columns{col::kod}));
+        };
+        const RowTest with_line = [](ConstRow row) { return row[col::str_num] != 0; };
+        table("f_428dv", u"kdoh_314"_s, with_line);
+        table("f_428iv", u"kist_314"_s,
+              [](ConstRow row) { return row[col::str_num] != 0 && row.get(str314).value_or(0) != 999; });
+        table("f_428rv", u"kras_314"_s, with_line);
+    }
+
+    // Tables 54 to 56: 0503371 by codes and accounts.
+    void obligations_371() {
+        const Table rows = source_.month(u"g_371"_s, {1}, {c[2]}, not_computed);
+        const Shaped administrator = text_as(adm, 3, [&](ConstRow) { return settings_.administrator; });
+        const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); });
+        const Shaped account = text_as(col::chet, 8, [](ConstRow row) { return account_of(row).right(8); });
+        const std::vector<Shaped> amounts_and_number{keep(c[2]), keep(c[3], text_field(c[3], 254)),
+                                                     keep(c[4], text_field(c[4], 10)),
+                                                     text_as(pst_text, 3, [](ConstRow) { return QString(); })};
+        const auto numbered = [&](const char* name, int section, const std::vector<Shaped>& codes, const Columns& key) {
+            const Table taken =
+                rows.filter([section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
+            Table table = made(
+                QString::fromLatin1(name), taken,
+                std::vector<Shaped>{administrator} + codes + std::vector<Shaped>{kind, account} + amounts_and_number);
+            number_rows(
+                table, pst_text,
+                [&key](ConstRow row) {
+                    QString text;
+                    for (const ColumnName& column : key) text += row.value(column).to_string().trimmed();
+                    return Key{Value(text)};
+                },
+                Numbering::three);
+            Table totals = table.sum_by(key, {c[2]});
+            for (Row row : totals) {
+                row[pst_text] = u"888"_s;
+                row.set(c[3], Value());
+                row.set(c[4], Value());
+            }
+            table.append(totals);
+            put(table.sorted_by(key));
+        };
+        numbered("qit171", 2,
+                 {text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
+                  text_as(col::cst, 7, [](ConstRow row) { return part(kod_of(row), 8, 14); }),
+                  text_as(col::vid, 3, [](ConstRow row) { return part(kod_of(row), 15, 17); })},
+                 {adm, col::rasd, col::cst, col::vid, vfo, col::chet});
+        numbered("qit171is", 3, {text_as(col::kod, 14, [](ConstRow row) { return part(kod_of(row), 4, 17); })},
+                 {adm, col::kod, vfo, col::chet});
+        Table totals = made(u"qit171i"_s, rows, {kind, account, keep(c[2])}).sum_by(Columns{vfo, col::chet}, {c[2]});
+        totals.add_column(text_field(pst_text, 3));
+        totals.add_column(text_field(c[3], 1));
+        totals.add_column(text_field(c[4], 1));
+        totals.fill(pst_text, u"888"_s);
+        totals.fill(c[3], u" "_s);
+        totals.fill(c[4], u" "_s);
+        totals.set_name(u"qit171i"_s);
+        put(std::move(totals));
+    }
+};
+
+}  // namespace
+
+void prepare_terminal(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made) {
+    Terminal(source, settings, made).run();
+}
+
+bool run_terminal(const Context& context, SkifSettings& settings) {
+    try {
+        const std::optional<SkifStart> start = skif_start(context, settings, Transfer::terminal);
+        if (!start) return false;
+        SkifSource source(context, *start);
+        std::vector<Table> tables;
+        prepare_terminal(source, settings, tables);
+        const SkifData data(context);
+        for (const Table& table : tables) data.put(table);
+        return write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget);
+    } catch (const Stopped&) {
+        return false;
+    } catch (const Error& failure) {
+        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
+        return false;
+    }
+}
+
+}  // namespace zelmina::skif
