@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/organisations.h"
 #include "delivery/demo/municipality.h"
+#include "exchange/skif/accounting_run.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif_files.h"
 #include "exchange/skif/terminal_run.h"
@@ -341,6 +343,58 @@ TEST_F(Settlements125, TheSkifTerminalKeepsTheKindOfSupportAndEightCharacterAcco
                                                         "120521560|000|000|11105035050000120|0|00000000|2"));
     EXPECT_THAT(lines_of(made[1], columns), ElementsAre("120612000|000|000|11111111111111251|0|00000000|1",
                                                         "130302730|000|000|11111111111111999||303|1"));
+}
+
+// The institutions' report of an institution that has rows of the kinds of support 2, 4 and 7 in the directory.
+TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
+    DemoContext demo;
+    demo.context.settings.qmembud.ved_bud = QString();  // no chief administrator's code: the own INN is taken
+    const QString inn = demo.context.inn();
+    const SupportKinds kinds(demo.folder());
+    const auto mark = [&](Funding kind) { return kinds.plat_mark(kind).toStdString(); };
+    demo.put(u"org", {col::id, col::inn, col::plat_mark},
+             {"101|" + inn.toStdString() + "|" + mark(Funding::own_income),
+              "102|" + inn.toStdString() + "|" + mark(Funding::state_assignment),
+              "103|" + inn.toStdString() + "|" + mark(Funding::medical_insurance)});
+    // Two bank accounts of one account, B before A.
+    demo.put(u"g_779", {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"bchet"), c[3]},
+             {"101|12|1|220111000|B|5", "101|12|1|220111000|A|7", "101|12|1|220111000|C|0"});
+    demo.put(u"templ768", {col::str_num, col::rasdel}, {"10|1", "20|3"});
+    demo.put(u"g_768", {col::org_id, col::month_n, col::str_num, col::chet, c[4]},
+             {"102|12|10|410611Х00|3", "102|12|20|410611Х00|4"});
+    demo.put(u"m_725", {col::org_id, col::month_n, col::chet, TextColumn(u"f_chet"), korrch, col::k_name, c[6]},
+             {"103|12|720511000|720511000|720111000|Поставщик|9", "102|12|420511120|420511120|420111000|Банк|2"});
+    demo.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[3]}, {"102|12|10|100"});
+    demo.context.settings.qmembase.month_bas = 12;
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    demo.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
+    const auto start = skif_start(demo.context, settings, Transfer::accounting);
+    ASSERT_TRUE(start);
+    SkifSource source(demo.context, *start);
+    std::vector<Table> made;
+    prepare_accounting(source, made);
+    const auto table = [&](const char* name) -> const Table& {
+        const auto found = std::ranges::find_if(made, [&](const Table& t) { return t.name() == name; });
+        if (found == made.end()) throw Error(u"нет таблицы "_s + name);
+        return *found;
+    };
+    // The subtotal with its blank bank account first, then A numbered 2, then B numbered 1.
+    EXPECT_THAT(lines_of(table("qf779d1"),
+                         {TextColumn(u"vuch"), TextColumn(u"vfo"), col::chet, TextColumn(u"bchet"), pst_text, c[3]}),
+                ElementsAre("000|2|20111000||888|12", "000|2|20111000|A|002|7", "000|2|20111000|B|001|5"));
+    EXPECT_THAT(lines_of(table("qf779d4"), {TextColumn(u"vfo"), col::chet, c[3]}), ElementsAre("2|88888888|12"));
+    EXPECT_THAT(lines_of(table("qf779t4")), IsEmpty());
+    // The Cyrillic letter of an account is written as the Latin one.
+    EXPECT_THAT(lines_of(table("qf768z1"), {TextColumn(u"vfo"), col::chet, c[4]}), ElementsAre("4|10611X00|3"));
+    EXPECT_THAT(lines_of(table("qf768z3"), {col::chet}), ElementsAre("410611X00020"));
+    // The settlements of the assignment are monetary by the scheme's condition; the medical insurance's are sent
+    // with no table.
+    EXPECT_THAT(lines_of(table("qf125z"), {col::chet, TextColumn(u"kosgu"), korrch, pr, col::k_name, pst_text, c0}),
+                ElementsAre("20511|120|20111000|ДЕН||888|2", "20511|120|20111000|ДЕН|Банк|001|2"));
+    EXPECT_TRUE(std::ranges::none_of(made, [](const Table& t) { return t.name() == "qf125m"; }));
+    // A 0503730 without a 0503830: the table of the latter is there, and empty.
+    EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
+    EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator
