@@ -174,16 +174,20 @@ const QString question_title = u"Продолжить формирование X
 
 // What the transfers make differently of the same settlements.
 struct Variant {
-    bool terminal;  // the Skif-terminal's: a column of the kind of support and 8-character correspondent accounts
+    Transfer transfer;
 
-    int account_length() const { return terminal ? 8 : 9; }
+    bool terminal() const { return transfer == Transfer::terminal; }
+    bool per_form() const { return transfer == Transfer::per_form; }
+    // A column of the kind of support, and correspondent accounts of eight characters without it.
+    bool with_kind() const { return !per_form(); }
+    int account_length() const { return with_kind() ? 8 : 9; }
     QString zero_account() const { return QString(account_length(), u'0'); }
 };
 
 Fields settlement_fields(Variant variant) {
     Fields fields{text_field(col::chet, 9), text_field(ppp, 4), text_field(vidb, 2),
                   text_field(okato, 11),    text_field(adm, 3), text_field(col::kod, 20)};
-    if (variant.terminal) fields.push_back(text_field(vfo, 1));
+    if (variant.with_kind()) fields.push_back(text_field(vfo, 1));
     for (const Field& field : {text_field(korrch, 9), text_field(pr, 3), text_field(col::k_name, 254),
                                number_field(pst, 3), amount_field(c0), amount_field(c1)})
         fields.push_back(field);
@@ -192,7 +196,7 @@ Fields settlement_fields(Variant variant) {
 
 Columns key_columns(Variant variant) {
     Columns key{col::chet, ppp, vidb, okato, adm, col::kod};
-    if (variant.terminal) key.push_back(vfo);
+    if (variant.with_kind()) key.push_back(vfo);
     key.push_back(korrch);
     key.push_back(pr);
     return key;
@@ -214,8 +218,8 @@ public:
         if (line_530 && scheme_.has(v_chet) && !(*line_530)[v_chet].trimmed().isEmpty())
             condition_.emplace((*line_530)[v_chet].trimmed());
         const Columns amounts{col::c[6], col::c[7]};
-        rows_ = variant.terminal ? source.month(u"m_125"_s, {1, 2, 3}, amounts, not_computed)
-                                 : source.month(u"m_125"_s, {1}, amounts, not_computed);
+        rows_ = variant.terminal() ? source.month(u"m_125"_s, {1, 2, 3}, amounts, not_computed)
+                                   : source.month(u"m_125"_s, {1}, amounts, not_computed);
     }
 
     Table section(int number) const {
@@ -240,7 +244,7 @@ public:
 
     // The questions of a finished section; false when the user does not go on.
     bool checked(const Table& section, int number) const {
-        if (variant_.terminal || number == 1) {
+        if (!variant_.per_form() || number == 1) {
             QStringList accounts;
             for (ConstRow row : section) {
                 const QString code = row[okato].trimmed();
@@ -266,10 +270,12 @@ public:
             for (ConstRow row : section) {
                 const QString value = row[korrch].trimmed();
                 if (row[col::chet].trimmed() != account || value.size() == length) continue;
-                const QString item = !variant_.terminal && value.size() == 1 ? u"пустой"_s : value;
+                const QString item = variant_.per_form() && value.size() == 1 ? u"пустой"_s
+                                     : variant_.transfer == Transfer::skif3   ? row[vfo].trimmed() + value
+                                                                              : value;
                 if (!wrong.contains(item)) wrong << item;
             }
-            const QString prefix = variant_.terminal ? u"В ф.0503125 по счету "_s : u"По ф.0503125 по счету "_s;
+            const QString prefix = variant_.per_form() ? u"По ф.0503125 по счету "_s : u"В ф.0503125 по счету "_s;
             if (!yes_to(source_.context(),
                         prefix + account + u" обнаружены неправильные корр.счета: "_s + wrong.join(u","_s),
                         question_title)) {
@@ -282,7 +288,7 @@ public:
     Table numbered(Table section) const {
         const Columns key = key_columns(variant_);
         number_rows(section, pst, key, Numbering::number);
-        if (variant_.terminal) return section;
+        if (variant_.terminal()) return section;
         Table totals = section.sum_by(key, {c0, c1});
         for (Row row : totals) {
             row[col::k_name] = QString();
@@ -300,7 +306,7 @@ private:
         if (!scheme_.has(listed)) return accounts;
         for (ConstRow row : scheme_) {
             const QString account = row[col::chet].trimmed();
-            if (row[col::rasdel] == section && row[listed] && (variant_.terminal || account.startsWith(u'1')))
+            if (row[col::rasdel] == section && row[listed] && (variant_.terminal() || account.startsWith(u'1')))
                 accounts << account;
         }
         return accounts;
@@ -338,12 +344,13 @@ private:
                                        {pst, 0},
                                        {c0, row[col::c[6]]},
                                        {c1, row[col::c[7]]}});
-            if (variant_.terminal) {
+            if (variant_.with_kind()) {
                 const QString account = row[korrch].mid(1);
                 const bool empty = Decimal::leading(account.trimmed()).is_zero();
-                added[ppp] = ours || row[kod_ppp].trimmed().isEmpty() ? u"000"_s : row[kod_ppp].trimmed();
+                added[ppp] = variant_.terminal() && ours ? u"000"_s : or_zeros(row[kod_ppp], 3);
                 added[korrch] = empty ? variant_.zero_account() : account;
-                added[vfo] = empty ? u"0"_s : row[col::chet].left(1);
+                const QString kind = variant_.terminal() ? row[col::chet].left(1) : row[korrch].left(1);
+                added[vfo] = empty ? u"0"_s : kind;
             } else {
                 const QString account = u"1"_s + row[korrch].mid(1);
                 added[ppp] = or_zeros(row[kod_ppp], 3);
@@ -358,23 +365,27 @@ private:
     Table special(int section) const {
         const auto synthetic = [](ConstRow row, int to) { return part(row[f_chet], 2, to); };
         const auto own = [](ConstRow row) { return part(row[col::kod], 4, 17); };
-        const bool terminal = variant_.terminal;
+        // The accounts of loans and transfers given, whose codes end in their own kind of expense.
+        const bool skif3 = variant_.transfer == Transfer::skif3;
+        const QString lent = skif3 ? u"20711"_s : u"20702"_s, transferred = skif3 ? u"20651"_s : u"20612"_s;
         const Table of_accounts = rows_.filter([&](ConstRow row) {
             if (part(row[f_chet], 7, 9) != u"000") return false;
+            const QString account = synthetic(row, 6);
             switch (section) {
                 case 1: return synthetic(row, 4) == u"205";
                 case 2:
-                    return one_of(synthetic(row, 6), u"30404", u"20702", u"20612") ||
-                           (terminal && synthetic(row, 6) == u"30406");
-                default: return terminal ? synthetic(row, 4) == u"301" : synthetic(row, 6) == u"30101";
+                    return account == u"30404" || account == lent || account == transferred ||
+                           (!variant_.per_form() && account == u"30406");
+                default:
+                    return variant_.terminal() ? synthetic(row, 4) == u"301" : account == (skif3 ? u"30111" : u"30101");
             }
         });
         return grouped(of_accounts, [&](ConstRow row) -> QString {
             const QString account = synthetic(row, 6);
             if (section == 1) return own(row) + u"151"_s;
             if (section == 3) return own(row) + u"710"_s;
-            if (account == u"20702") return own(row) + u"540"_s;
-            if (account == u"20612") return own(row) + u"251"_s;
+            if (account == lent) return own(row) + u"540"_s;
+            if (account == transferred) return own(row) + u"251"_s;
             return row[col::kod].mid(3);
         });
     }
@@ -391,7 +402,7 @@ private:
 }  // namespace
 
 void settlements_125(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made, Transfer transfer) {
-    const Settlements settlements(source, settings, {.terminal = transfer == Transfer::terminal});
+    const Settlements settlements(source, settings, {.transfer = transfer});
     for (int number = 1; number <= 3; ++number) {
         Table section = settlements.section(number);
         if (!settlements.checked(section, number)) throw Stopped{};
