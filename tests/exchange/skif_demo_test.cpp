@@ -7,12 +7,15 @@
 #include <map>
 
 #include "app/codes.h"
+#include "app/organisations.h"
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
+#include "exchange/skif/skif3_run.h"
 #include "exchange/skif/terminal_run.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
+#include "support/december.h"
 #include "table/columns.h"
 
 namespace zelmina {
@@ -168,6 +171,48 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     }
     EXPECT_GT(compared, 10);
     EXPECT_THAT(values, testing::Contains("sign|Order=3;Post=Начальник финансового управления;Role=РукФЭС"));
+}
+
+// A school's annual report for Skif3, from the forms that its books make in December.
+TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();  // sent under its own INN
+    save_december_of(school.context, std::array{demo::school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"МНЦП"_s};
+    const QString inn = demo::school.inn.toString();
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
+    // The school's counterparties have OKTMO codes of eight digits.
+    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
+    ASSERT_TRUE(skif::run_skif3(school.context, settings)) << testing::PrintToString(school.dialogs.messages);
+    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
+    ASSERT_TRUE(file_exists(path));
+    const QString script = out.filePath("read.py");
+    write_file(script, reader);
+    QProcess python;
+    python.start("python3", {script, path});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList values = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(values.front(), "encoding|windows-1251");
+    // 0503121's budget activity and total, line by line, are the saved ones.
+    const Organisations directory(school.folder());
+    const int id = directory.find(inn, SupportKinds(school.folder()).b_plat_mark())->id;
+    int compared = 0;
+    for (ConstRow row : school.folder().read(u"k_121"_s).filter([&](ConstRow row) {
+             return row[col::org_id] == id && row[col::month_n] == december && row[col::str_num] != 999;
+         })) {
+        for (const auto& [num, column] : {std::pair{1, 4}, std::pair{4, 6}}) {
+            const Decimal amount = row[c[column]];
+            if (amount.is_zero()) continue;
+            EXPECT_TRUE(values.contains(u"0503121|Str="_s + str_templ(int(row[col::str_num])) + u"|"_s +
+                                        QString::number(num) + u"|"_s + QString::fromStdString(amount_text(amount))))
+                << row[col::str_num];
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 3);
 }
 
 }  // namespace

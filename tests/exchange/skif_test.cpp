@@ -9,6 +9,7 @@
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/accounting_run.h"
 #include "exchange/skif/per_form_run.h"
+#include "exchange/skif/skif3_run.h"
 #include "exchange/skif/skif_files.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
@@ -395,6 +396,68 @@ TEST(SkifAccounting, TablesOfEachKindOfSupportNumberAndMarkTheirRows) {
     // A 0503730 without a 0503830: the table of the latter is there, and empty.
     EXPECT_THAT(lines_of(table("qf130"), {col::chet, c0}), ElementsAre("010|100"));
     EXPECT_THAT(lines_of(table("qf830")), IsEmpty());
+}
+
+// A school's Skif3 tables from rows put for the test.
+class Skif3Tables : public testing::Test, public DemoContext {
+protected:
+    Skif3Tables() : DemoContext(demo::Role::school) { context.settings.qmembase.month_bas = december; }
+
+    std::vector<Table> made() {
+        SkifStart start{.inn = demo::school.inn.toString()};
+        start.ids[1] = demo::school.id;
+        SkifSource source(context, start);
+        std::vector<Table> tables;
+        prepare_skif3(source, settings, tables);
+        return tables;
+    }
+
+    static const Table& named(const std::vector<Table>& tables, const char* name) {
+        const auto found = std::ranges::find_if(tables, [&](const Table& table) { return table.name() == name; });
+        if (found == tables.end()) throw Error(u"нет таблицы "_s + name);
+        return *found;
+    }
+
+    const std::string id = std::to_string(demo::school.id);
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+};
+
+TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
+    // 0503121: a line that the map lacks and the control line are left out.
+    put(u"skif121", {IntColumn(u"kst"), TextColumn(u"kbk")}, {"10|К10"});
+    put(u"k_121", {col::org_id, col::month_n, col::str_num, c[4], c[5], c[6]},
+        {id + "|12|10|5|1|6", id + "|12|20|5|0|5", id + "|12|999|5|0|5"});
+    // 0503110: a row of no section with KOSGU "000" stands in both the incomes and the expenses; a row with
+    // amounts only beyond the first pair of each kind gives none.
+    put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[6]},
+        {id + "|12|0|130405000||4|0|0", id + "|12|1|140110130|00011302995030000130|0|0|9"});
+    // 0503127: with plans on detail rows the computed row loses its plan; each code ends with its "960" row; a
+    // source code with "И" has no plan and no unexecuted amount.
+    put(u"kras_127",
+        {col::org_id, col::month_n, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, AmountColumn(u"plan"),
+         AmountColumn(u"fact")},
+        {id + "|12|0702|0110000000|611|241|F|100|90", id + "|12|0702|0110000000|611|200|T|100|90"});
+    put(u"kist_127", {col::org_id, col::month_n, col::str_num, col::kod, AmountColumn(u"plan"), AmountColumn(u"saldo")},
+        {id + "|12|5200020|000И0500000000000600|7|7"});
+    // 0503177: a federal article keeps its code; another is replaced, and the user is told where.
+    put(u"statya", {col::cst, FlagColumn(u"voc_fed")}, {"0110000000|F", "0220000000|T"});
+    put(u"g_177", {col::org_id, col::month_n, col::str_num, col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4]},
+        {id + "|12|10|074|0702|0110000000|611|241|5", id + "|12|20|074|0702|0220000000|611|241|3"});
+    const std::vector<Table> tables = made();
+
+    EXPECT_THAT(lines_of(named(tables, "qf121"), {col::str_num, TextColumn(u"str_kod"), c0, c1, c[2], c[3]}),
+                ElementsAre("10|К10|5|0|1|6"));
+    EXPECT_THAT(lines_of(named(tables, "qf1101"), {TextColumn(u"vfo"), col::chet, TextColumn(u"st"), c0}),
+                ElementsAre("1|30405|000|4"));
+    EXPECT_THAT(lines_of(named(tables, "qf1102"), {TextColumn(u"vfo"), col::chet, col::rasd, c0}),
+                ElementsAre("1|30405|0000|4"));
+    EXPECT_THAT(lines_of(named(tables, "qras"), {TextColumn(u"st"), c0, c[5], col::calc_mark}),
+                ElementsAre("200|0|90|T", "241|100|90|F", "960|100|180|F"));
+    EXPECT_THAT(lines_of(named(tables, "qist"), {col::kod, c0, c[5]}), ElementsAre("И0500000000000600|0|0"));
+    EXPECT_THAT(lines_of(named(tables, "qf177"), {col::cst, TextColumn(u"str_num"), c[4]}),
+                ElementsAre("0000000|010|5", "0220000000|020|3"));
+    EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: В ф.0503177 нефедеральные целевые статьи будут "
+                                                    "заменены на \"0000000\" по строкам: 010-0110000000"));
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator

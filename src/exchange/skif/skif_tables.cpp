@@ -109,13 +109,15 @@ Shaped Maker::code_from_map(const ColumnName& name, int width) {
 }
 
 // 0503324: the programme's expenses by codes, and by articles with a subtotal of each code.
-void Maker::programme_324() {
+void Maker::programme_324(bool with_note) {
     Table codes =
         made(u"qf3241"_s, source_.month(u"k1_324"_s, {1}, amounts(5, 13), not_computed),
              std::vector<Shaped>{text_kept(col::ved, 3), text_kept(col::cst, 10),
                                  text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); }),
                                  text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
-                 kept(5, 13) + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+                 kept(5, 13) + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })} +
+                 (with_note ? std::vector<Shaped>{text_as(ColumnName(u"prim1"), 1, [](ConstRow) { return u" "_s; })}
+                            : std::vector<Shaped>{}));
     codes = codes.sorted_by(Columns{col::ved, col::cst, adm, col::kod});
     number_rows(
         codes, pst_text,

@@ -56,8 +56,9 @@ protected:
     Table with_map(const Table& rows, const QString& map, const ColumnName& line, const ColumnName& code, bool inner);
     static Shaped code_from_map(const ColumnName& name, int width);
 
-    // 0503324, as every transfer of the budget's report takes it: `qf3241` and `qf3242`.
-    void programme_324();
+    // 0503324, as every transfer of the budget's report takes it: `qf3241` and `qf3242`, the first with a
+    // column for a note where the file has one.
+    void programme_324(bool with_note = false);
 
     SkifSource& source_;
     const SkifSettings& settings_;
