@@ -12,6 +12,7 @@
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif3_run.h"
 #include "exchange/skif/terminal_run.h"
+#include "platform/xml.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -213,6 +214,25 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
         }
     }
     EXPECT_GT(compared, 3);
+}
+
+// The school's per-form files: one for each description of a budget body, with its own rows only.
+TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    const QTemporaryDir out;
+    SkifSettings settings{.folder = out.path(), .budget_code = u"9801"_s, .report_code = u"ДМС"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    const std::vector<QString> formed = skif::run_per_form(school.context, settings);
+    // 0503110 always has its line of totals; 0503121 and 0503130 are the school's.
+    EXPECT_THAT(formed, ElementsAre("110", "121", "130"));
+    const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9801_Форма_121.xml"_s);
+    const XmlDocument file = XmlDocument::load(path);
+    EXPECT_EQ(file.encoding(), "windows-1251");
+    EXPECT_EQ(file.root().child("Report").child("Period").child("Source").attribute("ClassCode"), "ДМС");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/context.h"
 #include "base/dialogs.h"
 #include "base/error.h"
+#include "exchange/skif/skif3_run.h"
 #include "exchange/skif/skif_files.h"
 #include "exchange/skif/skif_tables.h"
 #include "table/columns.h"
@@ -17,26 +18,300 @@ namespace {
 
 using namespace tables;
 
+constexpr IntColumn pst_number{u"pst"}, str314{u"str314"};
+
 class PerForm : Maker {
 public:
-    using Maker::Maker;
+    PerForm(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made)
+        : Maker(source, settings, made), budget_body_(int(source.context().OrgType()) < 4) {}
 
     void run() {
-        results();
-        programme_324();
-        balance();
+        if (budget_body_) {
+            as_skif3(Skif3Part::results);
+            cash_178();
+            programme_324();
+            as_skif3(Skif3Part::balances);
+        } else {
+            results();
+            programme_324();
+            balance();
+            off_balance_320();
+        }
         closing_certificate();
-        execution();
+        if (budget_body_) {
+            as_skif3(Skif3Part::execution_164);
+            as_skif3(Skif3Part::execution_182);
+            assets_268();
+        } else {
+            execution();
+            execution_382();
+            assets_468();
+        }
         debts();
         balance_changes();
+        if (budget_body_) {
+            as_skif3(Skif3Part::form_176);
+            as_skif3(Skif3Part::incomes_127);
+            expenses_127();
+            as_skif3(Skif3Part::result_127);
+            as_skif3(Skif3Part::sources_127);
+            as_skif3(Skif3Part::execution_137);
+        } else {
+            form_376();
+        }
         settlements_125(source_, settings_, made_, Transfer::per_form);
-        transfers();
+        if (budget_body_) {
+            as_skif3(Skif3Part::participants_161);
+            as_skif3(Skif3Part::transfers_177);
+        } else {
+            transfers();
+        }
         programmes_372();
+        if (budget_body_) {
+            execution_128();
+            as_skif3(Skif3Part::execution_138);
+        }
         obligations_371();
-        budget_execution_317();
+        if (!budget_body_) {
+            budget_execution_317();
+            execution_314();
+        }
     }
 
 private:
+    void as_skif3(Skif3Part part) { prepare_skif3_part(source_, settings_, made_, part); }
+
+    // The forms of a budget body, or the consolidated forms of a financial body.
+    QString form(const char* own, const char* consolidated) const {
+        return QString::fromLatin1(budget_body_ ? own : consolidated);
+    }
+
+    const bool budget_body_;
+
+    Shaped administrator() const {
+        return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
+    }
+
+    // 0503178 of each organisation row: by accounts and bank accounts, numbered within an account, each account
+    // with its subtotal "960"; and the totals of its third section.
+    void cash_178() {
+        const std::pair<int, const char*> rows_of[] = {{1, "qf178"}, {2, "qfv178"}, {3, "qfp178"}};
+        constexpr TextColumn bchet{u"bchet"};
+        for (const auto& [kind, stem] : rows_of) {
+            for (int section = 1; section <= 2; ++section) {
+                const Table rows = source_.month(u"g_178"_s, {kind}, amounts(3, 6), [section](ConstRow row) {
+                    return not_computed(row) && row.get(col::rasdel).value_or(0) == section;
+                });
+                Table table =
+                    made(QString::fromLatin1(stem) + QString::number(section), rows,
+                         std::vector<Shaped>{administrator(), text_kept(col::chet, 9), text_kept(bchet, 254),
+                                             computed(number_field(pst_number, 3), [](ConstRow) { return Value(0); })} +
+                             kept(3, 6));
+                number_rows(table, pst_number, Columns{col::chet}, Numbering::number);
+                Table totals = table.sum_by(Columns{adm, col::chet}, amounts(3, 6));
+                for (Row row : totals) {
+                    row[bchet] = QString();
+                    row[pst_number] = 960;
+                }
+                table.append(totals);
+                table = table.sorted_by(Columns{adm, col::chet, bchet, pst_number});
+                Table written =
+                    made(table.name(), table,
+                         std::vector<Shaped>{
+                             text_kept(adm, 3), text_kept(col::chet, 9), text_kept(bchet, 254),
+                             text_as(pst_text, 10,
+                                     [](ConstRow row) { return padded(str_templ(int(row[pst_number])), 10); })} +
+                             kept(3, 6));
+                put(std::move(written));
+            }
+            const Table rows = source_.month(u"g_178"_s, {kind}, amounts(3, 6),
+                                             [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 3; });
+            put(made(
+                QString::fromLatin1(stem) + u"3"_s, rows,
+                std::vector<Shaped>{administrator(), text_as(col::chet, 9, [](ConstRow) { return QString(9, u'8'); }),
+                                    text_as(bchet, 1, [](ConstRow) { return QString(); })} +
+                    kept(3, 6)));
+        }
+    }
+
+    // 0503320's off-balance accounts under the SKIF codes of their account and line.
+    void off_balance_320() {
+        require(u"skif3202"_s, u"возврат"_s);
+        const Table& map = source_.base(u"skif3202"_s);
+        QStringList codes;
+        for (ConstRow row : map) codes << text_in(row, ColumnName(u"c2")) + text_in(row, ColumnName(u"c3"));
+        const auto code_of = [](ConstRow row) {
+            return row[col::chet].trimmed() + str_templ(int(row[col::str_num])).trimmed();
+        };
+        const Columns tested =
+            Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
+        const Table rows = source_.month(u"g_320"_s, {1}, tested, [&](ConstRow row) {
+            return row[col::str_num] != 0 && codes.contains(code_of(row));
+        });
+        std::vector<Shaped> columns{text_as(col::chet, 30, code_of)};
+        for (int n = 1; n <= 36; ++n) columns.push_back(amount_as(n, n + 3));
+        put(made(u"qf43002"_s, rows, columns).sorted_by(Columns{col::chet}));
+    }
+
+    // 0503168 of a budget body: the non-financial assets of the organisation rows 1 and 2.
+    void assets_268() {
+        const std::tuple<const char*, int, int> tables[] = {
+            {"qf1681", 1, 1}, {"qf1682", 1, 2}, {"qf1683", 2, 1}, {"qf1684", 2, 2}};
+        for (const auto& [name, kind, section] : tables) {
+            const Table rows = source_.month(u"g_268"_s, {kind}, amounts(4, 7), [section](ConstRow row) {
+                return row.get(col::rasdel).value_or(0) == section && !row[col::chet].trimmed().isEmpty();
+            });
+            put(made(QString::fromLatin1(name), rows, std::vector<Shaped>{text_kept(col::chet, 20)} + kept(4, 7))
+                    .sorted_by(Columns{col::chet}));
+        }
+    }
+
+    // 0503368 under the SKIF codes of its lines, which the map keeps as text.
+    void assets_468() {
+        const Table& map = source_.base(u"skif368"_s);
+        const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
+            return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
+        });
+        const std::tuple<const char*, int, int> tables[] = {
+            {"qf1681", 1, 1}, {"qf1682", 1, 2}, {"qf1683", 2, 1}, {"qf1684", 2, 2}};
+        for (const auto& [name, kind, section] : tables) {
+            const Table rows = source_.month(u"g_468"_s, {kind}, amounts(3, 22), [section](ConstRow row) {
+                return row.get(col::rasdel).value_or(0) == section;
+            });
+            const auto mapped = [&](ConstRow row, const ColumnName& column) {
+                const auto line = lines.find({Value(int(row[col::str_num]))});
+                return line ? line->value(column).to_string().trimmed() : QString();
+            };
+            put(made(QString::fromLatin1(name), rows,
+                     std::vector<Shaped>{
+                         text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
+                         text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
+                         kept(3, 22))
+                    .sorted_by(Columns{col::str_num}));
+        }
+    }
+
+    // `g_382`: the table of incomes one row for each line, the others as Skif3 makes them.
+    void execution_382() {
+        const int length = source_.code_length(u"templ382"_s, 1, IntColumn(u"kol_zn"));
+        const Table rows = source_.month(u"g_382"_s, {2}, amounts(3, 5),
+                                         [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; });
+        Table incomes =
+            made(
+                u"qf1821"_s, rows,
+                std::vector<Shaped>{text_as(col::kod, 20,
+                                            [length](ConstRow row) {
+                                                return not_computed(row) ? part(kod_of(row), 4, 3 + length) : u"850"_s;
+                                            })} +
+                    kept(3, 5) +
+                    std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
+                                        computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); })})
+                .sorted_by(Columns{col::kod});
+        for (Row row : incomes) {
+            const Decimal plan = absolute(row[c[3]]);
+            if (!plan.is_zero()) row.set(c[6], Value(absolute(row[c[4]]) * Decimal(100) / plan));
+        }
+        as_skif3(Skif3Part::execution_382);
+        std::erase_if(made_, [](const Table& table) { return table.name() == u"qf1821"; });
+        put(std::move(incomes));
+    }
+
+    // 0503127's expenses by codes, without subtotals; computed lines lose the plan or the limit that the detail
+    // lines have.
+    void expenses_127() {
+        constexpr AmountColumn plan{u"plan"}, limit{u"limit"}, k_fact{u"k_fact"}, b_fact{u"b_fact"}, n_fact{u"n_fact"},
+            fact{u"fact"}, p_saldo{u"p_saldo"}, l_saldo{u"l_saldo"};
+        const auto or_zeros = [](const ColumnName& column, int zeros) {
+            return text_as(column, zeros, [column, zeros](ConstRow row) {
+                const QString value = text_in(row, column);
+                return value.isEmpty() ? QString(zeros, u'0') : value;
+            });
+        };
+        const auto sum_of = [](int column, const AmountColumn& source) {
+            return keep_as(amount(column), source, amount_field(amount(column)));
+        };
+        Table expenses = made(u"qras"_s,
+                              source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact},
+                                            [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
+                              {administrator(), or_zeros(col::rasd, 4), or_zeros(col::cst, 7), or_zeros(col::vid, 3),
+                               text_as(st, 3,
+                                       [](ConstRow row) {
+                                           const QString article = row[col::eco_st].trimmed();
+                                           return article.isEmpty() ? u"000"_s : article;
+                                       }),
+                               sum_of(0, plan), sum_of(1, limit), sum_of(2, k_fact), sum_of(3, b_fact),
+                               sum_of(4, n_fact), sum_of(5, fact), sum_of(6, p_saldo), sum_of(7, l_saldo),
+                               keep(col::calc_mark, logical_field(col::calc_mark))})
+                             .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
+        for (const AmountColumn& column : {c[0], c[1]}) {
+            if (expenses.sum(column, not_computed).is_zero()) continue;
+            for (Row row : expenses)
+                if (!not_computed(row)) row.set(column, Value(Decimal()));
+        }
+        expenses.set_name(u"qras"_s);
+        put(std::move(expenses));
+    }
+
+    // 0503128: the obligations of expenses and sources with their total.
+    void execution_128() {
+        Table expenses =
+            made(u"qf128r"_s,
+                 source_.month(u"kras_128"_s, {1}, amounts(4, 12),
+                               [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
+                 std::vector<Shaped>{administrator(), text_kept(col::rasd, 5), text_kept(col::cst, 11),
+                                     text_kept(col::vid, 4),
+                                     text_as(st, 4, [](ConstRow row) { return row[col::eco_st]; })} +
+                     kept(4, 12) + std::vector<Shaped>{keep(col::calc_mark, logical_field(col::calc_mark))})
+                .sorted_by(Columns{adm, col::rasd, col::cst, col::vid, st});
+        const bool planned = !expenses.sum(c[4], not_computed).is_zero();
+        const bool approved = !expenses.sum(c[5], not_computed).is_zero();
+        for (Row row : expenses) {
+            if (not_computed(row)) continue;
+            if (planned) row.set(c[4], Value(Decimal()));
+            if (approved) row.set(c[5], Value(Decimal()));
+            for (int n = 6; n <= 12; ++n) row.set(c[n], Value(Decimal()));
+        }
+        put(expenses);
+        const Table sources =
+            made(u"qf128i"_s, source_.month(u"kist_128"_s, {1}, amounts(4, 12), not_computed),
+                 std::vector<Shaped>{administrator(),
+                                     text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
+                     kept(4, 12))
+                .sorted_by(Columns{adm});
+        put(sources);
+        Table total(Fields{text_field(adm, 3), text_field(col::kod, 17)}, u"qf128it"_s);
+        for (int n = 4; n <= 12; ++n) total.add_column(amount_field(c[n]));
+        Row sums = total.append();
+        sums[adm] = settings_.administrator;
+        sums[col::kod] = u"960"_s.rightJustified(17, u'0');
+        for (int n = 4; n <= 12; ++n) sums.set(c[n], Value(expenses.sum(c[n]) + sources.sum(c[n])));
+        put(std::move(total));
+    }
+
+    // The tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`, in the layout of 0503317's.
+    void execution_314() {
+        const Columns tested{c[6], c[9], c[12]};
+        const std::vector<Shaped> columns{
+            text_kept(col::kod, 20), amount_as(4, 6), keep(c[5]), keep(c[6]), amount_as(7, 9), keep(c[8]), keep(c[9]),
+            amount_as(10, 12),       keep(c[11]),     keep(c[12])};
+        const RowTest with_line = [](ConstRow row) { return row[col::str_num] != 0; };
+        put(made(u"qf_428dv"_s, source_.month(u"kdoh_314"_s, {2}, tested, with_line), columns)
+                .sorted_by(Columns{col::kod}));
+        require(u"skif314"_s, QString(), u"Выполните в сервисе Обновление схем отчетов"_s);
+        const Table sources = with_map(
+            source_.month(u"kist_314"_s, {2}, tested,
+                          [](ConstRow row) { return row[col::str_num] != 0 && row.get(str314).value_or(0) != 999; }),
+            u"skif314"_s, col::str_num, col::kod, false);
+        std::vector<Shaped> with_code = columns;
+        with_code[0] = text_as(col::kod, 20, [](ConstRow row) {
+            const QString mapped = row.value(map_code).to_string().trimmed();
+            return mapped.isEmpty() ? kod_of(row) : mapped;
+        });
+        put(made(u"qf_428iv"_s, sources, with_code).sorted_by(Columns{col::kod}));
+        put(made(u"qf_428rv"_s, source_.month(u"kras_314"_s, {2}, tested, with_line), columns)
+                .sorted_by(Columns{col::kod}));
+    }
+
     // 0503321 and 0503323: the financial results and the cash flows under their SKIF codes.
     void results() {
         const std::vector<Shaped> columns =
@@ -87,10 +362,10 @@ private:
         const int lengths[] = {0, source_.code_length(u"templ10"_s, 1, IntColumn(u"kol_zn_ex")),
                                source_.code_length(u"templ10"_s, 2, IntColumn(u"kol_zn_ex")),
                                source_.code_length(u"templ10"_s, 3, IntColumn(u"kol_zn_ex"))};
-        // The certificate's first part; a row saved without its part is taken as of the first.
-        const auto of_part = [](ConstRow row) { return row.get(rasds).value_or(0) <= 1; };
-        const Table rows =
-            source_.month(u"kkon_110"_s, {1}, {}, [&](ConstRow row) { return of_part(row) && not_computed(row); });
+        // The consolidated certificate's first part; a row saved without its part is taken as of the first.
+        const auto of_part = [this](ConstRow row) { return budget_body_ || row.get(rasds).value_or(0) <= 1; };
+        const Table rows = source_.month(form("kgr_110", "kkon_110"), {1}, {},
+                                         [&](ConstRow row) { return of_part(row) && not_computed(row); });
         Fields fields{text_field(adm, 3),       text_field(col::kod, 17), text_field(col::chet, 6),  text_field(st, 3),
                       text_field(col::rasd, 4), text_field(col::cst, 7),  integer_field(col::rasdel)};
         for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
@@ -222,15 +497,21 @@ private:
     // 0503369: the debts by their sides and kinds of activity. The debt's code is its budget classification
     // code, which this system keeps in `kodbk` beside the amounts of the form's columns.
     void debts() {
-        Table copy = source_.month(u"g_369"_s, {1, 2}, {});
+        Table copy = source_.month(form("g_169", "g_369"), {1, 2}, {});
         const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
         const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
         for (Row row : copy) {
             if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
             QString kod = row[col::kod];
-            kod.remove(u"Всего: "_s).remove(u"Итого"_s).remove(u":"_s);
+            kod.remove(u"Всего: "_s);
+            if (!budget_body_) kod.remove(u"Итого"_s).remove(u":"_s);
             row[col::kod] = kod.trimmed();
         }
+        // A budget body's own marks of its debts; a financial body's are 1.
+        const auto mark = [this](int column) {
+            return budget_body_ ? keep(c[column])
+                                : computed(number_field(c[column], 1), [](ConstRow) { return Value(1); });
+        };
         struct Side {
             const char* name;
             int kind;
@@ -255,8 +536,7 @@ private:
                               [digit](ConstRow row) {
                                   return kod_of(row).contains(u"Всего") ? QString(9, u'8') : digit + kod_of(row).mid(1);
                               }),
-                      keep(c[2]), keep(c[3]), computed(number_field(c[5], 1), [](ConstRow) { return Value(1); }),
-                      computed(number_field(c[6], 1), [](ConstRow) { return Value(1); })});
+                      keep(c[2]), keep(c[3]), mark(5), mark(6)});
             Table grouped = shaped.sum_by(Columns{code, col::kod}, {c[2], c[3]});
             grouped.set_name(shaped.name());
             put(std::move(grouped));
@@ -273,7 +553,7 @@ private:
         for (const Part& of :
              {Part{"qf1731", 1, 1}, Part{"qf1732", 1, 2}, Part{"qfv1731", 2, 1}, Part{"qfv1732", 2, 2}}) {
             const QString digit = QString::number(of.kind);
-            const Table rows = source_.month(u"g_373"_s, {of.kind}, {c[2], c[3]}, [&](ConstRow row) {
+            const Table rows = source_.month(form("g_173", "g_373"), {of.kind}, {c[2], c[3]}, [&](ConstRow row) {
                 return row.get(col::rasdel).value_or(0) == of.section &&
                        (not_computed(row) || row[col::chet].contains(u"Итого"));
             });
@@ -292,6 +572,10 @@ private:
                       keep(c[2]), keep(c[3]), keep(c[4]), text_or("c5", 3), text_or("c6", 11), keep(c[7])})
                     .sorted_by(Columns{col::chet}));
         }
+    }
+
+    // The table of the form kept in `g_376`.
+    void form_376() {
         require(u"skif176"_s, u"Возврат"_s);
         const Table rows = with_map(
             source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
@@ -315,7 +599,10 @@ private:
 
     // 0503372: the programmes' debts by codes and accounts, numbered within a code, with subtotals.
     void programmes_372() {
-        const Table rows = source_.month(u"g_372"_s, {1}, {c[2]});
+        const Table rows = source_.month(form("g_172", "g_372"), {1}, {c[2]});
+        // A budget body's table carries its further columns as they stand.
+        const std::vector<Shaped> further =
+            budget_body_ ? std::vector<Shaped>{keep(c[4]), keep(c[5]), keep(c[6])} : std::vector<Shaped>{};
         const auto detail = rows.filter(not_computed);
         const auto section = [&](int number) {
             return detail.filter([&](ConstRow row) { return row.get(col::rasdel).value_or(0) == number; });
@@ -324,10 +611,12 @@ private:
                                   const Columns& keys) {
             Table table =
                 made(QString::fromLatin1(name), taken,
-                     codes + std::vector<Shaped>{
-                                 text_as(col::chet, 12,
-                                         [](ConstRow row) { return u"1"_s + account_of(row).mid(1, 8) + u"   "_s; }),
-                                 keep(c[2]), keep(c[3]), text_as(pst_text, 3, [](ConstRow) { return QString(); })});
+                     codes +
+                         std::vector<Shaped>{
+                             text_as(col::chet, 12,
+                                     [](ConstRow row) { return u"1"_s + account_of(row).mid(1, 8) + u"   "_s; }),
+                             keep(c[2]), keep(c[3])} +
+                         further + std::vector<Shaped>{text_as(pst_text, 3, [](ConstRow) { return QString(); })});
             number_rows(table, pst_text, keys, Numbering::three);
             for (Row row : table) row[col::chet] = row[col::chet].trimmed() + row[pst_text];
             Table totals = subtotals(table, keys);
@@ -345,9 +634,11 @@ private:
                   text_as(col::vid, 3, [](ConstRow row) { return part(kod_of(row), 15, 17); })},
                  {adm, col::rasd, col::cst, col::vid});
         put(made(u"qf172"_s, rows.filter([](ConstRow row) { return !not_computed(row); }),
-                 {text_as(col::chet, 12, [](ConstRow) { return QString(12, u'8'); }),
-                  text_as(adm, 3, [](ConstRow) { return u"000"_s; }),
-                  text_as(col::kod, 17, [](ConstRow) { return QString(17, u'0'); }), keep(c[2]), keep(c[3])}));
+                 std::vector<Shaped>{text_as(col::chet, 12, [](ConstRow) { return QString(12, u'8'); }),
+                                     text_as(adm, 3, [](ConstRow) { return u"000"_s; }),
+                                     text_as(col::kod, 17, [](ConstRow) { return QString(17, u'0'); }), keep(c[2]),
+                                     keep(c[3])} +
+                     further));
     }
 
     // Rows of `chet` the first nine characters + "888" of each key and account, and "888888888888" of each key.
@@ -367,7 +658,7 @@ private:
 
     // 0503371: the obligations by codes and accounts, and the computed lines.
     void obligations_371() {
-        const Table rows = source_.month(u"g_371"_s, {1}, {c[2]});
+        const Table rows = source_.month(form("g_171", "g_371"), {1}, {c[2]});
         const Table detail = rows.filter(not_computed);
         const auto numbered = [&](const char* name, int section, std::vector<Shaped> codes, const Columns& keys) {
             const Table taken =
@@ -401,6 +692,7 @@ private:
                  {adm, col::rasd, col::cst, col::vid});
         numbered("qit171is", 3, {text_as(col::rasd, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })},
                  {adm, col::rasd});
+        if (budget_body_) return;
         put(made(u"qit171i"_s, rows.filter([](ConstRow row) { return !not_computed(row); }),
                  {text_as(col::kod, 12, [](ConstRow) { return QString(12, u'8'); }), keep(c[2]),
                   keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10))}));
@@ -464,11 +756,6 @@ private:
 }  // namespace
 
 void prepare_per_form(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made) {
-    if (int(source.context().OrgType()) < 4) {
-        throw Error(
-            u"Передача годового отчета в Скиф3 по формам пока готовит таблицы только финансового органа и "
-            u"органа, консолидирующего бюджеты (типы организации 4 и 5)."_s);
-    }
     PerForm(source, settings, made).run();
 }
 

@@ -41,7 +41,7 @@ QString code_of_total(const char* digits) {
     return QString::fromLatin1(digits).rightJustified(17, u'0');
 }
 
-class Skif3 : Maker {
+class Skif3 : public Maker {
 public:
     using Maker::Maker;
 
@@ -56,9 +56,14 @@ public:
         assets();
         debts();
         balance_changes();
-        execution_127();
+        form_176();
+        incomes_127();
+        expenses_127();
+        result_127();
+        sources_of_127();
         execution_137();
         settlements_125(source_, settings_, made_, Transfer::skif3);
+        participants_161();
         notes();
         outlook_184();
         transfers_177();
@@ -68,7 +73,6 @@ public:
         obligations_171();
     }
 
-private:
     QString adm_of() const { return settings_.administrator; }
     Shaped administrator() const {
         return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
@@ -377,10 +381,10 @@ private:
         return rows;
     }
 
-    // The form kept in `g_182`, of the second kind of support.
-    void execution_182() {
+    // The form kept in `g_182` (or its consolidated `g_382`), of the second kind of support.
+    void execution_182(const QString& form = u"g_182"_s) {
         const auto section = [&](std::initializer_list<int> sections) {
-            return source_.month(u"g_182"_s, {2}, amounts(3, 5), [sections](ConstRow row) {
+            return source_.month(form, {2}, amounts(3, 5), [sections](ConstRow row) {
                 return std::ranges::find(sections, row.get(col::rasdel).value_or(0)) != sections.end();
             });
         };
@@ -510,6 +514,10 @@ private:
                                 keep(c[2]), keep(c[5], text_field(c[5], 254))});
             put(as_stored ? table.sorted_by(Columns{col::chet}) : table.sorted_by(Columns{col::chet, adm, okato}));
         }
+    }
+
+    // The form kept in `g_176` under the SKIF codes of its lines.
+    void form_176() {
         require(u"skif176"_s, u"Возврат"_s);
         const Table rows = with_map(
             source_.month(u"g_176"_s, {1}, {ColumnName(u"total_sum"), ColumnName(u"bud"), ColumnName(u"nebud")},
@@ -520,10 +528,15 @@ private:
                   sum_of(3, AmountColumn(u"nebud"))}));
     }
 
+    // 0503127's plans and execution, as its incomes and sources give them.
+    static std::vector<Shaped> executed_127() {
+        return {sum_of(0, plan),   sum_of(1, k_fact), sum_of(2, b_fact),
+                sum_of(3, n_fact), sum_of(4, fact),   sum_of(5, saldo)};
+    }
+
     // 0503127: incomes, expenses with a subtotal of each code, the result and the sources.
-    void execution_127() {
-        const std::vector<Shaped> executed{sum_of(0, plan),   sum_of(1, k_fact), sum_of(2, b_fact),
-                                           sum_of(3, n_fact), sum_of(4, fact),   sum_of(5, saldo)};
+    void incomes_127() {
+        const std::vector<Shaped> executed = executed_127();
         Table incomes =
             made(u"qdox"_s, source_.month(u"kdoh_127"_s, {1}, {plan, k_fact, b_fact, n_fact}),
                  std::vector<Shaped>{administrator(),
@@ -532,7 +545,9 @@ private:
                 .sum_by(Columns{adm, col::kod}, amounts(0, 5));
         incomes.set_name(u"qdox"_s);
         put(std::move(incomes));
+    }
 
+    void expenses_127() {
         Table expenses =
             made(u"qras"_s,
                  source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact},
@@ -567,15 +582,19 @@ private:
         expenses = expenses.sorted_by(Columns{adm, col::rasd, col::cst, col::vid, st});
         expenses.set_name(u"qras"_s);
         put(std::move(expenses));
+    }
 
+    void result_127() {
         put(made(
             u"qras450"_s,
             source_.month(u"kras_127"_s, {1}, {}, [](ConstRow row) { return row[col::str_num] == 4500000; }),
             {administrator(), text_as(col::kod, 17, [](ConstRow) { return code_of_total("790"); }), zero(0), zero(1),
              sum_of(2, k_fact), sum_of(3, b_fact), sum_of(4, n_fact), sum_of(5, fact), zero(6), zero(7)}));
+    }
 
+    void sources_of_127() {
         require(u"skif127"_s, QString());
-        put(sources_127(u"qist"_s, u"kist_127"_s, 1, {plan, k_fact, b_fact, n_fact}, executed, true));
+        put(sources_127(u"qist"_s, u"kist_127"_s, 1, {plan, k_fact, b_fact, n_fact}, executed_127(), true));
     }
 
     // The sources of 0503127 or 0503137 under their SKIF codes, or their own code where the map has none.
@@ -639,13 +658,17 @@ private:
         put(sources_127(u"qf1373"_s, u"kist_137"_s, 2, amounts(4, 8), executed, false));
     }
 
-    // 0503161, 0503162, 0503163 and 0503166 of the explanatory note.
-    void notes() {
+    // 0503161 of the explanatory note.
+    void participants_161() {
         put(made(u"qf161"_s, source_.month(u"g_161"_s, {1}, amounts(2, 7)),
                  std::vector<Shaped>{
                      text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).trimmed() + u"00"_s; })} +
                      kept(2, 8))
                 .sorted_by(Columns{col::kod}));
+    }
+
+    // 0503162, 0503163 and 0503166 of the explanatory note.
+    void notes() {
         Table results =
             made(u"qf162"_s, source_.month(u"g_162"_s, {1}, amounts(4, 7), not_computed),
                  std::vector<Shaped>{administrator(), text_kept(col::kod, 100),
@@ -699,12 +722,13 @@ private:
     }
 
     // 0503177: non-federal target articles become zeros, and the user is told where.
-    void transfers_177() {
+    // `read_whole` false: the option that zeroes every code is not read.
+    void transfers_177(bool read_whole = true) {
         const Table& scheme = source_.base(u"templ77"_s);
         const auto option = [&](const char* name) {
             return !scheme.empty() && scheme.front().get(FlagColumn(QString::fromLatin1(name))).value_or(false);
         };
-        const bool whole = option("voc_kbk1"), own_adm = option("voc_adm1"), own_vid = option("voc_vid1"),
+        const bool whole = read_whole && option("voc_kbk1"), own_adm = option("voc_adm1"), own_vid = option("voc_vid1"),
                    own_eco = option("voc_eco1");
         const Columns key{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::str_num};
         Table rows =
@@ -910,6 +934,25 @@ private:
 
 void prepare_skif3(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made) {
     Skif3(source, settings, made).run();
+}
+
+void prepare_skif3_part(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made, Skif3Part part) {
+    Skif3 tables(source, settings, made);
+    switch (part) {
+        case Skif3Part::results: tables.results(); break;
+        case Skif3Part::balances: tables.balances(); break;
+        case Skif3Part::execution_164: tables.execution_164(); break;
+        case Skif3Part::execution_182: tables.execution_182(); break;
+        case Skif3Part::execution_382: tables.execution_182(u"g_382"_s); break;
+        case Skif3Part::form_176: tables.form_176(); break;
+        case Skif3Part::incomes_127: tables.incomes_127(); break;
+        case Skif3Part::result_127: tables.result_127(); break;
+        case Skif3Part::sources_127: tables.sources_of_127(); break;
+        case Skif3Part::execution_137: tables.execution_137(); break;
+        case Skif3Part::participants_161: tables.participants_161(); break;
+        case Skif3Part::transfers_177: tables.transfers_177(false); break;
+        case Skif3Part::execution_138: tables.execution_138(); break;
+    }
 }
 
 bool run_skif3(const Context& context, SkifSettings& settings) {
