@@ -460,6 +460,32 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
                                                     "заменены на \"0000000\" по строкам: 010-0110000000"));
 }
 
+TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
+    // 0503178: an account whose rows are apart is numbered anew at each run of its rows; its "960" sums them all.
+    put(u"g_178", {col::org_id, col::month_n, col::rasdel, col::chet, TextColumn(u"bchet"), c[3]},
+        {id + "|12|1|120111000|A|1", id + "|12|1|120134000|B|2", id + "|12|1|120111000|C|4"});
+    // 0503128: without plans on the ordinary lines the computed line keeps its plan, and the total counts it.
+    put(u"kras_128",
+        {col::org_id, col::month_n, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, c[4], c[6]},
+        {id + "|12|0702|0110000000|611|241|F|0|5", id + "|12|0702|0110000000|611|200|T|30|5"});
+    // 0503110: a row with amounts of both kinds of activity gives a row of each under the account's digit.
+    put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4]},
+        {id + "|12|1|140110130|00011302995030000130|3|4"});
+    SkifStart start{.inn = demo::school.inn.toString()};
+    start.ids[1] = demo::school.id;
+    SkifSource source(context, start);
+    std::vector<Table> tables;
+    prepare_per_form(source, settings, tables);
+
+    EXPECT_THAT(lines_of(named(tables, "qf1781"), {col::chet, TextColumn(u"bchet"), pst_text, c[3]}),
+                ElementsAre("120111000||960|5", "120111000|A|001|1", "120111000|C|001|4", "120134000||960|2",
+                            "120134000|B|001|2"));
+    EXPECT_THAT(lines_of(named(tables, "qf128r"), {TextColumn(u"st"), c[4], c[6]}), ElementsAre("200|30|0", "241|0|5"));
+    EXPECT_THAT(lines_of(named(tables, "qf128it"), {col::kod, c[4], c[6]}), ElementsAre("00000000000000960|30|5"));
+    EXPECT_THAT(lines_of(named(tables, "qf1101"), {col::chet, TextColumn(u"st"), c0, c[2]}),
+                ElementsAre("140110|130|3|0", "240110|130|0|4"));
+}
+
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator
 // at its end.
 class SkifFiles : public SkifTest {
