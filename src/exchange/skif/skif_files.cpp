@@ -28,6 +28,11 @@ struct Source {
     QString description, class_code, class_name;
 };
 
+// Where the files go: the export folder, or the working folder while none is set.
+QString export_folder(const Context& context, const SkifSettings& settings) {
+    return settings.folder.trimmed().isEmpty() ? context.WorkDir() : settings.folder.trimmed();
+}
+
 Source source_of(const Context& context, const SkifSettings& settings, AnnualFile file) {
     if (file == AnnualFile::institutions) return {u"fcnd_700.xml"_s, u"МНЦП"_s, u"Муниципальные образования"_s};
     if (int(context.OrgType()) < 4) return {u"fcnd_100.xml"_s, settings.report_code, u"Бюджет субъекта"_s};
@@ -40,7 +45,7 @@ FintechConditions conditions_of(const Context& context, const SkifSettings& sett
     return {.description = resolve_path(context.BasePath(), description),
             .report_date = dates.report_date,
             .period = settings.period.trimmed() == u"5" ? 5 : 3,
-            .report_folder = settings.folder,
+            .report_folder = export_folder(context, settings),
             .data_folder = data.path(),
             .file_name = file_name,
             .class_code = below_4 ? settings.report_code : u"МНЦП"_s,
@@ -119,7 +124,7 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
         (institutions ? u"742_"_s : u"042_"_s) + dates.year + u"_МНЦП_"_s + settings.budget_code.trimmed();
     write_signatures(data, settings, Signatories::of(context, institutions), institutions);
 
-    const QString path = file_in(settings.folder, name + u".xml"_s);
+    const QString path = file_in(export_folder(context, settings), name + u".xml"_s);
     remove_earlier(path);
     FintechConditions conditions = conditions_of(context, settings, dates, data, source.description, name);
     conditions.class_code = source.class_code;
@@ -129,7 +134,7 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
         return false;
     }
     context.dialogs().inform(
-        {.text = u"В папке "_s + settings.folder.trimmed() + u"сформирован файл для передачи: "_s + name,
+        {.text = u"В папке "_s + export_folder(context, settings) + u"сформирован файл для передачи: "_s + name,
          .title = u"Передача выполнена"_s});
     return true;
 }
@@ -150,7 +155,7 @@ std::vector<QString> write_form_files(const Context& context, const SkifSettings
         context.dialogs().notice(u"processing for "_s + code);
         const QString name =
             u"042_"_s + dates.year + u"_год_Рег_"_s + settings.budget_code.trimmed() + u"_Форма_"_s + code;
-        const QString path = file_in(settings.folder, name + u".xml"_s);
+        const QString path = file_in(export_folder(context, settings), name + u".xml"_s);
         remove_earlier(path);
         if (written(context, conditions_of(context, settings, dates, data, description, name), path))
             formed.push_back(code);
@@ -159,7 +164,7 @@ std::vector<QString> write_form_files(const Context& context, const SkifSettings
         context.dialogs().inform({.text = u"Экспорт не состоялся"_s});
     } else {
         QStringList codes(formed.begin(), formed.end());
-        context.dialogs().inform({.text = u"В папке "_s + settings.folder.trimmed() +
+        context.dialogs().inform({.text = u"В папке "_s + export_folder(context, settings) +
                                           u"сформированы файлы для передачи: "_s + codes.join(u","_s),
                                   .title = u"Передача выполнена"_s});
     }
