@@ -295,8 +295,9 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     // 0503364: a total line whose mask marks columns 1 and 3 loses them after its percentage is worked out; a
     // detail line keeps its values whatever its mask.
     put(u"templ364", {col::rasdel, col::str_num, col::maska, IntColumn(u"kol_zn")}, {"1|10|x.x..|3", "1|20|xxxxx|3"});
-    put(u"g_364", {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5]},
-        {"15|12|1|10||T|200|100|100", "15|12|1|20|00010100000000000000|F|80|20|60"});
+    put(u"g_364",
+        {col::org_id, col::month_n, col::rasdel, col::str_num, col::kod, col::calc_mark, c[3], c[4], c[5], c[9]},
+        {"15|12|1|10||T|200|100|100|", "15|12|1|20|00010100000000000000|F|80|20|60|Поздний платеж"});
     // 0503369: the "Всего" line is left out; an "Итого:" line loses the words.
     put(u"g_369", {col::org_id, col::month_n, col::kod, TextColumn(u"dk"), c[2], c[3], TextColumn(u"kodbk")},
         {"15|12|Всего|к|7|1|", "15|12|Итого: 120511000|к|2|0|1101"});
@@ -318,6 +319,9 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
                 ElementsAre("30404|1010|0000000|5|0", "40120|0104|0000000|0|7"));
     EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, c[3], c[4], c[5], c[6], TextColumn(u"maska")}),
                 ElementsAre("101|80|20|60|25|99999", "850|0|100|0|50|x.x.."));
+    // The reason of a line, which the form keeps beside its percentage, goes as `pric`.
+    EXPECT_THAT(lines_of(named(made, "qf1641"), {col::kod, TextColumn(u"pric")}),
+                ElementsAre("101|Поздний платеж", "850|"));
     EXPECT_THAT(lines_of(named(made, "qf1691"), {TextColumn(u"c4"), col::kod, c[2]}), ElementsAre("1101|20511000|2"));
     EXPECT_THAT(lines_of(named(made, "qf172"), {col::kod, TextColumn(u"vfo"), col::chet, pst_text, c[2]}),
                 ElementsAre("01049100000121|1|20711000|001|10", "01049100000121|1|20711000|002|20",

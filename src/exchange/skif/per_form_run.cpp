@@ -197,15 +197,14 @@ private:
         const Table rows = source_.month(u"g_382"_s, {2}, amounts(3, 5),
                                          [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; });
         Table incomes =
-            made(
-                u"qf1821"_s, rows,
-                std::vector<Shaped>{text_as(col::kod, 20,
-                                            [length](ConstRow row) {
-                                                return not_computed(row) ? part(kod_of(row), 4, 3 + length) : u"850"_s;
-                                            })} +
-                    kept(3, 5) +
-                    std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
-                                        computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); })})
+            made(u"qf1821"_s, rows,
+                 std::vector<Shaped>{text_as(col::kod, 20,
+                                             [length](ConstRow row) {
+                                                 return not_computed(row) ? part(kod_of(row), 4, 3 + length) : u"850"_s;
+                                             })} +
+                     kept(3, 5) +
+                     std::vector<Shaped>{
+                         reason(), computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); })})
                 .sorted_by(Columns{col::kod});
         for (Row row : incomes) {
             const Decimal plan = absolute(row[c[3]]);
@@ -461,9 +460,8 @@ private:
         const auto table = [&](const char* name, const Table& taken, Shaped code, const ColumnName& key) {
             Table shaped = made(QString::fromLatin1(name), taken,
                                 std::vector<Shaped>{std::move(code)} + kept(3, 5) +
-                                    std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
-                                                        computed(number_field(c[6], 19, 2),
-                                                                 [](ConstRow) { return Value(Decimal()); })});
+                                    std::vector<Shaped>{reason(), computed(number_field(c[6], 19, 2),
+                                                                           [](ConstRow) { return Value(Decimal()); })});
             Table grouped = shaped.sum_by(Columns{key}, amounts(3, 5));
             for (Row row : grouped) {
                 const Decimal plan = absolute(row[c[3]]);

@@ -266,8 +266,7 @@ public:
             return part(kod, 4, 3 + length).trimmed().leftJustified(14, u'0', true) + u"000"_s;
         };
         const auto below = [](const Decimal& percent, int threshold) { return percent < Decimal(threshold); };
-        const std::vector<Shaped> tail{keep_as(pric, c[6], text_field(pric, 254)),
-                                       keep(col::calc_mark, logical_field(col::calc_mark))};
+        const std::vector<Shaped> tail{reason(), keep(col::calc_mark, logical_field(col::calc_mark))};
 
         // Incomes.
         const auto income_code = [&](ConstRow row) { return code_of(kod_of(row), length[1]); };
@@ -282,17 +281,16 @@ public:
                   keep(col::calc_mark, logical_field(col::calc_mark))})
                 .sum_by(Columns{adm, col::kod}, amounts(3, 5));
         if (incomes.sum(c[3]).is_zero()) {
-            incomes = made(u"qf1641"_s,
-                           source_.month(u"g_164"_s, {1}, {c[3], c[4]},
-                                         [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
-                           {administrator(),
-                            text_as(col::kod, 17,
-                                    [&](ConstRow row) {
-                                        return !not_computed(row) ? u"85000000000000000"_s : income_code(row);
-                                    }),
-                            keep(c[3]), keep(c[4]), zero(5), keep_as(pric, c[6], text_field(pric, 254)),
-                            keep(col::calc_mark, logical_field(col::calc_mark))})
-                          .sum_by(Columns{adm, col::kod}, amounts(3, 4));
+            incomes =
+                made(u"qf1641"_s,
+                     source_.month(u"g_164"_s, {1}, {c[3], c[4]},
+                                   [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 1; }),
+                     {administrator(),
+                      text_as(
+                          col::kod, 17,
+                          [&](ConstRow row) { return !not_computed(row) ? u"85000000000000000"_s : income_code(row); }),
+                      keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
+                    .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         }
         put(with_percent(below_or_total(incomes, threshold[1], below), u"qf1641"_s));
 
@@ -349,19 +347,18 @@ public:
                          u"qf16422"_s));
 
         // Sources.
-        Table sources = made(u"qf1643"_s,
-                             source_.month(u"g_164"_s, {1}, {c[3], c[4]},
-                                           [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 4; }),
-                             {administrator(),
-                              text_as(col::kod, 17,
-                                      [&](ConstRow row) {
-                                          const QString kod =
-                                              kod_of(row).trimmed().isEmpty() ? u"00090"_s : kod_of(row);
-                                          return code_of(kod, length[4]);
-                                      }),
-                              keep(c[3]), keep(c[4]), zero(5), keep_as(pric, c[6], text_field(pric, 254)),
-                              keep(col::calc_mark, logical_field(col::calc_mark))})
-                            .sum_by(Columns{adm, col::kod}, amounts(3, 4));
+        Table sources =
+            made(u"qf1643"_s,
+                 source_.month(u"g_164"_s, {1}, {c[3], c[4]},
+                               [](ConstRow row) { return row.get(col::rasdel).value_or(0) == 4; }),
+                 {administrator(),
+                  text_as(col::kod, 17,
+                          [&](ConstRow row) {
+                              const QString kod = kod_of(row).trimmed().isEmpty() ? u"00090"_s : kod_of(row);
+                              return code_of(kod, length[4]);
+                          }),
+                  keep(c[3]), keep(c[4]), zero(5), reason(), keep(col::calc_mark, logical_field(col::calc_mark))})
+                .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         for (Row row : sources) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
         sources = sources.filter([&](ConstRow row) {
             return below(percent_of(row), threshold[4]) || (row[col::calc_mark] && !Decimal(row[c[3]]).is_zero());
@@ -388,8 +385,7 @@ public:
                 return std::ranges::find(sections, row.get(col::rasdel).value_or(0)) != sections.end();
             });
         };
-        const std::vector<Shaped> amounts_and_reason =
-            kept(3, 5) + std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254))};
+        const std::vector<Shaped> amounts_and_reason = kept(3, 5) + std::vector<Shaped>{reason()};
         put(with_percent(made(u"qf1821"_s, section({1}),
                               std::vector<Shaped>{text_as(col::kod, 17,
                                                           [](ConstRow row) {

@@ -44,6 +44,14 @@ Shaped text_kept(const TextColumn& column, int width) {
     return keep(column, text_field(column, width));
 }
 
+Shaped reason() {
+    return computed(text_field(pric, 254), [](ConstRow row) {
+        const ColumnName text = c[9];
+        if (row.has(text) && !row.table().field(text).is_numeric()) return Value(row.value(text).to_string().trimmed());
+        return Value(text_in(row, c[6]));
+    });
+}
+
 // The rows under the table's columns alone.
 Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns) {
     Table table = prepared::shape(rows, columns).without({col::org_id});

@@ -30,6 +30,9 @@ Shaped zero(int column);
 Shaped amount_as(int column, int source);
 Shaped text_as(const ColumnName& name, int width, std::function<QString(ConstRow)> value);
 Shaped text_kept(const TextColumn& column, int width);
+// `pric`: the reason of a line of 0503164 and the forms of its layout, which this system keeps in the text c9
+// beside the percentage of execution in c6.
+Shaped reason();
 
 // The rows under the table's columns alone.
 Table made(const QString& name, const Table& rows, const std::vector<Shaped>& columns);

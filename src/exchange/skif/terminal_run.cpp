@@ -199,10 +199,9 @@ private:
         const auto computed_line = [](ConstRow row) { return !not_computed(row); };
         const auto columns = [&](Shaped code) {
             return std::vector<Shaped>{std::move(code)} + kept(3, 5) +
-                   std::vector<Shaped>{keep_as(pric, c[6], text_field(pric, 254)),
-                                       computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); }),
-                                       text_as(maska, 30, mask_of),
-                                       keep(col::calc_mark, logical_field(col::calc_mark))};
+                   std::vector<Shaped>{
+                       reason(), computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); }),
+                       text_as(maska, 30, mask_of), keep(col::calc_mark, logical_field(col::calc_mark))};
         };
         // The mask stays only on the computed lines, the percentage is worked out, and the columns that the
         // mask marks "x" are emptied. `g_382`'s tables carry no mark of the computed lines.
