@@ -241,7 +241,10 @@ TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
     // 0503310: a row with amounts of both kinds of activity makes a row of each, under the account's digit.
     put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[5], col::calc_mark},
         {"15|12|1|140110111|00010102010010000110|10|0|3|F", "15|12|9|Итого||10|0|3|T"});
+    // 0503361: this system keeps no code of its lines, which go under the line's own.
+    put(u"g_361", {col::org_id, col::month_n, col::str_num, c[3], c[4]}, {"15|12|10|6|6", "15|12|20|0|0"});
     const std::vector<Table> made = per_form();
+    EXPECT_THAT(lines_of(named(made, "qf161"), {col::kod, c[3]}), ElementsAre("01000|6"));
     EXPECT_THAT(lines_of(named(made, "qf323d"), {col::str_num, TextColumn(u"str_kod"), c[4], c[7]}),
                 ElementsAre("209|Д209|1|1"));
     EXPECT_THAT(lines_of(named(made, "qf323r"), {col::str_num, c[7]}), ElementsAre("210|2", "374|3"));

@@ -658,7 +658,7 @@ public:
     void participants_161() {
         put(made(u"qf161"_s, source_.month(u"g_161"_s, {1}, amounts(2, 7)),
                  std::vector<Shaped>{
-                     text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).trimmed() + u"00"_s; })} +
+                     text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
                      kept(2, 8))
                 .sorted_by(Columns{col::kod}));
     }

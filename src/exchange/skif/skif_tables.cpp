@@ -1,5 +1,6 @@
 #include "exchange/skif/skif_tables.h"
 
+#include "app/codes.h"
 #include "app/context.h"
 #include "base/dialogs.h"
 #include "table/lookup.h"
@@ -80,6 +81,11 @@ QString kod_of(ConstRow row) {
 
 // The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
 // system keeps it apart from the budget code.
+QString participant_code(ConstRow row) {
+    if (row.has(col::kod)) return kod_of(row).trimmed();
+    return str_templ(int(row[col::str_num])).trimmed();
+}
+
 QString account_of(ConstRow row) {
     const QString code = kod_of(row).trimmed();
     if (code.size() > 20 || !row.has(col::chet)) return code.right(9);

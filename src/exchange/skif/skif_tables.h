@@ -42,6 +42,8 @@ Decimal absolute(const Decimal& amount);
 // A cell as text: empty for a missing column, an empty text or a zero.
 QString text_in(ConstRow row, const ColumnName& column);
 QString kod_of(ConstRow row);
+// The code of a line of 0503161 or 0503361: its own, or its line's where this system keeps none.
+QString participant_code(ConstRow row);
 // The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
 // system keeps it apart from the budget code.
 QString account_of(ConstRow row);

@@ -389,7 +389,7 @@ private:
     void transfers() {
         put(made(u"qf161"_s, source_.month(u"g_361"_s, {1}, amounts(2, 15)),
                  std::vector<Shaped>{
-                     text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).trimmed() + u"00"_s; })} +
+                     text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
                      kept(2, 16))
                 .sorted_by(Columns{col::kod}));
         const Columns order{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::str_num};
