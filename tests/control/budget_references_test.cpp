@@ -3,6 +3,7 @@
 
 #include "app/organisation_types.h"
 #include "app/organisations.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/derived/reference_columns.h"
@@ -218,6 +219,28 @@ TEST(RegionalAppendix, PlansOnTheLinesOrOnTheTotalsAreComparedWhereTheReportHasT
     EXPECT_EQ(
         lines_of(appendix_by_organisation(on_lines.context, one), with_pairs({col::org_id, col::kod}, appendix_pairs)),
         (Lines{"1|0104 9900000110 121 211|100|100|0|100|100.01|-0.01|55|55|0"}));
+}
+
+// Without the appendix of the month there is nothing to compare: the check says so rather than listing every code
+// of 0503127, and tells a local budget's administrator that the appendix is a region's.
+TEST(RegionalAppendix, WithoutTheAppendixTheCheckSaysWhy) {
+    const ReferenceScope one({organisation(1, "Администрация")}, 3);
+    const ReferenceScope other_month({organisation(1, "Администрация")}, 4);
+    RegionalAppendix folder("100");
+    Settings& settings = folder.context.settings;
+    settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
+    for (const auto& [level, regional_hint] :
+         {std::pair{BudgetLevel::region, false}, {BudgetLevel::municipal_district, true}}) {
+        settings.qmembase.vidbud_bas = budget_kind(OrganisationType::chief_administrator, level);
+        const testing::Matcher<std::string> hint = testing::HasSubstr("областного бюджета");
+        const auto told = testing::AllOf(testing::HasSubstr("Приложение 7 за месяц не заполнено"),
+                                         regional_hint ? hint : testing::Not(hint));
+        EXPECT_THAT([&] { appendix_summary(folder.context, other_month); }, testing::ThrowsMessage<Error>(told));
+        EXPECT_THAT([&] { appendix_by_organisation(folder.context, other_month); },
+                    testing::ThrowsMessage<Error>(told));
+    }
+    // The month that has it is compared as ever.
+    EXPECT_EQ(appendix_summary(folder.context, one).size(), 1u);
 }
 
 // The closing certificates of two organisations: the first's read in groups, the second's from the accounting

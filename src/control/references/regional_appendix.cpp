@@ -4,6 +4,7 @@
 
 #include "app/context.h"
 #include "app/lookups.h"
+#include "app/organisation_types.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "table/field.h"
@@ -32,6 +33,13 @@ QSet<QString> planned_kosgu(const YearFolder& folder) {
     return kosgu;
 }
 
+// Without the appendix every code of 0503127 would show as a deviation; the user is told why there is none.
+QString no_appendix(const Context& context) {
+    const QString none = u"Приложение 7 за месяц не заполнено: ф.0503127 сравнивать не с чем."_s;
+    if (context.budget_level() == BudgetLevel::region) return none;
+    return none + u" Приложение 7 составляет главный распорядитель средств областного бюджета."_s;
+}
+
 constexpr FlagColumn of_appendix{u"of_app"};  // the row is the appendix's
 constexpr FlagColumn sectioned{u"has_rasd"};  // the line has a section
 
@@ -57,7 +65,9 @@ Table compared(const Context& context, const ReferenceScope& scope, const Column
     }
     const auto detail = [](ConstRow row) { return !row[col::calc_mark]; };
     const Decimal plans = rows.sum(col::plan, detail), limits = rows.sum(col::limit, detail);
-    for (ConstRow row : read_if_present(folder, u"pril4", scope.rows())) {
+    const Table appendix = read_if_present(folder, u"pril4", scope.rows());
+    if (appendix.empty()) throw Error(no_appendix(context));
+    for (ConstRow row : appendix) {
         if (row[col::c[7]] == 0 && row[col::c[8]] == 0 && row[col::c[9]] == 0) continue;
         if (row[col::calc_mark] && !is_blank(row[col::rasd]) && !planned.contains(row[col::eco_st].trimmed())) continue;
         // Without plans (limits) on its lines, 0503127 has them on its totals only; so has the appendix then.
