@@ -28,6 +28,17 @@ protected:
                         Columns{col::org_id, col::month_n} + columns);
     }
     void be_financial_body() { context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body); }
+    // The delivered chart of accounts fills no 0503127b; an organisation that reports it in place of 0503127's plan
+    // gives it the rules of 0503127's appropriations and limits.
+    void fill_0503127b_from_postings() {
+        folder().transact([](Transaction& change) {
+            change.update(u"ndnk", {}, [](Row rule) {
+                const int plan_or_limit = rule[IntColumn(u"f1272b")];
+                if (std::abs(plan_or_limit) == 4 || std::abs(plan_or_limit) == 5)
+                    rule[IntColumn(u"f127bn2")] = plan_or_limit;
+            });
+        });
+    }
 };
 
 TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
@@ -79,6 +90,9 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1000|900|260"));
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("130221830-130405221 по итоговым видам расходов: 240."),
                                               HasSubstr("по итоговому виду расходов 240 ")));
+    // 0503127b repeats the plan and limits, which the financial body's 0503117 would count twice.
+    EXPECT_THAT(filled("bras_127", {col::plan, limit}), IsEmpty());
+    fill_0503127b_from_postings();
     EXPECT_THAT(filled("bras_127", {col::plan, limit}), ElementsAre("1000|900"));
     EXPECT_THAT(filled("bras_128", {col::cst, col::c[4], col::c[5]}), ElementsAre("0110100590|1000|900"));
 
@@ -170,6 +184,7 @@ TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
                     "150315221|150313221|10|" + schooling + "244||7700000001",
                     "150315221|150313221|20|" + schooling + "244||7700000002"});
 
+    fill_0503127b_from_postings();
     const QString rasform = save_untotalled(context).value().rasform;
     EXPECT_THAT(rasform.toStdString(), testing::ContainsRegex("0503127b,0503127,.*0503128b,"));
     EXPECT_THAT(saved(u"kdoh_127", {col::k_fact}), ElementsAre("1|2|2", "1|3|100", "7|3|4"));

@@ -550,3 +550,37 @@ TEST_F(DemoBudgetReferences, TheReferenceTablesAgreeWithTheirReportsAndAKopeckIs
 
 }  // namespace
 }  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+// The financial body's folder in December: its own 0503127, which its run reads together with the budget's books,
+// holds the appropriations of every chapter, and the budget's 0503117 calculated from it takes each plan once.
+TEST(DemoExecutionReports, TheBudgetsReportTakesEachMembersPlanOnce) {
+    DemoContext finance(demo::Role::financial_body);
+    finance.context.settings.qmembase.month_bas = 12;
+    save_december_of(finance.context, std::array{demo::financial_body});
+    const auto report =
+        make_report(finance.context, finance.context.forms().at(u"0503117_r"_s), {demo::budget_id, 12, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_TRUE(report->save_click().done);
+
+    const auto total_plan = [&](QStringView table, int org_id) {
+        return finance.folder()
+            .read(table, {.organisations = {{org_id}}, .month = 12})
+            .first(col::plan, equals(col::str_num, 2000000));
+    };
+    const auto appropriated = total_plan(u"kras_127", demo::financial_body.id);
+    ASSERT_TRUE(appropriated && *appropriated > 0);
+    EXPECT_EQ(total_plan(u"mras_117", demo::budget_id), appropriated);
+    // Code by code the expenses agree with the chief administrators' report; what the settlements' budgets report
+    // in their own 0503117 has no 0503127 in this folder.
+    const Table differing = execution_reports_compared(finance.context, 12).filter(equals(col::rasdel, 2));
+    EXPECT_THAT(lines_of(differing.filter([](ConstRow row) { return !row[col::kod].startsWith(u"92"); }),
+                         with_pairs({col::kod}, execution_pairs)),
+                testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace zelmina
