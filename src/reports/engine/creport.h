@@ -126,6 +126,8 @@ public:
 
     // `shown` are the rows that the user sees, after the grid's filter.
     virtual Printout print_proc(const Table& shown) const { return {.tables = {shown}}; }
+    // The units of a print, from those that the grid shows; a form may ask the user.
+    virtual PrintUnits print_units(const PrintUnits& shown) const { return shown; }
 
     // What identifies a line of a cross table.
     virtual KeyOf cross_key(const Totals& totals) const;

@@ -128,7 +128,7 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
 
 std::optional<QString> print_form(const creport& report, const Table& shown, const PrintUnits& units) {
     const Context& context = report.context();
-    const PreparedPrint print = prepare_print(report, shown, units);
+    const PreparedPrint print = prepare_print(report, shown, report.print_units(units));
     const QString file = print.form.templ_name + ".xlt";
     if (!file_exists(resolve_path(template_folder(context), file))) {
         context.dialogs().inform(

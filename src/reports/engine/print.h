@@ -6,11 +6,6 @@
 
 namespace zelmina {
 
-struct PrintUnits {
-    bool thousands = false;
-    int decimals = 2;
-};
-
 // All that a template is filled with.
 struct PreparedPrint {
     PrintTemplate form;         // resolved, as print_templates_of() gives it

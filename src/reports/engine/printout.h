@@ -61,6 +61,12 @@ struct PrintTemplate {
 };
 
 // What a form hands to its print template.
+// The units of the amounts printed.
+struct PrintUnits {
+    bool thousands = false;
+    int decimals = 2;
+};
+
 struct Printout {
     QString templ_name = {};            // one of the form's templates; empty: the first
     std::vector<Table> tables = {};     // the main one first; a template asks for the others by their names

@@ -1,7 +1,10 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
+#include "support/workbooks.h"
+#include "templates/print_templates.h"
 
 namespace zelmina {
 namespace {
@@ -99,6 +102,23 @@ TEST_F(Appendix9, KeysystemsHasTheCodesAndTheTotalInThousandsAndAnAdmittedPairIs
     const Table exported = keysystems_layout(*report, report->rows(), run);
     EXPECT_THAT(lines_of(exported, {col::vid, col::c[6], col::c[16]}), ElementsAre("|1.2|0", "111|0|0", "244|1.2|0"));
     EXPECT_THAT(dialogs.messages, testing::Contains(testing::HasSubstr("нулевым администратором")));
+}
+
+TEST_F(Appendix9, IsPrintedInThousandsWithOneDecimalWhenTheUserAsks) {
+    store(u"pril4", school, debts, {"0702|0110100590|244|1234567.89|0|0|0|0"});
+    const auto report = open("pril9");
+    report->total();
+    install_templates_of(*report);
+    const auto printed_debts = [&](Answer answer) {
+        dialogs.will_answer("Печатать отчет в тыс.руб.?", answer);
+        const QString path = print_form(*report, report->rows()).value();
+        for (const std::string& line : xls_lines(path, 1)) {
+            if (line.find("|244|") != std::string::npos) return line;
+        }
+        return std::string();
+    };
+    EXPECT_THAT(printed_debts(Answer::yes), HasSubstr("|#1234.6|"));
+    EXPECT_THAT(printed_debts(Answer::no), HasSubstr("|#1234567.89|"));
 }
 
 }  // namespace

@@ -50,6 +50,13 @@ public:
         return {.templ_name = "fpril4", .tables = {printed_expenses(folder(), shown, has_subtotals())}};
     }
 
+    // The appendix is printed in roubles or, on request, in thousands, with one decimal.
+    PrintUnits print_units(const PrintUnits& shown) const override {
+        if (shown.thousands) return {true, 1};
+        const Question question{"Печатать отчет в тыс.руб.?", {}, Answer::yes};
+        return context().dialogs().confirm(question) ? PrintUnits{true, 1} : shown;
+    }
+
 private:
     int rasdel() const override { return 2; }
     FormDescription describe() const override;
