@@ -295,6 +295,19 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
                 ElementsAre("0|0|-35"));
 }
 
+TEST_F(Form317, TheSourcesKeepTheirHiddenDiscriminatorInTheExchange) {
+    const IntColumn discriminator(u"str1");
+    store(u"kist_317", budget, {col::kod, col::str_num, discriminator, col::c[6]},
+          {"00001050201050000510|5201160|5|10"});
+    const auto report = open("0503317_i", budget);
+    const auto column = std::ranges::find(report->description().columns, discriminator, &ReportColumn::field);
+    ASSERT_NE(column, report->description().columns.end());
+    EXPECT_EQ(column->caption, "Дискриминатор");
+    EXPECT_FALSE(column->is_shown);
+    EXPECT_THAT(lines_of(export_table(*report).filter(equals(col::str_num, 5201160)), {col::kod, discriminator}),
+                ElementsAre("00001050201050000510|5"));
+}
+
 // A line that collects a КОСГУ takes what its section's lines exclude under it out of their levels' execution.
 TEST_F(Form317, ALineThatCollectsAnOperationTakesItsExclusions) {
     add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},

@@ -179,6 +179,8 @@ FormDescription k_317i::describe() const {
         if (amount == kontrol) column = std::move(column).red_if(differs_from_control);
         columns.push_back(std::move(column));
     }
+    // Kept in the table and in the exchange; nothing here reads or writes it.
+    columns.push_back(plain_column(IntColumn(u"str1"), u"Дискриминатор", 50).shown(false));
     return described(std::move(columns), "f_317_i", "3. Источники финансирования дефицита бюджета");
 }
 
