@@ -6,6 +6,7 @@
 #include "app/foreign/maps.h"
 #include "base/code_page.h"
 #include "exchange/import/foreign_files.h"
+#include "exchange/import/import_list.h"
 #include "exchange/import/report_import.h"
 #include "exchange/package/writer.h"
 #include "platform/workbook.h"
@@ -199,6 +200,9 @@ TEST_F(ForeignFilesTest, SavesWhatTheWorkbookHeld) {
     ReportImport import(context, school());
     dialogs.will_choose(parus);
     ASSERT_TRUE(import.read({.options = {.source = ImportSource::parus}}));
+    const std::string month = (context.ReportMonth() < 10 ? "0" : "") + std::to_string(context.ReportMonth());
+    EXPECT_THAT(lines_of(import.list().rows().filter(equals(import_col::form_kod, QString())), {import_col::form_name}),
+                ElementsAre("", "Выполнен импорт отчета за " + month + " месяц", "из файла " + parus.toStdString()));
     ASSERT_TRUE(import.save({.options = {.source = ImportSource::parus}}));
     const Table saved =
         folder().read(u"kdoh_127", {.where = [](ConstRow row) {

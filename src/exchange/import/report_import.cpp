@@ -133,6 +133,18 @@ void ReportImport::add_page(const std::vector<FormRow>& parts) {
 
 void ReportImport::summarise() {
     const QString period = "за " + two_digits(month()) + " месяц";
+    // A workbook or text read by a map is the chosen organisation's report of the month shown, or nothing.
+    const bool by_map = options_.excel_variant || !one_of(options_.source, ImportSource::package, ImportSource::krista);
+    if (by_map) {
+        const bool read = std::ranges::any_of(pages_, [](const PreviewPage& page) { return !page.rows.empty(); });
+        QStringList lines{""};
+        if (read)
+            lines << "Выполнен импорт отчета за " + two_digits(target_.month) + " месяц"
+                  << "из файла " + file_.path;
+        for (const QString& warning : warnings_) lines << "Ошибка! " + warning;
+        if (!read) lines << "Ошибка импорта";
+        return list_.set_summary(lines);
+    }
     const QString received =
         pages_.size() == 1 ? "Получен отчет " + period : u"Получены %1 отчет. "_s.arg(pages_.size()) + period;
     QStringList lines{(month() == target_.month ? "" : "Ошибка! ") + received};
