@@ -354,6 +354,7 @@ Calculation ras317(Context& context, const CalculationOrder& order, int rasdel) 
 
     Table result = order.rows.structure();
     result.append(rows.sorted_by({col::kod}));
+    context.dialogs().notice("Расчёт выполнен.");
     return Calculation::of(result);
 }
 

@@ -160,6 +160,7 @@ TEST_F(Form317, MembersFillTheirLevelsAndTheirReceiptsFromTheDistrictAreExcluded
                             "00020240014100000150|0|0|50|0|0|50|-50|50|0|50|0"));
     EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 1000100)), {col::c[6], col::c[19], col::c[20]}),
                 ElementsAre("357|273|50"));
+    EXPECT_THAT(dialogs.notices, testing::Contains("Расчёт выполнен."));
 }
 
 TEST_F(Form317, ACodeTakesItsOwnDictionaryEntryBeforeTheOneOfItsKind) {
