@@ -184,27 +184,61 @@ Postings Postings::read_file(const QString& path, std::optional<int> month, cons
 }
 
 // The positions of a row's values are the digits of one number, which is renumbered whenever it would grow too long.
+// The last numbering gives each row its combination, and a key of one column is numbered without being copied.
 Postings::Combinations Postings::combinations(const Columns& columns) const {
-    std::vector<quint64> keys(size_);
-    quint64 limit = 1;
-    const auto renumber = [&] {
-        Numbering numbering;
-        for (quint64& key : keys) key = numbering.number(key);
-        limit = numbering.size();
-    };
+    std::vector<const Stored*> varying;
     for (const ColumnName& name : columns) {
         const Stored& column = columns_[structure().position_of(name)];
-        if (column.of_row.isEmpty()) continue;
-        const quint64 radix = column.values.size();
-        if (std::bit_width(limit) + std::bit_width(radix) > 64) renumber();
-        for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + column.of_row[row];
-        limit *= radix;
+        if (!column.of_row.isEmpty()) varying.push_back(&column);
     }
-    if (limit > 1) renumber();
+    std::vector<quint64> keys;
+    quint64 limit = 1;
+    if (varying.size() > 1) {
+        keys.assign(size_, 0);
+        for (const Stored* column : varying) {
+            const quint64 radix = column->values.size();
+            if (std::bit_width(limit) + std::bit_width(radix) > 64) {
+                Numbering numbering;
+                for (quint64& key : keys) key = numbering.number(key);
+                limit = numbering.size();
+            }
+            for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + column->of_row[row];
+            limit *= radix;
+        }
+    } else if (varying.size() == 1) {
+        limit = varying.front()->values.size();
+    }
 
-    Combinations found{Numbers(keys.begin(), keys.end()), {}};
-    for (std::size_t row = 0; row < size_; ++row) {
-        if (qsizetype(keys[row]) == found.first_rows.size()) found.first_rows.push_back(row);
+    // Numbered in the order in which they first occur: through a vector of all keys while they are few enough,
+    // through a hash table otherwise.
+    Combinations found{Numbers(qsizetype(size_)), {}};
+    quint32* const of_row = found.of_row.data();
+    const auto number_all = [&](auto key_of) {
+        const auto put = [&](std::size_t row, quint32 number) {
+            if (qsizetype(number) == found.first_rows.size()) found.first_rows.push_back(row);
+            of_row[row] = number;
+        };
+        if (limit <= 2 * quint64(size_) + 1024) {
+            constexpr quint32 unseen = ~0U;
+            std::vector<quint32> numbers(limit, unseen);
+            quint32 next = 0;
+            for (std::size_t row = 0; row < size_; ++row) {
+                quint32& number = numbers[key_of(row)];
+                if (number == unseen) number = next++;
+                put(row, number);
+            }
+        } else {
+            Numbering numbering;
+            for (std::size_t row = 0; row < size_; ++row) put(row, numbering.number(key_of(row)));
+        }
+    };
+    if (varying.empty()) {
+        number_all([](std::size_t) { return quint64(0); });
+    } else if (varying.size() == 1) {
+        const quint32* const places = varying.front()->of_row.constData();
+        number_all([places](std::size_t row) { return quint64(places[row]); });
+    } else {
+        number_all([&keys](std::size_t row) { return keys[row]; });
     }
     return found;
 }
