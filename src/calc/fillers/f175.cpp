@@ -54,7 +54,14 @@ SectionScheme scheme_of(const FillerRun& run, int section) {
 QString month_year_of(const QDate& date) {
     if (!date.isValid()) return {};
     const int year = date.year() < 100 ? 2000 + date.year() : date.year();
-    return QString("%1%2").arg(date.month(), 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
+    if (year < 0 || year > 9999)
+        return QString("%1%2").arg(date.month(), 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
+    // Written digit by digit: each candidate of a section has its month, and there are hundreds of thousands.
+    const auto digit = [](int number) { return QChar(u'0' + number % 10); };
+    const int month = date.month();
+    const QChar digits[6]{digit(month / 10), digit(month),     digit(year / 1000),
+                          digit(year / 100), digit(year / 10), digit(year)};
+    return QString(digits, 6);
 }
 
 Fields candidate_fields() {
