@@ -229,8 +229,9 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
          .key = {col::kod, rasdell, kodbk, party, monetary}});
 
     Table rows(debt_fields);
-    for (ConstRow balance : balances) {
-        const Row row = rows.append(balance);
+    rows.append(balances);  // column by column, which copies no cell that needs no change
+    for (Row row : rows) {
+        const ConstRow balance = balances[row.index()];
         row[c9] = balance[balance_col::closing];
         row[c2] = balance[balance_col::opening];
         const bool is_debit = balance[post::dk] == debit_side.dk;
@@ -257,20 +258,20 @@ void without_codes_on_30401(const FillerRun& run, Table& rows, const QString& ki
                 });
 }
 
-// Each debt as a candidate of both sides; a balance stays on its account's own side while it is positive, and goes
-// over to the other one, as a positive amount, when it is negative.
-Table candidates(const Table& movements, const DebtSide& side) {
-    Table sums = movements.sum_by({rasdell, col::kod, kodbk, party}, movement);
+// Each debt, summed by account, code and counterparty, as a candidate of both sides; a balance stays on its account's
+// own side while it is positive, and goes over to the other one, as a positive amount, when it is negative.
+Table candidates(const Table& debts, const DebtSide& side) {
     // An opposite candidate whose group the side list does not name would lose all its amounts in the clean-up, so
     // it is not made.
     Table both(debt_fields);
     for (const QStringView of_side : {debtors, creditors}) {
-        for (ConstRow sum : sums) {
+        const std::size_t first = both.size();
+        both.append(debts.filter([&](ConstRow sum) {
             const bool is_natural = (of_side == debtors) == (account_class(sum[col::kod]) == u"2");
-            if (!is_natural && !side.lists(sum[col::kod], true)) continue;
-            const Row row = both.append(sum);
-            row[dk] = of_side.toString();
-        }
+            return is_natural || side.lists(sum[col::kod], true);
+        }));
+        const QString marked = of_side.toString();
+        for (std::size_t row = first; row < both.size(); ++row) both[row][dk] = marked;
     }
     const auto by_sign = [&](Row row, const AmountColumn& balance) {
         const QString account = row[col::kod];
@@ -424,8 +425,8 @@ void flip_negative_turnovers(Table& rows, const DebtSide& side) {
 }
 
 // The rows of the form's side, as the form shows them.
-Table side_rows(const FillerRun& run, const Table& movements, const DebtSide& side, const DebtCodes& codes) {
-    Table rows = candidates(movements, side);
+Table side_rows(const FillerRun& run, const Table& debts, const DebtSide& side, const DebtCodes& codes) {
+    Table rows = candidates(debts, side);
     clean_up(rows, side);
     rows = rows.filter(has_movement);  // one row for each side, account, code and counterparty already
     exchange_increase_and_decrease(rows, side);
@@ -499,27 +500,30 @@ Table movements_of(const FillerRun& run, const QString& kind_digits) {
 Filling zap169(FillerRun& run) {
     if (run.orgid() == 0) return Filling::no_data();
     const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
-    // Each side of the form is calculated on its own, from the same movements.
-    const Table movements =
-        TurnoverReadings::remembered<Table>({u"debt movements"_s,
-                                             run.q01,
-                                             {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
-                                             run.context.names().key(),
-                                             {kind_digits, repeats_openings(run)}},
-                                            [&] { return movements_of(run, kind_digits); });
+    // Each side of the form is calculated on its own, from the same movements, summed by account, code and
+    // counterparty.
+    const Table debts = TurnoverReadings::remembered<Table>(
+        {u"debt movements by account, code and counterparty"_s,
+         run.q01,
+         {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
+         run.context.names().key(),
+         {kind_digits, repeats_openings(run)}},
+        [&] {
+            return movements_of(run, kind_digits).sum_by({rasdell, col::kod, kodbk, party}, movement);
+        });
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
     Table rows = run.context.folder().structure(u"g_169");
     for (const QStringView of_side : {debtors, creditors}) {
         if (run.side.isEmpty() || run.side == of_side) {
-            rows.append(side_rows(run, movements, DebtSide::of(of_side, run.table(u"templ30")), codes));
+            rows.append(side_rows(run, debts, DebtSide::of(of_side, run.table(u"templ30")), codes));
         }
     }
     return {.rows = rows,
             .organisations = {run.orgid()},
             .replaced = [](ConstRow row) { return row[rasdeln] == 1; },
-            .counted = !movements.empty(),
+            .counted = !debts.empty(),
             .netdan = rows.empty()};
 }
 
