@@ -16,7 +16,8 @@ using namespace post;
 
 const Columns entry{nd, nk, gsum};
 
-// Nine columns of 300 values each overflow the number that a combination is first given.
+// Nine columns of 300 values each overflow the number that a combination is first given; the shortened `cst` has
+// ten.
 TEST(PostingStore, AnswersAsAPlainTableDoes) {
     const Columns key{nd, nk, cst, cst1, n_org, n_org_d, n_org_k, im, pri};
     Table plain = Postings().rows(key + Columns{gsum});
@@ -38,7 +39,12 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
 
     EXPECT_TRUE(postings.rows(plain.columns()) == expected);
     EXPECT_TRUE(postings.summed_by(key) == expected.sum_by(key, {gsum}));
-    EXPECT_EQ(lines_of(postings.summed_by({cst})), lines_of(expected.sum_by({cst}, {gsum}), {cst, gsum}));
+    // A key of one column, of two whose combinations are few, and of three whose combinations are many.
+    for (const Columns& shorter : {Columns{cst}, Columns{cst, nd}, Columns{nd, nk, cst}}) {
+        EXPECT_EQ(lines_of(postings.summed_by(shorter)),
+                  lines_of(expected.sum_by(shorter, {gsum}), shorter + Columns{gsum}));
+        EXPECT_TRUE(postings.distinct(shorter) == expected.distinct(shorter).select(shorter));
+    }
 }
 
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
