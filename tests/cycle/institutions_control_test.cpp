@@ -24,12 +24,10 @@ protected:
     using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
     // "label|deviation"
-    // What the preliminary checks find in the demo, and the accountant goes on: 0503775.2 shows the unpaid
-    // obligations of the house of culture with the sign of their liability account, so that they differ from
-    // 0503738 by their whole amount; the penalties of 0503738 (kind 853) were taken without a plan; and 0503769
-    // of the income-generating activity owes 62 000.00 more on kind 244 than 0503738 leaves unpaid.
-    const std::array<QString, 3> explained{
-        "Обнаружено расхождение в отчетах 0503738 и 0503775.2 ",
+    // What the preliminary checks find in the demo, and the accountant goes on: the penalties of 0503738 (kind 853)
+    // were taken without a plan; and 0503769 of the income-generating activity owes 62 000.00 more on kind 244 than
+    // 0503738 leaves unpaid.
+    const std::array<QString, 2> explained{
         "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение",
         "В отчетах ф.738 и 769 обнаружено расхождение "};
 
