@@ -1,6 +1,9 @@
 // The delivered formulas of the institutions' forms on the demo's house of culture, whose last December the program
-// has saved: this year's reports pass both controls, and a kopeck changed in either year is found.
+// has saved: this year's reports pass the preliminary checks and both controls without a question, both runs are
+// stamped, and a kopeck changed in either year is found.
 
+#include "app/status_stamps.h"
+#include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/result.h"
 #include "support/context.h"
@@ -23,28 +26,30 @@ protected:
 
     using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
-    // "label|deviation"
-    // What the preliminary checks find in the demo, and the accountant goes on: the penalties of 0503738 (kind 853)
-    // were taken without a plan; and 0503769 of the income-generating activity owes 62 000.00 more on kind 244 than
-    // 0503738 leaves unpaid.
-    const std::array<QString, 2> explained{
-        "В отчете ф.738 обнаружено несоответствие между колонками, требуется пояснение",
-        "В отчетах ф.738 и 769 обнаружено расхождение "};
-
-    Lines deviations(Control control) {
-        if (control == mdkst33) {
-            for (const QString& finding : explained) demo.dialogs.will_answer(finding, Answer::yes);
-        }
+    ControlRequest request() const {
         const int id = demo::culture_house.id;
-        const ControlRequest request{ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};
+        return {ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};
+    }
+
+    // When the house of culture's December was last stamped as controlled; cleared by `forget_the_stamp`.
+    std::optional<QDateTime> stamp() const {
+        const QString inn = demo::culture_house.inn.toString();
+        return demo.context.folder()
+            .read(u"data_mdk", {.where = [&](ConstRow row) { return row[col::inn].trimmed() == inn; }})
+            .first(stamp_column(Stamp::controlled), [](ConstRow row) { return row[col::month_n] == 12; });
+    }
+    void forget_the_stamp() {
+        demo.context.folder().transact([](Transaction& change) {
+            change.update(u"data_mdk", {}, [](Row row) { row[stamp_column(Stamp::controlled)] = QDateTime(); });
+        });
+    }
+
+    // "label|deviation"
+    Lines deviations(Control control) {
         AskingSink sink(demo.dialogs);
-        const ControlResult result = control(demo.context, request, sink);
+        const ControlResult result = control(demo.context, request(), sink);
         EXPECT_NE(result.status, ControlStatus::not_run) << result.reason.toStdString();
-        for (const Finding& finding : result.findings) {
-            if (std::ranges::find(explained, finding.message) == explained.end())
-                ADD_FAILURE() << finding.message.toStdString()
-                              << testing::PrintToString(lines_of(finding.listing.rows));
-        }
+        EXPECT_THAT(result.findings, IsEmpty()) << "the preliminary checks find nothing in the demo";
         return lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
     }
 
@@ -62,6 +67,17 @@ protected:
 };
 
 TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
+    // Nothing is asked: the scripted dialogs fail on any question that the runs would put.
+    const auto clean_and_stamped = [&](auto run) {
+        forget_the_stamp();
+        ASSERT_FALSE(stamp() && stamp()->isValid());
+        const ControlResult result = run(demo.context, ControlInstruction::institutions, request());
+        EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
+        EXPECT_THAT(result.findings, IsEmpty());
+        EXPECT_TRUE(stamp() && stamp()->isValid()) << "a clean run is stamped";
+    };
+    clean_and_stamped(run_current_control);
+    clean_and_stamped(run_control_with_last_year);
     EXPECT_THAT(deviations(mdkst33), IsEmpty());
     EXPECT_THAT(deviations(mdkgod33), IsEmpty());
 

@@ -77,22 +77,40 @@ TEST(ObligationsOnTheDemo, Section1IsWhat0503738LeavesUnexecuted) {
               unexecuted);
 }
 
-// The award is the one obligation above the plan; what the auctions put out and contracted is what 0503738 has put
-// to competitive procurement and taken by it.
-TEST(ObligationsOnTheDemo, TheAwardIsAboveThePlanAndTheAuctionsSaved) {
+// What 0503738 leaves unpaid of its monetary obligations (column 11) is what section 2 lists, kind by kind: the
+// contributions of December and the lighting, not paid by the end of the year.
+TEST(ObligationsOnTheDemo, Section2IsWhat0503738LeavesUnpaid) {
     DemoContext t(demo::Role::culture_house);
-    const auto above_plan = calculated_in_demo(t, u"0503775_3", demo::culture_house.id);
-    EXPECT_THAT(lines_of(above_plan->rows(), {col::rasdel, col::chet, c[2], c[4], TextColumn(u"c5")}),
-                ElementsAre("2|450211295|37500|0|12" + std::to_string(ZELMINA_YEAR), "2|450211295|37500|0|",
-                            "3|450211000|0|0|", "9|Всего|37500|0|"));
+    const auto expenses = calculated_in_demo(t, u"0503738_1", demo::culture_house.id);
+    ASSERT_TRUE(expenses->save_click().done);
+    const std::vector<std::string> unpaid = by_kind(
+        expenses->rows(), [](ConstRow row) { return row[col::vid]; }, c[11]);
+    ASSERT_FALSE(unpaid.empty());
+    for (const std::string& kind : unpaid) EXPECT_EQ(kind.find('-'), std::string::npos) << kind;
 
+    const auto listed = calculated_in_demo(t, u"0503775_2", demo::culture_house.id);
+    EXPECT_EQ(by_kind(listed->rows(), kind_of_code, c[2]), unpaid);
+}
+
+// The plan provides for the court's award, so no kind takes obligations above its plan and section 3 has nothing to
+// list; what the auctions put out and contracted is what 0503738 has put to competitive procurement
+// and taken by it.
+TEST(ObligationsOnTheDemo, NothingIsAboveThePlanAndTheAuctionsSaved) {
+    DemoContext t(demo::Role::culture_house);
     const auto expenses = calculated_in_demo(t, u"0503738_1", demo::culture_house.id);
     const auto kind = [](ConstRow row) { return row[col::vid]; };
+    EXPECT_THAT(by_kind(expenses->rows(), kind, c[4]), testing::Contains("853|37500"));
+    EXPECT_FALSE(expenses->rows().any([](ConstRow row) { return row[c[6]] > row[c[4]]; }));
+
+    const auto above_plan = calculated_in_demo(t, u"0503775_3", demo::culture_house.id);
+    EXPECT_TRUE(above_plan->rows().empty());
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(testing::HasSubstr("Для расчёта нет данных")));
+
     const auto savings = calculated_in_demo(t, u"0503775_4", demo::culture_house.id);
     const Table& own = savings->rows();
     EXPECT_EQ(by_kind(own, kind_of_code, c[2]), by_kind(expenses->rows(), kind, c[5]));
     EXPECT_EQ(by_kind(own, kind_of_code, c[3]), by_kind(expenses->rows(), kind, c[7]));
-    EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
+    EXPECT_EQ(t.dialogs.messages.size(), 1u);
 }
 
 }  // namespace

@@ -334,7 +334,6 @@ void write_demo(const QString& demo_folder, int year) {
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role);
         add_institution_obligations(content, role.role, year);
-        add_obligations_above_plan(content, role.role, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));
