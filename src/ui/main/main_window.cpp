@@ -76,7 +76,7 @@ void MainWindow::lay_out() {
     setCentralWidget(halves);
     halves->addWidget(left_);
     halves->addWidget(host_);
-    halves->setSizes({320, 1030});
+    halves->setSizes({370, 980});
     halves->setStretchFactor(1, 1);
     halves->setContentsMargins(6, 4, 6, 0);
     left_->addWidget(panel_);
