@@ -59,6 +59,8 @@ void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, cons
 
 ControlPage::ControlPage(MainWindow& window, ResultArea& area)
     : window_(window), area_(area), periods_(new QButtonGroup(this)) {
+    // Room around the captions, which would otherwise touch the buttons' edges.
+    setStyleSheet("QPushButton { padding: 3px 12px }");
     auto* layout = new QHBoxLayout(this);
     const auto add_button = [&](const QString& text, void (ControlPage::*work)()) {
         auto* button = new QPushButton(text);
@@ -76,6 +78,7 @@ ControlPage::ControlPage(MainWindow& window, ResultArea& area)
 
     QPushButton* run = add_button("!", &ControlPage::run_current);
     run->setStyleSheet("QPushButton { color: #b00000; font-weight: bold }");
+    run->setMinimumWidth(64);
     setFocusProxy(run);
     layout->addSpacing(12);
     add_period(ControlPeriod::monthly, "Месячный", "Выполнить МДК месячных отчетов");

@@ -74,6 +74,8 @@ FormulasPage::FormulasPage(MainWindow& window, ResultArea& area) : window_(windo
         {"Формулы МДК", "mdk", Viewer::stored},
         {"Формулы МДК для конс. отчета", "mdkuf", Viewer::stored},
     };
+    // Room around the captions, which would otherwise touch the buttons' edges.
+    setStyleSheet("QPushButton { padding: 3px 12px }");
     auto* layout = new QGridLayout(this);
     layout->setColumnStretch(3, 1);
     const auto add = [&](const QString& caption, const std::function<void()>& work) {

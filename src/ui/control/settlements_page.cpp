@@ -223,6 +223,8 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
       non_monetary_(new QCheckBox("Не денежные")),
       codes_(new QComboBox),
       imports_(new QCheckBox("Импорт отчёта")) {
+    // Room around the captions, which would otherwise touch the buttons' edges.
+    setStyleSheet("QPushButton { padding: 3px 12px }");
     // The choices of the check by scheme above, the checks below.
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(9, 4, 9, 4);

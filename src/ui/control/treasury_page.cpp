@@ -109,6 +109,8 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
       sources_(new QComboBox),
       sub_kinds_(new QCheckBox("С подвидами доходов")),
       all_rows_(new QCheckBox("Вкл. отклонение 0.00")) {
+    // Room around the captions, which would otherwise touch the buttons' edges.
+    setStyleSheet("QPushButton { padding: 3px 12px }");
     auto* layout = new QHBoxLayout(this);
     const auto add_button = [&](const QString& text, const QString& tip, void (TreasuryPage::*work)()) {
         auto* button = new QPushButton(text);
