@@ -137,6 +137,8 @@ public:
         layout->addLayout(fields, 1);
 
         auto* buttons = new QDialogButtonBox;
+        // Room around the captions, which would otherwise touch the buttons' edges.
+        buttons->setStyleSheet("QPushButton { padding: 3px 12px; min-width: 64px }");
         QPushButton* stored = buttons->addButton("Исходные настройки", QDialogButtonBox::ActionRole);
         buttons->addButton("Применить", QDialogButtonBox::AcceptRole);
         buttons->addButton("Отменить", QDialogButtonBox::RejectRole);
@@ -216,7 +218,7 @@ private:
         for (const auto& [name, caption] : map_.report_columns())
             report_column.choices.push_back({name, name + "  " + caption});
         grid_->set_content(rows, {{.column = f_name, .caption = "Поле", .width = 60},
-                                  {.column = f_cap, .caption = "Название", .width = 260, .editable = always},
+                                  {.column = f_cap, .caption = "Название", .width = 300, .editable = always},
                                   {.column = col_num, .caption = "№ столбца", .width = 70, .editable = always},
                                   {.column = f_typ,
                                    .caption = "Тип",
@@ -224,7 +226,7 @@ private:
                                    .editable = always,
                                    .choices = {{u"C"_s, "C  текст"}, {u"N"_s, "N  сумма"}}},
                                   report_column,
-                                  {.column = usl, .caption = "Условия выбора", .width = 280, .editable = always}});
+                                  {.column = usl, .caption = "Условия выбора", .width = 240, .editable = always}});
     }
 
     void take_values() {
