@@ -20,21 +20,24 @@ struct ReferencePage::Run {
 
 ReferencePage::ReferencePage(MainWindow& window, ResultArea& area)
     : window_(window), area_(area), checks_(reference_checks()) {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(1);
+    layout->setSpacing(2);
+    for (QHBoxLayout*& row : rows_) {
+        row = new QHBoxLayout;
+        row->setSpacing(2);
+        layout->addLayout(row);
+    }
     for (const ReferenceCheck& check : checks_) {
-        auto* button = new QPushButton;
+        auto* button = new QPushButton(this);
         connect(button, &QPushButton::clicked, this, [this, &check] { window_.command([&] { run(check, false); }); });
         if (check.other) {
             button->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(button, &QWidget::customContextMenuRequested, this,
                     [this, &check] { window_.command([&] { run(check, true); }); });
         }
-        layout->addWidget(button);
         buttons_.push_back(button);
     }
-    layout->addStretch();
     lay_out();
 }
 
@@ -58,6 +61,21 @@ void ReferencePage::lay_out() {
         if (face.width > 0) button->setMinimumWidth(face.width);
         button->setVisible(face.shown);
     }
+    arrange_rows();
+}
+
+// A long row of buttons is split in two, so that every caption stays whole at the width of a laptop's screen.
+void ReferencePage::arrange_rows() {
+    std::vector<QPushButton*> shown;
+    for (QPushButton* button : buttons_) {
+        if (!button->isHidden()) shown.push_back(button);
+    }
+    const std::size_t first_row = shown.size() > buttons_in_one_row ? (shown.size() + 1) / 2 : shown.size();
+    for (QHBoxLayout* row : rows_) {
+        while (QLayoutItem* item = row->takeAt(0)) delete item;
+    }
+    for (std::size_t at = 0; at < shown.size(); ++at) rows_[at < first_row ? 0 : 1]->addWidget(shown[at]);
+    for (QHBoxLayout* row : rows_) row->addStretch();
 }
 
 void ReferencePage::run(const ReferenceCheck& check, bool other) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 #include "ui/control/references/reference_check.h"
 
@@ -13,8 +14,9 @@ class MainWindow;
 class ResultArea;
 struct ControlView;
 
-// The page "Справки": a row of buttons, each comparing a fixed pair of saved forms for the organisations chosen in
-// the main window. A check over several organisations is read by its keys and goes down to their organisations.
+// The page "Справки": one or two rows of buttons, each comparing a fixed pair of saved forms for the organisations
+// chosen in the main window. A check over several organisations is read by its keys and goes down to their
+// organisations.
 class ReferencePage : public QWidget {
 public:
     ReferencePage(MainWindow& window, ResultArea& area);
@@ -27,6 +29,7 @@ public:
 private:
     struct Run;
     ReferenceSituation situation() const;
+    void arrange_rows();
     void face_run(const ReferenceCheck& check, const ReferenceRun& run, bool by_organisation);
     void run(const ReferenceCheck& check, bool other);
     void show_first(const std::shared_ptr<const Run>& run, const std::optional<QString>& key);
@@ -38,6 +41,8 @@ private:
     ResultArea& area_;
     std::vector<ReferenceCheck> checks_;
     std::vector<QPushButton*> buttons_;
+    std::array<QHBoxLayout*, 2> rows_{};
+    static constexpr std::size_t buttons_in_one_row = 8;
 };
 
 }  // namespace zelmina
