@@ -1,12 +1,26 @@
 #include "control/year_map.h"
 
 #include <QSet>
-#include <map>
 #include <set>
 
 #include "control/operands/block.h"
 
 namespace zelmina {
+namespace {
+
+// Where the figures of one formula row, organisation and constant are added up.
+struct OperandPlace {
+    const FormulaRow* formula;
+    int org_id, constant;
+
+    bool operator==(const OperandPlace&) const = default;
+};
+
+std::size_t qHash(const OperandPlace& place, std::size_t seed) {
+    return qHashMulti(seed, place.formula, place.org_id, place.constant);
+}
+
+}  // namespace
 
 YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>& chosen, const Kinds& kinds)
     : kinds_(kinds) {
@@ -76,16 +90,18 @@ void YearMap::attribute(std::deque<Operand>& operands, Year year) const {
     std::erase_if(operands, [](const Operand& operand) { return operand.org_id == 0; });
 
     // The figures of one line that an organisation's kinds hold are one operand: a relation compares them all.
-    std::map<std::tuple<const FormulaRow*, int, int>, std::size_t> places;
+    QHash<OperandPlace, std::size_t> places;
+    places.reserve(qsizetype(operands.size()));
     std::deque<Operand> merged;
     for (Operand& operand : operands) {
-        const auto [place, is_new] =
-            places.try_emplace({operand.formula, operand.org_id, operand.constant}, merged.size());
-        if (is_new) {
+        const OperandPlace key{operand.formula, operand.org_id, operand.constant};
+        const auto place = places.constFind(key);
+        if (place == places.cend()) {
+            places.insert(key, merged.size());
             merged.push_back(std::move(operand));
             continue;
         }
-        Operand& into = merged[place->second];
+        Operand& into = merged[*place];
         into.value += operand.value;
         if (operand.condition == Operand::Condition::fails || into.condition == Operand::Condition::none) {
             into.condition = operand.condition;
