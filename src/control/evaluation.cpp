@@ -354,10 +354,23 @@ private:
 }  // namespace
 
 Table evaluate(const std::deque<Operand>& operands, const FormulaRows& formulas, const EvaluationPolicy& policy) {
-    std::map<int, OperandList> numbers;
-    for (const Operand& operand : operands) numbers[operand.formula->nn].push_back(&operand);
+    // The operands come by organisation, and a formula number takes them from all over: copied together, those of
+    // one number stay in the cache while it is evaluated, however many organisations there are.
+    std::map<int, std::vector<Operand>> numbers;
+    {
+        QHash<int, std::size_t> counts;
+        for (const Operand& operand : operands) ++counts[operand.formula->nn];
+        for (const auto [number, count] : counts.asKeyValueRange()) numbers[number].reserve(count);
+    }
+    for (const Operand& operand : operands) numbers[operand.formula->nn].push_back(operand);
     Evaluator evaluator(formulas, policy);
-    for (auto& [number, own] : numbers) evaluator.evaluate_number(std::move(own));
+    for (auto& [number, own] : numbers) {
+        OperandList list;
+        list.reserve(own.size());
+        for (const Operand& operand : own) list.push_back(&operand);
+        evaluator.evaluate_number(std::move(list));
+        own = {};
+    }
     return std::move(evaluator).result();
 }
 
