@@ -168,6 +168,22 @@ TEST_F(TaxServiceFiles, OnlyTheFilesWrittenAreReplacedAndListed) {
     EXPECT_EQ(run({"b_738"}).messages.back().text, "Для передачи в ФНС нет данных.");
 }
 
+TEST_F(TaxServiceFiles, TwoFormsWhoseFilesWouldShareANameAreNotWrittenOverEachOther) {
+    describe({"f710|f710_||t710|NO_BOUCHR_1_710", "f730|f730_||t730|NO_BOUCHR_1_730"});
+    data_table("d", {"1"});
+    const QString name = "NO_BOUCHR_2Z_2Z1_9801000023980101001_" + QString::number(context.year() + 1) + "0101_1";
+    const Sent sent = run({"b_710", "b_730"});
+    ASSERT_TRUE(sent.done);
+    EXPECT_EQ(sent.files.size(), 1);
+    EXPECT_EQ(sent.messages.front().text, "Файл " + name + " уже записан для ф.0503710. Ф.0503730 выгрузите отдельно.");
+    EXPECT_EQ(sent.messages.front().title, "Ошибка");
+    EXPECT_EQ(root_of(name + ".xml").child("Документ").attribute("КНД"), "0503710");
+
+    // Alone, the other form is written.
+    EXPECT_TRUE(run({"b_730"}).done);
+    EXPECT_EQ(root_of(name + ".xml").child("Документ").attribute("КНД"), "0503730");
+}
+
 TEST_F(TaxServiceFiles, AFileThatFailsIsReportedAndTheOthersStillGo) {
     describe({"f710|f710_||t710|NO_BOUCHR_1_710", "f779|f779_14|ГМЗ|none|NO_BOUCHR_1_779"});
     data_table("d", {"1"});

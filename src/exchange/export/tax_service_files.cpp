@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 #include <variant>
 
 #include "app/lookups.h"
@@ -158,6 +159,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
 
     Sent sent;
     QStringList ready;
+    std::map<QString, QString> written_for;  // the form of each file name written in this run
     for (ConstRow row : files_of(context.folder().read(u"fil_fns"), request.forms)) {
         const QString name = row[table_name].trimmed();
         const QString number = slice(name, 2, 3);
@@ -195,9 +197,19 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
                                    .data_folder = request.data_folder,
                                    .header = header,
                                    .signers = {head}};
+        // The name tells apart only the kind of support, so the files of two forms of one kind would replace each
+        // other: the first one written stays, and the other form is sent in a run of its own.
+        if (const auto earlier = written_for.find(header.file_name);
+            earlier != written_for.end() && earlier->second != header.knd) {
+            sent.messages.push_back({"Файл " + header.file_name + " уже записан для ф." + earlier->second + ". Ф." +
+                                         header.knd + " выгрузите отдельно.",
+                                     "Ошибка"});
+            continue;
+        }
         try {
             const Written written = createExporter(number.toInt())->FormReport(template_path, conditions);
             if (!written.wrote()) continue;
+            written_for.try_emplace(header.file_name, header.knd);
             // Rows of one form that differ only in what the file's name leaves out write the same file again.
             const QString file = QFileInfo(*written.path).fileName();
             if (ready.contains(file)) continue;
