@@ -1,6 +1,9 @@
 // The tax service's files of the demo's house of culture, written from its saved December and read back by another
 // program's XML parser.
 
+#include <map>
+#include <memory>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,9 +40,9 @@ for path in sys.argv[1:]:
 print(json.dumps(files, ensure_ascii=False))
 )py";
 
-QJsonObject parsed_by_python(const QStringList& files) {
+QJsonObject parsed_by_python(const char* script, const QStringList& files) {
     QProcess python;
-    python.start(QStandardPaths::findExecutable("python3"), QStringList{"-c", read_back} + files);
+    python.start(QStandardPaths::findExecutable("python3"), QStringList{"-c", script} + files);
     python.waitForFinished(60'000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -47,6 +50,37 @@ QJsonObject parsed_by_python(const QStringList& files) {
 
 Decimal amount(const QJsonValue& text) {
     return Decimal::parse(text.toString()).value();
+}
+
+// The tax service's December files of a demo organisation's forms whose numbers begin so.
+struct Written {
+    QStringList files;
+    QStringList messages;
+};
+
+Written december_files(TestContext<MadeDemo>& demo, const demo::Organisation& whose, const QStringList& numbers,
+                       const QString& outbox) {
+    ExportRun run(demo.context, {.org_id = whose.id, .month = 12, .target = ExportTarget::tax_service});
+    QStringList forms;
+    for (std::size_t k = 0; k < run.forms().size(); ++k) {
+        const OfferedForm& offered = run.forms()[k];
+        const bool wanted = offered.has_rows && std::ranges::any_of(numbers, [&](const QString& number) {
+                                return offered.form.form_num.contains(number);
+                            });
+        run.tick(k, wanted);
+        if (wanted) forms << offered.form.param_str;
+    }
+    run.prepare();
+    EXPECT_TRUE(run.prepared()) << run.hints().join("\n").toStdString();
+    if (!run.prepared()) return {};
+    TaxFileSettings settings = TaxFileSettings::load(demo.context);
+    settings.recipient = "2Z";
+    settings.final_recipient = "2Z1";
+    const Sent sent = write_tax_service_files(demo.context, settings, run.prepared()->shipment, forms, outbox);
+    EXPECT_TRUE(sent.done);
+    Written written{.files = sent.files};
+    for (const Message& message : sent.messages) written.messages << message.text;
+    return written;
 }
 
 TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
@@ -76,7 +110,7 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
     EXPECT_EQ(sent.messages.size(), 1u) << sent.messages.front().text.toStdString();
     // Cash of two kinds of support; debts of two kinds, each of both sides.
     ASSERT_EQ(sent.files.size(), 6);
-    const QJsonObject files = parsed_by_python(sent.files);
+    const QJsonObject files = parsed_by_python(read_back, sent.files);
     ASSERT_EQ(files.size(), 6);
 
     const Organisations organisations(demo.folder());
@@ -134,6 +168,159 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
     }
     EXPECT_EQ(cash_files, 2);
     EXPECT_EQ(debt_files, 4);
+}
+
+// For each file of a balance or of the obligations: its encoding, form and kind of support, and its figures by
+// where they lie: the balance's lines by the path of their groups and period, the obligations' rows as they stand.
+const char* read_back_balances = R"py(
+import json, re, sys, xml.etree.ElementTree as ET
+files = {}
+for path in sys.argv[1:]:
+    raw = open(path, 'rb').read()
+    encoding = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
+    raw.decode(encoding)
+    document = ET.fromstring(raw).find('Документ')
+    report = document[-1]
+    lines = {}
+    def walk(element, groups):
+        for child in element:
+            if child.tag in ('НачГод', 'КонПер'):
+                key = '/'.join(groups) + '|' + child.tag
+                lines.setdefault(key, []).append(dict(child.attrib, **({'НомСчетЗаб': element.get('НомСчетЗаб')}
+                                                                     if element.get('НомСчетЗаб') else {})))
+            else:
+                walk(child, groups + [child.tag])
+    walk(report, [])
+    rows = [dict(e.attrib) for e in report if e.tag == 'ОбязРасх']
+    files[path] = {'encoding': encoding, 'form': document.get('КНД'), 'lines': lines, 'rows': rows,
+                   'kind': re.search(r'NO_BOUCHR\.(\d)_', path).group(1)}
+print(json.dumps(files, ensure_ascii=False))
+)py";
+
+// The figures of one element of the balance: each kind of activity and their total.
+std::array<Decimal, 4> figures_of(const QJsonValue& element) {
+    const QJsonObject attributes = element.toObject();
+    std::array<Decimal, 4> figures;
+    const std::array names{u"ДеятЦелСр"_s, u"ДеятГосЗадан"_s, u"ПриносДохДеят"_s, u"Итого"_s};
+    for (std::size_t k = 0; k < names.size(); ++k) figures[k] = amount(attributes[names[k]]);
+    return figures;
+}
+
+std::array<Decimal, 4> saved_figures(ConstRow row, int first) {
+    return {row[col::c[first]], row[col::c[first + 1]], row[col::c[first + 2]], row[col::c[first + 3]]};
+}
+
+bool has_amounts(ConstRow row, int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        if (row[col::c[k]] != 0) return true;
+    }
+    return false;
+}
+
+TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
+    if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
+    TestContext<MadeDemo> demo(demo::Role::culture_house);
+    for (int asked = 0; asked < 2; ++asked) demo.dialogs.will_answer("будет удален", Answer::no);
+    save_december_of(demo.context, std::array{demo::culture_house});
+    // Each form in a run of its own: the files of one kind of support take one name whatever their form.
+    QStringList paths;
+    std::vector<std::unique_ptr<QTemporaryDir>> outboxes;
+    for (const QString& form : {u"0503730"_s, u"0503738"_s}) {
+        outboxes.push_back(std::make_unique<QTemporaryDir>());
+        const Written written = december_files(demo, demo::culture_house, {form}, outboxes.back()->path());
+        ASSERT_EQ(written.messages.size(), 1) << written.messages.join("\n").toStdString();
+        // One of each of the two kinds of support.
+        ASSERT_EQ(written.files.size(), 2);
+        paths << written.files;
+    }
+    const QJsonObject files = parsed_by_python(read_back_balances, paths);
+    ASSERT_EQ(files.size(), 4);
+
+    const Organisations organisations(demo.folder());
+    const SupportKinds kinds(demo.folder());
+    const Table scheme = demo.folder().read(u"templ730");
+    const Table off_balance_scheme = demo.folder().read(u"temps730");
+    const TextColumn kr_name{u"kr_name"}, kr1_name{u"kr1_name"}, kr2_name{u"kr2_name"};
+    const auto path_of = [&](const Table& lines, int line, const Columns& names) {
+        const Table found = lines.filter(equals(col::str_num, line));
+        const ConstRow named = found.front();
+        QStringList groups;
+        for (const ColumnName& name : names) {
+            if (!is_blank(named[TextColumn(name)])) groups << named[TextColumn(name)].trimmed();
+        }
+        return groups.join(u'/');
+    };
+    int balances = 0, obligations = 0;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QJsonObject file = files[path].toObject();
+        EXPECT_EQ(file["encoding"].toString(), "windows-1251");
+        const auto kind = std::ranges::find(kinds.all(), file["kind"].toString(), &SupportKind::vbd);
+        ASSERT_NE(kind, kinds.all().end());
+        const int org_id = organisations.find(demo::culture_house.inn.toString(), kind->plat_mark)->id;
+        const auto own = [&](ConstRow row) { return row[col::org_id] == org_id; };
+
+        if (file["form"] == "0503730") {
+            ++balances;
+            const QJsonObject lines = file["lines"].toObject();
+            std::size_t expected = 0;
+            const auto check = [&](const QString& where, ConstRow saved, int first) {
+                ++expected;
+                SCOPED_TRACE(where.toStdString());
+                const QJsonArray start = lines[where + "|НачГод"].toArray();
+                const QJsonArray end = lines[where + "|КонПер"].toArray();
+                ASSERT_EQ(start.size(), 1);
+                ASSERT_EQ(end.size(), 1);
+                EXPECT_EQ(figures_of(start[0]), saved_figures(saved, first));
+                EXPECT_EQ(figures_of(end[0]), saved_figures(saved, first + 4));
+            };
+            Decimal liabilities;
+            for (ConstRow saved : demo.folder().read(u"k_730", {.month = 12}).filter(own)) {
+                const int line = saved[col::str_num];
+                if (line == 999 || !has_amounts(saved, 3, 10)) continue;
+                check("Баланс/" + path_of(scheme, line, {kr_name, kr1_name, kr2_name}), saved, 3);
+                if ((line >= 400 && line < 550) || line == 570) liabilities += saved[col::c[10]];
+            }
+            for (ConstRow saved : demo.folder().read(u"g_730", {.month = 12}).filter(own)) {
+                if (!has_amounts(saved, 4, 11)) continue;
+                check("СпрИмущОбЗС/" + path_of(off_balance_scheme, saved[col::str_num], {kr_name}), saved, 4);
+            }
+            EXPECT_EQ(lines.size(), 2 * expected);
+            // The balance's total of liabilities adds up its lines, and equals the total of assets.
+            const std::array total = figures_of(lines["Баланс/БалансПассив|КонПер"].toArray()[0]);
+            EXPECT_EQ(total[3], liabilities);
+            EXPECT_EQ(figures_of(lines["Баланс/БалансАктив|КонПер"].toArray()[0])[3], liabilities);
+            EXPECT_GT(liabilities, Decimal());
+        } else {
+            ++obligations;
+            EXPECT_EQ(file["form"], "0503738");
+            const QJsonArray rows = file["rows"].toArray();
+            const Table saved = demo.folder().read(u"kras_738", {.month = 12}).filter(own);
+            const std::array names{u"УтвНазнач"_s, u"ОбязПринимаем"_s, u"ОбязПринВсего"_s,   u"ОбязПринКонк"_s,
+                                   u"ОбязДенеж"_s, u"ИсполДенОбяз"_s,  u"НеИсполПринОбяз"_s, u"НеИсполДенОбяз"_s};
+            // By kind of expense, the sums of the file's rows and of the saved ones.
+            std::map<QString, std::array<Decimal, 8>> written_sums, saved_sums;
+            for (const QJsonValue& row : rows) {
+                const QJsonObject element = row.toObject();
+                if (element["КодВидРасх"].toString().isEmpty()) continue;
+                for (std::size_t k = 0; k < names.size(); ++k)
+                    written_sums[element["КодВидРасх"].toString()][k] += amount(element[names[k]]);
+            }
+            std::size_t with_amounts = 0;
+            for (ConstRow row : saved) {
+                if (!has_amounts(row, 4, 11)) continue;
+                ++with_amounts;
+                if (is_blank(row[col::vid])) continue;
+                for (std::size_t k = 0; k < names.size(); ++k)
+                    saved_sums[row[col::vid].trimmed()][k] += row[col::c[k + 4]];
+            }
+            EXPECT_EQ(std::size_t(rows.size()), with_amounts);
+            EXPECT_EQ(written_sums, saved_sums);
+            EXPECT_FALSE(saved_sums.empty());
+        }
+    }
+    EXPECT_EQ(balances, 2);
+    EXPECT_EQ(obligations, 2);
 }
 
 }  // namespace
