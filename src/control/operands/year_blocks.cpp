@@ -8,7 +8,16 @@
 namespace zelmina::operands {
 namespace {
 
-const OfFormula now = ngod.is("1"), at_opening = ngod.is("0"), a_year_ago = ngod.is("3");
+// Made when asked: `ngod` is a constant of another file, which may not be made yet while this file's constants are.
+OfFormula now() {
+    return ngod.is("1");
+}
+OfFormula at_opening() {
+    return ngod.is("0");
+}
+OfFormula a_year_ago() {
+    return ngod.is("3");
+}
 
 OfRow in_month(int month) {
     return holds(u"month_n", month);
@@ -102,21 +111,21 @@ Blocks this_years_blocks(Scope& scope) {
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
     const ColumnMap opening = ColumnMap{c(3)}.with({4, 5});
     Blocks blocks{
-        with_period(lines("f_121", "k_121", base, {c(4)}), now),
-        with_period(lines("f_" + balance, "k_" + balance, base, opening), now),
-        with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now),
-        with_period(property_168(base, 4), now),
-        with_period(target_funds_324(base, 5), now),
-        with_period(lines("f_190", "k_190", base, {c(17)}), now),
-        with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now),
-        with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now),
-        with_period(lines("f_296.1", "g1_296", base, ColumnMap{c(3)}.with_range(4, 8)), now),
+        with_period(lines("f_121", "k_121", base, {c(4)}), now()),
+        with_period(lines("f_" + balance, "k_" + balance, base, opening), now()),
+        with_period(lines("s_" + balance, "g_" + balance, base, {c(4)}), now()),
+        with_period(property_168(base, 4), now()),
+        with_period(target_funds_324(base, 5), now()),
+        with_period(lines("f_190", "k_190", base, {c(17)}), now()),
+        with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
+        with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
+        with_period(lines("f_296.1", "g1_296", base, ColumnMap{c(3)}.with_range(4, 8)), now()),
     };
     if (scope.has_digit(u'2')) {
-        blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now));
-        blocks.push_back(with_period(lines("s_140", "g_140", base, {c(4)}), now));
+        blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now()));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, {c(4)}), now()));
     }
-    Block executed = with_period(lines("f_387", "k_387m", base, ColumnMap{c(5)}.with({4})), now);
+    Block executed = with_period(lines("f_387", "k_387m", base, ColumnMap{c(5)}.with({4})), now());
     executed.rules = {{.same = {nstr.number() == number(u"ctr")}}};
     executed.columns = ColumnMap{c(5)};
     executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
@@ -144,24 +153,24 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     turnovers.by_number[8] = c(7);
 
     Blocks blocks{
-        with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening, december),
-        with_period(lines("s_" + balance, "g_" + balance, base, ColumnMap{c(5)}), at_opening, december),
-        with_period(property_168(base, 11), at_opening, december),
-        with_period(target_funds_324(base, 12), at_opening, december),
+        with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
+        with_period(lines("s_" + balance, "g_" + balance, base, ColumnMap{c(5)}), at_opening(), december),
+        with_period(property_168(base, 11), at_opening(), december),
+        with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
-        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening, december),
-        with_period(lines("f_296.1", "g1_296", base, {c(8)}), at_opening, december),
-        with_period(accounts("f_125", "m_125", base, turnovers), at_opening, december),
-        with_period(audited, at_opening, december),
+        with_period(lines("f_190", "k_190", base, {c(20)}), at_opening(), december),
+        with_period(lines("f_296.1", "g1_296", base, {c(8)}), at_opening(), december),
+        with_period(accounts("f_125", "m_125", base, turnovers), at_opening(), december),
+        with_period(audited, at_opening(), december),
     };
     for (const QString& side : {u"д"_s, u"к"_s}) {
         const ColumnMap columns = ColumnMap{c(9)}.with({10, 11});
-        blocks.push_back(with_period(debts_169(side, base, columns), at_opening, december));
-        blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago, same_month));
+        blocks.push_back(with_period(debts_169(side, base, columns), at_opening(), december));
+        blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago(), same_month));
     }
     if (scope.has_digit(u'2')) {
-        blocks.push_back(with_period(lines("f_140", "k_140", base, closing), at_opening, december));
-        blocks.push_back(with_period(lines("s_140", "g_140", base, ColumnMap{c(5)}), at_opening, december));
+        blocks.push_back(with_period(lines("f_140", "k_140", base, closing), at_opening(), december));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, ColumnMap{c(5)}), at_opening(), december));
     }
     return with_zeros_for(blocks, of_base_kind(base, scope.run.kinds.b_plat_mark()));
 }
