@@ -11,6 +11,7 @@
 #include "delivery/demo/municipality.h"
 #include "exchange/skif/per_form_run.h"
 #include "exchange/skif/skif3_run.h"
+#include "exchange/skif/skif_transfers.h"
 #include "exchange/skif/terminal_run.h"
 #include "platform/xml.h"
 #include "reports/engine/registry.h"
@@ -147,7 +148,7 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     for (const char* form : {"0503321_1", "0503310", "0503317_d", "0503317_r", "0503317_i"}) save(form);
     SkifSettings settings{.folder = out.path(), .budget_code = u"9800"_s, .budget_name = u"Консолидированный бюджет"_s};
     settings.posts = {u"Глава района"_s, u"Главный бухгалтер"_s, u"Начальник финансового управления"_s};
-    ASSERT_TRUE(skif::run_terminal(context, settings));
+    ASSERT_TRUE(skif::run_transfer(context, settings, skif::Transfer::terminal));
     const std::vector<std::string> values =
         read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
     EXPECT_EQ(values.front(), "encoding|windows-1251");
@@ -186,7 +187,8 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + inn, Answer::yes);
     // The school's counterparties have OKTMO codes of eight digits.
     school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
-    ASSERT_TRUE(skif::run_skif3(school.context, settings)) << testing::PrintToString(school.dialogs.messages);
+    ASSERT_TRUE(skif::run_transfer(school.context, settings, skif::Transfer::skif3))
+        << testing::PrintToString(school.dialogs.messages);
     const QString path = out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9801.xml"_s);
     ASSERT_TRUE(file_exists(path));
     const QString script = out.filePath("read.py");

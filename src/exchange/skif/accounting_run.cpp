@@ -416,22 +416,4 @@ void prepare_accounting(SkifSource& source, std::vector<Table>& made) {
     Accounting(source, made).run();
 }
 
-bool run_accounting(const Context& context, SkifSettings& settings) {
-    try {
-        const std::optional<SkifStart> start = skif_start(context, settings, Transfer::accounting);
-        if (!start) return false;
-        SkifSource source(context, *start);
-        std::vector<Table> tables;
-        prepare_accounting(source, tables);
-        const SkifData data(context);
-        for (const Table& table : tables) data.put(table);
-        return write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::institutions);
-    } catch (const Stopped&) {
-        return false;
-    } catch (const Error& failure) {
-        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
-        return false;
-    }
-}
-
 }  // namespace zelmina::skif

@@ -3,7 +3,8 @@
 // The institutions' annual accounting report for the Skif-terminal: a table for each form, section and kind of
 // financial support of one organisation's saved reports, and the institutions' annual file.
 //
-//     run_accounting(context, settings);  // tells the user what was made
+//     std::vector<Table> tables;
+//     prepare_accounting(source, tables);  // run_transfer() writes them into the file
 
 #include "exchange/skif/skif_rows.h"
 
@@ -12,8 +13,5 @@ namespace zelmina::skif {
 // The tables in their order. Throws Stopped when a map is missing (the tables made so far are in `made`), and
 // Error when a table cannot be made.
 void prepare_accounting(SkifSource& source, std::vector<Table>& made);
-
-// The start steps, the tables and the file. Failures are shown; true when the file was made.
-bool run_accounting(const Context& context, SkifSettings& settings);
 
 }  // namespace zelmina::skif

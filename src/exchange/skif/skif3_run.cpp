@@ -951,22 +951,4 @@ void prepare_skif3_part(SkifSource& source, const SkifSettings& settings, std::v
     }
 }
 
-bool run_skif3(const Context& context, SkifSettings& settings) {
-    try {
-        const std::optional<SkifStart> start = skif_start(context, settings, Transfer::skif3);
-        if (!start) return false;
-        SkifSource source(context, *start);
-        std::vector<Table> tables;
-        prepare_skif3(source, settings, tables);
-        const SkifData data(context);
-        for (const Table& table : tables) data.put(table);
-        return write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget);
-    } catch (const Stopped&) {
-        return false;
-    } catch (const Error& failure) {
-        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
-        return false;
-    }
-}
-
 }  // namespace zelmina::skif

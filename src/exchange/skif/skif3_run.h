@@ -3,7 +3,8 @@
 // The annual report of a budget body for Skif3 (organisation types 1 to 3): the tables of one organisation's saved
 // forms of the kinds of support 1, 2 and 3, and the budget's annual file.
 //
-//     run_skif3(context, settings);  // tells the user what was made
+//     std::vector<Table> tables;
+//     prepare_skif3(source, settings, tables);  // run_transfer() writes them into the file
 
 #include "exchange/skif/skif_rows.h"
 
@@ -31,8 +32,5 @@ enum class Skif3Part {
     execution_138,     // qf138
 };
 void prepare_skif3_part(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made, Skif3Part part);
-
-// The start steps, the tables and the file. Failures are shown; true when the file was made.
-bool run_skif3(const Context& context, SkifSettings& settings);
 
 }  // namespace zelmina::skif

@@ -587,22 +587,4 @@ void prepare_terminal(SkifSource& source, const SkifSettings& settings, std::vec
     Terminal(source, settings, made).run();
 }
 
-bool run_terminal(const Context& context, SkifSettings& settings) {
-    try {
-        const std::optional<SkifStart> start = skif_start(context, settings, Transfer::terminal);
-        if (!start) return false;
-        SkifSource source(context, *start);
-        std::vector<Table> tables;
-        prepare_terminal(source, settings, tables);
-        const SkifData data(context);
-        for (const Table& table : tables) data.put(table);
-        return write_annual_file(context, settings, SkifDates::of(context), data, AnnualFile::budget);
-    } catch (const Stopped&) {
-        return false;
-    } catch (const Error& failure) {
-        context.dialogs().inform({.text = failure.message(), .title = u"Ошибка"_s, .icon = Icon::error});
-        return false;
-    }
-}
-
 }  // namespace zelmina::skif

@@ -3,7 +3,8 @@
 // The annual report of a local budget for the Skif-terminal (organisation types 4 and 5): the tables of the
 // budget's consolidated forms, and the budget's annual file.
 //
-//     run_terminal(context, settings);  // tells the user what was made
+//     std::vector<Table> tables;
+//     prepare_terminal(source, settings, tables);  // run_transfer() writes them into the file
 
 #include "exchange/skif/skif_rows.h"
 
@@ -12,8 +13,5 @@ namespace zelmina::skif {
 // The tables in their order. Throws Stopped when a question is answered no or a map is missing (the tables made
 // so far are in `made`), and Error when a table cannot be made.
 void prepare_terminal(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made);
-
-// The start steps, the tables and the file. Failures are shown; true when the file was made.
-bool run_terminal(const Context& context, SkifSettings& settings);
 
 }  // namespace zelmina::skif
