@@ -3,7 +3,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -321,6 +323,137 @@ TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
     }
     EXPECT_EQ(balances, 2);
     EXPECT_EQ(obligations, 2);
+}
+
+// The budget balance's file: its encoding and header, the balance's figures by the path of their groups and period,
+// and each off-balance line with the account of its group.
+const char* read_back_budget_balance = R"py(
+import json, re, sys, xml.etree.ElementTree as ET
+files = {}
+for path in sys.argv[1:]:
+    raw = open(path, 'rb').read()
+    encoding = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
+    raw.decode(encoding)
+    root = ET.fromstring(raw)
+    document = root.find('Документ')
+    report = document[-1]
+    lines, off_balance = {}, {}
+    def walk(element, groups):
+        for child in element:
+            if child.tag in ('НачГод', 'КонПер'):
+                lines.setdefault('/'.join(groups) + '|' + child.tag, []).append(child.attrib)
+            else:
+                walk(child, groups + [child.tag])
+    for page in report:
+        if page.tag == 'Баланс':
+            walk(page, [page.tag])
+        else:
+            for account in page:
+                for line in account:
+                    off_balance.setdefault(account.tag + '/' + line.tag, []).append(
+                        dict(line.attrib, НомСчетЗаб=account.get('НомСчетЗаб', '')))
+    files[path] = {'encoding': encoding, 'version': root.get('ВерсФорм'), 'form': document.get('КНД'),
+                   'budget': document.get('НаимБюдж'), 'pages': [page.tag for page in report],
+                   'lines': lines, 'off_balance': off_balance}
+print(json.dumps(files, ensure_ascii=False))
+)py";
+
+TEST(TaxServiceDemo, TheSchoolsBudgetBalanceHoldsTheSavedFiguresToTheKopeck) {
+    if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
+    TestContext<MadeDemo> demo(demo::Role::school);
+    save_december_of(demo.context, std::array{demo::school});
+    QTemporaryDir outbox;
+    const Written written = december_files(demo, demo::school, {u"0503130"_s}, outbox.path());
+    ASSERT_EQ(written.messages.size(), 1) << written.messages.join("\n").toStdString();
+    // The balance and its certificate make one file, which is not split by kind of support.
+    ASSERT_EQ(written.files.size(), 1);
+    EXPECT_TRUE(QFileInfo(written.files.front()).fileName().startsWith(u"NO_BOBUDG_2Z_2Z1_9801000023"))
+        << written.files.front().toStdString();
+    const QJsonObject file =
+        parsed_by_python(read_back_budget_balance, written.files)[written.files.front()].toObject();
+    EXPECT_EQ(file["encoding"].toString(), "windows-1251");
+    EXPECT_EQ(file["form"].toString(), "0503130");
+    EXPECT_EQ(file["version"].toString(), "5.03");
+
+    const auto own = [](ConstRow row) { return row[col::org_id] == demo::school.id; };
+    const auto figures_of = [](const QJsonValue& element) {
+        const QJsonObject attributes = element.toObject();
+        return std::array{amount(attributes["БюджДеят"]), amount(attributes["СредВремРасп"]),
+                          amount(attributes["Итого"])};
+    };
+    const auto saved_figures = [](ConstRow row, int first) {
+        return std::array{row[col::c[first]], row[col::c[first + 1]], row[col::c[first + 2]]};
+    };
+    const Table scheme = demo.folder().read(u"templ30");
+    const TextColumn kr_name{u"kr_name"}, kr1_name{u"kr1_name"};
+    const auto path_of = [](const Table& lines, int line) {
+        const Table found = lines.filter(equals(col::str_num, line));
+        const ConstRow named = found.front();
+        QStringList groups;
+        for (const TextColumn& name : {TextColumn(u"kr_name"), TextColumn(u"kr1_name")}) {
+            if (!is_blank(named[name])) groups << named[name].trimmed();
+        }
+        return groups.join(u'/');
+    };
+
+    // Every saved line with figures once for each period, and nothing else.
+    const QJsonObject lines = file["lines"].toObject();
+    std::size_t expected = 0;
+    // By period and column: the assets and the liabilities summed from the lines that no other line sums up.
+    std::array<Decimal, 6> assets{}, liabilities{};
+    const std::set<int> added_assets{70, 80, 100, 120, 130, 140, 150, 160, 201, 203, 207, 240, 250, 260, 270, 280, 290},
+        taken_assets{20, 50}, added_liabilities{400, 410, 420, 431, 432, 433, 434, 435, 470, 510, 520, 571, 572, 573};
+    for (ConstRow saved : demo.folder().read(u"k_130", {.month = 12}).filter(own)) {
+        const int line = saved[col::str_num];
+        const int sign = one_of(line, 10, 40) || added_assets.contains(line) ? 1 : taken_assets.contains(line) ? -1 : 0;
+        for (int k = 0; k < 6; ++k) {
+            if (sign > 0) assets[k] += saved[col::c[3 + k]];
+            if (sign < 0) assets[k] -= saved[col::c[3 + k]];
+            if (added_liabilities.contains(line)) liabilities[k] += saved[col::c[3 + k]];
+        }
+        if (line == 999 || !has_amounts(saved, 3, 8)) continue;
+        ++expected;
+        const QString where = "Баланс/" + path_of(scheme, line);
+        SCOPED_TRACE(where.toStdString());
+        const QJsonArray start = lines[where + "|НачГод"].toArray(), end = lines[where + "|КонПер"].toArray();
+        ASSERT_EQ(start.size(), 1);
+        ASSERT_EQ(end.size(), 1);
+        EXPECT_EQ(figures_of(start[0]), saved_figures(saved, 3));
+        EXPECT_EQ(figures_of(end[0]), saved_figures(saved, 6));
+    }
+    EXPECT_EQ(lines.size(), 2 * expected);
+    // Both sides of the balance as the file has them, against the sums worked out from the saved lines.
+    for (const auto& [period, first] : {std::pair{u"НачГод"_s, 0}, std::pair{u"КонПер"_s, 3}}) {
+        SCOPED_TRACE(period.toStdString());
+        const std::array written_assets = figures_of(lines["Баланс/БалансАктив|" + period].toArray()[0]);
+        const std::array written_liabilities = figures_of(lines["Баланс/БалансПассив|" + period].toArray()[0]);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(written_assets[k], assets[first + k]) << k;
+            EXPECT_EQ(written_liabilities[k], liabilities[first + k]) << k;
+        }
+        EXPECT_EQ(written_assets[2], written_liabilities[2]);
+    }
+    EXPECT_GT(liabilities[5], Decimal());
+
+    // The certificate: each saved line with figures under its account, which carries the account's number.
+    const Table off_balance_scheme = demo.folder().read(u"templs20");
+    const QJsonObject off_balance = file["off_balance"].toObject();
+    std::size_t off_balance_lines = 0;
+    for (ConstRow saved : demo.folder().read(u"g_130", {.month = 12}).filter(own)) {
+        if (!has_amounts(saved, 4, 5)) continue;
+        ++off_balance_lines;
+        const int line = saved[col::str_num];
+        const QString where = path_of(off_balance_scheme, line);
+        SCOPED_TRACE(where.toStdString());
+        const QJsonArray written_line = off_balance[where].toArray();
+        ASSERT_EQ(written_line.size(), 1);
+        const QJsonObject attributes = written_line[0].toObject();
+        EXPECT_EQ(amount(attributes["НаНачГод"]), saved[col::c[4]]);
+        EXPECT_EQ(amount(attributes["НаКонПер"]), saved[col::c[5]]);
+        const Table account = off_balance_scheme.filter(equals(col::str_num, line));
+        EXPECT_EQ(attributes["НомСчетЗаб"].toString(), account.front()[col::chet].trimmed());
+    }
+    EXPECT_EQ(std::size_t(off_balance.size()), off_balance_lines);
 }
 
 }  // namespace

@@ -265,6 +265,8 @@ TEST_F(Balance, ReferenceCarriesAndExportsTheLinesThatItsSchemeNames) {
     keep_last_year(u"g_130", reference_line, {"7|12|10|1|11", "7|12|20|2|22", "7|12|30|3|33", "7|12|171|0|5"});
     set_option(u"templs20", IntColumn(u"str_num0"), 0, equals(col::str_num, 30));
     set_option(u"templs20", kr_name, "Имущ", [](ConstRow line) { return line[col::str_num] == 20; });
+    // A line that the scheme gives no short names is not for the tax service.
+    for (const TextColumn& name : {kr_name, kr1_name}) set_option(u"templs20", name, "", equals(col::str_num, 10));
     set_option(u"templs20", col::bal_name, "", equals(col::str_num, 20));
     dialogs.will_answer("за предыдущий год", Answer::yes);
     const auto report = open("s_0503130");
