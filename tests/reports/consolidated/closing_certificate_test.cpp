@@ -73,5 +73,20 @@ TEST_F(Form310, FinancialBodySumsItsOwnCertificateAndNothingLeavesTheLinesEmpty)
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return has_amounts(row, {c[2], c[3], c[4], c[5]}); }));
 }
 
+// The certificate's own table holds one section only: what is saved keeps the section of the members' rows and
+// of the scheme's lines, the grand total's included.
+TEST_F(Form310, TheSavedCertificateKeepsItsSection) {
+    store(u"k_110", district, saved, {"1|1|140110131|90211301995050000130|0|30|0"}, december);
+    const auto report = open("0503310", budget);
+    report->calculate().show(dialogs);
+    ASSERT_TRUE(report->save_click().done);
+
+    const Table rows = stored(u"kkon_110", budget, december);
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return has_amounts(row, {c[3]}); }),
+                         {col::rasds, col::rasdel, col::chet, col::kod, c[3]}),
+                ElementsAre("1|1|140110100||30", "1|1|140110131|00011301995050000130|30", "1|9|Итого||30"));
+    EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::rasds] != 1; }));
+}
+
 }  // namespace
 }  // namespace zelmina

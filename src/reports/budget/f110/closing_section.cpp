@@ -99,13 +99,15 @@ Table ClosingSection::with_totals(const Table& details, const QStringList& by_gr
     const auto label = [&](Row total) {
         total[col::rasdel] = grand_total;
         if (const auto line = scheme().find(equals(col::rasdel, grand_total))) {
-            total.assign(*line, {col::chet, col::str_num});
+            total.assign(*line, {col::rasds, col::chet, col::str_num});
         }
     };
     Table lines = details;
     lines.append(account_totals(details, by_group));
     lines.append(subtotals(details, {.label = label}));
-    lines.fill(col::rasds, form().selector.rasds);
+    // A form of one section of a table that holds both marks all its rows so; a form of a table of its own, as the
+    // consolidated certificate, keeps the section that each row brought from its members or its scheme.
+    if (const int section = form().selector.rasds; section != 0) lines.fill(col::rasds, section);
     update_maska(lines, description().vkl_maska);
     return lines.sorted_by(line_order);
 }
