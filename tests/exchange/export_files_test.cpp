@@ -30,23 +30,30 @@ protected:
     const Shipment shipment{.month = 12, .period = ControlPeriod::annual, .inn = "9801000023"};
 };
 
-TEST_F(ExportFiles, OlderTaxFilesStayUntilTheConverterCanStart) {
-    const QString older = outbox.filePath("NO_BOUCHR_1.xml"), foreign = outbox.filePath("other.xml");
-    for (const QString& file : {older, foreign}) write_file(file, "<a/>");
+// The converter's files are named by the organisation's INN and KPP and by the first day after the reporting month.
+TEST_F(ExportFiles, TheConverterReplacesOnlyTheOrganisationsFilesOfThePeriod) {
+    context.settings.qmembase.month_bas = 12;
+    const QString next_year = QString::number(context.year() + 1), year = QString::number(context.year());
+    const QString own = "_9801000023980101001_" + next_year + "0101_1.xml";
+    const QStringList replaced{"NO_BOUCHR.2_2Z_2Z1" + own, "NO_BOBUDG_2Z_2Z1" + own};
+    const QStringList kept{// another organisation's, another period's, another program's
+                           "NO_BOUCHR.2_2Z_2Z1_9801000030980101001_" + next_year + "0101_1.xml",
+                           "NO_BOBUDG_2Z_2Z1_9801000023980101001_" + year + "1001_1.xml", "other" + own};
+    for (const QString& file : replaced + kept) write_file(outbox.filePath(file), "<a/>");
     const auto convert = [&] { return convert_for_tax_service(context, shipment, outbox.path(), {"98; rm", "9802"}); };
 
     EXPECT_TRUE(convert().messages.at(0).text.contains("не заполнен КПП"));
     put(u"org_rek", {col::inn, ColumnName(u"kpp")}, {"9801000023|980101001"});
     EXPECT_TRUE(convert().messages.at(0).text.startsWith("Не найден файл"));
-    EXPECT_TRUE(file_exists(older));
+    for (const QString& file : replaced) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();
 
     const QString parser = install("parser");
     EXPECT_TRUE(convert().done);
     EXPECT_EQ(
         arguments_of(parser),
         u"fns|%1/ |9801000023 |98; rm |9802 |%2/ |%3 |"_s.arg(outbox.path(), context.BasePath()).arg(context.year()));
-    EXPECT_FALSE(file_exists(older));
-    EXPECT_TRUE(file_exists(foreign));
+    for (const QString& file : replaced) EXPECT_FALSE(file_exists(outbox.filePath(file))) << file.toStdString();
+    for (const QString& file : kept) EXPECT_TRUE(file_exists(outbox.filePath(file))) << file.toStdString();
 }
 
 TEST_F(ExportFiles, TheTaxServiceFormatHandsTheConverterTheKeptRecipients) {

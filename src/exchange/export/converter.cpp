@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "exchange/export/tax_service_files.h"
 #include "platform/shell.h"
 #include "storage/paths.h"
 
@@ -64,7 +65,10 @@ Sent convert_for_tax_service(const Context& context, const Shipment& shipment, c
     }
     if (!file_exists(converter(context))) return converter_missing(context);
 
-    for (const QFileInfo& older : QDir(folder).entryInfoList({"NO_BOUCHR*.xml", "NO_BOBUDG*.xml"}, QDir::Files)) {
+    // Only this organisation's files of this period: another's, or an earlier period's, may not have been sent yet.
+    const QString owner_and_period = tax_file_owner_and_period(context, shipment.sender(), *kpp);
+    const QStringList older_files{"NO_BOUCHR*" + owner_and_period + "*.xml", "NO_BOBUDG*" + owner_and_period + "*.xml"};
+    for (const QFileInfo& older : QDir(folder).entryInfoList(older_files, QDir::Files)) {
         if (!QFile::remove(older.filePath())) throw Error("Не удалось удалить прежний файл " + older.filePath());
     }
     start(context, "fns",

@@ -12,7 +12,8 @@ struct TaxRecipients {
     QString fns_intp1;  // the final recipient's
 };
 
-// The tax service's older files leave the folder, but only once nothing stands in the way of new ones.
+// The organisation's older tax-service files of the period leave the folder, but only once nothing stands in the way
+// of new ones; those of other organisations and periods stay.
 Sent convert_for_tax_service(const Context& context, const Shipment& shipment, const QString& folder,
                              const TaxRecipients& recipients);
 

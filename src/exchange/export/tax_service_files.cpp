@@ -133,6 +133,13 @@ Table files_of(const Table& described, const QStringList& forms) {
 
 }  // namespace
 
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp) {
+    const int month = context.ReportMonth();
+    const int next_year = context.year() + (month == 12 ? 1 : 0);
+    return u'_' + filled_right(inn, 10) + kpp.trimmed().rightJustified(9, u'0', true) + u'_' +
+           QString::number(next_year) + two_digits(month % 12 + 1) + u"01_"_s;
+}
+
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const TaxServiceExport& request) {
     if (!context.folder().has(u"fil_fns")) {
         return Sent::refused(refusal("Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."));
@@ -153,7 +160,7 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         QString("%1.%2.%3").arg(two_digits(settings.day), two_digits(settings.month)).arg(settings.year);
     common.report_date = QString("01.%1.%2").arg(two_digits(next_month)).arg(next_year);
     common.budget_name = budget_name(context);
-    const QString file_date = QString::number(next_year) + two_digits(next_month) + u"01"_s;
+    const QString owner_and_period = tax_file_owner_and_period(context, inn, organisation.kpp);
     const QString template_path = resolve_path(context.BasePath(), u"XMLTMPLT_FNS.xml"_s);
     const SupportKinds kinds_of_support(context.folder());
 
@@ -183,12 +190,9 @@ Sent write_tax_service_files(const Context& context, const TaxFileSettings& sett
         header.schema = row[schema].trimmed() + ".xsd";
         header.knd = "0503" + row[description].trimmed().right(3);
         header.file_name = QStringList{QString(file_prefix(row[schema].trimmed()) + file_part),
-                                       settings.recipient.trimmed(),
-                                       settings.final_recipient.trimmed(),
-                                       QString(filled_right(inn, 10) + organisation.kpp.rightJustified(9, u'0', true)),
-                                       file_date,
-                                       settings.file_number.trimmed()}
-                               .join(u'_');
+                                       settings.recipient.trimmed(), settings.final_recipient.trimmed()}
+                               .join(u'_') +
+                           owner_and_period + settings.file_number.trimmed();
         FnsSigner head = organisation.head;
         head.sign = names(u"130") ? u"3"_s : organisation.sign;
 

@@ -21,6 +21,11 @@ struct TaxServiceExport {
     QString data_folder;  // where the forms' tables for the tax service lie, under the names of `fil_fns`
 };
 
+// What a tax-service file's name says of whose and of which period it is, between the recipients and the file's
+// number: "_9801000023980101001_20270101_", the INN in ten characters and the KPP in nine, and the first day after the
+// reporting month. The converter names its files so too.
+QString tax_file_owner_and_period(const Context& context, const QString& inn, const QString& kpp);
+
 // Stops before anything is written when `fil_fns` or the organisation's requisites are missing; otherwise lists the
 // files written, with a message for each file that failed.
 Sent write_tax_service_files(const Context& context, const TaxFileSettings& settings, const TaxServiceExport& request);
