@@ -358,16 +358,15 @@ for path in sys.argv[1:]:
 print(json.dumps(files, ensure_ascii=False))
 )py";
 
-TEST(TaxServiceDemo, TheSchoolsBudgetBalanceHoldsTheSavedFiguresToTheKopeck) {
-    if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
-    TestContext<MadeDemo> demo(demo::Role::school);
-    save_december_of(demo.context, std::array{demo::school});
+void check_budget_balance(demo::Role role, const demo::Organisation& whose) {
+    TestContext<MadeDemo> demo(role);
+    save_december_of(demo.context, std::array{whose});
     QTemporaryDir outbox;
-    const Written written = december_files(demo, demo::school, {u"0503130"_s}, outbox.path());
+    const Written written = december_files(demo, whose, {u"0503130"_s}, outbox.path());
     ASSERT_EQ(written.messages.size(), 1) << written.messages.join("\n").toStdString();
     // The balance and its certificate make one file, which is not split by kind of support.
     ASSERT_EQ(written.files.size(), 1);
-    EXPECT_TRUE(QFileInfo(written.files.front()).fileName().startsWith(u"NO_BOBUDG_2Z_2Z1_9801000023"))
+    EXPECT_TRUE(QFileInfo(written.files.front()).fileName().startsWith("NO_BOBUDG_2Z_2Z1_" + whose.inn.toString()))
         << written.files.front().toStdString();
     const QJsonObject file =
         parsed_by_python(read_back_budget_balance, written.files)[written.files.front()].toObject();
@@ -375,7 +374,7 @@ TEST(TaxServiceDemo, TheSchoolsBudgetBalanceHoldsTheSavedFiguresToTheKopeck) {
     EXPECT_EQ(file["form"].toString(), "0503130");
     EXPECT_EQ(file["version"].toString(), "5.03");
 
-    const auto own = [](ConstRow row) { return row[col::org_id] == demo::school.id; };
+    const auto own = [&](ConstRow row) { return row[col::org_id] == whose.id; };
     const auto figures_of = [](const QJsonValue& element) {
         const QJsonObject attributes = element.toObject();
         return std::array{amount(attributes["БюджДеят"]), amount(attributes["СредВремРасп"]),
@@ -454,6 +453,17 @@ TEST(TaxServiceDemo, TheSchoolsBudgetBalanceHoldsTheSavedFiguresToTheKopeck) {
         EXPECT_EQ(attributes["НомСчетЗаб"].toString(), account.front()[col::chet].trimmed());
     }
     EXPECT_EQ(std::size_t(off_balance.size()), off_balance_lines);
+}
+
+// A school of its own books, and the administration, whose balance has the deposits that it holds in temporary
+// disposal.
+TEST(TaxServiceDemo, TheBudgetBalancesHoldTheSavedFiguresToTheKopeck) {
+    if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
+    for (const auto& [role, whose] : {std::pair{demo::Role::school, demo::school},
+                                      std::pair{demo::Role::chief_administrator, demo::administration}}) {
+        SCOPED_TRACE(whose.inn.toString().toStdString());
+        check_budget_balance(role, whose);
+    }
 }
 
 }  // namespace
