@@ -199,8 +199,9 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
                {"1|3|342|241|9|F", "1|3|501|510|-500|F", "1|3|502|610|0|F"});
     folder.put(u"k_737", {col::org_id, col::month_n, col::rasdel, col::str_kod, col::c[9], col::calc_mark},
                {"2|3|2|611|60|F", "3|3|2|611|40|F", "1|3|2|611|1000|F", "4|3|2|611|5|F", "2|3|3|611|8|F"});
+    // 0503723 holds the whole institution under each kind's row that it is saved under.
     folder.put(u"k2_723", {col::org_id, col::month_n, col::str_num, col::vid, col::c[7], col::calc_mark},
-               {"2|3|900|611|100|F", "4|3|900|611|5|F"});
+               {"3|3|900|611|100|F", "2|3|900|611|100|F", "4|3|900|611|5|F"});
 
     const Columns shown{col::rasdel, sections_code, of_first, of_second, otkl};
     const ReferenceRun school = folder.run({1});
@@ -209,12 +210,16 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     EXPECT_EQ(lines_of(expense_sections(folder.context, school, SectionForms::of_117), shown),
               (Lines{"2|0702 611|100|100|0", "2|0801 244|0|40|40", "2|ИТОГО|100|140|40", "3|510|-500|-500|0",
                      "3|ИТОГО|-500|-500|0"}));
-    // The institution alone: all its kinds but the budget's; with several, only those chosen.
+    // An institution takes all its kinds but the budget's, and its 0503723 once, alone or with others.
     const ReferenceRun institution = folder.run({2}, u"ГМЗ"_s);
     EXPECT_EQ(lines_of(expense_sections(folder.context, institution, SectionForms::of_737), shown),
               (Lines{"2|611|100|100|0", "2|ИТОГО|100|100|0"}));
     EXPECT_EQ(lines_of(expense_sections(folder.context, folder.run({2, 4}, u"ГМЗ"_s), SectionForms::of_737), shown),
-              (Lines{"2|611|65|105|40", "2|ИТОГО|65|105|40"}));
+              (Lines{"2|611|105|105|0", "2|ИТОГО|105|105|0"}));
+    folder.put(u"k_737", {col::org_id, col::month_n, col::rasdel, col::str_kod, col::c[9], col::calc_mark},
+               {"2|3|2|611|60|F", "3|3|2|611|40.01|F", "4|3|2|611|5|F"});
+    EXPECT_EQ(lines_of(expense_sections(folder.context, folder.run({3, 4}, u"СИЦ"_s), SectionForms::of_737), shown),
+              (Lines{"2|611|105.01|105|-0.01", "2|ИТОГО|105.01|105|-0.01"}));
 }
 
 TEST(ExpenseSections, TheVariantFollowsTheKindTheTypeAndTheTree) {
@@ -256,17 +261,18 @@ TEST(CashSettlements, PaymentsMeetTheDebtsMovedByMoney) {
     EXPECT_EQ(lines_of(budget_cash_settlements(folder.context, folder.scope({1})), {col::rasd, paid, settled, otkl}),
               (Lines{"0702|90|90|0", "0801|0|5|-5", "Всего|90|95|-5"}));
 
+    // 0503723 holds the whole institution under each kind's row that it is saved under; 0503769 is by kind.
     folder.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
-               {"2|3|421|30|F", "3|3|421|10|T", "2|3|422|5|F"});
+               {"3|3|421|40|F", "2|3|421|30|F", "2|3|421|10|T", "2|3|422|5|F"});
     folder.put(u"k2_723", {col::org_id, col::month_n, col::str_num, col::rasd, col::vid, col::c[7], col::calc_mark},
-               {"2|3|900|0702|244|60|F", "3|3|900|0702|244|0.01|F", "2|3|900|0702||9|F"});
-    folder.put(u"g_769", debts, {"3|3|к|1|2|90107029900000110244|0|60.01|F"});
-    // One institution chosen: all its kinds. Line 421 stands by itself under "стр.".
+               {"3|3|900|0702|244|60.01|F", "2|3|900|0702|244|60.01|F", "2|3|900|0702||9|F"});
+    folder.put(u"g_769", debts, {"3|3|к|1|2|90107029900000110244|0|50|F", "2|3|к|1|2|90107029900000110244|0|10.01|F"});
+    // One institution chosen: all its kinds, 0503723 once. Line 421 stands by itself under "стр.".
     EXPECT_EQ(lines_of(institution_cash_settlements(folder.context, folder.scope({2})),
                        {col::rasd, col::vid, paid, paid_on_line, settled, otkl}),
               (Lines{"0702|244|60.01|0|60.01|0", "стр.|421|0|40|0|40", "Всего||60.01|40|60.01|40"}));
     EXPECT_EQ(lines_of(institution_cash_settlements(folder.context, folder.scope({2, 1})), {col::rasd, paid, settled}),
-              (Lines{"0702|60|0", "стр.|0|0", "Всего|60|0"}));
+              (Lines{"0702|60.01|60.01", "стр.|0|0", "Всего|60.01|60.01"}));
 }
 
 TEST(TargetArticles, ArticlesOfBothFormsAreListedAndTheirPlanFollowsTheAdministrator) {

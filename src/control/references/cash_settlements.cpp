@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
+#include "control/references/institution_rows.h"
 
 namespace zelmina {
 namespace {
@@ -56,23 +57,24 @@ Table budget_cash_settlements(const Context& context, const ReferenceScope& scop
 }
 
 Table institution_cash_settlements(const Context& context, const ReferenceScope& scope) {
-    std::vector<int> ids = scope.ids();
-    if (scope.alone()) {
-        ids.clear();
-        for (const Organisation& one : Organisations(context.folder()).with_inn(scope.organisations().front().inn))
-            ids.push_back(one.id);
-    }
+    // 0503769 by every kind of the scope's INNs, 0503723 once for each of them, since it holds them all.
+    const std::vector<int> ids = rows_of_institutions(context, scope, true);
     const Selection selection{.organisations = ids, .month = scope.month()};
+    const auto once = [&](QStringView table) {
+        return Selection{.organisations = once_per_institution(context, table, ids, scope.month()),
+                         .month = scope.month()};
+    };
 
     Table rows{text_field(col::rasd, 5),   text_field(col::vid, 3), amount_field(paid),
                amount_field(paid_on_line), amount_field(settled),   amount_field(otkl)};
     // The line of the payments to suppliers, totals and all, which the analytic part breaks down.
-    rows.append({{col::rasd, u"стр."_s},
-                 {col::vid, u"421"_s},
-                 {paid_on_line, read_if_present(context.folder(), u"k_723", selection).sum(col::c[4], [](ConstRow row) {
-                      return row[col::str_num] == 421;
-                  })}});
-    for (ConstRow row : read_if_present(context.folder(), u"k2_723", selection)) {
+    rows.append(
+        {{col::rasd, u"стр."_s},
+         {col::vid, u"421"_s},
+         {paid_on_line, read_if_present(context.folder(), u"k_723", once(u"k_723")).sum(col::c[4], [](ConstRow row) {
+              return row[col::str_num] == 421;
+          })}});
+    for (ConstRow row : read_if_present(context.folder(), u"k2_723", once(u"k2_723"))) {
         if (row[col::calc_mark] || row[col::str_num] != 900 || is_blank(row[col::rasd]) || is_blank(row[col::vid]))
             continue;
         rows.append(

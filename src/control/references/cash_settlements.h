@@ -20,7 +20,7 @@ inline constexpr AmountColumn settled{u"c169"};        // the debts' movement by
 // rasd, c123, c169, otkl; a last row "Всего".
 Table budget_cash_settlements(const Context& context, const ReferenceScope& scope);
 // rasd, vid, c123, c1230, c169, otkl; the line 421 under "стр.", then a last row "Всего". Every kind of support of
-// the scope's INNs is taken together when the scope is one organisation.
+// the scope's INNs is taken together, and each institution's 0503723 once.
 Table institution_cash_settlements(const Context& context, const ReferenceScope& scope);
 
 }  // namespace zelmina

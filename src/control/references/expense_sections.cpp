@@ -7,6 +7,7 @@
 #include "app/organisations.h"
 #include "base/text.h"
 #include "calc/columns.h"
+#include "control/references/institution_rows.h"
 
 namespace zelmina {
 namespace {
@@ -20,16 +21,12 @@ QString section_and_kind(QStringView section, QStringView kind) {
     return section.trimmed().toString() + u' ' + kind.trimmed().toString();
 }
 
-// The rows of the scope in the shown month; the institution's every kind but the budget's when it runs for one.
+// The rows of the scope in the shown month; the institutions' every kind but the budget's, by their INNs, since
+// 0503723 holds them all.
 Selection rows_of(const Context& context, const ReferenceRun& run, SectionForms forms) {
     const ReferenceScope scope = run.in_shown_month();
-    if (forms != SectionForms::of_737 || !scope.alone()) return scope.rows();
-    const QString budget = SupportKinds(context.folder()).b_plat_mark();
-    std::vector<int> ids;
-    for (const Organisation& one : Organisations(context.folder()).with_inn(scope.organisations().front().inn)) {
-        if (one.plat_mark.trimmed() != budget) ids.push_back(one.id);
-    }
-    return {.organisations = ids, .month = scope.month()};
+    if (forms != SectionForms::of_737) return scope.rows();
+    return {.organisations = rows_of_institutions(context, scope, false), .month = scope.month()};
 }
 
 // Joins both sides by section and code, closes each section with its total and leaves out what holds nothing.
@@ -81,7 +78,10 @@ Table expense_sections(const Context& context, const ReferenceRun& run, SectionF
             if (!row[col::calc_mark] && row[col::rasdel] == expenses)
                 add(expenses, row[col::str_kod].trimmed(), of_first, row[col::c[9]]);
         }
-        for (ConstRow row : read_if_present(folder, u"k2_723", selection)) {
+        const Selection once{
+            .organisations = once_per_institution(context, u"k2_723", *selection.organisations, *selection.month),
+            .month = selection.month};
+        for (ConstRow row : read_if_present(folder, u"k2_723", once)) {
             if (!row[col::calc_mark] && row[col::str_num] == 900)
                 add(expenses, row[col::vid].trimmed(), of_second, row[col::c[7]]);
         }
