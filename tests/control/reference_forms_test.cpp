@@ -329,9 +329,11 @@ TEST(ChangedReporting, ThisYearsFormMeetsLastYearsOtherFormOfTheSameInns) {
     EXPECT_EQ(lines_of(debts_of_changed_form(folder.context, folder.run({1, 2}), ChangedForm::to_budget), shown),
               (Lines{"д|120551000|100|100|40|41|0|-1|F", "д|ВСЕГО|100|100|40|41|0|-1|T", "к|130205000|0|7|0|0|-7|0|F",
                      "к|ВСЕГО|0|7|0|0|-7|0|T"}));
-    // The other way last year's 0503169 is wanted, which the school did not keep.
-    EXPECT_EQ(lines_of(debts_of_changed_form(folder.context, folder.run({1}), ChangedForm::to_institution), shown),
-              Lines{});
+    // The other way last year's 0503169 is wanted, which the school did not keep, nor did the chosen ones 0503769.
+    EXPECT_THAT([&] { debts_of_changed_form(folder.context, folder.run({1}), ChangedForm::to_institution); },
+                testing::ThrowsMessage<Error>(testing::StartsWith("В базе прошлого года нет ф.0503169 выбранных")));
+    EXPECT_THAT([&] { debts_of_changed_form(folder.context, folder.run({2}), ChangedForm::to_budget); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("отчитывалась по ф.0503769")));
 
     folder.context.settings.qmembase.puthpg_bas = u" "_s;
     EXPECT_THAT([&] { debts_of_changed_form(folder.context, folder.run({1}), ChangedForm::to_budget); },

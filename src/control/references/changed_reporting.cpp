@@ -5,6 +5,7 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/organisations.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
@@ -25,6 +26,16 @@ std::vector<int> of_inns(const Organisations& directory, const QSet<QString>& in
         if (inns.contains(one.inn.trimmed()) && kinds.contains(one.plat_mark.trimmed())) ids.push_back(one.id);
     }
     return ids;
+}
+
+QString without_other_form(bool to_budget, bool consolidated) {
+    const QString budget = consolidated ? u"0503369"_s : u"0503169"_s;
+    if (to_budget) {
+        return u"В базе прошлого года нет ф.0503769 выбранных организаций: их ф.%1 сравнивать не с чем. Контроль "
+               u"нужен организации, которая в прошлом году отчитывалась по ф.0503769."_s.arg(budget);
+    }
+    return u"В базе прошлого года нет ф.%1 выбранных учреждений: их ф.0503769 сравнивать не с чем. Контроль нужен "
+           u"учреждению, которое в прошлом году отчитывалось по ф.%1."_s.arg(budget);
 }
 
 }  // namespace
@@ -55,11 +66,13 @@ Table debts_of_changed_form(const Context& context, const ReferenceRun& run, Cha
     for (const ColumnName& column : amounts) rows.add_column(amount_field(column));
     for (const AmountColumn& column : {otkl2, otkl1}) rows.add_column(amount_field(column));
     rows.add_column(logical_field(col::calc_mark));
+    std::size_t of_last_year = 0;
     const auto take = [&](const YearFolder& folder, QStringView table, const std::vector<int>& ids, int month,
                           const AmountColumn& from, const AmountColumn& into) {
         for (ConstRow debt : read_if_present(folder, table, {.organisations = ids, .month = month})) {
             if (debt[col::calc_mark] || debt[rasdeln] != 1 || !accounts.contains(slice(debt[col::kod], 2, 5))) continue;
             rows.append({{dk, debt[dk].trimmed()}, {col::chet, debt[col::kod].trimmed()}, {into, debt[from]}});
+            if (&folder == &last) ++of_last_year;
         }
     };
     const int month = scope.month();
@@ -76,6 +89,9 @@ Table debts_of_changed_form(const Context& context, const ReferenceRun& run, Cha
         take(last, budget_table, last_year, 12, consolidated ? debt_col::c4 : debt_col::c9, last_december);
         if (!consolidated) take(last, budget_table, last_year, month, debt_col::c9, last_same_month);
     }
+    // Without last year's other form every debt of this year would stand as a deviation: the organisations did not
+    // change their form, and the user is told so.
+    if (of_last_year == 0) throw Error(without_other_form(to_budget, consolidated));
     rows.erase_if([](ConstRow row) {
         return std::ranges::all_of(amounts,
                                    [&](const ColumnName& column) { return row.value(column).as<Decimal>() == 0; });
