@@ -176,9 +176,11 @@ struct InstitutionSettlements : StarterContext {
              "7|7703|ГМЗ|C", "8|7703|СИЦ|C"});
         const Columns closing{col::org_id, col::month_n, col::chet, col::c[2],
                               col::c[3],   col::c[4],    col::c[5], col::calc_mark};
+        // A's 0503710 is the whole institution's, saved under the rows of both its state task and its income.
         put(u"k_710", closing,
             {"1|3|430406000|0|0|100|20|F", "1|3|530406000|50|10|0|0|F", "1|3|430405000|7|0|0|0|F",
-             "7|3|430406000|0|0|30|0|F", "4|3|430406000|0|0|999|0|F", "1|3|430406000|0|0|5|0|T"});
+             "3|3|430406000|0|0|100|20|F", "3|3|530406000|50|10|0|0|F", "7|3|430406000|0|0|30|0|F",
+             "4|3|430406000|0|0|999|0|F", "1|3|430406000|0|0|5|0|T"});
         put(u"klik_710", closing, {"7|3|430406000|0|0|31|0|F"});
         put(u"m_725", {col::org_id, col::month_n, TextColumn(u"f_chet"), col::c[6], col::c[7], col::calc_mark},
             {"2|3|530406000|40|0|F", "3|3|230406000|50|0|F", "1|3|430406000|30|0|F", "8|3|530406000|0|0.01|F",
@@ -191,9 +193,17 @@ TEST(InstitutionSettlements, BothFormsAreReadForTheChosenInstitutionsAndMeetByTh
     const Table by_inn =
         settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A"), organisation(7, "C")}, 3));
     // The directory holds the INNs: the helper's are only names of rows.
-    EXPECT_EQ(lines_of(by_inn, {col::inn, col::org_name, col::chet, targeted_725, targeted_710, otkl1, other_725,
-                                other_710, otkl2}),
+    const Columns shown{col::inn, col::org_name, col::chet, targeted_725, targeted_710,
+                        otkl1,    other_725,     other_710, otkl2};
+    EXPECT_EQ(lines_of(by_inn, shown),
               (Lines{"7701|A|030406000|40|40|0|80|80|0", "7703|C|030406000|-0.01|0|-0.01|0|31|-31"}));
+    // A's row of its income chosen, or both its rows: its 0503710 counts once.
+    for (const std::vector<int>& ids : {std::vector{3, 7}, std::vector{1, 3, 7}}) {
+        std::vector<Organisation> chosen;
+        for (const int id : ids) chosen.push_back(organisation(id, "A"));
+        EXPECT_EQ(lines_of(settlements_304_by_institution(folder.context, ReferenceScope(chosen, 3)), shown),
+                  lines_of(by_inn, shown));
+    }
     EXPECT_EQ(lines_of(settlements_304_summary(by_inn),
                        {col::chet, targeted_725, targeted_710, otkl1, other_725, other_710, otkl2, col::calc_mark}),
               (Lines{"030406000|39.99|40|-0.01|80|111|-31|F", "ИТОГО|39.99|40|-0.01|80|111|-31|T"}));

@@ -23,12 +23,14 @@ std::vector<int> rows_of_institutions(const Context& context, const ReferenceSco
     return ids;
 }
 
-std::vector<int> once_per_institution(const Context& context, QStringView table, const std::vector<int>& ids,
-                                      int month) {
+std::vector<int> once_per_institution(const Context& context, std::initializer_list<QStringView> tables,
+                                      const std::vector<int>& ids, int month) {
     QSet<int> holding;
-    for (ConstRow row :
-         read_if_present(context.folder(), table, {.columns = {col::org_id}, .organisations = ids, .month = month}))
-        holding.insert(row[col::org_id]);
+    for (const QStringView table : tables) {
+        for (ConstRow row :
+             read_if_present(context.folder(), table, {.columns = {col::org_id}, .organisations = ids, .month = month}))
+            holding.insert(row[col::org_id]);
+    }
     const QString assignment = SupportKinds(context.folder()).plat_mark(Funding::state_assignment);
     std::map<QString, const Organisation*> chosen;  // by INN
     const Organisations directory(context.folder());

@@ -5,6 +5,7 @@
 // and the start-up saves them under every one. A comparison of the two meets by INN: every kind's row on one side,
 // one row of the institution on the other.
 
+#include <initializer_list>
 #include <vector>
 
 #include <QStringView>
@@ -17,9 +18,9 @@ class ReferenceScope;
 // The rows of the directory with the INNs of the scope: of every kind, or of every kind but the budget's.
 std::vector<int> rows_of_institutions(const Context& context, const ReferenceScope& scope, bool with_budget_kind);
 
-// Of these rows, one for each INN that holds the month's rows of a form of the whole institution: that of the state
-// assignment where it has them, else the first in the directory that has.
-std::vector<int> once_per_institution(const Context& context, QStringView table, const std::vector<int>& ids,
-                                      int month);
+// Of these rows, one for each INN that holds the month's rows of a form of the whole institution (in any of its
+// tables): that of the state assignment where it has them, else the first in the directory that has.
+std::vector<int> once_per_institution(const Context& context, std::initializer_list<QStringView> tables,
+                                      const std::vector<int>& ids, int month);
 
 }  // namespace zelmina

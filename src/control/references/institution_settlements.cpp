@@ -8,6 +8,7 @@
 #include "app/organisations.h"
 #include "base/text.h"
 #include "calc/columns.h"
+#include "control/references/institution_rows.h"
 
 namespace zelmina {
 namespace {
@@ -49,14 +50,18 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
         const QString inn = one.inn.trimmed(), kind = one.plat_mark.trimmed();
         if (!inns.contains(inn) || kind == budget) continue;
         inn_of.insert(one.id, inn);
-        if (kind == state_task || scope.covers(one.id)) of_710.push_back(one.id);
+        of_710.push_back(one.id);
         if (targeted.contains(kind) || other.contains(kind)) of_725.push_back(one.id);
         if (!name_of.contains(inn) || kind == state_task) name_of.insert(inn, one.org_name.trimmed());
     }
 
     Table rows{text_field(col::inn, 12),   text_field(col::chet, 9), amount_field(targeted_725),
                amount_field(targeted_710), amount_field(other_725),  amount_field(other_710)};
-    const Selection closing{.organisations = of_710, .month = scope.month()};
+    // 0503710 holds the whole institution under each kind's row that it is saved under: that of the state assignment
+    // is read where it has one.
+    const Selection closing{
+        .organisations = once_per_institution(context, {u"klik_710", u"k_710"}, of_710, scope.month()),
+        .month = scope.month()};
     for (ConstRow row : closing_rows(context, closing, u"klik_710", u"k_710", [](ConstRow) { return true; })) {
         if (row[col::calc_mark] || !row[col::chet].contains(u"30406")) continue;
         rows.append({{col::inn, inn_of.value(row[col::org_id])},
