@@ -334,6 +334,12 @@ TEST(ChangedReporting, ThisYearsFormMeetsLastYearsOtherFormOfTheSameInns) {
                 testing::ThrowsMessage<Error>(testing::StartsWith("В базе прошлого года нет ф.0503169 выбранных")));
     EXPECT_THAT([&] { debts_of_changed_form(folder.context, folder.run({2}), ChangedForm::to_budget); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("отчитывалась по ф.0503769")));
+    // Nor is a month compared in which this year's form holds nothing.
+    ReferenceRun april = folder.run({1});
+    april.scope = april.scope.in_month(4);
+    EXPECT_THAT([&] { debts_of_changed_form(folder.context, april, ChangedForm::to_budget); },
+                testing::ThrowsMessage<Error>(testing::StrEq(
+                    "За месяц нет ф.0503169 выбранных организаций: сравнивать с ф.0503769 прошлого года нечего.")));
 
     folder.context.settings.qmembase.puthpg_bas = u" "_s;
     EXPECT_THAT([&] { debts_of_changed_form(folder.context, folder.run({1}), ChangedForm::to_budget); },

@@ -28,14 +28,21 @@ std::vector<int> of_inns(const Organisations& directory, const QSet<QString>& in
     return ids;
 }
 
-QString without_other_form(bool to_budget, bool consolidated) {
+// Without one of the forms every debt of the other would stand as a deviation: the organisations did not change
+// their form, and the user is told so.
+QString nothing_to_compare(bool to_budget, bool consolidated, bool of_last_year) {
     const QString budget = consolidated ? u"0503369"_s : u"0503169"_s;
-    if (to_budget) {
-        return u"В базе прошлого года нет ф.0503769 выбранных организаций: их ф.%1 сравнивать не с чем. Контроль "
-               u"нужен организации, которая в прошлом году отчитывалась по ф.0503769."_s.arg(budget);
+    const QString now = to_budget ? budget : u"0503769"_s, then = to_budget ? u"0503769"_s : budget;
+    const QString whose = to_budget ? u"организаций"_s : u"учреждений"_s;
+    if (of_last_year && to_budget) {
+        return u"В базе прошлого года нет ф.%1 выбранных организаций: их ф.%2 сравнивать не с чем. Контроль нужен "
+               u"организации, которая в прошлом году отчитывалась по ф.%1."_s.arg(then, now);
     }
-    return u"В базе прошлого года нет ф.%1 выбранных учреждений: их ф.0503769 сравнивать не с чем. Контроль нужен "
-           u"учреждению, которое в прошлом году отчитывалось по ф.%1."_s.arg(budget);
+    if (of_last_year) {
+        return u"В базе прошлого года нет ф.%1 выбранных учреждений: их ф.%2 сравнивать не с чем. Контроль нужен "
+               u"учреждению, которое в прошлом году отчитывалось по ф.%1."_s.arg(then, now);
+    }
+    return u"За месяц нет ф.%1 выбранных %2: сравнивать с ф.%3 прошлого года нечего."_s.arg(now, whose, then);
 }
 
 }  // namespace
@@ -66,13 +73,13 @@ Table debts_of_changed_form(const Context& context, const ReferenceRun& run, Cha
     for (const ColumnName& column : amounts) rows.add_column(amount_field(column));
     for (const AmountColumn& column : {otkl2, otkl1}) rows.add_column(amount_field(column));
     rows.add_column(logical_field(col::calc_mark));
-    std::size_t of_last_year = 0;
+    std::size_t of_last_year = 0, of_this_year = 0;
     const auto take = [&](const YearFolder& folder, QStringView table, const std::vector<int>& ids, int month,
                           const AmountColumn& from, const AmountColumn& into) {
         for (ConstRow debt : read_if_present(folder, table, {.organisations = ids, .month = month})) {
             if (debt[col::calc_mark] || debt[rasdeln] != 1 || !accounts.contains(slice(debt[col::kod], 2, 5))) continue;
             rows.append({{dk, debt[dk].trimmed()}, {col::chet, debt[col::kod].trimmed()}, {into, debt[from]}});
-            if (&folder == &last) ++of_last_year;
+            ++(&folder == &last ? of_last_year : of_this_year);
         }
     };
     const int month = scope.month();
@@ -89,9 +96,8 @@ Table debts_of_changed_form(const Context& context, const ReferenceRun& run, Cha
         take(last, budget_table, last_year, 12, consolidated ? debt_col::c4 : debt_col::c9, last_december);
         if (!consolidated) take(last, budget_table, last_year, month, debt_col::c9, last_same_month);
     }
-    // Without last year's other form every debt of this year would stand as a deviation: the organisations did not
-    // change their form, and the user is told so.
-    if (of_last_year == 0) throw Error(without_other_form(to_budget, consolidated));
+    if (of_last_year == 0 || of_this_year == 0)
+        throw Error(nothing_to_compare(to_budget, consolidated, of_last_year == 0));
     rows.erase_if([](ConstRow row) {
         return std::ranges::all_of(amounts,
                                    [&](const ColumnName& column) { return row.value(column).as<Decimal>() == 0; });

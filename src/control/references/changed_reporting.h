@@ -25,7 +25,8 @@ enum class ChangedForm {
 QString budget_debt_form(const ReferenceSituation& situation, const ReferenceScope& scope);
 
 // dk, chet, c2, c9, c12, c90, otkl2 (c2 − c9), otkl1 (c12 − c90), calc_mark; each kind of debt closed by "ВСЕГО".
-// Throws when last year's folder is not set or not there, and when it holds none of the other form for these INNs.
+// Throws when last year's folder is not set or not there, and when either year holds none of its form for these
+// INNs.
 Table debts_of_changed_form(const Context& context, const ReferenceRun& run, ChangedForm direction);
 
 }  // namespace zelmina
