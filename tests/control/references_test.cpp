@@ -160,6 +160,40 @@ TEST(FinancialResult, EachOrganisationIsReadFromItsOwnClosingAndIncomesMeetByThe
               (Lines{"1|240|240.01", "2|0|5"}));
 }
 
+// Institution A saves its 0503721 and 0503710, which hold the whole of it, under the rows of both its kinds.
+TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
+    StarterContext folder;
+    folder.put(u"org", {col::id, col::inn, TextColumn(u"plat_mark"), col::org_name},
+               {"1|7701|ГМЗ|A", "2|7701|ПДД|A", "3|7702|ГМЗ|B"});
+    folder.put(u"templ721", {col::str_kod}, {"13X", "21X", "29X"});
+    Lines results, closing;
+    for (const char* id : {"1", "2"}) {
+        // Line 302 takes the income of the operations with assets out of the services' income.
+        for (const char* line : {"|3|40|13X|0|500|100|F", "|3|302|172|0|50|0|F", "|3|160|21X|0|300|60|F"})
+            results.push_back(std::string(id) + line);
+        for (const char* line : {"|3|440110131|1|0|0|0|450|F", "|3|240110131|1|0|0|0|100|F",
+                                 "|3|440120211|2|0|0|300|0|F", "|3|240120211|2|0|0|60|0|F"})
+            closing.push_back(std::string(id) + line);
+    }
+    results.push_back("3|3|40|13X|0|10|0|F");
+    closing.push_back("3|3|440110131|1|0|0|0|10.01|F");
+    folder.put(u"k_721",
+               {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::c[5], col::c[6], col::calc_mark},
+               results);
+    folder.put(
+        u"k_710",
+        {col::org_id, col::month_n, col::chet, col::rasdel, col::c[2], col::c[3], col::c[4], col::c[5], col::calc_mark},
+        closing);
+    const ReferenceScope scope({organisation(1, "A"), organisation(2, "A"), organisation(3, "B")}, 3);
+    const Table by_organisation = financial_result_by_organisation(folder.context, scope, ResultForms::institutions);
+    EXPECT_EQ(lines_of(financial_result_summary(by_organisation), {section, col::kod, c321, c110, p321, p110, pr}),
+              (Lines{"1|13X|460|460.01|100|100|2", "1|ИТОГО|460|460.01|100|100|", "2|21X|300|300|60|60|",
+                     "2|ИТОГО|300|300|60|60|"}));
+    EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return financial_result_key(row) == u"113X"; }),
+                       {col::org_id, c321, c110}),
+              (Lines{"1|450|450", "3|10|10.01"}));
+}
+
 }  // namespace
 }  // namespace zelmina
 
