@@ -19,7 +19,8 @@ public:
         save_last_december(demo_);
     }
 
-    QString path() const { return resolve_path(demo_, demo::folder_of(role_)); }
+    QString path() const { return path_of(role_); }
+    QString path_of(demo::Role role) const { return resolve_path(demo_, demo::folder_of(role)); }
     QString year_path() const { return year_folder_in(path()); }
     QString postings_path() const { return postings_folder_in(path()); }
 
@@ -27,6 +28,19 @@ private:
     demo::Role role_;
     QTemporaryDir root_;
     QString demo_ = root_.filePath(u"demo"_s), program_ = root_.filePath(u"zelm"_s);
+};
+
+// Another role's working folder of a demo made once, for TestContext<RoleOfMadeDemo>(demo, role).
+class RoleOfMadeDemo {
+public:
+    RoleOfMadeDemo(const MadeDemo& demo, demo::Role role) : path_(demo.path_of(role)) {}
+
+    QString path() const { return path_; }
+    QString year_path() const { return year_folder_in(path_); }
+    QString postings_path() const { return postings_folder_in(path_); }
+
+private:
+    QString path_;
 };
 
 }  // namespace zelmina

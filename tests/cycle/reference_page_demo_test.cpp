@@ -1,0 +1,179 @@
+// The institutions' checks of the page "Справки" on the demo, whose last December the program has saved: in each role
+// that keeps an institution's or a recipient's books, every check that the page shows agrees for the organisations
+// that the main window gives it, or says why it has nothing to compare; a kopeck changed in one form is found.
+
+#include "app/lookups.h"
+#include "app/organisations.h"
+#include "base/error.h"
+#include "calc/columns.h"
+#include "calc/debt_terms.h"
+#include "control/references/cash_settlements.h"
+#include "control/references/expense_sections.h"
+#include "control/references/financial_result.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "support/december.h"
+#include "support/made_demo.h"
+#include "ui/control/references/reference_checks.h"
+#include "ui/main/organisation_choice.h"
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+using RoleContext = TestContext<RoleOfMadeDemo>;
+
+// The checks of the institutions, and that of 0503169 against last year's by code, whatever their captions say.
+const QStringList institutions_checks{u"721-710"_s,          u"710-725"_s, u"723-737"_s, u"723-769"_s,
+                                      u"169 по кодам БК "_s, u"169-769"_s, u"769-169"_s};
+
+// The chapter's consolidated 0503169 sums what its members saved, as the chief administrator makes it before
+// checking it.
+void consolidate_debts(Context& context) {
+    for (const Organisation& one : Organisations(context.folder()).all()) {
+        if (!context.is_consolidating(one.inn)) continue;
+        for (const FormRow& form : context.forms().rows()) {
+            if (!has_report_class(form) || !form.form_inc || form.param_str != u"g_169") continue;
+            const auto report = make_report(context, form, {one.id, 12, Caller::batch});
+            report->load();
+            if (report->rows().empty()) report->create();
+            ASSERT_TRUE(report->calculate().done);
+            report->total();
+            report->save_click();
+        }
+    }
+}
+
+class InstitutionsReferencesOnTheDemo : public testing::Test {
+protected:
+    static void SetUpTestSuite() { demo_ = new MadeDemo; }
+    static void TearDownTestSuite() { delete demo_; }
+
+    // The role's December saved as its start-up leaves it.
+    static std::unique_ptr<RoleContext> role(demo::Role role) {
+        auto made = std::make_unique<RoleContext>(*demo_, role);
+        made->context.settings.qmembase.month_bas = 12;
+        const demo::Organisation& whose = demo::organisation_of(role);
+        if (role == demo::Role::chief_administrator) {
+            save_december_of(made->context);
+            // Its receivables and its payables each take last year's closing balances.
+            for (int side = 1; side <= 2; ++side) {
+                made->dialogs.will_answer(
+                    "Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?", Answer::yes);
+            }
+            consolidate_debts(made->context);
+            return made;
+        }
+        // The institutions keep no separating report, of either part of 0503710.
+        if (&whose == &demo::culture_house || &whose == &demo::sports_school) {
+            for (int part = 1; part <= 2; ++part) {
+                made->dialogs.will_answer(
+                    "При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?", Answer::no);
+            }
+        }
+        save_december_of(made->context, std::array{whose});
+        return made;
+    }
+
+    // "kind|organisation|caption|what differs" for each run of a check that finds a difference or fails, over every
+    // kind tab, with no organisation chosen and with each listed one. `shown` gets the captions that showed rows.
+    static Lines walk(const Context& context, QSet<QString>& shown) {
+        Lines found;
+        const std::vector<Organisation> listed = listed_organisations(context);
+        for (const SupportKind& kind : kinds_in_use(context.folder())) {
+            std::vector<std::pair<const Organisation*, std::vector<Organisation>>> scopes{
+                {nullptr, select_orgs(context, listed, {.kind = kind.plat_mark})}};
+            for (const Organisation& one : listed) {
+                if (one.plat_mark == kind.plat_mark) scopes.push_back({&one, {one}});
+            }
+            for (const auto& [chosen, organisations] : scopes) {
+                if (organisations.empty()) continue;
+                const ReferenceRun run{.context = context,
+                                       .situation = situation_of(context, kind.plat_mark, chosen, false),
+                                       .scope = ReferenceScope(organisations, 12)};
+                for (const ReferenceCheck& check : reference_checks()) {
+                    const ButtonFace face = check.face(run.situation);
+                    if (!face.shown || !institutions_checks.contains(face.caption)) continue;
+                    const QString where =
+                        kind.plat_mark + u'|' + (chosen ? chosen->org_name : u"все"_s) + u'|' + face.caption + u'|';
+                    try {
+                        const ReferenceLevel first = check.first(run);
+                        if (!first.rows.empty()) shown.insert(face.caption);
+                        if (const std::size_t differing = first.differs ? first.rows.count(first.differs) : 0)
+                            found.push_back((where + QString::number(differing)).toStdString());
+                    } catch (const Error& error) {
+                        // Nobody of the demo changed its form between the years.
+                        const QString said = error.message();
+                        if (!face.caption.contains(u"769") ||
+                            !(said.startsWith(u"В базе прошлого года нет") || said.startsWith(u"За месяц нет")))
+                            found.push_back((where + error.message()).toStdString());
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    static inline MadeDemo* demo_ = nullptr;
+};
+
+TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFound) {
+    QSet<QString> shown;
+    for (const demo::Role each : {demo::Role::school, demo::Role::library, demo::Role::sports_school,
+                                  demo::Role::chief_administrator, demo::Role::culture_house}) {
+        const std::unique_ptr<RoleContext> made = role(each);
+        EXPECT_THAT(walk(made->context, shown), testing::IsEmpty()) << demo::folder_of(each).toStdString();
+    }
+    EXPECT_THAT(shown, testing::IsSupersetOf({u"721-710"_s, u"723-737"_s, u"723-769"_s, u"169 по кодам БК "_s}));
+
+    // The house of culture, its own start-up saved: a kopeck in one form of each pair, in the row of its state task.
+    RoleContext culture(*demo_, demo::Role::culture_house);
+    Context& context = culture.context;
+    const int task = demo::culture_house.id;
+    const ReferenceRun run{.context = context,
+                           .situation = situation_of(context, u"ГМЗ"_s, nullptr, false),
+                           .scope = ReferenceScope(Organisations(context.folder(), {task}).all(), 12)};
+    const auto plant = [&](QStringView table, const AmountColumn& column, const RowTest& where) {
+        const Selection saved{.organisations = {{task}}, .month = 12};
+        Table rows = context.folder().read(table, saved);
+        const auto row = rows.find([&](ConstRow each) { return !each[col::calc_mark] && where(each); });
+        ASSERT_TRUE(row) << table.toString().toStdString();
+        (*row)[column] += 0.01_dec;
+        context.folder().transact([&](Transaction& change) { change.replace(table, saved, rows); });
+    };
+    const auto deviations = [](const Table& rows, const Columns& columns, const AmountColumn& deviation) {
+        return lines_of(rows.filter([&](ConstRow row) { return row[deviation] != 0; }), columns);
+    };
+    const auto sections = [&] {
+        return deviations(expense_sections(context, run, SectionForms::of_737), {sections_code, otkl}, otkl);
+    };
+    const auto settlements = [&] {
+        return deviations(institution_cash_settlements(context, run.scope), {col::rasd, col::vid, otkl}, otkl);
+    };
+
+    // A kopeck more paid out in 0503723 ...
+    plant(u"k2_723", col::c[7], [](ConstRow row) { return row[col::vid].trimmed() == u"244"; });
+    EXPECT_EQ(sections(), (Lines{"244|0.01", "ИТОГО|0.01"}));
+    EXPECT_EQ(settlements(), (Lines{"0801|244|0.01", "Всего||0.01"}));
+    // ... a payable of 0503769 that money lessened by that kopeck more ...
+    plant(u"g_769", debt_col::c7, [](ConstRow row) {
+        return row[debt_col::rasdeln] == 1 && row[debt_col::dk] == creditors && row[debt_col::rasdell] == 2 &&
+               slice(row[debt_col::kodbk], 4, 4) == u"0801" && slice(row[debt_col::kodbk], 18, 3) == u"244";
+    });
+    EXPECT_THAT(settlements(), testing::IsEmpty());
+    // ... and a kopeck more of wages executed in 0503737.
+    plant(u"k_737", col::c[9], [](ConstRow row) { return row[col::str_kod].trimmed() == u"111"; });
+    EXPECT_EQ(sections(), (Lines{"111|-0.01", "244|0.01"}));
+
+    // The state task's wages in 0503721: its level of the codes and that of the organisation.
+    plant(u"k_721", col::c[5], [](ConstRow row) { return row[col::str_kod].trimmed() == u"21X"; });
+    const Table by_organisation = financial_result_by_organisation(context, run.scope, ResultForms::institutions);
+    EXPECT_EQ(deviations(financial_result_summary(by_organisation), {section, col::kod, c321_110}, c321_110),
+              (Lines{"2|21X|0.01", "2|ИТОГО|0.01"}));
+    EXPECT_EQ(deviations(by_organisation, {col::org_id, col::kod, c321_110}, c321_110),
+              (Lines{std::to_string(task) + "|21X|0.01", std::to_string(task) + "|ИТОГО|0.01"}));
+}
+
+}  // namespace
+}  // namespace zelmina
