@@ -1,5 +1,7 @@
 #include "delivery/demo/consolidated_notes.h"
 
+#include <algorithm>
+
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -54,23 +56,38 @@ void assets(Table& g_268, const District& district) {
 }
 
 // The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
-void debts(Table& g_169, const District& district) {
+// What a member owes and is owed at the start of the year it declared at the end of the last one: last December
+// closes with this year's opening debts. A debt ends where it started and moved by money.
+void debts(Table& g_169, const District& district, bool of_last_year = false) {
     const auto line = [&](int org_id, const QString& side, const QString& account, qint64 start, qint64 end,
                           qint64 overdue = 0) {
+        if (of_last_year && start == 0) return;
+        const qint64 opening = of_last_year ? 0 : start, closing = of_last_year ? start : end;
+        const qint64 increase = std::max<qint64>(closing - opening, 0),
+                     decrease = std::max<qint64>(opening - closing, 0);
         save(g_169, org_id,
              {{u"dk", side},
               {u"rasdeln", 1},
               {u"kod", account},
               {u"kodbk", u"00000000000000000000"_s},
-              {u"c2", start},
-              {u"c9", end},
-              {u"c11", overdue}});
+              {u"c2", opening},
+              {u"c5", increase},
+              {u"c55", increase},
+              {u"c7", decrease},
+              {u"c77", decrease},
+              {u"c9", closing},
+              {u"c11", of_last_year ? 0 : overdue}});
     };
     line(district.spender, u"д"_s, u"120511000"_s, 25'000, 31'000, 5'000);
     line(urban.id, u"д"_s, u"120551000"_s, 0, 40'000);
     line(district.spender, u"к"_s, u"130223000"_s, 12'000, 8'500);
     line(district.spender, u"к"_s, u"130251000"_s, 0, 40'000);
     line(rural.id, u"к"_s, u"130221000"_s, 1'500, 2'000);
+}
+
+District district_of(Role role) {
+    return role == Role::budgets ? District{budget_id, budget_id, 0}
+                                 : District{administration.id, financial_body.id, 150'000};
 }
 
 // Each side declares the other as its counterparty, with the code under which it booked the settlement.
@@ -211,8 +228,7 @@ void dividends(Table& g_174, const District& district) {
 
 void add_members_notes(YearContent& content, Role role, int year) {
     if (role != Role::financial_body && role != Role::budgets) return;
-    const District district = role == Role::budgets ? District{budget_id, budget_id, 0}
-                                                    : District{administration.id, financial_body.id, 150'000};
+    const District district = district_of(role);
     assets(content[u"g_268"], district);
     debts(content[u"g_169"], district);
     settlements_within(content[u"m_125"], district);
@@ -221,6 +237,11 @@ void add_members_notes(YearContent& content, Role role, int year) {
     debt(content[u"g_172"], content[u"g3_172"], year, district);
     subordinates(content[u"g_161"], district);
     dividends(content[u"g_174"], district);
+}
+
+void add_members_last_december(YearContent& content, Role role) {
+    if (role != Role::financial_body && role != Role::budgets) return;
+    debts(content[u"g_169"], district_of(role), true);
 }
 
 void add_territory_credit(YearContent& content) {

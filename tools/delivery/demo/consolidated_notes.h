@@ -14,6 +14,8 @@ namespace zelmina::demo {
 // The folder that sums the budgets of the territory has the same, with the district's budget for the
 // administration and the financial body.
 void add_members_notes(YearContent& content, Role role, int year);
+// The members' 0503169 of last December, which closes with the debts that this year's opens with.
+void add_members_last_december(YearContent& content, Role role);
 
 // The budget credit that the district's budget lent the urban settlement's in earlier years and that is still owed
 // at the end of each year: in both budgets' balances (0503120) and declared by both in their 0503125.

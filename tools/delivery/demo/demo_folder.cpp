@@ -328,7 +328,9 @@ void write_demo(const QString& demo_folder, int year) {
     for (const RoleOf& role : role_table) {
         const QString working_folder = make_folder(resolve_path(demo_folder, role.folder.toString()));
         const QString last_year_path = year_folder_in(working_folder, year - 1);
-        content_of(last_year, role, true).write(last_year_path);
+        YearContent last_content = content_of(last_year, role, true);
+        add_members_last_december(last_content, role.role);
+        last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
