@@ -1,17 +1,22 @@
 // The institutions' checks of the page "Справки" on the demo, whose last December the program has saved: in each role
-// that keeps an institution's or a recipient's books, every check that the page shows agrees for the organisations
-// that the main window gives it, or says why it has nothing to compare; a kopeck changed in one form is found.
+// every check of the institutions that the page shows, and that of 0503169 against last year's, agrees for the
+// organisations that the main window gives it, or says why it has nothing to compare; a kopeck changed in one form is
+// found.
 
 #include "app/lookups.h"
 #include "app/organisations.h"
+#include "app/turnover_files.h"
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
+#include "calc/zapot.h"
 #include "control/references/cash_settlements.h"
 #include "control/references/expense_sections.h"
 #include "control/references/financial_result.h"
+#include "reports/engine/batch.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
+#include "storage/paths.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
@@ -28,13 +33,15 @@ using RoleContext = TestContext<RoleOfMadeDemo>;
 const QStringList institutions_checks{u"721-710"_s,          u"710-725"_s, u"723-737"_s, u"723-769"_s,
                                       u"169 по кодам БК "_s, u"169-769"_s, u"769-169"_s};
 
-// The chapter's consolidated 0503169 sums what its members saved, as the chief administrator makes it before
-// checking it.
-void consolidate_debts(Context& context) {
+// A consolidated 0503169 sums what the members saved, as it is made before it is checked; each side takes last
+// year's closing debts.
+void consolidate_debts(Context& context, ScriptedDialogs& dialogs) {
     for (const Organisation& one : Organisations(context.folder()).all()) {
         if (!context.is_consolidating(one.inn)) continue;
         for (const FormRow& form : context.forms().rows()) {
             if (!has_report_class(form) || !form.form_inc || form.param_str != u"g_169") continue;
+            dialogs.will_answer("Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?",
+                                Answer::yes);
             const auto report = make_report(context, form, {one.id, 12, Caller::batch});
             report->load();
             if (report->rows().empty()) report->create();
@@ -57,12 +64,26 @@ protected:
         const demo::Organisation& whose = demo::organisation_of(role);
         if (role == demo::Role::chief_administrator) {
             save_december_of(made->context);
-            // Its receivables and its payables each take last year's closing balances.
-            for (int side = 1; side <= 2; ++side) {
-                made->dialogs.will_answer(
-                    "Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?", Answer::yes);
+            consolidate_debts(made->context, made->dialogs);
+            return made;
+        }
+        // The financial body's members that send it their books, then the budget that sums them.
+        if (role == demo::Role::financial_body || role == demo::Role::budgets) {
+            Context& context = made->context;
+            for (const Organisation& one : Organisations(context.folder()).all()) {
+                if (context.is_consolidating(one.inn) ||
+                    !file_exists(turnover_file(context.workplace.dfoxusf, one.inn)))
+                    continue;
+                const std::optional<AllFormsRun> calculated = zapot_all_forms(context, one.inn, one.plat_mark);
+                if (!calculated) continue;
+                glob_itog(context, {.month = 12,
+                                    .caller = Caller::start_up,
+                                    .gid = {one.id},
+                                    .calcform = true,
+                                    .calculated = &calculated->reports});
             }
-            consolidate_debts(made->context);
+            context.rebuild_forms();
+            consolidate_debts(context, made->dialogs);
             return made;
         }
         // The institutions keep no separating report, of either part of 0503710.
@@ -120,8 +141,9 @@ protected:
 
 TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFound) {
     QSet<QString> shown;
-    for (const demo::Role each : {demo::Role::school, demo::Role::library, demo::Role::sports_school,
-                                  demo::Role::chief_administrator, demo::Role::culture_house}) {
+    for (const demo::Role each :
+         {demo::Role::school, demo::Role::library, demo::Role::sports_school, demo::Role::chief_administrator,
+          demo::Role::financial_body, demo::Role::budgets, demo::Role::culture_house}) {
         const std::unique_ptr<RoleContext> made = role(each);
         EXPECT_THAT(walk(made->context, shown), testing::IsEmpty()) << demo::folder_of(each).toStdString();
     }
