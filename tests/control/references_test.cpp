@@ -216,6 +216,7 @@ struct InstitutionSettlements : StarterContext {
              "3|3|430406000|0|0|100|20|F", "3|3|530406000|50|10|0|0|F", "7|3|430406000|0|0|30|0|F",
              "4|3|430406000|0|0|999|0|F", "1|3|430406000|0|0|5|0|T"});
         put(u"klik_710", closing, {"7|3|430406000|0|0|31|0|F"});
+        put(u"templ725", {col::chet}, {"420531000", "530406000"});
         put(u"m_725", {col::org_id, col::month_n, TextColumn(u"f_chet"), col::c[6], col::c[7], col::calc_mark},
             {"2|3|530406000|40|0|F", "3|3|230406000|50|0|F", "1|3|430406000|30|0|F", "8|3|530406000|0|0.01|F",
              "5|3|530406000|777|0|F", "6|3|130406000|5|0|F", "2|3|330406000|9|0|F"});
@@ -241,9 +242,14 @@ TEST(InstitutionSettlements, BothFormsAreReadForTheChosenInstitutionsAndMeetByTh
     EXPECT_EQ(lines_of(settlements_304_summary(by_inn),
                        {col::chet, targeted_725, targeted_710, otkl1, other_725, other_710, otkl2, col::calc_mark}),
               (Lines{"030406000|39.99|40|-0.01|80|111|-31|F", "ИТОГО|39.99|40|-0.01|80|111|-31|T"}));
-    EXPECT_TRUE(settlements_304_summary(
-                    settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A")}, 4)))
-                    .empty());
+    // A month without the account shows nothing; schemes without it say that nothing can be compared.
+    const auto in_april = [&] {
+        return settlements_304_summary(
+            settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A")}, 4)));
+    };
+    EXPECT_TRUE(in_april().empty());
+    folder.put(u"templ725", {col::chet}, {"420531000"});
+    EXPECT_THAT(in_april, testing::ThrowsMessage<Error>(testing::StartsWith("В схемах ф.0503710 и ф.0503725 нет")));
 }
 
 }  // namespace

@@ -124,11 +124,15 @@ protected:
                         if (const std::size_t differing = first.differs ? first.rows.count(first.differs) : 0)
                             found.push_back((where + QString::number(differing)).toStdString());
                     } catch (const Error& error) {
-                        // Nobody of the demo changed its form between the years.
+                        // Nobody of the demo changed its form between the years, and no institution settles
+                        // on 304.06, which the starter schemes leave out.
                         const QString said = error.message();
-                        if (!face.caption.contains(u"769") ||
-                            !(said.startsWith(u"В базе прошлого года нет") || said.startsWith(u"За месяц нет")))
-                            found.push_back((where + error.message()).toStdString());
+                        const bool why =
+                            face.caption == u"710-725"
+                                ? said.startsWith(u"В схемах ф.0503710 и ф.0503725 нет счета")
+                                : face.caption.contains(u"769") && (said.startsWith(u"В базе прошлого года нет") ||
+                                                                    said.startsWith(u"За месяц нет"));
+                        if (!why) found.push_back((where + said).toStdString());
                     }
                 }
             }

@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "app/organisation_types.h"
 #include "app/organisations.h"
+#include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "control/references/institution_rows.h"
@@ -27,6 +28,15 @@ void add_deviations(Table& rows) {
         row[otkl1] = row[targeted_725] - row[targeted_710];
         row[otkl2] = row[other_725] - row[other_710];
     }
+}
+
+// Without a line of the account in either scheme neither form can hold it.
+bool schemes_name_304(const Context& context) {
+    return std::ranges::any_of(std::array{u"templ710", u"templ725"}, [&](const char16_t* scheme) {
+        return read_if_present(context.folder(), scheme).any([](ConstRow line) {
+            return line[col::chet].contains(u"30406");
+        });
+    });
 }
 
 }  // namespace
@@ -83,6 +93,11 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
                      {of_targeted ? targeted_725 : other_725, balance}});
     }
 
+    if (rows.empty() && !schemes_name_304(context)) {
+        throw Error(
+            u"В схемах ф.0503710 и ф.0503725 нет счета 030406000: расчетов по нему в отчетах нет, сверять "
+            u"нечего."_s);
+    }
     Table result = rows.sum_by({col::inn, col::chet}, amounts);
     result.add_column(text_field(col::org_name, 254));
     result.add_column(amount_field(otkl1));

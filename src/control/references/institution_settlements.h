@@ -16,7 +16,8 @@ inline constexpr AmountColumn other_725{u"c40"}, other_710{u"c4"};
 }  // namespace reference_col
 
 // One row per INN of the organisations and account (its digit of the kind replaced by "0"), ordered so. Fields inn,
-// org_name, chet, c50, c5, otkl1, c40, c4, otkl2. Both forms are read for the same institutions.
+// org_name, chet, c50, c5, otkl1, c40, c4, otkl2. Both forms are read for the same institutions. Throws when neither
+// form has the account and neither scheme names it.
 Table settlements_304_by_institution(const Context& context, const ReferenceScope& scope);
 // One row per account and a last row "ИТОГО" (`calc_mark`); no row at all when neither form has one.
 Table settlements_304_summary(const Table& by_institution);
