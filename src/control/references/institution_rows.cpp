@@ -1,5 +1,8 @@
 #include "control/references/institution_rows.h"
 
+#include <algorithm>
+#include <map>
+
 #include <QSet>
 
 #include "app/context.h"
