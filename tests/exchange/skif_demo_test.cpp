@@ -173,6 +173,27 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
     }
     EXPECT_GT(compared, 10);
     EXPECT_THAT(values, testing::Contains("sign|Order=3;Post=Начальник финансового управления;Role=РукФЭС"));
+
+    // 0503321 under its SKIF codes, each of the form's columns 4 to 16 as the file's column of its number less
+    // three. The three budgets' taxes of line 21, 8 000 000 + 2 967 800 + 1 483 900, are the consolidated 12 451 700.
+    EXPECT_THAT(values, testing::IsSupersetOf({"0503321|Str=021|3|12451700", "0503321|Str=021|10|8000000",
+                                               "0503321|Str=021|11|2967800", "0503321|Str=021|12|1483900"}));
+    compared = 0;
+    for (ConstRow row : saved(u"k_321"_s)) {
+        const int line = row[col::str_num];
+        if (line == 0 || line == 999) continue;
+        for (int column = 4; column <= 16; ++column) {
+            const Decimal amount = row[c[column]];
+            const std::string value = "0503321|Str=" + str_templ(line).toStdString() + "|" + std::to_string(column - 3);
+            if (amount.is_zero()) {
+                EXPECT_THAT(values, testing::Not(testing::Contains(testing::StartsWith(value + "|")))) << value;
+                continue;
+            }
+            EXPECT_THAT(values, testing::Contains(value + "|" + amount_text(amount)));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 30);
 }
 
 // A school's annual report for Skif3, from the forms that its books make in December.

@@ -313,9 +313,14 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
         {"15|12|5201110|00001050000000000000|-4130000"});
     put(u"kras_317", {col::org_id, col::month_n, col::str_num, col::kod, c[5]},
         {"15|12|2000010|00096000000000000000|17650000"});
+    // 0503323: the form's columns stand under their own numbers, and a line is taken when a budget holds an amount.
+    put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"20|020", "30|030"});
+    put(u"k_323", {col::org_id, col::month_n, col::str_num, c[6], c[13]}, {"15|12|20|5|5", "15|12|30|3|0"});
     settings.folder = u"out"_s;
     const std::vector<Table> made = terminal();
 
+    EXPECT_THAT(lines_of(named(made, "qf323d"), {TextColumn(u"str_kod"), c[6], c[13], AmountColumn(u"c17")}),
+                ElementsAre("020|5|5|0"));
     EXPECT_THAT(lines_of(named(made, "qf1101"), {TextColumn(u"vfo"), col::chet, col::kod, c0}),
                 ElementsAre("1|30404|10102010010000110|5"));
     EXPECT_THAT(lines_of(named(made, "qf1102"), {col::chet, col::rasd, col::cst, c0, c1}),
@@ -443,7 +448,9 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
     put(u"kras_127",
         {col::org_id, col::month_n, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, AmountColumn(u"plan"),
          AmountColumn(u"fact")},
-        {id + "|12|0702|0110000000|611|241|F|100|90", id + "|12|0702|0110000000|611|200|T|100|90"});
+        {id + "|12|0702|0110000000|611|241|F|100|90", id + "|12|0702|0110000000|611|200|T|100|90",
+         // This system keeps no article: a line with its kind of expense stands, the total of all does not.
+         id + "|12|0702|0110000000|244||F|50|40", id + "|12|||||T|150|130"});
     put(u"kist_127", {col::org_id, col::month_n, col::str_num, col::kod, AmountColumn(u"plan"), AmountColumn(u"saldo")},
         {id + "|12|5200020|000И0500000000000600|7|7"});
     // 0503177: a federal article keeps its code; another is replaced, and the user is told where.
@@ -459,7 +466,7 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
     EXPECT_THAT(lines_of(named(tables, "qf1102"), {TextColumn(u"vfo"), col::chet, col::rasd, c0}),
                 ElementsAre("1|30405|0000|4"));
     EXPECT_THAT(lines_of(named(tables, "qras"), {TextColumn(u"st"), c0, c[5], col::calc_mark}),
-                ElementsAre("200|0|90|T", "241|100|90|F", "960|100|180|F"));
+                ElementsAre("|50|40|F", "960|50|40|F", "200|0|90|T", "241|100|90|F", "960|100|180|F"));
     EXPECT_THAT(lines_of(named(tables, "qist"), {col::kod, c0, c[5]}), ElementsAre("И0500000000000600|0|0"));
     EXPECT_THAT(lines_of(named(tables, "qf177"), {col::cst, TextColumn(u"str_num"), c[4]}),
                 ElementsAre("0000000|010|5", "0220000000|020|3"));

@@ -7,9 +7,9 @@
 #include "app/context.h"
 #include "base/dialogs.h"
 #include "base/error.h"
+#include "exchange/skif/form_tables.h"
 #include "exchange/skif/skif3_run.h"
 #include "exchange/skif/skif_files.h"
-#include "exchange/skif/skif_tables.h"
 #include "table/columns.h"
 #include "table/lookup.h"
 
@@ -20,10 +20,10 @@ using namespace tables;
 
 constexpr IntColumn pst_number{u"pst"}, str314{u"str314"};
 
-class PerForm : Maker {
+class PerForm : FormTables {
 public:
     PerForm(SkifSource& source, const SkifSettings& settings, std::vector<Table>& made)
-        : Maker(source, settings, made), budget_body_(int(source.context().OrgType()) < 4) {}
+        : FormTables(source, settings, made), budget_body_(int(source.context().OrgType()) < 4) {}
 
     void run() {
         if (budget_body_) {
@@ -32,7 +32,8 @@ public:
             programme_324();
             as_skif3(Skif3Part::balances);
         } else {
-            results();
+            results_321(StatementColumns::regrouped);
+            flows_323(StatementColumns::regrouped);
             programme_324();
             balance();
             off_balance_320();
@@ -45,7 +46,7 @@ public:
         } else {
             execution();
             execution_382();
-            assets_468();
+            assets_468(22);
         }
         debts();
         balance_changes();
@@ -61,14 +62,15 @@ public:
         }
         settlements_125(source_, settings_, made_, Transfer::per_form);
         if (budget_body_) {
-            as_skif3(Skif3Part::participants_161);
+            participants_161(u"g_161"_s, 8);
             as_skif3(Skif3Part::transfers_177);
         } else {
-            transfers();
+            participants_161(u"g_361"_s, 8);
+            transfers_377();
         }
         programmes_372();
         if (budget_body_) {
-            execution_128();
+            obligations_128({u"qf128r"_s, u"qf128i"_s, u"qf128it"_s});
             as_skif3(Skif3Part::execution_138);
         }
         obligations_371();
@@ -87,10 +89,6 @@ private:
     }
 
     const bool budget_body_;
-
-    Shaped administrator() const {
-        return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
-    }
 
     // 0503178 of each organisation row: by accounts and bank accounts, numbered within an account, each account
     // with its subtotal "960"; and the totals of its third section.
@@ -166,31 +164,6 @@ private:
         }
     }
 
-    // 0503368 under the SKIF codes of its lines, which the map keeps as text.
-    void assets_468() {
-        const Table& map = source_.base(u"skif368"_s);
-        const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
-            return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
-        });
-        const std::tuple<const char*, int, int> tables[] = {
-            {"qf1681", 1, 1}, {"qf1682", 1, 2}, {"qf1683", 2, 1}, {"qf1684", 2, 2}};
-        for (const auto& [name, kind, section] : tables) {
-            const Table rows = source_.month(u"g_468"_s, {kind}, amounts(3, 22), [section](ConstRow row) {
-                return row.get(col::rasdel).value_or(0) == section;
-            });
-            const auto mapped = [&](ConstRow row, const ColumnName& column) {
-                const auto line = lines.find({Value(int(row[col::str_num]))});
-                return line ? line->value(column).to_string().trimmed() : QString();
-            };
-            put(made(QString::fromLatin1(name), rows,
-                     std::vector<Shaped>{
-                         text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
-                         text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
-                         kept(3, 22))
-                    .sorted_by(Columns{col::str_num}));
-        }
-    }
-
     // `g_382`: the table of incomes one row for each line, the others as Skif3 makes them.
     void execution_382() {
         const int length = source_.code_length(u"templ382"_s, 1, IntColumn(u"kol_zn"));
@@ -206,10 +179,7 @@ private:
                      std::vector<Shaped>{
                          reason(), computed(number_field(c[6], 19, 2), [](ConstRow) { return Value(Decimal()); })})
                 .sorted_by(Columns{col::kod});
-        for (Row row : incomes) {
-            const Decimal plan = absolute(row[c[3]]);
-            if (!plan.is_zero()) row.set(c[6], Value(absolute(row[c[4]]) * Decimal(100) / plan));
-        }
+        for (Row row : incomes) row.set(c[6], Value(executed_percent(row)));
         as_skif3(Skif3Part::execution_382);
         std::erase_if(made_, [](const Table& table) { return table.name() == u"qf1821"; });
         put(std::move(incomes));
@@ -229,19 +199,18 @@ private:
         const auto sum_of = [](int column, const AmountColumn& source) {
             return keep_as(amount(column), source, amount_field(amount(column)));
         };
-        Table expenses = made(u"qras"_s,
-                              source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact},
-                                            [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
-                              {administrator(), or_zeros(col::rasd, 4), or_zeros(col::cst, 7), or_zeros(col::vid, 3),
-                               text_as(st, 3,
-                                       [](ConstRow row) {
-                                           const QString article = row[col::eco_st].trimmed();
-                                           return article.isEmpty() ? u"000"_s : article;
-                                       }),
-                               sum_of(0, plan), sum_of(1, limit), sum_of(2, k_fact), sum_of(3, b_fact),
-                               sum_of(4, n_fact), sum_of(5, fact), sum_of(6, p_saldo), sum_of(7, l_saldo),
-                               keep(col::calc_mark, logical_field(col::calc_mark))})
-                             .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
+        Table expenses =
+            made(u"qras"_s, source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact}, is_expense_line),
+                 {administrator(), or_zeros(col::rasd, 4), or_zeros(col::cst, 7), or_zeros(col::vid, 3),
+                  text_as(st, 3,
+                          [](ConstRow row) {
+                              const QString article = row[col::eco_st].trimmed();
+                              return article.isEmpty() ? u"000"_s : article;
+                          }),
+                  sum_of(0, plan), sum_of(1, limit), sum_of(2, k_fact), sum_of(3, b_fact), sum_of(4, n_fact),
+                  sum_of(5, fact), sum_of(6, p_saldo), sum_of(7, l_saldo),
+                  keep(col::calc_mark, logical_field(col::calc_mark))})
+                .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
         for (const AmountColumn& column : {c[0], c[1]}) {
             if (expenses.sum(column, not_computed).is_zero()) continue;
             for (Row row : expenses)
@@ -249,42 +218,6 @@ private:
         }
         expenses.set_name(u"qras"_s);
         put(std::move(expenses));
-    }
-
-    // 0503128: the obligations of expenses and sources with their total.
-    void execution_128() {
-        Table expenses =
-            made(u"qf128r"_s,
-                 source_.month(u"kras_128"_s, {1}, amounts(4, 12),
-                               [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
-                 std::vector<Shaped>{administrator(), text_kept(col::rasd, 5), text_kept(col::cst, 11),
-                                     text_kept(col::vid, 4),
-                                     text_as(st, 4, [](ConstRow row) { return row[col::eco_st]; })} +
-                     kept(4, 12) + std::vector<Shaped>{keep(col::calc_mark, logical_field(col::calc_mark))})
-                .sorted_by(Columns{adm, col::rasd, col::cst, col::vid, st});
-        const bool planned = !expenses.sum(c[4], not_computed).is_zero();
-        const bool approved = !expenses.sum(c[5], not_computed).is_zero();
-        for (Row row : expenses) {
-            if (not_computed(row)) continue;
-            if (planned) row.set(c[4], Value(Decimal()));
-            if (approved) row.set(c[5], Value(Decimal()));
-            for (int n = 6; n <= 12; ++n) row.set(c[n], Value(Decimal()));
-        }
-        put(expenses);
-        const Table sources =
-            made(u"qf128i"_s, source_.month(u"kist_128"_s, {1}, amounts(4, 12), not_computed),
-                 std::vector<Shaped>{administrator(),
-                                     text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
-                     kept(4, 12))
-                .sorted_by(Columns{adm});
-        put(sources);
-        Table total(Fields{text_field(adm, 3), text_field(col::kod, 17)}, u"qf128it"_s);
-        for (int n = 4; n <= 12; ++n) total.add_column(amount_field(c[n]));
-        Row sums = total.append();
-        sums[adm] = settings_.administrator;
-        sums[col::kod] = u"960"_s.rightJustified(17, u'0');
-        for (int n = 4; n <= 12; ++n) sums.set(c[n], Value(expenses.sum(c[n]) + sources.sum(c[n])));
-        put(std::move(total));
     }
 
     // The tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`, in the layout of 0503317's.
@@ -309,35 +242,6 @@ private:
         put(made(u"qf_428iv"_s, sources, with_code).sorted_by(Columns{col::kod}));
         put(made(u"qf_428rv"_s, source_.month(u"kras_314"_s, {2}, tested, with_line), columns)
                 .sorted_by(Columns{col::kod}));
-    }
-
-    // 0503321 and 0503323: the financial results and the cash flows under their SKIF codes.
-    void results() {
-        const std::vector<Shaped> columns =
-            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)), code_from_map(str_kod, 30)} +
-            std::vector<Shaped>{amount_as(4, 7), amount_as(5, 8), amount_as(6, 9)} + kept(7, 9) +
-            std::vector<Shaped>{zero(10), zero(11), zero(12), zero(13)} + kept(14, 19) +
-            std::vector<Shaped>{zero(20), zero(21)};
-        const Columns tested = amounts(7, 9) + amounts(14, 19);
-        require(u"skif321"_s, u"возврат"_s);
-        put(made(u"qf121"_s,
-                 with_map(source_.month(u"k_321"_s, {1}, tested, is_line), u"skif321"_s, kst, kbk, true)
-                     .sorted_by(Columns{map_code}),
-                 columns));
-        require(u"skif323"_s, u"возврат"_s);
-        const Table flows =
-            with_map(source_.month(u"k_323"_s, {1}, tested, is_line), u"skif323"_s, col::str_num, kst, true)
-                .sorted_by(Columns{map_code});
-        const auto lines = [&](const char* name, int from, int to) {
-            put(made(QString::fromLatin1(name), flows.filter([&](ConstRow row) {
-                const int line = row[col::str_num];
-                return line >= from && line <= to;
-            }),
-                     columns));
-        };
-        lines("qf323d", 1, 209);
-        lines("qf323r", 210, 374);
-        lines("qf323i", 375, 9999999);
     }
 
     // 0503320: the balance under the SKIF codes of its lines.
@@ -436,14 +340,7 @@ private:
                text_kept(col::chet, 6), text_kept(st, 3)},
               {adm, col::kod, col::chet, st});
 
-        Table total(Fields{});
-        for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
-        total.add_column(text_field(col::kod, 20));
-        Row sums = total.append();
-        for (int n = 0; n <= 15; ++n) sums.set(c[n], rows.has(c[n + 2]) ? Value(rows.sum(c[n + 2])) : Value(Decimal()));
-        sums[col::kod] = QString(20, u'8');
-        total.set_name(u"qf1104"_s);
-        put(std::move(total));
+        closing_total(rows);
     }
 
     // 0503364: the execution of the budget, with the percentage of the plan.
@@ -463,10 +360,7 @@ private:
                                     std::vector<Shaped>{reason(), computed(number_field(c[6], 19, 2),
                                                                            [](ConstRow) { return Value(Decimal()); })});
             Table grouped = shaped.sum_by(Columns{key}, amounts(3, 5));
-            for (Row row : grouped) {
-                const Decimal plan = absolute(row[c[3]]);
-                if (!plan.is_zero()) row.set(c[6], Value(absolute(row[c[4]]) * Decimal(100) / plan));
-            }
+            for (Row row : grouped) row.set(c[6], Value(executed_percent(row)));
             grouped.set_name(shaped.name());
             put(std::move(grouped));
         };
@@ -492,53 +386,16 @@ private:
               col::kod);
     }
 
-    // 0503369: the debts by their sides and kinds of activity. The debt's code is its budget classification
-    // code, which this system keeps in `kodbk` beside the amounts of the form's columns.
+    // 0503169 or 0503369: the debts by their sides and kinds of activity, the kind as the account's first digit.
+    // A financial body's lines lose their words of totals, and their marks are 1.
     void debts() {
-        Table copy = source_.month(form("g_169", "g_369"), {1, 2}, {});
-        const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
-        const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
-        for (Row row : copy) {
-            if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
-            QString kod = row[col::kod];
-            kod.remove(u"Всего: "_s);
-            if (!budget_body_) kod.remove(u"Итого"_s).remove(u":"_s);
-            row[col::kod] = kod.trimmed();
-        }
-        // A budget body's own marks of its debts; a financial body's are 1.
-        const auto mark = [this](int column) {
-            return budget_body_ ? keep(c[column])
-                                : computed(number_field(c[column], 1), [](ConstRow) { return Value(1); });
-        };
-        struct Side {
-            const char* name;
-            int kind;
-            QStringView side;
-        };
-        for (const Side& side :
-             {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
-            const int id = source_.start().ids[side.kind];
-            const Table rows = copy.filter([&](ConstRow row) {
-                return id != 0 && row[col::org_id] == id && row[dk].trimmed() == side.side &&
-                       amounts_in(row, {c[2], c[3]}) && !row[col::kod].contains(u"Итого:");
-            });
-            const QString digit = QString::number(side.kind);
-            Table shaped =
-                made(QString::fromLatin1(side.name), rows,
-                     {text_as(code, 4,
-                              [code_of](ConstRow row) {
-                                  const QString code = code_of(row);
-                                  return code.isEmpty() ? u"0000"_s : code.left(4);
-                              }),
-                      text_as(col::kod, 30,
-                              [digit](ConstRow row) {
-                                  return kod_of(row).contains(u"Всего") ? QString(9, u'8') : digit + kod_of(row).mid(1);
-                              }),
-                      keep(c[2]), keep(c[3]), mark(5), mark(6)});
-            Table grouped = shaped.sum_by(Columns{code, col::kod}, {c[2], c[3]});
-            grouped.set_name(shaped.name());
-            put(std::move(grouped));
-        }
+        const QStringList totals =
+            budget_body_ ? QStringList{u"Всего: "_s} : QStringList{u"Всего: "_s, u"Итого"_s, u":"_s};
+        debts_169(form("g_169", "g_369"), {.removed = totals,
+                                           .with_totals = true,
+                                           .total_code = QString(9, u'8'),
+                                           .kind_column = false,
+                                           .marks = budget_body_ ? DebtLayout::Marks::kept : DebtLayout::Marks::ones});
     }
 
     // 0503373 and the table of the form kept in `g_376`.
@@ -572,23 +429,8 @@ private:
         }
     }
 
-    // The table of the form kept in `g_376`.
-    void form_376() {
-        require(u"skif176"_s, u"Возврат"_s);
-        const Table rows = with_map(
-            source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
-            u"skif176"_s, col::str_num, col::kod, false);
-        put(made(u"qf176"_s, rows.sorted_by(Columns{map_code}),
-                 {code_from_map(strn, 30), amount_as(1, 3), amount_as(2, 4), amount_as(3, 5)}));
-    }
-
-    // 0503361 and the table kept in `g_377`.
-    void transfers() {
-        put(made(u"qf161"_s, source_.month(u"g_361"_s, {1}, amounts(2, 7)),
-                 std::vector<Shaped>{
-                     text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
-                     kept(2, 8))
-                .sorted_by(Columns{col::kod}));
+    // The table kept in `g_377`.
+    void transfers_377() {
         put(made(u"qf177"_s, source_.month(u"g_377"_s, {1}, {c[4]}),
                  {text_as(TextColumn(u"str_num"), 10, [](ConstRow row) { return str_templ(int(row[col::str_num])); }),
                   keep(c[4]), keep(c[5])})
@@ -663,19 +505,12 @@ private:
                 detail.filter([&](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
             Table table =
                 made(QString::fromLatin1(name), taken,
-                     std::vector<Shaped>{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })} + codes +
+                     std::vector<Shaped>{administrator()} + codes +
                          std::vector<Shaped>{
                              text_as(col::chet, 12, [](ConstRow row) { return account_of(row).right(9) + u"   "_s; }),
                              keep(c[2]), keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10)),
                              text_as(pst_text, 3, [](ConstRow) { return QString(); })});
-            number_rows(
-                table, pst_text,
-                [&](ConstRow row) {
-                    QString key;
-                    for (const ColumnName& column : keys) key += row.value(column).to_string().trimmed();
-                    return Key{Value(key)};
-                },
-                Numbering::three);
+            number_rows(table, pst_text, trimmed_key(keys), Numbering::three);
             for (Row row : table) row[col::chet] = row[col::chet].trimmed() + row[pst_text];
             Table totals = subtotals(table, keys);
             table.append(totals);

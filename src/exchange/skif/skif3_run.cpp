@@ -9,8 +9,8 @@
 #include "app/context.h"
 #include "base/dialogs.h"
 #include "base/error.h"
+#include "exchange/skif/form_tables.h"
 #include "exchange/skif/skif_files.h"
-#include "exchange/skif/skif_tables.h"
 #include "table/lookup.h"
 
 namespace zelmina::skif {
@@ -31,19 +31,14 @@ QString or_zeros(QStringView text, int count) {
     return text.trimmed().isEmpty() ? QString(count, u'0') : text.toString();
 }
 
-Decimal percent_of(ConstRow row) {
-    const Decimal plan_amount = absolute(row[c[3]]);
-    return plan_amount.is_zero() ? Decimal() : absolute(row[c[4]]) * Decimal(100) / plan_amount;
-}
-
 // "960" or another total's code, padded on the left with zeros to the length of a code.
 QString code_of_total(const char* digits) {
     return QString::fromLatin1(digits).rightJustified(17, u'0');
 }
 
-class Skif3 : public Maker {
+class Skif3 : public FormTables {
 public:
-    using Maker::Maker;
+    using FormTables::FormTables;
 
     void run() {
         results();
@@ -63,20 +58,17 @@ public:
         sources_of_127();
         execution_137();
         settlements_125(source_, settings_, made_, Transfer::skif3);
-        participants_161();
+        participants_161(u"g_161"_s, 8);
         notes();
         outlook_184();
         transfers_177();
         debts_172();
-        execution_128();
+        obligations_128({u"qr128"_s, u"qi128"_s, u"qit128"_s});
         execution_138();
         obligations_171();
     }
 
     QString adm_of() const { return settings_.administrator; }
-    Shaped administrator() const {
-        return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
-    }
 
     // 0503121 under its SKIF codes.
     void results() {
@@ -240,16 +232,7 @@ public:
         grouped("qf1103", 3, {text_kept(adm, 3), text_kept(vfo, 1), code(3, false), account, article},
                 {adm, vfo, col::kod, col::chet, st});
 
-        Table total(Fields{}, u"qf1104"_s);
-        for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
-        total.add_column(text_field(col::kod, 20));
-        Row sums = total.append();
-        for (int n = 0; n <= 15; ++n) {
-            const ColumnName source = amount(n + 2);
-            sums.set(c[n], rows.has(source) ? Value(rows.sum(source)) : Value(Decimal()));
-        }
-        sums[col::kod] = QString(20, u'8');
-        put(std::move(total));
+        closing_total(rows);
     }
 
     // 0503164: the lines whose execution falls below the scheme's threshold, from 0503127 where it has plans.
@@ -327,7 +310,7 @@ public:
             for (Row row : expenses) row.set(c[3], row.value(limit));
         expenses = expenses.sum_by(Columns{adm, col::rasdel, col::cst}, amounts(3, 5)).without({limit});
         for (Row row : expenses) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
-        expenses = expenses.filter([&](ConstRow row) { return below(percent_of(row), threshold[2]); });
+        expenses = expenses.filter([&](ConstRow row) { return below(executed_percent(row), threshold[2]); });
         put(with_percent(std::move(expenses), u"qf1642"_s));
 
         // Totals of the expenses and the result.
@@ -361,19 +344,20 @@ public:
                 .sum_by(Columns{adm, col::kod}, amounts(3, 4));
         for (Row row : sources) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
         sources = sources.filter([&](ConstRow row) {
-            return below(percent_of(row), threshold[4]) || (row[col::calc_mark] && !Decimal(row[c[3]]).is_zero());
+            return below(executed_percent(row), threshold[4]) || (row[col::calc_mark] && !Decimal(row[c[3]]).is_zero());
         });
         put(with_percent(std::move(sources), u"qf1643"_s));
     }
 
     static Table below_or_total(Table rows, int threshold, const std::function<bool(const Decimal&, int)>& below) {
         for (Row row : rows) row.set(c[5], Value(Decimal(row[c[4]]) - Decimal(row[c[3]])));
-        return rows.filter([&](ConstRow row) { return row[col::calc_mark] || below(percent_of(row), threshold); });
+        return rows.filter(
+            [&](ConstRow row) { return row[col::calc_mark] || below(executed_percent(row), threshold); });
     }
 
     static Table with_percent(Table rows, const QString& name) {
         rows.add_column(number_field(c[6], 19, 2));
-        for (Row row : rows) row.set(c[6], Value(percent_of(row)));
+        for (Row row : rows) row.set(c[6], Value(executed_percent(row)));
         rows.set_name(name);
         return rows;
     }
@@ -433,45 +417,13 @@ public:
         }
     }
 
-    // 0503169: the debts by sides and kinds. The debt's code is its budget classification code, which this system
-    // keeps in `kodbk` beside the amounts of the form's columns.
+    // 0503169: the debts by sides and kinds, with the lines' own marks.
     void debts() {
-        Table copy = source_.month(u"g_169"_s, {1, 2}, {});
-        const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
-        for (Row row : copy) {
-            if (text_in(row, code_column).isEmpty()) row.set(c[3], Value(Decimal()));
-            QString kod = row[col::kod];
-            row[col::kod] = kod.remove(u"Всего: "_s).trimmed();
-        }
-        struct Side {
-            const char* name;
-            int kind;
-            QStringView side;
-        };
-        for (const Side& side :
-             {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
-            const int id = source_.start().ids[side.kind];
-            const Table rows = copy.filter([&](ConstRow row) {
-                return id != 0 && row[col::org_id] == id && row[dk].trimmed() == side.side &&
-                       amounts_in(row, {c[2], c[3]}) && !row[col::kod].contains(u"Итого:");
-            });
-            const QString digit = QString::number(side.kind);
-            Table table = made(QString::fromLatin1(side.name), rows,
-                               {text_as(code, 4,
-                                        [code_column](ConstRow row) {
-                                            const QString text = text_in(row, code_column);
-                                            return text.isEmpty() ? u"0000"_s : text.left(4);
-                                        }),
-                                text_as(vfo, 1, [digit](ConstRow) { return digit; }),
-                                text_as(col::kod, 30,
-                                        [](ConstRow row) {
-                                            return kod_of(row).contains(u"Всего") ? u"88888888"_s : kod_of(row).mid(1);
-                                        }),
-                                keep(c[2]), keep(c[3]), keep(c[5]), keep(c[6])})
-                              .sum_by(Columns{code, vfo, col::kod}, {c[2], c[3]});
-            table.set_name(QString::fromLatin1(side.name));
-            put(std::move(table));
-        }
+        debts_169(u"g_169"_s, {.removed = {u"Всего: "_s},
+                               .with_totals = true,
+                               .total_code = QString(8, u'8'),
+                               .kind_column = true,
+                               .marks = DebtLayout::Marks::kept});
     }
 
     // 0503173 and its reasons under the SKIF codes of its lines, and the form kept in `g_176`.
@@ -545,9 +497,7 @@ public:
 
     void expenses_127() {
         Table expenses =
-            made(u"qras"_s,
-                 source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact},
-                               [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
+            made(u"qras"_s, source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact}, is_expense_line),
                  {administrator(), text_as(col::rasd, 4, [](ConstRow row) { return or_zeros(row[col::rasd], 4); }),
                   text_as(col::cst, 7, [](ConstRow row) { return or_zeros(row[col::cst], 7); }),
                   text_as(col::vid, 3, [](ConstRow row) { return or_zeros(row[col::vid], 3); }),
@@ -652,15 +602,6 @@ public:
                 executed));
         require(u"skif127"_s, QString());
         put(sources_127(u"qf1373"_s, u"kist_137"_s, 2, amounts(4, 8), executed, false));
-    }
-
-    // 0503161 of the explanatory note.
-    void participants_161() {
-        put(made(u"qf161"_s, source_.month(u"g_161"_s, {1}, amounts(2, 7)),
-                 std::vector<Shaped>{
-                     text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
-                     kept(2, 8))
-                .sorted_by(Columns{col::kod}));
     }
 
     // 0503162, 0503163 and 0503166 of the explanatory note.
@@ -821,42 +762,6 @@ public:
                      std::vector<Shaped>(rest.begin(), rest.end() - 1)));
     }
 
-    // 0503128: the obligations of expenses and sources with a total.
-    void execution_128() {
-        Table expenses =
-            made(u"qr128"_s,
-                 source_.month(u"kras_128"_s, {1}, amounts(4, 12),
-                               [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); }),
-                 std::vector<Shaped>{administrator(), text_kept(col::rasd, 5), text_kept(col::cst, 11),
-                                     text_kept(col::vid, 4),
-                                     text_as(st, 4, [](ConstRow row) { return row[col::eco_st]; })} +
-                     kept(4, 12) + std::vector<Shaped>{keep(col::calc_mark, logical_field(col::calc_mark))})
-                .sorted_by(Columns{adm, col::rasd, col::cst, col::vid, st});
-        const bool planned = !expenses.sum(c[4], not_computed).is_zero();
-        const bool limited = !expenses.sum(c[5], not_computed).is_zero();
-        for (Row row : expenses) {
-            if (not_computed(row)) continue;
-            if (planned) row.set(c[4], Value(Decimal()));
-            if (limited) row.set(c[5], Value(Decimal()));
-            for (int n = 6; n <= 12; ++n) row.set(c[n], Value(Decimal()));
-        }
-        put(expenses);
-        const Table sources =
-            made(u"qi128"_s, source_.month(u"kist_128"_s, {1}, amounts(4, 12), not_computed),
-                 std::vector<Shaped>{administrator(),
-                                     text_as(col::kod, 17, [](ConstRow row) { return kod_of(row).mid(3); })} +
-                     kept(4, 12))
-                .sorted_by(Columns{adm});
-        put(sources);
-        Table total(Fields{text_field(adm, 3), text_field(col::kod, 17)}, u"qit128"_s);
-        for (int n = 4; n <= 12; ++n) total.add_column(amount_field(c[n]));
-        Row sums = total.append();
-        sums[adm] = adm_of();
-        sums[col::kod] = code_of_total("960");
-        for (int n = 4; n <= 12; ++n) sums.set(c[n], Value(expenses.sum(c[n]) + sources.sum(c[n])));
-        put(std::move(total));
-    }
-
     // 0503138, of the second kind of support.
     void execution_138() {
         put(made(u"qf138"_s,
@@ -883,14 +788,7 @@ public:
             Table table =
                 made(QString::fromLatin1(name), taken,
                      std::vector<Shaped>{administrator()} + codes + std::vector<Shaped>{kind, account} + rest);
-            number_rows(
-                table, pst_text,
-                [&key](ConstRow row) {
-                    QString text;
-                    for (const ColumnName& column : key) text += row.value(column).to_string().trimmed();
-                    return Key{Value(text)};
-                },
-                Numbering::three);
+            number_rows(table, pst_text, trimmed_key(key), Numbering::three);
             Table by_number = table.sum_by(key + Columns{pst_text}, {c[2]});
             for (Row row : by_number) {
                 row.set(c[3], Value());
@@ -945,7 +843,6 @@ void prepare_skif3_part(SkifSource& source, const SkifSettings& settings, std::v
         case Skif3Part::result_127: tables.result_127(); break;
         case Skif3Part::sources_127: tables.sources_of_127(); break;
         case Skif3Part::execution_137: tables.execution_137(); break;
-        case Skif3Part::participants_161: tables.participants_161(); break;
         case Skif3Part::transfers_177: tables.transfers_177(false); break;
         case Skif3Part::execution_138: tables.execution_138(); break;
     }

@@ -7,8 +7,8 @@
 #include "app/context.h"
 #include "base/dialogs.h"
 #include "base/error.h"
+#include "exchange/skif/form_tables.h"
 #include "exchange/skif/skif_files.h"
-#include "exchange/skif/skif_tables.h"
 #include "table/lookup.h"
 
 namespace zelmina::skif {
@@ -27,9 +27,9 @@ bool with_code(ConstRow row) {
     return !kod_of(row).trimmed().isEmpty();
 }
 
-class Terminal : Maker {
+class Terminal : FormTables {
 public:
-    using Maker::Maker;
+    using FormTables::FormTables;
 
     void run() {
         statements();
@@ -37,8 +37,7 @@ public:
         balance();
         closing_certificate();
         execution();
-        assets();
-        debts();
+        assets_and_debts();
         balance_changes();
         settlements_125(source_, settings_, made_, Transfer::terminal);
         transfers();
@@ -51,31 +50,10 @@ public:
 private:
     // Tables 1 to 6: 0503321 and 0503323 under their SKIF codes, and the consolidated settlements.
     void statements() {
-        const std::vector<Shaped> columns =
-            std::vector<Shaped>{keep(col::str_num, integer_field(col::str_num)), code_from_map(str_kod, 30)} +
-            kept(4, 23);
-        const Columns tested = amounts(8, 11) + amounts(16, 21);
-        require(u"skif321"_s, u"возврат"_s);
-        put(made(u"qf121"_s,
-                 with_map(source_.month(u"k_321"_s, {1}, tested, is_line), u"skif321"_s, kst, kbk, true)
-                     .sorted_by(Columns{map_code}),
-                 columns));
+        results_321(StatementColumns::numbered);
         put(made(u"qf12102"_s, source_.month(u"kons_321"_s, {1}, amounts(3, 9), with_code), settlement_columns())
                 .sorted_by(Columns{st}));
-        require(u"skif323"_s, u"возврат"_s);
-        const Table flows =
-            with_map(source_.month(u"k_323"_s, {1}, tested, is_line), u"skif323"_s, col::str_num, kst, true)
-                .sorted_by(Columns{map_code});
-        const auto lines = [&](const char* name, int from, int to) {
-            put(made(QString::fromLatin1(name), flows.filter([&](ConstRow row) {
-                const int line = row[col::str_num];
-                return line >= from && line <= to;
-            }),
-                     columns));
-        };
-        lines("qf323d", 1, 209);
-        lines("qf323r", 210, 374);
-        lines("qf323i", 375, 9999999);
+        flows_323(StatementColumns::numbered);
         put(made(u"qf32302"_s, source_.month(u"kons_323"_s, {1}, amounts(3, 9), with_code), settlement_columns())
                 .sorted_by(Columns{st}));
     }
@@ -115,7 +93,7 @@ private:
         // The certificate's first part; a row saved without its part is taken as of the first.
         const Table rows = source_.month(
             u"kkon_110"_s, {1}, {}, [](ConstRow row) { return row.get(rasds).value_or(0) <= 1 && not_computed(row); });
-        std::vector<Shaped> parts{text_as(adm, 3, [&](ConstRow) { return settings_.administrator; })};
+        std::vector<Shaped> parts{administrator()};
         const auto code = [&](int section) {
             return text_as(col::kod, 17, [&lengths, section](ConstRow row) {
                 const QString kod = kod_of(row);
@@ -165,14 +143,7 @@ private:
         grouped("qf1103", of_section(3), parts + std::vector<Shaped>{code(3), kind, account, article},
                 {adm, col::kod, vfo, col::chet, st});
 
-        Table total(Fields{}, u"qf1104"_s);
-        for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
-        total.add_column(text_field(col::kod, 20));
-        Row sums_row = total.append();
-        for (int n = 0; n <= 15; ++n)
-            sums_row.set(c[n], rows.has(c[n + 2]) ? Value(rows.sum(c[n + 2])) : Value(Decimal()));
-        sums_row[col::kod] = QString(20, u'8');
-        put(std::move(total));
+        closing_total(rows);
     }
 
     // Tables 16 to 21: 0503364 and `g_382`, each row under the mask of its scheme line.
@@ -273,72 +244,14 @@ private:
         }
     }
 
-    // Tables 22 to 25: 0503368 under the SKIF codes of its lines.
-    void assets() {
-        const Table& map = source_.base(u"skif368"_s);
-        const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
-            return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
-        });
-        struct Of {
-            const char* name;
-            int kind;
-            int section;
-        };
-        for (const Of& of : {Of{"qf1681", 1, 1}, Of{"qf1682", 1, 2}, Of{"qf1683", 2, 1}, Of{"qf1684", 2, 2}}) {
-            Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, 26),
-                                       [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; });
-            const auto mapped = [&](ConstRow row, const ColumnName& column) {
-                const auto line = lines.find({Value(int(row[col::str_num]))});
-                return line ? line->value(column).to_string().trimmed() : QString();
-            };
-            Table table =
-                made(QString::fromLatin1(of.name), rows,
-                     std::vector<Shaped>{
-                         text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
-                         text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
-                         kept(3, 26));
-            put(table.sorted_by(Columns{col::str_num}));
-        }
-    }
-
-    // Tables 26 to 29: 0503369's debts by their sides and kinds of support. The debt's code is its budget
-    // classification code, which this system keeps in `kodbk` beside the amounts of the form's columns.
-    void debts() {
-        Table copy =
-            source_.month(u"g_369"_s, {1, 2}, {}, [](ConstRow row) { return kod_of(row).trimmed() != u"Всего"; });
-        const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
-        for (Row row : copy) {
-            if (text_in(row, code_column).isEmpty()) row.set(c[3], Value(Decimal()));
-            QString kod = row[col::kod];
-            kod.remove(u"Всего"_s).remove(u"Итого"_s).remove(u":"_s);
-            row[col::kod] = kod.trimmed();
-        }
-        struct Side {
-            const char* name;
-            int kind;
-            QStringView side;
-        };
-        for (const Side& side :
-             {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
-            const int id = source_.start().ids[side.kind];
-            const Table rows = copy.filter([&](ConstRow row) {
-                return id != 0 && row[col::org_id] == id && row[dk].trimmed() == side.side &&
-                       amounts_in(row, {c[2], c[3]}) && not_computed(row);
-            });
-            const QString digit = QString::number(side.kind);
-            Table table =
-                made(QString::fromLatin1(side.name), rows,
-                     {text_as(code, 4,
-                              [code_column](ConstRow row) {
-                                  const QString text = text_in(row, code_column);
-                                  return text.isEmpty() ? u"0000"_s : text.left(4);
-                              }),
-                      text_as(vfo, 1, [digit](ConstRow) { return digit; }),
-                      text_as(col::kod, 30, [](ConstRow row) { return kod_of(row).mid(1); }), keep(c[2]), keep(c[3])})
-                    .sum_by(Columns{code, vfo, col::kod}, {c[2], c[3]});
-            table.set_name(QString::fromLatin1(side.name));
-            put(std::move(table));
-        }
+    // Tables 22 to 25: 0503368 under the SKIF codes of its lines; tables 26 to 29: 0503369's debts by their sides
+    // and kinds of support, every computed line left out.
+    void assets_and_debts() {
+        assets_468(26);
+        debts_169(u"g_369"_s, {.removed = {u"Всего"_s, u"Итого"_s, u":"_s},
+                               .with_totals = false,
+                               .kind_column = true,
+                               .marks = DebtLayout::Marks::none});
     }
 
     // Tables 30 to 38: 0503373 and its reasons under the SKIF codes of 0503320's lines, and `g_376`.
@@ -377,21 +290,12 @@ private:
                       keep(c[5], text_field(c[5], 254))})
                     .sorted_by(Columns{adm, TextColumn(u"okato"), col::chet}));
         }
-        require(u"skif176"_s, u"Возврат"_s);
-        const Table rows = with_map(
-            source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
-            u"skif176"_s, col::str_num, col::kod, false);
-        put(made(u"qf176"_s, rows.sorted_by(Columns{map_code}),
-                 {code_from_map(strn, 30), amount_as(1, 3), amount_as(2, 4), amount_as(3, 5)}));
+        form_376();
     }
 
     // Tables 42 and 43: 0503361 and `g_377`.
     void transfers() {
-        put(made(u"qf161"_s, source_.month(u"g_361"_s, {1}, amounts(2, 15)),
-                 std::vector<Shaped>{
-                     text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
-                     kept(2, 16))
-                .sorted_by(Columns{col::kod}));
+        participants_161(u"g_361"_s, 16);
         const Columns order{col::ved, col::rasd, col::cst, col::vid, col::eco_st, col::str_num};
         put(made(u"qf177"_s, source_.month(u"g_377"_s, {1}, {c[4]}, not_computed),
                  {text_kept(col::ved, 3), text_kept(col::rasd, 4), text_kept(col::cst, 10), text_kept(col::vid, 3),
@@ -425,12 +329,12 @@ private:
             table.append(totals);
             put(table.sorted_by(subtotal_key));
         };
-        const Shaped administrator = text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); });
+        const Shaped administrator_of = text_as(adm, 3, [](ConstRow row) { return part(kod_of(row), 1, 3); });
         numbered("qf172", of_section(3),
-                 {administrator, text_as(col::kod, 14, [](ConstRow row) { return part(kod_of(row), 4, 17); })},
+                 {administrator_of, text_as(col::kod, 14, [](ConstRow row) { return part(kod_of(row), 4, 17); })},
                  {adm, col::kod}, {adm, col::kod, vfo, col::chet}, u"888"_s);
         numbered("qf172r", of_section(2),
-                 {administrator, text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
+                 {administrator_of, text_as(col::rasd, 4, [](ConstRow row) { return part(kod_of(row), 4, 7); }),
                   text_as(col::cst, 7, [](ConstRow) { return u"0000000"_s; }),
                   text_as(col::vid, 3, [](ConstRow) { return u"000"_s; })},
                  {adm, col::rasd, col::cst, col::vid}, {adm, col::rasd, col::cst, col::vid, vfo, col::chet}, {});
@@ -533,7 +437,6 @@ private:
     // Tables 54 to 56: 0503371 by codes and accounts.
     void obligations_371() {
         const Table rows = source_.month(u"g_371"_s, {1}, {c[2]}, not_computed);
-        const Shaped administrator = text_as(adm, 3, [&](ConstRow) { return settings_.administrator; });
         const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); });
         const Shaped account = text_as(col::chet, 8, [](ConstRow row) { return account_of(row).right(8); });
         const std::vector<Shaped> amounts_and_number{keep(c[2]), keep(c[3], text_field(c[3], 254)),
@@ -544,15 +447,8 @@ private:
                 rows.filter([section](ConstRow row) { return row.get(col::rasdel).value_or(0) == section; });
             Table table = made(
                 QString::fromLatin1(name), taken,
-                std::vector<Shaped>{administrator} + codes + std::vector<Shaped>{kind, account} + amounts_and_number);
-            number_rows(
-                table, pst_text,
-                [&key](ConstRow row) {
-                    QString text;
-                    for (const ColumnName& column : key) text += row.value(column).to_string().trimmed();
-                    return Key{Value(text)};
-                },
-                Numbering::three);
+                std::vector<Shaped>{administrator()} + codes + std::vector<Shaped>{kind, account} + amounts_and_number);
+            number_rows(table, pst_text, trimmed_key(key), Numbering::three);
             Table totals = table.sum_by(key, {c[2]});
             for (Row row : totals) {
                 row[pst_text] = u"888"_s;

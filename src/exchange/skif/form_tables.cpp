@@ -1,0 +1,220 @@
+#include "exchange/skif/form_tables.h"
+
+#include "app/codes.h"
+#include "table/lookup.h"
+
+namespace zelmina::skif::tables {
+namespace {
+
+// The columns of a line of 0503321 or 0503323, and the amounts of which one must not be zero.
+struct StatementLine {
+    std::vector<Shaped> columns;
+    Columns tested;
+};
+
+StatementLine statement_line(StatementColumns layout) {
+    std::vector<Shaped> columns{keep(col::str_num, integer_field(col::str_num)),
+                                keep_as(str_kod, map_code, text_field(str_kod, 30))};
+    if (layout == StatementColumns::numbered) {
+        columns = columns + kept(4, 16);
+        for (int n = 17; n <= 23; ++n) columns.push_back(zero(n));
+        return {columns, amounts(8, 16)};
+    }
+    columns = columns + std::vector<Shaped>{amount_as(4, 7), amount_as(5, 8), amount_as(6, 9)} + kept(7, 9) +
+              std::vector<Shaped>{zero(10), zero(11), zero(12), zero(13)} + kept(14, 19) +
+              std::vector<Shaped>{zero(20), zero(21)};
+    return {columns, amounts(7, 9) + amounts(14, 19)};
+}
+
+}  // namespace
+
+KeyOf trimmed_key(const Columns& columns) {
+    return [columns](ConstRow row) {
+        QString text;
+        for (const ColumnName& column : columns) text += row.value(column).to_string().trimmed();
+        return Key{Value(text)};
+    };
+}
+
+Decimal executed_percent(ConstRow row) {
+    const Decimal plan = absolute(row[c[3]]);
+    return plan.is_zero() ? Decimal() : absolute(row[c[4]]) * Decimal(100) / plan;
+}
+
+bool is_expense_line(ConstRow row) {
+    if (!row[col::eco_st].trimmed().isEmpty()) return true;
+    return row.has(col::vid) && !row[col::vid].trimmed().isEmpty();
+}
+
+Shaped FormTables::administrator() const {
+    return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
+}
+
+void FormTables::results_321(StatementColumns layout) {
+    const StatementLine line = statement_line(layout);
+    require(u"skif321"_s, u"возврат"_s);
+    put(made(u"qf121"_s,
+             with_map(source_.month(u"k_321"_s, {1}, line.tested, is_line), u"skif321"_s, kst, kbk, true)
+                 .sorted_by(Columns{map_code}),
+             line.columns));
+}
+
+void FormTables::flows_323(StatementColumns layout) {
+    const StatementLine line = statement_line(layout);
+    require(u"skif323"_s, u"возврат"_s);
+    const Table flows =
+        with_map(source_.month(u"k_323"_s, {1}, line.tested, is_line), u"skif323"_s, col::str_num, kst, true)
+            .sorted_by(Columns{map_code});
+    const auto lines = [&](const char* name, int from, int to) {
+        put(made(QString::fromLatin1(name), flows.filter([&](ConstRow row) {
+            const int number = row[col::str_num];
+            return number >= from && number <= to;
+        }),
+                 line.columns));
+    };
+    lines("qf323d", 1, 209);
+    lines("qf323r", 210, 374);
+    lines("qf323i", 375, 9999999);
+}
+
+void FormTables::assets_468(int last) {
+    const Table& map = source_.base(u"skif368"_s);
+    const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
+        return Value(Decimal::leading(row.value(col::str_num).to_string().trimmed()).to_int());
+    });
+    const auto mapped = [&](ConstRow row, const ColumnName& column) {
+        const auto line = lines.find({Value(int(row[col::str_num]))});
+        return line ? line->value(column).to_string().trimmed() : QString();
+    };
+    struct Of {
+        const char* name;
+        int kind;
+        int section;
+    };
+    for (const Of& of : {Of{"qf1681", 1, 1}, Of{"qf1682", 1, 2}, Of{"qf1683", 2, 1}, Of{"qf1684", 2, 2}}) {
+        const Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, last),
+                                         [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; });
+        put(made(QString::fromLatin1(of.name), rows,
+                 std::vector<Shaped>{
+                     text_as(col::chet, 30, [&](ConstRow row) { return mapped(row, col::kod); }),
+                     text_as(TextColumn(u"str_num"), 10, [&](ConstRow row) { return mapped(row, col::str_num); })} +
+                     kept(3, last))
+                .sorted_by(Columns{col::str_num}));
+    }
+}
+
+void FormTables::debts_169(const QString& form, const DebtLayout& layout) {
+    Table copy = source_.month(form, {1, 2}, {},
+                               [&](ConstRow row) { return layout.with_totals || kod_of(row).trimmed() != u"Всего"; });
+    const ColumnName code_column = copy.has(kodbk) ? ColumnName(kodbk) : ColumnName(c[4]);
+    const auto code_of = [code_column](ConstRow row) { return text_in(row, code_column); };
+    for (Row row : copy) {
+        if (code_of(row).isEmpty()) row.set(c[3], Value(Decimal()));
+        QString kod = row[col::kod];
+        for (const QString& word : layout.removed) kod.remove(word);
+        row[col::kod] = kod.trimmed();
+    }
+    const auto mark = [&](int column) {
+        return layout.marks == DebtLayout::Marks::ones
+                   ? computed(number_field(c[column], 1), [](ConstRow) { return Value(1); })
+                   : keep(c[column]);
+    };
+    struct Side {
+        const char* name;
+        int kind;
+        QStringView side;
+    };
+    for (const Side& side :
+         {Side{"qf1691", 1, u"к"}, Side{"qf1692", 2, u"к"}, Side{"qf1693", 1, u"д"}, Side{"qf1694", 2, u"д"}}) {
+        const int id = source_.start().ids[side.kind];
+        const Table rows = copy.filter([&](ConstRow row) {
+            if (id == 0 || row[col::org_id] != id || row[dk].trimmed() != side.side) return false;
+            if (!amounts_in(row, {c[2], c[3]})) return false;
+            return layout.with_totals ? !row[col::kod].contains(u"Итого:") : not_computed(row);
+        });
+        const QString digit = QString::number(side.kind);
+        std::vector<Shaped> columns{text_as(code, 4, [code_of](ConstRow row) {
+            const QString text = code_of(row);
+            return text.isEmpty() ? u"0000"_s : text.left(4);
+        })};
+        if (layout.kind_column) columns.push_back(text_as(vfo, 1, [digit](ConstRow) { return digit; }));
+        columns.push_back(text_as(col::kod, 30, [&layout, digit](ConstRow row) {
+            if (layout.with_totals && kod_of(row).contains(u"Всего")) return layout.total_code;
+            return (layout.kind_column ? QString() : digit) + kod_of(row).mid(1);
+        }));
+        columns.push_back(keep(c[2]));
+        columns.push_back(keep(c[3]));
+        if (layout.marks != DebtLayout::Marks::none) {
+            columns.push_back(mark(5));
+            columns.push_back(mark(6));
+        }
+        const Columns key = layout.kind_column ? Columns{code, vfo, col::kod} : Columns{code, col::kod};
+        Table table = made(QString::fromLatin1(side.name), rows, columns).sum_by(key, {c[2], c[3]});
+        table.set_name(QString::fromLatin1(side.name));
+        put(std::move(table));
+    }
+}
+
+void FormTables::form_376() {
+    require(u"skif176"_s, u"Возврат"_s);
+    const Table rows =
+        with_map(source_.month(u"g_376"_s, {1}, amounts(3, 5), [](ConstRow row) { return row[col::str_num] != 999; }),
+                 u"skif176"_s, col::str_num, col::kod, false);
+    put(made(u"qf176"_s, rows.sorted_by(Columns{map_code}),
+             {code_from_map(strn, 30), amount_as(1, 3), amount_as(2, 4), amount_as(3, 5)}));
+}
+
+void FormTables::participants_161(const QString& form, int last) {
+    put(made(u"qf161"_s, source_.month(form, {1}, amounts(2, last - 1)),
+             std::vector<Shaped>{text_as(col::kod, 30, [](ConstRow row) { return participant_code(row) + u"00"_s; })} +
+                 kept(2, last))
+            .sorted_by(Columns{col::kod}));
+}
+
+void FormTables::obligations_128(const ObligationNames& names) {
+    Table expenses = made(names.expenses, source_.month(u"kras_128"_s, {1}, amounts(4, 12), is_expense_line),
+                          std::vector<Shaped>{administrator(), text_kept(col::rasd, 5), text_kept(col::cst, 11),
+                                              text_kept(col::vid, 4),
+                                              text_as(st, 4, [](ConstRow row) { return row[col::eco_st]; })} +
+                              kept(4, 12) + std::vector<Shaped>{keep(col::calc_mark, logical_field(col::calc_mark))})
+                         .sorted_by(Columns{adm, col::rasd, col::cst, col::vid, st});
+    // The computed lines keep the plan or the limit only where the ordinary lines have none.
+    const bool planned = !expenses.sum(c[4], not_computed).is_zero();
+    const bool approved = !expenses.sum(c[5], not_computed).is_zero();
+    for (Row row : expenses) {
+        if (not_computed(row)) continue;
+        if (planned) row.set(c[4], Value(Decimal()));
+        if (approved) row.set(c[5], Value(Decimal()));
+        for (int n = 6; n <= 12; ++n) row.set(c[n], Value(Decimal()));
+    }
+    put(expenses);
+    const Table sources =
+        made(names.sources, source_.month(u"kist_128"_s, {1}, amounts(4, 12), not_computed),
+             std::vector<Shaped>{administrator(),
+                                 text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })} +
+                 kept(4, 12))
+            .sorted_by(Columns{adm});
+    put(sources);
+    Table total(Fields{text_field(adm, 3), text_field(col::kod, 17)}, names.total);
+    for (int n = 4; n <= 12; ++n) total.add_column(amount_field(c[n]));
+    Row sums = total.append();
+    sums[adm] = settings_.administrator;
+    sums[col::kod] = u"960"_s.rightJustified(17, u'0');
+    for (int n = 4; n <= 12; ++n) sums.set(c[n], Value(expenses.sum(c[n]) + sources.sum(c[n])));
+    put(std::move(total));
+}
+
+void FormTables::closing_total(const Table& rows) {
+    Table total(Fields{}, u"qf1104"_s);
+    for (int n = 0; n <= 15; ++n) total.add_column(amount_field(c[n]));
+    total.add_column(text_field(col::kod, 20));
+    Row sums = total.append();
+    for (int n = 0; n <= 15; ++n) {
+        const ColumnName source = amount(n + 2);
+        sums.set(c[n], rows.has(source) ? Value(rows.sum(source)) : Value(Decimal()));
+    }
+    sums[col::kod] = QString(20, u'8');
+    put(std::move(total));
+}
+
+}  // namespace zelmina::skif::tables

@@ -1,0 +1,82 @@
+#pragma once
+
+// The SKIF tables that more than one transfer makes of the same form. Each is made here once; where the
+// transfers lay a table out otherwise, a parameter says how.
+//
+//     class Terminal : FormTables {
+//         void run() { results_321(StatementColumns::numbered); ... }
+//     };
+
+#include "exchange/skif/skif_tables.h"
+
+namespace zelmina::skif::tables {
+
+// Which columns of 0503321 and 0503323 a line's SKIF table carries.
+enum class StatementColumns {
+    // The form's columns under their own numbers, c4 to c23. This system keeps the form's columns 4 to 16, the
+    // budgets of each level in c8 to c16, so a line is taken when a budget holds an amount, and c17 to c23 are 0.
+    numbered,
+    // c4 to c6 repeat c7 to c9, which stand again beside c14 to c19; c10 to c13, c20 and c21 are 0. A line is
+    // taken when one of c7 to c9 or c14 to c19 holds an amount.
+    regrouped,
+};
+
+// How the transfers' tables of 0503169 and 0503369 differ.
+struct DebtLayout {
+    QStringList removed;  // words taken out of a line's text first
+    bool with_totals;     // the line of "Всего" stands under `total_code`; otherwise computed lines stay out
+    QString total_code;   //
+    bool kind_column;     // the kind of support in a column `vfo`; otherwise the first digit of the account
+    enum class Marks { none, kept, ones } marks;  // c5 and c6: none, the line's own, or 1 in every row
+};
+
+// The names of the three tables of 0503128.
+struct ObligationNames {
+    QString expenses, sources, total;
+};
+
+class FormTables : protected Maker {
+protected:
+    using Maker::Maker;
+
+    // 0503321's lines under their SKIF codes, `qf121`.
+    void results_321(StatementColumns columns);
+    // 0503323's lines under their SKIF codes, by incomes, expenses and sources: `qf323d`, `qf323r`, `qf323i`.
+    void flows_323(StatementColumns columns);
+
+    // 0503368 of the organisation rows 1 and 2 under the SKIF codes of its lines, with the amounts c3 to `last`.
+    void assets_468(int last);
+
+    // `qf1691` to `qf1694`: the debts of a form of 0503169's layout by their sides and the kinds of support 1
+    // and 2. The debt's code is its budget classification code, which this system keeps in `kodbk` beside the
+    // amounts of the form's columns.
+    void debts_169(const QString& form, const DebtLayout& layout);
+
+    // `qf176`: the table of the form kept in `g_376` under the SKIF codes of its lines.
+    void form_376();
+
+    // `qf161`: the participants of 0503161 or 0503361 under their codes, with the amounts c2 to `last`; a line
+    // is taken when one before the last holds an amount.
+    void participants_161(const QString& form, int last);
+
+    // 0503128: the obligations of expenses and sources, and their total.
+    void obligations_128(const ObligationNames& names);
+
+    // `qf1104`: the sums of the columns c2 to c17 of the closing certificate's rows in c0 to c15.
+    void closing_total(const Table& rows);
+
+    // The administrator's code of the settings in `adm`.
+    Shaped administrator() const;
+};
+
+// A row's key for numbering: the columns' texts trimmed and put together.
+KeyOf trimmed_key(const Columns& columns);
+
+// |c4| / |c3| × 100: how much of the plan was executed; 0 without a plan.
+Decimal executed_percent(ConstRow row);
+
+// A line of expenses of 0503127, 0503128 and their kin: one with its article, or, in the layout that keeps none,
+// one with its kind of expense.
+bool is_expense_line(ConstRow row);
+
+}  // namespace zelmina::skif::tables
