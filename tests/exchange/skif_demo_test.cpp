@@ -239,6 +239,41 @@ TEST(SkifOfASchool, TheSkif3FileHoldsTheSchoolsSavedFigures) {
     EXPECT_GT(compared, 3);
 }
 
+// The school's tables of its expenses for Skif3: 0503127's and 0503128's lines, which this system keeps under their
+// kind of expense, and the expenses that fall short of 0503164's threshold.
+TEST(SkifOfASchool, TheSkif3TablesOfItsExpensesHoldItsSavedFigures) {
+    DemoContext school(demo::Role::school);
+    school.context.settings.qmembase.month_bas = december;
+    school.context.settings.qmembud.ved_bud = QString();
+    save_december_of(school.context, std::array{demo::school});
+    SkifSettings settings{.report_code = u"МНЦП"_s};
+    school.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН " + demo::school.inn.toString(),
+                               Answer::yes);
+    school.dialogs.will_answer("обнаружены ОКАТО длиной # 11", Answer::yes);
+    const std::optional<skif::SkifStart> start = skif::skif_start(school.context, settings, skif::Transfer::skif3);
+    ASSERT_TRUE(start);
+    skif::SkifSource source(school.context, *start);
+    std::vector<Table> tables;
+    skif::prepare_skif3(source, settings, tables);
+    const auto named = [&](const char* name) {
+        const auto found = std::ranges::find(tables, QString::fromLatin1(name), &Table::name);
+        return found == tables.end() ? Table() : *found;
+    };
+    const AmountColumn c0{u"c0"};
+    const TextColumn st{u"st"};
+    // The wages of the school's staff: 24 978 000 planned, 24 016 405.26 paid, 961 594.74 left.
+    EXPECT_THAT(lines_of(named("qras").filter([](ConstRow row) { return row[col::vid] == u"111"; }),
+                         {col::cst, st, c0, c[2], c[5], c[6]}),
+                ElementsAre("0110100590||24978000|24016405.26|24016405.26|961594.74",
+                            "0110100590|960|24978000|24016405.26|24016405.26|961594.74"));
+    // All its obligations: the assignments of 0503128's line 200, 43 051 000, and what it paid of them.
+    EXPECT_THAT(lines_of(named("qit128"), {col::kod, c[4], c[10]}),
+                ElementsAre("00000000000000960|43051000|40110080.39"));
+    // 40 110 080.39 of 43 051 000 is 93.17 per cent, short of the threshold of 95.
+    EXPECT_THAT(lines_of(named("qf1642"), {col::rasdel, st, c[3], c[4], c[5], c[6]}),
+                ElementsAre("0702|960|43051000|40110080.39|-2940919.61|93.17"));
+}
+
 // The school's per-form files: one for each description of a budget body, with its own rows only.
 TEST(SkifOfASchool, ThePerFormFilesOfABudgetBodyHoldTheirForms) {
     DemoContext school(demo::Role::school);

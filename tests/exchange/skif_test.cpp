@@ -467,6 +467,7 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
                 ElementsAre("1|30405|0000|4"));
     EXPECT_THAT(lines_of(named(tables, "qras"), {TextColumn(u"st"), c0, c[5], col::calc_mark}),
                 ElementsAre("|50|40|F", "960|50|40|F", "200|0|90|T", "241|100|90|F", "960|100|180|F"));
+    EXPECT_EQ(named(tables, "qras").front()[col::cst], "0110000000");
     EXPECT_THAT(lines_of(named(tables, "qist"), {col::kod, c0, c[5]}), ElementsAre("И0500000000000600|0|0"));
     EXPECT_THAT(lines_of(named(tables, "qf177"), {col::cst, TextColumn(u"str_num"), c[4]}),
                 ElementsAre("0000000|010|5", "0220000000|020|3"));

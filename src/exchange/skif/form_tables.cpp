@@ -171,6 +171,88 @@ void FormTables::participants_161(const QString& form, int last) {
             .sorted_by(Columns{col::kod}));
 }
 
+void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file) {
+    constexpr IntColumn str317{u"str317"};
+    const Table& scheme = source_.base(u"templ317"_s);
+    const auto in_scheme = [&scheme, annual_file](int section) {
+        return [&scheme, annual_file, section](ConstRow row) {
+            if (annual_file ? row[col::str_num] == 0 : !is_line(row)) return false;
+            const QString code = kod_of(row).trimmed();
+            return scheme.any([&](ConstRow line) {
+                return line[col::kod].trimmed() == code && line[col::rasdel] == section &&
+                       (annual_file || !line.get(FlagColumn(u"iskl")).value_or(false));
+            });
+        };
+    };
+    const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
+    const std::vector<Shaped> with_code = std::vector<Shaped>{text_kept(col::kod, 20)} + columns;
+
+    Table incomes = made(prefix + u"d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), with_code)
+                        .sorted_by(Columns{col::kod});
+    for (Row row : incomes) {
+        const QString code = row[col::kod];
+        if (part(code, 4, 5) == u"87") row[col::kod] = code.left(5) + u"0"_s + code.mid(6);
+    }
+    put(std::move(incomes));
+
+    Table sources =
+        made(prefix + u"i"_s,
+             source_.month(u"kist_317"_s, {1}, tested,
+                           [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
+             with_code + std::vector<Shaped>{keep(str317, integer_field(str317))})
+            .sorted_by(Columns{col::kod});
+    for (Row row : sources) {
+        const QString code = row[col::kod];
+        if (code.trimmed().isEmpty()) {
+            row[col::kod] = u"00090000000000000000"_s;
+        } else if (row[str317] > 750) {
+            row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
+        }
+    }
+    if (annual_file) {
+        Table copies = sources.filter([](ConstRow row) { return kod_of(row).trimmed() == u"00001050000000000000"; });
+        for (Row row : copies) row[col::kod] = u"0000100000000000000А"_s;
+        sources.append(copies);
+    }
+    put(std::move(sources));
+
+    put(made(prefix + u"r"_s,
+             source_.month(
+                 u"kras_317"_s, {1}, tested,
+                 [&](ConstRow row) { return in_scheme(2)(row) && (!annual_file || part(kod_of(row), 4, 5) != u"96"); }),
+             with_code)
+            .sorted_by(Columns{col::kod}));
+}
+
+Table FormTables::expenses_127(const QString& no_article) {
+    constexpr AmountColumn plan{u"plan"}, limit{u"limit"}, k_fact{u"k_fact"}, b_fact{u"b_fact"}, n_fact{u"n_fact"},
+        fact{u"fact"}, p_saldo{u"p_saldo"}, l_saldo{u"l_saldo"};
+    const auto or_zeros = [](const ColumnName& column, int width, int zeros) {
+        return text_as(column, width, [column, zeros](ConstRow row) {
+            const QString value = text_in(row, column);
+            return value.isEmpty() ? QString(zeros, u'0') : value;
+        });
+    };
+    const auto sum_of = [](int column, const AmountColumn& source) {
+        return keep_as(amount(column), source, amount_field(amount(column)));
+    };
+    // This system's target articles have ten characters; seven zeros stand for none.
+    Table expenses =
+        made(u"qras"_s, source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact}, is_expense_line),
+             {administrator(), or_zeros(col::rasd, 4, 4), or_zeros(col::cst, 10, 7), or_zeros(col::vid, 3, 3),
+              text_as(st, 3,
+                      [no_article](ConstRow row) {
+                          const QString article = row[col::eco_st].trimmed();
+                          return article.isEmpty() ? no_article : article;
+                      }),
+              sum_of(0, plan), sum_of(1, limit), sum_of(2, k_fact), sum_of(3, b_fact), sum_of(4, n_fact),
+              sum_of(5, fact), sum_of(6, p_saldo), sum_of(7, l_saldo),
+              keep(col::calc_mark, logical_field(col::calc_mark))})
+            .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
+    expenses.set_name(u"qras"_s);
+    return expenses;
+}
+
 void FormTables::obligations_128(const ObligationNames& names) {
     Table expenses = made(names.expenses, source_.month(u"kras_128"_s, {1}, amounts(4, 12), is_expense_line),
                           std::vector<Shaped>{administrator(), text_kept(col::rasd, 5), text_kept(col::cst, 11),
@@ -202,6 +284,45 @@ void FormTables::obligations_128(const ObligationNames& names) {
     sums[col::kod] = u"960"_s.rightJustified(17, u'0');
     for (int n = 4; n <= 12; ++n) sums.set(c[n], Value(expenses.sum(c[n]) + sources.sum(c[n])));
     put(std::move(total));
+}
+
+Table FormTables::by_activity(const Table& rows, const QString& administrator) {
+    Fields fields{text_field(adm, 3), text_field(col::kod, 20), text_field(vfo, 1), text_field(col::chet, 9),
+                  integer_field(col::rasdel)};
+    for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
+    Table split(fields);
+    const auto value = [](ConstRow row, int column) {
+        const ColumnName name = amount(column);
+        return row.has(name) ? row.value(name) : Value(Decimal());
+    };
+    for (ConstRow row : rows) {
+        for (int kind : {1, 2}) {
+            const int from = kind == 1 ? 2 : 4;
+            if (value(row, from).is_empty() && value(row, from + 1).is_empty()) continue;
+            Row out = split.append();
+            out[adm] = administrator;
+            out[col::kod] = kod_of(row);
+            out[vfo] = QString::number(kind);
+            out[col::chet] = row[col::chet];
+            out[col::rasdel] = int(row[col::rasdel]);
+            // Each pair of columns belongs to the kinds in turn.
+            for (int n = 0; n <= 15; ++n) {
+                const bool own = ((n / 2) % 2 == 0) == (kind == 1);
+                out.set(c[n], own ? value(row, n + 2) : Value(Decimal()));
+            }
+        }
+    }
+    return split;
+}
+
+bool FormTables::in_closing_section(ConstRow row, int section) {
+    const int own = row[col::rasdel];
+    if (own == section) return true;
+    if (own != 0 || section == 3) return false;
+    const QString article = part(row[col::chet], 7, 9);
+    return article == u"000" || source_.base(u"tspgs"_s).any([&](ConstRow line) {
+        return line[st].trimmed() == article && line[col::rasdel] == section;
+    });
 }
 
 void FormTables::closing_total(const Table& rows) {

@@ -59,9 +59,27 @@ protected:
     // is taken when one before the last holds an amount.
     void participants_161(const QString& form, int last);
 
+    // 0503317's incomes, sources and expenses, `prefix` + "d", "i" and "r", with the budget code and `columns`.
+    // For the budget's annual file every line of the scheme's section counts, the change of balances stands
+    // once more under the code that ends in "А", and the expenses leave out the codes of 96; otherwise the
+    // scheme's excluded lines and the control lines stay out.
+    void execution_317(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file);
+
+    // `qras`: 0503127's expenses summed by code and article, with the plan, the limit and the execution in c0 to
+    // c7 and the mark of the computed lines. `no_article` stands for an empty article.
+    Table expenses_127(const QString& no_article);
+
     // 0503128: the obligations of expenses and sources, and their total.
     void obligations_128(const ObligationNames& names);
 
+    // The closing certificate's rows split by the kind of activity: a row of kind 1 where c2 or c3 holds an
+    // amount, with c2, c3, c6, c7, c10, c11, c14 and c15 in c0, c1, c4, c5, c8, c9, c12 and c13; and one of kind 2
+    // where c4 or c5 does, with c4, c5, c8, c9, c12, c13, c16 and c17 in c2, c3, c6, c7, c10, c11, c14 and c15;
+    // the others 0. Each has `adm`, the whole `kod` and `chet`, `rasdel`, and its kind in `vfo`.
+    static Table by_activity(const Table& rows, const QString& administrator);
+    // Whether such a row belongs to a table of the certificate's section: a row of that section, or a row of
+    // none whose article is "000" or one that KOSGU gives to the section of incomes or expenses.
+    bool in_closing_section(ConstRow row, int section);
     // `qf1104`: the sums of the columns c2 to c17 of the closing certificate's rows in c0 to c15.
     void closing_total(const Table& rows);
 

@@ -138,9 +138,7 @@ private:
         const Table& map = source_.base(u"skif3202"_s);
         QStringList codes;
         for (ConstRow row : map) codes << text_in(row, ColumnName(u"c2")) + text_in(row, ColumnName(u"c3"));
-        const auto code_of = [](ConstRow row) {
-            return row[col::chet].trimmed() + str_templ(int(row[col::str_num])).trimmed();
-        };
+        const auto code_of = &account_and_line;
         const Columns tested =
             Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
         const Table rows = source_.month(u"g_320"_s, {1}, tested, [&](ConstRow row) {
@@ -188,35 +186,12 @@ private:
     // 0503127's expenses by codes, without subtotals; computed lines lose the plan or the limit that the detail
     // lines have.
     void expenses_127() {
-        constexpr AmountColumn plan{u"plan"}, limit{u"limit"}, k_fact{u"k_fact"}, b_fact{u"b_fact"}, n_fact{u"n_fact"},
-            fact{u"fact"}, p_saldo{u"p_saldo"}, l_saldo{u"l_saldo"};
-        const auto or_zeros = [](const ColumnName& column, int zeros) {
-            return text_as(column, zeros, [column, zeros](ConstRow row) {
-                const QString value = text_in(row, column);
-                return value.isEmpty() ? QString(zeros, u'0') : value;
-            });
-        };
-        const auto sum_of = [](int column, const AmountColumn& source) {
-            return keep_as(amount(column), source, amount_field(amount(column)));
-        };
-        Table expenses =
-            made(u"qras"_s, source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact}, is_expense_line),
-                 {administrator(), or_zeros(col::rasd, 4), or_zeros(col::cst, 7), or_zeros(col::vid, 3),
-                  text_as(st, 3,
-                          [](ConstRow row) {
-                              const QString article = row[col::eco_st].trimmed();
-                              return article.isEmpty() ? u"000"_s : article;
-                          }),
-                  sum_of(0, plan), sum_of(1, limit), sum_of(2, k_fact), sum_of(3, b_fact), sum_of(4, n_fact),
-                  sum_of(5, fact), sum_of(6, p_saldo), sum_of(7, l_saldo),
-                  keep(col::calc_mark, logical_field(col::calc_mark))})
-                .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
+        Table expenses = FormTables::expenses_127(u"000"_s);
         for (const AmountColumn& column : {c[0], c[1]}) {
             if (expenses.sum(column, not_computed).is_zero()) continue;
             for (Row row : expenses)
                 if (!not_computed(row)) row.set(column, Value(Decimal()));
         }
-        expenses.set_name(u"qras"_s);
         put(std::move(expenses));
     }
 
@@ -269,62 +244,31 @@ private:
         const auto of_part = [this](ConstRow row) { return budget_body_ || row.get(rasds).value_or(0) <= 1; };
         const Table rows = source_.month(form("kgr_110", "kkon_110"), {1}, {},
                                          [&](ConstRow row) { return of_part(row) && not_computed(row); });
-        Fields fields{text_field(adm, 3),       text_field(col::kod, 17), text_field(col::chet, 6),  text_field(st, 3),
-                      text_field(col::rasd, 4), text_field(col::cst, 7),  integer_field(col::rasdel)};
-        for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
-        Table split(fields);
-        const auto value = [](ConstRow row, int column) {
-            return row.has(c[column]) ? row.value(c[column]) : Value(Decimal());
-        };
-        for (ConstRow row : rows) {
-            const QString account = row[col::chet];
-            for (int kind : {1, 2}) {
-                const int from = kind == 1 ? 2 : 4;
-                if (value(row, from).is_empty() && value(row, from + 1).is_empty()) continue;
-                Row out = split.append();
-                out[adm] = settings_.administrator;
-                out[col::kod] = row[col::kod];  // the whole code until each table takes its part
-                out[col::chet] = QString::number(kind) + part(account, 2, 6);
-                out[st] = part(account, 7, 9);
-                out[col::rasdel] = int(row[col::rasdel]);
-                for (int k = 0; k < 4; ++k) {
-                    const int into = (kind == 1 ? 0 : 2) + 4 * k;
-                    out.set(c[into], value(row, from + 4 * k));
-                    out.set(c[into + 1], value(row, from + 4 * k + 1));
-                }
-            }
-        }
-        const Table& kosgu = source_.base(u"tspgs"_s);
-        const auto in_section = [&](ConstRow row, int section) {
-            const int own = row[col::rasdel];
-            if (own == section) return true;
-            if (own != 0 || section == 3) return false;
-            const QString article = row[st];
-            return article == u"000" || kosgu.any([&](ConstRow line) {
-                return line[TextColumn(u"st")].trimmed() == article && line[col::rasdel] == section;
-            });
-        };
+        const Table split = by_activity(rows, settings_.administrator);
+        // The kind of activity is the first digit of the account.
+        const Shaped account =
+            text_as(col::chet, 6, [](ConstRow row) { return row[vfo] + part(row[col::chet], 2, 6); });
+        const Shaped article = text_as(st, 3, [](ConstRow row) { return part(row[col::chet], 7, 9); });
         const Columns summed = amounts(0, 15);
         const auto code = [&](ConstRow row, int section, bool zero_when_empty) {
             const QString kod = row[col::kod];
             if (kod.trimmed().isEmpty() && !zero_when_empty) return QString(17, u'0');
-            const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + lengths[section]);
-            return significant.trimmed().leftJustified(14, u'0', true) + part(kod, 18, 20);
+            return shortened(kod, lengths[section], part(kod, 18, 20));
         };
         const auto table = [&](const char* name, int section, const std::vector<Shaped>& columns, const Columns& keys) {
-            const Table rows =
-                made(QString::fromLatin1(name), split.filter([&](ConstRow row) { return in_section(row, section); }),
-                     columns + std::vector<Shaped>{kept(0, 15)});
+            const Table rows = made(QString::fromLatin1(name),
+                                    split.filter([&](ConstRow row) { return in_closing_section(row, section); }),
+                                    columns + std::vector<Shaped>{kept(0, 15)});
             Table sums = rows.sum_by(keys, summed);
             sums.set_name(rows.name());
             put(std::move(sums));
         };
         table("qf1101", 1,
-              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 1, false); }),
-               text_kept(col::chet, 6), text_kept(st, 3)},
+              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 1, false); }), account,
+               article},
               {adm, col::kod, col::chet, st});
         table("qf1102", 2,
-              {text_kept(adm, 3), text_kept(col::chet, 6),
+              {text_kept(adm, 3), account,
                text_as(
                    col::rasd, 4,
                    [](ConstRow row) { return kod_of(row).trimmed().isEmpty() ? u"0000"_s : part(kod_of(row), 4, 7); }),
@@ -333,11 +277,11 @@ private:
                            return kod_of(row).trimmed().isEmpty() || lengths[2] == 4 ? u"0000000"_s
                                                                                      : part(kod_of(row), 8, 14);
                        }),
-               text_kept(st, 3)},
+               article},
               {adm, col::chet, col::rasd, col::cst, st});
         table("qf1103", 3,
-              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 3, true); }),
-               text_kept(col::chet, 6), text_kept(st, 3)},
+              {text_kept(adm, 3), text_as(col::kod, 17, [&](ConstRow row) { return code(row, 3, true); }), account,
+               article},
               {adm, col::kod, col::chet, st});
 
         closing_total(rows);
@@ -533,56 +477,11 @@ private:
 
     // 0503317: the execution of the budget by its incomes, expenses and sources.
     void budget_execution_317() {
-        const Table& scheme = source_.base(u"templ317"_s);
-        const auto in_scheme = [&](int section) {
-            return [&scheme, section](ConstRow row) {
-                const QString code = kod_of(row).trimmed();
-                return is_line(row) && scheme.any([&](ConstRow line) {
-                    return line[col::kod].trimmed() == code && line[col::rasdel] == section &&
-                           !line.get(FlagColumn(u"iskl")).value_or(false);
-                });
-            };
-        };
-        const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
-        const std::vector<Shaped> columns{text_kept(col::kod, 20),
-                                          amount_as(4, 5),
-                                          keep(c[5]),
-                                          zero(6),
-                                          zero(7),
-                                          keep(c[8]),
-                                          keep(c[9]),
-                                          keep(c[10]),
-                                          zero(11),
-                                          amount_as(12, 13),
-                                          keep(c[13]),
-                                          zero(14),
-                                          zero(15),
-                                          keep(c[16]),
-                                          keep(c[17]),
-                                          keep(c[18]),
-                                          zero(19)};
-        Table incomes = made(u"qf_428d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), columns)
-                            .sorted_by(Columns{col::kod});
-        for (Row row : incomes) {
-            const QString code = row[col::kod];
-            if (part(code, 4, 5) == u"87") row[col::kod] = code.left(5) + u"0"_s + code.mid(6);
-        }
-        put(std::move(incomes));
-        constexpr IntColumn str317{u"str317"};
-        Table sources =
-            made(u"qf_428i"_s,
-                 source_.month(u"kist_317"_s, {1}, tested,
-                               [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
-                 columns + std::vector<Shaped>{keep(str317, integer_field(str317))})
-                .sorted_by(Columns{col::kod});
-        for (Row row : sources) {
-            const QString code = row[col::kod];
-            if (row[str317] > 750) row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
-            if (code.trimmed().isEmpty()) row[col::kod] = u"00090000000000000000"_s;
-        }
-        put(std::move(sources));
-        put(made(u"qf_428r"_s, source_.month(u"kras_317"_s, {1}, tested, in_scheme(2)), columns)
-                .sorted_by(Columns{col::kod}));
+        execution_317(
+            u"qf_428"_s,
+            {amount_as(4, 5), keep(c[5]), zero(6), zero(7), keep(c[8]), keep(c[9]), keep(c[10]), zero(11),
+             amount_as(12, 13), keep(c[13]), zero(14), zero(15), keep(c[16]), keep(c[17]), keep(c[18]), zero(19)},
+            false);
     }
 };
 

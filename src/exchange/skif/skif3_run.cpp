@@ -131,13 +131,7 @@ public:
         balance("qf230", u"k_230"_s, u"skif230"_s);
         const Table off = source_.month(u"g_130"_s, {1}, amounts(4, 9),
                                         [](ConstRow row) { return !row[TextColumn(u"bal_name")].trimmed().isEmpty(); });
-        put(made(u"qf1302"_s, off,
-                 std::vector<Shaped>{text_as(col::kod, 30,
-                                             [](ConstRow row) {
-                                                 return row[col::chet].trimmed() +
-                                                        str_templ(int(row[col::str_num])).trimmed();
-                                             })} +
-                     kept(4, 9))
+        put(made(u"qf1302"_s, off, std::vector<Shaped>{text_as(col::kod, 30, account_and_line)} + kept(4, 9))
                 .sorted_by(Columns{col::kod}));
         require(u"skif2302"_s, u"возврат"_s);
         const Table& codes = source_.base(u"skif2302"_s);
@@ -162,54 +156,20 @@ public:
         };
         const int lengths[] = {0, length(1), length(2), length(3)};
         const Table rows = source_.month(u"kgr_110"_s, {1}, {}, not_computed);
-        Fields fields{text_field(adm, 3), text_field(col::kod, 20), text_field(vfo, 1), text_field(col::chet, 9),
-                      integer_field(col::rasdel)};
-        for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
-        Table split(fields);
-        const auto value = [](ConstRow row, int column) {
-            const ColumnName name = amount(column);
-            return row.has(name) ? row.value(name) : Value(Decimal());
-        };
-        for (ConstRow row : rows) {
-            for (int kind : {1, 2}) {
-                const int from = kind == 1 ? 2 : 4;
-                if (value(row, from).is_empty() && value(row, from + 1).is_empty()) continue;
-                Row out = split.append();
-                out[adm] = adm_of();
-                out[col::kod] = kod_of(row);
-                out[vfo] = QString::number(kind);
-                out[col::chet] = row[col::chet];
-                out[col::rasdel] = int(row[col::rasdel]);
-                for (int n = 0; n <= 15; ++n) {
-                    const bool own = ((n / 2) % 2 == 0) == (kind == 1);
-                    out.set(c[n], own ? value(row, n + 2) : Value(Decimal()));
-                }
-            }
-        }
-        const Table& kosgu = source_.base(u"tspgs"_s);
-        const auto in_section = [&](ConstRow row, int section) {
-            const int own = row[col::rasdel];
-            if (own == section) return true;
-            if (own != 0 || section == 3) return false;
-            const QString article = part(row[col::chet], 7, 9);
-            return article == u"000" || kosgu.any([&](ConstRow line) {
-                return line[st].trimmed() == article && line[col::rasdel] == section;
-            });
-        };
+        const Table split = by_activity(rows, settings_.administrator);
         const Shaped account = text_as(col::chet, 5, [](ConstRow row) { return part(row[col::chet], 2, 6); });
         const Shaped article = text_as(st, 3, [](ConstRow row) { return part(row[col::chet], 7, 9); });
         const auto code = [&](int section, bool zeros_when_empty) {
             return text_as(col::kod, 17, [&lengths, section, zeros_when_empty](ConstRow row) {
                 const QString kod = kod_of(row);
                 if (kod.trimmed().isEmpty() && zeros_when_empty) return QString(17, u'0');
-                const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + lengths[section]);
-                return significant.trimmed().leftJustified(14, u'0', true) + part(kod, 18, 20);
+                return shortened(kod, lengths[section], part(kod, 18, 20));
             });
         };
         const Columns summed = amounts(0, 15);
         const auto grouped = [&](const char* name, int section, const std::vector<Shaped>& columns,
                                  const Columns& key) {
-            const Table taken = split.filter([&](ConstRow row) { return in_section(row, section); });
+            const Table taken = split.filter([&](ConstRow row) { return in_closing_section(row, section); });
             Table table = made(QString::fromLatin1(name), taken, columns + kept(0, 15)).sum_by(key, summed);
             table.set_name(QString::fromLatin1(name));
             put(std::move(table));
@@ -245,9 +205,7 @@ public:
         (void)scheme;
         const int threshold[] = {0, option(1, "proc_ot_ex"), option(2, "proc_ot_ex"), 0, option(4, "proc_ot_ex")};
         const int length[] = {0, option(1, "kol_zn_ex"), option(2, "kol_zn_ex"), 0, option(4, "kol_zn_ex")};
-        const auto code_of = [](const QString& kod, int length) {
-            return part(kod, 4, 3 + length).trimmed().leftJustified(14, u'0', true) + u"000"_s;
-        };
+        const auto code_of = [](const QString& kod, int length) { return shortened(kod, length, u"000"_s); };
         const auto below = [](const Decimal& percent, int threshold) { return percent < Decimal(threshold); };
         const std::vector<Shaped> tail{reason(), keep(col::calc_mark, logical_field(col::calc_mark))};
 
@@ -496,15 +454,7 @@ public:
     }
 
     void expenses_127() {
-        Table expenses =
-            made(u"qras"_s, source_.month(u"kras_127"_s, {1}, {plan, limit, k_fact, b_fact, n_fact}, is_expense_line),
-                 {administrator(), text_as(col::rasd, 4, [](ConstRow row) { return or_zeros(row[col::rasd], 4); }),
-                  text_as(col::cst, 7, [](ConstRow row) { return or_zeros(row[col::cst], 7); }),
-                  text_as(col::vid, 3, [](ConstRow row) { return or_zeros(row[col::vid], 3); }),
-                  text_as(st, 3, [](ConstRow row) { return row[col::eco_st]; }), sum_of(0, plan), sum_of(1, limit),
-                  sum_of(2, k_fact), sum_of(3, b_fact), sum_of(4, n_fact), sum_of(5, fact), sum_of(6, p_saldo),
-                  sum_of(7, l_saldo), keep(col::calc_mark, logical_field(col::calc_mark))})
-                .sum_by(Columns{adm, col::rasd, col::cst, col::vid, st}, amounts(0, 7));
+        Table expenses = FormTables::expenses_127(QString());
         const auto detail_sum = [&](const AmountColumn& column) {
             return expenses.sum(column, [](ConstRow row) { return not_computed(row); });
         };

@@ -79,6 +79,15 @@ QString kod_of(ConstRow row) {
     return row[col::kod];
 }
 
+QString account_and_line(ConstRow row) {
+    return row[col::chet].trimmed() + str_templ(int(row[col::str_num])).trimmed();
+}
+
+QString shortened(const QString& kod, int length, const QString& tail) {
+    const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + length);
+    return significant.trimmed().leftJustified(14, u'0', true) + tail;
+}
+
 // The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this
 // system keeps it apart from the budget code.
 QString participant_code(ConstRow row) {

@@ -42,6 +42,11 @@ Decimal absolute(const Decimal& amount);
 // A cell as text: empty for a missing column, an empty text or a zero.
 QString text_in(ConstRow row, const ColumnName& column);
 QString kod_of(ConstRow row);
+// The code of a line of an off-balance certificate: its trimmed account and line number ("005" for line 5).
+QString account_and_line(ConstRow row);
+// A budget code cut to the significant length of its scheme: its characters 4 to 3 + `length` ("0" for an empty
+// code), padded on the right with "0" or cut to 14 characters, and then `tail`.
+QString shortened(const QString& kod, int length, const QString& tail);
 // The code of a line of 0503161 or 0503361: its own, or its line's where this system keeps none.
 QString participant_code(ConstRow row);
 // The account of a row of 0503372 or 0503371: at the end of a code that carries it, or in `chet`, where this

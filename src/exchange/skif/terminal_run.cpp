@@ -16,7 +16,7 @@ namespace {
 
 using namespace tables;
 
-constexpr IntColumn str317{u"str317"}, str314{u"str314"};
+constexpr IntColumn str314{u"str314"};
 
 // The consolidated settlements of a form: their code as `st` and the columns c3 to c9.
 std::vector<Shaped> settlement_columns() {
@@ -42,7 +42,7 @@ public:
         settlements_125(source_, settings_, made_, Transfer::terminal);
         transfers();
         programmes_372();
-        execution_317();
+        budget_execution_317();
         execution_314();
         obligations_371();
     }
@@ -72,13 +72,7 @@ private:
         const Table off_balance = source_.month(u"g_320"_s, {1}, off_tested, [](ConstRow row) {
             return row[col::str_num] != 0 && !row[TextColumn(u"bal_name")].trimmed().isEmpty();
         });
-        put(made(u"qf43002"_s, off_balance,
-                 std::vector<Shaped>{text_as(col::chet, 30,
-                                             [](ConstRow row) {
-                                                 return row[col::chet].trimmed() +
-                                                        str_templ(int(row[col::str_num])).trimmed();
-                                             })} +
-                     kept(4, 39))
+        put(made(u"qf43002"_s, off_balance, std::vector<Shaped>{text_as(col::chet, 30, account_and_line)} + kept(4, 39))
                 .sorted_by(Columns{col::chet}));
         put(made(u"qf43003"_s, source_.month(u"kons_320"_s, {1}, amounts(3, 9), with_code), settlement_columns())
                 .sorted_by(Columns{st}));
@@ -97,8 +91,7 @@ private:
         const auto code = [&](int section) {
             return text_as(col::kod, 17, [&lengths, section](ConstRow row) {
                 const QString kod = kod_of(row);
-                const QString significant = kod.trimmed().isEmpty() ? u"0"_s : part(kod, 4, 3 + lengths[section]);
-                return significant.trimmed().leftJustified(14, u'0', true) + part(kod, 18, 20);
+                return shortened(kod, lengths[section], part(kod, 18, 20));
             });
         };
         const Shaped kind = text_as(vfo, 1, [](ConstRow row) { return row[col::chet].left(1); });
@@ -355,67 +348,13 @@ private:
     }
 
     // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23.
-    void execution_317() {
-        const Table& scheme = source_.base(u"templ317"_s);
-        const auto in_scheme = [&scheme](int section) {
-            return [&scheme, section](ConstRow row) {
-                const QString code = kod_of(row).trimmed();
-                return row[col::str_num] != 0 && scheme.any([&](ConstRow line) {
-                    return line[col::kod].trimmed() == code && line[col::rasdel] == section;
-                });
-            };
-        };
-        const Columns tested{c[5], c[8], c[9], c[10], c[13], c[16], c[17], c[18]};
-        const std::vector<Shaped> columns{text_kept(col::kod, 20),
-                                          keep(c[4]),
-                                          zero(5),
-                                          amount_as(6, 5),
-                                          amount_as(7, 11),
-                                          zero(8),
-                                          zero(9),
-                                          amount_as(10, 8),
-                                          amount_as(11, 9),
-                                          amount_as(12, 10),
-                                          zero(13),
-                                          amount_as(14, 12),
-                                          zero(15),
-                                          amount_as(16, 13),
-                                          amount_as(17, 19),
-                                          zero(18),
-                                          zero(19),
-                                          amount_as(20, 16),
-                                          amount_as(21, 17),
-                                          amount_as(22, 18),
-                                          zero(23)};
-        Table incomes = made(u"f_428d"_s, source_.month(u"kdoh_317"_s, {1}, tested, in_scheme(1)), columns)
-                            .sorted_by(Columns{col::kod});
-        for (Row row : incomes) {
-            const QString code = row[col::kod];
-            if (part(code, 4, 5) == u"87") row[col::kod] = code.left(5) + u"0"_s + code.mid(6);
-        }
-        put(std::move(incomes));
-
-        Table sources =
-            made(u"f_428i"_s,
-                 source_.month(u"kist_317"_s, {1}, tested,
-                               [&](ConstRow row) { return in_scheme(3)(row) && row.get(str317).value_or(0) != 999; }),
-                 columns + std::vector<Shaped>{keep(str317, integer_field(str317))})
-                .sorted_by(Columns{col::kod});
-        for (Row row : sources) {
-            const QString code = row[col::kod];
-            if (row[str317] > 750) row[col::kod] = code.left(3).leftJustified(3) + u"57"_s + code.mid(5);
-            if (row[col::kod].trimmed().isEmpty()) row[col::kod] = u"00090000000000000000"_s;
-        }
-        Table copies = sources.filter([](ConstRow row) { return kod_of(row).trimmed() == u"00001050000000000000"; });
-        for (Row row : copies) row[col::kod] = u"0000100000000000000А"_s;
-        sources.append(copies);
-        put(std::move(sources));
-
-        put(made(u"f_428r"_s,
-                 source_.month(u"kras_317"_s, {1}, tested,
-                               [&](ConstRow row) { return in_scheme(2)(row) && part(kod_of(row), 4, 5) != u"96"; }),
-                 columns)
-                .sorted_by(Columns{col::kod}));
+    void budget_execution_317() {
+        execution_317(u"f_428"_s,
+                      {keep(c[4]),        zero(5),           amount_as(6, 5),   amount_as(7, 11),  zero(8),
+                       zero(9),           amount_as(10, 8),  amount_as(11, 9),  amount_as(12, 10), zero(13),
+                       amount_as(14, 12), zero(15),          amount_as(16, 13), amount_as(17, 19), zero(18),
+                       zero(19),          amount_as(20, 16), amount_as(21, 17), amount_as(22, 18), zero(23)},
+                      true);
         put(made(u"f_42802"_s, source_.month(u"kons_317"_s, {1}, amounts(3, 9), with_code), settlement_columns())
                 .sorted_by(Columns{st}));
     }
