@@ -249,8 +249,8 @@ TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
                 ElementsAre("209|Д209|1|1"));
     EXPECT_THAT(lines_of(named(made, "qf323r"), {col::str_num, c[7]}), ElementsAre("210|2", "374|3"));
     EXPECT_THAT(lines_of(named(made, "qf323i"), {col::str_num, c[7]}), ElementsAre("375|4"));
-    EXPECT_THAT(lines_of(named(made, "qf1101"), {col::chet, TextColumn(u"st"), c0, c1, c[2], c[3]}),
-                ElementsAre("140110|111|10|0|0|0", "240110|111|0|0|0|3"));
+    EXPECT_THAT(lines_of(named(made, "qf1101"), {col::chet, TextColumn(u"st"), col::kod, c0, c1, c[2], c[3]}),
+                ElementsAre("140110|111|10102010010000110|10|0|0|0", "240110|111|10102010010000110|0|0|0|3"));
     EXPECT_THAT(lines_of(named(made, "qf1104"), {col::kod, c0, c[3]}), ElementsAre("88888888888888888888|10|3"));
 }
 
@@ -316,9 +316,15 @@ TEST_F(SkifTest, TheSkifTerminalsTablesPartTheirCodesAndMaskTheirTotals) {
     // 0503323: the form's columns stand under their own numbers, and a line is taken when a budget holds an amount.
     put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"20|020", "30|030"});
     put(u"k_323", {col::org_id, col::month_n, col::str_num, c[6], c[13]}, {"15|12|20|5|5", "15|12|30|3|0"});
+    // 0503321's settlements: a line that only the rural settlements and the total hold stands with them.
+    put(u"kons_321", {col::org_id, col::month_n, col::kod, c[5], c[10], c[12]}, {"15|12|310|0|120000|120000"});
     settings.folder = u"out"_s;
     const std::vector<Table> made = terminal();
 
+    EXPECT_THAT(lines_of(named(made, "qf12102"), {TextColumn(u"st"), c[5], c[10], c[12]}),
+                ElementsAre("310|0|120000|120000"));
+    EXPECT_THAT(lines_of(named(made, "qf12102"), {TextColumn(u"st"), c[5], c[10], c[12]}),
+                ElementsAre("310|0|120000|120000"));
     EXPECT_THAT(lines_of(named(made, "qf323d"), {TextColumn(u"str_kod"), c[6], c[13], AmountColumn(u"c17")}),
                 ElementsAre("020|5|5|0"));
     EXPECT_THAT(lines_of(named(made, "qf1101"), {TextColumn(u"vfo"), col::chet, col::kod, c0}),

@@ -18,15 +18,6 @@ using namespace tables;
 
 constexpr IntColumn str314{u"str314"};
 
-// The consolidated settlements of a form: their code as `st` and the columns c3 to c9.
-std::vector<Shaped> settlement_columns() {
-    return std::vector<Shaped>{text_as(st, 20, [](ConstRow row) { return kod_of(row); })} + kept(3, 9);
-}
-
-bool with_code(ConstRow row) {
-    return !kod_of(row).trimmed().isEmpty();
-}
-
 class Terminal : FormTables {
 public:
     using FormTables::FormTables;
@@ -48,14 +39,21 @@ public:
     }
 
 private:
+    // The table of a form's consolidated settlements: each line under its code as `st`, and the columns of the
+    // budgets of each level, c5 to c10, and their total, c12, as this system keeps them, among c3 to c12.
+    void settlements(const QString& name, const QString& form) {
+        const auto with_code = [](ConstRow row) { return !kod_of(row).trimmed().isEmpty(); };
+        put(made(name, source_.month(form, {1}, amounts(3, 12), with_code),
+                 std::vector<Shaped>{text_as(st, 20, [](ConstRow row) { return kod_of(row); })} + kept(3, 12))
+                .sorted_by(Columns{st}));
+    }
+
     // Tables 1 to 6: 0503321 and 0503323 under their SKIF codes, and the consolidated settlements.
     void statements() {
         results_321(StatementColumns::numbered);
-        put(made(u"qf12102"_s, source_.month(u"kons_321"_s, {1}, amounts(3, 9), with_code), settlement_columns())
-                .sorted_by(Columns{st}));
+        settlements(u"qf12102"_s, u"kons_321"_s);
         flows_323(StatementColumns::numbered);
-        put(made(u"qf32302"_s, source_.month(u"kons_323"_s, {1}, amounts(3, 9), with_code), settlement_columns())
-                .sorted_by(Columns{st}));
+        settlements(u"qf32302"_s, u"kons_323"_s);
     }
 
     // Tables 9 to 11: 0503320's balance, its off-balance accounts and its settlements.
@@ -74,8 +72,7 @@ private:
         });
         put(made(u"qf43002"_s, off_balance, std::vector<Shaped>{text_as(col::chet, 30, account_and_line)} + kept(4, 39))
                 .sorted_by(Columns{col::chet}));
-        put(made(u"qf43003"_s, source_.month(u"kons_320"_s, {1}, amounts(3, 9), with_code), settlement_columns())
-                .sorted_by(Columns{st}));
+        settlements(u"qf43003"_s, u"kons_320"_s);
     }
 
     // Tables 12 to 15: 0503310 by sections, the account parted into its kind of support, account and article.
@@ -355,8 +352,7 @@ private:
                        amount_as(14, 12), zero(15),          amount_as(16, 13), amount_as(17, 19), zero(18),
                        zero(19),          amount_as(20, 16), amount_as(21, 17), amount_as(22, 18), zero(23)},
                       true);
-        put(made(u"f_42802"_s, source_.month(u"kons_317"_s, {1}, amounts(3, 9), with_code), settlement_columns())
-                .sorted_by(Columns{st}));
+        settlements(u"f_42802"_s, u"kons_317"_s);
     }
 
     // Tables 51 to 53: the tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`.
