@@ -46,6 +46,21 @@ bool is_expense_line(ConstRow row) {
     return row.has(col::vid) && !row[col::vid].trimmed().isEmpty();
 }
 
+void FormTables::accounts_total(const QString& name, const Table& rows, const Columns& summed, const Columns& blank) {
+    Table total(Fields{text_field(vfo, 1), text_field(col::chet, 8), text_field(pst_text, 3)}, name);
+    for (const ColumnName& column : summed) total.add_column(amount_field(column));
+    for (const ColumnName& column : blank) total.add_column(text_field(column, 1));
+    Row sums = total.append();
+    if (!rows.empty()) {
+        sums[vfo] = account_of(rows.back()).left(1);
+        sums[col::chet] = account_of(rows.back()).mid(1, 8);
+    }
+    sums[pst_text] = u"888"_s;
+    for (const ColumnName& column : summed) sums.set(column, Value(rows.sum(column)));
+    for (const ColumnName& column : blank) sums.set(column, Value(u" "_s));
+    put(std::move(total));
+}
+
 Shaped FormTables::administrator() const {
     return text_as(adm, 3, [code = settings_.administrator](ConstRow) { return code; });
 }

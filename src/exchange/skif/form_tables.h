@@ -83,6 +83,10 @@ protected:
     // `qf1104`: the sums of the columns c2 to c17 of the closing certificate's rows in c0 to c15.
     void closing_total(const Table& rows);
 
+    // A table of one total row of debts or investments by accounts: the kind of support and the account of the last
+    // of `rows`, "888" in `pst`, the sums of `summed` and a blank in each of `blank`.
+    void accounts_total(const QString& name, const Table& rows, const Columns& summed, const Columns& blank);
+
     // The administrator's code of the settings in `adm`.
     Shaped administrator() const;
 };

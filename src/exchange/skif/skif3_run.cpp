@@ -758,19 +758,7 @@ public:
         const std::vector<Shaped> code{text_as(col::kod, 17, [](ConstRow row) { return part(kod_of(row), 4, 20); })};
         numbered("qf17103", 3, code, {adm, col::kod, vfo, col::chet}, {adm, col::kod, vfo, col::chet});
         numbered("qf17101", 1, code, {adm, col::kod, vfo, col::chet}, {adm, col::kod, vfo, col::chet});
-        Table total(Fields{text_field(vfo, 1), text_field(col::chet, 8), text_field(pst_text, 3), amount_field(c[2]),
-                           text_field(c[3], 1), text_field(c[4], 1)},
-                    u"qf17104"_s);
-        Row sums = total.append();
-        if (!rows.empty()) {
-            sums[vfo] = account_of(rows.back()).left(1);
-            sums[col::chet] = account_of(rows.back()).mid(1, 8);
-        }
-        sums[pst_text] = u"888"_s;
-        sums.set(c[2], Value(rows.sum(c[2])));
-        sums.set(c[3], Value(u" "_s));
-        sums.set(c[4], Value(u" "_s));
-        put(std::move(total));
+        accounts_total(u"qf17104"_s, rows, {c[2]}, {c[3], c[4]});
     }
 };
 

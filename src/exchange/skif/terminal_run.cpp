@@ -329,19 +329,7 @@ private:
                   text_as(col::vid, 3, [](ConstRow) { return u"000"_s; })},
                  {adm, col::rasd, col::cst, col::vid}, {adm, col::rasd, col::cst, col::vid, vfo, col::chet}, {});
 
-        Table total(Fields{text_field(vfo, 1), text_field(col::chet, 8), text_field(pst_text, 3), amount_field(c[2]),
-                           amount_field(c[3]), text_field(c[4], 1)},
-                    u"qit172"_s);
-        Row sums = total.append();
-        if (!rows.empty()) {
-            sums[vfo] = account_of(rows.back()).left(1);
-            sums[col::chet] = account_of(rows.back()).mid(1, 8);
-        }
-        sums[pst_text] = u"888"_s;
-        sums.set(c[2], Value(rows.sum(c[2])));
-        sums.set(c[3], Value(rows.sum(c[3])));
-        sums.set(c[4], Value(u" "_s));
-        put(std::move(total));
+        accounts_total(u"qit172"_s, rows, {c[2], c[3]}, {c[4]});
     }
 
     // Tables 47 to 50: 0503317 in the SKIF layout of columns c4 to c23.
