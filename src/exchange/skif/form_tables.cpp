@@ -92,6 +92,21 @@ void FormTables::flows_323(StatementColumns layout) {
     lines("qf323i", 375, 9999999);
 }
 
+void FormTables::assets_268(bool with_kind_digit) {
+    for (const KindAndSection& of : assets_tables) {
+        const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, 7), [&](ConstRow row) {
+            return row.get(col::rasdel).value_or(0) == of.section && !row[col::chet].trimmed().isEmpty();
+        });
+        put(made(QString::fromLatin1(of.name), rows,
+                 std::vector<Shaped>{text_as(col::chet, 20,
+                                             [with_kind_digit](ConstRow row) {
+                                                 return with_kind_digit ? row[col::chet] : row[col::chet].mid(1);
+                                             })} +
+                     kept(4, 7))
+                .sorted_by(Columns{col::chet}));
+    }
+}
+
 void FormTables::assets_468(int last) {
     const Table& map = source_.base(u"skif368"_s);
     const Lookup lines(map.has(col::str_num) ? map : Table(), [](ConstRow row) {
@@ -101,12 +116,7 @@ void FormTables::assets_468(int last) {
         const auto line = lines.find({Value(int(row[col::str_num]))});
         return line ? line->value(column).to_string().trimmed() : QString();
     };
-    struct Of {
-        const char* name;
-        int kind;
-        int section;
-    };
-    for (const Of& of : {Of{"qf1681", 1, 1}, Of{"qf1682", 1, 2}, Of{"qf1683", 2, 1}, Of{"qf1684", 2, 2}}) {
+    for (const KindAndSection& of : assets_tables) {
         const Table rows = source_.month(u"g_468"_s, {of.kind}, amounts(3, last),
                                          [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; });
         put(made(QString::fromLatin1(of.name), rows,

@@ -44,6 +44,9 @@ protected:
     // 0503323's lines under their SKIF codes, by incomes, expenses and sources: `qf323d`, `qf323r`, `qf323i`.
     void flows_323(StatementColumns columns);
 
+    // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to c7. The account keeps its
+    // first digit, the kind of activity, or goes from its second character.
+    void assets_268(bool with_kind_digit);
     // 0503368 of the organisation rows 1 and 2 under the SKIF codes of its lines, with the amounts c3 to `last`.
     void assets_468(int last);
 

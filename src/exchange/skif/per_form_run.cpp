@@ -42,7 +42,7 @@ public:
         if (budget_body_) {
             as_skif3(Skif3Part::execution_164);
             as_skif3(Skif3Part::execution_182);
-            assets_268();
+            assets_268(true);
         } else {
             execution();
             execution_382();
@@ -147,19 +147,6 @@ private:
         std::vector<Shaped> columns{text_as(col::chet, 30, code_of)};
         for (int n = 1; n <= 36; ++n) columns.push_back(amount_as(n, n + 3));
         put(made(u"qf43002"_s, rows, columns).sorted_by(Columns{col::chet}));
-    }
-
-    // 0503168 of a budget body: the non-financial assets of the organisation rows 1 and 2.
-    void assets_268() {
-        const std::tuple<const char*, int, int> tables[] = {
-            {"qf1681", 1, 1}, {"qf1682", 1, 2}, {"qf1683", 2, 1}, {"qf1684", 2, 2}};
-        for (const auto& [name, kind, section] : tables) {
-            const Table rows = source_.month(u"g_268"_s, {kind}, amounts(4, 7), [section](ConstRow row) {
-                return row.get(col::rasdel).value_or(0) == section && !row[col::chet].trimmed().isEmpty();
-            });
-            put(made(QString::fromLatin1(name), rows, std::vector<Shaped>{text_kept(col::chet, 20)} + kept(4, 7))
-                    .sorted_by(Columns{col::chet}));
-        }
     }
 
     // `g_382`: the table of incomes one row for each line, the others as Skif3 makes them.
@@ -344,13 +331,7 @@ private:
 
     // 0503373 and the table of the form kept in `g_376`.
     void balance_changes() {
-        struct Part {
-            const char* name;
-            int kind;
-            int section;
-        };
-        for (const Part& of :
-             {Part{"qf1731", 1, 1}, Part{"qf1732", 1, 2}, Part{"qfv1731", 2, 1}, Part{"qfv1732", 2, 2}}) {
+        for (const KindAndSection& of : changes_tables) {
             const QString digit = QString::number(of.kind);
             const Table rows = source_.month(form("g_173", "g_373"), {of.kind}, {c[2], c[3]}, [&](ConstRow row) {
                 return row.get(col::rasdel).value_or(0) == of.section &&

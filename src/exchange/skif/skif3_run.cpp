@@ -48,7 +48,7 @@ public:
         closing();
         execution_164();
         execution_182();
-        assets();
+        assets_268(false);
         debts();
         balance_changes();
         form_176();
@@ -355,24 +355,6 @@ public:
                                                           })} +
                                   amounts_and_reason),
                          u"qf1823"_s));
-    }
-
-    // 0503168: the non-financial assets of the kinds 1 and 2.
-    void assets() {
-        struct Of {
-            const char* name;
-            int kind;
-            int section;
-        };
-        for (const Of& of : {Of{"qf1681", 1, 1}, Of{"qf1682", 1, 2}, Of{"qf1683", 2, 1}, Of{"qf1684", 2, 2}}) {
-            const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, 7), [&](ConstRow row) {
-                return row.get(col::rasdel).value_or(0) == of.section && !row[col::chet].trimmed().isEmpty();
-            });
-            put(made(QString::fromLatin1(of.name), rows,
-                     std::vector<Shaped>{text_as(col::chet, 20, [](ConstRow row) { return row[col::chet].mid(1); })} +
-                         kept(4, 7))
-                    .sorted_by(Columns{col::chet}));
-        }
     }
 
     // 0503169: the debts by sides and kinds, with the lines' own marks.

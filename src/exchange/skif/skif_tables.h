@@ -22,6 +22,18 @@ inline const ColumnName map_code{u"skif_kod"};  // the code that a row's line ha
 
 inline const QString update_schemes = u"Выполните в Сервисе Обновление схем отчетов"_s;
 
+// A table of the rows of one kind of support and one section of a form.
+struct KindAndSection {
+    const char* name;
+    int kind;
+    int section;
+};
+// The four tables of 0503168's and 0503368's assets, and of 0503173's and 0503373's changes.
+inline constexpr KindAndSection assets_tables[] = {
+    {"qf1681", 1, 1}, {"qf1682", 1, 2}, {"qf1683", 2, 1}, {"qf1684", 2, 2}};
+inline constexpr KindAndSection changes_tables[] = {
+    {"qf1731", 1, 1}, {"qf1732", 1, 2}, {"qfv1731", 2, 1}, {"qfv1732", 2, 2}};
+
 AmountColumn amount(int number);       // c<number>, beyond those that `col::c` names too
 Columns amounts(int first, int last);  // c<first> to c<last>
 std::vector<Shaped> kept(int first, int last);

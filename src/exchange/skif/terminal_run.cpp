@@ -246,12 +246,7 @@ private:
 
     // Tables 30 to 38: 0503373 and its reasons under the SKIF codes of 0503320's lines, and `g_376`.
     void balance_changes() {
-        struct Of {
-            const char* name;
-            int kind;
-            int section;
-        };
-        for (const Of& of : {Of{"qf1731", 1, 1}, Of{"qf1732", 1, 2}, Of{"qfv1731", 2, 1}, Of{"qfv1732", 2, 2}}) {
+        for (const KindAndSection& of : changes_tables) {
             const Table rows =
                 with_map(source_.month(u"g_373"_s, {of.kind}, {c[3], c[4]},
                                        [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; }),
@@ -263,7 +258,8 @@ private:
                      std::vector<Shaped>{code_from_map(col::chet, 30)} + amounts_in_order)
                     .sorted_by(Columns{col::chet}));
         }
-        for (const Of& of : {Of{"qf17321", 1, 1}, Of{"qf17322", 1, 2}, Of{"qfv17321", 2, 1}, Of{"qfv17322", 2, 2}}) {
+        for (const KindAndSection& of : {KindAndSection{"qf17321", 1, 1}, KindAndSection{"qf17322", 1, 2},
+                                         KindAndSection{"qfv17321", 2, 1}, KindAndSection{"qfv17322", 2, 2}}) {
             const Table rows =
                 with_map(source_.month(u"g2_373"_s, {of.kind}, {c[2]},
                                        [&](ConstRow row) { return row.get(col::rasdel).value_or(0) == of.section; }),
