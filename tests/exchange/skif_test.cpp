@@ -238,9 +238,13 @@ TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
     put(u"skif323", {col::str_num, TextColumn(u"kst")}, {"209|Д209", "210|Р210", "374|Р374", "375|И375"});
     put(u"k_323", {col::org_id, col::month_n, col::str_num, c[7]},
         {"15|12|209|1", "15|12|210|2", "15|12|374|3", "15|12|375|4", "15|12|999|5", "15|11|210|6"});
-    // 0503310: a row with amounts of both kinds of activity makes a row of each, under the account's digit.
-    put(u"kkon_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[5], col::calc_mark},
-        {"15|12|1|140110111|00010102010010000110|10|0|3|F", "15|12|9|Итого||10|0|3|T"});
+    // 0503310: a row stands once under its account, whose first digit is its kind of activity, with the form's
+    // columns 2 to 9 (the balance before the closing entries, the entries, and the two accounts of the result) as
+    // c0 to c7; a row of the result's accounts alone gives none.
+    put(u"kkon_110",
+        {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[5], c[6], col::calc_mark},
+        {"15|12|1|140110111|00010102010010000110|10|0|3|0|F", "15|12|1|240110111|00010102010010000110|0|0|0|4|F",
+         "15|12|9|Итого||10|0|3|0|T"});
     // 0503361: this system keeps no code of its lines, which go under the line's own.
     put(u"g_361", {col::org_id, col::month_n, col::str_num, c[3], c[4]}, {"15|12|10|6|6", "15|12|20|0|0"});
     const std::vector<Table> made = per_form();
@@ -249,9 +253,10 @@ TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
                 ElementsAre("209|Д209|1|1"));
     EXPECT_THAT(lines_of(named(made, "qf323r"), {col::str_num, c[7]}), ElementsAre("210|2", "374|3"));
     EXPECT_THAT(lines_of(named(made, "qf323i"), {col::str_num, c[7]}), ElementsAre("375|4"));
-    EXPECT_THAT(lines_of(named(made, "qf1101"), {col::chet, TextColumn(u"st"), col::kod, c0, c1, c[2], c[3]}),
-                ElementsAre("140110|111|10102010010000110|10|0|0|0", "240110|111|10102010010000110|0|0|0|3"));
-    EXPECT_THAT(lines_of(named(made, "qf1104"), {col::kod, c0, c[3]}), ElementsAre("88888888888888888888|10|3"));
+    EXPECT_THAT(lines_of(named(made, "qf1101"), {col::chet, TextColumn(u"st"), col::kod, c0, c1, c[2], c[3], c[4]}),
+                ElementsAre("140110|111|10102010010000110|10|0|0|3|0"));
+    EXPECT_THAT(lines_of(named(made, "qf1104"), {col::kod, c0, c[3], c[4]}),
+                ElementsAre("88888888888888888888|10|3|4"));
 }
 
 TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
@@ -446,7 +451,7 @@ TEST_F(Skif3Tables, TheBudgetBodysFormsGoUnderTheirCodes) {
     put(u"k_121", {col::org_id, col::month_n, col::str_num, c[4], c[5], c[6]},
         {id + "|12|10|5|1|6", id + "|12|20|5|0|5", id + "|12|999|5|0|5"});
     // 0503110: a row of no section with KOSGU "000" stands in both the incomes and the expenses; a row with
-    // amounts only beyond the first pair of each kind gives none.
+    // amounts only in the accounts of the result gives none.
     put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4], c[6]},
         {id + "|12|0|130405000||4|0|0", id + "|12|1|140110130|00011302995030000130|0|0|9"});
     // 0503127: with plans on detail rows the computed row loses its plan; each code ends with its "960" row; a
@@ -489,7 +494,7 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     put(u"kras_128",
         {col::org_id, col::month_n, col::rasd, col::cst, col::vid, col::eco_st, col::calc_mark, c[4], c[6]},
         {id + "|12|0702|0110000000|611|241|F|0|5", id + "|12|0702|0110000000|611|200|T|30|5"});
-    // 0503110: a row with amounts of both kinds of activity gives a row of each under the account's digit.
+    // 0503110: the balance before the closing entries and the entries stand in one row under the account.
     put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, c[2], c[4]},
         {id + "|12|1|140110130|00011302995030000130|3|4"});
     SkifStart start{.inn = demo::school.inn.toString()};
@@ -504,7 +509,7 @@ TEST_F(Skif3Tables, ThePerFormTransferOfABudgetBodyHasItsOwnLayouts) {
     EXPECT_THAT(lines_of(named(tables, "qf128r"), {TextColumn(u"st"), c[4], c[6]}), ElementsAre("200|30|0", "241|0|5"));
     EXPECT_THAT(lines_of(named(tables, "qf128it"), {col::kod, c[4], c[6]}), ElementsAre("00000000000000960|30|5"));
     EXPECT_THAT(lines_of(named(tables, "qf1101"), {col::chet, TextColumn(u"st"), c0, c[2]}),
-                ElementsAre("140110|130|3|0", "240110|130|0|4"));
+                ElementsAre("140110|130|3|4"));
 }
 
 // The files of a transfer, written from a data folder of the test's own into a folder named without a separator

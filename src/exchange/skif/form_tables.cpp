@@ -315,29 +315,21 @@ Table FormTables::by_activity(const Table& rows, const QString& administrator) {
     Fields fields{text_field(adm, 3), text_field(col::kod, 20), text_field(vfo, 1), text_field(col::chet, 9),
                   integer_field(col::rasdel)};
     for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));
-    Table split(fields);
-    const auto value = [](ConstRow row, int column) {
-        const ColumnName name = amount(column);
-        return row.has(name) ? row.value(name) : Value(Decimal());
-    };
+    Table taken(fields);
     for (ConstRow row : rows) {
-        for (int kind : {1, 2}) {
-            const int from = kind == 1 ? 2 : 4;
-            if (value(row, from).is_empty() && value(row, from + 1).is_empty()) continue;
-            Row out = split.append();
-            out[adm] = administrator;
-            out[col::kod] = kod_of(row);
-            out[vfo] = QString::number(kind);
-            out[col::chet] = row[col::chet];
-            out[col::rasdel] = int(row[col::rasdel]);
-            // Each pair of columns belongs to the kinds in turn.
-            for (int n = 0; n <= 15; ++n) {
-                const bool own = ((n / 2) % 2 == 0) == (kind == 1);
-                out.set(c[n], own ? value(row, n + 2) : Value(Decimal()));
-            }
+        if (!amounts_in(row, amounts(2, 5))) continue;
+        Row out = taken.append();
+        out[adm] = administrator;
+        out[col::kod] = kod_of(row);
+        out[vfo] = row[col::chet].left(1);
+        out[col::chet] = row[col::chet];
+        out[col::rasdel] = int(row[col::rasdel]);
+        for (int n = 0; n <= 15; ++n) {
+            const ColumnName source = amount(n + 2);
+            out.set(c[n], n <= 7 && row.has(source) ? row.value(source) : Value(Decimal()));
         }
     }
-    return split;
+    return taken;
 }
 
 bool FormTables::in_closing_section(ConstRow row, int section) {

@@ -75,10 +75,10 @@ protected:
     // 0503128: the obligations of expenses and sources, and their total.
     void obligations_128(const ObligationNames& names);
 
-    // The closing certificate's rows split by the kind of activity: a row of kind 1 where c2 or c3 holds an
-    // amount, with c2, c3, c6, c7, c10, c11, c14 and c15 in c0, c1, c4, c5, c8, c9, c12 and c13; and one of kind 2
-    // where c4 or c5 does, with c4, c5, c8, c9, c12, c13, c16 and c17 in c2, c3, c6, c7, c10, c11, c14 and c15;
-    // the others 0. Each has `adm`, the whole `kod` and `chet`, `rasdel`, and its kind in `vfo`.
+    // The closing certificate's rows as its tables take them, each with its kind of activity in `vfo`, `adm`, the
+    // whole `kod` and `chet`, and `rasdel`. This system keeps a row for each account, whose first digit is the kind
+    // of activity, with the debit and credit of the form's columns 2 to 9 in c2 to c9: a row that holds an amount
+    // in c2 to c5 stands once, with those columns as c0 to c7 and 0 in c8 to c15.
     static Table by_activity(const Table& rows, const QString& administrator);
     // Whether such a row belongs to a table of the certificate's section: a row of that section, or a row of
     // none whose article is "000" or one that KOSGU gives to the section of incomes or expenses.

@@ -222,7 +222,7 @@ private:
         put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
     }
 
-    // 0503310: each row split by the kind of activity into the account's digit 1 and 2.
+    // 0503110 or 0503310, each row under its account, whose first digit is its kind of activity.
     void closing_certificate() {
         const int lengths[] = {0, source_.code_length(u"templ10"_s, 1, IntColumn(u"kol_zn_ex")),
                                source_.code_length(u"templ10"_s, 2, IntColumn(u"kol_zn_ex")),
@@ -231,7 +231,7 @@ private:
         const auto of_part = [this](ConstRow row) { return budget_body_ || row.get(rasds).value_or(0) <= 1; };
         const Table rows = source_.month(form("kgr_110", "kkon_110"), {1}, {},
                                          [&](ConstRow row) { return of_part(row) && not_computed(row); });
-        const Table split = by_activity(rows, settings_.administrator);
+        const Table accounts = by_activity(rows, settings_.administrator);
         // The kind of activity is the first digit of the account.
         const Shaped account =
             text_as(col::chet, 6, [](ConstRow row) { return row[vfo] + part(row[col::chet], 2, 6); });
@@ -244,7 +244,7 @@ private:
         };
         const auto table = [&](const char* name, int section, const std::vector<Shaped>& columns, const Columns& keys) {
             const Table rows = made(QString::fromLatin1(name),
-                                    split.filter([&](ConstRow row) { return in_closing_section(row, section); }),
+                                    accounts.filter([&](ConstRow row) { return in_closing_section(row, section); }),
                                     columns + std::vector<Shaped>{kept(0, 15)});
             Table sums = rows.sum_by(keys, summed);
             sums.set_name(rows.name());

@@ -149,14 +149,14 @@ public:
                 .sorted_by(Columns{col::kod}));
     }
 
-    // 0503110: each row split by the kind of activity into the kind digits 1 and 2.
+    // 0503110, each row with its kind of activity, the first digit of its account, in `vfo`.
     void closing() {
         const auto length = [&](int section) {
             return source_.code_length(u"templ10"_s, section, IntColumn(u"kol_zn_ex"));
         };
         const int lengths[] = {0, length(1), length(2), length(3)};
         const Table rows = source_.month(u"kgr_110"_s, {1}, {}, not_computed);
-        const Table split = by_activity(rows, settings_.administrator);
+        const Table accounts = by_activity(rows, settings_.administrator);
         const Shaped account = text_as(col::chet, 5, [](ConstRow row) { return part(row[col::chet], 2, 6); });
         const Shaped article = text_as(st, 3, [](ConstRow row) { return part(row[col::chet], 7, 9); });
         const auto code = [&](int section, bool zeros_when_empty) {
@@ -169,7 +169,7 @@ public:
         const Columns summed = amounts(0, 15);
         const auto grouped = [&](const char* name, int section, const std::vector<Shaped>& columns,
                                  const Columns& key) {
-            const Table taken = split.filter([&](ConstRow row) { return in_closing_section(row, section); });
+            const Table taken = accounts.filter([&](ConstRow row) { return in_closing_section(row, section); });
             Table table = made(QString::fromLatin1(name), taken, columns + kept(0, 15)).sum_by(key, summed);
             table.set_name(QString::fromLatin1(name));
             put(std::move(table));
