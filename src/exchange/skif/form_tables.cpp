@@ -311,7 +311,7 @@ void FormTables::obligations_128(const ObligationNames& names) {
     put(std::move(total));
 }
 
-Table FormTables::by_activity(const Table& rows, const QString& administrator) {
+Table FormTables::closing_rows(const Table& rows, const QString& administrator) {
     Fields fields{text_field(adm, 3), text_field(col::kod, 20), text_field(vfo, 1), text_field(col::chet, 9),
                   integer_field(col::rasdel)};
     for (int n = 0; n <= 15; ++n) fields.push_back(amount_field(c[n]));

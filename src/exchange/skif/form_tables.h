@@ -25,7 +25,7 @@ enum class StatementColumns {
 struct DebtLayout {
     QStringList removed;  // words taken out of a line's text first
     bool with_totals;     // the line of "Всего" stands under `total_code`; otherwise computed lines stay out
-    QString total_code;   //
+    QString total_code;   // eight or nine eights
     bool kind_column;     // the kind of support in a column `vfo`; otherwise the first digit of the account
     enum class Marks { none, kept, ones } marks;  // c5 and c6: none, the line's own, or 1 in every row
 };
@@ -79,7 +79,7 @@ protected:
     // whole `kod` and `chet`, and `rasdel`. This system keeps a row for each account, whose first digit is the kind
     // of activity, with the debit and credit of the form's columns 2 to 9 in c2 to c9: a row that holds an amount
     // in c2 to c5 stands once, with those columns as c0 to c7 and 0 in c8 to c15.
-    static Table by_activity(const Table& rows, const QString& administrator);
+    static Table closing_rows(const Table& rows, const QString& administrator);
     // Whether such a row belongs to a table of the certificate's section: a row of that section, or a row of
     // none whose article is "000" or one that KOSGU gives to the section of incomes or expenses.
     bool in_closing_section(ConstRow row, int section);

@@ -231,7 +231,7 @@ private:
         const auto of_part = [this](ConstRow row) { return budget_body_ || row.get(rasds).value_or(0) <= 1; };
         const Table rows = source_.month(form("kgr_110", "kkon_110"), {1}, {},
                                          [&](ConstRow row) { return of_part(row) && not_computed(row); });
-        const Table accounts = by_activity(rows, settings_.administrator);
+        const Table accounts = closing_rows(rows, settings_.administrator);
         // The kind of activity is the first digit of the account.
         const Shaped account =
             text_as(col::chet, 6, [](ConstRow row) { return row[vfo] + part(row[col::chet], 2, 6); });

@@ -156,7 +156,7 @@ public:
         };
         const int lengths[] = {0, length(1), length(2), length(3)};
         const Table rows = source_.month(u"kgr_110"_s, {1}, {}, not_computed);
-        const Table accounts = by_activity(rows, settings_.administrator);
+        const Table accounts = closing_rows(rows, settings_.administrator);
         const Shaped account = text_as(col::chet, 5, [](ConstRow row) { return part(row[col::chet], 2, 6); });
         const Shaped article = text_as(st, 3, [](ConstRow row) { return part(row[col::chet], 7, 9); });
         const auto code = [&](int section, bool zeros_when_empty) {
