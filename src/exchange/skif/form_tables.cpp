@@ -92,6 +92,28 @@ void FormTables::flows_323(StatementColumns layout) {
     lines("qf323i", 375, 9999999);
 }
 
+void FormTables::balance_320(BalanceColumns layout) {
+    const bool numbered = layout == BalanceColumns::numbered;
+    if (!numbered) require(u"skif320"_s, u"возврат"_s);
+    const Columns tested = numbered ? amounts(7, 10) + amounts(15, 20) + amounts(27, 30) + amounts(35, 40)
+                                    : amounts(6, 8) + amounts(13, 18) + amounts(24, 26) + amounts(31, 36);
+    const Table rows =
+        with_map(source_.month(u"k_320"_s, {1}, tested,
+                               [](ConstRow row) { return is_line(row) && !row[col::chet].contains(u"**"); }),
+                 u"skif320"_s, kst, kbk, true);
+    std::vector<Shaped> columns{code_from_map(col::chet, 30)};
+    if (numbered) {
+        columns = columns + kept(3, 42);
+    } else {
+        columns = columns + std::vector<Shaped>{amount_as(3, 6), amount_as(4, 7), amount_as(5, 8)} + kept(6, 8) +
+                  std::vector<Shaped>{zero(9), zero(10), zero(11), zero(12)} + kept(13, 18) +
+                  std::vector<Shaped>{zero(19), zero(20), amount_as(21, 24), amount_as(22, 25), amount_as(23, 26)} +
+                  kept(24, 26) + std::vector<Shaped>{zero(27), zero(28), zero(29), zero(30)} + kept(31, 36) +
+                  std::vector<Shaped>{zero(37), zero(38)};
+    }
+    put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
+}
+
 void FormTables::assets_268(bool with_kind_digit) {
     for (const KindAndSection& of : assets_tables) {
         const Table rows = source_.month(u"g_268"_s, {of.kind}, amounts(4, 7), [&](ConstRow row) {

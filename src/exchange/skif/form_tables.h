@@ -21,6 +21,17 @@ enum class StatementColumns {
     regrouped,
 };
 
+// Which columns of 0503320's balance its SKIF table carries.
+enum class BalanceColumns {
+    // c3 to c42 under their own numbers; a line is taken when one of c7 to c10, c15 to c20, c27 to c30 or c35
+    // to c40 holds an amount. The map's presence is not tested.
+    numbered,
+    // c6 to c8 also as c3 to c5, and c24 to c26 also as c21 to c23, beside c13 to c18 and c31 to c36; the others
+    // 0, up to c38. A line is taken when one of c6 to c8, c13 to c18, c24 to c26 or c31 to c36 holds an amount.
+    // The map must be there.
+    regrouped,
+};
+
 // How the transfers' tables of 0503169 and 0503369 differ.
 struct DebtLayout {
     QStringList removed;  // words taken out of a line's text first
@@ -43,6 +54,9 @@ protected:
     void results_321(StatementColumns columns);
     // 0503323's lines under their SKIF codes, by incomes, expenses and sources: `qf323d`, `qf323r`, `qf323i`.
     void flows_323(StatementColumns columns);
+
+    // `qf130`: 0503320's balance under the SKIF codes of its lines, without the lines whose account holds "**".
+    void balance_320(BalanceColumns columns);
 
     // 0503168 of the organisation rows 1 and 2 by their accounts, with the amounts c4 to c7. The account keeps its
     // first digit, the kind of activity, or goes from its second character.

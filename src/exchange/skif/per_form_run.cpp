@@ -35,7 +35,7 @@ public:
             results_321(StatementColumns::regrouped);
             flows_323(StatementColumns::regrouped);
             programme_324();
-            balance();
+            balance_320(BalanceColumns::regrouped);
             off_balance_320();
         }
         closing_certificate();
@@ -204,22 +204,6 @@ private:
         put(made(u"qf_428iv"_s, sources, with_code).sorted_by(Columns{col::kod}));
         put(made(u"qf_428rv"_s, source_.month(u"kras_314"_s, {2}, tested, with_line), columns)
                 .sorted_by(Columns{col::kod}));
-    }
-
-    // 0503320: the balance under the SKIF codes of its lines.
-    void balance() {
-        require(u"skif320"_s, u"возврат"_s);
-        const Columns tested = amounts(6, 8) + amounts(13, 18) + amounts(24, 26) + amounts(31, 36);
-        const Table rows =
-            with_map(source_.month(u"k_320"_s, {1}, tested,
-                                   [](ConstRow row) { return is_line(row) && !row[col::chet].contains(u"**"); }),
-                     u"skif320"_s, kst, kbk, true);
-        std::vector<Shaped> columns{code_from_map(col::chet, 30), amount_as(3, 6), amount_as(4, 7), amount_as(5, 8)};
-        columns = columns + kept(6, 8) + std::vector<Shaped>{zero(9), zero(10), zero(11), zero(12)} + kept(13, 18) +
-                  std::vector<Shaped>{zero(19), zero(20), amount_as(21, 24), amount_as(22, 25), amount_as(23, 26)} +
-                  kept(24, 26) + std::vector<Shaped>{zero(27), zero(28), zero(29), zero(30)} + kept(31, 36) +
-                  std::vector<Shaped>{zero(37), zero(38)};
-        put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}), columns));
     }
 
     // 0503110 or 0503310, each row under its account, whose first digit is its kind of activity.

@@ -58,13 +58,7 @@ private:
 
     // Tables 9 to 11: 0503320's balance, its off-balance accounts and its settlements.
     void balance() {
-        const Columns tested = amounts(7, 10) + amounts(15, 20) + amounts(27, 30) + amounts(35, 40);
-        const Table rows =
-            with_map(source_.month(u"k_320"_s, {1}, tested,
-                                   [](ConstRow row) { return is_line(row) && !row[col::chet].contains(u"**"); }),
-                     u"skif320"_s, kst, kbk, true);
-        put(made(u"qf130"_s, rows.sorted_by(Columns{map_code}),
-                 std::vector<Shaped>{code_from_map(col::chet, 30)} + kept(3, 42)));
+        balance_320(BalanceColumns::numbered);
         const Columns off_tested =
             Columns{c[7], c[8], c[9]} + amounts(14, 19) + Columns{c[25], c[26], c[27]} + amounts(32, 37);
         const Table off_balance = source_.month(u"g_320"_s, {1}, off_tested, [](ConstRow row) {
