@@ -259,6 +259,31 @@ TEST_F(SkifTest, TheStatementsOfALocalBudgetGoUnderTheirCodes) {
                 ElementsAre("88888888888888888888|10|3|4"));
 }
 
+TEST_F(SkifTest, TheSourcesOfTheSecondKindGoUnderTheirMapsCodesOnlyInThePerFormFiles) {
+    // The sources kept in `kist_314`, of the budget's row of the second kind: the control line stays out, and a
+    // line that the map lacks keeps its own code.
+    put(u"skif314", {col::str_num, col::kod}, {"10|01050201000000510"});
+    // No form of this system keeps the table: it comes as the upper level's file.
+    write_dbf(resolve_path(folder().path(), u"kist_314.dbf"_s),
+              table_of({integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+                        integer_field(IntColumn(u"str314")), text_field(col::kod, 20), amount_field(c[6]),
+                        amount_field(c[9])},
+                       {"99|12|10|500|00001050201050000510|5|0", "99|12|20|510|00001050201050000610|0|7",
+                        "99|12|30|999|00001050000000000000|9|9"}));
+    SkifStart both = start();
+    both.ids[2] = 99;
+    const auto made = [&](auto prepare) {
+        SkifSource source(context, both);
+        std::vector<Table> tables;
+        prepare(source, settings, tables);
+        return tables;
+    };
+    EXPECT_THAT(lines_of(named(made(prepare_per_form), "qf_428iv"), {col::kod, c[4], c[7]}),
+                ElementsAre("00001050201050000610|0|7", "01050201000000510|5|0"));
+    EXPECT_THAT(lines_of(named(made(prepare_terminal), "f_428iv"), {col::kod, c[6], c[9]}),
+                ElementsAre("00001050201050000510|5|0", "00001050201050000610|0|7"));
+}
+
 TEST_F(SkifTest, TheNotesTablesNumberAndSubtotalTheirCodes) {
     // 0503364: all computed lines of incomes meet in one row 850; an expense line without a code is 9600 for
     // line 200; a source line 7 without a code is 9000 and its line.

@@ -6,6 +6,8 @@
 namespace zelmina::skif::tables {
 namespace {
 
+constexpr IntColumn str317{u"str317"}, str314{u"str314"};  // the printed line codes of sources
+
 // The columns of a line of 0503321 or 0503323, and the amounts of which one must not be zero.
 struct StatementLine {
     std::vector<Shaped> columns;
@@ -219,7 +221,6 @@ void FormTables::participants_161(const QString& form, int last) {
 }
 
 void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file) {
-    constexpr IntColumn str317{u"str317"};
     const Table& scheme = source_.base(u"templ317"_s);
     const auto in_scheme = [&scheme, annual_file](int section) {
         return [&scheme, annual_file, section](ConstRow row) {
@@ -268,6 +269,31 @@ void FormTables::execution_317(const QString& prefix, const std::vector<Shaped>&
                  u"kras_317"_s, {1}, tested,
                  [&](ConstRow row) { return in_scheme(2)(row) && (!annual_file || part(kod_of(row), 4, 5) != u"96"); }),
              with_code)
+            .sorted_by(Columns{col::kod}));
+}
+
+void FormTables::execution_314(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file) {
+    const Columns tested{c[6], c[9], c[12]};
+    const std::vector<Shaped> with_code = std::vector<Shaped>{text_kept(col::kod, 20)} + columns;
+    const RowTest with_line = [](ConstRow row) { return row[col::str_num] != 0; };
+    put(made(prefix + u"dv"_s, source_.month(u"kdoh_314"_s, {2}, tested, with_line), with_code)
+            .sorted_by(Columns{col::kod}));
+    const Table sources = source_.month(u"kist_314"_s, {2}, tested, [](ConstRow row) {
+        return row[col::str_num] != 0 && row.get(str314).value_or(0) != 999;
+    });
+    if (annual_file) {
+        put(made(prefix + u"iv"_s, sources, with_code).sorted_by(Columns{col::kod}));
+    } else {
+        require(u"skif314"_s, QString(), u"Выполните в сервисе Обновление схем отчетов"_s);
+        std::vector<Shaped> mapped = with_code;
+        mapped[0] = text_as(col::kod, 20, [](ConstRow row) {
+            const QString code = row.value(map_code).to_string().trimmed();
+            return code.isEmpty() ? kod_of(row) : code;
+        });
+        put(made(prefix + u"iv"_s, with_map(sources, u"skif314"_s, col::str_num, col::kod, false), mapped)
+                .sorted_by(Columns{col::kod}));
+    }
+    put(made(prefix + u"rv"_s, source_.month(u"kras_314"_s, {2}, tested, with_line), with_code)
             .sorted_by(Columns{col::kod}));
 }
 

@@ -82,6 +82,11 @@ protected:
     // scheme's excluded lines and the control lines stay out.
     void execution_317(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file);
 
+    // The tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`, `prefix` + "dv", "iv" and "rv", of the
+    // second kind of support, with the budget code and `columns`. For the per-form files the sources go under the
+    // codes of `skif314`, which must be there, or their own where the map has none.
+    void execution_314(const QString& prefix, const std::vector<Shaped>& columns, bool annual_file);
+
     // `qras`: 0503127's expenses summed by code and article, with the plan, the limit and the execution in c0 to
     // c7 and the mark of the computed lines. `no_article` stands for an empty article.
     Table expenses_127(const QString& no_article);

@@ -18,7 +18,7 @@ namespace {
 
 using namespace tables;
 
-constexpr IntColumn pst_number{u"pst"}, str314{u"str314"};
+constexpr IntColumn pst_number{u"pst"};
 
 class PerForm : FormTables {
 public:
@@ -184,26 +184,10 @@ private:
 
     // The tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`, in the layout of 0503317's.
     void execution_314() {
-        const Columns tested{c[6], c[9], c[12]};
-        const std::vector<Shaped> columns{
-            text_kept(col::kod, 20), amount_as(4, 6), keep(c[5]), keep(c[6]), amount_as(7, 9), keep(c[8]), keep(c[9]),
-            amount_as(10, 12),       keep(c[11]),     keep(c[12])};
-        const RowTest with_line = [](ConstRow row) { return row[col::str_num] != 0; };
-        put(made(u"qf_428dv"_s, source_.month(u"kdoh_314"_s, {2}, tested, with_line), columns)
-                .sorted_by(Columns{col::kod}));
-        require(u"skif314"_s, QString(), u"Выполните в сервисе Обновление схем отчетов"_s);
-        const Table sources = with_map(
-            source_.month(u"kist_314"_s, {2}, tested,
-                          [](ConstRow row) { return row[col::str_num] != 0 && row.get(str314).value_or(0) != 999; }),
-            u"skif314"_s, col::str_num, col::kod, false);
-        std::vector<Shaped> with_code = columns;
-        with_code[0] = text_as(col::kod, 20, [](ConstRow row) {
-            const QString mapped = row.value(map_code).to_string().trimmed();
-            return mapped.isEmpty() ? kod_of(row) : mapped;
-        });
-        put(made(u"qf_428iv"_s, sources, with_code).sorted_by(Columns{col::kod}));
-        put(made(u"qf_428rv"_s, source_.month(u"kras_314"_s, {2}, tested, with_line), columns)
-                .sorted_by(Columns{col::kod}));
+        FormTables::execution_314(u"qf_428"_s,
+                                  {amount_as(4, 6), keep(c[5]), keep(c[6]), amount_as(7, 9), keep(c[8]), keep(c[9]),
+                                   amount_as(10, 12), keep(c[11]), keep(c[12])},
+                                  false);
     }
 
     // 0503110 or 0503310, each row under its account, whose first digit is its kind of activity.

@@ -16,8 +16,6 @@ namespace {
 
 using namespace tables;
 
-constexpr IntColumn str314{u"str314"};
-
 class Terminal : FormTables {
 public:
     using FormTables::FormTables;
@@ -334,18 +332,7 @@ private:
     }
 
     // Tables 51 to 53: the tables of the form kept in `kdoh_314`, `kist_314` and `kras_314`.
-    void execution_314() {
-        const auto table = [&](const char* name, const QString& base, const RowTest& keep_row) {
-            put(made(QString::fromLatin1(name), source_.month(base, {2}, {c[6], c[9], c[12]}, keep_row),
-                     std::vector<Shaped>{text_kept(col::kod, 20)} + kept(4, 12))
-                    .sorted_by(Columns{col::kod}));
-        };
-        const RowTest with_line = [](ConstRow row) { return row[col::str_num] != 0; };
-        table("f_428dv", u"kdoh_314"_s, with_line);
-        table("f_428iv", u"kist_314"_s,
-              [](ConstRow row) { return row[col::str_num] != 0 && row.get(str314).value_or(0) != 999; });
-        table("f_428rv", u"kras_314"_s, with_line);
-    }
+    void execution_314() { FormTables::execution_314(u"f_428"_s, kept(4, 12), true); }
 
     // Tables 54 to 56: 0503371 by codes and accounts.
     void obligations_371() {
