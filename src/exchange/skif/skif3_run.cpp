@@ -424,15 +424,21 @@ public:
 
     // 0503127: incomes, expenses with a subtotal of each code, the result and the sources.
     void incomes_127() {
-        const std::vector<Shaped> executed = executed_127();
+        put(incomes_by_code(u"qdox"_s, source_.month(u"kdoh_127"_s, {1}, {plan, k_fact, b_fact, n_fact}),
+                            executed_127()));
+    }
+
+    // The incomes of 0503127 or 0503137 by their codes without the administrator, with the plan and the
+    // execution in c0 to c5.
+    Table incomes_by_code(const QString& name, const Table& rows, const std::vector<Shaped>& executed) {
         Table incomes =
-            made(u"qdox"_s, source_.month(u"kdoh_127"_s, {1}, {plan, k_fact, b_fact, n_fact}),
+            made(name, rows,
                  std::vector<Shaped>{administrator(),
                                      text_as(col::kod, 17, [](ConstRow row) { return kod_of(row).mid(3); })} +
                      executed)
                 .sum_by(Columns{adm, col::kod}, amounts(0, 5));
-        incomes.set_name(u"qdox"_s);
-        put(std::move(incomes));
+        incomes.set_name(name);
+        return incomes;
     }
 
     void expenses_127() {
@@ -506,14 +512,7 @@ public:
     void execution_137() {
         std::vector<Shaped> executed;
         for (int n = 0; n <= 5; ++n) executed.push_back(amount_as(n, n + 4));
-        Table incomes =
-            made(u"qf1371"_s, source_.month(u"kdoh_137"_s, {2}, amounts(4, 8)),
-                 std::vector<Shaped>{administrator(),
-                                     text_as(col::kod, 17, [](ConstRow row) { return kod_of(row).mid(3); })} +
-                     executed)
-                .sum_by(Columns{adm, col::kod}, amounts(0, 5));
-        incomes.set_name(u"qf1371"_s);
-        put(std::move(incomes));
+        put(incomes_by_code(u"qf1371"_s, source_.month(u"kdoh_137"_s, {2}, amounts(4, 8)), executed));
         Table expenses =
             made(u"qf13712"_s,
                  source_.month(u"kras_137"_s, {2}, amounts(4, 8),
