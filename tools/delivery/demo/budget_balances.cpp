@@ -108,8 +108,11 @@ std::vector<BudgetReports> budgets() {
                                             {2610, u"241", 620'800 * size},
                                             {5010, u"510", -4'233'900 * size},
                                             {5020, u"610", 4'144'100 * size}},
+                                           // by the sections that their 0503117 spends the works under
                                            {{u"211", u"0104", u"121", 1'480'000 * size},
-                                            {u"226", u"0104", u"244", 2'043'300 * size},
+                                            {u"226", u"0104", u"244", 560'300 * size},
+                                            {u"226", u"0113", u"244", 1'150'000 * size},
+                                            {u"226", u"1101", u"244", 333'000 * size},
                                             {u"241", u"0801", u"611", 620'800 * size}},
                                            // The fixed assets of small value that they use, off the balance.
                                            {{210, 45'000 * size, 52'000 * size}}});
@@ -205,6 +208,8 @@ void add_closing_certificates(YearContent& content) {
 void add_budget_balances(YearContent& content, bool is_last_year) {
     Table& balances = content[u"k_120"];
     Table& results = content[u"k_121"];
+    const Table& results_scheme = content[u"templ21"];
+    constexpr TextColumn kosgu{u"str_kod"};
     Table& flows = content[u"m_123"];
     Table& payments = content[u"m2_123"];
     Table& off_balance = content[u"g_120"];
@@ -231,9 +236,14 @@ void add_budget_balances(YearContent& content, bool is_last_year) {
         }
         if (is_last_year) continue;
         for (const ResultLine& line : budget.results) {
+            // A saved line carries its scheme's code, accounts and name, which the checks read it by.
+            const ConstRow scheme = results_scheme.find(equals(col::str_num, line.line)).value();
             results.append({{col::org_id, budget.org_id},
                             {col::month_n, december},
                             {col::str_num, line.line},
+                            {kosgu, scheme[kosgu]},
+                            {col::chet, scheme[col::chet]},
+                            {col::k_name, scheme[col::k_name]},
                             {col::c[4], Decimal(line.amount)},
                             {col::c[6], Decimal(line.amount)}});
         }

@@ -257,10 +257,13 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
     if (role.role == Role::financial_body) add_settlements_reports(content);
-    if (role.role == Role::financial_body || role.role == Role::budgets) add_budget_balances(content, is_last_year);
+    if (role.role == Role::financial_body || role.role == Role::budgets) {
+        add_budget_balances(content, is_last_year);
+        // Each budget's results are closed to the certificate that comes with them.
+        add_closing_certificates(content);
+    }
     if (role.role == Role::budgets) {
         add_budgets_reports(content);
-        add_closing_certificates(content);
         add_territory_credit(content);
     }
     CodeRegister codes(content);
