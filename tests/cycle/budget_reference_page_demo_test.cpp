@@ -1,11 +1,15 @@
-// Every check of the page "Справки" that the budget's side is offered, run over the demo's December as each role
-// has it: the forms that the role's start-up saves, and those that reach it in packages.
+// The checks of the page "Справки" that the budget's side is offered, run over the demo's December as each role
+// has it: the forms that the role's start-up saves, those that its accountant then calculates, and those that reach
+// it in packages. Run with SHOW_ROWS=1 to see the rows that differ.
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "base/error.h"
+#include "control/references/financial_result.h"
 #include "delivery/demo/demo_folder.h"
+#include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "ui/control/references/reference_checks.h"
@@ -16,53 +20,122 @@ namespace {
 struct RoleRun {
     demo::Role role;
     std::vector<demo::Organisation> saved;  // whose December the role's start-up saves
+    // What the accountant then calculates: the reference tables of each one's expenses, and these.
+    std::vector<std::pair<QString, int>> calculated = {};
 };
 
-std::vector<std::string> differing_checks(const RoleRun& run) {
-    DemoContext demo(run.role);
-    Context& context = demo.context;
-    context.settings.qmembase.month_bas = 12;
-    if (!run.saved.empty()) save_december_of(context, run.saved);
-    const Organisations directory(context.folder());
-    std::vector<Organisation> of_budget;
-    for (const Organisation& organisation : directory.all()) {
-        if (organisation.plat_mark.trimmed() == u"БД") of_budget.push_back(organisation);
-    }
-    const ReferenceSituation situation = situation_of(context, u"БД"_s, nullptr, false);
-    std::vector<std::string> found;
-    for (const ReferenceCheck& check : reference_checks()) {
-        const ButtonFace face = check.face(situation);
-        if (!face.shown) continue;
-        const std::string name = demo::folder_of(run.role).toStdString() + " " + face.caption.toStdString();
-        try {
-            const ReferenceLevel first = check.first({context, situation, ReferenceScope(of_budget, 12)});
-            const std::size_t differing = first.differs ? first.rows.count(first.differs) : 0;
-            std::cout << name << ": " << first.rows.size() << " rows, " << differing << " differ\n";
-            if (differing > 0) {
-                found.push_back(name + ": " + std::to_string(differing));
-                if (std::getenv("SHOW_ROWS"))
-                    for (const std::string& line : lines_of(first.rows.filter(first.differs))) std::cout << "   " << line << '\n';
-            }
-        } catch (const Error& error) {
-            std::cout << name << ": " << error.what() << '\n';
+// A role's December with every organisation of the budget's kind in scope, as when none is chosen.
+class RoleDecember {
+public:
+    explicit RoleDecember(const RoleRun& run) : demo_(run.role) {
+        Context& context = demo_.context;
+        context.settings.qmembase.month_bas = 12;
+        if (!run.saved.empty()) save_december_of(context, run.saved);
+        std::vector<std::pair<QString, int>> calculated;
+        for (const demo::Organisation& organisation : run.saved) calculated.emplace_back(u"0503387"_s, organisation.id);
+        calculated.insert(calculated.end(), run.calculated.begin(), run.calculated.end());
+        for (const auto& [form, org_id] : calculated) {
+            const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::batch});
+            report->load();
+            EXPECT_TRUE(report->calculate().done) << form.toStdString();
+            EXPECT_TRUE(report->save_click().done) << form.toStdString();
+        }
+        for (const Organisation& organisation : Organisations(context.folder()).all()) {
+            if (organisation.plat_mark.trimmed() == u"БД") of_budget_.push_back(organisation);
         }
     }
-    return found;
+
+    Context& context() { return demo_.context; }
+    YearFolder& folder() { return demo_.folder(); }
+    ReferenceRun run() const {
+        return {demo_.context, situation_of(demo_.context, u"БД"_s, nullptr, false), ReferenceScope(of_budget_, 12)};
+    }
+
+    // The checks offered whose first level shows a difference, with the number of such rows, or why they did not
+    // run; of those named when some are.
+    std::vector<std::string> differing(const std::set<QString>& captions = {}) {
+        const ReferenceRun taken = run();
+        std::vector<std::string> found;
+        for (const ReferenceCheck& check : reference_checks()) {
+            const ButtonFace face = check.face(taken.situation);
+            if (!face.shown || (!captions.empty() && !captions.contains(face.caption.trimmed()))) continue;
+            const std::string name = face.caption.toStdString();
+            try {
+                const ReferenceLevel first = check.first(taken);
+                const Table rows = first.differs ? first.rows.filter(first.differs) : Table();
+                if (rows.empty()) continue;
+                found.push_back(name + ": " + std::to_string(rows.size()));
+                if (std::getenv("SHOW_ROWS")) {
+                    for (const std::string& line : lines_of(rows)) std::cout << name << "   " << line << '\n';
+                }
+            } catch (const Error& error) {
+                found.push_back(name + ": " + error.what());
+            }
+        }
+        return found;
+    }
+
+private:
+    DemoContext demo_;
+    std::vector<Organisation> of_budget_;
+};
+
+const ReferenceCheck& check_captioned(const ReferenceSituation& situation, QStringView caption) {
+    static const std::vector<ReferenceCheck> checks = reference_checks();
+    const auto found = std::ranges::find_if(checks, [&](const ReferenceCheck& check) {
+        const ButtonFace face = check.face(situation);
+        return face.shown && face.caption.trimmed() == caption;
+    });
+    EXPECT_NE(found, checks.end()) << caption.toString().toStdString();
+    return *found;
 }
 
-TEST(ReferencePageOnTheDemo, ProbeChief) {
-    EXPECT_THAT(differing_checks({demo::Role::chief_administrator,
-                                  {demo::organisations.begin(), demo::organisations.end()}}),
+TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgree) {
+    RoleDecember chief({demo::Role::chief_administrator, {demo::organisations.begin(), demo::organisations.end()}});
+    EXPECT_THAT(chief.differing({u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s,
+                                 u"173-773"_s, u"123-127"_s, u"123-169"_s}),
                 testing::IsEmpty());
 }
-TEST(ReferencePageOnTheDemo, ProbeSchool) {
-    EXPECT_THAT(differing_checks({demo::Role::school, {demo::school}}), testing::IsEmpty());
+
+TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
+    RoleDecember school({demo::Role::school, {demo::school}});
+    EXPECT_THAT(school.differing({u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s,
+                                  u"173-773"_s, u"123-127"_s, u"123-169"_s}),
+                testing::IsEmpty());
 }
-TEST(ReferencePageOnTheDemo, ProbeFinance) {
-    EXPECT_THAT(differing_checks({demo::Role::financial_body, {demo::financial_body}}), testing::IsEmpty());
+
+// The financial body's folder also holds the settlements' reports, which have no 0503127 there.
+TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
+    RoleDecember finance({demo::Role::financial_body, {demo::financial_body}, {{u"0503117_r"_s, demo::budget_id}}});
+    EXPECT_THAT(finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s}),
+                testing::IsEmpty());
 }
-TEST(ReferencePageOnTheDemo, ProbeBudgets) {
-    EXPECT_THAT(differing_checks({demo::Role::budgets, {}}), testing::IsEmpty());
+
+// The budgets' results close to their certificates; a kopeck more in one settlement's results shows under its code
+// and then under that settlement alone.
+TEST(ReferencePageOnTheDemo, TheBudgetsResultsAgreeWithTheirCertificatesAndAKopeckIsFoundAtBothLevels) {
+    RoleDecember budgets({demo::Role::budgets, {}});
+    EXPECT_THAT(budgets.differing({u"121-110"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s}), testing::IsEmpty());
+
+    const int settlement = demo::settlements.front().id;
+    const Selection saved{.organisations = {{settlement}}, .month = 12};
+    Table results = budgets.folder().read(u"k_121", saved);
+    const auto wages = results.find(equals(col::str_num, 161));  // KOSGU 211
+    ASSERT_TRUE(wages);
+    (*wages)[col::c[4]] += 0.01_dec;
+    budgets.folder().transact([&](Transaction& change) { change.replace(u"k_121", saved, results); });
+
+    const ReferenceRun run = budgets.run();
+    const ReferenceCheck& check = check_captioned(run.situation, u"121-110");
+    const ReferenceLevel first = check.first(run);
+    const Table differing = first.rows.filter(first.differs);
+    using reference_col::b321_110;
+    ASSERT_EQ(differing.size(), 1u);
+    EXPECT_EQ(differing[0][col::kod].trimmed(), u"211");
+    EXPECT_EQ(differing[0][b321_110], 0.01_dec);
+    const ReferenceLevel second = check.second(run, check.key(differing[0]));
+    EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id, b321_110}),
+              Lines{std::to_string(settlement) + "|0.01"});
 }
 
 }  // namespace
