@@ -114,8 +114,10 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
 // The budgets' results close to their certificates; a kopeck more in one settlement's results shows under its code
 // and then under that settlement alone.
 TEST(ReferencePageOnTheDemo, TheBudgetsResultsAgreeWithTheirCertificatesAndAKopeckIsFoundAtBothLevels) {
-    RoleDecember budgets({demo::Role::budgets, {}});
-    EXPECT_THAT(budgets.differing({u"121-110"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s}), testing::IsEmpty());
+    RoleDecember budgets({demo::Role::budgets, {}, {{u"0503387"_s, 13}, {u"0503387"_s, 14}, {u"0503387"_s, 8}}});
+    EXPECT_THAT(
+        budgets.differing({u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s, u"123-117"_s}),
+        testing::IsEmpty());
 
     const int settlement = demo::settlements.front().id;
     const Selection saved{.organisations = {{settlement}}, .month = 12};

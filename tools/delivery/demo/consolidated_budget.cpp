@@ -18,8 +18,9 @@ struct Line {
 constexpr std::array incomes{
     Line{u"10102010010000110", 1'200'000, 1'187'500}, Line{u"10601030XX0000110", 310'000, 296'400},
     Line{u"20215001XX0000150", 2'400'000, 2'400'000}, Line{u"20240014XX0000150", 350'000, 350'000}};
-constexpr std::array sources{Line{u"01050201XX0000510", -4'260'000, -4'300'100},
-                             Line{u"01050201XX0000610", 4'400'000, 4'210'300}};
+// Their balances grow by what came in and shrink by what was paid, as the incomes and expenses have it.
+constexpr std::array sources{Line{u"01050201XX0000510", -4'260'000, -4'233'900},
+                             Line{u"01050201XX0000610", 4'400'000, 4'144'100}};
 // Section and subsection, target article and expense kind; they spend what they planned, less what the sources
 // show as the balance's change.
 struct Expense {
@@ -147,8 +148,55 @@ void add_transfer_payments(Table& m_125) {
     }
 }
 
+// The district's cash flows (0503123) as its 0503117 reaches the body that consolidates the territory: each income
+// and payment by its КОСГУ, its balance's change in and out, and the payments' analytics (line 900).
+struct FlowOf {
+    QStringView kosgu;
+    int line;  // of the calculation
+};
+FlowOf flow_of_income(const Own& income) {
+    return income.code.mid(3, 3) == u"101" ? FlowOf{u"111", 310} : FlowOf{u"151", 710};
+}
+FlowOf flow_of_payment(const Expense& expense) {
+    if (expense.vid == u"121") return {u"211", 2310};
+    if (expense.vid == u"540") return {u"251", 2710};
+    return {u"226", 2460};
+}
+
+void add_district_flows(Table& m_123, Table& m2_123) {
+    const auto add_flow = [&](const FlowOf& flow, int amount) {
+        m_123.append({{col::org_id, budget_id},
+                      {col::month_n, december},
+                      {IntColumn(u"str_num1"), flow.line},
+                      {col::str_num, flow.line / 10},
+                      {TextColumn(u"str_kod"), flow.kosgu.toString()},
+                      {col::c[4], Decimal(amount)}});
+    };
+    int received = 0, paid = 0;
+    for (const Own& income : district_incomes) {
+        add_flow(flow_of_income(income), income.fact);
+        received += income.fact;
+    }
+    for (const Expense& expense : district_expenses) {
+        const FlowOf flow = flow_of_payment(expense);
+        add_flow(flow, expense.fact);
+        paid += expense.fact;
+        m2_123.append({{col::org_id, budget_id},
+                       {col::month_n, december},
+                       {col::str_num, 2'000'001},
+                       {TextColumn(u"str_voc"), u"900"_s},
+                       {TextColumn(u"eco_st"), flow.kosgu.toString()},
+                       {TextColumn(u"rasd"), expense.rasd.toString()},
+                       {TextColumn(u"vid"), expense.vid.toString()},
+                       {col::c[5], Decimal(expense.fact)}});
+    }
+    add_flow({u"510", 5010}, -received);
+    add_flow({u"610", 5020}, paid);
+}
+
 void add_district_reports(YearContent& content) {
     add_transfer_payments(content[u"m_125"]);
+    add_district_flows(content[u"m_123"], content[u"m2_123"]);
     add_district_rows(content[u"mdoh_117"], district_incomes);
     add_district_rows(content[u"mist_117"], district_sources);
     for (const Expense& expense : district_expenses) {
