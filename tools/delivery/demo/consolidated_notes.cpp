@@ -25,6 +25,9 @@ void save(Table& table, int org_id, Cells cells) {
 const Settlement& rural = settlements[0];
 const Settlement& urban = settlements[1];
 
+// The codes of the district's transfer to the urban settlement that it still owes, on each side.
+const QString transfer_received = u"92220240014130000150"_s, transfer_paid = u"90114030000000000540"_s;
+
 // Who stands for the district. The financial body's folder has the administration, which spends and hands on the
 // district's property, and the financial body, which lends; the folder that sums the budgets of the territory has
 // the district's budget for both.
@@ -57,10 +60,11 @@ void assets(Table& g_268, const District& district) {
 
 // The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
 // What a member owes and is owed at the start of the year it declared at the end of the last one: last December
-// closes with this year's opening debts. A debt ends where it started and moved by money.
+// closes with this year's opening debts. A debt ends where it started and moved by money. Each debt stands under the
+// code that it was booked under, as the settlements of 0503125 declare them.
 void debts(Table& g_169, const District& district, bool of_last_year = false) {
-    const auto line = [&](int org_id, const QString& side, const QString& account, qint64 start, qint64 end,
-                          qint64 overdue = 0) {
+    const auto line = [&](int org_id, const QString& side, const QString& account, const QString& code, qint64 start,
+                          qint64 end, qint64 overdue = 0) {
         if (of_last_year && start == 0) return;
         const qint64 opening = of_last_year ? 0 : start, closing = of_last_year ? start : end;
         const qint64 increase = std::max<qint64>(closing - opening, 0),
@@ -68,8 +72,9 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
         save(g_169, org_id,
              {{u"dk", side},
               {u"rasdeln", 1},
+              {u"rasdell", account.startsWith(u"12") ? 1 : 2},  // incomes' receivables, expenses' payables
               {u"kod", account},
-              {u"kodbk", u"00000000000000000000"_s},
+              {u"kodbk", code},
               {u"c2", opening},
               {u"c5", increase},
               {u"c55", increase},
@@ -78,11 +83,11 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
               {u"c9", closing},
               {u"c11", of_last_year ? 0 : overdue}});
     };
-    line(district.spender, u"д"_s, u"120511000"_s, 25'000, 31'000, 5'000);
-    line(urban.id, u"д"_s, u"120551000"_s, 0, 40'000);
-    line(district.spender, u"к"_s, u"130223000"_s, 12'000, 8'500);
-    line(district.spender, u"к"_s, u"130251000"_s, 0, 40'000);
-    line(rural.id, u"к"_s, u"130221000"_s, 1'500, 2'000);
+    line(district.spender, u"д"_s, u"120511000"_s, u"18210102010010000110"_s, 25'000, 31'000, 5'000);
+    line(urban.id, u"д"_s, u"120551000"_s, transfer_received, 0, 40'000);
+    line(district.spender, u"к"_s, u"130223000"_s, u"90101049100000190244"_s, 12'000, 8'500);
+    line(district.spender, u"к"_s, u"130251000"_s, transfer_paid, 0, 40'000);
+    line(rural.id, u"к"_s, u"130221000"_s, u"92101049100000190244"_s, 1'500, 2'000);
 }
 
 District district_of(Role role) {
@@ -125,9 +130,8 @@ void settlements_within(Table& m_125, const District& district) {
     declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
             u"90101130000000000540"_s, 120'000, 0);
     declare(m_125, rural.id, u"140110195"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
-    declare(m_125, urban.id, u"120551000"_s, {}, district_party, u"92220240014130000150"_s, 40'000, 0);
-    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), u"90114030000000000540"_s, 0,
-            40'000);
+    declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, 40'000, 0);
+    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, 40'000);
 }
 
 void investments(Table& g_171, const District& district) {
