@@ -112,15 +112,15 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
-// their cash flows follow their execution reports by section, and those reports their reference tables. A kopeck
+// their cash flows and obligations follow their execution reports, and those reports their reference tables. A kopeck
 // more in one settlement's results shows under its code and then under that settlement alone.
 TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels) {
     std::vector<std::pair<QString, int>> reference_tables{{u"0503387"_s, demo::budget_id}};
     for (const demo::Settlement& each : demo::settlements) reference_tables.emplace_back(u"0503387"_s, each.id);
     RoleDecember budgets({demo::Role::budgets, {}, reference_tables});
-    EXPECT_THAT(
-        budgets.differing({u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s, u"123-117"_s}),
-        testing::IsEmpty());
+    EXPECT_THAT(budgets.differing({u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s, u"123-117"_s,
+                                   u"117-128"_s}),
+                testing::IsEmpty());
 
     const int settlement = demo::settlements.front().id;
     const Selection saved{.organisations = {{settlement}}, .month = 12};

@@ -212,11 +212,41 @@ void add_district_reports(YearContent& content) {
     }
 }
 
+// The obligations of a budget's expense (0503128) as its report reaches the body that consolidates the territory:
+// it took on what it planned to, within limits equal to its appropriations, and paid and executed what it spent.
+void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Expense& expense) {
+    kras_128.append({{col::org_id, org_id},
+                     {col::month_n, december},
+                     {col::ved, chapter.toString()},
+                     {col::rasd, expense.rasd.toString()},
+                     {col::cst, expense.cst.toString()},
+                     {col::vid, expense.vid.toString()},
+                     {col::c[4], Decimal(expense.plan)},
+                     {col::c[5], Decimal(expense.plan)},
+                     {col::c[7], Decimal(expense.fact)},
+                     {col::c[9], Decimal(expense.fact)},
+                     {col::c[10], Decimal(expense.fact)}});
+}
+
+void add_budgets_obligations(Table& kras_128) {
+    for (const Settlement& settlement : settlements) {
+        for (Expense expense : expenses) {
+            expense.plan *= settlement.size;
+            expense.fact *= settlement.size;
+            add_obligations(kras_128, settlement.id, settlement.chapter, expense);
+        }
+    }
+    for (const Expense& expense : district_expenses) {
+        add_obligations(kras_128, budget_id, expense.rasd == u"1403" ? finance_chapter : demo::chapter, expense);
+    }
+}
+
 }  // namespace
 
 void add_budgets_reports(YearContent& content) {
     add_settlements_reports(content);
     add_district_reports(content);
+    add_budgets_obligations(content[u"kras_128"]);
 }
 
 void add_settlements_reports(YearContent& content) {
