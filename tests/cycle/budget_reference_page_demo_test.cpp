@@ -7,7 +7,6 @@
 #include <set>
 
 #include "base/error.h"
-#include "control/references/financial_result.h"
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -112,8 +111,7 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
-// their cash flows and obligations follow their execution reports, and those reports their reference tables. A kopeck
-// more in one settlement's results shows under its code and then under that settlement alone.
+// their cash flows and obligations follow their execution reports, and those reports their reference tables.
 TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels) {
     std::vector<std::pair<QString, int>> reference_tables{{u"0503387"_s, demo::budget_id}};
     for (const demo::Settlement& each : demo::settlements) reference_tables.emplace_back(u"0503387"_s, each.id);
@@ -122,25 +120,38 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
                                    u"117-128"_s}),
                 testing::IsEmpty());
 
+    // Each case adds a kopeck to one line of one settlement's form; the check finds it under that line's key, and
+    // under that settlement alone once it is broken down.
     const int settlement = demo::settlements.front().id;
-    const Selection saved{.organisations = {{settlement}}, .month = 12};
-    Table results = budgets.folder().read(u"k_121", saved);
-    const auto wages = results.find(equals(col::str_num, 161));  // KOSGU 211
-    ASSERT_TRUE(wages);
-    (*wages)[col::c[4]] += 0.01_dec;
-    budgets.folder().transact([&](Transaction& change) { change.replace(u"k_121", saved, results); });
-
+    const struct {
+        const char16_t* caption;
+        const char16_t* table;
+        AmountColumn column;
+        RowTest line;
+        QString key;
+    } cases[] = {
+        {u"121-110", u"k_121", col::c[4], equals(col::str_num, 161), u"2211"_s},  // the wages, КОСГУ 211
+        {u"117-128", u"kras_128", col::c[10], equals(col::vid, u"121"_s), u"921 0104 9100000110 121"_s},
+    };
     const ReferenceRun run = budgets.run();
-    const ReferenceCheck& check = check_captioned(run.situation, u"121-110");
-    const ReferenceLevel first = check.first(run);
-    const Table differing = first.rows.filter(first.differs);
-    using reference_col::b321_110;
-    ASSERT_EQ(differing.size(), 1u);
-    EXPECT_EQ(differing[0][col::kod].trimmed(), u"211");
-    EXPECT_EQ(differing[0][b321_110], 0.01_dec);
-    const ReferenceLevel second = check.second(run, check.key(differing[0]));
-    EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id, b321_110}),
-              Lines{std::to_string(settlement) + "|0.01"});
+    for (const auto& with : cases) {
+        SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString());
+        const Selection saved{.organisations = {{settlement}}, .month = 12};
+        Table rows = budgets.folder().read(with.table, saved);
+        const auto line = rows.find(with.line);
+        ASSERT_TRUE(line);
+        (*line)[with.column] += 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
+
+        const ReferenceCheck& check = check_captioned(run.situation, with.caption);
+        const ReferenceLevel first = check.first(run);
+        const Table differing = first.rows.filter(first.differs);
+        std::vector<QString> keys;
+        for (ConstRow row : differing) keys.push_back(check.key(row));
+        ASSERT_THAT(keys, testing::ElementsAre(with.key));
+        const ReferenceLevel second = check.second(run, with.key);
+        EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id}), Lines{std::to_string(settlement)});
+    }
 }
 
 }  // namespace
