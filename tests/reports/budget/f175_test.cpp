@@ -117,14 +117,32 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// Every section starts under the accounts of its own lines of the scheme, and a row added below another takes its
+// part and account.
 TEST_F(Form175, ANewReportHasARowForEachKosguAndSourceAccount) {
-    const auto report = open("0503175_1");
-    report->create();
-    const Table rows = report->rows();
-    ASSERT_FALSE(rows.empty());
-    EXPECT_FALSE(rows.any([](ConstRow row) { return !row[col::chet].startsWith(u"150211"); }));
-    EXPECT_TRUE(rows.any(equals(col::chet, "150211226")));
-    EXPECT_TRUE(rows.any([](ConstRow row) { return row[col::rasdel] == 3 && row[col::chet] == u"150211810"; }));
+    for (const auto& [form, stem] : {std::pair{"0503175_1", "150211"},
+                                     {"0503175_2", "150212"},
+                                     {"0503175_3", "150211"},
+                                     {"0503175_4", "150217"}}) {
+        SCOPED_TRACE(form);
+        const auto report = open(form);
+        report->create();
+        const Table rows = report->rows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_FALSE(rows.any([&](ConstRow row) { return !row[col::chet].startsWith(QString(stem)); }));
+        const QString expense = QString(stem) + "226", source = QString(stem) + "810";
+        EXPECT_TRUE(rows.any([&](ConstRow row) { return row[col::rasdel] == 3 && row[col::chet] == source; }));
+        std::size_t at = 0;
+        while (at < rows.size() && rows[at][col::chet] != expense) ++at;
+        ASSERT_LT(at, rows.size());
+
+        report->add_row(at);
+        ASSERT_EQ(report->rows().size(), rows.size() + 1);
+        const std::vector<std::size_t> both{at, at + 1};
+        const std::string item = "2|" + expense.toStdString() + "|1";
+        EXPECT_THAT(lines_of(report->rows().take(both), {col::rasdel, col::chet, col::str_num}),
+                    ElementsAre(item, item));
+    }
 }
 
 TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {

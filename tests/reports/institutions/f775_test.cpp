@@ -53,6 +53,27 @@ TEST_F(Form775, EqualRowsMergeAndEachAccountAndTheFormAreTotalled) {
 
 // The letters point at what an obligation lacks; a month "00" passes, a thirteenth month and years outside 1950 to
 // 2200 do not, nor an INN of twelve characters.
+// A new report lists only the KOSGU that go with a kind of expense, and both parts come under the expense account of
+// the report's kind; a row added below another takes its part and account.
+TEST_F(Form775, ANewReportHasARowForEachKosguOfAKind) {
+    const auto report = open("0503775_1");
+    report->create();
+    const Table rows = report->rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FALSE(rows.any([](ConstRow row) { return !row[col::chet].startsWith(u"150211"); }));
+    EXPECT_FALSE(rows.any(equals(col::chet, "150211271")));
+    EXPECT_TRUE(rows.any([](ConstRow row) { return row[col::rasdel] == 3; }));
+    std::size_t at = 0;
+    while (at < rows.size() && rows[at][col::chet] != u"150211226") ++at;
+    ASSERT_LT(at, rows.size());
+
+    report->add_row(at);
+    ASSERT_EQ(report->rows().size(), rows.size() + 1);
+    const std::vector<std::size_t> both{at, at + 1};
+    EXPECT_THAT(lines_of(report->rows().take(both), {col::rasdel, col::chet, col::str_num}),
+                ElementsAre("2|150211226|1", "2|150211226|1"));
+}
+
 TEST_F(Form775, LettersPointAtTheCellsThatAreWrong) {
     const std::pair<std::string, std::string> cases[] = {
         {"|002026|122200|7701000001|Альфа|11|Срок", ""}, {"|132026|012201|7701000001|Альфа|11|Срок", "AB"},

@@ -8,16 +8,13 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
-#include "app/turnover_files.h"
 #include "calc/budget_codes.h"
-#include "calc/expense_pairs.h"
 #include "calc/month_year.h"
 #include "calc/obligation_columns.h"
-#include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
+#include "reports/budget/f175/obligation_section.h"
 #include "reports/engine/registry.h"
-#include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 
@@ -26,17 +23,15 @@ namespace {
 
 using col::c;
 
-constexpr IntColumn rasdeln{u"rasdeln"};
 constexpr FlagColumn voc_128{u"voc_128"};
 constexpr TextColumn kodbk{u"kodbk"}, kod_name{u"kod_name"};
 constexpr TextColumn arisen{u"c5"}, due{u"c6"};  // MMYYYY
 constexpr AmountColumn excess = c[2], to_budgets = c[3], normative = c[4];
 
-constexpr int section = 3;
 using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
 
-constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, lacks_code{3}, starred_date{4}, bad_arisen{5},
-    bad_due{6};
+using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
+constexpr ErrorDigit lacks_code{3}, starred_date{4}, bad_arisen{5}, bad_due{6};
 
 const Columns line_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due};
 
@@ -53,34 +48,19 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1753 : public creport {
+class f_1753 : public ObligationSection {
 public:
-    using creport::creport;
+    f_1753(Context& context, FormRow form, Scope scope)
+        : ObligationSection(context, std::move(form), std::move(scope), 3) {}
 
 private:
     FormDescription describe() const override;
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { newstr(std::nullopt, {}); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
-    Table own_lines() const { return scheme().filter(equals(rasdeln, section)); }
-    QString scheme_account(int part) const {
-        return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
-    }
-    QString administrator(int part) const {
-        return common_administrator(option(scheme_col::voc_adm),
-                                    own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
-                                    context().kppp());
-    }
-    bool has_turnover_file() const {
-        const QString& folder = context().workplace.dfoxusf;
-        const QString& inn = organisation().inn;
-        return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
-    }
     Table from_0503128() const;
 };
 
@@ -172,30 +152,11 @@ Table f_1753::itog_click(Table rows, const Totals&) {
                                      .sources_by_account = false,
                                      .grand_of_any_rows = true},
                                     "Итого по коду счета: ");
-    for (const int part : {expenses, sources}) {
-        if (lines.any(equals(col::rasdel, part))) continue;
-        lines.append({{col::org_id, org_id()},
-                      {col::month_n, month()},
-                      {col::rasdel, part},
-                      {col::chet, scheme_account(part)},
-                      {col::str_num, item_line}});
-    }
+    add_empty_parts(lines);
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, due});
 
-    QSet<QString> kosgu_kinds;
-    for (ConstRow pair : folder().read(u"pril5")) {
-        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
-    }
-    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
-    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
     lines.fill(col::id, 0);
-    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
-        return is_expense(row) &&
-               !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + slice(row[kodbk], 18, 3));
-    });
-    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
-        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
-    });
+    mark_wrong_kinds(lines, [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; });
     mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
     mark_rows(lines, starred_date, [&](ConstRow row) { return is_item(row) && starred.contains(row.key(line_key)); });
     mark_rows(lines, bad_arisen,
@@ -248,29 +209,11 @@ Calculation f_1753::from_postings() {
     return Calculation::of(from_0503128());
 }
 
-// A new report has a row for every KOSGU of expenses and every source account that the rules know.
-void f_1753::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (lines.empty()) {
-        set_rows(obligation_lines::new_report_rows(folder(), lines, org_id(), month(), scheme_account(expenses),
-                                                   scheme_account(sources)));
-        return focus(0);
-    }
-    if (!current) return;
-    const std::size_t added = obligation_lines::insert_below(lines, *current);
-    set_rows(lines);
-    focus(added);
-}
-
 // Other programs give the account of 26 characters with the code in it, and dates with dots.
 Table f_1753::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
     for (Row row : rows) {
-        const QString account = row[col::chet].trimmed();
-        if (account.size() == 26) {
-            if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
-            row[col::chet] = account.right(9);
-        }
+        obligation_lines::split_long_account(row, kodbk);
         for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
         row[col::str_num] = item_line;
     }

@@ -177,4 +177,11 @@ CodePicker reason_picker(const QString& form_voc, int section) {
             .added = CodePicker::Added::none};
 }
 
+void split_long_account(Row row, const TextColumn& code) {
+    const QString account = row[col::chet].trimmed();
+    if (account.size() != 26) return;
+    if (row[code].trimmed().isEmpty()) row[code] = "000" + account.left(17);
+    row[col::chet] = account.right(9);
+}
+
 }  // namespace zelmina::obligation_lines

@@ -19,6 +19,9 @@ inline constexpr int item_line = 1;              // `str_num` of a row of one ob
 inline constexpr int total_line = 5;             // and of a total
 inline constexpr int grand_total = 9;            // `rasdel` of the total of the whole report
 
+// An expense row whose kind of expense goes with neither its KOSGU nor its section.
+inline constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1};
+
 // The rows that a new report starts with: one for every KOSGU of expenses, under the stem of the expense account, and
 // one for every ending of a source account that the rules of sources know, under the stem of the source account.
 Table new_report_rows(const YearFolder& folder, const Table& structure, int org_id, int month,
@@ -56,6 +59,10 @@ struct TotalsLayout {
 // After the rows of each account, their total under `caption`, and last the total "Всего" of each organisation; only
 // the rows that `counted` admits add to them, and an account without such rows has no total.
 void append_totals(Table& lines, const RowTest& counted, const TotalsLayout& layout, const QString& caption);
+
+// Other programs give an account of 26 characters with the code in it: the code goes to `code` where the row has
+// none, and the account keeps its last nine characters.
+void split_long_account(Row row, const TextColumn& code);
 
 // A row inserted below `current`, of its organisation, month, part and account; the index of the new row.
 std::size_t insert_below(Table& lines, std::size_t current);

@@ -5,15 +5,12 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
-#include "app/turnover_files.h"
 #include "calc/budget_codes.h"
-#include "calc/expense_pairs.h"
 #include "calc/obligation_columns.h"
-#include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
+#include "reports/budget/f175/obligation_section.h"
 #include "reports/engine/registry.h"
-#include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 
@@ -22,17 +19,16 @@ namespace {
 
 using col::c;
 
-constexpr IntColumn rasdeln{u"rasdeln"};
 constexpr FlagColumn voc_128{u"voc_128"}, voc_44{u"voc_44"};
 constexpr TextColumn kodbk{u"kodbk"};
 constexpr AmountColumn competitive = c[2], contracted = c[3], saving = c[4];
 
-constexpr int section = 4;
 using obligation_lines::expenses, obligation_lines::item_line, obligation_lines::sources;
 
 const Columns amounts{competitive, contracted, saving};
 
-constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, lacks_code{3};
+using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
+constexpr ErrorDigit lacks_code{3};
 
 bool is_item(ConstRow row) {
     return !row[col::calc_mark];
@@ -47,32 +43,16 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1754 : public creport {
+class f_1754 : public ObligationSection {
 public:
-    using creport::creport;
+    f_1754(Context& context, FormRow form, Scope scope)
+        : ObligationSection(context, std::move(form), std::move(scope), 4) {}
 
 private:
     FormDescription describe() const override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { newstr(std::nullopt, {}); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
-
-    Table own_lines() const { return scheme().filter(equals(rasdeln, section)); }
-    QString scheme_account(int part) const {
-        return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
-    }
-    QString administrator(int part) const {
-        return common_administrator(option(scheme_col::voc_adm),
-                                    own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
-                                    context().kppp());
-    }
-    bool has_turnover_file() const {
-        const QString& folder = context().workplace.dfoxusf;
-        const QString& inn = organisation().inn;
-        return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
-    }
 };
 
 const ReportClass<f_1754> section_4("f_1754");
@@ -139,20 +119,8 @@ Table f_1754::itog_click(Table rows, const Totals&) {
     }
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk});
 
-    QSet<QString> kosgu_kinds;
-    for (ConstRow pair : folder().read(u"pril5")) {
-        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
-    }
-    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
-    const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
     lines.fill(col::id, 0);
-    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
-        return is_expense(row) &&
-               !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + slice(row[kodbk], 18, 3));
-    });
-    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
-        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
-    });
+    mark_wrong_kinds(lines, [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; });
     mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
     return lines;
 }
@@ -184,29 +152,11 @@ Calculation f_1754::from_postings() {
     return Calculation::of(rows);
 }
 
-// A new report has a row for every KOSGU of expenses and every source account that the rules know.
-void f_1754::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (lines.empty()) {
-        set_rows(obligation_lines::new_report_rows(folder(), lines, org_id(), month(), scheme_account(expenses),
-                                                   scheme_account(sources)));
-        return focus(0);
-    }
-    if (!current) return;
-    const std::size_t added = obligation_lines::insert_below(lines, *current);
-    set_rows(lines);
-    focus(added);
-}
-
 // Other programs give the account of 26 characters with the code in it, and rows without amounts.
 Table f_1754::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
     for (Row row : rows) {
-        const QString account = row[col::chet].trimmed();
-        if (account.size() == 26) {
-            if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
-            row[col::chet] = account.right(9);
-        }
+        obligation_lines::split_long_account(row, kodbk);
         row[col::str_num] = item_line;
     }
     return rows.filter(holds_amounts);

@@ -8,19 +8,16 @@
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
-#include "app/turnover_files.h"
 #include "calc/budget_codes.h"
-#include "calc/expense_pairs.h"
 #include "calc/month_year.h"
 #include "calc/obligation_columns.h"
 #include "calc/reporting_threshold.h"
-#include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
+#include "reports/budget/f175/obligation_section.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
-#include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -30,7 +27,6 @@ namespace {
 
 using col::c;
 
-constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the report, in the scheme
 constexpr FlagColumn voc_128{u"voc_128"}, voc_1{u"voc_1"};
 constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
 constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
@@ -40,8 +36,8 @@ using obligation_lines::expenses, obligation_lines::grand_total, obligation_line
 
 const QString account_caption = "Итого по коду счета: ";
 
-constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, below_threshold{2}, lacks_code{3}, starred_date{4},
-    unknown_reason{5};
+using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
+constexpr ErrorDigit below_threshold{2}, lacks_code{3}, starred_date{4}, unknown_reason{5};
 constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
     lacks_explanation{u'F'};
 
@@ -56,12 +52,6 @@ bool counts(ConstRow row) {
 bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
-QString kosgu_of(ConstRow row) {
-    return row[col::chet].trimmed().right(3);
-}
-QString kind_of(ConstRow row) {
-    return slice(row[kodbk], 18, 3);
-}
 
 // A month and year that is not there, or is not one.
 bool bad_date(ConstRow row, const TextColumn& column) {
@@ -69,10 +59,10 @@ bool bad_date(ConstRow row, const TextColumn& column) {
 }
 
 // Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.
-class UnfulfilledObligations : public creport, public ExchangeHooks {
+class UnfulfilledObligations : public ObligationSection, public ExchangeHooks {
 public:
     UnfulfilledObligations(Context& context, FormRow form, Scope scope, int section)
-        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section) {}
 
     KeysystemsSteps keysystems_steps() override;
 
@@ -81,39 +71,17 @@ protected:
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { newstr(std::nullopt, {}); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
     // The rows of the calculation when no other source gives them: section 2 may copy section 1.
     virtual std::optional<Table> from_other_section() { return std::nullopt; }
 
-    int section() const { return section_; }
-    Table own_lines() const { return scheme().filter(equals(rasdeln, section_)); }
-    QString scheme_account(int part) const;
-    QString administrator(int part) const;
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
     RowTest incomplete() const;
     Table finished(Table rows, const Table& saved) const;
     Table from_0503128() const;
-    bool has_turnover_file() const;
-
-private:
-    int section_;
 };
-
-QString UnfulfilledObligations::scheme_account(int part) const {
-    return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
-}
-
-// "000" where codes keep no administrator, the chief administrator's code where the part's line says so, and empty
-// where each code keeps its own.
-QString UnfulfilledObligations::administrator(int part) const {
-    return common_administrator(option(scheme_col::voc_adm),
-                                own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
-                                context().kppp());
-}
 
 RowTest UnfulfilledObligations::incomplete() const {
     return [](ConstRow row) {
@@ -153,13 +121,13 @@ FormDescription UnfulfilledObligations::describe() const {
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
                 plain_column(col::kod, u"7.Код причины неисполнения", 80)
                     .read_only()
-                    .picker(obligation_lines::reason_picker("FKlas_175", section_))
+                    .picker(obligation_lines::reason_picker("FKlas_175", section()))
                     .red_if(marked(lacks_reason))
                     .red_if(unknown_reason),
                 key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
                     .frozen(false)
                     .editable()
-                    .picker(obligation_lines::reason_picker("FKlas_175", section_))
+                    .picker(obligation_lines::reason_picker("FKlas_175", section()))
                     .red_if(marked(lacks_explanation)),
             },
         .uni_key = {col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name},
@@ -173,11 +141,12 @@ FormDescription UnfulfilledObligations::describe() const {
                    .soer = "(ош.Граф)",
                    .checks_totals = true,
                    .only_warns = true},
-        .prints = {{.templ_name = section_ == 1 ? "f_175_1" : "f_175_2",
+        .prints = {{.templ_name = section() == 1 ? "f_175_1" : "f_175_2",
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.heading = section_ == 1 ? "Раздел 1. Сведения о неисполненных бюджетных обязательствах"
-                                                         : "Раздел 2. Сведения о неисполненных денежных обязательствах",
+                    .sheets = {{.heading = section() == 1
+                                               ? "Раздел 1. Сведения о неисполненных бюджетных обязательствах"
+                                               : "Раздел 2. Сведения о неисполненных денежных обязательствах",
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),
                                             numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
                                             numbered(print_amount(unfulfilled, u"Сумма"), 2),
@@ -206,33 +175,17 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     lines = lines.sum_by(item_key + Columns{col::month_n, col::str_num}, {unfulfilled});
     lines.fill(col::calc_mark, false);
     obligation_lines::append_totals(lines, counts, {.amounts = {unfulfilled}}, account_caption);
-    for (const int part : {expenses, sources}) {
-        if (lines.any(equals(col::rasdel, part))) continue;
-        lines.append({{col::org_id, org_id()},
-                      {col::month_n, month()},
-                      {col::rasdel, part},
-                      {col::chet, scheme_account(part)},
-                      {col::str_num, item_line}});
-    }
+    add_empty_parts(lines);
     // Each account's total after its rows, "Всего" last.
     lines = lines.sorted_by({col::org_id, col::rasdel, col::chet, col::calc_mark, kodbk, arisen, inn_175});
 
     const auto is_expense = [](ConstRow row) { return counts(row) && row[col::rasdel] == expenses; };
-    QSet<QString> kosgu_kinds;
-    for (ConstRow pair : folder().read(u"pril5"))
-        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
-    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
     QSet<QString> reasons;
-    for (ConstRow reason : folder().read(u"klas175", {.where = equals(col::rasdel, section_)})) {
+    for (ConstRow reason : folder().read(u"klas175", {.where = equals(col::rasdel, section())})) {
         reasons.insert(reason[col::kod].trimmed());
     }
     lines.fill(col::id, 0);
-    mark_rows(lines, wrong_kosgu_kind, [&](ConstRow row) {
-        return is_expense(row) && !kosgu_kinds.contains(kosgu_of(row) + "|" + kind_of(row));
-    });
-    mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
-        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), kind_of(row));
-    });
+    mark_wrong_kinds(lines, is_expense);
     mark_rows(lines, lacks_code, [](ConstRow row) { return counts(row) && blank(row, kodbk); });
     mark_rows(lines, starred_date, [&](ConstRow row) { return is_item(row) && starred.contains(row.key(item_key)); });
     mark_rows(lines, unknown_reason,
@@ -285,7 +238,7 @@ Calculation UnfulfilledObligations::from_members() {
 
 // The unfulfilled obligations of the saved 0503128, for the user to give their accounts.
 Table UnfulfilledObligations::from_0503128() const {
-    const AmountColumn taken = section_ == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
+    const AmountColumn taken = section() == 1 ? obligation_col::unfulfilled : obligation_col::unpaid;
     Table rows = working_form(Table());
     const auto add = [&](ConstRow line, int part, const QString& code) {
         rows.append({{col::org_id, org_id()},
@@ -301,12 +254,6 @@ Table UnfulfilledObligations::from_0503128() const {
     for (ConstRow line : folder().read(u"kras_128", own)) add(line, expenses, expense_code(line));
     for (ConstRow line : folder().read(u"kist_128", own)) add(line, sources, line[col::kod].trimmed());
     return rows;
-}
-
-bool UnfulfilledObligations::has_turnover_file() const {
-    const QString& folder = context().workplace.dfoxusf;
-    const QString& inn = organisation().inn;
-    return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
 }
 
 Calculation UnfulfilledObligations::from_postings() {
@@ -329,20 +276,6 @@ Printout UnfulfilledObligations::print_proc(const Table& shown) const {
     return {.tables = {obligation_lines::with_printed_dates(shown, {arisen, due})}};
 }
 
-// A new report has a row for every KOSGU of expenses and every source account that the rules know.
-void UnfulfilledObligations::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (lines.empty()) {
-        set_rows(obligation_lines::new_report_rows(folder(), lines, org_id(), month(), scheme_account(expenses),
-                                                   scheme_account(sources)));
-        return focus(0);
-    }
-    if (!current) return;
-    const std::size_t added = obligation_lines::insert_below(lines, *current);
-    set_rows(lines);
-    focus(added);
-}
-
 // Other programs give the account of 26 characters with the code in it, dates with dots, and "0" or nothing for an
 // unknown counterparty. A package of our own brings the rows as they were saved, each in its part of the
 // classification.
@@ -357,11 +290,7 @@ Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& optio
     }
     for (Row row : rows) {
         if (foreign) {
-            const QString account = row[col::chet].trimmed();
-            if (account.size() == 26) {
-                if (blank(row, kodbk)) row[kodbk] = "000" + account.left(17);
-                row[col::chet] = account.right(9);
-            }
+            obligation_lines::split_long_account(row, kodbk);
             for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
             for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
                 if (!it.key().isEmpty() && row[col::chet].trimmed().endsWith(it.key())) row[col::rasdel] = it.value();

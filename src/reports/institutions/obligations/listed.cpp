@@ -16,6 +16,7 @@
 #include "calc/scheme_options.h"
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
+#include "reports/budget/f175/obligation_section.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
@@ -36,7 +37,8 @@ constexpr AmountColumn unfulfilled = c[2];
 
 const QString account_caption = "Итого по коду счета: ";
 
-constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1}, below_threshold{2}, wrong_account{3}, starred_date{4};
+using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
+constexpr ErrorDigit below_threshold{2}, wrong_account{3}, starred_date{4};
 constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
     lacks_explanation{u'F'};
 
@@ -75,10 +77,10 @@ struct ListedSection {
 constexpr ListedSection unexecuted{1, c[10], "f_775_1", "Раздел 1. Сведения о неисполненных обязательствах"};
 constexpr ListedSection unpaid{2, c[11], "f_775_2", "Раздел 2. Сведения о неисполненных денежных обязательствах"};
 
-class ListedObligations : public creport, public ExchangeHooks {
+class ListedObligations : public ObligationSection, public ExchangeHooks {
 public:
     ListedObligations(Context& context, FormRow form, Scope scope, const ListedSection& section)
-        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section.number), listed_(section) {}
 
     KeysystemsSteps keysystems_steps() override;
 
@@ -87,8 +89,7 @@ protected:
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
-    void new_templ() override { newstr(std::nullopt, {}); }
-    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    Table first_lines() const override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
@@ -97,11 +98,9 @@ protected:
     // The months, MMYYYY, that an import gives with points.
     virtual Columns dates() const { return {arisen, due}; }
 
-    const ListedSection& section() const { return section_; }
-    Table own_lines() const { return scheme().filter(equals(rasdeln, section_.number)); }
+    const ListedSection& listed() const { return listed_; }
     // The account of a part: the report's kind of support before the scheme's account.
     QString part_account(int part) const;
-    QString administrator(int part) const;
     ReportingThreshold threshold() const { return ReportingThreshold::of(context(), own_lines()); }
     Table thresholded(Table rows) const;
     Table placeholders(const Table& rows) const;
@@ -114,7 +113,8 @@ protected:
     bool reads_postings() const { return !option(voc_738) && has_turnover_file(); }
     // From the postings where they are read, else from the saved 0503738 as `from_0503738` takes it.
     Calculation from_postings_or_0503738(const RowTest& taken, const std::function<void(Row, ConstRow line)>& put);
-    bool has_turnover_file() const;
+    // An institution's file is always its own.
+    bool has_turnover_file() const override;
     CodePicker code_picker() const;
 
     // The steps of the totals that every section takes: administrators as the scheme keeps them, the rows equal in
@@ -129,20 +129,12 @@ protected:
     Table members_as_kept(Table rows) const;
 
 private:
-    const ListedSection& section_;
+    const ListedSection& listed_;
 };
 
 QString ListedObligations::part_account(int part) const {
     const QString account = own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
     return account.isEmpty() ? QString() : vbd() + account.mid(1);
-}
-
-// "000" where codes keep no administrator, the chief administrator's code where the part's line says so, and empty
-// where each code keeps its own.
-QString ListedObligations::administrator(int part) const {
-    return common_administrator(option(scheme_col::voc_adm),
-                                own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
-                                context().kppp());
 }
 
 ReportColumns ListedObligations::with_code_columns(int code_width, ReportColumns others) const {
@@ -152,7 +144,7 @@ ReportColumns ListedObligations::with_code_columns(int code_width, ReportColumns
             // Savings of procurement may be of obligations of later years.
             .picker(obligation_lines::account_picker(
                 folder(), [this](int part) { return part_account(part); }, CodePicker::Added::at_end,
-                section_.number == competitive_section))
+                section() == competitive_section))
             .red_if(wrong_account)
             .red_if(wrong_kosgu_kind),
         key_column(kodbk, u"1.Код БК", code_width)
@@ -172,7 +164,7 @@ FormDescription ListedObligations::describe() const {
     };
     return {
         .columns = with_code_columns(
-            section_.number == 1 ? 150 : 130,
+            section() == 1 ? 150 : 130,
             {
                 amount_column(unfulfilled, u"2.Не исполнено обязательств").red_if(below_threshold),
                 key_column(arisen, u"3.Дата возникновения обязательства", 80)
@@ -187,12 +179,12 @@ FormDescription ListedObligations::describe() const {
                 plain_column(col::k_name, u"6.Наименование контрагента", 100).red_if(marked(lacks_name)),
                 key_column(col::kod, u"7.Код причины неисполнения", 100)
                     .editable()
-                    .picker(obligation_lines::reason_picker("FKlas_775", section_.number))
+                    .picker(obligation_lines::reason_picker("FKlas_775", section()))
                     .red_if(marked(lacks_reason)),
                 key_column(kod_name, u"8.Пояснение причины неисполнения", 200)
                     .frozen(false)
                     .editable()
-                    .picker(obligation_lines::reason_picker("FKlas_775", section_.number))
+                    .picker(obligation_lines::reason_picker("FKlas_775", section()))
                     .red_if(marked(lacks_explanation)),
             }),
         .working_fields = {text_field(maska, 8)},
@@ -207,10 +199,10 @@ FormDescription ListedObligations::describe() const {
                    .soer = "(ош.Граф)",
                    .checks_totals = true,
                    .only_warns = true},
-        .prints = {{.templ_name = section_.template_name,
+        .prints = {{.templ_name = listed_.template_name,
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.heading = section_.heading,
+                    .sheets = {{.heading = listed_.heading,
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
                                                      1),
                                             numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
@@ -389,7 +381,7 @@ Calculation ListedObligations::from_postings() {
         return calculation;
     }
     // The saved 0503738: its column of what is not executed.
-    const AmountColumn& column = section_.from_738;
+    const AmountColumn& column = listed_.from_738;
     return Calculation::of(thresholded(from_0503738([&](ConstRow line) { return line[column] > 0; },
                                                     [&](Row row, ConstRow line) { row[unfulfilled] = line[column]; })));
 }
@@ -402,21 +394,13 @@ Printout ListedObligations::print_proc(const Table& shown) const {
 
 // A new report has a row for every KOSGU that goes with a kind of expense and every source account that the rules
 // know, all under the section's account of expenses.
-void ListedObligations::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (lines.empty()) {
-        const KosguKinds kosgu_kinds(folder());
-        Table made = obligation_lines::new_report_rows(folder(), lines, org_id(), month(), part_account(expenses),
-                                                       part_account(expenses));
-        set_rows(made.filter([&](ConstRow row) {
-            return row[col::rasdel] != expenses || kosgu_kinds.has_kosgu(slice(row[col::chet], 7, 3));
-        }));
-        return focus(0);
-    }
-    if (!current) return;
-    const std::size_t added = obligation_lines::insert_below(lines, *current);
-    set_rows(lines);
-    focus(added);
+Table ListedObligations::first_lines() const {
+    const KosguKinds kosgu_kinds(folder());
+    const Table made = obligation_lines::new_report_rows(folder(), rows(), org_id(), month(), part_account(expenses),
+                                                         part_account(expenses));
+    return made.filter([&](ConstRow row) {
+        return row[col::rasdel] != expenses || kosgu_kinds.has_kosgu(slice(row[col::chet], 7, 3));
+    });
 }
 
 // The codes that go with the row's account: source codes of its KOSGU, or the kinds of expense that go with it,
@@ -602,7 +586,7 @@ FormDescription b_7753::describe() const {
         return [column](ConstRow row) { return holds_amounts(row) && blank(row, column); };
     };
     const auto split_wrongly = [](ConstRow row) { return is_item(row) && row[c[2]] != row[c[3]] + row[c[4]]; };
-    const CodePicker bases = obligation_lines::reason_picker("FKlas_775", section().number);
+    const CodePicker bases = obligation_lines::reason_picker("FKlas_775", section());
     return {
         .columns = with_code_columns(
             130,
@@ -642,10 +626,10 @@ FormDescription b_7753::describe() const {
                    .checks_totals = true,
                    .only_warns = true},
         .prints =
-            {{.templ_name = section().template_name,
+            {{.templ_name = listed().template_name,
               .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
               .header = PrintTemplate::Header::appendix,
-              .sheets = {{.heading = section().heading,
+              .sheets = {{.heading = listed().heading,
                           .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"), 1),
                                       numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
                                       numbered(print_amount(c[2], u"Сумма|всего"), 2),
@@ -736,10 +720,10 @@ FormDescription b_7754::describe() const {
                    .soer = "(ош.Граф)",
                    .checks_totals = true,
                    .only_warns = true},
-        .prints = {{.templ_name = section().template_name,
+        .prints = {{.templ_name = listed().template_name,
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.heading = section().heading,
+                    .sheets = {{.heading = listed().heading,
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
                                                      1),
                                             numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),

@@ -1,0 +1,89 @@
+#include "reports/budget/f175/obligation_section.h"
+
+#include <QSet>
+
+#include "app/row_terms.h"
+#include "app/turnover_files.h"
+#include "base/text.h"
+#include "calc/budget_codes.h"
+#include "calc/expense_pairs.h"
+#include "calc/scheme_options.h"
+#include "reports/budget/f175/obligation_lines.h"
+#include "storage/paths.h"
+#include "storage/year_folder.h"
+
+namespace zelmina {
+
+using obligation_lines::expenses, obligation_lines::sources;
+
+namespace {
+
+constexpr IntColumn rasdeln{u"rasdeln"};  // the section of the report, in the scheme
+constexpr TextColumn kodbk{u"kodbk"};
+
+}  // namespace
+
+void ObligationSection::newstr(std::optional<std::size_t> current, const Columns&) {
+    Table lines = rows();
+    if (lines.empty()) {
+        set_rows(first_lines());
+        return focus(0);
+    }
+    if (!current) return;
+    const std::size_t added = obligation_lines::insert_below(lines, *current);
+    set_rows(lines);
+    focus(added);
+}
+
+Table ObligationSection::first_lines() const {
+    return obligation_lines::new_report_rows(folder(), rows(), org_id(), month(), scheme_account(expenses),
+                                             scheme_account(sources));
+}
+
+Table ObligationSection::own_lines() const {
+    return scheme().filter(equals(rasdeln, section_));
+}
+
+QString ObligationSection::scheme_account(int part) const {
+    return own_lines().first(col::chet, equals(col::rasdel, part)).value_or(QString()).trimmed();
+}
+
+QString ObligationSection::administrator(int part) const {
+    return common_administrator(option(scheme_col::voc_adm),
+                                own_lines().first(scheme_col::voc_adm1, equals(col::rasdel, part)).value_or(false),
+                                context().kppp());
+}
+
+bool ObligationSection::has_turnover_file() const {
+    const QString& folder = context().workplace.dfoxusf;
+    const QString& inn = organisation().inn;
+    return file_exists(inn.size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn));
+}
+
+void ObligationSection::add_empty_parts(Table& lines) const {
+    for (const int part : {expenses, sources}) {
+        if (lines.any(equals(col::rasdel, part))) continue;
+        lines.append({{col::org_id, org_id()},
+                      {col::month_n, month()},
+                      {col::rasdel, part},
+                      {col::chet, scheme_account(part)},
+                      {col::str_num, obligation_lines::item_line}});
+    }
+}
+
+void ObligationSection::mark_wrong_kinds(Table& lines, const RowTest& is_expense) const {
+    QSet<QString> kosgu_kinds;
+    for (ConstRow pair : folder().read(u"pril5")) {
+        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+    }
+    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+    const auto kind_of = [](ConstRow row) { return slice(row[kodbk], 18, 3); };
+    mark_rows(lines, obligation_lines::wrong_kosgu_kind, [&](ConstRow row) {
+        return is_expense(row) && !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + kind_of(row));
+    });
+    mark_rows(lines, obligation_lines::wrong_section_kind, [&](ConstRow row) {
+        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), kind_of(row));
+    });
+}
+
+}  // namespace zelmina

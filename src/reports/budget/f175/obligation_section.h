@@ -1,0 +1,42 @@
+#pragma once
+
+// What the sections of a report of obligations share as reports: the lines of their scheme, found by the section's
+// number, the account and the administrator that these give each part, the rows that a new report starts with and
+// those added below, and the marks of codes whose kind does not go with their KOSGU or section.
+
+#include "reports/engine/creport.h"
+
+namespace zelmina {
+
+class ObligationSection : public creport {
+public:
+    ObligationSection(Context& context, FormRow form, Scope scope, int section)
+        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+
+protected:
+    void new_templ() override { newstr(std::nullopt, {}); }
+    // A new report starts with its first lines; an existing one gets a row below the current one.
+    void newstr(std::optional<std::size_t> current, const Columns& copied) override;
+    // The rows of a new report: a row for every KOSGU of expenses and every source account that the rules know.
+    virtual Table first_lines() const;
+
+    int section() const { return section_; }
+    Table own_lines() const;
+    // The account of a part, as the section's line of the scheme has it.
+    QString scheme_account(int part) const;
+    // "000" where codes keep no administrator, the chief administrator's code where the part's line says so, and
+    // empty where each code keeps its own.
+    QString administrator(int part) const;
+    // The organisation's turnover file is there: of a budget, for an INN of four digits.
+    virtual bool has_turnover_file() const;
+
+    // A row of each part that has none, under the part's account, so that the user sees where to write.
+    void add_empty_parts(Table& lines) const;
+    // Expense rows whose kind of expense goes with neither their KOSGU (`pril5`) nor their section (`pril6`).
+    void mark_wrong_kinds(Table& lines, const RowTest& is_expense) const;
+
+private:
+    int section_;
+};
+
+}  // namespace zelmina
