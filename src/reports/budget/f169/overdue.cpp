@@ -20,6 +20,17 @@ void append_overdue(Table& rows, const Table& sums, int org_id, int month) {
     }
 }
 
+Table summed_as_own(const Table& rows, int org_id, int month) {
+    Table sums = rows.sum_by({dk, col::kod, kodbk, rasdell, col::rasdel, arose, due, party_inn}, {amount});
+    for (Row row : sums) {
+        row[col::org_id] = org_id;
+        row[col::month_n] = month;
+        row[rasdeln] = 2;
+        row[col::calc_mark] = false;
+    }
+    return sums;
+}
+
 QString package_code(const QString& code) {
     const QString joined = QString(code).remove(u' ');
     return joined.isEmpty() ? joined : joined.leftJustified(20, u'0', true);

@@ -15,6 +15,9 @@ inline constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
 // A line of part 2 for each overdue sum of part 1 (its column 11), under the organisation and month.
 void append_overdue(Table& rows, const Table& sums, int org_id, int month);
 
+// The members' lines summed by account, code, dates and debtor, as lines of part 2 of this organisation and month.
+Table summed_as_own(const Table& rows, int org_id, int month);
+
 // A code of a package or of another program's file: without blanks, and of twenty characters.
 QString package_code(const QString& code);
 

@@ -3,15 +3,13 @@
 
 #include "reports/budget/f169/part1.h"
 
-#include <QFile>
-
 #include "app/row_terms.h"
-#include "app/turnover_files.h"
 #include "calc/account_codes.h"
 #include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "calc/totals/link_totals.h"
 #include "calc/zapot.h"
+#include "reports/budget/f169/closing_balances.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -349,15 +347,7 @@ void f_1691::check(Table& lines, const std::function<bool(int)>& keeps_codes) co
         mark_rows(lines, ErrorDigit{6},
                   [](ConstRow row) { return row[rasdell] == 1 && slice(row[kodbk], 4, 3) == u"219"; });
     }
-    const auto closing = [](ConstRow row) { return row[c2] + row[c55] - row[c77]; };
-    const QString inn = organisation().inn.trimmed();
-    const bool has_postings = (!inn.isEmpty() && QFile::exists(turnover_file(main_fil(context(), inn).dfoxusf, inn))) ||
-                              context().OrgType() == OrganisationType::budgets;
-    if (has_postings) {
-        mark_rows(lines, ErrorDigit{7}, [&](ConstRow row) { return closing(row) != row[c9]; });
-    } else {
-        for (Row line : lines) line[c9] = closing(line);
-    }
+    settle_closing_balances(lines, context(), organisation().inn);
     mark_rows(lines, ErrorDigit{1},
               in_details([](ConstRow row) { return !row[c6].is_zero() && group_of(row) != u"302"; }));
     mark_rows(lines, ErrorDigit{2},

@@ -3,14 +3,12 @@
 
 #include "reports/institutions/f769/part1.h"
 
-#include <QFile>
-
 #include "app/row_terms.h"
-#include "app/turnover_files.h"
 #include "calc/account_codes.h"
 #include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/f169/closing_balances.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -362,15 +360,7 @@ void b_7691::check_accounts(Table& lines, const DebtScheme& part) const {
 // advances and payables whose turnovers are not what their non-monetary parts say.
 void b_7691::mark_amounts(Table& lines) const {
     clear_cell_marks(lines);
-    const auto closing = [](ConstRow row) { return row[c2] + row[c55] - row[c77]; };
-    const QString inn = organisation().inn.trimmed();
-    const bool has_postings = (!inn.isEmpty() && QFile::exists(turnover_file(main_fil(context(), inn).dfoxusf, inn))) ||
-                              context().OrgType() == OrganisationType::budgets;
-    if (has_postings) {
-        mark_rows(lines, ErrorDigit{7}, [&](ConstRow row) { return closing(row) != row[c9]; });
-    } else {
-        for (Row line : lines) line[c9] = closing(line);
-    }
+    settle_closing_balances(lines, context(), organisation().inn);
 
     const bool is_december = month() == 12;
     const bool is_creditors = side_of(*this) == creditors;

@@ -215,14 +215,8 @@ void b_7692::shape_codes(Table& rows) const {
 Calculation b_7692::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::kod] = account_head(row[col::kod]);
-    rows = rows.sum_by({dk, col::kod, kodbk, rasdell, col::rasdel, arose, due, party_inn}, {amount});
+    rows = overdue::summed_as_own(rows, org_id(), month());
     shape_codes(rows);
-    for (Row row : rows) {
-        row[col::org_id] = org_id();
-        row[col::month_n] = month();
-        row[rasdeln] = 2;
-        row[col::calc_mark] = false;
-    }
     return Calculation::of(own_form(rows));
 }
 

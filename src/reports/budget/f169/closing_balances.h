@@ -1,0 +1,16 @@
+#pragma once
+
+// Part 1 of the receivables and payables, of the budget's 0503169 and of the institution's 0503769: the closing
+// balance of a line is its opening balance with the increase less the decrease.
+
+#include "table/table.h"
+
+namespace zelmina {
+
+class Context;
+
+// Where the organisation of this INN has a turnover file for the report month, or the folder is of budgets, the
+// closing balance comes from the postings, and a line where it is not so is marked (7); otherwise it is worked out.
+void settle_closing_balances(Table& lines, const Context& context, const QString& inn);
+
+}  // namespace zelmina
