@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QTimer>
 
-#include "base/memory.h"
 #include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
@@ -11,8 +10,6 @@
 
 int main(int argc, char** argv) {
     using namespace zelmina;
-
-    keep_freed_memory_for_reuse();
 
     const QApplication application(argc, argv);
     set_up_look();
