@@ -4,7 +4,10 @@
 // Each side of the form is worked out on its own, since a debt that the books show on the wrong side is moved to the
 // side whose list names its account, and the two sides are paired against each other from the side of the form.
 
+#include <unordered_map>
+
 #include <QHash>
+#include <QHashFunctions>
 
 #include "app/codes.h"
 #include "calc/account_codes.h"
@@ -205,12 +208,30 @@ std::pair<int, QString> code_of(ConstRow posting, const PostingSide& side) {
     return {0, QString()};
 }
 
+// The parts of one side's code as a posting gives them.
+struct SideCode {
+    QString administrator, income, section, article, kind, kosgu, source;
+    bool operator==(const SideCode&) const = default;
+
+    static SideCode of(ConstRow posting, const PostingSide& side) {
+        return {posting[side.administrator], posting[side.income], posting[side.section], posting[side.article],
+                posting[side.kind],          posting[side.kosgu],  posting[side.source]};
+    }
+};
+struct SideCodeHash {
+    std::size_t operator()(const SideCode& code) const {
+        return qHashMulti(0, code.administrator, code.income, code.section, code.article, code.kind, code.kosgu,
+                          code.source);
+    }
+};
+
 // The debts of each rule's side, with the turnovers as increase and decrease of the debt.
 Table debt_movements(const FillerRun& run, const Table& postings, const QString& kind_digits) {
     const QString listed =
         run.table(u"templ69")
             .first(k_chet, [](ConstRow line) { return line[debt_col::rasdeln] == 1 && !is_blank(line[k_chet]); })
             .value_or(QString());
+    std::unordered_map<SideCode, std::pair<int, QString>, SideCodeHash> codes;
     const Table balances = balances_from_postings(
         run.context, postings, account_rules(run.table(u"ndnk"), u"169"),
         {.accounts = same_as_rule(5),
@@ -220,7 +241,10 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
          .describe =
              [&](Row row, const RuleMatch& match) {
                  row[col::kod] = debt_account(match.account());
-                 const auto [number, code] = code_of(match.posting, match.side);
+                 // A month's debts are many, but their codes few: each is made once.
+                 const auto [known, is_new] = codes.try_emplace(SideCode::of(match.posting, match.side));
+                 if (is_new) known->second = code_of(match.posting, match.side);
+                 const auto& [number, code] = known->second;
                  row[rasdell] = number;
                  row[kodbk] = code;
                  row[party] = match.posting[match.side.party];

@@ -6,6 +6,8 @@
 #include <array>
 #include <unordered_map>
 
+#include <QHashFunctions>
+
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/fillers/fillers.h"
@@ -104,9 +106,41 @@ Table summed_for(Postings postings, Columns key, const AccountRules& rules, Apar
     return postings.summed_by(key);
 }
 
-void describe_party(Row row, const RuleMatch& match, Apart apart) {
+// The parts of an expense code as a posting gives them.
+struct CodeParts {
+    QString administrator, section, article, kind;
+    bool operator==(const CodeParts&) const = default;
+};
+struct CodePartsHash {
+    std::size_t operator()(const CodeParts& parts) const {
+        return qHashMulti(0, parts.administrator, parts.section, parts.article, parts.kind);
+    }
+};
+
+// The candidates of a month are many, but their codes and months are few: each is written once.
+class Descriptions {
+public:
+    template <class Make>
+    const QString& code(const CodeParts& parts, const Make& make) {
+        const auto [known, is_new] = codes_.try_emplace(parts);
+        if (is_new) known->second = make(parts);
+        return known->second;
+    }
+    QString month_year(const QDate& date) {
+        if (!date.isValid()) return {};
+        const auto [known, is_new] = months_.try_emplace(date.toJulianDay());
+        if (is_new) known->second = month_year_of(date);
+        return known->second;
+    }
+
+private:
+    std::unordered_map<CodeParts, QString, CodePartsHash> codes_;
+    std::unordered_map<qint64, QString> months_;
+};
+
+void describe_party(Row row, const RuleMatch& match, Apart apart, Descriptions& descriptions) {
     if (apart == Apart::nothing) return;
-    row[arisen] = month_year_of(match.posting[dv]);
+    row[arisen] = descriptions.month_year(match.posting[dv]);
     if (apart == Apart::month) return;
     row[inn_175] = match.posting[match.side.party_inn].trimmed();
     row[col::k_name] = match.posting[match.side.party].trimmed();
@@ -118,16 +152,20 @@ Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, Rule
         run.q01.filter(accounts + Columns{rasdr, rasdr1, prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); }),
         owner + accounts + administrators + expense_codes + Columns{st, st1}, rules, apart);
+    Descriptions descriptions;
+    const auto code_of = [&](const CodeParts& parts) {
+        const QString administrator =
+            scheme.administrator[expenses].isEmpty() ? padded(parts.administrator, 3) : scheme.administrator[expenses];
+        return administrator + padded(parts.section, 4) + padded(parts.article, 10) + padded(parts.kind, 3).left(3);
+    };
     const auto describe = [&](Row row, const RuleMatch& match) {
         const PostingSide& side = match.side_with(&PostingSide::section);
-        const QString administrator = scheme.administrator[expenses].isEmpty()
-                                          ? padded(match.posting[side.administrator], 3)
-                                          : scheme.administrator[expenses];
         row[col::rasdel] = expenses;
         row[col::chet] = scheme.account_stem[expenses] + match.posting[side.kosgu].left(3);
-        row[kodbk] = administrator + padded(match.posting[side.section], 4) + padded(match.posting[side.article], 10) +
-                     padded(match.posting[side.kind], 3).left(3);
-        describe_party(row, match, apart);
+        row[kodbk] = descriptions.code({match.posting[side.administrator], match.posting[side.section],
+                                        match.posting[side.article], match.posting[side.kind]},
+                                       code_of);
+        describe_party(row, match, apart, descriptions);
     };
     return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, true),
@@ -145,6 +183,7 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
         run.q01.filter(accounts + source_codes + Columns{prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); }),
         owner + accounts + administrators + source_codes, rules, apart);
+    Descriptions descriptions;
     const auto describe = [&](Row row, const RuleMatch& match) {
         QString code = match.posting[match.side.source].trimmed();
         if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
@@ -153,7 +192,7 @@ Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleA
         row[col::chet] = scheme.account_stem[sources] + code.right(3);
         row[kodbk] = (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
                      code.leftJustified(17, u'0', true);
-        describe_party(row, match, apart);
+        describe_party(row, match, apart, descriptions);
     };
     return match_rules(run.context, postings, rules,
                        {.admits = admitted_kinds(run, false),
