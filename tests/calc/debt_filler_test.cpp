@@ -39,5 +39,18 @@ TEST_F(DebtsFromPostings, OpenTurnAndCloseEachDebtOnItsSide) {
                             "к|130234000|2|90101130110100590244|500|300|0|300|600|600|0|200"));
 }
 
+// Debts of one account and counterparty that differ only in their code stay apart, each under its own code.
+TEST_F(DebtsFromPostings, EachCodeOfADebtIsALineOfItsOwn) {
+    const Columns columns{nd, nk, gsum, prik, adm1, rasdd1, n_org_k};
+    write_postings(columns, {
+                                "|120531000|100||901|11105035050000120|Арендатор",
+                                "|120531000|40||901|11105025050000120|Арендатор",
+                                "|120531000|7||901|11105035050000120|Арендатор",
+                            });
+    EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
+                ElementsAre("к|120531000|1|90111105025050000120|40|0|0|0|0|0|0|40",
+                            "к|120531000|1|90111105035050000120|107|0|0|0|0|0|0|107"));
+}
+
 }  // namespace
 }  // namespace zelmina
