@@ -1,6 +1,7 @@
 #include "control/operands/block.h"
 
 #include <QHash>
+#include <unordered_map>
 
 #include "control/operands/condition.h"
 #include "control/run.h"
@@ -10,6 +11,10 @@ namespace {
 
 using RowIndexes = std::vector<std::size_t>;
 
+struct DecimalHash {
+    std::size_t operator()(const Decimal& value) const { return value.hash(); }
+};
+
 // The parts of a key, joined; nothing when there are parts and all are blank.
 template <class Side, class Subject>
 std::optional<QString> key_of(const Rule& rule, Side Same::*side, const Subject& subject) {
@@ -17,6 +22,13 @@ std::optional<QString> key_of(const Rule& rule, Side Same::*side, const Subject&
     for (const Same& same : rule.same) key += (same.*side)(subject) + u'\n';
     if (!rule.same.empty() && key.size() == std::ssize(rule.same)) return std::nullopt;
     return key;
+}
+
+// The one number in which a rule's formula rows and form rows must agree, when that is all they must agree in: the
+// number says as much as its text, and makes none. Nothing when the rule compares anything else.
+template <class Side>
+bool is_by_number(const Rule& rule, Side Same::*side) {
+    return rule.same.size() == 1 && (rule.same.front().*side).is_number();
 }
 
 // A formula row that the block takes.
@@ -76,7 +88,36 @@ private:
         bool gets_zeros = false;
         RowIndexes rows;
     };
-    using Seekers = QHash<QString, std::vector<std::pair<const FormulaRow*, Taken::Hit*>>>;
+    using Seekers = std::vector<std::pair<const FormulaRow*, Taken::Hit*>>;
+
+    // The formula rows that a rule seeks, by its key: their texts joined, or the one number that it compares.
+    struct Index {
+        bool by_number = false;
+        QHash<QString, Seekers> by_text = {};
+        std::unordered_map<Decimal, Seekers, DecimalHash> by_value = {};
+
+        bool empty() const { return by_text.empty() && by_value.empty(); }
+
+        Seekers* of_formula(const Rule& rule, const FormulaRow& formula) {
+            if (by_number) {
+                const Decimal value = rule.same.front().of_formula.number_of(formula);
+                return value.is_zero() ? nullptr : &by_value[value];
+            }
+            const auto key = key_of(rule, &Same::of_formula, formula);
+            return key ? &by_text[*key] : nullptr;
+        }
+
+        const Seekers* of_row(const Rule& rule, ConstRow row) const {
+            if (by_number) {
+                const Decimal value = rule.same.front().of_row.number_of(row);
+                const auto found = value.is_zero() ? by_value.end() : by_value.find(value);
+                return found == by_value.end() ? nullptr : &found->second;
+            }
+            const auto key = key_of(rule, &Same::of_row, row);
+            const auto found = key ? by_text.find(*key) : by_text.end();
+            return found == by_text.end() ? nullptr : &*found;
+        }
+    };
 
     const FormulaRow* shown(const FormulaRow& formula) {
         if (block_.shown_kodf.isEmpty() && block_.shown_nstr.isEmpty()) return &formula;
@@ -93,11 +134,15 @@ private:
     }
 
     void index_formulas() {
-        seekers_.resize(block_.rules.size());
+        indexes_.resize(block_.rules.size());
+        for (std::size_t i = 0; i < block_.rules.size(); ++i) {
+            const Rule& rule = block_.rules[i];
+            indexes_[i].by_number = is_by_number(rule, &Same::of_formula) && is_by_number(rule, &Same::of_row);
+        }
         for (Taken& taken : taken_) {
             for (Taken::Hit& hit : taken.hits) {
-                const auto key = key_of(block_.rules[hit.rule], &Same::of_formula, *taken.formula);
-                if (key) seekers_[hit.rule][*key].push_back({taken.formula, &hit});
+                Seekers* seekers = indexes_[hit.rule].of_formula(block_.rules[hit.rule], *taken.formula);
+                if (seekers) seekers->push_back({taken.formula, &hit});
             }
         }
     }
@@ -136,13 +181,12 @@ private:
     void find_hits(const RowIndexes& rows) {
         for (std::size_t i = 0; i < block_.rules.size(); ++i) {
             const Rule& rule = block_.rules[i];
-            const Seekers& seekers = seekers_[i];
-            if (seekers.empty()) continue;
+            const Index& index_of_rule = indexes_[i];
+            if (index_of_rule.empty()) continue;
             for (const std::size_t index : rows) {
                 const ConstRow row(rows_, index);
-                const auto key = key_of(rule, &Same::of_row, row);
-                const auto found = key ? seekers.find(*key) : seekers.end();
-                if (found == seekers.end() || !rule.rows(row)) continue;
+                const Seekers* found = index_of_rule.of_row(rule, row);
+                if (!found || !rule.rows(row)) continue;
                 for (const auto& [formula, hit] : *found) {
                     if (!rule.also || rule.also(*formula, row)) hit->rows.push_back(index);
                 }
@@ -231,7 +275,7 @@ private:
     Operands& into_;
     std::deque<Taken> taken_;
     Table rows_;
-    std::vector<Seekers> seekers_;  // for each rule, by key
+    std::vector<Index> indexes_;  // of each rule
     Names gathering_, evaluation_;
 };
 

@@ -43,7 +43,8 @@ Text<Subject> Text<Subject>::last(int length) const {
 
 template <class Subject>
 Text<Subject> Text<Subject>::number() const {
-    return Text([self = *this](Subject subject) { return number_text(Decimal::leading(self(subject))); });
+    return Text([self = *this](Subject subject) { return number_text(Decimal::leading(self(subject))); },
+                [self = *this](Subject subject) { return Decimal::leading(self(subject)); });
 }
 
 template <class Subject>
@@ -104,7 +105,12 @@ RowText text(QStringView column) {
 }
 
 RowText number(QStringView column) {
-    return text(column).number();
+    // A number's text begins with the number itself.
+    return RowText(text(column).number(), [name = ColumnName(column)](ConstRow row) {
+        const Value& cell = row.value(name);
+        if (const Decimal* number = cell.get_if<Decimal>()) return *number;
+        return Decimal::leading(cell.to_string().trimmed());
+    });
 }
 
 OfRow holds(QStringView column, int value) {

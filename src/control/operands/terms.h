@@ -32,8 +32,14 @@ template <class Subject>
 class Text {
 public:
     explicit Text(std::function<QString(Subject)> stored) : stored_(std::move(stored)) {}
+    // The text of a number, which `numbered` gives without making the text.
+    Text(std::function<QString(Subject)> stored, std::function<Decimal(Subject)> numbered)
+        : stored_(std::move(stored)), numbered_(std::move(numbered)) {}
 
     QString operator()(Subject subject) const { return stored_(subject).trimmed(); }
+    // Of the text of a number: the number itself, which says as much as the text does (zero for empty).
+    bool is_number() const { return bool(numbered_); }
+    Decimal number_of(Subject subject) const { return numbered_(subject); }
 
     Text at(int from, int length) const;
     Text last(int length) const;
@@ -51,6 +57,7 @@ private:
     Test<Subject> test(Predicate predicate) const;
 
     std::function<QString(Subject)> stored_;
+    std::function<Decimal(Subject)> numbered_ = {};
 };
 
 using OfFormula = Test<const FormulaRow&>;
