@@ -1,6 +1,7 @@
 #include "control/evaluation.h"
 
 #include <QHash>
+#include <span>
 
 #include "control/result.h"
 
@@ -8,6 +9,8 @@ namespace zelmina {
 namespace {
 
 using OperandList = std::vector<const Operand*>;
+// Some of a list's operands, in its order.
+using Group = std::span<const Operand* const>;
 
 // A row of the result, before its texts are made.
 struct Line {
@@ -22,12 +25,11 @@ struct Line {
     int shown_constant() const { return source->constant == institution_marker ? 0 : source->constant; }
 };
 
-// The operands of one formula for one organisation, and what follows from them.
+// The operands of one formula for one organisation, and the lines that follow from them (a range of the
+// evaluator's outcome).
 struct Comparison {
-    OperandList operands;
-    std::vector<Line> outcome = {};
-
-    bool deviates() const { return std::ranges::count(outcome, Line::deviation, &Line::kind) > 0; }
+    Group operands;
+    std::size_t first_line = 0, end_line = 0;
 };
 
 bool is_relation(const QString& signal) {
@@ -40,7 +42,7 @@ Decimal deviation_of(const Decimal& sum, const QString& relation, const Decimal&
 }
 
 // Column "0" marks a rate or another figure that alone gives a formula nothing to test.
-bool has_values(const OperandList& operands) {
+bool has_values(Group operands) {
     return std::ranges::any_of(operands,
                                [](const Operand* one) { return !one->value.is_zero() && one->formula->ngr != u"0"; });
 }
@@ -185,44 +187,91 @@ private:
     }
 
     void evaluate_formula(const OperandList& operands) {
-        std::vector<Comparison> comparisons;
-        QHash<QString, std::size_t> places;
-        for (const Operand* one : operands) {
-            const std::size_t place = places.value(one->holder->inn, comparisons.size());
-            if (place == comparisons.size()) {
-                places[one->holder->inn] = place;
-                comparisons.emplace_back();
-            }
-            comparisons[place].operands.push_back(one);
-        }
+        std::vector<Comparison> comparisons = by_organisation(operands);
+        outcome_.clear();
         for (Comparison& comparison : comparisons) {
-            std::map<int, OperandList> by_constant;
-            for (const Operand* one : comparison.operands) by_constant[splitting_constant(*one)].push_back(one);
+            comparison.first_line = outcome_.size();
+            const std::vector<Group>& by_constant = split_by_constant(comparison.operands);
             if (sums_over_constants(by_constant)) {
                 compare_over_constants(comparison, by_constant);
             } else {
-                for (const auto& [constant, group] : by_constant) compare(group, comparison.outcome);
+                for (const Group group : by_constant) compare(group);
             }
+            comparison.end_line = outcome_.size();
         }
-        if (std::ranges::none_of(comparisons, &Comparison::deviates)) return;
+        if (std::ranges::none_of(comparisons, [&](const Comparison& one) { return deviates(one); })) return;
 
         std::ranges::sort(comparisons, {}, [](const Comparison& one) { return one.operands[0]->holder->inn; });
         for (const Comparison& comparison : comparisons) {
-            if (comparison.deviates() || !policy_.with_totals) list(comparison);
+            if (deviates(comparison) || !policy_.with_totals) list(comparison);
         }
     }
 
-    int splitting_constant(const Operand& operand) const {
+    // The operands of each organisation (by INN) together, in their order; the organisations in the order of their
+    // first operands. Those of one organisation lie together in `grouped_`.
+    std::vector<Comparison> by_organisation(const OperandList& operands) {
+        QHash<QString, std::size_t> places;
+        std::vector<std::size_t> place_of, counts;
+        place_of.reserve(operands.size());
+        for (const Operand* one : operands) {
+            auto place = places.find(one->holder->inn);
+            if (place == places.end()) {
+                place = places.insert(one->holder->inn, counts.size());
+                counts.push_back(0);
+            }
+            ++counts[*place];
+            place_of.push_back(*place);
+        }
+        grouped_.resize(operands.size());
+        std::vector<Comparison> comparisons(counts.size());
+        std::vector<std::size_t> next(counts.size());
+        for (std::size_t place = 0, first = 0; place < counts.size(); first += counts[place++]) {
+            comparisons[place].operands = Group(grouped_).subspan(first, counts[place]);
+            next[place] = first;
+        }
+        for (std::size_t i = 0; i < operands.size(); ++i) grouped_[next[place_of[i]]++] = operands[i];
+        return comparisons;
+    }
+
+    // The operands of a comparison by the constant that splits them, in the constants' order; each group keeps the
+    // order of the operands. The groups last until the next comparison is split.
+    const std::vector<Group>& split_by_constant(Group operands) {
+        constants_.clear();
+        for (const Operand* one : operands) constants_.emplace_back(splitting_constant(*one), one);
+        if (!std::ranges::is_sorted(constants_, {}, &std::pair<int, const Operand*>::first)) {
+            std::ranges::stable_sort(constants_, {}, &std::pair<int, const Operand*>::first);
+        }
+        split_.clear();
+        for (const auto& [constant, one] : constants_) split_.push_back(one);
+        groups_.clear();
+        for (std::size_t first = 0, at = 1; at <= split_.size(); ++at) {
+            if (at < split_.size() && constants_[at].first == constants_[first].first) continue;
+            groups_.push_back(Group(split_).subspan(first, at - first));
+            first = at;
+        }
+        return groups_;
+    }
+
+    bool deviates(const Comparison& comparison) const {
+        return std::any_of(outcome_.begin() + comparison.first_line, outcome_.begin() + comparison.end_line,
+                           [](const Line& line) { return line.kind == Line::deviation; });
+    }
+
+    int splitting_constant(const Operand& operand) {
         if (one_of(operand.constant, 0, institution_marker) || !policy_.constant_splits) return 0;
         if (std::ranges::find(policy_.unsplit_constants, operand.constant) != policy_.unsplit_constants.end()) return 0;
-        return policy_.constant_splits(operand.formula->kodf) ? operand.constant : 0;
+        auto known = splits_.find(operand.formula);
+        if (known == splits_.end()) {
+            known = splits_.insert(operand.formula, policy_.constant_splits(operand.formula->kodf));
+        }
+        return *known ? operand.constant : 0;
     }
 
     bool is_hidden(const Operand& operand) const {
         return hides_relation_word_ && operand.formula->nstr.trimmed() == policy_.relation_word;
     }
 
-    std::optional<Line> computed_side(const OperandList& group) const {
+    std::optional<Line> computed_side(Group group) const {
         const Operand* last = nullptr;
         Decimal sum, factor = 1, divisor = 1;
         for (const Operand* one : group) {
@@ -241,7 +290,7 @@ private:
                     stated == relations_.end() ? last->formula->signal : stated->second};
     }
 
-    static std::optional<Line> summed_side(const OperandList& group) {
+    static std::optional<Line> summed_side(Group group) {
         Line line{Line::sum, nullptr};
         for (const Operand* one : group) {
             const QString& sign = one->formula->signal;
@@ -252,20 +301,20 @@ private:
         return line.source ? std::optional(line) : std::nullopt;
     }
 
-    const Operand* stated_relation(const OperandList& group) const {
+    const Operand* stated_relation(Group group) const {
         const auto stated = std::ranges::find_if(
             group, [&](const Operand* one) { return is_relation(one->formula->signal) && !is_hidden(*one); });
         return stated == group.end() ? nullptr : *stated;
     }
 
-    void compare(const OperandList& group, std::vector<Line>& outcome) {
+    void compare(Group group) {
         const auto computed = computed_side(group);
-        if (computed) outcome.push_back(*computed);
-        if (auto sum = summed_side(group)) settle(*sum, stated_relation(group), computed, outcome);
+        if (computed) outcome_.push_back(*computed);
+        if (auto sum = summed_side(group)) settle(*sum, stated_relation(group), computed);
     }
 
     // What a sum lacks to its relation, and whether it had one.
-    std::pair<Decimal, bool> difference_in(const OperandList& group) const {
+    std::pair<Decimal, bool> difference_in(Group group) const {
         const auto sum = summed_side(group);
         if (!sum) return {0, false};
         if (const Operand* stated = stated_relation(group)) {
@@ -279,7 +328,7 @@ private:
     }
 
     // Compares a sum with the operand that states its relation, or else with the computed side.
-    void settle(Line sum, const Operand* stated, const std::optional<Line>& computed, std::vector<Line>& outcome) {
+    void settle(Line sum, const Operand* stated, const std::optional<Line>& computed) {
         Decimal difference = policy_.lone_sum_must_be_zero ? sum.value : 0;
         if (stated) {
             sum.compared_to = stated->formula;
@@ -292,23 +341,22 @@ private:
         if (policy_.drops_negative_marked_results && sum.compared_to && sum.value < Decimal(0) &&
             sum.source->formula->pr == u"-" && !difference.is_zero())
             negative_marked_ = true;
-        if (!sum.value.is_zero()) outcome.push_back(sum);
-        if (!difference.is_zero()) outcome.push_back({Line::deviation, sum.source, difference, {}, sum.compared_to});
+        if (!sum.value.is_zero()) outcome_.push_back(sum);
+        if (!difference.is_zero()) outcome_.push_back({Line::deviation, sum.source, difference, {}, sum.compared_to});
     }
 
     // Whether a constant's sum has nothing to be compared with, on a form whose constants may be summed together.
-    bool sums_over_constants(const std::map<int, OperandList>& by_constant) const {
+    bool sums_over_constants(const std::vector<Group>& by_constant) const {
         if (policy_.again_after_deviation) {
-            return by_constant.size() > 1 && std::ranges::any_of(by_constant, [&](const auto& constant) {
-                       const auto [difference, is_compared] = difference_in(constant.second);
-                       const auto sum = summed_side(constant.second);
+            return by_constant.size() > 1 && std::ranges::any_of(by_constant, [&](const Group group) {
+                       const auto [difference, is_compared] = difference_in(group);
+                       const auto sum = summed_side(group);
                        return !difference.is_zero() &&
                               policy_.again_after_deviation(*sum->source->formula, is_compared);
                    });
         }
         if (!policy_.sums_over_constants_except) return false;
-        return std::ranges::any_of(by_constant, [&](const auto& constant) {
-            const OperandList& group = constant.second;
+        return std::ranges::any_of(by_constant, [&](const Group group) {
             const auto sum = summed_side(group);
             if (!sum || stated_relation(group)) return false;
             const auto computed = computed_side(group);
@@ -318,18 +366,17 @@ private:
     }
 
     // Each constant keeps its computed side; the sum is of them all, and so is the relation it is compared with.
-    void compare_over_constants(Comparison& comparison, const std::map<int, OperandList>& by_constant) {
+    void compare_over_constants(const Comparison& comparison, const std::vector<Group>& by_constant) {
         std::optional<Line> first_stated;
-        for (const auto& [constant, group] : by_constant) {
+        for (const Group group : by_constant) {
             const auto computed = computed_side(group);
             if (!computed) continue;
-            comparison.outcome.push_back(*computed);
+            outcome_.push_back(*computed);
             if (!first_stated && is_relation(computed->relation)) first_stated = computed;
         }
-        OperandList all;
-        for (const auto& [constant, group] : by_constant) all.insert(all.end(), group.begin(), group.end());
-        if (auto sum = summed_side(all))
-            settle(*sum, stated_relation(comparison.operands), first_stated, comparison.outcome);
+        // The groups one after the other.
+        const Group all(by_constant.front().data(), by_constant.back().data() + by_constant.back().size());
+        if (auto sum = summed_side(all)) settle(*sum, stated_relation(comparison.operands), first_stated);
     }
 
     void list(const Comparison& comparison) {
@@ -337,7 +384,7 @@ private:
         for (const Operand* one : comparison.operands) {
             if (!is_hidden(*one) && !is_blank(one->formula->nstr)) lines.push_back({Line::operand, one, one->value});
         }
-        lines.insert(lines.end(), comparison.outcome.begin(), comparison.outcome.end());
+        lines.insert(lines.end(), outcome_.begin() + comparison.first_line, outcome_.begin() + comparison.end_line);
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
         lines.push_back({Line::separator, lines.back().source});
@@ -348,6 +395,14 @@ private:
     std::map<std::pair<int, QString>, QString> relations_;  // of computed sides, by formula
     bool hides_relation_word_ = false;                      // in the formula number in hand
     bool negative_marked_ = false;                          // so is a result of it
+    QHash<const FormulaRow*, bool> splits_;                 // whether the constant of its operands splits it
+
+    // Kept from one formula to the next, so that they are not made anew for each.
+    std::vector<Line> outcome_;                              // of the formula in hand, comparison by comparison
+    OperandList grouped_;                                    // its operands by organisation
+    std::vector<std::pair<int, const Operand*>> constants_;  // the comparison in hand's, by splitting constant
+    OperandList split_;
+    std::vector<Group> groups_;
     Table rows_ = empty_control_rows();
 };
 
