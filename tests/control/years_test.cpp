@@ -106,6 +106,23 @@ TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {
         << "the periods are shown as the dates they stand for, each year's figure under this year's school";
 }
 
+// However its text writes it, a line is found by its number, in a column of numbers as in one of texts; a line
+// without a number (0 or a word) finds no row, not even one of line 0.
+TEST_F(BetweenYears, ALineIsFoundByItsNumber) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|signal",
+                      {"1|f_130|1|010|3|+", "1|f_130|0| 10.0|6|=", "2|f_130|1|Всего|3|+",
+                       "2|f_130|0|0|6|=", "3|f_387|1|0100|6|+", "3|f_387|0|100|4|="});
+    save(u"k_130", "str_num|c3", {"1|10|1500.00", "1|0|7.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|1500.00", "12|21|0|9.00"});
+    put(u"k_387m", columns("month_n|org_id|ctr|c5"), {"12|1| 100|4.00"});
+    had(u"k_387m", "month_n|org_id|ctr|c4", {"12|21|0100|4.00"});
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|1500.01"});
+    had(u"k_387m", "month_n|org_id|ctr|c4", {"12|21|0100|4.02"});
+    EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("1|-0.01", "3|-0.02"));
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
