@@ -34,13 +34,7 @@ void fill_years(QuietStation& station, int organisations) {
 }
 
 void control_between_years_of_many_organisations(benchmark::State& state) {
-    QuietStation large, small;
-    fill_years(large, most_organisations);
-    fill_years(small, most_organisations / 2);
-    // Line 1 of every organisation, and of their total.
-    report_ratio(
-        state, [&] { run_expecting(state, large, mdkprgod, most_organisations + 1); },
-        [&] { run_expecting(state, small, mdkprgod, most_organisations / 2 + 1); }, 2.3);
+    time_against_half(state, mdkprgod, fill_years, most_organisations, 2.3);
 }
 ZELMINA_BENCHMARK(control_between_years_of_many_organisations);
 

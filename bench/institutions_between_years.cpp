@@ -36,13 +36,7 @@ void fill_years(QuietStation& station, int institutions) {
 }
 
 void institutions_between_years(benchmark::State& state) {
-    QuietStation large, small;
-    fill_years(large, most_institutions);
-    fill_years(small, most_institutions / 2);
-    // Line 1 of every institution, and of their total.
-    report_ratio(
-        state, [&] { run_expecting(state, large, mdkgod33, most_institutions + 1); },
-        [&] { run_expecting(state, small, mdkgod33, most_institutions / 2 + 1); }, 2.3);
+    time_against_half(state, mdkgod33, fill_years, most_institutions, 2.3);
 }
 ZELMINA_BENCHMARK(institutions_between_years);
 

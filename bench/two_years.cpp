@@ -1,6 +1,7 @@
 #include "two_years.h"
 
 #include "control/formulas.h"
+#include "measure.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
 
@@ -65,12 +66,22 @@ void fill_two_years(QuietStation& station, const TwoYears& years, const Table& d
     });
 }
 
-void run_expecting(benchmark::State& state, QuietStation& station, ControlOfYears control, std::size_t deviations) {
-    const Context& context = station.context();
-    AskingSink sink(context.dialogs());
-    const ControlResult result = control(context, {ControlPeriod::annual, Organisations(context.folder()).all()}, sink);
-    if (result.rows.count(is_deviation_row) != deviations)
-        state.SkipWithError("the control did not find the deviations");
+void time_against_half(benchmark::State& state, ControlOfYears control, void (*fill)(QuietStation&, int organisations),
+                       int most, double target) {
+    QuietStation large, small;
+    fill(large, most);
+    fill(small, most / 2);
+    const auto run = [&](QuietStation& station, int organisations) {
+        const Context& context = station.context();
+        AskingSink sink(context.dialogs());
+        const ControlResult result =
+            control(context, {ControlPeriod::annual, Organisations(context.folder()).all()}, sink);
+        if (result.rows.count(is_deviation_row) != std::size_t(organisations) + 1) {
+            state.SkipWithError("the control did not find the deviations");
+        }
+    };
+    report_ratio(
+        state, [&] { run(large, most); }, [&] { run(small, most / 2); }, target);
 }
 
 }  // namespace zelmina::bench

@@ -36,8 +36,9 @@ void fill_two_years(QuietStation& station, const TwoYears& years, const Table& d
 
 using ControlOfYears = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
-// Runs the control over every organisation of the directory; the benchmark fails unless it finds that many
-// deviations.
-void run_expecting(benchmark::State& state, QuietStation& station, ControlOfYears control, std::size_t deviations);
+// The control over `most` organisations against the one over half as many, each station filled by `fill`: the time
+// of the first, and their ratio against `target`. Each run must find line 1 of every organisation and of their total.
+void time_against_half(benchmark::State& state, ControlOfYears control, void (*fill)(QuietStation&, int organisations),
+                       int most, double target);
 
 }  // namespace zelmina::bench
