@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 
 #include "ui/common/icons.h"
 
@@ -19,7 +20,13 @@ MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox
     month->setObjectName("month_comb");
     month->setMaxVisibleItems(12);
     for (int number = 1; number <= 12; ++number) month->addItem(report_date_text(number));
-    addWidget(month);
+    // The tool bar's own padding does not reach its first widget, so the month keeps its distance from the
+    // window's edge in a frame of its own.
+    auto* month_frame = new QWidget;
+    auto* month_layout = new QHBoxLayout(month_frame);
+    month_layout->setContentsMargins(6, 0, 2, 0);
+    month_layout->addWidget(month);
+    addWidget(month_frame);
     addSeparator();
     auto* modes = new QActionGroup(this);
     entry = modes->addAction(add_toggle({}, "Ввод", "Режим редактирования отчета", true));
