@@ -190,7 +190,10 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
                              const QModelIndex& cell) {
     const QString text = cell.data().toString();
     const bool is_cut = option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * text_margin;
-    QToolTip::showText(event->globalPos(), is_cut ? wrapped_tip(text) : QString(), view);
+    // A list of accounts is one long word: it may break after each comma.
+    QString tip = text;
+    tip.replace(u',', u",\u200B"_s);
+    QToolTip::showText(event->globalPos(), is_cut ? wrapped_tip(tip) : QString(), view);
     return true;
 }
 

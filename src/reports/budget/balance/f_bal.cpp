@@ -142,7 +142,7 @@ const Print& f_bal::print() const {
 FormDescription f_bal::describe() const {
     FormDescription form{
         .columns = {key_column(col::bal_name, u"1.Наименование показателя", 290).from_scheme(),
-                    key_column(col::chet, u"Код счета", 70).from_scheme().not_exchanged(),
+                    key_column(col::chet, u"Код счета", 160).from_scheme().not_exchanged(),
                     key_column(col::str_num, u"2.Код строки", 50).from_scheme()},
         .vkl_maska = amounts,
         .members = {.consolidator = consolidator_of_balance(*this)},
