@@ -53,6 +53,11 @@ void fill(QComboBox& box, const QStringList& items, const QString& chosen) {
     box.setCurrentIndex(items.indexOf(chosen));
 }
 
+// Why a source is grey: its files hold one form, which the import puts into the report that is open.
+QString not_offered_tip(const QString& source) {
+    return source + ": файл этой программы содержит одну форму. Откройте отчет в главном окне, затем нажмите «Импорт».";
+}
+
 }  // namespace
 
 imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent, ImportVariant variant)
@@ -112,6 +117,8 @@ QLayout* imp_form::make_top_line() {
         QAction* button = sources_->addAction(formats->add_toggle({}, caption));
         button->setData(int(source));
         button->setEnabled(is_offered(source));
+        // A disabled button still shows its tip, which says why it cannot be pressed.
+        if (!button->isEnabled()) button->setToolTip(not_offered_tip(caption));
         connect(button, &QAction::triggered, this, [this, source] { command([&] { choose_source(source); }); });
     }
 
