@@ -80,7 +80,11 @@ TaxFileSettings TaxFileDialog::settings() const {
 
 void edit_tax_file_settings(const Context& context, QWidget* parent, const QWidget* over) {
     TaxFileDialog dialog(TaxFileSettings::load(context), parent);
-    if (over) dialog.move(over->mapToGlobal(QPoint(0, 0)));
+    if (over) {
+        // It takes the page's place, so that no empty page is seen around it.
+        dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        dialog.setGeometry(QRect(over->mapToGlobal(QPoint(0, 0)), over->size()));
+    }
     dialog.exec();
     dialog.settings().save(context);
 }

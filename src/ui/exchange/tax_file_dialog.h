@@ -26,8 +26,8 @@ private:
     std::vector<QLineEdit*> fields_;
 };
 
-// Opens the dialog over the year folder's settings and keeps what it holds when it closes. It stands at the top left
-// of `over`, when given.
+// Opens the dialog over the year folder's settings and keeps what it holds when it closes. It covers `over`, when
+// given.
 void edit_tax_file_settings(const Context& context, QWidget* parent, const QWidget* over = nullptr);
 
 }  // namespace zelmina
