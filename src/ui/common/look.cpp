@@ -31,6 +31,10 @@ void set_up_look() {
     }
 }
 
+void leave_room_in_buttons(QWidget& widget) {
+    widget.setStyleSheet(widget.styleSheet() + "QPushButton { padding: 3px 12px }");
+}
+
 void place_in_corner(QWidget& window) {
     window.adjustSize();
     window.move(window.parentWidget()->window()->geometry().bottomRight() - window.rect().bottomRight() -

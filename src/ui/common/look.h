@@ -7,6 +7,10 @@ namespace zelmina {
 // Gives the application its font, its icon and Russian standard dialogs. Called once, before any window is made.
 void set_up_look();
 
+// The platform's style leaves push buttons' captions touching their edges: the buttons of `widget` and of its
+// children get room around them.
+void leave_room_in_buttons(QWidget& widget);
+
 // Puts a small window over the lower right corner of its parent's window, clear of the rows that it works on.
 void place_in_corner(QWidget& window);
 

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "control/drill_down.h"
+#include "ui/common/look.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
@@ -59,8 +60,7 @@ void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, cons
 
 ControlPage::ControlPage(MainWindow& window, ResultArea& area)
     : window_(window), area_(area), periods_(new QButtonGroup(this)) {
-    // Room around the captions, which would otherwise touch the buttons' edges.
-    setStyleSheet("QPushButton { padding: 3px 12px }");
+    leave_room_in_buttons(*this);
     auto* layout = new QHBoxLayout(this);
     const auto add_button = [&](const QString& text, void (ControlPage::*work)()) {
         auto* button = new QPushButton(text);

@@ -10,6 +10,7 @@
 #include "control/listings.h"
 #include "control/result.h"
 #include "storage/year_folder.h"
+#include "ui/common/look.h"
 #include "ui/control/result_area.h"
 #include "ui/main/main_window.h"
 
@@ -74,8 +75,7 @@ FormulasPage::FormulasPage(MainWindow& window, ResultArea& area) : window_(windo
         {"Формулы МДК", "mdk", Viewer::stored},
         {"Формулы МДК для конс. отчета", "mdkuf", Viewer::stored},
     };
-    // Room around the captions, which would otherwise touch the buttons' edges.
-    setStyleSheet("QPushButton { padding: 3px 12px }");
+    leave_room_in_buttons(*this);
     auto* layout = new QGridLayout(this);
     layout->setColumnStretch(3, 1);
     const auto add = [&](const QString& caption, const std::function<void()>& work) {

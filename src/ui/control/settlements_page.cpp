@@ -16,6 +16,7 @@
 #include "control/f125/settlement_checks.h"
 #include "exchange/window_memory.h"
 #include "storage/year_folder.h"
+#include "ui/common/look.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
@@ -223,8 +224,7 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
       non_monetary_(new QCheckBox("Не денежные")),
       codes_(new QComboBox),
       imports_(new QCheckBox("Импорт отчёта")) {
-    // Room around the captions, which would otherwise touch the buttons' edges.
-    setStyleSheet("QPushButton { padding: 3px 12px }");
+    leave_room_in_buttons(*this);
     // The choices of the check by scheme above, the checks below.
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(9, 4, 9, 4);

@@ -11,6 +11,7 @@
 #include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
 #include "exchange/window_memory.h"
+#include "ui/common/look.h"
 #include "ui/control/result_area.h"
 #include "ui/control/result_columns.h"
 #include "ui/main/main_window.h"
@@ -109,8 +110,7 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
       sources_(new QComboBox),
       sub_kinds_(new QCheckBox("С подвидами доходов")),
       all_rows_(new QCheckBox("Вкл. отклонение 0.00")) {
-    // Room around the captions, which would otherwise touch the buttons' edges.
-    setStyleSheet("QPushButton { padding: 3px 12px }");
+    leave_room_in_buttons(*this);
     auto* layout = new QHBoxLayout(this);
     const auto add_button = [&](const QString& text, const QString& tip, void (TreasuryPage::*work)()) {
         auto* button = new QPushButton(text);

@@ -10,6 +10,7 @@
 #include "dictionaries/columns.h"
 #include "dictionaries/dictionary_update.h"
 #include "dictionaries/stored_rows.h"
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/raw_table_window.h"
 #include "ui/common/tool_bar.h"
@@ -77,11 +78,15 @@ QWidget* EditorWindow::create_tool_bar() {
 QLayout* EditorWindow::create_buttons() {
     edit_mode_ = push_button({}, [this] { toggle_edit_mode(); });
     edit_mode_->setCheckable(true);
-    edit_mode_->setMinimumWidth(fontMetrics().horizontalAdvance("Режим редактирования") + 24);
     apply_ = push_button("Применить", [this] { apply_record(); });
     cancel_ = push_button({}, [this] { close_record(); });
     auto* editing = new QHBoxLayout;
-    for (QPushButton* button : {edit_mode_, apply_, cancel_}) editing->addWidget(button);
+    for (QPushButton* button : {edit_mode_, apply_, cancel_}) {
+        leave_room_in_buttons(*button);
+        editing->addWidget(button);
+    }
+    // The caption changes with the mode, and the button keeps the width of the longer one.
+    edit_mode_->setMinimumWidth(fontMetrics().horizontalAdvance("Режим редактирования") + 2 * 12 + 8);
     editing->addStretch();
 
     auto* buttons = new QVBoxLayout;

@@ -11,6 +11,7 @@
 #include "app/stamp_order.h"
 #include "base/text.h"
 #include "table/columns.h"
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/raw_table_window.h"
 #include "ui/common/tool_bar.h"
@@ -77,7 +78,10 @@ gyrnal::gyrnal(const Context& context, JournalRequest request, QWidget* parent)
     bottom->addWidget(strike_off);
     bottom->addStretch();
     bottom->addWidget(leave);
-    for (QPushButton* button : {strike_off, leave}) button->setAutoDefault(false);
+    for (QPushButton* button : {strike_off, leave}) {
+        button->setAutoDefault(false);
+        leave_room_in_buttons(*button);
+    }
     layout->addWidget(pages_, 1);
     layout->addLayout(bottom);
     resize(1280, request_.sessions_only ? 380 : 620);
