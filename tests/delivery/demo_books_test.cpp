@@ -42,6 +42,17 @@ TEST(Ledger, ClosesTheYearIntoOpeningBalances) {
                 ElementsAre("|130221000|200.5|9900000110|Связь", "140130000||200.5||"));
 }
 
+// The cash flows find a budget credit lent or returned by the КОСГУ that stands beside the source's code.
+TEST(Ledger, NamesTheKosguOfABudgetsOperationWithASource) {
+    const Analytics lent{{BudgetCode::Kind::source, u"992"_s, u"01060502050000540"_s, u"540"_s}, {u"Поселение"_s}};
+    Ledger ledger(2025);
+    ledger.post(QDate(2025, 4, 14), u"120711540"_s, u"130405540"_s, 400'000'00, lent, {});
+
+    EXPECT_THAT(lines_of(turnover_rows({financial_body, ledger}, 4),
+                         {nd, nk, TextColumn(u"ist"), TextColumn(u"st"), TextColumn(u"ist1"), TextColumn(u"st1")}),
+                ElementsAre("120711540|130405540|01060502050000540|540|01060502050000540|540"));
+}
+
 TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
     const Analytics phone{{BudgetCode::Kind::expense, u"901"_s, u"08010220100590244"_s, u"221"_s}, {u"Связь"_s}};
     Ledger ledger(2025, u'4');

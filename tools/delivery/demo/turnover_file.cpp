@@ -66,7 +66,9 @@ Table empty_turnover_file() {
     return rows;
 }
 
-void write_code(Row row, const SideColumns& columns, const Analytics& analytics) {
+// In a budget's books the КОСГУ of an operation with a source, a budget credit lent or returned, stands beside the
+// source's code, where the cash flows of 0503123 look for it.
+void write_code(Row row, const SideColumns& columns, const Analytics& analytics, bool is_budget) {
     const auto& [code, party, earmark, document] = analytics;
     row[columns.administrator] = code.administrator;
     switch (code.kind) {
@@ -83,7 +85,10 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics)
             row[columns.grant_income] = earmark.income_code;
             row[st_name] = code.article_name;
             break;
-        case BudgetCode::Kind::source: row[columns.source] = code.code; break;
+        case BudgetCode::Kind::source:
+            row[columns.source] = code.code;
+            if (is_budget) row[columns.kosgu] = code.kosgu;
+            break;
         case BudgetCode::Kind::none: break;
     }
     if (!earmark.purpose.isEmpty()) row[dopkod] = earmark.purpose;
@@ -94,9 +99,9 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics)
     }
 }
 
-void write_side(Row row, const SideColumns& columns, const Side& side) {
+void write_side(Row row, const SideColumns& columns, const Side& side, bool is_budget) {
     row[columns.account] = side.account;
-    write_code(row, columns, side.analytics);
+    write_code(row, columns, side.analytics, is_budget);
 
     const Counterparty& party = side.analytics.party;
     if (party.name.isEmpty()) return;
@@ -132,8 +137,9 @@ Table turnover_rows(const Books& books, int month, Detail detail) {
     Table rows = empty_turnover_file();
     for (const Posting& posting : postings_through(books.ledger, month)) {
         const Row row = rows.append();
-        write_side(row, debit_columns, posting.debit);
-        write_side(row, credit_columns, posting.credit);
+        const bool is_budget = books.ledger.kind() == u'1';
+        write_side(row, debit_columns, posting.debit, is_budget);
+        write_side(row, credit_columns, posting.credit, is_budget);
         row[gsum] = Decimal::scaled(posting.amount, 2);
         row[dv] = posting.date;
         row[im] = posting.text;
