@@ -14,6 +14,21 @@ QString report_date_text(int month) {
     return QString("на 1 ") + names[std::clamp(month, 1, 12) - 1];
 }
 
+namespace {
+
+// A grey «МДК» says what keeps it from starting.
+QString control_tip(const WindowState& state) {
+    const QString control = "Междокументный контроль";
+    if (state.can_control()) return control;
+    if (state.control_open) return control + " уже открыт";
+    if (state.report_open) return control + ": закройте отчет, выбрав в дереве папку";
+    if (state.consolidating) return control + ": выйдите из режима «Свод»";
+    if (state.panel_shown) return control + ": закройте оперативные данные";
+    return control + ": выберите вид обеспечения вместо «все»";
+}
+
+}  // namespace
+
 MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox) {
     // Before the buttons, which would all be polished again.
     setStyleSheet(styleSheet() + "QToolBar { padding: 3px 6px; border-bottom: 1px solid palette(mid) }");
@@ -93,6 +108,7 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
          }) {
         action->setEnabled(enabled);
     }
+    control->setToolTip(control_tip(state));
     add_row->setVisible(state.can_add_row());
     copy_marks->setVisible(state.can_add_row());
     remove_row->setVisible(state.can_remove_row());
