@@ -16,6 +16,7 @@ namespace {
 
 using namespace import_col;
 using testing::Contains;
+using testing::IsSupersetOf;
 
 constexpr TextColumn f_chet{u"f_chet"}, form_num{u"form_num"};
 const std::string rent = "00011105035050000120";
@@ -325,6 +326,30 @@ TEST_F(ImportTest, APageIsNamedForItsPartItsSectionOrItsGroup) {
         {u"0503373_205", "0503373"},   {u"0503369.1_к", "0503369"},    // all budget kinds or sides together
         {u"0503172_1", "0503172_1"},   {u"0503127_d", "0503127_d"}};
     for (const auto& [form, caption] : cases) EXPECT_EQ(page_caption(context.forms().at(form)), caption) << caption;
+}
+
+// The consolidator of a territory's budgets codes them by four characters, and the financial body's package names
+// its budget so.
+TEST(ImportOfBudgets, ABudgetCodedByItsFourCharactersIsSaved) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    const QTemporaryDir mail;
+    write_package(mail.filePath("9801.zip"),
+                  {.tables = {{"f121", exported({integer_field(col::str_num), text_field(col::c[4], 10)},
+                                                {"12|9801|БД|21|7.50"})}},
+                   .time = budgets.clock.now()});
+    const Organisation district = Organisations(budgets.folder()).at(demo::budget_id);
+    ASSERT_EQ(district.inn, u"9801");
+    ReportImport import(budgets.context, {.organisation = district, .month = 12});
+
+    ASSERT_TRUE(import.read({.folder = mail.path()}));
+    EXPECT_FALSE(import.has_other_senders());
+    EXPECT_TRUE(import.save({.folder = mail.path()}));
+    EXPECT_THAT(budgets.dialogs.messages,
+                Contains("Выполнено сохранение отчетов:: ф.0503121(Отчёт о финансовых результатах деятельности)"));
+    const Table saved = budgets.folder().read(u"k_121", {.where = equals(col::org_id, demo::budget_id)});
+    // Taxes, and the totals above them.
+    EXPECT_THAT(lines_of(saved, {col::str_num, col::c[4]}), IsSupersetOf({"10|7.5", "20|7.5", "21|7.5"}));
 }
 
 TEST_F(ImportTest, AnOpenReportIsFilledAndTotalledButNotSaved) {

@@ -182,7 +182,10 @@ Table ReportImport::senders() const {
 QString ReportImport::code_of(const QString& inn) const {
     const bool is_local_budget =
         context_.OrgType() == OrganisationType::budgets && options_.source == ImportSource::package;
-    return is_local_budget ? slice(inn, 5, 4).trimmed() : inn;
+    if (!is_local_budget) return inn;
+    // A budget coded by its four characters alone is its own code, as the preview takes it.
+    const QString code = slice(inn, 5, 4).trimmed();
+    return code.isEmpty() ? inn.trimmed() : code;
 }
 
 bool ReportImport::has_own_rows() const {
