@@ -311,7 +311,11 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
         area_.show_view(institutions_view(against_institutions(window_.context(), org_id)));
     });
     layout->addStretch();
-    add_button("Запомнить установки", "Запомнить уровень, отбор расчетов и папку пакетов", [this] { remember(); });
+    QPushButton* keep =
+        add_button("Запомнить установки", "Запомнить уровень, отбор расчетов и папку пакетов", [this] { remember(); });
+    // A right click forgets them: the next window opens with the usual choices.
+    keep->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(keep, &QWidget::customContextMenuRequested, this, [this] { window_.command([this] { forget(); }); });
     recall();
     connect(levels_, &QButtonGroup::idClicked, this, [this] { follow_level(); });
     follow_level();
@@ -326,6 +330,14 @@ void SettlementsPage::remember() const {
     memory.setValue("msosmdk_check3", imports_->isChecked());
     memory.setValue("msosmdk_puth_f", package_folder_);
     memory.write();
+    window_.context().dialogs().notice("Выполнено сохранение параметров вкладки МДК для выбора по умолчанию");
+}
+
+void SettlementsPage::forget() const {
+    WindowMemory memory(window_.context(), memory_file);
+    const QString path = memory.fileName();
+    memory.erase();
+    window_.context().dialogs().notice(" Удалён файл " + path);
 }
 
 void SettlementsPage::recall() {

@@ -23,6 +23,7 @@ private:
     void follow_level();
     int chosen_alone() const;
     void remember() const;
+    void forget() const;
     void recall();
 
     MainWindow& window_;

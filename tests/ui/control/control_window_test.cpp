@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTableView>
 
@@ -197,6 +198,22 @@ TEST_F(ControlWindowTest, TheChecksOfPairsOfFormsRunOnTheDemoAndARightClickRunsT
     EXPECT_THAT(window.windowTitle().toStdString(), HasSubstr("0503723.2 и 0503769"));
 }
 
+TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickForgetsThem) {
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    const QString kept = station.run.context.TmpDir() + u"/sosmdk_1.mem"_s;
+    press(window, "Запомнить установки");
+    EXPECT_EQ(notice_of(window), "Выполнено сохранение параметров вкладки МДК для выбора по умолчанию");
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    QAbstractButton& keep = button(window, "Запомнить установки");
+    const QPoint middle = keep.rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, middle, keep.mapToGlobal(middle));
+    QApplication::sendEvent(&keep, &click);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_EQ(notice_of(window), " Удалён файл " + kept.toStdString());
+}
+
 TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTheObligations) {
     calculate_all_forms();
     station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
@@ -232,6 +249,7 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     press(window, "!");
     EXPECT_THAT(modals.messages, IsEmpty());
     EXPECT_THAT(shown_lines(window.area().grid(), {nstr, suma}), testing::Contains("600 откл|0.01"));
+    EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.33.      Исправьте ошибки.");
     if (const QString shot = qEnvironmentVariable("ZELMINA_SCREENSHOT"); !shot.isEmpty()) window.grab().save(shot);
 }
 
