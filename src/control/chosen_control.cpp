@@ -27,6 +27,15 @@ void stamp_as_controlled(const Context& context, const ControlRequest& request) 
     });
 }
 
+using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
+
+ControlResult run_and_stamp(const Context& context, const ControlRequest& request, Control control) {
+    AskingSink sink(context.dialogs());
+    ControlResult result = control(context, request, sink);
+    if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
+    return result;
+}
+
 }  // namespace
 
 ControlInstruction instruction_for(const Context& context, bool of_budget_activity, const QString& inn) {
@@ -41,6 +50,16 @@ QString control_title(ControlInstruction instruction) {
     return "Междокументный контроль " + suffixes[int(instruction)].toString();
 }
 
+QString institutions_result_title(const ControlResult& result) {
+    const bool to_correct = !result.rows
+                                 .filter([&](ConstRow row) {
+                                     return (!result.vsego || is_over_all_organisations(row)) && is_deviation_row(row);
+                                 })
+                                 .empty();
+    return control_title(ControlInstruction::institutions).trimmed() + "      " +
+           (to_correct ? "Исправьте ошибки." : "Ошибок нет.");
+}
+
 ControlPeriod period_ending_in(int month) {
     if (month == 12) return ControlPeriod::annual;
     if (month == 6) return ControlPeriod::half_yearly;
@@ -49,24 +68,18 @@ ControlPeriod period_ending_in(int month) {
 
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,
                                   const ControlRequest& request) {
-    AskingSink sink(context.dialogs());
-    const auto control = instruction == ControlInstruction::consolidated_report ? mdkuf
+    return run_and_stamp(context, request,
+                         instruction == ControlInstruction::consolidated_report ? mdkuf
                          : instruction == ControlInstruction::institutions      ? mdkst33
-                                                                                : mdkst;
-    ControlResult result = control(context, request, sink);
-    if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
-    return result;
+                                                                                : mdkst);
 }
 
 ControlResult run_control_with_last_year(const Context& context, ControlInstruction instruction,
                                          const ControlRequest& request) {
-    AskingSink sink(context.dialogs());
-    const auto control = instruction == ControlInstruction::consolidated_report ? mdkgoduf
+    return run_and_stamp(context, request,
+                         instruction == ControlInstruction::consolidated_report ? mdkgoduf
                          : instruction == ControlInstruction::institutions      ? mdkgod33
-                                                                                : mdkprgod;
-    ControlResult result = control(context, request, sink);
-    if (result.status == ControlStatus::clean) stamp_as_controlled(context, request);
-    return result;
+                                                                                : mdkprgod);
 }
 
 QString last_year_obstacle(const Context& context) {

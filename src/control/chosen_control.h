@@ -19,6 +19,9 @@ enum class ControlInstruction {
 ControlInstruction instruction_for(const Context& context, bool of_budget_activity, const QString& inn);
 // "Междокументный контроль пр.191. "
 QString control_title(ControlInstruction instruction);
+// The title of a current 33n result: whether the rows that it first shows still deviate. A result over several
+// organisations may deviate only where the deviations cancel in the totals, and then it has no errors to correct.
+QString institutions_result_title(const ControlResult& result);
 // The longest period that ends with the month.
 ControlPeriod period_ending_in(int month);
 

@@ -1,6 +1,7 @@
 // The control of the institutions' forms: who takes part and for whom each row counts, the forms that each
 // institution reads, and the verdict.
 
+#include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/institution_control.h"
 #include "formulas_fixture.h"
@@ -143,6 +144,23 @@ TEST_F(InstitutionsTest, DeviationsThatCancelInTheTotalStillFail) {
     EXPECT_FALSE(result.vsego) << "there is no total to show first";
     EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("0.01|Театр", "-0.01|Музей"));
     EXPECT_THAT(dialogs.messages, IsEmpty());
+    EXPECT_EQ(institutions_result_title(result), "Междокументный контроль пр.33.      Исправьте ошибки.");
+}
+
+// The title judges the rows first shown: over several organisations, the totals.
+TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
+    using namespace control_col;
+    ControlResult result{.status = ControlStatus::deviations};
+    for (const auto& [inn, deviation] :
+         std::vector<std::pair<const char*, Decimal>>{{"  Всего", 0}, {"55", 0.01_dec}, {"66", -0.01_dec}}) {
+        result.rows.append({{nstr, "откл."}, {col::inn, inn}, {suma, deviation}});
+    }
+    const QString prefix = u"Междокументный контроль пр.33.      "_s;
+    EXPECT_EQ(institutions_result_title(result), prefix + "Исправьте ошибки.");
+    result.vsego = true;
+    EXPECT_EQ(institutions_result_title(result), prefix + "Ошибок нет.");
+    result.rows.append({{nstr, "откл."}, {col::inn, "Всего"}, {suma, 0.02_dec}});
+    EXPECT_EQ(institutions_result_title(result), prefix + "Исправьте ошибки.");
 }
 
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {

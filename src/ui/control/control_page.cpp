@@ -121,18 +121,22 @@ void ControlPage::run_current() {
     area_.close_view();
     const Context& context = window_.context();
     const ControlRequest asked = request();
-    show(run_current_control(context, instruction(), asked), asked);
+    const ControlResult result = run_current_control(context, instruction(), asked);
+    show(result, instruction() == ControlInstruction::institutions ? institutions_result_title(result)
+                                                                   : title_of_result(asked));
 }
 
-void ControlPage::show(const ControlResult& result, const ControlRequest& asked) {
+void ControlPage::show(const ControlResult& result, const QString& title) {
     if (result.status != ControlStatus::deviations) return;
     const Context& context = window_.context();
-
-    const QString whose = asked.idmy != 0 ? asked.chosen.front().org_name.trimmed() : QString();
     const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
         periods_->checkedButton()->text(), context.report_date(context.ReportMonth()).toString(u"dd.MM.yyyy"),
         context.clock().now().toString(u"dd.MM.yyyy hh:mm"));
-    show_level(area_, std::make_shared<DrillDown>(result, control_title(instruction()) + whose), when);
+    show_level(area_, std::make_shared<DrillDown>(result, title), when);
+}
+
+QString ControlPage::title_of_result(const ControlRequest& asked) const {
+    return control_title(instruction()) + (asked.idmy != 0 ? asked.chosen.front().org_name.trimmed() : QString());
 }
 
 void ControlPage::run_with_last_year() {
@@ -141,7 +145,7 @@ void ControlPage::run_with_last_year() {
     if (!obstacle.isEmpty()) return window_.context().dialogs().inform({obstacle, "Возврат"});
     area_.close_view();
     const ControlRequest asked = request();
-    show(run_control_with_last_year(window_.context(), instruction(), asked), asked);
+    show(run_control_with_last_year(window_.context(), instruction(), asked), title_of_result(asked));
 }
 
 }  // namespace zelmina

@@ -30,7 +30,9 @@ private:
     ControlRequest request() const;
     void run_current();
     void run_with_last_year();
-    void show(const ControlResult& result, const ControlRequest& asked);
+    void show(const ControlResult& result, const QString& title);
+    // The control and the one organisation chosen.
+    QString title_of_result(const ControlRequest& asked) const;
 
     MainWindow& window_;
     ResultArea& area_;
