@@ -100,24 +100,16 @@ bool parts_169_agree(ControlRun& run) {
          .message = "В отчете ф.169 обнаружено расхождение "});
 }
 
-// A debt that has neither grown nor shrunk for a whole year is overdue in full.
-bool idle_debts_169_are_overdue(ControlRun& run) {
-    const Table idle = details(run, u"g_169").filter([](ConstRow row) {
-        const QString account = slice(row[col::kod], 2, 5);
-        return row[c(2)] != 0 && row[c(55)] == 0 && row[c(77)] == 0 && row[c(11)] != row[c(2)] &&
-               !account.startsWith(u'4') && !one_of(account, u"20581", u"20551");
-    });
-    if (idle.empty()) return true;
+bool is_idle_debt(ConstRow row) {
+    return row[c(2)] != 0 && row[c(55)] == 0 && row[c(77)] == 0 && row[c(11)] != row[c(2)];
+}
 
-    Tally debts({code_field(dk), code_field(col::kod), code_field(kodbk)}, {c(2), c(55), c(77), c(9), c(11)});
-    debts.add(idle, {c(2), c(55), c(77), c(9), c(11)}, [](ConstRow row) {
-        return Key{row[dk], account_and_side(u'1' + slice(row[col::kod], 2, 8), row), row[kodbk]};
-    });
-    const QString page = "q169_769";  // which the export shares with the debts of the institutions
+bool report_idle_debts(ControlRun& run, const Table& found, const QString& form) {
+    const QString page = "q169_769";  // which the export fills from the debts of both forms
     const bool collects = run.request.caller == ControlCaller::export_window;
-    return report(run, collects ? run.sink().collect(page, debts.sorted_rows()) : debts.sorted_rows(),
+    return report(run, collects ? run.sink().collect(page, found) : found,
                   {.page = page,
-                   .title = "Обнаружено несоответствие просроченной задолженности в ф.0503169 ",
+                   .title = u"Обнаружено несоответствие просроченной задолженности в ф.0503%1 "_s.arg(form),
                    .columns = {{col::kod, "Код счета"},
                                {kodbk, "Код БК"},
                                {c(2), "гр.2 Ост.на НГ"},
@@ -125,7 +117,21 @@ bool idle_debts_169_are_overdue(ControlRun& run) {
                                {c(77), "Гр.7 Уменьшение зад."},
                                {c(9), "гр.9 Ост.на КГ"},
                                {c(11), "гр.11 Просроч.зад."}},
-                   .message = "В отчете 169 обнаружено несоответствие просроченной задолженности "});
+                   .message = u"В отчете %1 обнаружено несоответствие просроченной задолженности "_s.arg(form)});
+}
+
+bool idle_debts_169_are_overdue(ControlRun& run) {
+    const Table idle = details(run, u"g_169").filter([](ConstRow row) {
+        const QString account = slice(row[col::kod], 2, 5);
+        return is_idle_debt(row) && !account.startsWith(u'4') && !one_of(account, u"20581", u"20551");
+    });
+    if (idle.empty()) return true;
+
+    Tally debts({code_field(dk), code_field(col::kod), code_field(kodbk)}, {c(2), c(55), c(77), c(9), c(11)});
+    debts.add(idle, {c(2), c(55), c(77), c(9), c(11)}, [](ConstRow row) {
+        return Key{row[dk], account_and_side(u'1' + slice(row[col::kod], 2, 8), row), row[kodbk]};
+    });
+    return report_idle_debts(run, debts.sorted_rows(), "169");
 }
 
 bool form_163_equals_plan(ControlRun& run) {

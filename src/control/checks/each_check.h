@@ -34,6 +34,10 @@ bool tendered_128_within_175_4(ControlRun& run);
 bool columns_128_agree(ControlRun& run);
 
 // attachments.cpp: the attachments of the explanatory note, and 0503324.
+// The debts of 0503169 and 0503769: one that stood at the start of the year and neither grew nor shrank is overdue in
+// full, and is reported when it is not shown so.
+bool is_idle_debt(ConstRow row);
+bool report_idle_debts(ControlRun& run, const Table& found, const QString& form);  // `form` "169"
 bool accounts_169_are_current(ControlRun& run);
 bool parts_169_agree(ControlRun& run);
 bool idle_debts_169_are_overdue(ControlRun& run);

@@ -34,30 +34,15 @@ ListedColumn kind_listed() {
 
 }  // namespace
 
-// A debt that stood at the start of the year and neither grew nor shrank is overdue in full.
 bool idle_debts_769_are_overdue(ControlRun& run) {
     const Table idle = with_kinds(run, details_of_all_kinds(run, u"g_769").filter([](ConstRow row) {
-        return row[c(2)] != 0 && row[c(55)] == 0 && row[c(77)] == 0 && row[c(11)] != row[c(2)] &&
-               slice(row[col::kod], 2, 1) != u"4";
+        return is_idle_debt(row) && slice(row[col::kod], 2, 1) != u"4";
     }));
     if (idle.empty()) return true;
 
     Table found = idle.sorted_by({dk, col::kod, kodbk});
     for (Row row : found) row[col::kod] = row[vbd] + slice(row[col::kod], 2, 8) + u'_' + row[dk].trimmed();
-    found = found.select({col::kod, kodbk, c(2), c(55), c(77), c(9), c(11), vbd});
-    const QString page = "q169_769";  // which the export shares with the debts of budget activity
-    const bool collects = run.request.caller == ControlCaller::export_window;
-    return report(run, collects ? run.sink().collect(page, found) : found,
-                  {.page = page,
-                   .title = "Обнаружено несоответствие просроченной задолженности в ф.0503769 ",
-                   .columns = {{col::kod, "Код счета"},
-                               {kodbk, "Код БК"},
-                               {c(2), "гр.2 Ост.на НГ"},
-                               {c(55), "гр.5 Увеличение зад."},
-                               {c(77), "Гр.7 Уменьшение зад."},
-                               {c(9), "гр.9 Ост.на КГ"},
-                               {c(11), "гр.11 Просроч.зад."}},
-                   .message = "В отчете 769 обнаружено несоответствие просроченной задолженности "});
+    return report_idle_debts(run, found.select({col::kod, kodbk, c(2), c(55), c(77), c(9), c(11), vbd}), "769");
 }
 
 // Operations without cash need an explanation.
