@@ -9,12 +9,44 @@ namespace {
 
 constexpr int total_marker = 9;
 
+}  // namespace
+
 const Columns& balances() {
     static const Columns columns{section_start, section_end};
     return columns;
 }
 
-}  // namespace
+bool has_balance(ConstRow row) {
+    return is_detail(row) && (row[section_start] != 0 || row[section_end] != 0);
+}
+
+bool lacks_full_code(ConstRow row) {
+    return has_balance(row) && row[col::kod].trimmed().size() != 20;
+}
+
+const Columns& section_key() {
+    static const Columns key{rasdeln, col::rasdel, col::chet, col::kod};
+    return key;
+}
+
+std::vector<ReportColumn> section_columns(CodePicker accounts, CodePicker codes) {
+    return {
+        key_column(rasdeln, u"Раздел отчета", 33).shown(false),
+        key_column(col::rasdel, u"Раздел", 33).shown(false),
+        key_column(col::chet, u"1.Код счета бюджетного учета", 90).picker(std::move(accounts)).red_if([](ConstRow row) {
+            return has_balance(row) && row[col::chet].trimmed().isEmpty();
+        }),
+        key_column(col::kod, u"1.Код БК", 130).picker(std::move(codes)).red_if(lacks_full_code),
+        amount_column(section_start, u"2.Остаток на начало года"),
+        amount_column(section_end, u"3.Остаток на конец периода"),
+    };
+}
+
+std::vector<PrintColumn> section_print_columns() {
+    return {print_code(col::chet, u"Код счета бюджетного учета"), print_code(col::kod, u"Код по БК", 24),
+            print_amount(section_start, u"Остаток|на начало года"),
+            print_amount(section_end, u"Остаток|на конец отчетного периода")};
+}
 
 Table SectionForm::lines_of_postings(
     const Postings& postings, int section, int marker, const SectionLine& line, int sign,

@@ -16,22 +16,14 @@
 namespace zelmina {
 namespace {
 
-using col::c;
+using debt::has_balance;
+using debt::lacks_full_code;
 using debt::rasdeln;
 
-constexpr AmountColumn year_start = c[2], period_end = c[3];
-const Columns balances{year_start, period_end};
-const Columns line_key{col::org_id, rasdeln, col::rasdel, col::chet, col::kod};
+constexpr AmountColumn year_start = debt::section_start, period_end = debt::section_end;
 
-constexpr int data_line = 3, total_line = 9;
+constexpr int data_line = 3;
 constexpr int most_kept = 14;
-
-bool has_balance(ConstRow row) {
-    return is_detail(row) && (row[year_start] != 0 || row[period_end] != 0);
-}
-bool lacks_full_code(ConstRow row) {
-    return has_balance(row) && row[col::kod].trimmed().size() != 20;
-}
 
 // A section: 1 the credits granted, claims whose debit balances count plus; 2 the debt, whose credit balances do.
 template <int section>
@@ -63,19 +55,9 @@ FormDescription DebtSection<section>::describe() const {
     const QString name = section == 1 ? "1. Предоставленные бюджетные кредиты"
                                       : "2. Сведения о суммах государственного (муниципального) долга";
     return {
-        .columns =
-            {
-                key_column(rasdeln, u"Раздел отчета", 33).shown(false),
-                key_column(col::rasdel, u"Раздел", 33).shown(false),
-                key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(debt::account_picker(*this, u"pbchet", line().accounts))
-                    .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
-                key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
-                amount_column(year_start, u"2.Остаток на начало года"),
-                amount_column(period_end, u"3.Остаток на конец периода"),
-            },
-        .uni_key = {rasdeln, col::rasdel, col::chet, col::kod},
-        .candkey = {rasdeln, col::rasdel, col::chet, col::kod},
+        .columns = debt::section_columns(debt::account_picker(*this, u"pbchet", line().accounts), code_picker()),
+        .uni_key = debt::section_key(),
+        .candkey = debt::section_key(),
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
@@ -93,11 +75,7 @@ FormDescription DebtSection<section>::describe() const {
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503172",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{.heading = name,
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
-                                            print_code(col::kod, u"Код по БК", 24),
-                                            print_amount(year_start, u"Остаток|на начало года"),
-                                            print_amount(period_end, u"Остаток|на конец отчетного периода")}}}}},
+                    .sheets = {{.heading = name, .columns = debt::section_print_columns()}}}},
     };
 }
 
@@ -116,7 +94,7 @@ template <int section>
 Calculation DebtSection<section>::from_members() {
     Table rows = members_rows().filter(equals(rasdeln, section));
     for (Row row : rows) row[col::kod] = debt::shaped_code(*this, row[col::kod], kept());
-    return Calculation::of(own_form(rows.sum_by({rasdeln, col::rasdel, col::chet, col::kod}, balances)));
+    return Calculation::of(own_form(rows.sum_by({rasdeln, col::rasdel, col::chet, col::kod}, debt::balances())));
 }
 
 // A posting with both accounts is a turnover of the period; one with a single account the balance it brought.

@@ -3,8 +3,7 @@
 
 #include "app/row_terms.h"
 #include "calc/columns.h"
-#include "reports/budget/f172/debt_codes.h"
-#include "reports/engine/exchange_hooks.h"
+#include "reports/budget/f172/debt_section.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
 
@@ -20,9 +19,9 @@ constexpr DateColumn end_date{u"c5"};
 constexpr AmountColumn guaranteed = c[3], with_recourse = c[4];
 const Columns amounts{guaranteed, with_recourse};
 
-class f_1724 : public creport, public ExchangeHooks {
+class f_1724 : public debt::SectionForm {
 public:
-    using creport::creport;
+    using SectionForm::SectionForm;
 
 private:
     FormDescription describe() const override;
@@ -99,33 +98,11 @@ Table f_1724::itog_click(Table rows, const Totals&) {
 
 // A new report is one empty line: guarantees are not carried over from last year.
 void f_1724::new_templ() {
-    Table lines = rows().structure();
-    lines.append({{col::org_id, org_id()},
-                  {col::month_n, month()},
-                  {rasdeln, section},
-                  {col::rasdel, entered_line},
-                  {col::str_num, 1}});
-    set_rows(lines);
-    focus(0);
+    open_with(std::nullopt, section, entered_line);
 }
 
 void f_1724::newstr(std::optional<std::size_t> current, const Columns&) {
-    Table lines = rows();
-    if (!lines.empty() && (!current || is_total(lines[*current]))) return;
-    const Row row = lines.insert(current ? *current + 1 : lines.size());
-    if (current) {
-        row.assign(lines[*current], {col::org_id, col::month_n});
-    } else {
-        row[col::org_id] = org_id();
-        row[col::month_n] = month();
-    }
-    for (Row line : lines) {
-        line[col::str_num] = 1;
-        line[rasdeln] = section;
-        line[col::rasdel] = entered_line;
-    }
-    set_rows(lines);
-    focus(row.index());
+    add_line(current, {}, section, entered_line);
 }
 
 Table f_1724::import_rows(Table rows, const ImportOptions&) {

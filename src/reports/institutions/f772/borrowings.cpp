@@ -20,24 +20,16 @@
 namespace zelmina::f772 {
 namespace {
 
-using col::c;
+using debt::has_balance;
+using debt::lacks_full_code;
 using debt::rasdeln;
 
-constexpr AmountColumn year_start = c[2], period_end = c[3];
-const Columns balances{year_start, period_end};
+constexpr AmountColumn year_start = debt::section_start, period_end = debt::section_end;
 
-constexpr int total_line = 9;
 constexpr int most_kept = 14;
 constexpr ErrorDigit short_code{1};
 
 const QString no_code(20, u'0');
-
-bool has_balance(ConstRow row) {
-    return is_detail(row) && (row[year_start] != 0 || row[period_end] != 0);
-}
-bool lacks_full_code(ConstRow row) {
-    return has_balance(row) && row[col::kod].trimmed().size() != 20;
-}
 
 // A section: 1 the borrowings provided, claims whose debit balances count plus; 2 those received, owed, whose credit
 // balances do.
@@ -74,22 +66,13 @@ const ReportClass<Borrowings<2>> received("b_7722");
 template <int section>
 FormDescription Borrowings<section>::describe() const {
     return {
-        .columns =
-            {
-                key_column(rasdeln, u"Раздел отчета", 33).shown(false),
-                key_column(col::rasdel, u"Раздел", 33).shown(false),
-                key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(debt::account_picker(*this, u"pbchet1", line().accounts,
-                                                 [this](Row row) {
-                                                     if (!keeps_codes()) row[col::kod] = no_code;
-                                                 }))
-                    .red_if([](ConstRow row) { return has_balance(row) && row[col::chet].trimmed().isEmpty(); }),
-                key_column(col::kod, u"1.Код БК", 130).picker(code_picker()).red_if(lacks_full_code),
-                amount_column(year_start, u"2.Остаток на начало года"),
-                amount_column(period_end, u"3.Остаток на конец периода"),
-            },
-        .uni_key = {rasdeln, col::rasdel, col::chet, col::kod},
-        .candkey = {rasdeln, col::rasdel, col::chet, col::kod},
+        .columns = debt::section_columns(debt::account_picker(*this, u"pbchet1", line().accounts,
+                                                              [this](Row row) {
+                                                                  if (!keeps_codes()) row[col::kod] = no_code;
+                                                              }),
+                                         code_picker()),
+        .uni_key = debt::section_key(),
+        .candkey = debt::section_key(),
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
@@ -108,10 +91,7 @@ FormDescription Borrowings<section>::describe() const {
                     .header = PrintTemplate::Header::institution,
                     .sheets = {{.heading = section == 1 ? "Раздел 1. Сведения о суммах предоставленных заимствований"
                                                         : "Раздел 2. Сведения о суммах полученных заимствований",
-                                .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
-                                            print_code(col::kod, u"Код по БК", 24),
-                                            print_amount(year_start, u"Остаток|на начало года"),
-                                            print_amount(period_end, u"Остаток|на конец отчетного периода")}}}}},
+                                .columns = debt::section_print_columns()}}}},
     };
 }
 
@@ -147,7 +127,7 @@ template <int section>
 Calculation Borrowings<section>::from_members() {
     Table rows = members_rows().filter(equals(rasdeln, section));
     for (Row row : rows) row[col::kod] = shaped(row[col::kod]);
-    return Calculation::of(own_lines(rows.sum_by({col::rasdel, col::chet, col::kod}, balances)));
+    return Calculation::of(own_lines(rows.sum_by({col::rasdel, col::chet, col::kod}, debt::balances())));
 }
 
 // A posting with both accounts is a turnover of the period; one with a single account the balance it brought.
