@@ -29,9 +29,9 @@ QString joined_received(ConstRow row) {
     return code;
 }
 
-class f_242 : public creport {
+class f_242 : public TransferReport {
 public:
-    using creport::creport;
+    using TransferReport::TransferReport;
 
     Printout print_proc(const Table& shown) const override;
 
@@ -149,14 +149,7 @@ Calculation f_242::from_members() {
 
 // A double click replaces the code of its column; the tool bar's button adds lines of the codes chosen.
 void f_242::open_voc(const std::optional<CodeCell>& cell) {
-    if (rows().empty()) {
-        Table rows = own_form(working_form(Table()));
-        rows.append();
-        rows = own_form(rows);
-        rows[0][col::maska] = u"99x9"_s;
-        set_rows(rows);
-        return pick_codes(picker(true), 0, false);
-    }
+    if (rows().empty()) return start_with_line(u"99x9"_s, picker(true));
     creport::open_voc(cell);
 }
 

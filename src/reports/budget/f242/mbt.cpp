@@ -26,9 +26,9 @@ bool moves(ConstRow row) {
     return !row[sum1].is_zero() || !row[sum2].is_zero() || !row[sum3].is_zero();
 }
 
-class f_mbt : public creport {
+class f_mbt : public TransferReport {
 public:
-    using creport::creport;
+    using TransferReport::TransferReport;
 
     Printout print_proc(const Table& shown) const override;
 
@@ -186,14 +186,7 @@ void f_mbt::open_voc(const std::optional<CodeCell>& cell) {
             return pick_codes(picker(cell->column), cell->row, false);
         }
     }
-    if (rows().empty()) {
-        Table rows = own_form(working_form(Table()));
-        rows.append();
-        rows = own_form(rows);
-        rows[0][col::maska] = u"9x99"_s;
-        set_rows(rows);
-        return pick_codes(picker(kod_dop), 0, false);
-    }
+    if (rows().empty()) return start_with_line(u"9x99"_s, picker(kod_dop));
     creport::open_voc(cell);
 }
 

@@ -3,6 +3,7 @@
 #include "app/organisation_types.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
+#include "calc/columns.h"
 #include "calc/expense_pairs.h"
 #include "storage/paths.h"
 
@@ -74,6 +75,15 @@ void mark_unpaired(const YearFolder& folder, Table& rows, const RowTest& counts,
         return is_detail(row) && !section.isEmpty() && (!counts || counts(row)) &&
                !pairs.admits(section, row[vid1].trimmed());
     });
+}
+
+void TransferReport::start_with_line(const QString& mask, const CodePicker& picker) {
+    Table lines = own_form(working_form(Table()));
+    lines.append();
+    lines = own_form(lines);
+    lines[0][col::maska] = mask;
+    set_rows(lines);
+    pick_codes(picker, 0, false);
 }
 
 }  // namespace zelmina::transfers

@@ -45,4 +45,14 @@ void mark_unpaired(const YearFolder& folder, Table& rows, const RowTest& counts,
 
 inline constexpr ErrorDigit unpaired{1};
 
+// Either report: an empty one starts with a line whose codes the user picks at once.
+class TransferReport : public creport {
+public:
+    using creport::creport;
+
+protected:
+    // The line gets the entry mask `mask`.
+    void start_with_line(const QString& mask, const CodePicker& picker);
+};
+
 }  // namespace zelmina::transfers
