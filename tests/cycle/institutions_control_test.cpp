@@ -2,6 +2,7 @@
 // has saved: this year's reports pass the preliminary checks and both controls without a question, both runs are
 // stamped, and a kopeck changed in either year is found.
 
+#include "app/organisations.h"
 #include "app/status_stamps.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
@@ -53,20 +54,25 @@ protected:
         return lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
     }
 
-    // Adds a kopeck to a line of the house of culture's December balance.
+    // Adds a kopeck to a line of the house of culture's December balance, or of another of its reports.
     static void add_a_kopeck(YearFolder& year, const QString& line, int column) {
+        add_a_kopeck(year, u"k_730", equals(TextColumn(u"str_kod"), line), column);
+    }
+    static void add_a_kopeck(YearFolder& year, QStringView table, const RowTest& line, int column) {
         const Selection saved{.organisations = {{demo::culture_house.id}}, .month = 12};
-        Table rows = year.read(u"k_730", saved);
-        const auto found = rows.find(equals(TextColumn(u"str_kod"), line));
+        Table rows = year.read(table, saved);
+        const auto found = rows.find(line);
         ASSERT_TRUE(found);
         (*found)[col::c[column]] += 0.01_dec;
-        year.transact([&](Transaction& change) { change.replace(u"k_730", saved, rows); });
+        year.transact([&](Transaction& change) { change.replace(table, saved, rows); });
     }
 
     TestContext<MadeDemo> demo{demo::Role::culture_house};
 };
 
 TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
+    // The directory gives the house of culture its section, under which its incomes are reported.
+    EXPECT_EQ(section_of_expenses(demo.context.folder(), demo::culture_house.id), "0801");
     // Nothing is asked: the scripted dialogs fail on any question that the runs would put.
     const auto clean_and_stamped = [&](auto run) {
         forget_the_stamp();
@@ -92,6 +98,9 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     // The payments due to the budget of the income-generating activity are those of its 0503769.
     add_a_kopeck(demo.context.folder(), "420", 9);
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01"));
+    // The net result of the income-generating activity is the change of its financial result in the balance.
+    add_a_kopeck(demo.context.folder(), u"k_721", equals(col::str_num, 300), 6);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01"));
 }
 
 }  // namespace

@@ -97,9 +97,11 @@ struct Entry {
     BudgetLevel level = district_budget;
 };
 
-void add_organisation(Table& org, const Entry& entry, int id) {
+void add_organisation(YearContent& content, const Entry& entry, int id) {
     const Organisation& organisation = entry.organisation;
-    const Row row = org.append();
+    const int section =
+        content[u"rasdel"].first(col::id, equals(col::rasd, organisation.section.toString())).value_or(0);
+    const Row row = content[u"org"].append();
     set(row, {{u"id", id},
               {u"inn", text(organisation.inn)},
               {u"plat_mark", text(entry.plat_mark)},
@@ -111,7 +113,8 @@ void add_organisation(Table& org, const Entry& entry, int id) {
               {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(oktmo)},
               {u"lic_ch", text(organisation.personal_account)},
-              {u"sv_id", int(entry.level)}});
+              {u"sv_id", int(entry.level)},
+              {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
 }
 
 void add_requisites(Table& org_rek, const Organisation& organisation) {
@@ -190,7 +193,7 @@ int id_of(const Entry& entry) {
 void fill_organisations(YearContent& content, const RoleOf& role) {
     QSet<QString> with_requisites;
     for (const Entry& entry : directory_of(role)) {
-        add_organisation(content[u"org"], entry, id_of(entry));
+        add_organisation(content, entry, id_of(entry));
         if (with_requisites.contains(entry.organisation.inn.toString())) continue;
         with_requisites << entry.organisation.inn.toString();
         add_requisites(content[u"org_rek"], entry.organisation);

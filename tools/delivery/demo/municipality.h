@@ -20,6 +20,8 @@ struct Organisation {
     QStringView chapter = u"901";  // of its chief administrator
     // Its kinds of financial support: it has a row in the directory for each, under consecutive ids.
     QStringView kinds = u"БД";
+    // An institution's subsection of expenses in the directory, under which its incomes are reported.
+    QStringView section = u"";
 };
 
 inline constexpr QStringView chapter = u"901";
@@ -99,7 +101,8 @@ inline constexpr Organisation culture_house{
     u"Федорова Алла Романовна",
     u"Кузнецова Вера Ильинична",
     chapter,
-    u"ГМЗ ПДД"};
+    u"ГМЗ ПДД",
+    u"0801"};
 
 inline constexpr Organisation sports_school{
     11,
@@ -111,7 +114,8 @@ inline constexpr Organisation sports_school{
     u"Медведев Олег Николаевич",
     u"Павлова Ксения Андреевна",
     chapter,
-    u"ГМЗ ПДД"};
+    u"ГМЗ ПДД",
+    u"0703"};
 
 inline constexpr std::array institutions{culture_house, sports_school};
 
