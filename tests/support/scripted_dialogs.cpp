@@ -33,6 +33,7 @@ void ScriptedDialogs::inform(const Message& message) {
 }
 
 Answer ScriptedDialogs::ask(const Question& question) {
+    questions.push_back(question);
     const std::string asked = shown(question.title, question.text);
     const auto [words, answer] = next(answers_, asked, {{}, Answer::no});
     EXPECT_NE(asked.find(words.toStdString()), std::string::npos) << words.toStdString() << " is not in: " << asked;

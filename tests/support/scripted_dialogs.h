@@ -24,6 +24,7 @@ public:
     std::vector<std::string> notices;
     std::vector<Listing> listings;
     std::vector<PickRequest> pick_requests;
+    std::vector<Question> questions;
 
     void inform(const Message& message) override;
     Answer ask(const Question& question) override;

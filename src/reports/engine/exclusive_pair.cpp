@@ -57,7 +57,9 @@ bool make_way_for(creport& report) {
         report.perenos_zelm(partner, same_section).show(dialogs);
         return false;
     }
-    if (!dialogs.confirm({"При создании текущего отчета отчет " + label + " будет удален. Продолжить?", "Внимание!"})) {
+    if (!dialogs.confirm({.text = "При создании текущего отчета отчет " + label + " будет удален. Продолжить?",
+                          .title = "Внимание!",
+                          .preselected = Answer::no})) {
         return false;
     }
     report.replace_partner_on_save(partner, same_section);
@@ -75,7 +77,9 @@ bool may_calculate_over(const creport& report, const Columns& amounts, std::vect
     const auto named = [](QStringView name) { return name.toString().replace(u"("_s, u" ("_s); };
     const QString form = named(partner_of(pair->partner)->name), partner = named(pair->name);
     if (!report.context().dialogs().confirm(
-            {"При расчете ф." + form + " отчет " + partner + " будет удален. Выполнить расчет?", "Внимание!"})) {
+            {.text = "При расчете ф." + form + " отчет " + partner + " будет удален. Выполнить расчет?",
+             .title = "Внимание!",
+             .preselected = Answer::no})) {
         return false;
     }
     replaced.push_back({pair->partner.toString(), own.where});

@@ -88,6 +88,7 @@ TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
         return report;
     };
     EXPECT_TRUE(calculated(Answer::no)->rows().empty());
+    EXPECT_EQ(dialogs.questions.back().preselected, Answer::no) << "a report is not deleted by a mere Enter";
     auto report = calculated(Answer::yes);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 10)), {c[8]}), ElementsAre("40"));
     EXPECT_EQ(stored(u"k_830").size(), 1u);
