@@ -7,6 +7,7 @@
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/result.h"
+#include "output/requisites.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
@@ -73,6 +74,11 @@ protected:
 TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     // The directory gives the house of culture its section, under which its incomes are reported.
     EXPECT_EQ(section_of_expenses(demo.context.folder(), demo::culture_house.id), "0801");
+    // Its printed reports name its founder, the founder's chapter and the territory.
+    const auto founder = founder_texts(demo.context.settings.qmembux);
+    EXPECT_EQ(founder.at(15), demo::administration.full_name);
+    EXPECT_EQ(founder.at(20), demo::oktmo);
+    EXPECT_EQ(founder.at(22), demo::chapter);
     // Nothing is asked: the scripted dialogs fail on any question that the runs would put.
     const auto clean_and_stamped = [&](auto run) {
         forget_the_stamp();

@@ -60,14 +60,16 @@ TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
     ledger.post(QDate(2025, 1, 1), u"150115221"_s, u"150113221"_s, 900'00, phone, {});  // it has no limits
     ledger.post(QDate(2025, 5, 1), u"140120221"_s, u"130221730"_s, 700'50, phone, {});
     ledger.post(QDate(2025, 6, 1), u"130221830"_s, u"130405221"_s, 500'00, phone, {});
+    ledger.post(QDate(2025, 6, 1), u"121"_s, {}, 300'00, {}, {});  // fixed assets in use, off the balance
 
-    // What leaves the account is counted off the balance too, and not carried into the next year.
-    EXPECT_THAT(
-        lines_of(turnover_rows({culture_house, ledger}, 6), {nd, nk, gsum}),
-        ElementsAre("450410221|450610221|900", "440120221|430221730|700.5", "418||500", "430221830|420111610|500"));
+    // What leaves the account is counted off the balance too, and not carried into the next year; the assets in use
+    // are. Off-balance accounts take the institution's kind of activity, as its other accounts do.
+    EXPECT_THAT(lines_of(turnover_rows({culture_house, ledger}, 6), {nd, nk, gsum}),
+                ElementsAre("450410221|450610221|900", "440120221|430221730|700.5", "418||500", "421||300",
+                            "430221830|420111610|500"));
     EXPECT_EQ(ledger.balance(u"130221"_s, phone), -200'50);
     EXPECT_THAT(lines_of(turnover_rows({culture_house, ledger.next_year()}, 1).sorted_by({nd}), {nd, nk, gsum}),
-                ElementsAre("|420111000|500", "|430221000|200.5", "440130000||700.5"));
+                ElementsAre("|420111000|500", "|430221000|200.5", "421||300", "440130000||700.5"));
 }
 
 TEST(DemoBooks, BalanceAndContinueLastYear) {

@@ -86,6 +86,14 @@ void fill_settings(YearContent& content, const RoleOf& role) {
                                 {u"ved_bud", text(whose.chapter)},
                                 {u"ruk_bud", with_initials(whose.head)},
                                 {u"buh_bud", with_initials(whose.accountant)}});
+    // An institution's founder, who also exercises the founder's powers, heads its printed reports.
+    if (role.role == Role::culture_house || role.role == Role::sports_school) {
+        set(content[u"membux"][0], {{u"name1_bux", text(administration.full_name)},
+                                    {u"name2_bux", text(administration.full_name)},
+                                    {u"okato_bux", text(oktmo)},
+                                    {u"okpo_bux", text(administration.okpo)},
+                                    {u"ved_bux", text(chapter)}});
+    }
 }
 
 // A row of the directory under its id, which is the same in every role's folder.

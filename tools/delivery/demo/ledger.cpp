@@ -48,7 +48,9 @@ const std::map<QStringView, QStringView> institutions_chart{
 }  // namespace
 
 QString Ledger::own(const QString& account) const {
-    if (kind_ == u'1' || is_off_balance(account) || account.isEmpty()) return account;
+    if (kind_ == u'1' || account.isEmpty()) return account;
+    // An off-balance account is its kind of activity and its number: "121" of the budget is "421" of the task.
+    if (is_off_balance(account)) return kind_ + account.mid(1);
     if (account.startsWith(u"130405")) return kind_ + u"20111610"_s;  // paid from its own account,
     if (account.startsWith(u"121002")) return kind_ + u"20111510"_s;  // and received on it
     QString own = kind_ + account.mid(1);
