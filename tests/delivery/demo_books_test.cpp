@@ -72,6 +72,19 @@ TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
                 ElementsAre("|420111000|500", "|430221000|200.5", "421||300", "440130000||700.5"));
 }
 
+// An account of another kind of activity in an institution's file would give it that kind in the directory.
+TEST(DemoBooks, KeepEachInstitutionsAccountsUnderItsOwnKinds) {
+    for (const Books& books : years().this_year) {
+        const QString kind = books.ledger.kind();
+        if (kind == u"1") continue;
+        for (ConstRow row : turnover_rows(books, 1)) {
+            for (const TextColumn& side : {nd, nk}) {
+                EXPECT_TRUE(row[side].isEmpty() || row[side].startsWith(kind)) << row[side].toStdString();
+            }
+        }
+    }
+}
+
 TEST(DemoBooks, BalanceAndContinueLastYear) {
     for (std::size_t n = 0; n < years().this_year.size(); ++n) {
         const Table last_december = turnover_rows(years().last_year[n], 12);

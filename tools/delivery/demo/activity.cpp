@@ -182,6 +182,8 @@ Ledger first_books(const Activity& activity, int year, QChar kind) {
     const QString result = u"140130000"_s;
     for (const Property& item : activity.property) {
         const bool off_balance = item.account.size() == 3;
+        // An institution spreads its assets in use over the lines of 0503768 by hand; the demo's keep none.
+        if (off_balance && kind != u'1') continue;
         past.post(date, item.account, off_balance ? QString() : result, roubles(item.cost_roubles), item.analytics, {});
         if (item.depreciation_account.isEmpty()) continue;
         past.post(date, result, item.depreciation_account + u"411"_s, monthly_wear(item) * (item.life_months / 4),
