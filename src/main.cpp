@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "base/memory.h"
 #include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv) {
     using namespace zelmina;
+
+    keep_freed_memory_for_reuse();
 
     const QApplication application(argc, argv);
     set_up_look();
