@@ -2,12 +2,18 @@
 // has it: the forms that the role's start-up saves, those that its accountant then calculates, and those that reach
 // it in packages. Run with SHOW_ROWS=1 to see the rows that differ.
 
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
 #include <set>
 
+#include "app/organisations.h"
 #include "base/error.h"
+#include "calc/columns.h"
+#include "control/references/currency_changes.h"
 #include "delivery/demo/demo_folder.h"
+#include "exchange/export/export_run.h"
+#include "exchange/import/report_import.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
@@ -16,12 +22,56 @@
 namespace zelmina {
 namespace {
 
+// An institution that makes forms of its December in its own folder and sends them in its package.
+struct Sender {
+    demo::Role role;
+    demo::Organisation organisation;
+    std::vector<QString> forms;  // calculated under each of its kinds of support
+};
+
 struct RoleRun {
     demo::Role role;
     std::vector<demo::Organisation> saved;  // whose December the role's start-up saves
     // What the accountant then calculates: the reference tables of each one's expenses, and these.
     std::vector<std::pair<QString, int>> calculated = {};
+    std::vector<Sender> received = {};  // whose packages the role imports first
 };
+
+void calculate_and_save(Context& context, const QString& form, int org_id) {
+    const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::batch});
+    report->load();
+    EXPECT_TRUE(report->calculate().done) << form.toStdString();
+    EXPECT_TRUE(report->save_click().done) << form.toStdString();
+}
+
+// The sender's start-up, its forms, its export; then the receiver's import of the package, as its accountant would.
+void receive(Context& receiver, const Sender& sender) {
+    DemoContext at_sender(sender.role);
+    // Its balance stays the one of the year: the separating balance is not asked for.
+    for (int each = 0; each < 2; ++each) at_sender.dialogs.will_answer(u"0503710 (730) будет удален"_s, Answer::no);
+    Context& context = at_sender.context;
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context, std::array{sender.organisation});
+    const Organisations directory(context.folder());
+    for (const Organisation& kind : directory.all()) {
+        for (const QString& form : sender.forms) calculate_and_save(context, form, kind.id);
+    }
+    const QTemporaryDir mail;
+    // Only the forms that the receiver needs travel.
+    ExportRun run(context, {.month = 12});
+    for (std::size_t each = 0; each < run.forms().size(); ++each) {
+        run.tick(each, std::ranges::find(sender.forms, run.forms()[each].form.form_num) != sender.forms.end());
+    }
+    run.prepare();
+    ASSERT_TRUE(run.send({mail.path()}).done) << sender.organisation.inn.toString().toStdString();
+
+    const Organisations received(receiver.folder());
+    const Organisation* whose = received.find(sender.organisation.inn, u"ГМЗ");
+    ASSERT_TRUE(whose);
+    ReportImport import(receiver, {*whose, 12});
+    ASSERT_TRUE(import.read({.folder = mail.path()}));
+    ASSERT_TRUE(import.save({}));
+}
 
 // A role's December with every organisation of the budget's kind in scope, as when none is chosen.
 class RoleDecember {
@@ -29,16 +79,12 @@ public:
     explicit RoleDecember(const RoleRun& run) : demo_(run.role) {
         Context& context = demo_.context;
         context.settings.qmembase.month_bas = 12;
+        for (const Sender& sender : run.received) receive(context, sender);
         if (!run.saved.empty()) save_december_of(context, run.saved);
         std::vector<std::pair<QString, int>> calculated;
         for (const demo::Organisation& organisation : run.saved) calculated.emplace_back(u"0503387"_s, organisation.id);
         calculated.insert(calculated.end(), run.calculated.begin(), run.calculated.end());
-        for (const auto& [form, org_id] : calculated) {
-            const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::batch});
-            report->load();
-            EXPECT_TRUE(report->calculate().done) << form.toStdString();
-            EXPECT_TRUE(report->save_click().done) << form.toStdString();
-        }
+        for (const auto& [form, org_id] : calculated) calculate_and_save(context, form, org_id);
         for (const Organisation& organisation : Organisations(context.folder()).all()) {
             if (organisation.plat_mark.trimmed() == u"БД") of_budget_.push_back(organisation);
         }
@@ -89,11 +135,41 @@ const ReferenceCheck& check_captioned(const ReferenceSituation& situation, QStri
     return *found;
 }
 
-TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgree) {
-    RoleDecember chief({demo::Role::chief_administrator, {demo::organisations.begin(), demo::organisations.end()}});
+// The institutions' changes of their balances reach the chief administrator in their packages.
+TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgreeAndAnInstitutionsKopeckIsFound) {
+    // The members' 0503173 first, so that the chapter's sums them.
+    std::vector<std::pair<QString, int>> currency_changes;
+    for (const demo::Organisation& each : demo::organisations) currency_changes.emplace_back(u"0503173_1"_s, each.id);
+    currency_changes.emplace_back(u"0503173_1"_s, demo::consolidated_id);
+    RoleDecember chief({demo::Role::chief_administrator,
+                        {demo::organisations.begin(), demo::organisations.end()},
+                        currency_changes,
+                        {{demo::Role::culture_house, demo::culture_house, {u"0503773_1"_s}},
+                         {demo::Role::sports_school, demo::sports_school, {u"0503773_1"_s}}}});
+    const Selection of_culture{.organisations = {{demo::culture_house.id}}, .month = 12};
+    Table institutions = chief.folder().read(u"g_773", of_culture);
+    ASSERT_THAT(lines_of(institutions.filter([](ConstRow row) { return row[col::c[2]] != 0; })),
+                testing::Not(testing::IsEmpty()));
+    ASSERT_FALSE(chief.folder().read(u"g_173", {.organisations = {{demo::consolidated_id}}, .month = 12}).empty());
     EXPECT_THAT(chief.differing({u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s,
                                  u"173-773"_s, u"123-127"_s, u"123-169"_s}),
                 testing::IsEmpty());
+
+    // A kopeck of reason 02 on the culture house's line of fixed assets.
+    const auto line = institutions.find([](ConstRow row) { return row[col::c[2]] != 0 && !row[col::calc_mark]; });
+    ASSERT_TRUE(line);
+    const QString code = (*line)[col::str_kod].trimmed();
+    (*line)[col::c[5]] += 0.01_dec;
+    chief.folder().transact([&](Transaction& change) { change.replace(u"g_773", of_culture, institutions); });
+    const ReferenceRun run = chief.run();
+    const ReferenceCheck& check = check_captioned(run.situation, u"173-773");
+    const ReferenceLevel first = check.first(run);
+    EXPECT_EQ(lines_of(first.rows.filter(first.differs), {reference_col::line_code, reference_col::otkl}),
+              Lines{code.toStdString() + "|-0.01"});
+    const ReferenceLevel second = check.second(run, code);
+    EXPECT_EQ(lines_of(second.rows.filter([](ConstRow row) { return row[reference_col::otkl] != 0; }),
+                       {col::org_name, reference_col::otkl}),
+              Lines{demo::culture_house.name.toString().toStdString() + "|-0.01"});
 }
 
 TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
