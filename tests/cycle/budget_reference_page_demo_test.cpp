@@ -182,8 +182,9 @@ TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
 // The financial body's folder also holds the settlements' reports, which have no 0503127 there.
 TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     RoleDecember finance({demo::Role::financial_body, {demo::financial_body}, {{u"0503117_r"_s, demo::budget_id}}});
-    EXPECT_THAT(finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s}),
-                testing::IsEmpty());
+    EXPECT_THAT(
+        finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s, u"123-169"_s}),
+        testing::IsEmpty());
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
@@ -193,7 +194,7 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
     for (const demo::Settlement& each : demo::settlements) reference_tables.emplace_back(u"0503387"_s, each.id);
     RoleDecember budgets({demo::Role::budgets, {}, reference_tables});
     EXPECT_THAT(budgets.differing({u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s, u"123-117"_s,
-                                   u"117-128"_s}),
+                                   u"117-128"_s, u"123-169"_s}),
                 testing::IsEmpty());
 
     // Each case adds a kopeck to one line of one settlement's form; the check finds it under that line's key, and
@@ -228,6 +229,17 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
         const ReferenceLevel second = check.second(run, with.key);
         EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id}), Lines{std::to_string(settlement)});
     }
+
+    // 123-169 has one level: a kopeck more paid off the settlement's payable for its culture shows in that section.
+    const Selection debts{.organisations = {{settlement}}, .month = 12};
+    Table payables = budgets.folder().read(u"g_169", debts);
+    const auto culture = payables.find([](ConstRow row) { return row[TextColumn(u"kodbk")].mid(3, 4) == u"0801"; });
+    ASSERT_TRUE(culture);
+    (*culture)[col::c[7]] += 0.01_dec;
+    budgets.folder().transact([&](Transaction& change) { change.replace(u"g_169", debts, payables); });
+    const ReferenceLevel paid = check_captioned(run.situation, u"123-169").first(run);
+    EXPECT_EQ(lines_of(paid.rows.filter(paid.differs), {col::rasd, reference_col::otkl}),
+              (Lines{"0801|-0.01", "Всего|-0.01"}));
 }
 
 }  // namespace

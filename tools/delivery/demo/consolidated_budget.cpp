@@ -160,7 +160,25 @@ FlowOf flow_of_income(const Own& income) {
 FlowOf flow_of_payment(const Expense& expense) {
     if (expense.vid == u"121") return {u"211", 2310};
     if (expense.vid == u"540") return {u"251", 2710};
+    if (expense.vid == u"611") return {u"241", 2610};
     return {u"226", 2460};
+}
+
+// What a budget spent it first owed: each expense's payable (0503169, part 1) grows by what was accrued and shrinks
+// by what was paid, both its execution, and so closes where it opened. The payable stands under the expense's code.
+void add_expense_payables(Table& g_169, int org_id, QStringView chapter, const Expense& expense) {
+    const Decimal spent(expense.fact);
+    g_169.append({{col::org_id, org_id},
+                  {col::month_n, december},
+                  {col::str_num, 1},
+                  {TextColumn(u"dk"), u"к"_s},
+                  {IntColumn(u"rasdeln"), 1},
+                  {IntColumn(u"rasdell"), 2},
+                  {col::kod, u"1302"_s + flow_of_payment(expense).kosgu.toString() + u"000"_s},
+                  {TextColumn(u"kodbk"),
+                   chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString()},
+                  {col::c[6], spent},
+                  {col::c[7], spent}});
 }
 
 void add_district_flows(Table& m_123, Table& m2_123) {
@@ -209,6 +227,7 @@ void add_district_reports(YearContent& content) {
                                      {col::vid, expense.vid.toString()},
                                      {col::plan, Decimal(expense.plan)},
                                      {col::fact, Decimal(expense.fact)}});
+        add_expense_payables(content[u"g_169"], budget_id, chapter, expense);
     }
 }
 
@@ -255,6 +274,10 @@ void add_settlements_reports(YearContent& content) {
         add_rows(content[u"mdoh_117"], settlement, incomes);
         add_rows(content[u"mist_117"], settlement, sources);
         add_expenses(content[u"mras_117"], settlement);
+        for (Expense expense : expenses) {
+            expense.fact *= settlement.size;
+            add_expense_payables(content[u"g_169"], settlement.id, settlement.chapter, expense);
+        }
         add_transfer_certificate(content[u"m_125"], settlement);
     }
 }
