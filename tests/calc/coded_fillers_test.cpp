@@ -165,7 +165,7 @@ TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccou
                     "120551561|140110151|5|Область|29999999990000150|29999999990000150"});
     save_untotalled(context, school_inn, "БД");
     EXPECT_THAT(lines_of(folder().read(u"m_125"), {f_chet, col::chet, korrch, debit, credit}),
-                ElementsAre("140110151|140110151|120551561|0|800", "120551000|120551000||810|750",
+                ElementsAre("140110151|140110151|120551561|0|800", "120551000|120551000||60|0",
                             "120551561|120551561|140110151|800|0", "120551661|120551661|121002151|0|750"));
     EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),
                 ElementsAre("140110151", "120551000", "120551561", "120551661"));

@@ -182,9 +182,9 @@ TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
 // The financial body's folder also holds the settlements' reports, which have no 0503127 there.
 TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     RoleDecember finance({demo::Role::financial_body, {demo::financial_body}, {{u"0503117_r"_s, demo::budget_id}}});
-    EXPECT_THAT(
-        finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s, u"123-169"_s}),
-        testing::IsEmpty());
+    EXPECT_THAT(finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s, u"123-169"_s,
+                                   u"125-169"_s}),
+                testing::IsEmpty());
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
@@ -194,7 +194,7 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
     for (const demo::Settlement& each : demo::settlements) reference_tables.emplace_back(u"0503387"_s, each.id);
     RoleDecember budgets({demo::Role::budgets, {}, reference_tables});
     EXPECT_THAT(budgets.differing({u"121-110"_s, u"117-387"_s, u"110.Итоги"_s, u"324-125"_s, u"173-773"_s, u"123-117"_s,
-                                   u"117-128"_s, u"123-169"_s}),
+                                   u"117-128"_s, u"123-169"_s, u"125-169"_s}),
                 testing::IsEmpty());
 
     // Each case adds a kopeck to one line of one settlement's form; the check finds it under that line's key, and
@@ -230,16 +230,35 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
         EXPECT_EQ(lines_of(second.rows.filter(second.differs), {col::org_id}), Lines{std::to_string(settlement)});
     }
 
-    // 123-169 has one level: a kopeck more paid off the settlement's payable for its culture shows in that section.
-    const Selection debts{.organisations = {{settlement}}, .month = 12};
-    Table payables = budgets.folder().read(u"g_169", debts);
-    const auto culture = payables.find([](ConstRow row) { return row[TextColumn(u"kodbk")].mid(3, 4) == u"0801"; });
-    ASSERT_TRUE(culture);
-    (*culture)[col::c[7]] += 0.01_dec;
-    budgets.folder().transact([&](Transaction& change) { change.replace(u"g_169", debts, payables); });
-    const ReferenceLevel paid = check_captioned(run.situation, u"123-169").first(run);
-    EXPECT_EQ(lines_of(paid.rows.filter(paid.differs), {col::rasd, reference_col::otkl}),
-              (Lines{"0801|-0.01", "Всего|-0.01"}));
+    // The checks of one level show the kopeck on the line of its key, and in the total.
+    const struct {
+        const char16_t* caption;
+        const char16_t* table;
+        int org_id;
+        AmountColumn column;
+        RowTest line;
+        Columns shown;
+        Lines differing;
+    } of_one_level[] = {
+        // paid off the payable of a settlement's culture
+        {u"123-169", u"g_169", settlement, col::c[7],
+         [](ConstRow row) { return row[TextColumn(u"kodbk")].mid(3, 4) == u"0801"; },
+         Columns{col::rasd, reference_col::otkl}, Lines{"0801|-0.01", "Всего|-0.01"}},
+        // more declared of the transfer that the district owes the urban settlement
+        {u"125-169", u"m_125", demo::settlements[1].id, col::c[6], equals(col::chet, u"120551000"_s),
+         Columns{col::chet, reference_col::otkl}, Lines{"020551000|0.01", "|0.01"}},
+    };
+    for (const auto& with : of_one_level) {
+        SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString());
+        const Selection saved{.organisations = {{with.org_id}}, .month = 12};
+        Table rows = budgets.folder().read(with.table, saved);
+        const auto line = rows.find(with.line);
+        ASSERT_TRUE(line);
+        (*line)[with.column] += 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
+        const ReferenceLevel first = check_captioned(run.situation, with.caption).first(run);
+        EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
 }
 
 TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
+    set_of("120551000", u"gr7", true);  // an account of both columns
     settle(school, {"120551000|120551000|800|02|" + transfer_in + "||100|0"});
     settle(library, {"120551000|120551000|800|05|" + transfer_in + "||0|30",
                      "120551000|120551000|800||" + transfer_in + "||0|1"});
