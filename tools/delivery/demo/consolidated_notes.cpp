@@ -60,8 +60,9 @@ void assets(Table& g_268, const District& district) {
 
 // The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
 // What a member owes and is owed at the start of the year it declared at the end of the last one: last December
-// closes with this year's opening debts. A debt ends where it started and moved by money. Each debt stands under the
-// code that it was booked under, as the settlements of 0503125 declare them.
+// closes with this year's opening debts. A debt ends where it started and moved: the budgets offset these balances
+// between themselves, not by money, so that no cash flow of theirs carries them. Each debt stands under the code that
+// it was booked under, as the settlements of 0503125 declare them.
 void debts(Table& g_169, const District& district, bool of_last_year = false) {
     const auto line = [&](int org_id, const QString& side, const QString& account, const QString& code, qint64 start,
                           qint64 end, qint64 overdue = 0) {
@@ -76,9 +77,9 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
               {u"kod", account},
               {u"kodbk", code},
               {u"c2", opening},
-              {u"c5", increase},
+              {u"c6", increase},
               {u"c55", increase},
-              {u"c7", decrease},
+              {u"c8", decrease},
               {u"c77", decrease},
               {u"c9", closing},
               {u"c11", of_last_year ? 0 : overdue}});
