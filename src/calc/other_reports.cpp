@@ -1,6 +1,13 @@
 #include "calc/other_reports.h"
 
+#include <algorithm>
+#include <map>
+
+#include <QSet>
+
 #include "app/context.h"
+#include "app/organisation_types.h"
+#include "calc/columns.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -42,9 +49,39 @@ std::vector<int> members_of(const Context& context, const Organisation& head, co
     return members;
 }
 
+std::vector<int> once_per_institution(const Context& context, const std::vector<int>& members,
+                                      const QStringList& tables, int month) {
+    QSet<int> holding;
+    for (const QString& table : tables) {
+        if (!context.folder().has(table)) continue;
+        for (ConstRow row :
+             context.folder().read(table, {.columns = {col::org_id}, .organisations = members, .month = month}))
+            holding.insert(row[col::org_id]);
+    }
+    const QString assignment = SupportKinds(context.folder()).plat_mark(Funding::state_assignment).trimmed();
+    std::map<QString, const Organisation*> chosen;  // by INN
+    const Organisations directory(context.folder(), members);
+    for (const Organisation& one : directory.all()) {
+        if (!holding.contains(one.id)) continue;
+        const Organisation*& taken = chosen[one.inn.trimmed()];
+        if (!taken || (one.plat_mark.trimmed() == assignment && taken->plat_mark.trimmed() != assignment)) taken = &one;
+    }
+    std::vector<int> once;
+    for (const int id : members) {
+        if (std::ranges::any_of(chosen, [&](const auto& inn_and_one) { return inn_and_one.second->id == id; }))
+            once.push_back(id);
+    }
+    return once;
+}
+
 Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
                       const MemberRule& rule, const RowTest& where, const LevelMap& by_level) {
-    const std::vector<int> members = members_of(context, head, rule);
+    return rows_of_members(context, table, head, month, members_of(context, head, rule), rule, where, by_level);
+}
+
+Table rows_of_members(const Context& context, QStringView table, const Organisation& head, int month,
+                      const std::vector<int>& members, const MemberRule& rule, const RowTest& where,
+                      const LevelMap& by_level) {
     Table rows = context.folder().read(
         table,
         {.organisations = members, .month = rule.of_report_month ? context.ReportMonth() : month, .where = where});

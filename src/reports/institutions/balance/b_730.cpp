@@ -163,6 +163,7 @@ FormDescription b_730::describe() const {
         .working_fields = {logical_field(flag), number_field(kont, 8)},
         .vkl_maska = amounts,
         .members = {.consolidator = consolidator,
+                    .rule = {.once_per_institution = true},
                     .tables = {u"k_730"_s, u"k_830"_s},
                     .sum_by = {col::str_num},
                     .summed = amounts},

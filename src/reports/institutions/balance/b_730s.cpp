@@ -113,6 +113,7 @@ FormDescription b_730s::describe() const {
         .vkl_maska = amounts,
         .dynamic999 = false,
         .members = {.consolidator = consolidator,
+                    .rule = {.once_per_institution = true},
                     .tables = {u"g_730"_s, u"g_830"_s},
                     .sum_by = {col::str_num},
                     .summed = amounts},

@@ -51,6 +51,7 @@ FormDescription b_710::describe() const {
         .vkl_maska = closing::masked(),
         .dynamic999 = false,
         .members = {.consolidator = consolidator,
+                    .rule = {.once_per_institution = true},
                     .tables = {u"k_710"_s, u"klik_710"_s},
                     .sum_by = {col::rasdel, col::chet, col::kod},
                     .summed = closing::summed()},

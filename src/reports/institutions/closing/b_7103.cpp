@@ -141,6 +141,7 @@ FormDescription b_7103::describe() const {
         .vkl_maska = {col::rasd, col::eco_st, cost, stores},
         .members = {.consolidator = consolidator,
                     .report_month_only = true,
+                    .rule = {.once_per_institution = true},
                     .tables = is_separating() ? QStringList{u"klik_7103"_s} : QStringList{u"k_7103"_s, u"klik_7103"_s},
                     .rows = is_detail,
                     .sum_by = line_key,

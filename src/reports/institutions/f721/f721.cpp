@@ -116,6 +116,7 @@ FormDescription b_721::describe() const {
         .vkl_maska = shown_amounts,
         .members = {.consolidator = Consolidator::either,
                     .report_month_only = true,
+                    .rule = {.once_per_institution = true},
                     .sum_by = {col::str_num},
                     .summed = amounts},
         .saving = {.kont_save = disagrees_with_lines,

@@ -109,6 +109,7 @@ FormDescription b_7232::describe() const {
         .candkey = {col::org_id, col::str_num, col::eco_st, col::vid, col::rasd, analytic},
         .vkl_maska = {col::eco_st, col::vid, col::rasd, analytic},
         .members = {.consolidator = Consolidator::either_code,
+                    .rule = {.once_per_institution = true},
                     .sum_by = {col::str_num, col::eco_st, col::vid, col::rasd, analytic},
                     .summed = {c[7]}},
         .saving = {.del_save_kont = [](ConstRow row) { return uncoded(row) && row[c[7]].is_zero(); },

@@ -144,7 +144,10 @@ FormDescription b_723::describe() const {
         .uni_key = {str_num1},
         .candkey = {col::org_id, str_num1},
         .vkl_maska = amounts,
-        .members = {.consolidator = Consolidator::either_code, .sum_by = {str_num1}, .summed = amounts},
+        .members = {.consolidator = Consolidator::either_code,
+                    .rule = {.once_per_institution = true},
+                    .sum_by = {str_num1},
+                    .summed = amounts},
         .saving = {.del_save =
                        [](ConstRow row) { return row[str_num1] != 0 || !row[c[4]].is_zero() || !row[c[5]].is_zero(); }},
         .prints = {{.templ_name = "f_723",
