@@ -1,5 +1,5 @@
 // The institutions' cash flows on their way to the founder: each institution calculates its forms for all its kinds
-// of support, as the accounting program has it do, and so saves its cash flows under each of its rows; the chief
+// of support, as the accounting program has it do, and saves its cash flows under its state assignment; the chief
 // administrator, who receives them under the same rows, holds each institution once.
 
 #include "app/organisations.h"
@@ -24,16 +24,16 @@ std::map<int, Decimal> by_line(const Table& rows) {
 Table saved_cash_flows(demo::Role role) {
     const demo::Organisation& institution = demo::organisation_of(role);
     DemoContext demo(role);
-    for (int asked = 0; asked < 2; ++asked) demo.dialogs.will_answer("будет удален", Answer::no);
+    demo.dialogs.will_answer("будет удален", Answer::no);
     save_december_of(demo.context, std::array{institution});
     std::vector<int> rows;
     for (const Organisation& one : Organisations(demo.folder()).with_inn(institution.inn.toString()))
         rows.push_back(one.id);
     EXPECT_EQ(rows.size(), 2u) << "its state assignment and its own income, and no budget activity";
     const Table saved = demo.folder().read(u"k_723", {.organisations = rows, .month = 12});
-    const std::map<int, Decimal> own = by_line(saved.filter(equals(col::org_id, institution.id)));
-    EXPECT_FALSE(own.empty());
-    for (const int id : rows) EXPECT_EQ(by_line(saved.filter(equals(col::org_id, id))), own);
+    EXPECT_FALSE(by_line(saved).empty());
+    EXPECT_THAT(saved.distinct({col::org_id}).values(col::org_id), testing::ElementsAre(institution.id))
+        << "a form of the whole institution is saved under its state assignment";
     return saved;
 }
 

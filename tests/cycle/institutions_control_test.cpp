@@ -18,11 +18,9 @@ namespace {
 class InstitutionsOnTheDemo : public testing::Test {
 protected:
     InstitutionsOnTheDemo() {
-        // The house of culture keeps no separating report, of either part of 0503710.
-        for (int part = 1; part <= 2; ++part) {
-            demo.dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
-                                     Answer::no);
-        }
+        // The house of culture keeps no separating report; the certificate is made under its state assignment only.
+        demo.dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
+                                 Answer::no);
         save_december_of(demo.context, std::array{demo::culture_house});
     }
 

@@ -89,7 +89,7 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
     if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
     TestContext<MadeDemo> demo(demo::Role::culture_house);
     // December's 0503710 stays beside its separating balance.
-    for (int asked = 0; asked < 2; ++asked) demo.dialogs.will_answer("будет удален", Answer::no);
+    demo.dialogs.will_answer("будет удален", Answer::no);  // of its state assignment only
     save_december_of(demo.context, std::array{demo::culture_house});
 
     ExportRun run(demo.context, {.org_id = demo::culture_house.id, .month = 12, .target = ExportTarget::tax_service});
@@ -222,21 +222,21 @@ bool has_amounts(ConstRow row, int first, int last) {
 TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
     if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
     TestContext<MadeDemo> demo(demo::Role::culture_house);
-    for (int asked = 0; asked < 2; ++asked) demo.dialogs.will_answer("будет удален", Answer::no);
+    demo.dialogs.will_answer("будет удален", Answer::no);  // of its state assignment only
     save_december_of(demo.context, std::array{demo::culture_house});
     // Each form in a run of its own: the files of one kind of support take one name whatever their form.
     QStringList paths;
     std::vector<std::unique_ptr<QTemporaryDir>> outboxes;
-    for (const QString& form : {u"0503730"_s, u"0503738"_s}) {
+    // The balance of the whole institution, once; the obligations of each of its two kinds of support.
+    for (const auto& [form, kinds] : {std::pair(u"0503730"_s, 1), std::pair(u"0503738"_s, 2)}) {
         outboxes.push_back(std::make_unique<QTemporaryDir>());
         const Written written = december_files(demo, demo::culture_house, {form}, outboxes.back()->path());
         ASSERT_EQ(written.messages.size(), 1) << written.messages.join("\n").toStdString();
-        // One of each of the two kinds of support.
-        ASSERT_EQ(written.files.size(), 2);
+        ASSERT_EQ(written.files.size(), kinds);
         paths << written.files;
     }
     const QJsonObject files = parsed_by_python(read_back_balances, paths);
-    ASSERT_EQ(files.size(), 4);
+    ASSERT_EQ(files.size(), 3);
 
     const Organisations organisations(demo.folder());
     const SupportKinds kinds(demo.folder());
@@ -321,7 +321,7 @@ TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
             EXPECT_FALSE(saved_sums.empty());
         }
     }
-    EXPECT_EQ(balances, 2);
+    EXPECT_EQ(balances, 1);
     EXPECT_EQ(obligations, 2);
 }
 

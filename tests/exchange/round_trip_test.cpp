@@ -55,17 +55,18 @@ public:
         }
         const Organisations directory(folder());
         Table added = folder().structure(u"org");
-        for (const char* kind : {"БД", "ПДД"}) {
+        for (const char* kind : {"БД", "ПДД", "ГМЗ"}) {
             if (!directory.find(inn, QString(kind))) added.append({{col::inn, inn}, {col::plat_mark, kind}});
         }
         folder().transact([&](Transaction& change) { change.append(u"org", added); });
         context.rebuild_forms();
     }
 
-    // The sender's report, under the kind of support that makes the form.
+    // The sender's report, under the kind of support that makes the form: the forms of the whole institution are
+    // made under its state assignment.
     std::unique_ptr<creport> open(const FormRow& form) {
         const Organisations directory(folder());
-        const QString kind = form.inoe.contains(u'1') ? "БД" : "ПДД";
+        const QString kind = form.inoe.contains(u'1') ? "БД" : form.inoe.contains(u'2') ? "ПДД" : "ГМЗ";
         auto report = make_report(context, form, {directory.find(inn_, kind)->id, december, Caller::batch});
         report->load();
         return report;
