@@ -61,7 +61,7 @@ Table institution_cash_settlements(const Context& context, const ReferenceScope&
     const std::vector<int> ids = rows_of_institutions(context, scope, true);
     const Selection selection{.organisations = ids, .month = scope.month()};
     const auto once = [&](QStringView table) {
-        return Selection{.organisations = once_per_institution(context, {table}, ids, scope.month()),
+        return Selection{.organisations = once_per_institution(context, ids, {table.toString()}, scope.month()),
                          .month = scope.month()};
     };
 

@@ -79,7 +79,7 @@ Table expense_sections(const Context& context, const ReferenceRun& run, SectionF
                 add(expenses, row[col::str_kod].trimmed(), of_first, row[col::c[9]]);
         }
         const Selection once{
-            .organisations = once_per_institution(context, {u"k2_723"}, *selection.organisations, *selection.month),
+            .organisations = once_per_institution(context, *selection.organisations, {u"k2_723"_s}, *selection.month),
             .month = selection.month};
         for (ConstRow row : read_if_present(folder, u"k2_723", once)) {
             if (!row[col::calc_mark] && row[col::str_num] == 900)

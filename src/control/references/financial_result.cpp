@@ -97,11 +97,11 @@ void add_budget_rows(Rows& rows, const Context& context, const ReferenceScope& s
 
 // An institution's forms hold the whole of it under each kind's row that they are saved under: each is read once.
 void add_institutions_rows(Rows& rows, const Context& context, const ReferenceScope& scope) {
-    const auto once = [&](std::initializer_list<QStringView> tables) {
-        return Selection{.organisations = once_per_institution(context, tables, scope.ids(), scope.month()),
+    const auto once = [&](const QStringList& tables) {
+        return Selection{.organisations = once_per_institution(context, scope.ids(), tables, scope.month()),
                          .month = scope.month()};
     };
-    for (ConstRow row : read_if_present(context.folder(), u"k_721", once({u"k_721"}))) {
+    for (ConstRow row : read_if_present(context.folder(), u"k_721", once({u"k_721"_s}))) {
         const QString code = row[col::str_kod].trimmed();
         if (row[col::calc_mark] || code.isEmpty()) continue;
         // The line that the income of the operations with assets brings into the services' income.
@@ -109,7 +109,7 @@ void add_institutions_rows(Rows& rows, const Context& context, const ReferenceSc
         rows.add(row[col::org_id], row[col::str_num] == 302 ? u"13X"_s : code,
                  {{b321, sign * row[col::c[4]]}, {c321, sign * row[col::c[5]]}, {p321, sign * row[col::c[6]]}});
     }
-    for (ConstRow row : closing_rows(context, once({u"klik_710", u"k_710"}), u"klik_710", u"k_710", on_401_row)) {
+    for (ConstRow row : closing_rows(context, once({u"klik_710"_s, u"k_710"_s}), u"klik_710", u"k_710", on_401_row)) {
         if (row[col::calc_mark] || !on_401(row[col::chet])) continue;
         const QString account = row[col::chet].trimmed();
         const Decimal other = balance(row, col::c[4], col::c[5]);
@@ -119,7 +119,7 @@ void add_institutions_rows(Rows& rows, const Context& context, const ReferenceSc
                   {p110, account.startsWith(u'2') ? other : Decimal()}});
     }
     // What was charged to the cost of work and services: the income it came from, and the expense it is.
-    for (ConstRow row : read_if_present(context.folder(), u"k_7103", once({u"k_7103"}))) {
+    for (ConstRow row : read_if_present(context.folder(), u"k_7103", once({u"k_7103"_s}))) {
         if (row[col::calc_mark]) continue;
         const QString account = row[col::chet].trimmed(), kosgu = row[TextColumn(u"eco_st")].trimmed();
         const Decimal charged = row[col::c[4]] + row[col::c[5]];

@@ -70,7 +70,7 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
     // 0503710 holds the whole institution under each kind's row that it is saved under: that of the state assignment
     // is read where it has one.
     const Selection closing{
-        .organisations = once_per_institution(context, {u"klik_710", u"k_710"}, of_710, scope.month()),
+        .organisations = once_per_institution(context, of_710, {u"klik_710"_s, u"k_710"_s}, scope.month()),
         .month = scope.month()};
     for (ConstRow row : closing_rows(context, closing, u"klik_710", u"k_710", [](ConstRow) { return true; })) {
         if (row[col::calc_mark] || !row[col::chet].contains(u"30406")) continue;
