@@ -1,7 +1,11 @@
 // The control against last year's reports on the demo, whose last December the program has saved.
 
+#include <map>
+#include <span>
+
 #include "control/control.h"
 #include "control/result.h"
+#include "delivery/demo/municipality.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
@@ -48,6 +52,38 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInLastYearsDecemberOnTheDemo) {
     Lines expected = before;
     expected.insert(expected.begin(), "130.200|-0.01");
     EXPECT_THAT(deviating(found), testing::ElementsAreArray(expected));
+}
+
+// Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
+// with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
+// demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
+// year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5.
+TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
+    const MadeDemo demo(demo::Role::chief_administrator);
+    const auto deviations = [&](demo::Role role, std::span<const demo::Organisation> whose) {
+        TestContext<RoleOfMadeDemo> one(demo, role);
+        Context& context = one.context;
+        save_december_of(context, whose);
+        AskingSink sink(one.dialogs);
+        std::map<QString, Lines> found;
+        for (const demo::Organisation& organisation : whose) {
+            const ControlRequest request{ControlPeriod::annual,
+                                         Organisations(context.folder(), {organisation.id}).all(), organisation.id};
+            const ControlResult result = mdkprgod(context, request, sink);
+            found[organisation.inn.toString()] =
+                lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
+        }
+        return found;
+    };
+    const Lines stores_found{"130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",
+                             "130.570|12000", "130.570|12000", "130.700|12000", "130.700|12000"};
+    EXPECT_THAT(deviations(demo::Role::chief_administrator, demo::organisations),
+                testing::ElementsAre(testing::Pair(demo::administration.inn.toString(), testing::IsEmpty()),
+                                     testing::Pair(demo::school.inn.toString(), stores_found),
+                                     testing::Pair(demo::library.inn.toString(), testing::IsEmpty()),
+                                     testing::Pair(demo::maintenance.inn.toString(), testing::IsEmpty())));
+    EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}),
+                testing::ElementsAre(testing::Pair(demo::financial_body.inn.toString(), testing::IsEmpty())));
 }
 
 }  // namespace
