@@ -350,6 +350,14 @@ void write_demo(const QString& demo_folder, int year) {
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role);
         add_institution_obligations(content, role.role, year);
+        // The chief administrator's and the financial body's own; the recipients have made no report yet.
+        std::vector<const Books*> participants;
+        for (const Books& books : this_year) {
+            if ((role.role == Role::chief_administrator || role.role == Role::financial_body) &&
+                books.organisation.id == role.organisation.id && books.ledger.kind() == u'1')
+                participants.push_back(&books);
+        }
+        add_participants_obligations(content, participants, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

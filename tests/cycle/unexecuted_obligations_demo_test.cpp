@@ -1,0 +1,60 @@
+// 0503175 on the demo: what the chief administrator's and the financial body's accountants typed into their December
+// reports of the obligations left unexecuted outlives calculating all forms of the month again.
+
+#include <span>
+
+#include "calc/zapot.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/batch.h"
+#include "support/context.h"
+#include "support/tables.h"
+
+namespace zelmina {
+namespace {
+
+using testing::ContainsRegex;
+using testing::Not;
+
+// The month, the reason and the counterparty's INN of each line come back with the calculation, so that the batch
+// has no line to send the user to; the lines are those that the postings leave unexecuted.
+TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatWasTyped) {
+    const auto calculate_all = [](demo::Role role, std::span<const demo::Organisation> whose) {
+        DemoContext demo(role);
+        Context& context = demo.context;
+        int typed = 0;
+        for (const demo::Organisation& organisation : whose) {
+            SCOPED_TRACE(organisation.inn.toString().toStdString());
+            Context of_one = context;
+            of_one.settings.qmembud.inn_bud = organisation.inn.toString();
+            const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
+            ASSERT_TRUE(calculated);
+            const BatchResult result = glob_itog(context, {.month = 12,
+                                                           .caller = Caller::start_up,
+                                                           .ginn = organisation.inn.toString(),
+                                                           .calcform = true,
+                                                           .calculated = &calculated->reports});
+            EXPECT_THAT(result.text.toStdString(), ContainsRegex("0503175 Раздел 1"));
+            EXPECT_THAT(result.text.toStdString(), Not(ContainsRegex("0503175 Раздел [12][^,]*ош.Граф")));
+
+            const QString next_january = u"01"_s + QString::number(context.year() + 1);
+            for (const auto& [table, reason] : {std::pair{u"g1_175", "12"}, std::pair{u"g2_175", "29"}}) {
+                const Table lines = context.folder()
+                                        .read(table, {.organisations = {{organisation.id}}, .month = 12})
+                                        .filter([](ConstRow row) { return !row[col::calc_mark]; })
+                                        .filter([](ConstRow row) { return !row[col::c[2]].is_zero(); });
+                typed += int(lines.size());
+                for (ConstRow line : lines) {
+                    EXPECT_EQ(line[col::kod].trimmed(), QString(reason)) << line[col::chet].toStdString();
+                    EXPECT_EQ(line[TextColumn(u"c4")], next_january);
+                    EXPECT_EQ(line[TextColumn(u"inn_175")].trimmed().size(), 10);
+                }
+            }
+        }
+        EXPECT_GT(typed, 0);
+    };
+    calculate_all(demo::Role::chief_administrator, std::array{demo::administration});
+    calculate_all(demo::Role::financial_body, std::array{demo::financial_body});
+}
+
+}  // namespace
+}  // namespace zelmina
