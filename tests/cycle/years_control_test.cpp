@@ -2,10 +2,12 @@
 
 #include <map>
 #include <span>
+#include <vector>
 
 #include "control/control.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
@@ -58,32 +60,44 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInLastYearsDecemberOnTheDemo) {
 // with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
 // demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
 // year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5.
+// The district's budget balance, made again of its administrators' balances and the financial body's, opens where
+// the one that last December made of them closed.
 TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
     const MadeDemo demo(demo::Role::chief_administrator);
-    const auto deviations = [&](demo::Role role, std::span<const demo::Organisation> whose) {
+    const auto deviations = [&](demo::Role role, std::span<const demo::Organisation> whose,
+                                const std::vector<int>& consolidating = {}) {
         TestContext<RoleOfMadeDemo> one(demo, role);
         Context& context = one.context;
         save_december_of(context, whose);
+        std::vector<int> controlled;
+        for (const demo::Organisation& organisation : whose) controlled.push_back(organisation.id);
+        for (const int id : consolidating) {
+            const auto report = make_report(context, context.forms().at(u"b_0503120"_s), {id, 12, Caller::batch});
+            report->load();
+            EXPECT_TRUE(report->calculate().done);
+            report->total();
+            report->save_click();
+            controlled.push_back(id);
+        }
         AskingSink sink(one.dialogs);
-        std::map<QString, Lines> found;
-        for (const demo::Organisation& organisation : whose) {
-            const ControlRequest request{ControlPeriod::annual,
-                                         Organisations(context.folder(), {organisation.id}).all(), organisation.id};
-            const ControlResult result = mdkprgod(context, request, sink);
-            found[organisation.inn.toString()] =
-                lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
+        std::map<int, Lines> found;
+        for (const int id : controlled) {
+            const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
+            found[id] = lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row),
+                                 {control_col::nfo, control_col::suma});
         }
         return found;
     };
     const Lines stores_found{"130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",
                              "130.570|12000", "130.570|12000", "130.700|12000", "130.700|12000"};
     EXPECT_THAT(deviations(demo::Role::chief_administrator, demo::organisations),
-                testing::ElementsAre(testing::Pair(demo::administration.inn.toString(), testing::IsEmpty()),
-                                     testing::Pair(demo::school.inn.toString(), stores_found),
-                                     testing::Pair(demo::library.inn.toString(), testing::IsEmpty()),
-                                     testing::Pair(demo::maintenance.inn.toString(), testing::IsEmpty())));
-    EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}),
-                testing::ElementsAre(testing::Pair(demo::financial_body.inn.toString(), testing::IsEmpty())));
+                testing::ElementsAre(testing::Pair(demo::administration.id, testing::IsEmpty()),
+                                     testing::Pair(demo::school.id, stores_found),
+                                     testing::Pair(demo::library.id, testing::IsEmpty()),
+                                     testing::Pair(demo::maintenance.id, testing::IsEmpty())));
+    EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}, {demo::budget_id}),
+                testing::UnorderedElementsAre(testing::Pair(demo::financial_body.id, testing::IsEmpty()),
+                                              testing::Pair(demo::budget_id, testing::IsEmpty())));
 }
 
 }  // namespace

@@ -23,9 +23,15 @@ void lend(Ledger& finance) {
     const Settlement& borrower = settlements[1];
     const Counterparty settlement{borrower.name.toString(), borrower.budget_code.toString(),
                                   borrower.chapter.toString(), borrower.oktmo.toString()};
-    const Analytics lent{finance_source(u"01060502050000540"), settlement};
-    const Analytics returned{finance_source(u"01060502050000640"), settlement};
-    if (finance.balance(u"120711"_s, lent) == 0) {
+    // The agreement of 14 April, repaid by 1 December of the year after next; the return is entered under it too.
+    const QString number = u"12"_s;
+    const bool lends =
+        finance.balance(u"120711"_s, {finance_source(u"01060502050000540"), settlement, {}, {number}}) == 0;
+    const int lent_in = lends ? year : year - 1;
+    const Document agreement{number, QDate(lent_in, 4, 14), QDate(lent_in + 2, 12, 1)};
+    const Analytics lent{finance_source(u"01060502050000540"), settlement, {}, agreement};
+    const Analytics returned{finance_source(u"01060502050000640"), settlement, {}, agreement};
+    if (lends) {
         finance.post(QDate(year, 4, 14), u"120711540"_s, u"130405540"_s, credit_lent, lent,
                      u"Бюджетный кредит поселению"_s);
         return;
