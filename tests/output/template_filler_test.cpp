@@ -142,10 +142,19 @@ TEST_F(TemplateFiller, KeepsTheEarlierWorkbookWhenItCannotMakeANewOne) {
     EXPECT_EQ(read_file(output), "прежний");
 }
 
+// The office that serves the requests: a child of ours that runs soffice.bin and has not ended. An office that has
+// just ended, to be started again, may still be listed.
 void signal_office(int signal) {
     QFile children(u"/proc/self/task/%1/children"_s.arg(getpid()));
     ASSERT_TRUE(children.open(QIODevice::ReadOnly));
-    const int office = children.readAll().trimmed().toInt();
+    int office = 0;
+    for (const QByteArray& child : children.readAll().simplified().split(' ')) {
+        QFile stat(u"/proc/%1/stat"_s.arg(QString::fromLatin1(child)));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();  // "pid (name) state ..."
+        const qsizetype name_end = line.lastIndexOf(')');
+        if (line.contains("(soffice.bin)") && name_end > 0 && line.mid(name_end + 2, 1) != "Z") office = child.toInt();
+    }
     ASSERT_GT(office, 0);
     kill(office, signal);
 }
@@ -154,6 +163,7 @@ TEST_F(TemplateFiller, GivesUpAHungOfficeAndGoesOnWithAnother) {
     make_template({{"<DATE>=YY"}});
     {
         const Workbook book = Workbook::create();
+        EXPECT_EQ(book.sheet_count(), 1);  // the office that answers is the one stopped below
         const QScopedValueRollback brief(OfficeRequest::patience, std::chrono::milliseconds(300));
         signal_office(SIGSTOP);
         EXPECT_THAT([&] { book.sheet_count(); }, testing::ThrowsMessage<Error>(HasSubstr("Офис не отвечает")));
