@@ -22,9 +22,9 @@
 namespace zelmina {
 namespace {
 
-// For each file: the encoding that it declares, which must decode it whole, its form, the attributes of its report
-// and, summed exactly, what its elements of accounts and of debts say.
-const char* read_back = R"py(
+// What every script below begins with: each file of the command line read in the encoding that it declares, which
+// must decode it whole, with its root, its document and the report element, the document's last.
+const char* each_file = R"py(
 import json, re, sys, xml.etree.ElementTree as ET
 from decimal import Decimal
 files = {}
@@ -32,8 +32,14 @@ for path in sys.argv[1:]:
     raw = open(path, 'rb').read()
     encoding = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
     raw.decode(encoding)
-    document = ET.fromstring(raw).find('Документ')
+    root = ET.fromstring(raw)
+    document = root.find('Документ')
     report = document[-1]
+)py";
+
+// For each file: its encoding and form, the attributes of its report and, summed exactly, what its elements of
+// accounts and of debts say.
+const char* read_back = R"py(
     accounts = [[e.get(a) for a in ('НомСчет', 'ОстатокН', 'СредПутН', 'ОстатокК', 'СредПутК')]
                 for e in report.iter('НомСчет') if e.get('НомСчет')]
     debts = sum((Decimal(e.get('ЗадКонВсего')) for e in report.iter('ЗадолжСч')), Decimal('0.00'))
@@ -42,9 +48,10 @@ for path in sys.argv[1:]:
 print(json.dumps(files, ensure_ascii=False))
 )py";
 
+// The script, after `each_file`, run over the files.
 QJsonObject parsed_by_python(const char* script, const QStringList& files) {
     QProcess python;
-    python.start(QStandardPaths::findExecutable("python3"), QStringList{"-c", script} + files);
+    python.start(QStandardPaths::findExecutable("python3"), QStringList{"-c", QString(each_file) + script} + files);
     python.waitForFinished(60'000);
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -175,14 +182,6 @@ TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
 // For each file of a balance or of the obligations: its encoding, form and kind of support, and its figures by
 // where they lie: the balance's lines by the path of their groups and period, the obligations' rows as they stand.
 const char* read_back_balances = R"py(
-import json, re, sys, xml.etree.ElementTree as ET
-files = {}
-for path in sys.argv[1:]:
-    raw = open(path, 'rb').read()
-    encoding = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
-    raw.decode(encoding)
-    document = ET.fromstring(raw).find('Документ')
-    report = document[-1]
     lines = {}
     def walk(element, groups):
         for child in element:
@@ -328,15 +327,6 @@ TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
 // The budget balance's file: its encoding and header, the balance's figures by the path of their groups and period,
 // and each off-balance line with the account of its group.
 const char* read_back_budget_balance = R"py(
-import json, re, sys, xml.etree.ElementTree as ET
-files = {}
-for path in sys.argv[1:]:
-    raw = open(path, 'rb').read()
-    encoding = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', raw).group(1).decode()
-    raw.decode(encoding)
-    root = ET.fromstring(raw)
-    document = root.find('Документ')
-    report = document[-1]
     lines, off_balance = {}, {}
     def walk(element, groups):
         for child in element:
