@@ -35,12 +35,6 @@ struct FlowLine {
     int amount;
 };
 
-// A payment of the analytics of 0503123 (line 900): КОСГУ, section and kind of expense.
-struct Payment {
-    QStringView kosgu, rasd, vid;
-    int amount;
-};
-
 struct BudgetReports {
     int org_id;
     std::vector<BalanceLine> balance;
@@ -255,18 +249,19 @@ void add_budget_balances(YearContent& content, bool is_last_year) {
                           {TextColumn(u"str_kod"), line.kosgu.toString()},
                           {col::c[4], Decimal(line.amount)}});
         }
-        // Line 900 numbers its payments after its own number.
-        for (const Payment& payment : budget.payments) {
-            payments.append({{col::org_id, budget.org_id},
-                             {col::month_n, december},
-                             {col::str_num, 2'000'001},
-                             {TextColumn(u"str_voc"), u"900"_s},
-                             {TextColumn(u"eco_st"), payment.kosgu.toString()},
-                             {TextColumn(u"rasd"), payment.rasd.toString()},
-                             {TextColumn(u"vid"), payment.vid.toString()},
-                             {col::c[5], Decimal(payment.amount)}});
-        }
+        for (const Payment& payment : budget.payments) add_payment(payments, budget.org_id, payment);
     }
+}
+
+void add_payment(Table& m2_123, int org_id, const Payment& payment) {
+    m2_123.append({{col::org_id, org_id},
+                   {col::month_n, december},
+                   {col::str_num, 2'000'001},
+                   {TextColumn(u"str_voc"), u"900"_s},
+                   {TextColumn(u"eco_st"), payment.kosgu.toString()},
+                   {TextColumn(u"rasd"), payment.rasd.toString()},
+                   {TextColumn(u"vid"), payment.vid.toString()},
+                   {col::c[5], Decimal(payment.amount)}});
 }
 
 }  // namespace zelmina::demo

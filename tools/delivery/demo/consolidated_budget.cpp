@@ -1,5 +1,7 @@
 #include "delivery/demo/consolidated_budget.h"
 
+#include "delivery/demo/budget_balances.h"
+
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -199,14 +201,7 @@ void add_district_flows(Table& m_123, Table& m2_123) {
         const FlowOf flow = flow_of_payment(expense);
         add_flow(flow, expense.fact);
         paid += expense.fact;
-        m2_123.append({{col::org_id, budget_id},
-                       {col::month_n, december},
-                       {col::str_num, 2'000'001},
-                       {TextColumn(u"str_voc"), u"900"_s},
-                       {TextColumn(u"eco_st"), flow.kosgu.toString()},
-                       {TextColumn(u"rasd"), expense.rasd.toString()},
-                       {TextColumn(u"vid"), expense.vid.toString()},
-                       {col::c[5], Decimal(expense.fact)}});
+        add_payment(m2_123, budget_id, {flow.kosgu, expense.rasd, expense.vid, expense.fact});
     }
     add_flow({u"510", 5010}, -received);
     add_flow({u"610", 5020}, paid);
