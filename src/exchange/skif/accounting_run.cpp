@@ -3,6 +3,8 @@
 
 #include "exchange/skif/accounting_run.h"
 
+#include <functional>
+
 #include "app/codes.h"
 #include "app/context.h"
 #include "base/dialogs.h"
@@ -369,44 +371,38 @@ private:
         put(std::move(table));
     }
 
+    // One table of every kind of activity, each kind's rows made by `of_one_kind`, under one name.
+    void put_all_kinds(const QString& name, const std::function<Table(int kind)>& of_one_kind) {
+        Table all = of_one_kind(2);
+        for (int kind = 3; kind <= 7; ++kind) all.append(of_one_kind(kind));
+        all.set_name(name);
+        put(std::move(all));
+    }
+
     // 15: 0503738's first section, all kinds in one table.
     void execution_738() {
-        Table all;
-        for (int kind = 2; kind <= 7; ++kind) {
+        put_all_kinds(u"qf138"_s, [&](int kind) {
             const Table rows = of_kind(u"kras_738"_s, kind, amounts(4, 11),
                                        [](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); });
-            const Table table =
-                made(u"qf138"_s, rows,
-                     std::vector<Shaped>{institution(), kind_digit(kind),
-                                         text_as(kosgu, 3, [](ConstRow row) { return row[col::eco_st]; })} +
-                         kept(4, 11))
-                    .sorted_by(Columns{vuch, vfo, kosgu});
-            if (kind == 2)
-                all = table;
-            else
-                all.append(table);
-        }
-        all.set_name(u"qf138"_s);
-        put(std::move(all));
+            return made(u"qf138"_s, rows,
+                        std::vector<Shaped>{institution(), kind_digit(kind),
+                                            text_as(kosgu, 3, [](ConstRow row) { return row[col::eco_st]; })} +
+                            kept(4, 11))
+                .sorted_by(Columns{vuch, vfo, kosgu});
+        });
     }
 
     // 16: 0503771's obligations, all kinds in one table, numbered within an account.
     void obligations() {
-        Table all;
-        for (int kind = 2; kind <= 7; ++kind) {
+        put_all_kinds(u"qf771"_s, [&](int kind) {
             Table table = made(u"qf771"_s, of_kind(u"g_771"_s, kind, {c[2]}, not_computed),
                                {institution(), text_as(vfo, 1, [](ConstRow row) { return account_of(row).left(1); }),
                                 text_as(col::kod, 8, [](ConstRow row) { return account_of(row).right(8); }), keep(c[2]),
                                 keep(c[3], text_field(c[3], 254)), keep(c[4], text_field(c[4], 10)),
                                 text_as(pst_text, 3, [](ConstRow) { return QString(); })});
             number_rows(table, pst_text, Columns{vfo, col::kod}, Numbering::three);
-            if (kind == 2)
-                all = table;
-            else
-                all.append(table);
-        }
-        all.set_name(u"qf771"_s);
-        put(std::move(all));
+            return table;
+        });
     }
 };
 
