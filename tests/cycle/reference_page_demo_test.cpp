@@ -9,7 +9,6 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
-#include "calc/zapot.h"
 #include "control/references/cash_settlements.h"
 #include "control/references/expense_sections.h"
 #include "control/references/financial_result.h"
@@ -71,16 +70,9 @@ protected:
         if (role == demo::Role::financial_body || role == demo::Role::budgets) {
             Context& context = made->context;
             for (const Organisation& one : Organisations(context.folder()).all()) {
-                if (context.is_consolidating(one.inn) ||
-                    !file_exists(turnover_file(context.workplace.dfoxusf, one.inn)))
-                    continue;
-                const std::optional<AllFormsRun> calculated = zapot_all_forms(context, one.inn, one.plat_mark);
-                if (!calculated) continue;
-                glob_itog(context, {.month = 12,
-                                    .caller = Caller::start_up,
-                                    .gid = {one.id},
-                                    .calcform = true,
-                                    .calculated = &calculated->reports});
+                if (!context.is_consolidating(one.inn) &&
+                    file_exists(turnover_file(context.workplace.dfoxusf, one.inn)))
+                    calculate_and_save_month(context, one, 12);
             }
             context.rebuild_forms();
             consolidate_debts(context, made->dialogs);

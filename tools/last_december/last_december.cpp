@@ -8,7 +8,6 @@
 #include "app/turnover_files.h"
 #include "base/clock.h"
 #include "base/error.h"
-#include "calc/zapot.h"
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
@@ -65,16 +64,8 @@ void save_in(const QString& working_folder) {
     for (const Organisation& one : Organisations(*folder).all()) {
         if (context.is_consolidating(one.inn)) {
             consolidating.push_back(one.id);
-        } else if (file_exists(turnover_file(postings, one.inn))) {
-            const std::optional<AllFormsRun> calculated = zapot_all_forms(context, one.inn, one.plat_mark);
-            if (!calculated) {
-                throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
-            }
-            glob_itog(context, {.month = 12,
-                                .caller = Caller::start_up,
-                                .gid = {one.id},
-                                .calcform = true,
-                                .calculated = &calculated->reports});
+        } else if (file_exists(turnover_file(postings, one.inn)) && !calculate_and_save_month(context, one, 12)) {
+            throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
         }
     }
     context.rebuild_forms();

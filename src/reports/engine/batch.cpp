@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
+#include "calc/zapot.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 
@@ -192,6 +193,17 @@ private:
 BatchResult glob_itog(Context& context, const BatchRequest& request) {
     if (!Session(context).confirm_despite_others()) return {.declined = true};
     return BatchRun(context, request).run();
+}
+
+bool calculate_and_save_month(Context& context, const Organisation& organisation, int month) {
+    const std::optional<AllFormsRun> calculated = zapot_all_forms(context, organisation.inn, organisation.plat_mark);
+    if (!calculated) return false;
+    glob_itog(context, {.month = month,
+                        .caller = Caller::start_up,
+                        .gid = {organisation.id},
+                        .calcform = true,
+                        .calculated = &calculated->reports});
+    return true;
 }
 
 }  // namespace zelmina

@@ -31,4 +31,8 @@ struct BatchResult {
 // fails is listed apart, with the reason, and stays as it was; the run goes on.
 BatchResult glob_itog(Context& context, const BatchRequest& request);
 
+// The month's forms of one organisation calculated from its turnover file and saved with their totals, as the
+// start-up of `zelm26 INN MONTH` makes them. False, with nothing saved, when its forms could not be calculated.
+bool calculate_and_save_month(Context& context, const Organisation& organisation, int month);
+
 }  // namespace zelmina
