@@ -171,9 +171,12 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
               (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));
 }
 
-TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKindsOf0503737) {
+// The school's 0503738 is that of its state assignment, whose accounts begin with 4; the file also holds those of
+// its paid services (2).
+TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheSchemeAndTheKindsOf0503737) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ГМЗ", "2|7700000002|БД"});
     put(u"templ738", {col::rasdel, TextColumn(u"chet8"), IntColumn(u"dd8"), IntColumn(u"kk8"), TextColumn(u"usl8")},
-        {"2|50212|0|1|", "3|50212|0|1|"});
+        {"2|50212|0|1|SUBSTR(nk,2,5)='50212'", "3|50212|0|1|"});
     put(u"templ737", {col::rasdel, col::str_kod, col::calc_mark}, {"2|244|F", "2|200|T", "3|999|F"});
     write_postings(
         coded, {
@@ -183,11 +186,17 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsByTheSchemeAndTheKin
                    "450211000|450212000|30|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|04",
                    "450211000|450212000|40|||Поставщик|191|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                    "150211000|150212000|50|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
+                   "250211000|250212000|60|||Поставщик|33|901|901|0702|0702|0110100590|0110100590|244|244|226|226|03",
                });
     EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738),
-                       {nd, correspondent, col::kod, n_org, by_debit, by_credit}),
-              (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200", "4502||ВСЕГО по счету||0|200",
-                     "||ВСЕГО||0|200"}));
+                       {nd, correspondent, col::kod, n_org, by_debit, by_credit, note}),
+              (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200|SUBSTR(nk,2,5)='50212'",
+                     "4502||ВСЕГО по счету||0|200|", "||ВСЕГО||0|200|"}));
+    // Under a kind that admits every account, the paid services' obligation shows too.
+    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi")}, {"ГМЗ||"});
+    EXPECT_EQ(
+        lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738).filter(is_detail), {nd, by_credit}),
+        (Lines{"250212000|60", "450212000|200"}));
     // Without rules there is nothing to decode by, which the user is told.
     put(u"templ738", {col::rasdel, TextColumn(u"chet8")}, {"2|50212"});
     EXPECT_THAT([&] { decoded_obligations(context, school_(), DecodedColumn::of_0503738); },

@@ -212,8 +212,15 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
                                             Columns{rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, n_org_d, n_org_k});
     const Table lines = read_if_present(context.folder(), u"templ738").filter(equals(col::rasdel, 2));
 
-    const auto admits = [](const RuleMatch& match) {
-        return !match.posting[match.side.kind].isEmpty() && !match.account().startsWith(u'1') &&
+    // The file holds every kind of the institution's activity; 0503738 is made for one, by the digits that begin
+    // its accounts. A kind that admits no digits reads every account.
+    const SupportKinds support(context.folder());
+    const SupportKind* kind = support.find(organisation.plat_mark);
+    const QString digits = kind ? kind->vbdi.trimmed() : QString();
+    const auto admits = [digits](const RuleMatch& match) {
+        const QString side = match.account();
+        return !match.posting[match.side.kind].isEmpty() && !side.startsWith(u'1') &&
+               (digits.isEmpty() || (!side.isEmpty() && digits.contains(side.front()))) &&
                !match.other_account().contains(r30406);
     };
     const auto describe = [](Row row, const RuleMatch& match) {
@@ -260,7 +267,8 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
                                   }})
                      .rows;
     for (Row row : rows) {
-        row[note] = row[usl8].mid(1).trimmed();
+        // The condition is its own note; one written after a separating blank shows without it.
+        row[note] = row[usl8].trimmed();
         row[nd] = row[ndd];
     }
     // The marked rules name a group of accounts by its three digits.
