@@ -165,21 +165,38 @@ TEST(ObligationSections, EachSectionListsTheCodesThatDifferWithTheirSubtotals) {
     folder.put(u"g1_175", attached, {"1|3|2|90101049900000110244|25|0|F", "1|3|3|90101050201050000510|7|0|F"});
     folder.put(u"g2_175", attached, {"1|3|2|90101049900000110244|30.01|0|F"});
     folder.put(u"g3_175", attached, {"1|3|2|90101049900000110244|70|0|F"});
-    folder.put(u"g4_175", attached, {"1|3|2|90101049900000110244|150|9|F", "2|3|2|90101049900000110247|0|4|F"});
+    // Section 4 holds what was put to competition, 155; column 6 of 0503128 what is still being accepted, 150.
+    folder.put(u"g4_175", attached, {"1|3|2|90101049900000110244|155|9|F", "2|3|2|90101049900000110247|0|4|F"});
 
     const ObligationSections found = obligation_sections(folder.context, folder.scope({1, 2}), obligations_of_budget());
     // Column 4 is empty, so section 3 weighs column 6 against column 5: 150 less 80, as the attachment has it.
     EXPECT_EQ(found.subtracted, 5);
+    // Section 4 weighs only what the contracts accepted, and shows the two other columns beside it.
     EXPECT_EQ(
-        lines_of(found.rows, {report_section, col::rasdel, col::kod, col::str_num, col::c[12], cc22, otkl2, col::c[8],
-                              cc3, otkl5, col::calc_mark}),
-        (Lines{"2|2|00001049900000110244|1|30|30.01|-0.01|0|0|0|F", "2|2|Итого по разделу БК:|2|30|30.01|-0.01|0|0|0|T",
-               "2|9|Итого по разделу отчета:|3|30|30.01|-0.01|0|0|0|T", "4|2|00001049900000110244|1|0|0|0|10|9|1|F",
-               "4|2|00001049900000110247|1|0|0|0|0|4|-4|F", "4|2|Итого по разделу БК:|2|0|0|0|10|13|-3|T",
-               "4|9|Итого по разделу отчета:|3|0|0|0|10|13|-3|T"}));
+        lines_of(found.rows, {report_section, col::rasdel, col::kod, col::str_num, col::c[12], cc22, otkl2, col::c[6],
+                              cc24, otkl4, col::c[8], cc3, otkl5, col::calc_mark}),
+        (Lines{"2|2|00001049900000110244|1|30|30.01|-0.01|0|0|0|0|0|0|F",
+               "2|2|Итого по разделу БК:|2|30|30.01|-0.01|0|0|0|0|0|0|T",
+               "2|9|Итого по разделу отчета:|3|30|30.01|-0.01|0|0|0|0|0|0|T",
+               "4|2|00001049900000110244|1|0|0|0|150|155|0|10|9|1|F", "4|2|00001049900000110247|1|0|0|0|0|0|0|0|4|-4|F",
+               "4|2|Итого по разделу БК:|2|0|0|0|150|155|0|10|13|-3|T",
+               "4|9|Итого по разделу отчета:|3|0|0|0|150|155|0|10|13|-3|T"}));
+    // What was put to competition differing alone lists nothing.
+    folder.put(u"g4_175", attached, {"1|3|2|90101049900000110244|155|10|F"});
+    for (const char* emptied : {"g1_175", "g2_175", "g3_175"}) folder.put(QString::fromUtf8(emptied), attached, {});
+    folder.put(u"kist_128", {col::org_id, col::month_n, col::kod, col::c[11], col::calc_mark}, {});
+    folder.put(u"kras_128", lines, {"1|3|901|0104|9900000110|244|0|200|150|10|0|0|F"});
+    EXPECT_TRUE(obligation_sections(folder.context, folder.scope({1, 2}), obligations_of_budget()).rows.empty());
 
-    // The institutions' pair has nothing, so nothing differs.
-    EXPECT_TRUE(obligation_sections(folder.context, folder.scope({1, 2}), obligations_of_institutions()).rows.empty());
+    // The institutions' column 5 is what was put to competition, as section 4 has it: it is weighed.
+    const Columns institutions{col::org_id, col::month_n, col::ved,  col::rasd,     col::cst,
+                               col::vid,    col::c[5],    col::c[7], col::calc_mark};
+    folder.put(u"kras_738", institutions, {"1|3|901|0702|0110100590|244|100|90|F"});
+    folder.put(u"g4_775", attached, {"1|3|2|90107020110100590244|103|90|F"});
+    EXPECT_EQ(lines_of(obligation_sections(folder.context, folder.scope({1, 2}), obligations_of_institutions()).rows,
+                       {report_section, col::kod, col::c[5], cc24, otkl4, col::c[7], cc3, otkl5}),
+              (Lines{"4|00007020110100590244|100|103|-3|90|90|0", "4|Итого по разделу БК:|100|103|-3|90|90|0",
+                     "4|Итого по разделу отчета:|100|103|-3|90|90|0"}));
 }
 
 TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections) {

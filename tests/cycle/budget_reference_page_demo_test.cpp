@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "control/references/currency_changes.h"
+#include "control/references/obligation_sections.h"
 #include "delivery/demo/demo_folder.h"
 #include "exchange/export/export_run.h"
 #include "exchange/import/report_import.h"
@@ -171,6 +172,26 @@ TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgreeAndAnInstitutionsK
     EXPECT_EQ(lines_of(second.rows.filter([](ConstRow row) { return row[reference_col::otkl] != 0; }),
                        {col::org_name, reference_col::otkl}),
               Lines{demo::culture_house.name.toString().toStdString() + "|-0.01"});
+
+    // The attachment on obligations, whose check no window offers, agrees with 0503128; a kopeck more accepted
+    // under a contract in its section 4 is found on its code, and in the totals.
+    const auto sections = [&] {
+        return obligation_sections(run.context, run.scope, obligations_of_budget()).rows.filter([](ConstRow row) {
+            return row[reference_col::otkl5] != 0;
+        });
+    };
+    EXPECT_THAT(lines_of(obligation_sections(run.context, run.scope, obligations_of_budget()).rows),
+                testing::IsEmpty());
+    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
+    Table savings = chief.folder().read(u"g4_175", of_administration);
+    const auto contract = savings.find([](ConstRow row) { return !row[col::calc_mark] && row[col::c[3]] != 0; });
+    ASSERT_TRUE(contract);
+    const std::string contracted = (*contract)[TextColumn(u"kodbk")].trimmed().toStdString();
+    (*contract)[col::c[3]] += 0.01_dec;
+    chief.folder().transact([&](Transaction& change) { change.replace(u"g4_175", of_administration, savings); });
+    EXPECT_EQ(
+        lines_of(sections(), {reference_col::report_section, col::kod, reference_col::otkl5}),
+        (Lines{"4|" + contracted + "|-0.01", "4|Итого по разделу БК:|-0.01", "4|Итого по разделу отчета:|-0.01"}));
 }
 
 TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {

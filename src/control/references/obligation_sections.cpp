@@ -1,5 +1,7 @@
 #include "control/references/obligation_sections.h"
 
+#include <array>
+
 #include "app/context.h"
 #include "app/lookups.h"
 #include "base/text.h"
@@ -24,8 +26,16 @@ std::vector<Pair> pairs_of(int section, const ObligationForms& forms) {
         case 1: return {{col::c[forms.unfulfilled], cc21, otkl1}};
         case 2: return {{col::c[forms.unpaid], cc22, otkl2}};
         case 3: return {{above_plan, cc23, otkl3}};
-        default: return {{col::c[forms.competitive], cc24, otkl4}, {col::c[forms.by_contract], cc3, otkl5}};
+        default:
+            if (!forms.competitive_is_put_up) return {{col::c[forms.by_contract], cc3, otkl5}};
+            return {{col::c[forms.competitive], cc24, otkl4}, {col::c[forms.by_contract], cc3, otkl5}};
     }
+}
+
+// The columns that a section shows beside its pairs without weighing them.
+Columns shown_beside(int section, const ObligationForms& forms) {
+    if (section == 4 && !forms.competitive_is_put_up) return {col::c[forms.competitive], cc24};
+    return {};
 }
 
 QString administrator(QStringView code, bool keeps) {
@@ -48,7 +58,8 @@ ObligationForms obligations_of_budget() {
             .planned = 4,
             .limited = 5,
             .competitive = 6,
-            .by_contract = 8};
+            .by_contract = 8,
+            .competitive_is_put_up = false};
 }
 
 ObligationForms obligations_of_institutions() {
@@ -115,12 +126,13 @@ ObligationSections obligation_sections(const Context& context, const ReferenceSc
             const bool holds_amount = row[c2] != 0 || (section == 4 && row[c3] != 0);
             if (row[col::calc_mark] || !holds_amount) continue;
             const QString& code = row[TextColumn(u"kodbk")];
+            const AmountColumn column_2 = std::array{cc21, cc22, cc23, cc24}[section - 1];
             Row attached = rows.append({{col::rasdel, row[col::rasdel]},
                                         {col::kod, administrator(code, keeps) + slice(code, 4, 14) + kind_of(code)},
-                                        {pairs[0].attachment, row[c2]}});
-            if (section == 4) attached[pairs[1].attachment] = row[c3];
+                                        {column_2, row[c2]}});
+            if (section == 4) attached[cc3] = row[c3];
         }
-        Columns compared;
+        Columns compared = shown_beside(section, forms);
         for (const Pair& pair : pairs) {
             compared.push_back(pair.attachment);
             if (section != 3) compared.push_back(pair.first);

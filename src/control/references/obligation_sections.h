@@ -24,6 +24,10 @@ struct ObligationForms {
     int taken;                     // less the plan, with section 3
     int planned, limited;          // what section 3 subtracts: the plan, or the limits where no plan is given
     int competitive, by_contract;  // with the two columns of section 4
+    // Whether the competitive column holds what was put to competition, as section 4's column 2 does (0503738), or
+    // what is still being accepted at the date (0503128, whose column 6 nets what the contracts and the savings took
+    // back). Then section 4 compares only what the contracts accepted, and shows the other two side by side.
+    bool competitive_is_put_up = true;
 };
 
 ObligationForms obligations_of_budget();
