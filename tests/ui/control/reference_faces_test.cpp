@@ -30,6 +30,8 @@ TEST(ReferenceFaces, TheBudgetsChecksFollowTheKindTheTypeAndTheChosenOrganisatio
               false,
               {"127-387", "110.Итоги", "324-125", "127-128", "127-прил.7", ""}},
              {"ГМЗ", chief_administrator, 1, "", false, {"", "", "", "", "", ""}},
+             // A district's chief administrator makes no regional appendix.
+             {"БД", chief_administrator, 3, "", false, {"127-387", "110.Итоги", "324-125", "127-128", "", ""}},
              // The financial body's own 0503124, the budget's 0503117, or another organisation's 0503127.
              {"БД",
               financial_body,

@@ -21,6 +21,12 @@ bool deviates(ConstRow row) {
 
 const QString title = u"Контроль форм 0503127 и Приложения 7"_s;
 
+// The appendix is the region's: a budget that the settings name as another's never makes it, so there is nothing to
+// compare its 0503127 with. Where the settings name none, the button stays.
+bool makes_appendix(const ReferenceSituation& situation) {
+    return situation.budget_kind <= 0 || BudgetLevel(situation.budget_kind) == BudgetLevel::region;
+}
+
 }  // namespace
 
 ReferenceCheck regional_appendix_check() {
@@ -28,7 +34,8 @@ ReferenceCheck regional_appendix_check() {
         .face = [](const ReferenceSituation& situation) -> ButtonFace {
             return {.caption = u"127-прил.7"_s,
                     .tip = u"Контроль ф.0503127 и Приложения 7"_s,
-                    .shown = situation.of_budget_kind() && situation.type < OrganisationType::financial_body};
+                    .shown = situation.of_budget_kind() && situation.type < OrganisationType::financial_body &&
+                             makes_appendix(situation)};
         },
         .first = [](const ReferenceRun& run) -> ReferenceLevel {
             const QString whose = run.scope.alone() ? u" по орг. "_s + run.scope.alone_name() : QString();
