@@ -12,6 +12,7 @@
 #include "control/references/cash_settlements.h"
 #include "control/references/expense_sections.h"
 #include "control/references/financial_result.h"
+#include "control/references/obligation_sections.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
@@ -189,6 +190,16 @@ TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFo
               (Lines{"2|21X|0.01", "2|ИТОГО|0.01"}));
     EXPECT_EQ(deviations(by_organisation, {col::org_id, col::kod, c321_110}, c321_110),
               (Lines{std::to_string(task) + "|21X|0.01", std::to_string(task) + "|ИТОГО|0.01"}));
+
+    // The attachment on obligations, whose check no window offers, agrees with 0503738; a kopeck more put to
+    // competition in its section 4 is found on that code, and in the totals of its section.
+    const auto obligations = [&] {
+        return obligation_sections(context, run.scope, obligations_of_institutions()).rows;
+    };
+    EXPECT_THAT(lines_of(obligations()), testing::IsEmpty());
+    plant(u"g4_775", col::c[2], [](ConstRow row) { return row[col::c[2]] != 0; });
+    EXPECT_EQ(lines_of(obligations(), {report_section, col::str_num, otkl4, otkl5}),
+              (Lines{"4|1|-0.01|0", "4|2|-0.01|0", "4|3|-0.01|0"}));
 }
 
 }  // namespace
