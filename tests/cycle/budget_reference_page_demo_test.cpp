@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "control/references/currency_changes.h"
+#include "control/references/expense_sections.h"
 #include "control/references/obligation_sections.h"
 #include "delivery/demo/demo_folder.h"
 #include "exchange/export/export_run.h"
@@ -94,8 +95,17 @@ public:
 
     Context& context() { return demo_.context; }
     YearFolder& folder() { return demo_.folder(); }
-    ReferenceRun run() const {
-        return {demo_.context, situation_of(demo_.context, u"БД"_s, nullptr, false), ReferenceScope(of_budget_, 12)};
+    ReferenceRun run() const { return run_for(of_budget_); }
+    // The same with only these of the budget's kind chosen in the main window.
+    ReferenceRun run_for(std::vector<Organisation> chosen) const {
+        return {demo_.context, situation_of(demo_.context, u"БД"_s, nullptr, false),
+                ReferenceScope(std::move(chosen), 12)};
+    }
+    std::vector<Organisation> of_budget_except(const std::set<int>& left_out) const {
+        std::vector<Organisation> kept;
+        std::ranges::copy_if(of_budget_, std::back_inserter(kept),
+                             [&](const Organisation& one) { return !left_out.contains(one.id); });
+        return kept;
     }
 
     // The checks offered whose first level shows a difference, with the number of such rows, or why they did not
@@ -207,6 +217,28 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     EXPECT_THAT(finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s, u"123-169"_s,
                                    u"125-169"_s}),
                 testing::IsEmpty());
+
+    // The district's own cash flows follow its execution reports once the settlements, whose administrations report
+    // 0503127 in their own folders, are left out of the choice; a kopeck more paid is found on its line.
+    std::set<int> settlements;
+    for (const demo::Settlement& each : demo::settlements) settlements.insert(each.id);
+    const ReferenceRun district = finance.run_for(finance.of_budget_except(settlements));
+    const ReferenceCheck& check = check_captioned(district.situation, u"123-127");
+    const auto differing = [&] {
+        const ReferenceLevel first = check.first(district);
+        return lines_of(first.rows.filter(first.differs), {reference_col::sections_code, reference_col::otkl});
+    };
+    EXPECT_THAT(differing(), testing::IsEmpty());
+    const Selection of_body{.organisations = {{demo::financial_body.id}}, .month = 12};
+    Table paid = finance.folder().read(u"m2_123", of_body);
+    const auto line = paid.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[TextColumn(u"str_voc")].trimmed() == u"900" && row[col::c[5]] != 0;
+    });
+    ASSERT_TRUE(line);
+    const std::string code = ((*line)[col::rasd].trimmed() + u' ' + (*line)[col::vid].trimmed()).toStdString();
+    (*line)[col::c[5]] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"m2_123", of_body, paid); });
+    EXPECT_EQ(differing(), (Lines{code + "|0.01", "ИТОГО|0.01"}));
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
