@@ -175,6 +175,8 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
 // its paid services (2).
 TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheSchemeAndTheKindsOf0503737) {
     put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|ГМЗ", "2|7700000002|БД"});
+    const Columns kinds{col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi"), TextColumn(u"ot_form")};
+    put(u"org_vbd", kinds, {"ГМЗ|4|4|0503737,0503738"});
     put(u"templ738", {col::rasdel, TextColumn(u"chet8"), IntColumn(u"dd8"), IntColumn(u"kk8"), TextColumn(u"usl8")},
         {"2|50212|0|1|SUBSTR(nk,2,5)='50212'", "3|50212|0|1|"});
     put(u"templ737", {col::rasdel, col::str_kod, col::calc_mark}, {"2|244|F", "2|200|T", "3|999|F"});
@@ -192,8 +194,8 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheScheme
                        {nd, correspondent, col::kod, n_org, by_debit, by_credit, note}),
               (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200|SUBSTR(nk,2,5)='50212'",
                      "4502||ВСЕГО по счету||0|200|", "||ВСЕГО||0|200|"}));
-    // Under a kind that admits every account, the paid services' obligation shows too.
-    put(u"org_vbd", {col::plat_mark, TextColumn(u"vbd"), TextColumn(u"vbdi")}, {"ГМЗ||"});
+    // Under a kind that makes no 0503738, the paid services' obligation shows too.
+    put(u"org_vbd", kinds, {"ГМЗ|4|4|0503737"});
     EXPECT_EQ(
         lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738).filter(is_detail), {nd, by_credit}),
         (Lines{"250212000|60", "450212000|200"}));
@@ -226,6 +228,32 @@ TEST(DemoDecodedObligations, ColumnNineAddsUpToTheSavedReport) {
     const Table decoded =
         decoded_obligations(chief.context, Organisations(chief.folder()).at(id), DecodedColumn::of_0503128);
     EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), column_9);
+}
+
+}  // namespace
+}  // namespace zelmina
+
+namespace zelmina {
+namespace {
+
+using namespace reference_col;
+
+// On the demo the decoding of column 8 under each kind of the culture house adds up to the expenses of that kind's
+// saved 0503738, though one turnover file holds both.
+TEST(DemoDecodedObligations, ColumnEightOfEachKindAddsUpToItsSavedReport) {
+    DemoContext culture(demo::Role::culture_house);
+    culture.dialogs.will_answer(u"0503710 (730) будет удален"_s, Answer::no);
+    culture.context.settings.qmembase.month_bas = 12;
+    save_december_of(culture.context, std::array{demo::culture_house});
+    const Organisations directory(culture.folder());
+    for (const Organisation& kind : directory.all()) {
+        SCOPED_TRACE(kind.plat_mark.toStdString());
+        const Table saved = culture.folder().read(u"kras_738", {.organisations = {{kind.id}}, .month = 12});
+        const Decimal column_8 = saved.sum(col::c[8], [](ConstRow row) { return !row[col::calc_mark]; });
+        ASSERT_GT(column_8, 0);
+        const Table decoded = decoded_obligations(culture.context, kind, DecodedColumn::of_0503738);
+        EXPECT_EQ(decoded.sum(by_credit, [](ConstRow row) { return row[col::kod] == u"ВСЕГО"; }), column_8);
+    }
 }
 
 }  // namespace

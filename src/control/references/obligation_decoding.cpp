@@ -212,11 +212,11 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
                                             Columns{rasdr, rasdr1, cst, cst1, cstv, cstv1, st, st1, n_org_d, n_org_k});
     const Table lines = read_if_present(context.folder(), u"templ738").filter(equals(col::rasdel, 2));
 
-    // The file holds every kind of the institution's activity; 0503738 is made for one, by the digits that begin
-    // its accounts. A kind that admits no digits reads every account.
+    // The file holds every kind of the institution's activity; a kind that makes 0503738 makes it of the accounts
+    // that begin with its digits. Under any other kind, or one that admits no digits, every account is read.
     const SupportKinds support(context.folder());
     const SupportKind* kind = support.find(organisation.plat_mark);
-    const QString digits = kind ? kind->vbdi.trimmed() : QString();
+    const QString digits = kind && kind->makes(u"0503738") ? kind->vbdi.trimmed() : QString();
     const auto admits = [digits](const RuleMatch& match) {
         const QString side = match.account();
         return !match.posting[match.side.kind].isEmpty() && !side.startsWith(u'1') &&
