@@ -12,6 +12,7 @@
 #include "calc/columns.h"
 #include "control/references/currency_changes.h"
 #include "control/references/expense_sections.h"
+#include "control/references/financial_result.h"
 #include "control/references/obligation_sections.h"
 #include "delivery/demo/demo_folder.h"
 #include "exchange/export/export_run.h"
@@ -239,6 +240,24 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     (*line)[col::c[5]] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"m2_123", of_body, paid); });
     EXPECT_EQ(differing(), (Lines{code + "|0.01", "ИТОГО|0.01"}));
+
+    // The financial body's own results close to its own certificate when it is chosen alone (with no choice, or
+    // several, the check weighs every 0503121 against the budget's certificate); a kopeck more of wages is found.
+    const ReferenceRun alone = finance.run_for({Organisations(finance.folder()).at(demo::financial_body.id)});
+    const ReferenceCheck& results = check_captioned(alone.situation, u"121-110");
+    const auto results_differing = [&] {
+        const ReferenceLevel first = results.first(alone);
+        return lines_of(first.rows.filter(first.differs), {reference_col::section, col::kod, reference_col::b321_110});
+    };
+    EXPECT_THAT(results_differing(), testing::IsEmpty());
+    Table wages = finance.folder().read(u"k_121", of_body);
+    const auto wage = wages.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[col::str_kod].trimmed() == u"211" && row[col::c[4]] != 0;
+    });
+    ASSERT_TRUE(wage);
+    (*wage)[col::c[4]] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
+    EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
