@@ -49,7 +49,8 @@ ReferenceLevel level_of(const ReferenceRun& run, const ObligationForms& forms) {
     add(otkl3, u"Отклонение"_s, otkl3);
     add(col::c[forms.competitive], form(forms.competitive), otkl4);
     add(cc24, attached(2, 4), otkl4);
-    add(otkl4, u"Отклонение"_s, otkl4);
+    // Where the first form holds what is still being accepted, the two stand side by side unweighed.
+    if (forms.competitive_is_put_up) add(otkl4, u"Отклонение"_s, otkl4);
     add(col::c[forms.by_contract], form(forms.by_contract), otkl5);
     add(cc3, attached(3, 4), otkl5);
     add(otkl5, u"Отклонение"_s, otkl5);
