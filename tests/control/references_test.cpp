@@ -164,7 +164,7 @@ TEST(FinancialResult, EachOrganisationIsReadFromItsOwnClosingAndIncomesMeetByThe
 TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
     StarterContext folder;
     folder.put(u"org", {col::id, col::inn, TextColumn(u"plat_mark"), col::org_name},
-               {"1|7701|ГМЗ|A", "2|7701|ПДД|A", "3|7702|ГМЗ|B"});
+               {"1|7701|ГМЗ|A", "2|7701|ПДД|A", "3|7702|ГМЗ|B", "4|7702|ПДД|B"});
     folder.put(u"templ721", {col::str_kod}, {"13X", "21X", "29X"});
     Lines results, closing;
     for (const char* id : {"1", "2"}) {
@@ -184,7 +184,7 @@ TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
         u"k_710",
         {col::org_id, col::month_n, col::chet, col::rasdel, col::c[2], col::c[3], col::c[4], col::c[5], col::calc_mark},
         closing);
-    const ReferenceScope scope({organisation(1, "A"), organisation(2, "A"), organisation(3, "B")}, 3);
+    const ReferenceScope scope(Organisations(folder.folder()).all(), 3);
     const Table by_organisation = financial_result_by_organisation(folder.context, scope, ResultForms::institutions);
     EXPECT_EQ(lines_of(financial_result_summary(by_organisation), {section, col::kod, c321, c110, p321, p110, pr}),
               (Lines{"1|13X|460|460.01|100|100|2", "1|ИТОГО|460|460.01|100|100|", "2|21X|300|300|60|60|",
@@ -192,6 +192,12 @@ TEST(FinancialResult, AnInstitutionsFormsCountOnceAndMeetActivityByActivity) {
     EXPECT_EQ(lines_of(by_organisation.filter([](ConstRow row) { return financial_result_key(row) == u"113X"; }),
                        {col::org_id, c321, c110}),
               (Lines{"1|450|450", "3|10|10.01"}));
+    // B's row of its income alone chosen, under which it saved neither form: they are read under its state task.
+    const Table of_income = financial_result_by_organisation(
+        folder.context, ReferenceScope(Organisations(folder.folder(), {4}).all(), 3), ResultForms::institutions);
+    EXPECT_EQ(
+        lines_of(of_income.filter(std::not_fn(equals(col::calc_mark, true))), {col::org_id, col::kod, c321, c110}),
+        (Lines{"3|13X|10|10.01"}));
 }
 
 }  // namespace

@@ -200,6 +200,21 @@ TEST_F(InstitutionsReferencesOnTheDemo, EveryCheckAgreesInEachRoleAndAKopeckIsFo
     plant(u"g4_775", col::c[2], [](ConstRow row) { return row[col::c[2]] != 0; });
     EXPECT_EQ(lines_of(obligations(), {report_section, col::str_num, otkl4, otkl5}),
               (Lines{"4|1|-0.01|0", "4|2|-0.01|0", "4|3|-0.01|0"}));
+
+    // The income's works in the same report of the whole institution: the check run for the row of its own income,
+    // which saves no report of the whole institution, finds the kopeck in the report of its state assignment.
+    plant(u"k_721", col::c[6], [](ConstRow row) { return row[col::str_kod].trimmed() == u"22X"; });
+    std::vector<Organisation> income;
+    for (const Organisation& one : Organisations(context.folder()).with_inn(demo::culture_house.inn.toString())) {
+        if (one.id != task && one.plat_mark.trimmed() == u"ПДД") income.push_back(one);
+    }
+    ASSERT_EQ(income.size(), 1u);
+    const Table of_income =
+        financial_result_by_organisation(context, ReferenceScope(income, 12), ResultForms::institutions);
+    EXPECT_EQ(deviations(financial_result_summary(of_income), {section, col::kod, p321_110}, p321_110),
+              (Lines{"2|22X|0.01", "2|ИТОГО|0.01"}));
+    EXPECT_EQ(deviations(financial_result_summary(of_income), {section, col::kod, c321_110}, c321_110),
+              (Lines{"2|21X|0.01", "2|ИТОГО|0.01"}));
 }
 
 }  // namespace

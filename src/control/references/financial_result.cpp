@@ -95,10 +95,12 @@ void add_budget_rows(Rows& rows, const Context& context, const ReferenceScope& s
     }
 }
 
-// An institution's forms hold the whole of it under each kind's row that they are saved under: each is read once.
+// Both forms are of the whole institution, which saves them under one of its rows, or in an older folder under each
+// with the same figures: they are read once for each institution whose row of any kind is chosen.
 void add_institutions_rows(Rows& rows, const Context& context, const ReferenceScope& scope) {
+    const std::vector<int> institutions = rows_of_institutions(context, scope, false);
     const auto once = [&](const QStringList& tables) {
-        return Selection{.organisations = once_per_institution(context, scope.ids(), tables, scope.month()),
+        return Selection{.organisations = once_per_institution(context, institutions, tables, scope.month()),
                          .month = scope.month()};
     };
     for (ConstRow row : read_if_present(context.folder(), u"k_721", once({u"k_721"_s}))) {
