@@ -60,25 +60,21 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInLastYearsDecemberOnTheDemo) {
 // with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
 // demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
 // year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5.
-// The district's budget balance, made again of its administrators' balances and the financial body's, opens where
-// the one that last December made of them closed.
+// The district's budget balance, as the demo delivers it for both years with its total lines, restated its fixed
+// assets at the start of the year by 15,000 roubles, which its changes of the balance explain: its non-financial
+// assets (30, 190), the balance (350, 700) and the result (560, 570, over 573) open that much higher than last
+// December's closed, 5,000,000 against 4,985,000 and 6,200,000 against 6,185,000, in columns 3 and 5; its cash
+// (210, 340) opens where it closed.
 TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
     const MadeDemo demo(demo::Role::chief_administrator);
     const auto deviations = [&](demo::Role role, std::span<const demo::Organisation> whose,
-                                const std::vector<int>& consolidating = {}) {
+                                const std::vector<int>& delivered = {}) {
         TestContext<RoleOfMadeDemo> one(demo, role);
         Context& context = one.context;
         save_december_of(context, whose);
         std::vector<int> controlled;
         for (const demo::Organisation& organisation : whose) controlled.push_back(organisation.id);
-        for (const int id : consolidating) {
-            const auto report = make_report(context, context.forms().at(u"b_0503120"_s), {id, 12, Caller::batch});
-            report->load();
-            EXPECT_TRUE(report->calculate().done);
-            report->total();
-            report->save_click();
-            controlled.push_back(id);
-        }
+        controlled.insert(controlled.end(), delivered.begin(), delivered.end());
         AskingSink sink(one.dialogs);
         std::map<int, Lines> found;
         for (const int id : controlled) {
@@ -95,9 +91,12 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
                                      testing::Pair(demo::school.id, stores_found),
                                      testing::Pair(demo::library.id, testing::IsEmpty()),
                                      testing::Pair(demo::maintenance.id, testing::IsEmpty())));
+    Lines restated;
+    for (const char* line : {"120.30", "120.190", "120.350", "120.560", "120.570", "120.700"})
+        restated.insert(restated.end(), 2, std::string(line) + "|15000");
     EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}, {demo::budget_id}),
                 testing::UnorderedElementsAre(testing::Pair(demo::financial_body.id, testing::IsEmpty()),
-                                              testing::Pair(demo::budget_id, testing::IsEmpty())));
+                                              testing::Pair(demo::budget_id, restated)));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "last_december/last_december.h"
 
+#include <functional>
+
 #include <QTemporaryDir>
 
 #include "app/lookups.h"
@@ -29,54 +31,78 @@ bool has_partner(const Context& context, const FormRow& form, int id) {
            !read_if_present(context.folder(), pair->partner.toString(), {.organisations = {{id}}, .month = 12}).empty();
 }
 
-// A consolidated report is the sum of what the members have saved of it.
+// A consolidated report is the sum of what the members have saved of it. One that the demo delivers stands as its
+// budget made it, and is only totalled.
 void save_consolidated(Context& context, int id) {
     for (const FormRow& form : context.forms().rows()) {
         if (!has_report_class(form) || !form.form_inc || has_partner(context, form, id)) continue;
+        const bool delivered = read_if_present(context.folder(), form.param_str, {.organisations = {{id}}, .month = 12})
+                                   .any([&](ConstRow row) { return form.selector.matches(row); });
         const auto report = make_report(context, form, {id, 12, Caller::batch});
         report->load();
         if (report->rows().empty()) report->create();
-        if (!report->calculate().done) continue;
+        if (!delivered && !report->calculate().done) continue;
         report->total();
         report->save_click();
     }
 }
 
-void save_in(const QString& working_folder) {
+// The budgets' balances that the demo delivers list only their lines of accounts: they are saved again with the
+// total lines of their form, as their budgets' own program would have saved them.
+void total_delivered_balances(Context& context, int year) {
+    for (const QStringView name : {u"b_0503120", u"s_0503120"}) {
+        const BatchResult totalled =
+            glob_itog(context, {.month = 12, .caller = Caller::start_up, .open_form = context.forms().at(name)});
+        if (totalled.text.contains(u"Не сохранены"))
+            throw Error(
+                u"Не удалось пересчитать итоги балансов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
+    }
+}
+
+// Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.
+void at_year_end(const QString& working_folder, int year, const std::function<void(Context&)>& work) {
     const QTemporaryDir station;
     if (!station.isValid()) throw Error(station.errorString());
     Unattended nobody(Answer::yes);
-    const FixedClock clock(QDateTime(QDate(last_year, 12, 31), QTime(18, 0)));
-    const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, last_year));
-    const QString postings = resolve_path(postings_folder_in(working_folder), QString::number(last_year));
+    const FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(18, 0)));
+    const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
     Context context(folder, load_settings(*folder),
                     {.dialogs = &nobody,
                      .clock = &clock,
                      .station = {u"zelm-dist"_s, u"demo"_s},
                      .WorkDir = working_folder,
                      .TmpDir = station.path(),
-                     .dfoxusf = postings});
-
+                     .dfoxusf = resolve_path(postings_folder_in(working_folder), QString::number(year))});
     const Session session(context);
     session.open();
+    work(context);
+    session.close();
+}
+
+void save_last_december_in(Context& context) {
     // The members first, so that the consolidated reports sum what they have saved.
     std::vector<int> consolidating;
-    for (const Organisation& one : Organisations(*folder).all()) {
+    for (const Organisation& one : Organisations(context.folder()).all()) {
         if (context.is_consolidating(one.inn)) {
             consolidating.push_back(one.id);
-        } else if (file_exists(turnover_file(postings, one.inn)) && !calculate_and_save_month(context, one, 12)) {
+        } else if (file_exists(turnover_file(context.workplace.dfoxusf, one.inn)) &&
+                   !calculate_and_save_month(context, one, 12)) {
             throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
         }
     }
     context.rebuild_forms();
     for (const int id : consolidating) save_consolidated(context, id);
-    session.close();
+    total_delivered_balances(context, last_year);
 }
 
 }  // namespace
 
 void save_last_december(const QString& demo_folder) {
-    for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) save_in(working_folder);
+    for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
+        at_year_end(working_folder, last_year, save_last_december_in);
+        at_year_end(working_folder, ZELMINA_YEAR,
+                    [](Context& context) { total_delivered_balances(context, ZELMINA_YEAR); });
+    }
 }
 
 }  // namespace zelmina
