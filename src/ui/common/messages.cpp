@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "base/error.h"
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int longest_message = 1500;
 constexpr int most_message_lines = 24;
+// What the box itself shows of a message that it cuts.
+constexpr int shown_of_cut = 600;
+constexpr int lines_of_cut = 8;
+// Beyond this many characters a message is laid out wide.
+constexpr int long_text = 400;
+constexpr int wide_message = 820;
 
 QMessageBox::Icon box_icon(Icon icon) {
     switch (icon) {
@@ -32,14 +40,22 @@ public:
         setWindowTitle(message.title.isEmpty() ? QString("Зелмина") : message.title);
         setIcon(box_icon(message.icon));
         setTextFormat(Qt::PlainText);
-        // A long list would push the buttons off the screen.
+        // A long list would push the buttons off the screen: its beginning is shown, and the whole of it under
+        // the details, which then need the room.
         const QString beginning = message.text.left(longest_message).section(u'\n', 0, most_message_lines);
-        setText(beginning == message.text ? beginning : beginning + "…");
-        if (beginning != message.text) setDetailedText(message.text);
+        const bool cut = beginning != message.text;
+        setText(cut ? message.text.left(shown_of_cut).section(u'\n', 0, lines_of_cut) + "…" : beginning);
+        if (cut) setDetailedText(message.text);
         // A title may be the message's second half, and must not be cut by the frame's buttons.
         const int title_width = std::min(fontMetrics().horizontalAdvance(message.title) * 5 / 4 + 120, 440);
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
+        // A long list, as the result of a batch, reads as lines of a page rather than as a narrow column.
+        if (label && message.text.size() > long_text) {
+            const QRect screen = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+            label->setMinimumWidth(std::min(wide_message, screen.width() * 2 / 3));
+            if (auto* details = findChild<QTextEdit*>()) details->setFixedHeight(screen.height() / 3);
+        }
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     ~MessageBox() override { QApplication::restoreOverrideCursor(); }
