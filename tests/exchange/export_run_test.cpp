@@ -170,6 +170,30 @@ TEST_F(Export, AnotherMonthIsNeitherStampedNorCalledControlled) {
     EXPECT_THAT(packed_forms(), IsEmpty());
 }
 
+// The house of culture stands in the directory under its state assignment: the controls of the institutions' forms
+// run when it is among those exported, and not for the school alone.
+TEST_F(Export, ControlsTheInstitutionsFormsOnlyWhenAnInstitutionIsExported) {
+    put(u"org", {col::id, col::inn, col::plat_mark, org_name, ColumnName(u"sv_id")},
+        {"1|9801000023|БД|Школа|7", "2|9801000030|БД|Библиотека|7", "3|9801000048|БД|Клуб|0", "4|901|БД|Свод|0",
+         "5|9801000016|БД|Администрация|0", "6|9801000079|ГМЗ|Дом культуры|0"});
+    context.rebuild_forms();
+    stamp_as_saved(school);
+    const auto controls_of = [&](int org_id) {
+        dialogs.notices.clear();
+        ExportRun run(context, {.org_id = org_id, .month = march});
+        run.prepare();
+        EXPECT_TRUE(run.prepared());
+        std::vector<std::string> by_instruction;
+        for (const std::string& notice : dialogs.notices) {
+            if (notice.starts_with("Выполняется расчет контрольных соотношений")) by_instruction.push_back(notice);
+        }
+        return by_instruction;
+    };
+    EXPECT_THAT(controls_of(school), ElementsAre("Выполняется расчет контрольных соотношений по пр.191"));
+    EXPECT_THAT(controls_of(0), ElementsAre("Выполняется расчет контрольных соотношений по пр.33",
+                                            "Выполняется расчет контрольных соотношений по пр.191"));
+}
+
 TEST_F(Export, MarksWhatItCouldNotPrepareAndPreparesTheRest) {
     put(u"kist_127", {col::org_id, col::month_n, col::str_num, col::plan}, {"1|3|999|0.01"});
     put(u"kras_127", {col::org_id, col::month_n, col::plan}, {"2|3|1"});

@@ -13,13 +13,13 @@ struct Engine {
     ControlResult (*run)(const Context&, const ControlRequest&, FindingSink&);  // null: this version lacks it
 };
 
+// The controls of the kinds of support whose reports leave: a chief administrator who sends its own budget reports
+// runs no control of its institutions, which would find nothing of theirs, this year or last.
 std::vector<Engine> engines_for(const Context& context, const ExportedOrganisations& exported) {
-    const std::vector<Organisation> directory = Organisations(context.folder()).all();
     const SupportKinds kinds(context.folder());
     const auto has_kind = [&](Funding funding) {
         const QString kind = kinds.plat_mark(funding);
-        return std::ranges::any_of(directory,
-                                   [&](const Organisation& one) { return one.listed() && one.plat_mark == kind; });
+        return std::ranges::any_of(exported.chosen, [&](const Organisation& one) { return one.plat_mark == kind; });
     };
     const bool consolidates = context.consolidates_budgets();
     const bool is_own_budget = consolidates && exported.owner.inn == context.KodB();
