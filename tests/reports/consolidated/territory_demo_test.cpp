@@ -70,6 +70,22 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
 
 // The district's budget lent the urban settlement's 400 000, which both declare in their 0503125 at the end of the
 // year: the credit granted and the debt leave the consolidated information at the start and at the end.
+// The district's transfers to its settlements, 350 000 to the rural and 700 000 to the urban one, leave the
+// consolidated cash flows on both sides, as the settlements' certificates of settlements declare their receipt and
+// the district's its payment: the receipts from other budgets (line 71) keep the region's 3 000 000 to the district
+// and the settlements' other receipts, 11 250 000 - 1 050 000, and the transfers paid (line 271) nothing. The change
+// of the balances is the budgets' own.
+TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
+    const Table flows = calculated(u"0503323_1"_s);
+    const Columns shown{col::str_num,       c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
+                        ColumnName(u"c58"), col::id};
+    const auto on = [&](int line) { return lines_of(flows.filter(equals(col::str_num, line)), shown); };
+    EXPECT_THAT(on(71), ElementsAre("71|10200000|1050000|3000000|5500000|2750000|0|-700000|-350000|0"));
+    EXPECT_THAT(on(271), ElementsAre("271|0|1050000|1050000|0|0|-1050000|0|0|0"));
+    EXPECT_THAT(on(10), ElementsAre("10|20591700|1050000|8940000|8467800|4233900|0|-700000|-350000|0"));
+    EXPECT_THAT(on(500), ElementsAre("500|-4848900|0|-4579500|-179600|-89800|0|0|0|0"));
+}
+
 TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
     const Columns shown{col::chet, c[2], c[3], AmountColumn(u"f_1250"), AmountColumn(u"f_125")};
     EXPECT_THAT(lines_of(calculated("0503372_1"), shown),
