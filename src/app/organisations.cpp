@@ -125,14 +125,14 @@ QString SupportKinds::plat_mark(Funding funding) const {
 }
 
 QString section_of_expenses(const YearFolder& folder, int org_id) {
-    const Table directory = read_if_present(folder, u"org");
+    return section_of_expenses(read_if_present(folder, u"org"), read_if_present(folder, u"rasdel"), org_id);
+}
+
+QString section_of_expenses(const Table& directory, const Table& sections, int org_id) {
     const auto own = directory.find(equals(col::id, org_id));
     const int section = own ? own->get(IntColumn(u"rasd_id")).value_or(0) : 0;
     if (section == 0) return {};
-    return read_if_present(folder, u"rasdel")
-        .first(TextColumn(u"rasd"), equals(col::id, section))
-        .value_or(QString())
-        .trimmed();
+    return sections.first(TextColumn(u"rasd"), equals(col::id, section)).value_or(QString()).trimmed();
 }
 
 }  // namespace zelmina

@@ -89,5 +89,7 @@ private:
 // The section and subsection of expenses that the directory gives the organisation (`rasd` of the row `rasd_id` of
 // `rasdel`), trimmed; empty when it gives none.
 QString section_of_expenses(const YearFolder& folder, int org_id);
+// The same, of the directory and of `rasdel` already read.
+QString section_of_expenses(const Table& directory, const Table& sections, int org_id);
 
 }  // namespace zelmina

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include "app/codes.h"
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "calc/fillers/debt_sides.h"
@@ -170,14 +171,6 @@ Table reduced(const Table& rows, const Terms& terms, bool is_own) {
     return sums;
 }
 
-// The section of the organisation in the directory: `rasd` of its `rasd_id`.
-QString section_of(const FillerRun& run) {
-    const auto own = run.table(u"org").find(equals(col::id, run.orgid()));
-    const int section = own ? own->get(IntColumn(u"rasd_id")).value_or(0) : 0;
-    if (section == 0) return {};
-    return run.table(u"rasdel").first(TextColumn(u"rasd"), equals(col::id, section)).value_or(QString()).trimmed();
-}
-
 // Postings that the form cannot place for want of a section, listed for the user to mend the turnover file or the
 // directory of organisations: an income on an account of incomes with neither the file's section nor the
 // organisation's, and an expense on an account of expenses without its section. The calculation goes on.
@@ -268,7 +261,7 @@ Filling zap769(FillerRun& run) {
     const bool nets_30406 = debited == credited && !debited.is_zero();
 
     one_source_code(postings, terms.shown);
-    const QString section = section_of(run);
+    const QString section = section_of_expenses(run.table(u"org"), run.table(u"rasdel"), run.orgid());
     if (section.isEmpty()) list_missing_sections(run, postings, terms.kind_digits);
     for (Row posting : postings) {
         for (const PostingSide& of : both_sides) {
