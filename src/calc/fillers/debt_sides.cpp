@@ -1,6 +1,8 @@
 #include "calc/fillers/debt_sides.h"
 
 #include <QHash>
+#include <utility>
+#include <vector>
 
 namespace zelmina {
 namespace {
@@ -45,15 +47,19 @@ void swap_turned(Table& rows, const DebtSide& list) {
 }
 
 void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
+    // A debt's twins on the other side share its code, budget code and counterparty. They are read as the rows
+    // before them in the table have left them.
+    QHash<QString, std::vector<std::size_t>> twins;
+    for (std::size_t index = 0; index < rows.size(); ++index) twins[twin_key(rows[index])].push_back(index);
     for (Row row : rows) {
         if (!list.lists(row[col::kod], true)) continue;
         const Start x = Start::of(row);
         const Decimal increase = x.c5 + x.c6, decrease = x.c7 + x.c8;
         const Decimal rest = x.c2 + increase - decrease;
         Decimal b2, b9, bd, bi;
-        const QString key = twin_key(row);
-        for (ConstRow other : rows) {
-            if (other[dk] == row[dk] || twin_key(other) != key) continue;
+        for (const std::size_t index : twins[twin_key(row)]) {
+            const ConstRow other = std::as_const(rows)[index];
+            if (other[dk] == row[dk]) continue;
             b2 += other[c2];
             b9 += other[c9];
             bd += other[c7] + other[c8];
