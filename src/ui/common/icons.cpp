@@ -1,8 +1,12 @@
 #include "ui/common/icons.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -108,10 +112,69 @@ QPixmap painted(const Drawing& drawing, int side) {
     return pixmap;
 }
 
+constexpr std::array sides{16, 20, 24, 48};
+
+// The side that an icon of pixmaps at all the sides would take for a size: the smallest that covers it, else the
+// largest.
+int side_for(const QSize& size) {
+    const qint64 area = qint64(size.width()) * size.height();
+    const auto covering = std::ranges::find_if(sides, [&](int side) { return side * side >= area; });
+    return covering == sides.end() ? sides.back() : *covering;
+}
+
+// A window shows each glyph at one or two sides, and painting all four of each was a tenth of the program's start:
+// a side is painted when it is first asked for. It is held in an icon of pixmaps, which scales it and tints it for
+// the modes as it would if it held them all: what is shown is the same.
+class GlyphEngine : public QIconEngine {
+public:
+    explicit GlyphEngine(Glyph glyph) : glyph_(glyph) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual(side_for(size), side_for(size));
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return painted_for(size).pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+        for (int side : sides) sizes.append({side, side});
+        return sizes;
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return "zelmina_glyph"; }
+    QIconEngine* clone() const override { return new GlyphEngine(*this); }
+
+private:
+    const QIcon& painted_for(const QSize& size) {
+        const int side = side_for(size);
+        if (!painted_.contains(side)) {
+            painted_.insert(side);
+            sides_.addPixmap(painted(drawing(glyph_), side));
+        }
+        return sides_;
+    }
+
+    Glyph glyph_;
+    QIcon sides_;
+    QSet<int> painted_;
+};
+
 }  // namespace
 
-// Painting costs more than the rest of a tree's line, and a tree has hundreds of lines with a few glyphs: each is
-// painted once. The pixmaps go with the application, which must outlive them.
+// A tree has hundreds of lines with a few glyphs, so each glyph's icon is made once and shared. The pixmaps go with
+// the application, which must outlive them.
 QIcon icon(Glyph glyph) {
     static std::map<Glyph, QIcon>* icons = nullptr;
     if (!icons) {
@@ -120,9 +183,7 @@ QIcon icon(Glyph glyph) {
     }
     const auto known = icons->find(glyph);
     if (known != icons->end()) return known->second;
-    QIcon result;
-    for (int side : {16, 20, 24, 48}) result.addPixmap(painted(drawing(glyph), side));
-    return (*icons)[glyph] = result;
+    return (*icons)[glyph] = QIcon(new GlyphEngine(glyph));
 }
 
 }  // namespace zelmina
