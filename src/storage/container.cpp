@@ -1,5 +1,7 @@
 #include "storage/container.h"
 
+#include "base/code_page.h"
+#include "storage/dbf_cell.h"
 #include "storage/row_reader.h"
 
 namespace zelmina {
@@ -71,22 +73,54 @@ Table objects_of(const CatalogueChanges& changes, int last_id) {
 
 }  // namespace
 
+// The catalogue is read at every start, before the window is shown, and the container has a record for each field of
+// each table: the records are read where they lie, without a table of their cells, and only a tag's expression is
+// looked up in the memo file.
 Catalogue read_container(StagedFolder& folder) {
     StagedFile& file = folder.file(container_name);
     if (!file.exists()) return {};
-    const Table objects = read_objects(DbfFile(file, memos_of(folder))).rows;
+    const DbfFile container(file, memos_of(folder));
+    const DbfField& id = container.field(objectid);
+    const DbfField& parent = container.field(parentid);
+    const DbfField& type = container.field(objecttype);
+    const DbfField& name = container.field(objectname);
+    const DbfField* expression = container.header().find(user);
+    const CodePage page = container.header().page;
+    const auto text = [&](const DbfField& field, const char* bytes) {
+        return is_null(field, bytes) ? QString() : decode(unpadded(field, bytes), page);
+    };
+    const auto is_type = [&](const char* bytes, std::string_view wanted) {
+        return !is_null(type, bytes) && unpadded(type, bytes) == wanted;
+    };
 
+    struct Member {
+        int table;
+        bool is_field;
+        QString name, expression;
+    };
+    std::vector<Member> members;
     Catalogue catalogue;
     QHash<int, CatalogueEntry*> by_id;
-    for (ConstRow object : objects) {
-        if (is_table(object)) by_id[object[objectid]] = &catalogue[object[objectname].toLower()];
-    }
-    for (ConstRow object : objects) {
-        CatalogueEntry* const table = by_id.value(object[parentid]);
+    container.visit([&](Record record, const char* bytes) {
+        if (*bytes == DbfHeader::deleted_mark) return;
+        if (is_type(bytes, "Table")) {
+            by_id[container.cell(id, record, bytes).as<int>()] = &catalogue[text(name, bytes).toLower()];
+        } else if (is_type(bytes, "Field")) {
+            members.push_back({container.cell(parent, record, bytes).as<int>(), true, text(name, bytes).toLower(), {}});
+        } else if (is_type(bytes, "Index")) {
+            const QString tag = expression ? container.cell(*expression, record, bytes).as<QString>() : QString();
+            members.push_back(
+                {container.cell(parent, record, bytes).as<int>(), false, text(name, bytes).toLower(), tag});
+        }
+    });
+    for (Member& member : members) {
+        CatalogueEntry* const table = by_id.value(member.table);
         if (!table) continue;
-        const QString name = object[objectname].toLower();
-        if (object[objecttype] == u"Field") table->fields.append(name);
-        if (object[objecttype] == u"Index") table->tags.push_back({name, object.get(user).value_or("")});
+        if (member.is_field) {
+            table->fields.append(std::move(member.name));
+        } else {
+            table->tags.push_back({std::move(member.name), std::move(member.expression)});
+        }
     }
     return catalogue;
 }

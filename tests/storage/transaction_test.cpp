@@ -132,6 +132,26 @@ TEST_F(Transactions, TheContainerKeepsLongNamesAndTags) {
     EXPECT_FALSE(file_exists(file("income.fpt")));
 }
 
+// Another program marks records of the container deleted and packs it later.
+TEST_F(Transactions, DeletedObjectsOfTheContainerAreNotInTheCatalogue) {
+    const TextColumn first{u"name_of_the_head"}, second{u"name_of_the_accountant"};
+    const IndexTags tags{{"head", "upper(name_of_the_head)"}, {"accountant", "name_of_the_accountant"}};
+    folder.transact([&](Transaction& change) {
+        change.create(u"heads", table_of({text_field(first, 5), text_field(second, 5)}, {"a|b"}), tags);
+    });
+    QByteArray container = read_file(file("zebase.dbc"));
+    const int header = quint8(container[8]) | quint8(container[9]) << 8;
+    const int record = quint8(container[10]) | quint8(container[11]) << 8;
+    // The type is padded to its width of 10, and the name follows it.
+    for (const char* object : {"Field     name_of_the_head ", "Index     head "}) {
+        ASSERT_GT(container.indexOf(object), header);
+        container[header + (container.indexOf(object) - header) / record * record] = '*';
+    }
+    write_file(file("zebase.dbc"), container);
+    EXPECT_EQ(YearFolder(path, quick).catalogue().at("heads"),
+              (CatalogueEntry{{second.name()}, {{"accountant", "name_of_the_accountant"}}}));
+}
+
 TEST_F(Transactions, WholeFilesAreRestoredOverDamagedOnes) {
     std::map<QString, QByteArray> backup;
     for (const QString& name : QDir(path).entryList(QDir::Files))
