@@ -1,3 +1,4 @@
+#include <QHash>
 #include <map>
 #include <set>
 
@@ -100,10 +101,14 @@ void pass_kinds_to_parents(Forms& forms) {
 
 void assign_kinds(Forms& forms, const SupportKinds& kinds) {
     for (const SupportKind& kind : kinds.all()) {
+        // The rows of a scheme's accounts share their codes, and a kind's list of forms is long.
+        QHash<QString, bool> made;
+        const auto makes = [&](const QString& code) {
+            const auto known = made.constFind(code);
+            return known != made.cend() ? *known : made[code] = kind.makes(code);
+        };
         for (FormRow& form : forms) {
-            if (kind.makes(form.form_num) || kind.makes(form.form_kod) || kind.makes(form.parent_n)) {
-                form.inoe += u',' + kind.vbd;
-            }
+            if (makes(form.form_num) || makes(form.form_kod) || makes(form.parent_n)) form.inoe += u',' + kind.vbd;
         }
     }
     pass_kinds_to_schemes(forms);

@@ -1,5 +1,9 @@
 #include "app/catalogue/catalogue.h"
 
+#include <QHash>
+
+#include "base/text.h"
+
 namespace zelmina::catalogue {
 namespace {
 
@@ -30,10 +34,15 @@ void add_rows(std::vector<FormRow>& rows, const Node& parent) {
 }
 
 // A report's codes are picked in the editor of its dictionary.
+// Most reports name no dictionary, and many share one: each is looked for once.
 void name_pickers(std::vector<FormRow>& rows) {
     const FormList editors(rows);
+    QHash<QString, const FormRow*> pickers;
     for (FormRow& row : rows) {
-        if (const FormRow* picker = editors.find_editor(row.voc)) row.form_voc = picker->form_num;
+        if (is_blank(row.voc)) continue;
+        const auto known = pickers.constFind(row.voc);
+        const FormRow* picker = known != pickers.cend() ? *known : pickers[row.voc] = editors.find_editor(row.voc);
+        if (picker) row.form_voc = picker->form_num;
     }
 }
 
