@@ -16,20 +16,21 @@ Node leaf(const char* key, const char* name, NodeClass opens = NodeClass::none, 
     return node;
 }
 
-void add_rows(std::vector<FormRow>& rows, const Node& parent) {
-    for (Node node : parent.children) {
+// A row takes from its parent's row as completed from the parent's own.
+void add_rows(std::vector<FormRow>& rows, const Node& parent, const FormRow& parent_row) {
+    for (const Node& node : parent.children) {
         if (!node.present) continue;
-        FormRow& row = node.row;
-        row.parent_n = parent.row.form_num;
-        if (!node.own_type) row.form_type = row.class_name == NodeClass::f_voc ? 0 : parent.row.form_type;
-        if (row.org_type.isEmpty()) row.org_type = parent.row.org_type;
-        if (row.handling == FormHandling{}) row.handling = parent.row.handling;
+        FormRow row = node.row;
+        row.parent_n = parent_row.form_num;
+        if (!node.own_type) row.form_type = row.class_name == NodeClass::f_voc ? 0 : parent_row.form_type;
+        if (row.org_type.isEmpty()) row.org_type = parent_row.org_type;
+        if (row.handling == FormHandling{}) row.handling = parent_row.handling;
         if (row.is_report()) {
             if (parent.holds_whole_forms && row.form_kod.isEmpty()) row.form_kod = row.form_num;
             row.kodform = (row.form_kod.isEmpty() ? row.parent_n : row.form_kod).toLower();
         }
         rows.push_back(row);
-        add_rows(rows, node);
+        add_rows(rows, node, row);
     }
 }
 
@@ -61,7 +62,7 @@ std::vector<FormRow> rows(const Membase& settings) {
                      leaf("FData", "ОПЕРАТИВНЫЕ ДАННЫЕ", NodeClass::f_oper_data_cont).type(5),
                      leaf("FSet", "СЕРВИС", NodeClass::fset).type(6)};
     std::vector<FormRow> result;
-    add_rows(result, tree);
+    add_rows(result, tree, tree.row);
     name_pickers(result);
     return result;
 }
