@@ -1,15 +1,78 @@
 #include "ui/common/look.h"
 
 #include <QApplication>
+#include <QIconEngine>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QTranslator>
 #include <QWidget>
+#include <functional>
 
+#include "base/text.h"
 #include "ui/common/icons.h"
 
 namespace zelmina {
+namespace {
+
+// An icon that is read from its files when it is first painted or measured.
+class IconReadLater : public QIconEngine {
+public:
+    explicit IconReadLater(std::function<QIcon()> read) : read_(std::move(read)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        read().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    // The icon's pixmap for a size has the size that it takes for it.
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return read().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return read().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return "zelmina_read_later"; }
+    QIconEngine* clone() const override { return new IconReadLater(*this); }
+
+private:
+    const QIcon& read() {
+        if (read_) icon_ = std::exchange(read_, nullptr)();
+        return icon_;
+    }
+
+    std::function<QIcon()> read_;
+    QIcon icon_;
+};
+
+// The platform's style, but for the pictures that widgets take when they are made and show only later: the arrow of
+// a tool bar whose buttons do not fit, and the clearing cross of a field, shown once it holds text. Each picture is
+// a file, and reading the first one loads the libraries of every image format, which was a twentieth of the
+// program's start.
+class Look : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option, const QWidget* widget) const override {
+        if (!one_of(picture, SP_ToolBarHorizontalExtensionButton, SP_ToolBarVerticalExtensionButton,
+                    SP_LineEditClearButton)) {
+            return QProxyStyle::standardIcon(picture, option, widget);
+        }
+        const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
+        return QIcon(new IconReadLater([platform = QPointer<QStyle>(baseStyle()), picture, direction] {
+            QStyleOption directed;
+            directed.direction = direction;
+            return platform ? platform->standardIcon(picture, &directed) : QIcon();
+        }));
+    }
+};
+
+}  // namespace
 
 void set_up_look() {
+    QApplication::setStyle(new Look);
+
     // The widths of all columns are given for this font.
     QFont font({"Arial", "Liberation Sans"});
     font.setPixelSize(13);

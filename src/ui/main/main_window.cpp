@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTreeView>
 
 #include <QDir>
 #include "ui/common/messages.h"
@@ -97,12 +98,15 @@ void MainWindow::lay_out() {
     resize(1366, 728);
 
     hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
-    // A pale selection leaves the pictures of the tree visible.
-    left_->setStyleSheet(
+    // A pale selection leaves the pictures of the tree visible. The rules are set on the two trees, the organisations'
+    // and the forms', and not over the whole left half, which would have the fields and buttons under them polished
+    // again too.
+    const QString trees =
         "QTreeView::item { padding: 2px 0 }"
         "QTreeView { selection-background-color: #cfe2f8; selection-color: black; outline: none }"
         "QTreeView::item:selected { background: #cfe2f8; color: black }"
-        "QTreeView::item:focus { background: #b7d4f6 }");
+        "QTreeView::item:focus { background: #b7d4f6 }";
+    for (QTreeView* each : left_->findChildren<QTreeView*>()) each->setStyleSheet(trees);
     mode_label_->setStyleSheet("background: rgb(0, 255, 64); border-radius: 3px; padding: 1px 8px");
 }
 
