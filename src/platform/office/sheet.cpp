@@ -132,6 +132,38 @@ Reference<graphic::XGraphicProvider> graphics() {
     return as<graphic::XGraphicProvider>(service("com.sun.star.graphic.GraphicProvider"));
 }
 
+// To fit a row's height the office lays out the text of each of its cells, and for each it looks up anew the
+// characters that no line may begin or end with in the languages of the document, unless the document names them:
+// that was two thirds of fitting a table's rows. While many rows are fitted they are named, as the office's own
+// data of those languages gives them, so that the lines break as they would; then they are forgotten, and the
+// document is saved as it was.
+class NamedForbiddenCharacters {
+public:
+    NamedForbiddenCharacters(const Object& document, int rows) {
+        if (rows < worth_naming) return;
+        const Object settings = as<lang::XMultiServiceFactory>(document)->createInstance(
+            rtl::OUString::createFromAscii("com.sun.star.sheet.DocumentSettings"));
+        named_ = as<i18n::XForbiddenCharacters>(get<Object>(settings, "ForbiddenCharacters"));
+        const auto languages = as<i18n::XLocaleData>(service("com.sun.star.i18n.LocaleData"));
+        for (const char* language : {"CharLocale", "CharLocaleAsian", "CharLocaleComplex"}) {
+            const auto locale = get<lang::Locale>(document, language);
+            if (named_->hasForbiddenCharacters(locale)) continue;
+            named_->setForbiddenCharacters(locale, languages->getForbiddenCharacters(locale));
+            added_.push_back(locale);
+        }
+    }
+
+    void forget() const {
+        for (const lang::Locale& locale : added_) named_->removeForbiddenCharacters(locale);
+    }
+
+private:
+    static constexpr int worth_naming = 100;  // naming them costs as much as fitting some tens of rows
+
+    Reference<i18n::XForbiddenCharacters> named_;
+    std::vector<lang::Locale> added_;
+};
+
 }  // namespace
 
 Object Sheet::Remote::create(const char* service) const {
@@ -352,9 +384,11 @@ void Sheet::repeat_row_above(int row, int count, int columns) const {
 
 void Sheet::fit_rows(int row, int count) const {
     guarded([&] {
+        const NamedForbiddenCharacters named(remote_->document, count);
         set(remote_->document, {{"IsAdjustHeightEnabled", Any(true)}});
         set(rows_of(remote_->cells(CellRange{row, 1, count})), {{"OptimalHeight", Any(true)}});
         set(remote_->document, {{"IsAdjustHeightEnabled", Any(false)}});
+        named.forget();
     });
 }
 
