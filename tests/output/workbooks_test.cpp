@@ -42,6 +42,31 @@ TEST_F(Workbooks, DatesAndFiguresShowTheRussianWayAndKeepTheirEnglishFormats) {
     EXPECT_EQ(sheet.style(1, 2).number_format, "#,##0.00");
 }
 
+// A long table is fitted in one go, with the office's rules of breaking lines named for the time of it; each row
+// comes out as high as when it is fitted alone.
+TEST_F(Workbooks, ARowOfALongTableIsAsHighAsWhenItIsFittedAlone) {
+    const auto fitted = [](bool alone) {
+        const Workbook book = Workbook::create();
+        const Sheet sheet = book.sheet(1);
+        // Chinese texts with a comma at each place in turn, whose lines break by the rules of that language.
+        QStringList texts{"Прочая закупка товаров, работ и услуг для обеспечения нужд учреждения", "Итого"};
+        for (int place = 1; place <= 16; ++place) texts << QString(u'预').repeated(place) + u"，报告。表"_s;
+        CellBlock cells;
+        for (int row = 0; row < 150; ++row) cells.push_back({texts[row % texts.size()]});
+        sheet.write(1, 1, cells);
+        sheet.set_column_width(1, 14);
+        sheet.set_style({{1, 1, 150, 1}}, {.wrap = true});
+        if (!alone) sheet.fit_rows(1, 150);
+        for (int row = 1; alone && row <= 150; ++row) sheet.fit_rows(row, 1);
+        std::vector<double> heights;
+        for (int row = 1; row <= 150; ++row) heights.push_back(sheet.row_height(row));
+        return heights;
+    };
+    const std::vector<double> heights = fitted(false);
+    EXPECT_GT(heights[0], 2 * heights[1]);
+    EXPECT_EQ(heights, fitted(true));
+}
+
 TEST_F(Workbooks, ALayoutGivesGroupsFormulasTotalsAFooterAndPictures) {
     const Workbook layout = book_of({{Value(), "$'Отчет '+ved"},
                                      {"pghead", "Код", "План", "Факт", "Остаток", "Нет"},
