@@ -292,32 +292,43 @@ TEST(CashSettlements, PaymentsMeetTheDebtsMovedByMoney) {
               (Lines{"0702|60.01|60.01", "стр.|0|0", "Всего|60.01|60.01"}));
 }
 
-TEST(TargetArticles, ArticlesOfBothFormsAreListedAndTheirPlanFollowsTheAdministrator) {
+TEST(TargetArticles, TheReportTakesWhatTheAttachmentCarriesAndItsPlanFollowsTheAdministrator) {
     PairedForms folder;
     folder.organisations({"1|7701|БД|Школа", "2|7702|БД|Сад"});
-    folder.put(u"kras_127", {col::org_id, col::month_n, col::cst, col::plan, col::limit, col::fact, col::calc_mark},
-               {"1|3|0110100590|100|90|80|F", "2|3|0220000000|5|5|0|F", "1|3|0110100590|1|1|1|T"});
+    // 0503162 carries the federal article only; 0503166 the articles of the marked programme 01101, under its code.
+    folder.put(u"statya", {col::cst, FlagColumn(u"voc_fed")}, {"0110100590|T", "0220000590|F", "0110100000|F"});
+    folder.put(u"statya1", {col::cst, FlagColumn(u"voc_fed")}, {"0110100000|T", "0220000000|F"});
+    folder.put(
+        u"kras_127", {col::org_id, col::month_n, col::cst, col::plan, col::limit, col::fact, col::calc_mark},
+        {"1|3|0110100590|100|90|80|F", "2|3|0220000590|5|5|4|F", "2|3|0110100000|7|6|3|F", "1|3|0110100590|1|1|1|T"});
     folder.put(u"g_162", {col::org_id, col::month_n, col::kod, col::cst, col::c[5], col::c[7], col::calc_mark},
                {"1|3||0110100590|90|80|F", "1|3|Итого расходов|0110100590|999|999|F"});
     folder.put(u"g_166", {col::org_id, col::month_n, col::cst, col::c[4], col::c[5], col::calc_mark},
-               {"1|3|0110100590|100|80|F", "2|3|0220000000|5|0|F", "2|3|0220000000|5|0|T"});
+               {"1|3|0110100000|107|83|F", "2|3|0220000000|5|0|F", "2|3|0220000000|5|0|T"});
 
     const Columns shown{col::cst, col::plan, note_plan, otkl1, col::fact, note_fact, otkl2, col::calc_mark};
-    // Several organisations plan by the limits, unless no chief administrator is set either.
+    // Several organisations plan by the limits, unless no chief administrator is set either. The articles that
+    // 0503162 never carries are not set against it.
     folder.context.settings.qmembud.ved_bud = u"7709"_s;
     EXPECT_EQ(lines_of(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::results_162), shown),
-              (Lines{"0110100590|90|90|0|80|80|0|F", "0220000000|5|0|5|0|0|0|F", "ИТОГО|95|90|5|80|80|0|T"}));
-    // The chief administrator's own plans by the appropriations; 0503166 always does.
+              (Lines{"0110100590|90|90|0|80|80|0|F", "ИТОГО|90|90|0|80|80|0|T"}));
+    EXPECT_TRUE(target_articles(folder.context, folder.run({2}), NoteAttachment::results_162).empty());
+    // The chief administrator's own plans by the appropriations, so that its 100 against the attachment's 90 shows.
     folder.context.settings.qmembud.ved_bud = u"7701"_s;
     EXPECT_EQ(
         lines_of(target_articles(folder.context, folder.run({1}), NoteAttachment::results_162), {col::cst, otkl1}),
         (Lines{"0110100590|10", "ИТОГО|10"}));
+    // 0503166 always plans by the appropriations: 100 of the programme's article and 7 of the programme's own code
+    // make its 107; the unmarked programme's article is left out, but what the attachment holds of it still shows.
     EXPECT_EQ(lines_of(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::programmes_166), shown),
-              (Lines{"0110100590|100|100|0|80|80|0|F", "0220000000|5|5|0|0|0|0|F", "ИТОГО|105|105|0|80|80|0|T"}));
-    EXPECT_TRUE(target_articles(folder.context, folder.run({2}), NoteAttachment::results_162).size() == 2);
-    folder.put(u"kras_127", {col::org_id}, {});
-    folder.put(u"g_162", {col::org_id}, {});
-    EXPECT_TRUE(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::results_162).empty());
+              (Lines{"0110100000|107|107|0|83|83|0|F", "0220000000|0|5|-5|0|0|0|F", "ИТОГО|107|112|-5|83|83|0|T"}));
+    // With nothing marked, neither attachment carries an amount of the report.
+    folder.put(u"statya", {col::cst}, {});
+    folder.put(u"statya1", {col::cst}, {});
+    folder.put(u"g_166", {col::org_id}, {});
+    EXPECT_EQ(lines_of(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::results_162), shown),
+              (Lines{"0110100590|0|90|-90|0|80|-80|F", "ИТОГО|0|90|-90|0|80|-80|T"}));
+    EXPECT_TRUE(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::programmes_166).empty());
 }
 
 // The school (7701) kept 0503769 last year as an institution and keeps 0503169 this year; 7799 is not chosen.

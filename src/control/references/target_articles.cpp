@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "calc/columns.h"
+#include "reports/budget/notes/note_articles.h"
 
 namespace zelmina {
 namespace {
@@ -28,12 +29,29 @@ Table target_articles(const Context& context, const ReferenceRun& run, NoteAttac
     const bool by_appropriations =
         of_117 || attachment == NoteAttachment::programmes_166 || chosen_inn == context.kppp();
 
+    // The execution report's side takes only what the attachment's calculation can carry, by its own rules: 0503162
+    // the federal articles, each under its code, and 0503166 the articles of the marked programmes, under the
+    // programme's code. An article that the attachment never holds would otherwise show as a difference however
+    // well the two forms agree, and a wrong amount under one that it does hold is still found.
+    const FederalArticles federal(read_if_present(context.folder(), u"statya"));
+    const MarkedProgrammes programmes(read_if_present(context.folder(), u"statya1"));
+    const auto carried_as = [&](QStringView cst) -> std::optional<QString> {
+        if (attachment == NoteAttachment::programmes_166) {
+            if (!programmes.programme_carrying(cst)) return std::nullopt;
+            return programme_of(cst).trimmed();
+        }
+        if (!federal.carries_amounts_of(cst)) return std::nullopt;
+        return cst.trimmed().toString();
+    };
+
     Table rows{text_field(col::cst, 10), amount_field(col::plan),      amount_field(note_plan),
                amount_field(otkl1),      amount_field(col::fact),      amount_field(note_fact),
                amount_field(otkl2),      logical_field(col::calc_mark)};
     for (ConstRow row : read_if_present(context.folder(), of_117 ? u"mras_117" : u"kras_127", scope.rows())) {
         if (row[col::calc_mark]) continue;
-        rows.append({{col::cst, row[col::cst].trimmed()},
+        const std::optional<QString> article = carried_as(row[col::cst]);
+        if (!article) continue;
+        rows.append({{col::cst, *article},
                      {col::plan, by_appropriations ? row[col::plan] : row[col::limit]},
                      {col::fact, row[col::fact]}});
     }

@@ -19,8 +19,9 @@ enum class NoteAttachment { results_162, programmes_166 };
 // "117" for the budget itself outside the consolidated reports, else "127".
 QString execution_form_of(const ReferenceSituation& situation);
 
-// One row per target article that either form holds an amount for, in order, and a last row "ИТОГО" (`calc_mark`);
-// no row when there is none. Fields cst, plan, n_plan, otkl1, fact, n_fact, otkl2.
+// One row per target article (per programme against 0503166) that either form holds an amount for, in order, and a
+// last row "ИТОГО" (`calc_mark`); no row when there is none. The execution report takes only the articles that the
+// attachment carries. Fields cst, plan, n_plan, otkl1, fact, n_fact, otkl2.
 Table target_articles(const Context& context, const ReferenceRun& run, NoteAttachment attachment);
 
 }  // namespace zelmina

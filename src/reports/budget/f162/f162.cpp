@@ -6,6 +6,7 @@
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/notes/note_articles.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -18,7 +19,7 @@ constexpr AmountColumn planned_quantity = col::c[4], planned_sum = col::c[5], ac
                        actual_sum = col::c[7];
 const Columns amounts{planned_quantity, planned_sum, actual_quantity, actual_sum};
 constexpr TextColumn unit{u"ed_izm"}, st_name{u"st_name"}, st_name1{u"st_name1"}, st_name2{u"st_name2"};
-constexpr FlagColumn voc_naim{u"voc_naim"}, voc_fed{u"voc_fed"}, voc_kons{u"voc_kons"};
+constexpr FlagColumn voc_naim{u"voc_naim"}, voc_kons{u"voc_kons"};
 
 constexpr int grand_total_line = 888888, summary_line = 898989, expense_total = 2000000;
 constexpr ErrorDigit without_article{1}, without_name{2}, without_unit{3}, planned_apart{5}, actual_apart{7};
@@ -184,21 +185,20 @@ Calculation f_162::from_postings() {
             .filter(
                 [](ConstRow row) { return is_detail(row) && !is_blank(row[col::rasd]) && !is_blank(row[col::cst]); });
     const Table statya = folder().read(u"statya");
-    const Table federal = statya.filter(equals(voc_fed, true));
+    const FederalArticles federal(statya);
     const Lookup articles(statya, trimmed(col::cst));
-    const Lookup federal_articles(federal, trimmed(col::cst));
 
     Table rows = working_form(Table());
     for (ConstRow line : expenses) {
         const QString article = line[col::cst].trimmed();
-        if (!federal.empty() && !federal_articles.contains({article})) continue;
+        if (federal.any_marked() && !federal.carries_amounts_of(article)) continue;
         const Row row = rows.append({{col::org_id, org_id()},
                                      {col::month_n, month()},
                                      {col::kod, line[col::rasd].trimmed()},
                                      {col::cst, with_articles ? article : QString()},
                                      {col::str_num, line_of(line[col::rasd])},
                                      {col::calc_mark, false}});
-        if (!federal.empty()) {
+        if (federal.any_marked()) {
             row[planned_sum] = line[col::plan];
             row[actual_sum] = line[col::fact];
         }

@@ -4,6 +4,7 @@
 
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "reports/budget/notes/note_articles.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/reason_texts.h"
 #include "reports/engine/registry.h"
@@ -18,7 +19,6 @@ using reason_col::c6;
 
 constexpr AmountColumn c60{u"c60"};  // column 6 of the form: not executed
 constexpr TextColumn kod_dop{u"kod_dop"};
-constexpr FlagColumn voc_fed{u"voc_fed"};  // of `statya1`: the programme is reported in this form
 constexpr FlagColumn voc_166{u"voc_166"};  // of `statya1` and `statya`: the form takes its names from the classifier
 
 constexpr QStringView grand_total = u"Всего";
@@ -26,11 +26,6 @@ constexpr QStringView grand_total = u"Всего";
 const ReasonText activity{col::k_name, col::k_name1};
 const ReasonText reasons{c6};
 const Columns amounts{col::c[4], col::c[5], c60};
-
-// The programme of a target article: its first five characters and "00000".
-QString programme_of(QStringView cst) {
-    return slice(cst, 1, 5) + u"00000"_s;
-}
 
 bool is_unexplained(ConstRow row) {
     return is_detail(row) && row[c60] != 0 && is_blank(row[c6]);
@@ -111,16 +106,15 @@ Calculation f_166::from_members() {
 Calculation f_166::from_postings() {
     const QString table = context().OrgType() == OrganisationType::budgets ? u"mras_117"_s : u"kras_127"_s;
     const Table programmes = folder().read(u"statya1");
-    const Lookup marked(programmes.filter(equals(voc_fed, true)), [](ConstRow row) { return row[col::cst].trimmed(); });
+    const MarkedProgrammes marked(programmes);
     const bool named = programmes.first(voc_166).value_or(false);
 
     Table lines = own_form(rows().structure());
     for (ConstRow row : folder().read(table, {.organisations = {{org_id()}}, .month = month()}).filter(is_detail)) {
-        const QString programme = programme_of(row[col::cst]);
-        const auto entry = marked.find({programme.trimmed()});
+        const auto entry = marked.programme_carrying(row[col::cst]);
         if (!entry) continue;
         Row line = lines.append();
-        line[col::cst] = programme;
+        line[col::cst] = programme_of(row[col::cst]);
         line[col::c[4]] = row[col::plan];
         line[col::c[5]] = row[col::fact];
         line[st_name] = named ? (*entry)[col::k_name] : QString();
