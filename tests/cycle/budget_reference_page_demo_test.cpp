@@ -17,6 +17,7 @@
 #include "delivery/demo/demo_folder.h"
 #include "exchange/export/export_run.h"
 #include "exchange/import/report_import.h"
+#include "reports/budget/notes/note_articles.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
@@ -96,6 +97,7 @@ public:
 
     Context& context() { return demo_.context; }
     YearFolder& folder() { return demo_.folder(); }
+    const std::vector<Organisation>& of_budget() const { return of_budget_; }
     ReferenceRun run() const { return run_for(of_budget_); }
     // The same with only these of the budget's kind chosen in the main window.
     ReferenceRun run_for(std::vector<Organisation> chosen) const {
@@ -148,6 +150,86 @@ const ReferenceCheck& check_captioned(const ReferenceSituation& situation, QStri
     return *found;
 }
 
+// The explanatory note's attachments on target articles as the role's accountant makes them once the classifiers
+// mark the first article of the execution report that carries an amount as federal, and its programme for 0503166:
+// each organisation of the budget's kind that reports makes 0503162 and 0503166. Returns the article.
+QString mark_and_attach(RoleDecember& role, QStringView report) {
+    YearFolder& folder = role.folder();
+    const Table reported = folder.read(report, {.month = 12});
+    const auto first = reported.find(
+        [](ConstRow row) { return !row[col::calc_mark] && row[col::fact] != 0 && !row[col::cst].trimmed().isEmpty(); });
+    EXPECT_TRUE(first) << report.toString().toStdString();
+    if (!first) return {};
+    const QString article = (*first)[col::cst].trimmed();
+    const QString programme = programme_of(article).trimmed();
+    constexpr FlagColumn voc_fed{u"voc_fed"};
+    const auto mark = [&](QStringView table, const QString& code) {
+        Table rows = folder.read(table);
+        if (const auto found = rows.find([&](ConstRow row) { return row[col::cst].trimmed() == code; })) {
+            (*found)[voc_fed] = true;
+        } else {
+            rows.append({{col::cst, code}, {voc_fed, true}});
+        }
+        folder.transact([&](Transaction& change) { change.replace(table, {}, rows); });
+    };
+    mark(u"statya", article);
+    mark(u"statya1", programme);
+    // 0503166 by every organisation that reports a marked programme (the demo's classifier marks some already),
+    // 0503162 by those that report the article, whose accountant names each indicator and its unit before saving.
+    constexpr TextColumn unit{u"ed_izm"};
+    const MarkedProgrammes marked(folder.read(u"statya1"));
+    for (const Organisation& one : role.of_budget()) {
+        const Table own = folder.read(report, {.organisations = {{one.id}}, .month = 12});
+        const auto reports = [&](const std::function<bool(QStringView)>& carried) {
+            return own.find([&](ConstRow row) { return !row[col::calc_mark] && carried(row[col::cst]); }).has_value();
+        };
+        for (const QString& form : {u"0503162"_s, u"0503166"_s}) {
+            const bool of_162 = form == u"0503162";
+            if (!reports([&](QStringView cst) {
+                    return of_162 ? cst.trimmed() == article : marked.programme_carrying(cst).has_value();
+                }))
+                continue;
+            const auto made = make_report(role.context(), role.context().forms().at(form), {one.id, 12, Caller::batch});
+            made->load();
+            EXPECT_TRUE(made->calculate().done) << form.toStdString();
+            for (std::size_t line = 0; of_162 && line < made->rows().size(); ++line) {
+                if (made->rows()[line][col::cst].trimmed() != article) continue;
+                made->edit(line, col::k_name, u"Показатель"_s);
+                made->edit(line, unit, u"ед."_s);
+            }
+            made->total();
+            EXPECT_TRUE(made->save_click().done) << form.toStdString();
+        }
+    }
+    return article;
+}
+
+// Both attachments then agree with the execution report ("127" or "117") of the organisations in scope; a kopeck
+// more executed under the article in one organisation's report is found on the article, and on its programme.
+void attachments_follow_and_a_kopeck_is_found(RoleDecember& role, const QString& label) {
+    const QString report = label == u"117" ? u"mras_117"_s : u"kras_127"_s;
+    const QString article = mark_and_attach(role, report);
+    const QString results = label + u"-162"_s, programmes = label + u"-166"_s;
+    EXPECT_THAT(role.differing({results, programmes}), testing::IsEmpty());
+
+    Table rows = role.folder().read(report, {.month = 12});
+    const auto line =
+        rows.find([&](ConstRow row) { return !row[col::calc_mark] && row[col::cst].trimmed() == article; });
+    ASSERT_TRUE(line);
+    const Selection saved{.organisations = {{(*line)[col::org_id]}}, .month = 12};
+    (*line)[col::fact] += 0.01_dec;
+    role.folder().transact([&](Transaction& change) {
+        change.replace(report, saved, rows.filter(equals(col::org_id, (*line)[col::org_id])));
+    });
+    const ReferenceRun run = role.run();
+    for (const auto& [caption, key] : {std::pair{results, article}, {programmes, programme_of(article)}}) {
+        SCOPED_TRACE(caption.toStdString());
+        const ReferenceLevel first = check_captioned(run.situation, caption).first(run);
+        EXPECT_EQ(lines_of(first.rows.filter(first.differs), {col::cst, reference_col::otkl2}),
+                  (Lines{key.toStdString() + "|0.01", "ИТОГО|0.01"}));
+    }
+}
+
 // The institutions' changes of their balances reach the chief administrator in their packages.
 TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgreeAndAnInstitutionsKopeckIsFound) {
     // The members' 0503173 first, so that the chapter's sums them.
@@ -167,6 +249,7 @@ TEST(ReferencePageOnTheDemo, TheChiefAdministratorsChecksAgreeAndAnInstitutionsK
     EXPECT_THAT(chief.differing({u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s,
                                  u"173-773"_s, u"123-127"_s, u"123-169"_s}),
                 testing::IsEmpty());
+    attachments_follow_and_a_kopeck_is_found(chief, u"127"_s);
 
     // A kopeck of reason 02 on the culture house's line of fixed assets.
     const auto line = institutions.find([](ConstRow row) { return row[col::c[2]] != 0 && !row[col::calc_mark]; });
@@ -210,6 +293,7 @@ TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
     EXPECT_THAT(school.differing({u"121-110"_s, u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"125-169"_s,
                                   u"173-773"_s, u"123-127"_s, u"123-169"_s}),
                 testing::IsEmpty());
+    attachments_follow_and_a_kopeck_is_found(school, u"127"_s);
 }
 
 // The financial body's folder also holds the settlements' reports, which have no 0503127 there.
@@ -258,6 +342,7 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     (*wage)[col::c[4]] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
     EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
+    attachments_follow_and_a_kopeck_is_found(finance, u"127"_s);
 }
 
 // The budgets that reach the consolidating body agree with themselves: their results close to their certificates,
@@ -332,6 +417,8 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
         const ReferenceLevel first = check_captioned(run.situation, with.caption).first(run);
         EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing);
     }
+    // Last, as its kopeck is one more executed in 0503117.
+    attachments_follow_and_a_kopeck_is_found(budgets, u"117"_s);
 }
 
 }  // namespace
