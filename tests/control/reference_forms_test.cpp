@@ -239,6 +239,28 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
               (Lines{"2|611|105.01|105|-0.01", "2|ИТОГО|105.01|105|-0.01"}));
 }
 
+// A settlement's budget beside the institutions makes 0503123 and 0503117 but never 0503127.
+TEST(ExpenseSections, SeveralOrganisationsAreTakenWhereTheyMakeBothFormsAndOneAlwaysIs) {
+    PairedForms folder;
+    folder.organisations({"1|7701|БД|Школа", "2|9802|БД|Поселение"});
+    folder.put(u"kras_127", {col::org_id, col::month_n, col::rasd, col::vid, col::fact, col::calc_mark},
+               {"1|3|0702|611|100|F"});
+    folder.put(u"mras_117", {col::org_id, col::month_n, col::rasd, col::vid, col::fact, col::calc_mark},
+               {"2|3|0104|121|50|F"});
+    folder.put(u"m2_123",
+               {col::org_id, col::month_n, TextColumn(u"str_voc"), col::rasd, col::vid, col::c[5], col::calc_mark},
+               {"1|3|900|0702|611|100.01|F", "2|3|900|0104|121|50|F"});
+
+    const Columns shown{col::rasdel, sections_code, of_first, of_second, otkl};
+    EXPECT_EQ(lines_of(expense_sections(folder.context, folder.run({1, 2}), SectionForms::of_127), shown),
+              (Lines{"2|0702 611|100|100.01|0.01", "2|ИТОГО|100|100.01|0.01"}));
+    EXPECT_EQ(lines_of(expense_sections(folder.context, folder.run({1, 2}), SectionForms::of_117), shown),
+              (Lines{"2|0104 121|50|50|0", "2|ИТОГО|50|50|0"}));
+    // Alone, an organisation's form that is missing is found.
+    EXPECT_EQ(lines_of(expense_sections(folder.context, folder.run({2}), SectionForms::of_127), shown),
+              (Lines{"2|0104 121|0|50|50", "2|ИТОГО|0|50|50"}));
+}
+
 TEST(ExpenseSections, TheVariantFollowsTheKindTheTypeAndTheTree) {
     using enum OrganisationType;
     struct Case {

@@ -145,6 +145,26 @@ struct ClosedAccounts : StarterContext {
     ReferenceScope scope{{organisation(1, "Школа"), organisation(2, "Библиотека")}, 3};
 };
 
+// The budget's own certificate holds the first organisation only; the second keeps its certificate in groups.
+TEST(FinancialResult, TheBudgetsCertificateMeetsTheResultsOfThoseThatKeepItOnBothLevels) {
+    ClosedAccounts folder;
+    folder.put(u"k_110", {col::org_id, col::month_n, col::chet, col::rasdel, col::c[2], col::c[3], col::calc_mark},
+               {"1|3|140110121|1|0|500|F", "1|3|140120211|2|200|0|F"});
+    const Table by_organisation = financial_result_by_organisation(folder.context, folder.scope, ResultForms::own);
+    EXPECT_EQ(lines_of(financial_result_summary(by_organisation), {section, col::kod, b321, b110, b321_110, pr}),
+              (Lines{"1|120|500|500|0|", "1|ИТОГО|500|500|0|", "2|211|200|200|0|", "2|290|40|0|40|1",
+                     "2|ИТОГО|240|200|40|"}));
+    EXPECT_TRUE(by_organisation.filter([](ConstRow row) { return row[col::org_id] == 2; }).empty());
+    // Alone, its missing certificate is found.
+    const ReferenceScope second{{organisation(2, "Библиотека")}, 3};
+    EXPECT_EQ(
+        lines_of(financial_result_by_organisation(folder.context, second, ResultForms::own).filter([](ConstRow row) {
+            return !row[col::calc_mark];
+        }),
+                 {col::org_id, col::kod, b321, b110, b321_110}),
+        (Lines{"2|130|70|0|70"}));
+}
+
 TEST(FinancialResult, EachOrganisationIsReadFromItsOwnClosingAndIncomesMeetByTheirGroup) {
     ClosedAccounts folder;
     const Table by_organisation = financial_result_by_organisation(folder.context, folder.scope, ResultForms::grouped);

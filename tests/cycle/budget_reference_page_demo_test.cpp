@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "control/references/currency_changes.h"
+#include "control/references/execution_reports.h"
 #include "control/references/expense_sections.h"
 #include "control/references/financial_result.h"
 #include "control/references/obligation_sections.h"
@@ -103,12 +104,6 @@ public:
     ReferenceRun run_for(std::vector<Organisation> chosen) const {
         return {demo_.context, situation_of(demo_.context, u"БД"_s, nullptr, false),
                 ReferenceScope(std::move(chosen), 12)};
-    }
-    std::vector<Organisation> of_budget_except(const std::set<int>& left_out) const {
-        std::vector<Organisation> kept;
-        std::ranges::copy_if(of_budget_, std::back_inserter(kept),
-                             [&](const Organisation& one) { return !left_out.contains(one.id); });
-        return kept;
     }
 
     // The checks offered whose first level shows a difference, with the number of such rows, or why they did not
@@ -296,18 +291,20 @@ TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
     attachments_follow_and_a_kopeck_is_found(school, u"127"_s);
 }
 
-// The financial body's folder also holds the settlements' reports, which have no 0503127 there.
+// The financial body's folder also holds the settlements' reports, which have no 0503127 there. Its accountant makes
+// the budget's whole 0503117.
 TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
-    RoleDecember finance({demo::Role::financial_body, {demo::financial_body}, {{u"0503117_r"_s, demo::budget_id}}});
-    EXPECT_THAT(finance.differing({u"127-387"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s, u"173-773"_s, u"123-169"_s,
-                                   u"125-169"_s}),
+    RoleDecember finance(
+        {demo::Role::financial_body,
+         {demo::financial_body},
+         {{u"0503117_d"_s, demo::budget_id}, {u"0503117_r"_s, demo::budget_id}, {u"0503117_i"_s, demo::budget_id}}});
+    EXPECT_THAT(finance.differing({u"127-387"_s, u"121-110"_s, u"123-127"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s,
+                                   u"173-773"_s, u"123-169"_s, u"125-169"_s}),
                 testing::IsEmpty());
 
-    // The district's own cash flows follow its execution reports once the settlements, whose administrations report
-    // 0503127 in their own folders, are left out of the choice; a kopeck more paid is found on its line.
-    std::set<int> settlements;
-    for (const demo::Settlement& each : demo::settlements) settlements.insert(each.id);
-    const ReferenceRun district = finance.run_for(finance.of_budget_except(settlements));
+    // With nothing chosen, the district's own cash flows follow its execution reports: the settlements' budgets,
+    // which make 0503123 and no 0503127 here, are left out. A kopeck more paid is found on its line.
+    const ReferenceRun district = finance.run();
     const ReferenceCheck& check = check_captioned(district.situation, u"123-127");
     const auto differing = [&] {
         const ReferenceLevel first = check.first(district);
@@ -325,8 +322,9 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     finance.folder().transact([&](Transaction& change) { change.replace(u"m2_123", of_body, paid); });
     EXPECT_EQ(differing(), (Lines{code + "|0.01", "ИТОГО|0.01"}));
 
-    // The financial body's own results close to its own certificate when it is chosen alone (with no choice, or
-    // several, the check weighs every 0503121 against the budget's certificate); a kopeck more of wages is found.
+    // Chosen alone, the financial body's own results close to its own certificate, kept with the chief
+    // administrators' (with nothing chosen, the budget's certificate is set against those of the budgets only);
+    // a kopeck more of wages is found.
     const ReferenceRun alone = finance.run_for({Organisations(finance.folder()).at(demo::financial_body.id)});
     const ReferenceCheck& results = check_captioned(alone.situation, u"121-110");
     const auto results_differing = [&] {
@@ -342,6 +340,37 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     (*wage)[col::c[4]] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
     EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
+    // 117-127 takes every organisation of the folder. The district's plans agree, since the financial body's
+    // 0503127 holds every administrator's; what differs is the settlements' 0503117 (921, 922), whose
+    // administrations keep their 0503127 in their own folders, and the execution of the district's other
+    // administrators (182, 901), which no 0503127 of this folder holds, with the total lines that sum it.
+    const auto reports_differing = [&] {
+        const ReferenceRun all = finance.run();
+        const ReferenceLevel first = check_captioned(all.situation, u"117-127").first(all);
+        return first.rows.filter(first.differs);
+    };
+    const Table reports = reports_differing();
+    EXPECT_FALSE(reports.empty());
+    for (ConstRow row : reports) {
+        const QString administrator = row[col::kod].left(3);
+        SCOPED_TRACE(row[col::kod].toStdString());
+        const bool of_settlements = administrator == u"921" || administrator == u"922";
+        EXPECT_TRUE(of_settlements || row[reference_col::cplan] == 0);
+        EXPECT_TRUE(of_settlements || administrator == u"182" || administrator == u"901" || administrator == u"000" ||
+                    row[col::kod] == u"Всего доходов");
+    }
+    // A kopeck more executed in the financial body's own chapter is found on its code.
+    Table incomes = finance.folder().read(u"kdoh_127", of_body);
+    const auto income = incomes.find(
+        [](ConstRow row) { return !row[col::calc_mark] && row[col::kod].startsWith(u"992") && row[col::fact] != 0; });
+    ASSERT_TRUE(income);
+    const std::string income_code = (*income)[col::kod].trimmed().toStdString();
+    (*income)[col::fact] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"kdoh_127", of_body, incomes); });
+    EXPECT_THAT(lines_of(reports_differing().filter([](ConstRow row) { return row[col::kod].startsWith(u"992"); }),
+                         {col::kod, reference_col::cfact}),
+                testing::ElementsAre(income_code + "|0.01"));
+
     attachments_follow_and_a_kopeck_is_found(finance, u"127"_s);
 }
 

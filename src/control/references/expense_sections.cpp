@@ -25,7 +25,10 @@ QString section_and_kind(QStringView section, QStringView kind) {
 // 0503723 holds them all.
 Selection rows_of(const Context& context, const ReferenceRun& run, SectionForms forms) {
     const ReferenceScope scope = run.in_shown_month();
-    if (forms != SectionForms::of_737) return scope.rows();
+    // Of several organisations, those that make both the execution report and 0503123: the budgets of settlements
+    // whose cash the financial body keeps report 0503117, whose administrators' 0503127 are not kept here.
+    if (forms == SectionForms::of_117) return scope.making_each_of(context.folder(), {u"mras_117", u"m2_123"}).rows();
+    if (forms == SectionForms::of_127) return scope.making_each_of(context.folder(), {u"kras_127", u"m2_123"}).rows();
     return {.organisations = rows_of_institutions(context, scope, false), .month = scope.month()};
 }
 

@@ -74,8 +74,12 @@ Table saved(const Context& context, const ReferenceScope& scope, QStringView tab
     return read_if_present(context.folder(), table, rows);
 }
 
-void add_budget_rows(Rows& rows, const Context& context, const ReferenceScope& scope, ResultForms forms) {
+void add_budget_rows(Rows& rows, const Context& context, const ReferenceScope& all, ResultForms forms) {
     const bool consolidated = forms == ResultForms::consolidated;
+    // The budget's own certificate is set against the results of those that keep one: a chief administrator's is
+    // kept in the grouped table, and its results would show whole as a difference.
+    const ReferenceScope scope =
+        forms == ResultForms::own ? all.making_each_of(context.folder(), {u"k_121", u"k_110"}) : all;
     const Table first = saved(context, scope, consolidated ? u"k_321" : u"k_121", consolidated);
     for (ConstRow row : first) {
         // The totals of the groups are left to the lines they sum.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include <QHash>
 #include <QSet>
+#include <optional>
 
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/organisation_types.h"
 #include "app/turnover_files.h"
 #include "base/error.h"
+#include "calc/columns.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -69,6 +72,28 @@ QString ReferenceScope::name_of(int org_id) const {
 
 Selection ReferenceScope::rows(Columns columns) const {
     return {.columns = std::move(columns), .organisations = ids(), .month = month_};
+}
+
+ReferenceScope ReferenceScope::making_each_of(const YearFolder& folder,
+                                              std::initializer_list<QStringView> tables) const {
+    if (organisations_.size() < 2) return *this;
+    QHash<int, QString> inn_of;
+    for (const Organisation& one : organisations_) inn_of.insert(one.id, one.inn.trimmed());
+    std::optional<QSet<QString>> making_all;
+    for (const QStringView table : tables) {
+        QSet<QString> making;
+        for (ConstRow row : read_if_present(folder, table, rows({col::org_id})))
+            making.insert(inn_of.value(row[col::org_id]));
+        if (making_all)
+            making_all->intersect(making);
+        else
+            making_all = std::move(making);
+    }
+    std::vector<Organisation> kept;
+    std::ranges::copy_if(organisations_, std::back_inserter(kept), [&](const Organisation& one) {
+        return making_all && making_all->contains(one.inn.trimmed());
+    });
+    return {std::move(kept), month_};
 }
 
 Table closing_rows(const Context& context, const Selection& rows, QStringView imported, QStringView grouped,

@@ -55,6 +55,11 @@ public:
     QString name_of(int org_id) const;
     // The rows of these organisations in this month.
     Selection rows(Columns columns = {}) const;
+    // While several organisations run, those whose INN has rows of this month in each of these tables. A budget
+    // among its administrators makes 0503117 and no 0503127, a chief administrator keeps its certificate apart
+    // from the budget's: set against a form that it never makes, its other form would show whole as a difference.
+    // One organisation stays as it is, so that a form that it has not saved is still found.
+    ReferenceScope making_each_of(const YearFolder& folder, std::initializer_list<QStringView> tables) const;
 
 private:
     std::vector<Organisation> organisations_;
