@@ -27,6 +27,17 @@ QString control_tip(const WindowState& state) {
     return control + ": выберите вид обеспечения вместо «все»";
 }
 
+// So does a grey «Импорт»: the reports read in are saved into the organisations of the month being reported.
+QString import_tip(const WindowState& state) {
+    const QString import = "Импорт отчетов";
+    if (state.can_import()) return import;
+    if (state.consolidating) return import + ": выйдите из режима «Свод»";
+    if (state.all_kinds) return import + ": выберите вид обеспечения вместо «все»";
+    if (!state.organisation_chosen) return import + ": выберите организацию в списке";
+    if (state.view_only) return import + ": доступен только просмотр";
+    return import + ": выберите отчетный месяц";
+}
+
 }  // namespace
 
 MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox) {
@@ -109,6 +120,7 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
         action->setEnabled(enabled);
     }
     control->setToolTip(control_tip(state));
+    import_reports->setToolTip(import_tip(state));
     add_row->setVisible(state.can_add_row());
     copy_marks->setVisible(state.can_add_row());
     remove_row->setVisible(state.can_remove_row());
