@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include "base/error.h"
 #include "ui/common/listing_window.h"
@@ -51,6 +53,14 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
+    }
+    // At its own widths the list cuts the dates of change down to their minutes.
+    dialog.resize(dialog.sizeHint().expandedTo({860, 480}));
+    if (auto* details = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = details->header();
+        for (int column = 1; column < header->count(); ++column) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFiles().value(0);
