@@ -153,6 +153,20 @@ TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMember
     EXPECT_EQ(recipient_code(context, of_level), "00340");
 }
 
+// The demo's recipients, institutions and chief administrator export their own reports as subordinates, and
+// Keysystems' files cannot name them without the code of their requisites; the folder of the files is named by it
+// as well, so it is all digits.
+TEST(KeysystemsOnTheDemo, EverySubordinateHasItsRecipientCode) {
+    using enum demo::Role;
+    for (const demo::Role role : {chief_administrator, school, library, culture_house, sports_school}) {
+        DemoContext demo(role);
+        const QString inn = demo::organisation_of(role).inn.toString();
+        const QString code = recipient_code(demo.context, {.inn = inn});
+        EXPECT_FALSE(code.isEmpty()) << inn.toStdString();
+        EXPECT_TRUE(std::ranges::all_of(code, [](QChar digit) { return digit.isDigit(); })) << code.toStdString();
+    }
+}
+
 TEST_F(InternalLayout, Of0503387OnlyTheOrganisationsExportedLinesOfTheMonthGoToBars) {
     put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name")},
         {"8|901|БД|Школа № 5", "7|901|ГМЗ|Другая"});

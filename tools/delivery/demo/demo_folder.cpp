@@ -136,6 +136,8 @@ void add_requisites(Table& org_rek, const Organisation& organisation) {
                   {u"okpo", text(organisation.okpo)},
                   {u"okato", text(oktmo)},
                   {u"kod_ppp", text(organisation.chapter)},
+                  // Keysystems' files name a recipient by a code of its own; the demo's is the end of the INN.
+                  {u"kod_budp", text(organisation.inn.right(4))},
                   {u"priznak", u"1"},
                   {u"famil1", head.value(0).toString()},
                   {u"name1", head.value(1).toString()},
