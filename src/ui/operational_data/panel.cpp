@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "service/operational_data.h"
@@ -36,6 +37,8 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
     grid_->set_frozen(true);
     grid_->excel_title = [] { return QString(); };
     result_->setReadOnly(true);
+    // The lists of forms run long: they keep off the frame, as the help does.
+    result_->document()->setDocumentMargin(12);
     grid_bar_ = make_grid_bar();
 
     auto* layout = new QVBoxLayout(this);
