@@ -153,12 +153,12 @@ TEST_F(InternalLayout, ASubordinateInnWithoutItsCodeStopsAndALevelTakesItsMember
     EXPECT_EQ(recipient_code(context, of_level), "00340");
 }
 
-// The demo's recipients, institutions and chief administrator export their own reports as subordinates, and
-// Keysystems' files cannot name them without the code of their requisites; the folder of the files is named by it
-// as well, so it is all digits.
+// The demo's roles export their own reports as subordinates, and Keysystems' files cannot name them without the
+// code of their requisites; the folder of the files is named by it as well, so it is all digits. (The consolidator
+// of the budgets sends under its budgets' codes.)
 TEST(KeysystemsOnTheDemo, EverySubordinateHasItsRecipientCode) {
     using enum demo::Role;
-    for (const demo::Role role : {chief_administrator, school, library, culture_house, sports_school}) {
+    for (const demo::Role role : {chief_administrator, financial_body, school, library, culture_house, sports_school}) {
         DemoContext demo(role);
         const QString inn = demo::organisation_of(role).inn.toString();
         const QString code = recipient_code(demo.context, {.inn = inn});
