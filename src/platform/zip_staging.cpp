@@ -40,9 +40,10 @@ void ZipStaging::move(std::size_t number, const QString& target) const {
 }
 
 void ZipStaging::remove_abandoned(const QString& parent, const QDateTime& now) {
-    const QString prefix = pattern.left(pattern.indexOf(u'X')).toString();
-    const auto folders = QDir(parent).entryInfoList({prefix + '*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& folder : folders) {
+    const QStringView prefix = pattern.left(pattern.indexOf(u'X'));
+    // By the start of the name, not by a wildcard, which would be matched against each file of a year folder.
+    for (const QFileInfo& folder : QDir(parent).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!folder.fileName().startsWith(prefix, Qt::CaseInsensitive)) continue;
         const QString writer = folder.filePath() + u'/' + writer_file.toString();
         try {
             if (!QFileInfo::exists(writer)) {

@@ -29,8 +29,12 @@ void add_rows(std::vector<FormRow>& rows, const Node& parent, const FormRow& par
             if (parent.holds_whole_forms && row.form_kod.isEmpty()) row.form_kod = row.form_num;
             row.kodform = (row.form_kod.isEmpty() ? row.parent_n : row.form_kod).toLower();
         }
-        rows.push_back(row);
-        add_rows(rows, node, row);
+        if (node.children.empty()) {
+            rows.push_back(std::move(row));
+        } else {
+            rows.push_back(row);
+            add_rows(rows, node, row);
+        }
     }
 }
 
