@@ -4,6 +4,8 @@
 // of `f1283`.
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <QHashFunctions>
@@ -17,6 +19,7 @@
 #include "calc/scheme_options.h"
 #include "expr/expression.h"
 #include "table/amounts.h"
+#include "table/tally.h"
 
 namespace zelmina {
 namespace {
@@ -138,69 +141,102 @@ private:
     std::unordered_map<qint64, QString> months_;
 };
 
-void describe_party(Row row, const RuleMatch& match, Apart apart, Descriptions& descriptions) {
+// What a candidate is told apart by: the part of the classification, the account and the code, and as `apart` says the
+// month in which the obligation arose and the counterparty. What `apart` leaves out stays empty.
+struct CandidateCells {
+    int part = 0;
+    QString account, code, arisen, party_inn, party;
+};
+
+void describe(Row row, const CandidateCells& cells, Apart apart) {
+    row[col::rasdel] = cells.part;
+    row[col::chet] = cells.account;
+    row[kodbk] = cells.code;
     if (apart == Apart::nothing) return;
-    row[arisen] = descriptions.month_year(match.posting[dv]);
+    row[arisen] = cells.arisen;
     if (apart == Apart::month) return;
-    row[inn_175] = match.posting[match.side.party_inn].trimmed();
-    row[col::k_name] = match.posting[match.side.party].trimmed();
+    row[inn_175] = cells.party_inn;
+    row[col::k_name] = cells.party;
 }
 
-Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
-    const AccountRules rules = account_rules(run.table(u"ndnk"), u"1282");
-    const Table postings = summed_for(
+void describe_party(CandidateCells& cells, const RuleMatch& match, Apart apart, Descriptions& descriptions) {
+    if (apart == Apart::nothing) return;
+    cells.arisen = descriptions.month_year(match.posting[dv]);
+    if (apart == Apart::month) return;
+    cells.party_inn = match.posting[match.side.party_inn].trimmed();
+    cells.party = match.posting[match.side.party].trimmed();
+}
+
+// The candidates of one part of the classification: its rules, the postings that they read, and how a match is
+// described.
+struct PartCandidates {
+    AccountRules rules;
+    Table postings;
+    std::function<CandidateCells(const RuleMatch&)> cells;
+    bool by_kind;  // of the support that 0503128 is made for
+};
+
+PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, Apart apart) {
+    AccountRules rules = account_rules(run.table(u"ndnk"), u"1282");
+    Table postings = summed_for(
         run.q01.filter(accounts + Columns{rasdr, rasdr1, prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); }),
         owner + accounts + administrators + expense_codes + Columns{st, st1}, rules, apart);
-    Descriptions descriptions;
-    const auto code_of = [&](const CodeParts& parts) {
+    const auto descriptions = std::make_shared<Descriptions>();
+    const auto code_of = [scheme](const CodeParts& parts) {
         const QString administrator =
             scheme.administrator[expenses].isEmpty() ? padded(parts.administrator, 3) : scheme.administrator[expenses];
         return administrator + padded(parts.section, 4) + padded(parts.article, 10) + padded(parts.kind, 3).left(3);
     };
-    const auto describe = [&](Row row, const RuleMatch& match) {
+    auto cells = [scheme, apart, descriptions, code_of](const RuleMatch& match) {
         const PostingSide& side = match.side_with(&PostingSide::section);
-        row[col::rasdel] = expenses;
-        row[col::chet] = scheme.account_stem[expenses] + match.posting[side.kosgu].left(3);
-        row[kodbk] = descriptions.code({match.posting[side.administrator], match.posting[side.section],
-                                        match.posting[side.article], match.posting[side.kind]},
-                                       code_of);
-        describe_party(row, match, apart, descriptions);
+        CandidateCells made{expenses, scheme.account_stem[expenses] + match.posting[side.kosgu].left(3),
+                            descriptions->code({match.posting[side.administrator], match.posting[side.section],
+                                                match.posting[side.article], match.posting[side.kind]},
+                                               code_of)};
+        describe_party(made, match, apart, *descriptions);
+        return made;
     };
-    return match_rules(run.context, postings, rules,
-                       {.admits = admitted_kinds(run, true),
+    return {std::move(rules), std::move(postings), std::move(cells), true};
+}
+
+// A source code keeps all its 17 characters after the administrator.
+PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Apart apart) {
+    AccountRules rules = account_rules(run.table(u"ndnk"), u"1283");
+    Table postings = summed_for(
+        run.q01.filter(accounts + source_codes + Columns{prik},
+                       [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); }),
+        owner + accounts + administrators + source_codes, rules, apart);
+    const auto descriptions = std::make_shared<Descriptions>();
+    auto cells = [scheme, apart, descriptions](const RuleMatch& match) {
+        QString code = match.posting[match.side.source].trimmed();
+        if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
+        const QString own = padded(match.posting[match.posting[ist].trimmed().isEmpty() ? adm1 : adm], 3);
+        CandidateCells made{sources, scheme.account_stem[sources] + code.right(3),
+                            (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
+                                code.leftJustified(17, u'0', true)};
+        describe_party(made, match, apart, *descriptions);
+        return made;
+    };
+    return {std::move(rules), std::move(postings), std::move(cells), false};
+}
+
+Table candidates_of(const FillerRun& run, const PartCandidates& part, RuleAmounts amounts, Apart apart) {
+    return match_rules(run.context, part.postings, part.rules,
+                       {.admits = admitted_kinds(run, part.by_kind),
                         .fields = candidate_fields(),
                         .kept = owner,
-                        .describe = describe,
+                        .describe = [&](Row row, const RuleMatch& match) { describe(row, part.cells(match), apart); },
                         .amounts = std::move(amounts)})
         .rows;
 }
 
-// A source code keeps all its 17 characters after the administrator.
+Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
+    return candidates_of(run, expense_part(run, scheme, apart), std::move(amounts), apart);
+}
+
 Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
-    const AccountRules rules = account_rules(run.table(u"ndnk"), u"1283");
-    const Table postings = summed_for(
-        run.q01.filter(accounts + source_codes + Columns{prik},
-                       [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); }),
-        owner + accounts + administrators + source_codes, rules, apart);
-    Descriptions descriptions;
-    const auto describe = [&](Row row, const RuleMatch& match) {
-        QString code = match.posting[match.side.source].trimmed();
-        if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
-        const QString own = padded(match.posting[match.posting[ist].trimmed().isEmpty() ? adm1 : adm], 3);
-        row[col::rasdel] = sources;
-        row[col::chet] = scheme.account_stem[sources] + code.right(3);
-        row[kodbk] = (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
-                     code.leftJustified(17, u'0', true);
-        describe_party(row, match, apart, descriptions);
-    };
-    return match_rules(run.context, postings, rules,
-                       {.admits = admitted_kinds(run, false),
-                        .fields = candidate_fields(),
-                        .kept = owner,
-                        .describe = describe,
-                        .amounts = std::move(amounts)})
-        .rows;
+    return candidates_of(run, source_part(run, scheme, apart), std::move(amounts), apart);
 }
 
 // What sections 1 and 2 settle: by obligation and month, what was accepted and what was executed.
@@ -219,6 +255,68 @@ ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme
     if (candidates.empty()) return {};
     return {true, run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
                       .sum_by(obligation + Columns{arisen}, amounts.columns)};
+}
+
+// The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
+// and far fewer obligations. Each match of a rule without a condition adds its amounts to its obligation and month
+// as it is found; the candidates of rules with conditions, which are few, are made as rows so that their conditions
+// see them whole, and those that pass are added in the same way.
+ObligationSums tallied_obligation_sums(const FillerRun& run) {
+    const std::vector<std::pair<int, AmountColumn>> numbered{
+        {7, accepted_7}, {9, accepted_9}, {executed_column, executed}};
+    Columns summed;
+    Fields amounts;
+    for (const auto& [number, column] : numbered) {
+        summed.push_back(column);
+        amounts.push_back(amount_field(column));
+    }
+    const Columns key{col::inn, col::plat_mark, col::rasdel, col::chet, kodbk, arisen, inn_175, col::k_name};
+    std::optional<Tally> tally;
+    for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month),
+                                       source_part(run, SectionScheme{}, Apart::party_and_month)}) {
+        const Table& postings = part.postings;
+        if (!tally) {
+            Fields fields{postings.field(col::inn), postings.field(col::plat_mark)};
+            const Table candidates(candidate_fields());
+            for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
+            tally.emplace(std::move(fields), amounts);
+        }
+        AccountRules plain = part.rules, conditioned = part.rules;
+        std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
+        std::erase_if(conditioned.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
+
+        const std::size_t at_inn = postings.position_of(col::inn), at_plat_mark = postings.position_of(col::plat_mark);
+        std::vector<Decimal> put(numbered.size());
+        for_each_match(postings, plain, {.admits = admitted_kinds(run, part.by_kind)}, [&](const RuleMatch& match) {
+            const CandidateCells cells = part.cells(match);
+            for (std::size_t column = 0; column < numbered.size(); ++column) {
+                put[column] = numbered[column].first == std::abs(match.rule.value) ? match.amount() : Decimal();
+            }
+            const Value cells_of_key[]{match.posting.value(at_inn),
+                                       match.posting.value(at_plat_mark),
+                                       cells.part,
+                                       cells.account,
+                                       cells.code,
+                                       cells.arisen,
+                                       cells.party_inn,
+                                       cells.party};
+            tally->add(cells_of_key, put);
+        });
+        if (conditioned.rules.empty()) continue;
+        PartCandidates with_conditions = part;
+        with_conditions.rules = std::move(conditioned);
+        std::vector<Value> cells_of_key(key.size());
+        for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), Apart::party_and_month)) {
+            for (std::size_t column = 0; column < key.size(); ++column)
+                cells_of_key[column] = candidate.value(key[column]);
+            for (std::size_t column = 0; column < summed.size(); ++column)
+                put[column] = candidate[AmountColumn(summed[column])];
+            tally->add(cells_of_key, put);
+        }
+    }
+    if (tally->empty()) return {};
+    return {true, run.with_organisations(tally->sums(), kind_of_0503128(run).plat_mark)
+                      .sum_by(obligation + Columns{arisen}, summed)};
 }
 
 // Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
@@ -243,16 +341,12 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
     }
 
     const SupportKind kind = kind_of_0503128(run);
-    ObligationSums found = TurnoverReadings::remembered<ObligationSums>(
-        {u"unfulfilled obligations"_s,
-         run.q01,
-         {ndnk},
-         run.context.names().key(),
-         {kind.vbdi, kind.plat_mark, run.month}},
-        [&] {
-            return obligation_sums(run, SectionScheme{},
-                                   by_number({{7, accepted_7}, {9, accepted_9}, {executed_column, executed}}));
-        });
+    ObligationSums found = TurnoverReadings::remembered<ObligationSums>({u"unfulfilled obligations"_s,
+                                                                         run.q01,
+                                                                         {ndnk},
+                                                                         run.context.names().key(),
+                                                                         {kind.vbdi, kind.plat_mark, run.month}},
+                                                                        [&] { return tallied_obligation_sums(run); });
     found.accepted = accepted_column == 9 ? accepted_9 : accepted_7;
     for (Row row : found.sums) {
         const int part = row[col::rasdel];

@@ -61,8 +61,10 @@ std::vector<const AccountRule*> rules_for(const QString& account, const PostingS
     return fitting;
 }
 
-std::vector<RuleMatch> find_matches(const Table& postings, const AccountRules& rules, const Matching& how) {
-    std::vector<RuleMatch> matches;
+}  // namespace
+
+void for_each_match(const Table& postings, const AccountRules& rules, const Matching& how,
+                    const std::function<void(const RuleMatch&)>& visit) {
     for (const PostingSide& side : both_sides) {
         std::unordered_map<QString, std::vector<const AccountRule*>> by_account{{QString(), {}}};
         for (ConstRow posting : postings) {
@@ -70,10 +72,17 @@ std::vector<RuleMatch> find_matches(const Table& postings, const AccountRules& r
             if (is_new) known->second = rules_for(known->first, side, rules, how.accounts);
             for (const AccountRule* rule : known->second) {
                 const RuleMatch match{posting, side, *rule};
-                if (!how.admits || how.admits(match)) matches.push_back(match);
+                if (!how.admits || how.admits(match)) visit(match);
             }
         }
     }
+}
+
+namespace {
+
+std::vector<RuleMatch> find_matches(const Table& postings, const AccountRules& rules, const Matching& how) {
+    std::vector<RuleMatch> matches;
+    for_each_match(postings, rules, how, [&](const RuleMatch& match) { matches.push_back(match); });
     return matches;
 }
 

@@ -108,6 +108,11 @@ struct Candidates {
     std::size_t matches = 0;  // also those whose condition does not
 };
 
+// Each side of each posting with every rule that it fits and that `how.admits` admits, as match_rules() pairs them
+// before it makes their rows: the debit sides in the postings' order, then the credit sides.
+void for_each_match(const Table& postings, const AccountRules& rules, const Matching& how,
+                    const std::function<void(const RuleMatch&)>& visit);
+
 // Pairs each side of each posting with every rule that it fits. The postings have `nd`, `nk` and `gsum`.
 // A condition that cannot be parsed, even of a rule that nothing fits, or evaluated throws an Error naming the rule.
 Candidates match_rules(const Context& context, const Table& postings, const AccountRules& rules, const Matching& how);
