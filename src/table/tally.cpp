@@ -1,7 +1,9 @@
 #include "table/tally.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
+#include <numeric>
 
 namespace zelmina {
 namespace {
@@ -66,35 +68,75 @@ void Tally::add(std::span<const Value> key, std::span<const Decimal> amounts) {
     ++additions_;
 }
 
+// The key of a group is put in order, and told from the others, by what its cells are once stored: each column's
+// stored values are found equal and put in order once, among the different ones, as Table::sum_by() does with the
+// cells of the rows, and the groups are then ordered by those places.
 Table Tally::sums() const {
-    const std::size_t width = key_fields_.size(), groups = groups_;
-    std::vector<std::vector<Value>> columns(width + amount_fields_.size());
+    const std::size_t width = key_fields_.size(), summed = amount_fields_.size();
+    // For each column: the different stored values and the place in order of each, and for each different given
+    // value the one that it is stored as.
+    std::vector<std::vector<Value>> stored(width);
+    std::vector<std::vector<std::uint32_t>> stored_as(width), place_of(width);
     for (std::size_t column = 0; column < width; ++column) {
-        // Each different value is stored once, and the groups share it.
-        std::vector<Value> stored;
-        stored.reserve(distinct_[column].values.size());
-        for (const Value& value : distinct_[column].values) stored.push_back(key_fields_[column].stored(value));
-        columns[column].reserve(groups);
-        for (std::size_t group = 0; group < groups; ++group) {
-            columns[column].push_back(stored[keys_[group * width + column]]);
+        std::unordered_map<Value, std::uint32_t, ValueHash, Identical> numbers;
+        for (const Value& value : distinct_[column].values) {
+            Value kept = key_fields_[column].stored(value);
+            const auto [found, added] = numbers.try_emplace(kept, std::uint32_t(stored[column].size()));
+            if (added) stored[column].push_back(std::move(kept));
+            stored_as[column].push_back(found->second);
+        }
+        const std::vector<Value>& values = stored[column];
+        std::vector<std::uint32_t> order(values.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::ranges::sort(order, [&](std::uint32_t left, std::uint32_t right) { return values[left] < values[right]; });
+        std::vector<std::uint32_t>& place = place_of[column];
+        place.resize(values.size());
+        for (std::size_t at = 0, next = 0; at < order.size(); ++at) {
+            if (at > 0 && values[order[at - 1]] < values[order[at]]) ++next;
+            place[order[at]] = std::uint32_t(next);
         }
     }
-    for (std::size_t column = 0; column < amount_fields_.size(); ++column) {
-        std::vector<Value>& cells = columns[width + column];
-        cells.reserve(groups);
-        for (std::size_t group = 0; group < groups; ++group) {
-            cells.push_back(amount_fields_[column].stored(totals_[group * amount_fields_.size() + column]));
+
+    // Groups whose keys are stored alike are one.
+    Tally merged({}, amount_fields_);
+    merged.key_fields_ = key_fields_;
+    merged.numbered_.resize(width);
+    for (std::size_t group = 0; group < groups_; ++group) {
+        for (std::size_t column = 0; column < width; ++column) {
+            merged.numbered_[column] = stored_as[column][keys_[group * width + column]];
+        }
+        const std::size_t into = merged.group_of(merged.numbered_);
+        for (std::size_t column = 0; column < summed; ++column) {
+            merged.totals_[into * summed + column] += totals_[group * summed + column];
         }
     }
-    Columns key, summed;
+
+    std::vector<std::uint32_t> places(merged.groups_ * width), order(merged.groups_);
+    for (std::size_t group = 0; group < merged.groups_; ++group) {
+        for (std::size_t column = 0; column < width; ++column) {
+            places[group * width + column] = place_of[column][merged.keys_[group * width + column]];
+        }
+    }
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, [&](std::uint32_t left, std::uint32_t right) {
+        const auto* a = places.data() + left * width;
+        const auto* b = places.data() + right * width;
+        return std::lexicographical_compare(a, a + width, b, b + width);
+    });
+
+    std::vector<std::vector<Value>> columns(width + summed);
+    for (std::vector<Value>& cells : columns) cells.reserve(order.size());
+    for (const std::uint32_t group : order) {
+        for (std::size_t column = 0; column < width; ++column) {
+            columns[column].push_back(stored[column][merged.keys_[group * width + column]]);
+        }
+        for (std::size_t column = 0; column < summed; ++column) {
+            columns[width + column].push_back(amount_fields_[column].stored(merged.totals_[group * summed + column]));
+        }
+    }
     Fields fields = key_fields_;
-    for (const Field& field : key_fields_) key.push_back(field.name);
-    for (const Field& field : amount_fields_) {
-        summed.push_back(field.name);
-        fields.push_back(field);
-    }
-    // Values that differ only until they are stored come together here, and the groups come in key order.
-    return Table::from_columns(std::move(fields), std::move(columns)).sum_by(key, summed);
+    fields.insert(fields.end(), amount_fields_.begin(), amount_fields_.end());
+    return Table::from_columns(std::move(fields), std::move(columns));
 }
 
 }  // namespace zelmina

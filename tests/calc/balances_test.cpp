@@ -60,5 +60,26 @@ TEST(BalancesFromPostings, KeepDocumentsApartAndCountEachRuleThatFits) {
                 ElementsAre("120626560|д|А-1|20|30", "120626560|д|А-2|10|15"));
 }
 
+// A rule with a condition is tested on the sums of its own matches of a key, and what passes adds to that key beside
+// the matches of the rules without one.
+TEST(BalancesFromPostings, AConditionSeesItsRulesSumsOfAKey) {
+    StarterContext t;
+    const AccountRules with_condition{u"169"_s,
+                                      {{u"д"_s, u"020626000"_s, 1},
+                                       {u"д"_s, u"020626000"_s, 2, u"n_org='Альфа' and debit_turn>1000"_s},
+                                       {u"д"_s, u"030226000"_s, -1, u"debit_turn>1000"_s}}};
+    const Table postings = table_of(posting_columns, {
+                                                         "120626560|130405226|600|Альфа",
+                                                         "120626560|130405226|500|Альфа",
+                                                         "120626560|130405226|2000|Бета",
+                                                         "130226830|120626660|700|Альфа",
+                                                     });
+    const Table balances = balances_from_postings(t.context, postings, with_condition, by_party);
+    // Альфа's advances are 1100 by the first rule, and its sums of 1100 pass the second: 2200 more; Бета fails it.
+    // The payable's 700 fails its condition.
+    EXPECT_THAT(lines_of(balances, {nd, post::dk, n_org, debit_turnover, closing}),
+                ElementsAre("120626|д|Альфа|2200|3300", "120626|д|Бета|2000|2000"));
+}
+
 }  // namespace
 }  // namespace zelmina

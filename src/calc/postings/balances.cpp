@@ -1,32 +1,119 @@
 #include "calc/postings/balances.h"
 
+#include <array>
+#include <optional>
+
+#include "table/tally.h"
+
 namespace zelmina {
 
 using namespace balance_col;
 
+namespace {
+
+const Columns balance_amounts{opening, debit_turnover, credit_turnover, closing};
+
+// The four amounts of a match, in the order of balance_amounts.
+std::array<Decimal, 4> amounts_of(const RuleMatch& match) {
+    const Decimal amount = match.posting[post::gsum];
+    const Decimal signed_amount = amount * match.rule.value;
+    if (match.other_account().isEmpty()) return {signed_amount, Decimal(), Decimal(), signed_amount};
+    return match.side.is_debit() ? std::array{Decimal(), amount, Decimal(), signed_amount}
+                                 : std::array{Decimal(), Decimal(), amount, signed_amount};
+}
+
+}  // namespace
+
+// The matches of rules without conditions, of which a month has hundreds of thousands, make no table: each is
+// described in one row used over and over, and adds its amounts to its key as it is found. Those of rules with
+// conditions are summed as rows by the key, their conditions tested on the sums, and what passes is added in the
+// same way.
 Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
                              const BalanceRequest& request) {
-    const RuleAmounts amounts{{opening, debit_turnover, credit_turnover, closing}, [](Row row, const RuleMatch& match) {
-                                  const Decimal signed_amount = match.posting[post::gsum] * match.rule.value;
-                                  row.set(closing, signed_amount);
-                                  if (match.other_account().isEmpty()) return row.set(opening, signed_amount);
-                                  row.set(match.side.is_debit() ? debit_turnover : credit_turnover,
-                                          match.posting[post::gsum]);
-                              }};
     const Columns key = Columns{post::nd, post::dk} + request.key;
-    const Candidates found = match_rules(context, postings, rules,
-                                         {.accounts = request.accounts,
-                                          .admits = request.admits,
-                                          .fields = request.fields,
-                                          .kept = Columns{},
-                                          .describe = request.describe,
-                                          .amounts = amounts,
-                                          .summed_by = key});
-    // Matches are summed apart by their rules' conditions; without conditions they are summed already.
-    const bool has_conditions =
-        std::ranges::any_of(rules.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
-    Table balances = found.rows.select(key + amounts.columns);
-    return has_conditions ? balances.sum_by(key, amounts.columns) : balances;
+    const Matching matching{.accounts = request.accounts,
+                            .admits = request.admits,
+                            .fields = request.fields,
+                            .kept = Columns{},
+                            .describe = request.describe,
+                            .amounts = {balance_amounts,
+                                        [](Row row, const RuleMatch& match) {
+                                            const auto amounts = amounts_of(match);
+                                            for (std::size_t at = 0; at < amounts.size(); ++at) {
+                                                if (!amounts[at].is_zero()) row.set(balance_amounts[at], amounts[at]);
+                                            }
+                                        }},
+                            .summed_by = key};
+
+    // The row that describes a match has `nd` and the fields, as a candidate of match_rules() would: a field that the
+    // candidate keeps of its posting (one of the key, `nd`, `nk`, `gsum` and those that a condition may read) is the
+    // posting's column, and starts with its cell.
+    const auto is_kept = [&](const ColumnName& column) {
+        return postings.has(column) &&
+               (contains(key + Columns{post::nd, post::nk, post::gsum}, column) || rules.mention(column));
+    };
+    Fields described{postings.field(post::nd)};
+    std::vector<std::optional<std::size_t>> of_posting{postings.position_of(post::nd)};
+    for (const Field& field : request.fields) {
+        if (field.name == post::nd) continue;
+        of_posting.push_back(is_kept(field.name) ? postings.find_column(field.name) : std::nullopt);
+        described.push_back(of_posting.back() ? postings.field(field.name) : field);
+    }
+    Table scratch(described);
+    const Row row = scratch.append();
+
+    // Where each cell of the key comes from: the row that describes the match, the side, or the posting.
+    enum class From { described, side, posting };
+    std::vector<std::pair<From, std::size_t>> sources;
+    Fields key_fields;
+    for (const ColumnName& column : key) {
+        if (const auto at = scratch.find_column(column)) {
+            sources.emplace_back(From::described, *at);
+            key_fields.push_back(described[*at]);
+        } else if (column == post::dk) {
+            sources.emplace_back(From::side, 0);
+            key_fields.push_back(text_field(post::dk, 1));
+        } else {
+            sources.emplace_back(From::posting, postings.position_of(column));
+            key_fields.push_back(postings.field(column));
+        }
+    }
+    Fields amount_fields;
+    for (const ColumnName& column : balance_amounts) amount_fields.push_back(amount_field(column));
+    Tally tally(key_fields, amount_fields);
+
+    AccountRules plain = rules, conditioned = rules;
+    std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
+    std::erase_if(conditioned.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
+
+    std::vector<Value> cells_of_key(key.size());
+    const Value debit = debit_side.dk.toString(), credit = credit_side.dk.toString();
+    for_each_match(postings, plain, matching, [&](const RuleMatch& match) {
+        for (std::size_t at = 0; at < described.size(); ++at) {
+            row.set(at, of_posting[at] ? match.posting.value(*of_posting[at]) : described[at].empty_value());
+        }
+        if (!match.side.is_debit()) row.set(0, match.account());
+        if (request.describe) request.describe(row, match);
+        for (std::size_t column = 0; column < key.size(); ++column) {
+            const auto [from, at] = sources[column];
+            cells_of_key[column] = from == From::described ? row.value(at)
+                                   : from == From::side    ? (match.side.is_debit() ? debit : credit)
+                                                           : match.posting.value(at);
+        }
+        tally.add(cells_of_key, amounts_of(match));
+    });
+
+    if (!conditioned.rules.empty()) {
+        std::array<Decimal, 4> sums;
+        for (ConstRow candidate : match_rules(context, postings, conditioned, matching).rows) {
+            for (std::size_t column = 0; column < key.size(); ++column) {
+                cells_of_key[column] = candidate.value(key[column]);
+            }
+            for (std::size_t at = 0; at < sums.size(); ++at) sums[at] = candidate[AmountColumn(balance_amounts[at])];
+            tally.add(cells_of_key, sums);
+        }
+    }
+    return tally.sums();
 }
 
 }  // namespace zelmina

@@ -33,7 +33,8 @@ struct BalanceRequest {
 
 // A row for each key, in key order: `nd` the account that matched (as describe() leaves it), `dk` the side of the
 // rule, the key's columns and the four amounts. A posting counts once for each rule that it fits; matches that the
-// rule's condition rejects count nowhere.
+// rule's condition rejects count nowhere. A condition sees the sums of its rule's matches of one key, as a row of
+// match_rules() summed by the key.
 Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
                              const BalanceRequest& request);
 
