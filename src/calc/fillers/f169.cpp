@@ -4,6 +4,7 @@
 // Each side of the form is worked out on its own, since a debt that the books show on the wrong side is moved to the
 // side whose list names its account, and the two sides are paired against each other from the side of the form.
 
+#include <array>
 #include <unordered_map>
 
 #include <QHash>
@@ -21,6 +22,7 @@
 #include "expr/expression.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
+#include "table/tally.h"
 
 namespace zelmina {
 namespace {
@@ -225,7 +227,16 @@ struct SideCodeHash {
     }
 };
 
-// The debts of each rule's side, with the turnovers as increase and decrease of the debt.
+// Temporary disposal has no budget codes on 30401 where the chart gives the account no section.
+bool without_codes_on_30401(const FillerRun& run, const QString& kind_digits) {
+    if (!kind_digits.contains(u'3')) return false;
+    const auto account = run.table(u"pbchet").find([](ConstRow row) { return row[col::chet].contains(u"30401"); });
+    return !account || (*account)[col::rasdel] == 0;
+}
+
+// The debts of each rule's side, with the turnovers as increase and decrease of the debt, summed by account, code and
+// counterparty. A month's balances are many, and each adds its movements to its debt without a row of its own; the
+// side of a debt (`dk`) is left to each side of the form to give.
 Table debt_movements(const FillerRun& run, const Table& postings, const QString& kind_digits) {
     const QString listed =
         run.table(u"templ69")
@@ -252,34 +263,34 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
              },
          .key = {col::kod, rasdell, kodbk, party, monetary}});
 
-    Table rows(debt_fields);
-    rows.append(balances);  // column by column, which copies no cell that needs no change
-    for (Row row : rows) {
-        const ConstRow balance = balances[row.index()];
-        row[c9] = balance[balance_col::closing];
-        row[c2] = balance[balance_col::opening];
+    const bool clears_30401 = without_codes_on_30401(run, kind_digits);
+    Fields movement_fields;
+    for (const ColumnName& column : movement) movement_fields.push_back(amount_field(column));
+    const Table structure(debt_fields);
+    Tally tally({structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
+                movement_fields);
+    std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
+    for (ConstRow balance : balances) {
+        moved.fill(Decimal());
+        moved[7] = balance[balance_col::closing];
+        moved[0] = balance[balance_col::opening];
         const bool is_debit = balance[post::dk] == debit_side.dk;
         const Decimal turnover = balance[is_debit ? balance_col::debit_turnover : balance_col::credit_turnover];
-        if (turnover.is_zero()) continue;
-        const bool of_class_2 = account_class(row[col::kod]) == u"2" && !is_219(row);
-        const bool increases = is_debit == of_class_2;
-        const bool is_monetary = balance[monetary];
-        row[increases ? c55 : c77] = turnover;
-        row[increases ? (is_monetary ? c5 : c6) : (is_monetary ? c7 : c8)] = turnover;
+        if (!turnover.is_zero()) {
+            const bool of_class_2 = account_class(balance[col::kod]) == u"2" && !is_219(balance);
+            const bool increases = is_debit == of_class_2;
+            const bool is_monetary = balance[monetary];
+            moved[increases ? 1 : 4] = turnover;
+            moved[increases ? (is_monetary ? 2 : 3) : (is_monetary ? 5 : 6)] = turnover;
+        }
+        const bool cleared = clears_30401 && balance[col::kod].contains(u"30401");
+        const Value key[]{cleared ? Value(0) : balance.value(rasdell), balance.value(col::kod),
+                          cleared ? Value(no_code.toString()) : balance.value(kodbk), balance.value(party)};
+        tally.add(key, moved);
     }
-    return rows;
-}
-
-// Temporary disposal has no budget codes on 30401 where the chart gives the account no section.
-void without_codes_on_30401(const FillerRun& run, Table& rows, const QString& kind_digits) {
-    if (!kind_digits.contains(u'3')) return;
-    const auto account = run.table(u"pbchet").find([](ConstRow row) { return row[col::chet].contains(u"30401"); });
-    if (account && (*account)[col::rasdel] != 0) return;
-    rows.update([](ConstRow row) { return row[col::kod].contains(u"30401"); },
-                [](Row row) {
-                    row[rasdell] = 0;
-                    row[kodbk] = no_code.toString();
-                });
+    Table debts(debt_fields);
+    debts.append(tally.sums());
+    return debts;
 }
 
 // Each debt, summed by account, code and counterparty, as a candidate of both sides; a balance stays on its account's
@@ -486,7 +497,8 @@ Table side_rows(const FillerRun& run, const Table& debts, const DebtSide& side, 
     return kept;
 }
 
-// The debts of both sides with their movements, from the postings of the run.
+// The debts of both sides with their movements, from the postings of the run, summed by account, code and
+// counterparty.
 Table movements_of(const FillerRun& run, const QString& kind_digits) {
     Postings postings = debt_postings(run);
     without_repeated_openings(run, postings);
@@ -514,9 +526,7 @@ Table movements_of(const FillerRun& run, const QString& kind_digits) {
             .value_or(QString());
     const Table seen =
         seen_by_each_side(postings, monetary_accounts, account_rules(run.table(u"ndnk"), u"169"), kind_digits);
-    Table movements = debt_movements(run, seen, kind_digits);
-    without_codes_on_30401(run, movements, kind_digits);
-    return movements;
+    return debt_movements(run, seen, kind_digits);
 }
 
 }  // namespace
@@ -526,15 +536,13 @@ Filling zap169(FillerRun& run) {
     const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
     // Each side of the form is calculated on its own, from the same movements, summed by account, code and
     // counterparty.
-    const Table debts = TurnoverReadings::remembered<Table>(
-        {u"debt movements by account, code and counterparty"_s,
-         run.q01,
-         {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
-         run.context.names().key(),
-         {kind_digits, repeats_openings(run)}},
-        [&] {
-            return movements_of(run, kind_digits).sum_by({rasdell, col::kod, kodbk, party}, movement);
-        });
+    const Table debts =
+        TurnoverReadings::remembered<Table>({u"debt movements by account, code and counterparty"_s,
+                                             run.q01,
+                                             {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
+                                             run.context.names().key(),
+                                             {kind_digits, repeats_openings(run)}},
+                                            [&] { return movements_of(run, kind_digits); });
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
