@@ -115,5 +115,15 @@ TEST_F(ObligationFillers, AConditionStillSeesTheCounterpartyOfAPosting) {
                 ElementsAre("2|150217226|90107020110100590244|1030|1000"));
 }
 
+// Sections 1 and 2 count a calculation whose postings only rules of other columns of 0503128 take, though they show
+// nothing of them; postings that no rule takes leave the report as it was.
+TEST_F(ObligationFillers, RulesOfOtherColumnsCountButShowNothing) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050217|к|6", "050211|к|8|n_org_k='Альфа'"});
+    write_postings(entry, {expense("150113226", "150217226", "1030", "02-01", "", "")});
+    EXPECT_EQ(calculate("g1_175").end, Calculation::End::emptied);
+    write_postings(entry, {expense("150113226", "150211226", "1030", "02-01", "7701000002", "Бета")});
+    EXPECT_EQ(calculate("g1_175").end, Calculation::End::unchanged);
+}
+
 }  // namespace
 }  // namespace zelmina

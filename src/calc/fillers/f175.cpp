@@ -259,8 +259,9 @@ ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme
 
 // The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
 // and far fewer obligations. Each match of a rule without a condition adds its amounts to its obligation and month
-// as it is found; the candidates of rules with conditions, which are few, are made as rows so that their conditions
-// see them whole, and those that pass are added in the same way.
+// as it is found; the candidates of rules with conditions are made as rows so that their conditions see them whole,
+// and those that pass are added in the same way. The rules of other columns of 0503128 would add only sums of zero,
+// which no section shows: their candidates are made only when nothing else was matched, to tell whether any was.
 ObligationSums tallied_obligation_sums(const FillerRun& run) {
     const std::vector<std::pair<int, AmountColumn>> numbered{
         {7, accepted_7}, {9, accepted_9}, {executed_column, executed}};
@@ -272,6 +273,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
     }
     const Columns key{col::inn, col::plat_mark, col::rasdel, col::chet, kodbk, arisen, inn_175, col::k_name};
     std::optional<Tally> tally;
+    std::vector<PartCandidates> idle_parts;
     for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month),
                                        source_part(run, SectionScheme{}, Apart::party_and_month)}) {
         const Table& postings = part.postings;
@@ -281,9 +283,24 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
             tally.emplace(std::move(fields), amounts);
         }
-        AccountRules plain = part.rules, conditioned = part.rules;
-        std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
-        std::erase_if(conditioned.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
+        // A rule of another column adds nothing to these sums, but makes the calculation count.
+        const auto adds = [&](const AccountRule& rule) {
+            return std::ranges::any_of(numbered, [&](const auto& to) { return to.first == std::abs(rule.value); });
+        };
+        AccountRules plain = part.rules, conditioned = part.rules, idle = part.rules;
+        std::erase_if(plain.rules, [&](const AccountRule& rule) { return !adds(rule) || !rule.condition.isEmpty(); });
+        std::erase_if(conditioned.rules,
+                      [&](const AccountRule& rule) { return !adds(rule) || rule.condition.isEmpty(); });
+        std::erase_if(idle.rules, adds);
+        if (!idle.rules.empty()) {
+            PartCandidates of_idle = part;
+            of_idle.rules = std::move(idle);
+            // Their conditions are parsed as the others are, though nothing is matched.
+            PartCandidates parsed = of_idle;
+            parsed.postings = postings.structure();
+            candidates_of(run, parsed, by_number(numbered), Apart::party_and_month);
+            idle_parts.push_back(std::move(of_idle));
+        }
 
         const std::size_t at_inn = postings.position_of(col::inn), at_plat_mark = postings.position_of(col::plat_mark);
         std::vector<Decimal> put(numbered.size());
@@ -314,7 +331,11 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             tally->add(cells_of_key, put);
         }
     }
-    if (tally->empty()) return {};
+    if (tally->empty() && std::ranges::all_of(idle_parts, [&](const PartCandidates& part) {
+            return candidates_of(run, part, by_number(numbered), Apart::party_and_month).empty();
+        })) {
+        return {};
+    }
     return {true, run.with_organisations(tally->sums(), kind_of_0503128(run).plat_mark)
                       .sum_by(obligation + Columns{arisen}, summed)};
 }
@@ -348,6 +369,7 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
                                                                          {kind.vbdi, kind.plat_mark, run.month}},
                                                                         [&] { return tallied_obligation_sums(run); });
     found.accepted = accepted_column == 9 ? accepted_9 : accepted_7;
+    if (!found.any_candidates) return found;  // then the sums have no columns to lay the scheme on
     for (Row row : found.sums) {
         const int part = row[col::rasdel];
         row[col::chet] = scheme.account_stem[part] + row[col::chet];
