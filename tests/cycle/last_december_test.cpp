@@ -4,6 +4,7 @@
 #include "delivery/working_folder.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
+#include "support/context.h"
 #include "support/folders.h"
 #include "support/tables.h"
 
@@ -63,12 +64,48 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
             << "no separating balance takes the balance's place: " << separating.toStdString();
     }
 
+    // The house of culture's accountant typed the savings of its auctions into its report of them.
+    const YearFolder culture(year_folder_in(resolve_path(demo, u"culture"_s), ZELMINA_YEAR - 1));
+    const Table savings = culture.read(u"g4_775", {.organisations = {{demo::culture_house.id}}, .month = 12})
+                              .filter(equals(col::calc_mark, false));
+    EXPECT_GT(savings.sum(col::c[4]), 0);
+    EXPECT_EQ(savings.sum(col::c[4]), savings.sum(col::c[2]) - savings.sum(col::c[3]));
+
     // The financial body saves the budget's consolidated reports.
     const YearFolder finance(year_folder_in(resolve_path(demo, u"finance"_s), ZELMINA_YEAR - 1));
     for (const QString& table : {u"mdoh_117"_s, u"mras_117"_s, u"mdoh_124"_s, u"kras_127"_s, u"k_140"_s}) {
         EXPECT_FALSE(finance.read(table, {.organisations = {{demo::budget_id}}, .month = 12}).empty())
             << table.toStdString();
     }
+}
+
+// The saving of each line is what was put to competition less what the contracts took; one typed before stays, and
+// a line that saved nothing keeps 0. The account totals carry the savings, the whole form's total column 2 alone.
+TEST(LastDecember, TheAccountantTypesTheSavingsOfCompetitiveProcurement) {
+    DemoContext culture(demo::Role::culture_house);
+    culture.context.settings.qmembase.month_bas = 12;
+    const int house = demo::culture_house.id;
+    const TextColumn kodbk{u"kodbk"};
+    const Columns saved{col::org_id, col::month_n, col::rasdel, col::str_num, col::chet,
+                        kodbk,       col::c[2],    col::c[3],   col::c[4],    col::calc_mark};
+    const std::string works = "90100000000000000244", of = std::to_string(house);
+    culture.put(
+        u"g4_775", saved,
+        {of + "|12|2|1|450217310|" + works + "|200|184.5|0|F", of + "|12|2|1|450217226|" + works + "|80|60|5|F",
+         of + "|12|2|1|450217225|" + works + "|50|50|0|F", of + "|12|3|1|450217610|00000000000000000610|10|8|0|F",
+         // another month's report is not this one
+         of + "|11|2|1|450217310|" + works + "|70|60|0|F"});
+
+    type_competitive_savings(culture.context, house, 12);
+
+    const Table december = culture.folder().read(u"g4_775", {.organisations = {{house}}, .month = 12});
+    EXPECT_THAT(
+        lines_of(december, {col::rasdel, col::chet, kodbk, col::c[2], col::c[3], col::c[4]}),
+        ElementsAre("2|450217225|" + works + "|50|50|0", "2|450217225|Итого по коду счета:|50|50|0",
+                    "2|450217226|" + works + "|80|60|5", "2|450217226|Итого по коду счета:|80|60|5",
+                    "2|450217310|" + works + "|200|184.5|15.5", "2|450217310|Итого по коду счета:|200|184.5|15.5",
+                    "3|450217610|00000000000000000610|10|8|2", "9|Всего||340|0|0"));
+    EXPECT_EQ(culture.folder().read(u"g4_775", {.organisations = {{house}}, .month = 11}).sum(col::c[4]), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "app/lookups.h"
@@ -13,6 +14,7 @@
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
+#include "reports/engine/creport.h"
 #include "reports/engine/exclusive_pair.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
@@ -85,9 +87,10 @@ void save_last_december_in(Context& context) {
     for (const Organisation& one : Organisations(context.folder()).all()) {
         if (context.is_consolidating(one.inn)) {
             consolidating.push_back(one.id);
-        } else if (file_exists(turnover_file(context.workplace.dfoxusf, one.inn)) &&
-                   !calculate_and_save_month(context, one, 12)) {
-            throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
+        } else if (file_exists(turnover_file(context.workplace.dfoxusf, one.inn))) {
+            if (!calculate_and_save_month(context, one, 12))
+                throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
+            type_competitive_savings(context, one.id, 12);
         }
     }
     context.rebuild_forms();
@@ -96,6 +99,27 @@ void save_last_december_in(Context& context) {
 }
 
 }  // namespace
+
+void type_competitive_savings(Context& context, int org_id, int month) {
+    const FormRow* form = context.forms().find(u"0503775_4");
+    if (!form) return;
+    const auto report = make_report(context, *form, {org_id, month, Caller::batch});
+    report->load();
+    const Table& rows = report->rows();
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const ConstRow line = rows[at];
+        if (line[col::calc_mark] || line[col::c[4]] != 0) continue;
+        const Decimal saving = line[col::c[2]] - line[col::c[3]];
+        if (saving > 0) report->edit(at, col::c[4], saving);
+    }
+    if (!report->changed()) return;
+    if (const Outcome saved = report->save_click(); !saved.done) {
+        QStringList why;
+        for (const Message& message : saved.messages) why << message.text;
+        throw Error(
+            u"Не сохранена экономия от конкурентных способов за %1 месяц:\n%2"_s.arg(month).arg(why.join(u'\n')));
+    }
+}
 
 void save_last_december(const QString& demo_folder) {
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
