@@ -84,5 +84,21 @@ TEST(Form738FromPostings, SourcesAndTheFollowingYearsAreTheLedgers) {
     EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());
 }
 
+// The sports school repays 50 000 of its bank loan this year: planned when the loan is taken, then owed and paid, so
+// that nothing of the repayment is left unexecuted.
+TEST(Form738FromPostings, ALoansRepaymentIsPlannedAndOwedBeforeItIsPaid) {
+    DemoContext t(demo::Role::sports_school);
+    auto report = make_report(t.context, t.context.forms().at(u"0503738_2"), {demo::sports_school.id + 1, 12});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    const Columns sources{col::kod, c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
+    EXPECT_THAT(lines_of(report->rows(), sources),
+                testing::Contains("00000000000000000810|50000|0|50000|0|50000|50000|0|0"));
+    for (ConstRow row : report->rows()) {
+        EXPECT_GE(Decimal(row[c[10]]), 0) << row[col::kod].toStdString();
+        EXPECT_GE(Decimal(row[c[11]]), 0) << row[col::kod].toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -13,8 +13,16 @@ void take_bank_loan(Ledger& earnings) {
     earnings.post(signed_on, u"220111510"_s, u"230111710"_s, roubles(200'000),
                   {source_code(u"01020000040000710"), bank, {}, agreement},
                   u"Кредит АО «Озерный банк» на ремонт спортзала"_s);
-    earnings.post(QDate(earnings.year(), 9, 25), u"230111810"_s, u"220111610"_s, roubles(50'000),
-                  {source_code(u"01020000040000810"), bank, {}, agreement},
+    // The year's part of the repayment is planned when the loan is taken, and owed to the bank when it falls due.
+    const Analytics repayment{source_code(u"01020000040000810"), bank, {}, agreement};
+    const QDate due(earnings.year(), 9, 25);
+    earnings.post(signed_on, u"250410810"_s, u"250610810"_s, roubles(50'000), repayment,
+                  u"План выплат по источникам"_s);
+    earnings.post(due, u"250610810"_s, u"250211810"_s, roubles(50'000), repayment,
+                  u"Обязательство по погашению кредита"_s);
+    earnings.post(due, u"250211810"_s, u"250212810"_s, roubles(50'000), repayment,
+                  u"Денежное обязательство по погашению кредита"_s);
+    earnings.post(due, u"230111810"_s, u"220111610"_s, roubles(50'000), repayment,
                   u"Погашение части кредита АО «Озерный банк»"_s);
 }
 
