@@ -46,5 +46,27 @@ TEST(InstitutionNotesOnTheDemo, TheSportsSchoolsBranchAndItsStolenBicycle) {
                 ElementsAre("20|15000", "22|15000", "30|5000", "31|5000", "40|10000"));
 }
 
+// The stadium's rebuilding began last year: last December's report holds the object as it closed that year, and this
+// year opens with it.
+TEST(InstitutionNotesOnTheDemo, TheStadiumOpensTheYearAsLastDecemberClosedIt) {
+    DemoContext t(demo::Role::sports_school);
+    const YearFolder* last_year = t.context.last_year();
+    ASSERT_TRUE(last_year);
+    const Columns object{col::str_num, col::k_name, TextColumn(u"inn3"), c[6], c[7], TextColumn(u"c13")};
+    const auto objects = [&](const Table& rows, const AmountColumn& column) {
+        Columns shown = object;
+        shown.push_back(column);
+        return lines_of(rows.filter(equals(col::str_num, 101)), shown);
+    };
+    const Table december = last_year->read(u"k_790", {.organisations = {{demo::sports_school.id}}, .month = 12});
+    const std::string stadium = "101|Реконструкция стадиона|9801000086|9011234567890123456789000011|" +
+                                std::string(28, '0') + "|" + std::to_string(ZELMINA_YEAR - 1);
+    EXPECT_THAT(objects(december, c[20]), ElementsAre(stadium + "|400000"));
+    EXPECT_THAT(lines_of(december.filter(equals(col::str_num, 101)), {c[16], c[17], c[18], c[21]}),
+                ElementsAre("3000000|0|400000|400000"));
+    EXPECT_THAT(objects(opened(t.context, "0503790", demo::sports_school.id)->rows(), c[17]),
+                ElementsAre(stadium + "|400000"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -346,11 +346,12 @@ void write_demo(const QString& demo_folder, int year) {
         const QString last_year_path = year_folder_in(working_folder, year - 1);
         YearContent last_content = content_of(last_year, role, true);
         add_members_last_december(last_content, role.role);
+        add_institution_notes_last_december(last_content, role.role, year - 1);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
-        add_institution_notes(content, role.role);
+        add_institution_notes(content, role.role, year);
         add_institution_obligations(content, role.role, year);
         // The chief administrator's and the financial body's own; the recipients have made no report yet.
         std::vector<const Books*> participants;

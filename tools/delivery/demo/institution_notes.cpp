@@ -1,5 +1,7 @@
 #include "delivery/demo/institution_notes.h"
 
+#include <array>
+
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -92,18 +94,26 @@ void damage(Table& g_776) {
     line(40, 10000);
 }
 
-// The sports school rebuilds its stadium with the district's investment, to be finished next year.
-void stadium(Table& k_790) {
+// The sports school rebuilds its stadium with the district's investment: begun last year, to be finished next year.
+// Each year's investment is what the school spent on it in that year; the expenditure of a year's end is where the
+// next year starts.
+constexpr qint64 stadium_cost = 3'000'000;
+constexpr std::array stadium_spent{400'000, 900'000};  // last year, this year
+
+void stadium(Table& k_790, int year, bool last_year) {
+    const qint64 before = last_year ? 0 : stadium_spent[0];
+    const qint64 spent = stadium_spent[last_year ? 0 : 1];
+    const int begun = year - (last_year ? 0 : 1);
     const auto line = [&](int number, const char* name, Cells described) {
         save(k_790, sports_school,
              {{u"str_num", number},
               {u"str_voc", QString("100")},
               {u"k_name", QString(name)},
-              {u"c16", 3000000},
-              {u"c17", 400000},
-              {u"c18", 900000},
-              {u"c20", 1300000},
-              {u"c21", 900000},
+              {u"c16", stadium_cost},
+              {u"c17", before},
+              {u"c18", spent},
+              {u"c20", before + spent},
+              {u"c21", spent},
               {u"calc_mark", number != 101}});
         for (const auto& [column, value] : described) k_790[k_790.size() - 1].set(ColumnName(column), value);
     };
@@ -115,16 +125,16 @@ void stadium(Table& k_790) {
           {u"c7", QString(28, u'0')},
           {u"c8", QString("01")},
           {u"c9", QString("1")},
-          {u"c13", QString("2025")},
-          {u"c14", QString("2027")},
-          {u"c15", QString("2027")}});
+          {u"c13", QString::number(begun)},
+          {u"c14", QString::number(begun + 2)},
+          {u"c15", QString::number(begun + 2)}});
     line(100, "", {});
     line(600, "Итого", {});
 }
 
 }  // namespace
 
-void add_institution_notes(YearContent& content, Role role) {
+void add_institution_notes(YearContent& content, Role role, int year) {
     if (role == Role::culture_house) {
         court_decisions(content[u"g1_295"], content[u"g2_295"]);
         services(content[u"g_762"]);
@@ -132,8 +142,12 @@ void add_institution_notes(YearContent& content, Role role) {
     if (role == Role::sports_school) {
         branch(content[u"g_761"]);
         damage(content[u"g_776"]);
-        stadium(content[u"k_790"]);
+        stadium(content[u"k_790"], year, false);
     }
+}
+
+void add_institution_notes_last_december(YearContent& content, Role role, int year) {
+    if (role == Role::sports_school) stadium(content[u"k_790"], year, true);
 }
 
 }  // namespace zelmina::demo

@@ -12,6 +12,9 @@ namespace zelmina::demo {
 // assignment: the house of culture a court's decision on a contractor's claim and the results of its assignment,
 // the sports school its branch in a village, whose staff grew during the year, a stolen bicycle and the stadium
 // that it rebuilds.
-void add_institution_notes(YearContent& content, Role role);
+void add_institution_notes(YearContent& content, Role role, int year);
+
+// What of these the institutions typed for last December: the stadium, whose rebuilding began that year.
+void add_institution_notes_last_december(YearContent& content, Role role, int year);
 
 }  // namespace zelmina::demo
