@@ -22,7 +22,7 @@
 #include "expr/expression.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
-#include "table/tally.h"
+#include "table/sums_by_key.h"
 
 namespace zelmina {
 namespace {
@@ -267,8 +267,9 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
     Fields movement_fields;
     for (const ColumnName& column : movement) movement_fields.push_back(amount_field(column));
     const Table structure(debt_fields);
-    Tally tally({structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
-                movement_fields);
+    SumsByKey tally(
+        {structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
+        movement_fields);
     std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
     for (ConstRow balance : balances) {
         moved.fill(Decimal());

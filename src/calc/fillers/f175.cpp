@@ -19,7 +19,7 @@
 #include "calc/scheme_options.h"
 #include "expr/expression.h"
 #include "table/amounts.h"
-#include "table/tally.h"
+#include "table/sums_by_key.h"
 
 namespace zelmina {
 namespace {
@@ -272,7 +272,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
         amounts.push_back(amount_field(column));
     }
     const Columns key{col::inn, col::plat_mark, col::rasdel, col::chet, kodbk, arisen, inn_175, col::k_name};
-    std::optional<Tally> tally;
+    std::optional<SumsByKey> tally;
     std::vector<PartCandidates> idle_parts;
     for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month),
                                        source_part(run, SectionScheme{}, Apart::party_and_month)}) {

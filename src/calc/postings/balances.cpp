@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "table/tally.h"
+#include "table/sums_by_key.h"
 
 namespace zelmina {
 
@@ -80,7 +80,7 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
     }
     Fields amount_fields;
     for (const ColumnName& column : balance_amounts) amount_fields.push_back(amount_field(column));
-    Tally tally(key_fields, amount_fields);
+    SumsByKey tally(key_fields, amount_fields);
 
     AccountRules plain = rules, conditioned = rules;
     std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });

@@ -1,4 +1,4 @@
-#include "table/tally.h"
+#include "table/sums_by_key.h"
 
 #include "support/tables.h"
 
@@ -8,7 +8,7 @@ namespace {
 // The cells of a key are told apart as their fields store them, and the sums come in the order of sum_by(): a text
 // cut to its width or with trailing blanks joins the one it is stored as, a null text is not a blank one, and each
 // amount is rounded before it is added.
-TEST(Tally, SumsAsATableOfAllTheAdditionsWould) {
+TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
     const Fields key{text_field(col::kod, 4), integer_field(col::rasdel)};
     const Fields amounts{number_field(col::plan, 8, 2)};
     const struct {
@@ -17,7 +17,7 @@ TEST(Tally, SumsAsATableOfAllTheAdditionsWould) {
         Decimal plan;
     } additions[] = {{"B", 2, 5},    {"ABCDE", 1, 3}, {"AB", 1, 1.005_dec}, {Value(), 1, 6},
                      {"AB  ", 1, 2}, {"", 1, 7},      {"ABCD", 1, 4},       {"AB", 1, 0}};
-    Tally tally(key, amounts);
+    SumsByKey tally(key, amounts);
     Table rows({key[0], key[1], amounts[0]});
     for (const auto& [kod, rasdel, plan] : additions) {
         tally.add({kod, rasdel}, {plan});
@@ -29,7 +29,7 @@ TEST(Tally, SumsAsATableOfAllTheAdditionsWould) {
     EXPECT_EQ(tally.additions(), std::size(additions));
 
     EXPECT_THAT(error_of([&] { tally.add({"C", 1}, {1'000'000}); }), HasSubstr("plan"));
-    EXPECT_THAT(lines_of(Tally(key, amounts).sums()), IsEmpty());
+    EXPECT_THAT(lines_of(SumsByKey(key, amounts).sums()), IsEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "table/tally.h"
+#include "table/sums_by_key.h"
 
 #include <algorithm>
 #include <cassert>
@@ -18,21 +18,21 @@ std::size_t hash_of(std::span<const std::uint32_t> numbers) {
 
 }  // namespace
 
-Tally::Tally(Fields key, Fields amounts)
+SumsByKey::SumsByKey(Fields key, Fields amounts)
     : key_fields_(std::move(key)),
       amount_fields_(std::move(amounts)),
       distinct_(key_fields_.size()),
       slots_(64, no_group),
       numbered_(key_fields_.size()) {}
 
-std::uint32_t Tally::number_of(std::size_t column, const Value& value) {
+std::uint32_t SumsByKey::number_of(std::size_t column, const Value& value) {
     Distinct& distinct = distinct_[column];
     const auto [found, added] = distinct.numbers.try_emplace(value, std::uint32_t(distinct.values.size()));
     if (added) distinct.values.push_back(value);
     return found->second;
 }
 
-std::size_t Tally::group_of(std::span<const std::uint32_t> key) {
+std::size_t SumsByKey::group_of(std::span<const std::uint32_t> key) {
     const std::size_t width = key.size(), groups = groups_;
     if ((groups + 1) * 2 > slots_.size()) {
         std::vector<std::uint32_t> grown(slots_.size() * 2, no_group);
@@ -55,7 +55,7 @@ std::size_t Tally::group_of(std::span<const std::uint32_t> key) {
     return groups_++;
 }
 
-void Tally::add(std::span<const Value> key, std::span<const Decimal> amounts) {
+void SumsByKey::add(std::span<const Value> key, std::span<const Decimal> amounts) {
     assert(key.size() == key_fields_.size() && amounts.size() == amount_fields_.size());
     for (std::size_t column = 0; column < key.size(); ++column) numbered_[column] = number_of(column, key[column]);
     const std::size_t group = group_of(numbered_);
@@ -71,7 +71,7 @@ void Tally::add(std::span<const Value> key, std::span<const Decimal> amounts) {
 // The key of a group is put in order, and told from the others, by what its cells are once stored: each column's
 // stored values are found equal and put in order once, among the different ones, as Table::sum_by() does with the
 // cells of the rows, and the groups are then ordered by those places.
-Table Tally::sums() const {
+Table SumsByKey::sums() const {
     const std::size_t width = key_fields_.size(), summed = amount_fields_.size();
     // For each column: the different stored values and the place in order of each, and for each different given
     // value the one that it is stored as.
@@ -98,7 +98,7 @@ Table Tally::sums() const {
     }
 
     // Groups whose keys are stored alike are one.
-    Tally merged({}, amount_fields_);
+    SumsByKey merged({}, amount_fields_);
     merged.key_fields_ = key_fields_;
     merged.numbered_.resize(width);
     for (std::size_t group = 0; group < groups_; ++group) {

@@ -11,14 +11,14 @@ namespace zelmina {
 // and needs no row for each of them. Each column of the key keeps each of its different values once, as a number,
 // so that an addition costs a look-up of each cell of its key and the additions of its amounts:
 //
-//     Tally tally({text_field(col::chet, 9), text_field(kodbk, 20)}, {amount_field(accepted)});
+//     SumsByKey tally({text_field(col::chet, 9), text_field(kodbk, 20)}, {amount_field(accepted)});
 //     for (...) tally.add({account, code}, {amount});
 //     const Table sums = tally.sums();
 //
 // sums() is what sum_by() of a table of all the additions gives in the key's columns and the amounts.
-class Tally {
+class SumsByKey {
 public:
-    Tally(Fields key, Fields amounts);
+    SumsByKey(Fields key, Fields amounts);
 
     // The cells as their fields store them: a text is cut to its width and loses its trailing blanks, an amount is
     // rounded to its decimals; a cell that does not fit throws, as it would in a table.
