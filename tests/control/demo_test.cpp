@@ -129,5 +129,84 @@ TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) 
                                                   {u"mist_117", line(5201120), col::fact}});
 }
 
+// The body that consolidates the territory's budgets: its consolidated report is calculated from the budgets'
+// reports and saved, as its accountant does form by form.
+class ConsolidatedReportControl : public testing::Test, public DemoContext {
+protected:
+    ConsolidatedReportControl() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = 12; }
+
+    static constexpr std::array forms{u"kdoh_317", u"kras_317", u"kist_317", u"k_320",
+                                      u"k_321",    u"k_323",    u"k2_323",   u"g_364"};
+
+    void calculate_and_save() {
+        for (const QStringView table : forms) {
+            SCOPED_TRACE(table.toString().toStdString());
+            const auto report =
+                make_report(context, *context.forms().find_report(table), {demo::territory.id, 12, Caller::window});
+            report->load();
+            ASSERT_TRUE(report->calculate().done);
+            report->save_click().show(dialogs);
+        }
+    }
+
+    // "label|deviation"
+    Lines deviations() {
+        AskingSink sink(dialogs);
+        const ControlRequest request{.period = ControlPeriod::annual,
+                                     .chosen = Organisations(folder(), {demo::territory.id}).all(),
+                                     .idmy = demo::territory.id};
+        ControlRun run(context, request, sink, ControlRun::Of::consolidated_report);
+        return lines_of(test_consolidated_formulas(run).rows.filter(is_deviation_row),
+                        {control_col::nfo, control_col::suma});
+    }
+};
+
+// Each form adds up, and they agree with each other. A kopeck more in one line of a form breaks the relations of
+// that line, and only by the kopeck.
+TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
+    calculate_and_save();
+    EXPECT_THAT(deviations(), IsEmpty());
+
+    struct Kopeck {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    };
+    const TextColumn str_voc{u"str_voc"};
+    const std::vector<Kopeck> kopecks{
+        {u"kdoh_317", equals(col::str_num, 1000100), col::c[19], {"317.2", "323.1"}},
+        {u"kdoh_317", equals(col::str_num, 1000100), col::c[27], {"317.4", "364.2"}},
+        {u"kras_317", equals(col::str_num, 2000010), col::c[6], {"317.1"}},
+        {u"kras_317", equals(col::str_num, 2000010), col::c[13], {"364.3"}},
+        {u"kist_317", equals(col::str_num, 5000010), col::c[19], {"317.7"}},
+        {u"kist_317", equals(col::str_num, 5201110), col::c[19], {"317.9", "323.3"}},
+        {u"k_323", equals(col::str_num, 210), col::c[13], {"323.5"}},
+        {u"k2_323", [&](ConstRow row) { return row[str_voc] == u"900" && row[col::calc_mark]; }, col::c[16], {"323.7"}},
+        {u"k_320", equals(col::str_num, 700), col::c[18], {"320.2"}},
+        {u"k_320", equals(col::str_num, 570), col::c[5], {"321.2"}},
+        {u"k_321", equals(col::str_num, 430), col::c[6], {"321.3"}},
+        {u"g_364", equals(col::str_num, 200), col::c[5], {"364.4"}},
+    };
+    for (const Kopeck& kopeck : kopecks) {
+        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
+        const Selection saved{.organisations = {{demo::territory.id}}, .month = 12};
+        const Table right = folder().read(kopeck.table, saved);
+        Table changed = right;
+        const auto line = changed.find(kopeck.line);
+        ASSERT_TRUE(line);
+        (*line)[kopeck.column] += 0.01_dec;
+        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, changed); });
+
+        std::vector<std::string> labels;
+        for (const std::string& found : deviations()) {
+            EXPECT_THAT(found, testing::MatchesRegex(".*\\|-?0\\.01"));
+            labels.push_back(found.substr(0, found.find('|')));
+        }
+        EXPECT_THAT(labels, testing::UnorderedElementsAreArray(kopeck.found));
+        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, right); });
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
