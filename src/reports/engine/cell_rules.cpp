@@ -19,11 +19,11 @@ int frozen_count(const ReportColumns& columns) {
     return int(std::ranges::find(columns, false, &ReportColumn::is_frozen) - columns.begin());
 }
 
-Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row) {
+Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row, bool flags_control_lines) {
     for (const auto& [when, tint] : column.colours) {
         if (when(row)) return tint;
     }
-    if (description.dynamic999 && is_control_line(row)) return Tint::error;
+    if (flags_control_lines && description.dynamic999 && is_control_line(row)) return Tint::error;
     const bool is_numbered = row.has(col::str_num) && !row.value(col::str_num).is_empty();
     return (column.is_read_only ? is_numbered : row[col::calc_mark]) ? Tint::computed : Tint::none;
 }

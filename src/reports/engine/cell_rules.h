@@ -12,7 +12,9 @@ ReportColumns entry_columns(const FormDescription& description, const Table& row
 // How many of the leading columns stay in place while the others scroll.
 int frozen_count(const ReportColumns& columns);
 
-Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row);
+// A form's control line shows red, unless `flags_control_lines` is off where the line is a check sum.
+Tint cell_tint(const FormDescription& description, const ReportColumn& column, ConstRow row,
+               bool flags_control_lines = true);
 
 // A blocked cell shows a dash.
 bool is_blocked(const FormDescription& description, const ReportColumn& column, ConstRow row);

@@ -22,7 +22,9 @@ bool keeps_colours(const QString& ei_alias, const ColumnName& column) {
 
 void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows) {
     const FormDescription& form = page.report->description();
-    const auto failed_line = form.dynamic999 ? rows.find(is_control_line) : std::nullopt;
+    // The exported part 3 of 0503128 carries the control line of the whole form as a check sum, not as an error.
+    const bool flags_control_lines = form.dynamic999 && !page.ei_alias.contains(u"128_3");
+    const auto failed_line = flags_control_lines ? rows.find(is_control_line) : std::nullopt;
     bool is_alarming = failed_line.has_value();
 
     GridColumns columns{{col::inn, "ИНН (код) организации", 100},
@@ -30,7 +32,7 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows)
                         {col::plat_mark, "ВФО", 50}};
     for (ReportColumn column : exported_columns(form, rows)) {
         if (!keeps_colours(page.ei_alias, column.field)) column.colours.clear();
-        columns.push_back(grid_column(form, column));
+        columns.push_back(grid_column(form, column, flags_control_lines));
         columns.back().underlined = false;
         for (const auto& [when, tint] : column.colours) is_alarming |= tint == Tint::error && rows.any(when);
     }

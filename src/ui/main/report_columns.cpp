@@ -20,7 +20,7 @@ QColor colour_of(Tint tint) {
 
 }  // namespace
 
-GridColumn grid_column(const FormDescription& form, const ReportColumn& column) {
+GridColumn grid_column(const FormDescription& form, const ReportColumn& column, bool flags_control_lines) {
     return {
         .column = column.field,
         .caption = column.caption.trimmed(),
@@ -30,7 +30,8 @@ GridColumn grid_column(const FormDescription& form, const ReportColumn& column) 
         .in_units = column.is_amount,
         .underlined = column.has_picker,
         .mask_of = column.row_mask,
-        .colour = [&form, column](ConstRow row) { return colour_of(cell_tint(form, column, row)); },
+        .colour = [&form, column, flags_control_lines](
+                      ConstRow row) { return colour_of(cell_tint(form, column, row, flags_control_lines)); },
     };
 }
 

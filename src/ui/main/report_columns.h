@@ -6,6 +6,6 @@
 namespace zelmina {
 
 // A form's column as a grid shows it, read-only. The description must outlive it.
-GridColumn grid_column(const FormDescription& form, const ReportColumn& column);
+GridColumn grid_column(const FormDescription& form, const ReportColumn& column, bool flags_control_lines = true);
 
 }  // namespace zelmina

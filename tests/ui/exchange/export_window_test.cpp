@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include "calc/totals/link_totals.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -74,6 +75,34 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 
     exp_form again(t.context, school);
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), outbox.path(), &QLineEdit::text));
+}
+
+// In the text files the part 3 of 0503128 carries the whole form's line 999 as a check sum for the recipient.
+TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
+    DemoContext t;
+    for (const QStringView form : {u"0503128_r", u"0503128_3"}) {
+        const auto report = make_report(t.context, t.context.forms().at(form),
+                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+        report->load();
+        report->calculate();
+        report->save_click();
+    }
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    press(window, "Подготовить");
+
+    const int page = int(captions(window.pages()).indexOf("0503128_3"));
+    ASSERT_GE(page, 0) << captions(window.pages()).join(' ').toStdString();
+    const Grid& grid = *window.pages().grid(page);
+    const auto check_sum = grid.rows().find(is_control_line);
+    ASSERT_TRUE(check_sum.has_value());
+    EXPECT_NE((*check_sum)[col::c[4]], 0);
+    EXPECT_NE(window.pages().tabBar()->tabTextColor(page), alarm_colour);
+    for (int column = 0; column < grid.model().columnCount(); ++column) {
+        const QModelIndex cell = grid.model().index(int(check_sum->index()), column);
+        EXPECT_NE(grid.model().data(cell, Qt::BackgroundRole).value<QColor>(), colour::error) << column;
+    }
 }
 
 TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
