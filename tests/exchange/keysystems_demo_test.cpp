@@ -3,9 +3,12 @@
 
 #include <QDir>
 
+#include "app/row_terms.h"
 #include "base/code_page.h"
 #include "exchange/export/export_run.h"
+#include "exchange/import/report_import.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
 
@@ -53,6 +56,50 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
     EXPECT_THAT(std::vector(sources, obligations.end()),
                 Contains("ПДД|520|520|60000|0|50000|0|50000|30000|20000|20000|"));
     EXPECT_THAT(obligations, Contains("ТБ=06|"));
+}
+
+// The school's 0503127 travels to its chief administrator in one text file, whose expenses the chief's import reads
+// back line by line.
+TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
+    DemoContext t;
+    for (const QStringView form : {u"0503127_d", u"0503127_r", u"0503127_i"}) {
+        const auto report = make_report(t.context, t.context.forms().at(form),
+                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+        report->load();
+        report->calculate();
+        report->save_click();
+    }
+    KeysystemsSettings{
+        .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
+        .save(t.context);
+    ExportRun run(t.context, {.org_id = demo::school.id, .month = 12, .target = ExportTarget::keysystems});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const QTemporaryDir outbox;
+    const Sent sent = run.send({outbox.path()});
+    ASSERT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+    const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127Y01.txt";
+    const QString text = decode(read_file(file), CodePage::windows_1251);
+    // Between the incomes and the sources, a line for each code of expenses, here the pay of the school's staff.
+    EXPECT_THAT(text.toStdString(),
+                HasSubstr("ТБ=02|\r\n-|901|0702|0110100590|111|24978000|24978000|24016405.26|0|0|24016405.26|961594.74|"
+                          "961594.74|\r\n"));
+
+    const Columns compared{col::ved, col::rasd, col::cst, col::vid, col::plan, ColumnName(u"limit"), col::fact};
+    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::school.id),
+                                    .month = 12,
+                                    .chosen_form = t.context.forms().at(u"0503127_r")});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+    ASSERT_EQ(import.pages().size(), 1u);
+    const Table saved = t.folder().read(u"kras_127", {.organisations = {{demo::school.id}}, .month = 12});
+    const Lines expected =
+        lines_of(saved.filter(is_detail).sorted_by({col::ved, col::rasd, col::cst, col::vid}), compared);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(
+        lines_of(import.pages().front().rows.filter(is_detail).sorted_by({col::ved, col::rasd, col::cst, col::vid}),
+                 compared),
+        expected);
 }
 
 }  // namespace
