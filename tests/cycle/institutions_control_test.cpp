@@ -107,5 +107,21 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01"));
 }
 
+// The autonomous sports school pays the coach of its paid sections under a contract of the whole year: what it paid him
+// was owed under that contract, so its unpaid monetary obligations are its debts to its creditors.
+TEST(SportsSchoolOnTheDemo, PassesBothControlsWithoutAQuestion) {
+    TestContext<MadeDemo> demo{demo::Role::sports_school};
+    demo.dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
+                             Answer::no);
+    save_december_of(demo.context, std::array{demo::sports_school});
+    const int id = demo::sports_school.id;
+    const ControlRequest request{ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};
+    for (const auto run : {run_current_control, run_control_with_last_year}) {
+        const ControlResult result = run(demo.context, ControlInstruction::institutions, request);
+        EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
+        EXPECT_THAT(result.findings, IsEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
