@@ -74,6 +74,23 @@ TEST_F(WorkingFolder, HasItsArchivesApplied) {
     }
 }
 
+// A station that joins a shared year folder is made later than the folder's own station. Had its archives the time
+// they were written, the program there would take them for a newer edition and ask for them to be applied again.
+TEST_F(WorkingFolder, OfASecondStationHoldsTheArchivesOfTheSharedYearFolder) {
+    make_working_folder(folder, Edition::starter, program);
+    const QString second = root.filePath(u"Второе место"_s);
+    make_working_folder(second, Edition::starter, program);
+
+    for (const QString& archive :
+         {u"ze"_s + yy + u"00.zip"_s, u"sxem%1.zip"_s.arg(yy), u"ZE_%1.zip"_s.arg(ZELMINA_YEAR + 1)}) {
+        const QDateTime own = QFileInfo(QDir(second), archive).lastModified();
+        EXPECT_EQ(own, QFileInfo(QDir(folder), archive).lastModified()) << archive.toStdString();
+        EXPECT_LT(own, QDateTime::currentDateTime()) << archive.toStdString();
+    }
+    const QString year_copy = year_folder_in(folder) + u"/sxem%1.zip"_s.arg(yy);
+    EXPECT_EQ(QFileInfo(year_copy).lastModified(), QFileInfo(QDir(second), u"sxem%1.zip"_s.arg(yy)).lastModified());
+}
+
 TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
     make_working_folder(folder, Edition::demo, program);
     folder = working_folders_in(folder, Edition::demo).front();

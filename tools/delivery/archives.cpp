@@ -1,6 +1,8 @@
 #include "delivery/archives.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/folder_paths.h"
@@ -53,12 +55,27 @@ ArchiveFiles schemes() {
     return files;
 }
 
+// The program asks for an archive to be applied when it is newer than the year folder's copy. Every working folder
+// made by one build of this tool carries archives of the same time, so that a second station joining a shared year
+// folder is not sent to correct a structure that is already its own; a later build's archives are newer.
+QDateTime time_of_this_build() {
+    const QString tool = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    const QDateTime built = tool.isEmpty() ? QDateTime() : QFileInfo(tool).lastModified();
+    return built.isValid() ? built : QDateTime::currentDateTime();
+}
+
 QString write_archive(const QString& folder, const QString& stem, const ArchiveFiles& files) {
     const QString path = QDir(folder).filePath(stem + u".zip"_s);
     const QDateTime edition(QDate(ZELMINA_YEAR, 1, 1), QTime(0, 0));
-    ziparc archive(path, ziparc::replace);
-    for (const auto& [name, content] : files) archive.add({name, edition}, content);
-    archive.zipclose();
+    {
+        ziparc archive(path, ziparc::replace);
+        for (const auto& [name, content] : files) archive.add({name, edition}, content);
+        archive.zipclose();
+    }
+    QFile written(path);
+    if (!written.open(QIODevice::Append) || !written.setFileTime(time_of_this_build(), QFile::FileModificationTime)) {
+        throw Error(u"Не удалось установить время архива %1: %2"_s.arg(path, written.errorString()));
+    }
     return path;
 }
 
