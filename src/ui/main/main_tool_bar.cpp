@@ -27,15 +27,28 @@ QString control_tip(const WindowState& state) {
     return control + ": выберите вид обеспечения вместо «все»";
 }
 
+// What keeps an organisation's reports of the month shown from being written.
+QString why_not_writable(const WindowState& state) {
+    if (state.consolidating) return "выйдите из режима «Свод»";
+    if (state.all_kinds) return "выберите вид обеспечения вместо «все»";
+    if (!state.organisation_chosen) return "выберите организацию в списке";
+    if (state.view_only) return "доступен только просмотр";
+    return "выберите в списке отчетный месяц (другой отчетный месяц задается в «СЕРВИС»)";
+}
+
 // So does a grey «Импорт»: the reports read in are saved into the organisations of the month being reported.
 QString import_tip(const WindowState& state) {
     const QString import = "Импорт отчетов";
-    if (state.can_import()) return import;
-    if (state.consolidating) return import + ": выйдите из режима «Свод»";
-    if (state.all_kinds) return import + ": выберите вид обеспечения вместо «все»";
-    if (!state.organisation_chosen) return import + ": выберите организацию в списке";
-    if (state.view_only) return import + ": доступен только просмотр";
-    return import + ": выберите отчетный месяц";
+    return state.can_import() ? import : import + ": " + why_not_writable(state);
+}
+
+// And a grey «Расчет»: a report of another month than the one being reported is only shown.
+QString calculate_tip(const WindowState& state) {
+    const QString calculate = "Расчет";
+    if (state.can_calculate()) return calculate;
+    if (!state.report_open) return calculate + ": выберите форму отчета в дереве";
+    if (!state.organisation_chosen) return calculate + ": выберите организацию в списке или нажмите «Свод»";
+    return calculate + ": " + why_not_writable(state);
 }
 
 }  // namespace
@@ -121,6 +134,7 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
     }
     control->setToolTip(control_tip(state));
     import_reports->setToolTip(import_tip(state));
+    calculate->setToolTip(calculate_tip(state));
     add_row->setVisible(state.can_add_row());
     copy_marks->setVisible(state.can_add_row());
     remove_row->setVisible(state.can_remove_row());
