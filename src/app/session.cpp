@@ -1,9 +1,9 @@
 #include "app/session.h"
 
 #include "app/lookups.h"
-#include "app/password.h"
 #include "app/record.h"
 #include "base/error.h"
+#include "platform/password.h"
 
 namespace zelmina {
 namespace {

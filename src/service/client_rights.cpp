@@ -1,8 +1,8 @@
 #include "service/client_rights.h"
 
 #include "app/lookups.h"
-#include "app/password.h"
 #include "base/text.h"
+#include "platform/password.h"
 #include "table/columns.h"
 
 namespace zelmina {

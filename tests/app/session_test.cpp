@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "app/password.h"
+#include "platform/password.h"
 #include "support/context.h"
 
 namespace zelmina {

@@ -1,7 +1,7 @@
 #include "service/settings_editor.h"
 
-#include "app/password.h"
 #include "delivery/archives.h"
+#include "platform/password.h"
 #include "service/client_rights.h"
 #include "service/fixture.h"
 #include "service/service_commands.h"

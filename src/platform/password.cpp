@@ -1,4 +1,4 @@
-#include "app/password.h"
+#include "platform/password.h"
 
 #include <sodium.h>
 
