@@ -62,31 +62,15 @@ QString voc_ras_key(ConstRow row) {
     return expense_code(row).left(50);
 }
 
-QString ras_key(ConstRow row) {
-    return (row.value(col::str_num).to_string().trimmed() + expense_code(row)).left(100);
-}
-
-QString exp_ras_key(ConstRow row) {
-    return (str_templ(row[col::str_num]) + expense_code(row)).left(100);
-}
-
 QString deltrim(const QString& text) {
     static const QRegularExpression blanks(" {2,}");
     return QString(text).replace(blanks, " ");
-}
-
-QString str_250(const QString& text) {
-    return rtrim(text.trimmed().left(250));
 }
 
 QString getCmonth(int month) {
     static const QStringList names{"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                    "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
     return names.value(month - 1);
-}
-
-int last_day(int month, int year) {
-    return QDate(year, month, 1).daysInMonth();
 }
 
 }  // namespace zelmina

@@ -61,19 +61,13 @@ QString chet_templ(QStringView account);
 QString without_administrator(QStringView code);
 QString without_subkind(QStringView code);
 
-// The parts of a row's expense code, trimmed and joined: alone, after the line's digits, and after str_templ of it.
+// The parts of a row's expense code, trimmed and joined.
 QString voc_ras_key(ConstRow row);
-QString ras_key(ConstRow row);
-QString exp_ras_key(ConstRow row);
 
 // Every run of blanks becomes one blank.
 QString deltrim(const QString& text);
-// Trimmed, and at most 250 characters.
-QString str_250(const QString& text);
 
 // "Январь" ...; empty outside 1 to 12.
 QString getCmonth(int month);
-// The number of the month's last day; 0 outside 1 to 12.
-int last_day(int month, int year);
 
 }  // namespace zelmina

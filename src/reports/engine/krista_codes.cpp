@@ -6,8 +6,4 @@ QString krista_part(ConstRow row, const ColumnName& column, int length) {
     return row.value(column).to_string().trimmed().rightJustified(length, u'0');
 }
 
-QString krista_code(ConstRow row) {
-    return krista_part(row, krista_administrator, 3) + row[col::kod].trimmed();
-}
-
 }  // namespace zelmina

@@ -10,7 +10,5 @@ inline constexpr ColumnName krista_administrator{u"adm"};
 
 // The cell with its leading zeros.
 QString krista_part(ConstRow row, const ColumnName& column, int length);
-// An income or source code as a whole.
-QString krista_code(ConstRow row);
 
 }  // namespace zelmina

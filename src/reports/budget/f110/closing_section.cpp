@@ -46,10 +46,6 @@ SavePolicy refusing(RowTest lacks_code) {
             .soer = "(Нет кода)"};
 }
 
-bool is_of_budget_activity_now(const creport& report) {
-    return report.org_id() != 0 && report.vbd() == u"1" && report.month() == report.context().ReportMonth();
-}
-
 FormDescription ClosingSection::common_description(const QStringList& result_accounts) const {
     FormDescription form{
         .columns = {key_column(col::rasdel, u"Раздел", 33),

@@ -47,9 +47,6 @@ inline const Message needs_coded_part{"Выберите счет с непуст
 // A line with amounts needs its codes.
 SavePolicy refusing(RowTest lacks_code);
 
-// Whether the report is the one that sums the others: only in the report month, and for budget activity.
-bool is_of_budget_activity_now(const creport& report);
-
 inline constexpr QStringView certificate_title =
     u"СПРАВКА по заключению счетов бюджетного учета отчетного финансового года";
 
