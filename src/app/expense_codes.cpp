@@ -3,17 +3,18 @@
 #include "app/context.h"
 #include "app/row_terms.h"
 #include "storage/year_folder.h"
+#include "table/columns.h"
 #include "table/lookup.h"
 
 namespace zelmina {
 namespace {
 
-constexpr TextColumn st_name{u"st_name"}, soo_erro{u"soo_erro"};
+constexpr TextColumn soo_erro{u"soo_erro"};
 
-constexpr ExpenseClassifier classifiers[] = {{u"ved_cl", col::ved, TextColumn{u"ved_name"}, IntColumn{u"ved_id"}},
-                                             {u"rasdel", col::rasd, TextColumn{u"r_name"}, IntColumn{u"rasd_id"}},
-                                             {u"statya", col::cst, st_name, IntColumn{u"cst_id"}},
-                                             {u"vid_ras", col::vid, TextColumn{u"v_name"}, IntColumn{u"vid_id"}},
+constexpr ExpenseClassifier classifiers[] = {{u"ved_cl", col::ved, col::ved_name, IntColumn{u"ved_id"}},
+                                             {u"rasdel", col::rasd, col::r_name, IntColumn{u"rasd_id"}},
+                                             {u"statya", col::cst, col::st_name, IntColumn{u"cst_id"}},
+                                             {u"vid_ras", col::vid, col::v_name, IntColumn{u"vid_id"}},
                                              {u"eco_cl", col::eco_st, col::eco_name, IntColumn{u"eco_id"}}};
 
 constexpr struct {
@@ -107,17 +108,18 @@ void add_to_ras_cl(Transaction& change, const Table& rows, int year) {
 
 void dob_cst(YearFolder& folder, const Table& rows) {
     // Named rows first, so that a code gets a name if any of its rows has one.
-    const Lookup given(rows.select({col::cst, st_name})
-                           .sorted_by([](ConstRow row) { return is_blank(row[st_name]); })
+    const Lookup given(rows.select({col::cst, col::st_name})
+                           .sorted_by([](ConstRow row) { return is_blank(row[col::st_name]); })
                            .distinct(trimmed(col::cst))
                            .sorted_by({col::cst}),
                        trimmed(col::cst));
     folder.transact([&](Transaction& change) {
         const Lookup known(change.read(u"statya", {.columns = {col::cst}}), trimmed(col::cst));
         const auto given_row = [&](ConstRow article) { return given.find({article[col::cst].trimmed()}); };
-        change.update(u"statya",
-                      {.where = [&](ConstRow article) { return is_blank(article[st_name]) && given_row(article); }},
-                      [&](Row article) { article[st_name] = (*given_row(article))[st_name]; });
+        change.update(
+            u"statya",
+            {.where = [&](ConstRow article) { return is_blank(article[col::st_name]) && given_row(article); }},
+            [&](Row article) { article[col::st_name] = (*given_row(article))[col::st_name]; });
         change.append(u"statya",
                       given.table().filter([&](ConstRow row) { return !known.contains({row[col::cst].trimmed()}); }));
     });

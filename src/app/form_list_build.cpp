@@ -8,6 +8,7 @@
 #include "app/organisations.h"
 #include "app/settings.h"
 #include "base/error.h"
+#include "table/columns.h"
 
 namespace zelmina {
 namespace {
@@ -15,7 +16,6 @@ namespace {
 using Forms = std::vector<FormRow>;
 
 constexpr TextColumn f_chet{u"f_chet"};
-constexpr FlagColumn show_flag{u"show_flag"};
 
 bool somebody_makes(const FormRow& pattern, const Organisations& organisations, const SupportKinds& kinds) {
     return std::ranges::any_of(organisations.all(), [&](const Organisation& organisation) {
@@ -36,12 +36,13 @@ QSet<QString> accounts_with_data(const YearFolder& folder, const QString& base_t
 void show_accounts_with_data(YearFolder& folder, const FormRow& pattern) {
     const QSet<QString> accounts = accounts_with_data(folder, pattern.param_str);
     const Selection hidden{.where = [&](ConstRow line) {
-        return line.get(show_flag) != true && accounts.contains(line[col::chet].trimmed());
+        return line.get(col::show_flag) != true && accounts.contains(line[col::chet].trimmed());
     }};
     const Table lines = folder.read(pattern.sxema, hidden);
-    if (lines.empty() || !lines.has(show_flag)) return;
-    folder.transact(
-        [&](Transaction& change) { change.update(pattern.sxema, hidden, [](Row line) { line[show_flag] = true; }); });
+    if (lines.empty() || !lines.has(col::show_flag)) return;
+    folder.transact([&](Transaction& change) {
+        change.update(pattern.sxema, hidden, [](Row line) { line[col::show_flag] = true; });
+    });
 }
 
 // A row for each account of the pattern's scheme.

@@ -11,6 +11,7 @@
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
+#include "table/columns.h"
 #include "table/lookup.h"
 
 namespace zelmina {
@@ -26,7 +27,6 @@ constexpr std::array quarters{AmountColumn{u"sum1"}, AmountColumn{u"sum2"}, Amou
                               AmountColumn{u"sum4"}};
 constexpr DateColumn dat{u"dat"}, dv{u"dv"};
 
-constexpr TextColumn st_name1{u"st_name1"};
 constexpr std::array part_names{imrk, imrasd, imcst, imcstv, imst};  // as expense_classifiers()
 constexpr auto no_plan = "План не выбран!";
 
@@ -86,12 +86,12 @@ Lookup by_code(const Table& rows, const ExpenseClassifier& part) {
 
 void take_names(Row row, ConstRow planned, const ExpenseClassifier& part, const TextColumn& name) {
     if (!is_blank(planned[name])) row[part.name] = planned[name];
-    if (name == imcst && !is_blank(planned[imcst2])) row[st_name1] = planned[imcst2];
+    if (name == imcst && !is_blank(planned[imcst2])) row[col::st_name1] = planned[imcst2];
 }
 
 void add_missing_codes(Transaction& change, const Table& plan, const ExpenseClassifier& part, const TextColumn& name) {
     const Lookup known = by_code(change.read(part.table), part);
-    Table added{known.table().field(part.code), known.table().field(part.name), text_field(st_name1, 254)};
+    Table added{known.table().field(part.code), known.table().field(part.name), text_field(col::st_name1, 254)};
     for (const Table& rows : plan.group_by({part.code})) {
         const QString code = rows.back()[part.code].trimmed();
         if (!known.contains({code})) take_names(added.append({{part.code, code}}), rows.back(), part, name);
@@ -166,8 +166,6 @@ namespace legacy {
 constexpr TextColumn vo{u"vo"}, planfakt{u"planfakt"}, pr{u"pr"}, p_f{u"p_f"}, lich{u"lich"}, nrs{u"nrs"},
     innsv{u"innsv"}, inn1{u"inn1"}, im{u"im"};
 constexpr AmountColumn limit{u"limit"};
-constexpr TextColumn org_name{u"org_name"}, ved_name{u"ved_name"}, v_name{u"v_name"}, st_name{u"st_name"},
-    eco_name{u"eco_name"};
 const Columns code{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 const Columns summed{col::plan, limit, col::k_fact, col::b_fact, col::n_fact, col::fact};
 constexpr QStringView excluded_administrator = u"181";
@@ -310,9 +308,9 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
 
     YearFolder& year = context.folder();
     year.transact([&](Transaction& change) {
-        add_missing(change, read(folder, u"tsp12"), col::cst, u"statya", col::cst, st_name);
-        add_missing(change, read(folder, u"tsp13"), cstv, u"vid_ras", col::vid, v_name);
-        add_missing(change, read(folder, u"bsprk"), rk, u"ved_cl", col::ved, ved_name);
+        add_missing(change, read(folder, u"tsp12"), col::cst, u"statya", col::cst, col::st_name);
+        add_missing(change, read(folder, u"tsp13"), cstv, u"vid_ras", col::vid, col::v_name);
+        add_missing(change, read(folder, u"bsprk"), rk, u"ved_cl", col::ved, col::ved_name);
         add_to_ras_cl(change, plan, context.year());
     });
     const auto known = [&](QStringView table, const TextColumn& column) {
@@ -328,7 +326,7 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
     for (ConstRow planned : plan) {
         Row row = result.append();
         for (const ColumnName& part : code) row.set(part, planned.value(part));
-        row[org_name] = organisation.org_name;
+        row[col::org_name] = organisation.org_name;
         row[col::inn] = organisation.inn;
         row[col::plat_mark] = organisation.plat_mark;
         row[col::month_n] = organisation.month;

@@ -7,18 +7,11 @@
 namespace zelmina::col {
 
 // Of the classifiers.
-inline constexpr FlagColumn show_flag{u"show_flag"};  // the code, account or line is in use
-inline constexpr TextColumn ved_name{u"ved_name"};    // the name of a chief administrator,
-inline constexpr TextColumn r_name{u"r_name"};        // of a section,
-inline constexpr TextColumn v_name{u"v_name"};        // of a kind of expense,
-inline constexpr TextColumn st_name{u"st_name"};      // and of a target article, continued in `st_name1`
-inline constexpr TextColumn st_name1{u"st_name1"};
 inline constexpr TextColumn vid110{u"vid110"};  // the kind of expense that goes with a КОСГУ in an account's number
 inline constexpr IntColumn str428{u"str428"};   // the printed line of an income or source code,
 inline constexpr IntColumn str317{u"str317"};   // and of a line of 0503317
 
 // Of the organisations.
-inline constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"};
 inline constexpr TextColumn lic_ch{u"lic_ch"};  // лицевой счёт
 
 // Of reports and their schemes.

@@ -14,15 +14,9 @@ inline constexpr DateColumn ddata{u"ddata"};  // date of the edition
 inline constexpr FlagColumn rep_mark{u"rep_mark"};
 inline constexpr FlagColumn rep_kosgu{u"rep_kosgu"};
 
-inline constexpr TextColumn org_name{u"org_name"};
-inline constexpr TextColumn full_name{u"full_name"};
 inline constexpr IntColumn sv_id{u"sv_id"};  // an organisation's budget level or consolidated INN, in org_sv
 
-// The names of the parts of an expense code, and the links to their dictionaries.
-inline constexpr TextColumn ved_name{u"ved_name"};
-inline constexpr TextColumn r_name{u"r_name"};
-inline constexpr TextColumn st_name{u"st_name"};
-inline constexpr TextColumn v_name{u"v_name"};
+// The links of the parts of an expense code to their dictionaries.
 inline constexpr IntColumn ved_id{u"ved_id"};
 inline constexpr IntColumn rasd_id{u"rasd_id"};
 inline constexpr IntColumn cst_id{u"cst_id"};

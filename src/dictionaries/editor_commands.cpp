@@ -61,7 +61,7 @@ void DictionaryEditor::delete_all_data(std::optional<std::size_t> current_row) {
 
 // Both questions come first, so that the reports and the organisation go in one transaction.
 bool DictionaryEditor::delete_reports(ConstRow organisation) {
-    const QString name = organisation[voc::org_name].trimmed() + "/" + organisation[col::plat_mark].trimmed();
+    const QString name = organisation[col::org_name].trimmed() + "/" + organisation[col::plat_mark].trimmed();
     if (!context_.dialogs().confirm({"Выполнить удаление всех отчётов для организации " + name})) return false;
     const bool with_row = is_live(organisation) && confirm_deletion();
 

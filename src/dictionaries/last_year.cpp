@@ -80,7 +80,7 @@ QString cleaned(QString name) {
 }
 
 Table with_clean_names(Table organisations) {
-    for (const ColumnName& name : present({voc::org_name, voc::full_name}, organisations)) {
+    for (const ColumnName& name : present({col::org_name, col::full_name}, organisations)) {
         for (Row row : organisations) row.set(name, cleaned(row[TextColumn(name)]));
     }
     return organisations;

@@ -45,6 +45,15 @@ inline constexpr TextColumn vid{u"vid"};            // kind of expense,
 inline constexpr TextColumn eco_st{u"eco_st"};      // KOSGU
 inline constexpr TextColumn eco_name{u"eco_name"};  // name of an expense line
 
+// The classifiers and the directory of organisations.
+inline constexpr FlagColumn show_flag{u"show_flag"};  // the code, account or line is in use
+inline constexpr TextColumn ved_name{u"ved_name"};    // the name of a chief administrator,
+inline constexpr TextColumn r_name{u"r_name"};        // of a section,
+inline constexpr TextColumn v_name{u"v_name"};        // of a kind of expense,
+inline constexpr TextColumn st_name{u"st_name"};      // and of a target article, continued in `st_name1`
+inline constexpr TextColumn st_name1{u"st_name1"};
+inline constexpr TextColumn org_name{u"org_name"}, full_name{u"full_name"};
+
 // Budget execution.
 inline constexpr AmountColumn plan{u"plan"};
 inline constexpr AmountColumn k_fact{u"k_fact"};  // executed through the financial body

@@ -29,13 +29,13 @@ TEST_F(Editor, SavesOnlyTheCellsThatWereChangedAndAgreedTo) {
     DictionaryEditor editor = editor_of("org");
 
     editor.begin_edit_mode();
-    editor.set_cell(1, voc::org_name, "Отказ");
+    editor.set_cell(1, col::org_name, "Отказ");
     dialogs.will_answer("Сохранить изменения?", Answer::no);
     editor.finish_edit_mode();
     EXPECT_THAT(shown(editor, "org_name"), ElementsAre("Сад", "Школа"));
 
     editor.begin_edit_mode();
-    editor.set_cell(0, voc::org_name, "Лицей");
+    editor.set_cell(0, col::org_name, "Лицей");
     station("PC2", "boris").folder().transact([](Transaction& change) {
         set_column(change, u"org", TextColumn(u"okato"), "99");
     });

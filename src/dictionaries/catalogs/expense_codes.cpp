@@ -27,7 +27,7 @@ void name_by_expense_kind(Table& codes, const Table& kinds) {
     for (Row row : codes) {
         auto kind = row[col::eco_st] == u"000" ? by_kind.find({row[col::vid]}) : std::nullopt;
         if (!kind) kind = by_main_kind.find({main_kind(row)});
-        if (kind) row[col::eco_name] = (*kind)[voc::v_name];
+        if (kind) row[col::eco_name] = (*kind)[col::v_name];
     }
 }
 

@@ -13,8 +13,8 @@ constexpr TextColumn kod_ppp{u"kod_ppp"};  // chapter code
 
 Catalog voc_org() {
     const PickList kinds{.table = "org_vbd", .code = col::plat_mark, .name = col::k_name, .only_when_creating = true};
-    const PickList levels{"org_sv", col::inn, voc::org_name, voc::sv_id};
-    const auto by_name = [](ConstRow row) { return Key{row[voc::org_name].left(50), row[col::plat_mark]}; };
+    const PickList levels{"org_sv", col::inn, col::org_name, voc::sv_id};
+    const auto by_name = [](ConstRow row) { return Key{row[col::org_name].left(50), row[col::plat_mark]}; };
     return {
         .table = "org",
         .key = {col::plat_mark, col::inn},
@@ -69,7 +69,7 @@ void perenos_rek(Transaction& change) {
         }
         for (ConstRow organisation : directory.table()) {
             if (known.contains(by_inn(organisation))) continue;
-            requisites.append().assign(organisation, {col::inn, voc::full_name, okato, kod_ppp});
+            requisites.append().assign(organisation, {col::inn, col::full_name, okato, kod_ppp});
         }
     });
 }

@@ -14,10 +14,10 @@ namespace {
 
 class EditorWindows : public testing::Test, public StarterContext {
 protected:
-    EditorWindows() { put(u"vid_ras", {col::id, col::vid, voc::v_name}, {"1|244|Закупки", "2|111|Оплата труда"}); }
+    EditorWindows() { put(u"vid_ras", {col::id, col::vid, col::v_name}, {"1|244|Закупки", "2|111|Оплата труда"}); }
 
     static Grid& grid_of(QWidget& window) { return *window.findChild<Grid*>("rows"); }
-    Lines stored() const { return lines_of(folder().read(u"vid_ras"), {col::vid, voc::v_name}); }
+    Lines stored() const { return lines_of(folder().read(u"vid_ras"), {col::vid, col::v_name}); }
 
     Modals modals;
 };
@@ -40,11 +40,11 @@ TEST_F(EditorWindows, CreateARecordAndEditCellsFromTheKeyboard) {
     press_key(window, Qt::Key_Escape);
     EXPECT_TRUE(window.isVisible());
     press(window, "Завершить");
-    EXPECT_THAT(shown_lines(grid, {col::vid, voc::v_name}), ElementsAre("111|Оплата труда", "200|Иные", "244|Закупки"));
+    EXPECT_THAT(shown_lines(grid, {col::vid, col::v_name}), ElementsAre("111|Оплата труда", "200|Иные", "244|Закупки"));
     EXPECT_EQ(grid.rows()[*grid.current_row()][col::vid], "200");
 
     press(window, "Режим редактирования");
-    grid.set_current(0, voc::v_name);
+    grid.set_current(0, col::v_name);
     type(window, "Товары");  // still being typed when the window is closed
     dialogs.will_answer("Сохранить изменения?", Answer::yes);
     press(window, "Закрыть");

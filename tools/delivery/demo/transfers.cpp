@@ -1,7 +1,7 @@
 #include "delivery/demo/transfers.h"
 
-#include "calc/columns.h"
 #include "delivery/year_content.h"
+#include "table/columns.h"
 
 namespace zelmina::demo {
 namespace {
