@@ -70,4 +70,7 @@ ImportedRows map_columns(const Table& intermediate, const ChosenMap& map, const 
 Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport& call);
 Table reshaped_lines(const Table& lines, const ForeignImport& call);
 
+// The width of a text column of the lines of a text file, as read and as reshaped.
+inline constexpr int text_width = 254;
+
 }  // namespace zelmina
