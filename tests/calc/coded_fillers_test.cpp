@@ -161,14 +161,14 @@ TEST_F(CodedFillers, OtherCreditorsAreFoldedAndNeedNoName) {
 TEST_F(CodedFillers, ARunOfAllFormsReportsBalancesAndTurnoversAndShowsTheirAccounts) {
     const std::string codes = "|Область|" + subsidy + "|" + subsidy;
     write_postings(entry + Columns{n_org} + income_codes,
-                   {"120551000||10" + codes, "120551561|140110151|800" + codes, "121002151|120551661|750" + codes,
-                    "120551561|140110151|5|Область|29999999990000150|29999999990000150"});
+                   {"120551000||10" + codes, "120551560|140110151|800" + codes, "121002151|120551660|750" + codes,
+                    "120551560|140110151|5|Область|29999999990000150|29999999990000150"});
     save_untotalled(context, school_inn, "БД");
     EXPECT_THAT(lines_of(folder().read(u"m_125"), {f_chet, col::chet, korrch, debit, credit}),
-                ElementsAre("140110151|140110151|120551561|0|800", "120551000|120551000||60|0",
-                            "120551561|120551561|140110151|800|0", "120551661|120551661|121002151|0|750"));
+                ElementsAre("140110151|140110151|120551560|0|800", "120551000|120551000||60|0",
+                            "120551560|120551560|140110151|800|0", "120551660|120551660|121002151|0|750"));
     EXPECT_THAT(lines_of(folder().read(u"templ25", {.where = equals(FlagColumn(u"show_flag"), true)}), {col::chet}),
-                ElementsAre("140110151", "120551000", "120551561", "120551661"));
+                ElementsAre("140110151", "120551000", "120551560", "120551660"));
 }
 
 TEST_F(CodedFillers, OtherIncomesOnATotalKosguAreListedAndLeftOut) {

@@ -97,7 +97,8 @@ TEST(SchemeCheck, PutsTheTwoPartiesOfATransferSideBySideAndListsWhatFitsNoLine) 
                     "1|120651560|120651560|130405999|10||00011111111111111111|5|0",
                     "2|120551660|120551660|121002151|05||00020215001100000150|0|999.99"});
     const SchemeCheck check = budgets.check({.level = ConsolidationLevel::district});
-    EXPECT_EQ(lines_of(check.result, shown), (Lines{"1.|||0|0", "1.2|10|05|1000|999.99", "9.|||0|0", "9.|05|10|0|5"}));
+    // The advance paid against another account fits no line; its account is one of the expenses, of the giving side.
+    EXPECT_EQ(lines_of(check.result, shown), (Lines{"1.|||0|0", "1.2|10|05|1000|999.99", "9.|||0|0", "9.|10|05|5|0"}));
     EXPECT_TRUE(check.compares);
     EXPECT_EQ(check.title, u"Контроль по счетам ф.0503125");
 
@@ -158,29 +159,29 @@ using settlement_col::korrch;
 
 TEST(PairedAccounts, AnAccountsTotalsAgainstACounterpartyAreComparedWithItsPairs) {
     Budgets budgets;
-    // 140120251 holds its rows against 120651561 only, the seventh character apart; a line of 500 and above none.
-    budgets.report({"1|120651561|120651561|130405251|10|923|00011111111111111111|5|0|510",
-                    "1|140120251|140120251|120651561|10|921|00011111111111111111|100|0",
-                    "1|140120251|140120251|120651661|10|921|00011111111111111111|50|0",
+    // 140120251 holds its rows against 120651560 only, the seventh character apart; a line of 500 and above none.
+    budgets.report({"1|120651560|120651560|130405251|10|923|00011111111111111111|5|0|510",
+                    "1|140120251|140120251|120651560|10|921|00011111111111111111|100|0",
+                    "1|140120251|140120251|120651660|10|921|00011111111111111111|50|0",
                     "1|140120251|140120251|130405251|10|921|00011111111111111111|9|0",
-                    "1|120651561|120651561|130405251|10|921|00011111111111111111|150|0",
-                    "1|140120251|140120251|120651561|10|922|00011111111111111111|70|0",
-                    "1|140120251|140120251|120651561|10|923|00011111111111111111|30|0",
-                    "1|120651561|120651561|130405251|10|923|00011111111111111111|30|0"});
+                    "1|120651560|120651560|130405251|10|921|00011111111111111111|150|0",
+                    "1|140120251|140120251|120651560|10|922|00011111111111111111|70|0",
+                    "1|140120251|140120251|120651560|10|923|00011111111111111111|30|0",
+                    "1|120651560|120651560|130405251|10|923|00011111111111111111|30|0"});
     const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(check);
     const std::string line = "_____________|_________|___|0|0";
     // 100 and 50 against 921 make the pair's 150; against 922 the pair has nothing, and against 923 it has 30.
     EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, kod_ppp, debit, c00}),
-              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|120651561|921|150|0", line,
-                     "Район|140120251|922|70|1", "Район|120651561|922|0|1", line, "Район|140120251|923|30|0",
-                     "Район|120651561|923|30|0", line}));
+              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|120651560|921|150|0", line,
+                     "Район|140120251|922|70|1", "Район|120651560|922|0|1", line, "Район|140120251|923|30|0",
+                     "Район|120651560|923|30|0", line}));
 
     // Two organisations of one name are two blocks.
     budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
                 {"1|9801000062|1|Район|1", "2|22|2|Район|2"});
-    budgets.report({"1|140120251|140120251|120651561|10|921|00011111111111111111|100|0",
-                    "2|120651561|120651561|130405251|10|921|00011111111111111111|100|0"});
+    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|100|0",
+                    "2|120651560|120651560|130405251|10|921|00011111111111111111|100|0"});
     const std::optional<CrossCheck> apart = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(apart);
     EXPECT_EQ(apart->rows.count(equals(c00, 1)), 4u);
@@ -199,8 +200,8 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
                 {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
                  settlement_col::okato, col::plat_mark},
                 {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind});
-    budgets.report({"1|140120251|140120251|120651561|10|921|00011111111111111111|1000|0",
-                    "2|140110151|140110151|120551561|05|901|00011111111111111111|0|999.99"});
+    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+                    "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"});
     budgets.folder().transact([](Transaction& change) {
         change.update(u"m_125", {}, [](Row row) {
             row[settlement_col::okato] = row[col::org_id] == 1 ? u"98601410"_s : u"98601000"_s;
@@ -229,8 +230,8 @@ TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
 TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
     Budgets budgets(OrganisationType::financial_body);
     budgets.put(u"templ10", {col::rasdel, scheme_col::kol_zn}, {"1|10", "2|4"});
-    budgets.report({"2|140110151|140110151|120551561|05|901|92120215002000015150|100|350",
-                    "2|140120251|140120251|120651561|05|901|92101049900000110251|80|0"});
+    budgets.report({"2|140110151|140110151|120551560|05|901|92120215002000015150|100|350",
+                    "2|140120251|140120251|120651560|05|901|92101049900000110251|80|0"});
     budgets.put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, col::c[2], col::c[3]},
                 {"2|3|1|140110151|92120215002000000150|0|250", "2|3|2|140120251|92101040000000000251|80.01|0"});
     const CrossCheck check = against_balance(budgets.context, 2);

@@ -30,11 +30,11 @@ protected:
 };
 
 TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
-    const std::string row = "120551661|120551661|800|02|" + transfer_in;
+    const std::string row = "120551660|120551660|800|02|" + transfer_in;
     settle(school, {row + "|121002151|3|100", row + "|121002151|0|20", row + "|140110151|0|7"});
-    set_of("120551661", u"usl_530", u"(1-3)+'000'+(18-3)"_s);
+    set_of("120551660", u"usl_530", u"(1-3)+'000'+(18-3)"_s);
 
-    const auto report = open("120551661");
+    const auto report = open("120551660");
     EXPECT_THAT(lines_of(report->rows(), {kod_ppp, col::kod, korrch, debit, credit, col::id}),
                 ElementsAre("800|" + transfer_in + "|121002151|0|120|0", "800|" + transfer_in + "|140110151|0|7|0",
                             "|||0|127|0", "|" + transfer_in + "||0|127|0", "800|901000150|121002151|0|120|0",
@@ -63,8 +63,8 @@ TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
 TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
     const std::tuple<QString, std::string, int> cases[] = {
-        {"140110151", "05|" + transfer_in + "|120551561|0|1", 0},
-        {"140110151", "10|" + transfer_in + "|120551561|0|1", 1},
+        {"140110151", "05|" + transfer_in + "|120551560|0|1", 0},
+        {"140110151", "10|" + transfer_in + "|120551560|0|1", 1},
         {"140110151", "05|" + transfer_in + "|121002151|0|1", 2},
         {"140110151", "05|" + transfer_in + "|110134410|0|1", 3},
         {"140110151", "05|90129999999990000150||0|1", 67},
@@ -79,7 +79,7 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
 }
 
 TEST_F(Form125, SavingInsistsOnTheAccountsColumnsAndTouchesNoOtherAccount) {
-    settle(school, {"140110151|140110151|800||" + transfer_in + "|120551561|0|5", "140110151|140110151|||||0|0",
+    settle(school, {"140110151|140110151|800||" + transfer_in + "|120551560|0|5", "140110151|140110151|||||0|0",
                     "140120251|140120251|800|05|" + gift + "|130251730|9|0"});
     EXPECT_EQ(open("140110151", school, Caller::batch)->save_click().soer, "(ош.Граф)");
 
@@ -103,14 +103,14 @@ TEST_F(Form125, NewReportComesFromMonetarySettlementsAnEarlierMonthOrTheScheme) 
     };
     EXPECT_THAT(created("130404000"), ElementsAre("1|130404000||0", "2|130404000||0"));
 
-    settle(school, {"140110151|140110151|800|02|" + transfer_in + "|120551561|0|5"}, 1);
+    settle(school, {"140110151|140110151|800|02|" + transfer_in + "|120551560|0|5"}, 1);
     dialogs.will_answer("схемы  из отчета на 01/02/", Answer::yes);
-    EXPECT_THAT(created("140110151"), ElementsAre("1|140110151|120551561|0"));
+    EXPECT_THAT(created("140110151"), ElementsAre("1|140110151|120551560|0"));
 
-    settle(school, {"120551661|120551661|800|02|" + transfer_in + "|121002151|0|8"});
+    settle(school, {"120551660|120551660|800|02|" + transfer_in + "|121002151|0|8"});
     set_of("140110151", u"soz_korr", u"120551560"_s);
     set_of("140110151", u"voc_sum", true);
-    dialogs.will_answer("данных со счета 120551661?", Answer::yes);
+    dialogs.will_answer("данных со счета 120551660?", Answer::yes);
     EXPECT_THAT(created("140110151"), ElementsAre("1|140110151|120551560|8"));
 }
 
@@ -139,10 +139,10 @@ TEST_F(Form125, PickersFillCounterpartiesAndCodes) {
 
 TEST_F(Form125, ConsolidationSumsTheMembersAndNamesTheCodesThatItDrops) {
     const std::string row = "140110151|140110151|800|02|";
-    settle(school, {row + transfer_in + "|120551561|0|5", row + "90129999999990000150|120551561|0|3"});
+    settle(school, {row + transfer_in + "|120551560|0|5", row + "90129999999990000150|120551560|0|3"});
     settle(library,
-           {row + transfer_in + "|120551561|0|7", "140110151|140110151|901|05|" + transfer_in + "|120551561|0|2"});
-    settle(outsider, {row + transfer_in + "|120551561|0|1000"});
+           {row + transfer_in + "|120551560|0|7", "140110151|140110151|901|05|" + transfer_in + "|120551560|0|2"});
+    settle(outsider, {row + transfer_in + "|120551560|0|1000"});
     set_scheme_options(u"templ25", "voc_grbs", "voc_adm");
 
     const auto report = open("140110151", chief);
@@ -183,7 +183,7 @@ TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
     };
     const std::string creditor = "130406000|130406000|901|05|" + gift, income = "140110151|140110151|048|";
     settle(school, {creditor + "|110134310|0|30", creditor + "|110134410|100|0",
-                    income + "10|" + transfer_in + "|120551561|0|5", income + "02|" + transfer_in + "|120551561|0|7"});
+                    income + "10|" + transfer_in + "|120551560|0|5", income + "02|" + transfer_in + "|120551560|0|7"});
     set_scheme_options(u"templ25", "voc_grbs kgr2");
     EXPECT_THAT(calculated("130406000"), ElementsAre("|||70|0"));
 
@@ -200,11 +200,11 @@ TEST_F(Form125, ConsolidationFollowsTheAccountsOptions) {
 }
 
 TEST_F(Form125, KristaAndOneCWriteCodesInTheirOwnWays) {
-    const auto report = open("120551661", school, Caller::importing);
+    const auto report = open("120551660", school, Caller::importing);
     const auto number = [](const char16_t* name) { return number_field(ColumnName(name), 12); };
     const Table read = table_of({number(u"chet"), number(u"kod_ppp"), number(u"okato"), number(u"vidb0"),
                                  number(u"ppp"), text_field(col::kod, 14), number(u"korrch0")},
-                                {"120551661|48|45286|2|901|20230024050000|121002151"});
+                                {"120551660|48|45286|2|901|20230024050000|121002151"});
     EXPECT_THAT(lines_of(from_krista(*report, read), {col::str_num, kod_ppp, okato, vidb, col::kod}),
                 ElementsAre("130|048|45286000000|02|90120230024050000151"));
 
@@ -213,13 +213,13 @@ TEST_F(Form125, KristaAndOneCWriteCodesInTheirOwnWays) {
     hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c_other});
     EXPECT_THAT(lines_of(preview.rows, {col::kod, korrch}), ElementsAre("00020230024000000150|121002151"));
 
-    settle(library, {"120551661|120551661|800|02|" + transfer_in + "|121002151|0|1"});
-    ASSERT_TRUE(open("120551661", library)->save_click().done);
+    settle(library, {"120551660|120551660|800|02|" + transfer_in + "|121002151|0|1"});
+    ASSERT_TRUE(open("120551660", library)->save_click().done);
     const ImportOptions workbook{.source = ImportSource::krista, .excel_variant = true};
     preview = {table_of({text_field(col::k_name, 20), amount_field(debit)}, {"Поселок|4", "Итого|4"})};
     hooks_of(*report).import_preview(preview, workbook);
     report->take_imported(preview.rows, workbook);
-    EXPECT_THAT(lines_of(report->rows(), {col::chet, korrch, debit, credit}), ElementsAre("120551661|121002151|0|4"));
+    EXPECT_THAT(lines_of(report->rows(), {col::chet, korrch, debit, credit}), ElementsAre("120551660|121002151|0|4"));
 }
 
 TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
@@ -238,8 +238,8 @@ TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
 }
 
 TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
-    settle(library, {"140110151|140110151|800|02|" + transfer_in + "|120551561|0|5",
-                     "140110151|140110151||02|" + transfer_in + "|120551561|0|1"});
+    settle(library, {"140110151|140110151|800|02|" + transfer_in + "|120551560|0|5",
+                     "140110151|140110151||02|" + transfer_in + "|120551560|0|1"});
     const auto report = open("140110151");
     ImportPreview preview{stored(u"m_125", library)};
     hooks_of(*report).import_preview(preview, {});
@@ -253,7 +253,7 @@ TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
 }
 
 TEST_F(Form125, KeysystemsGetsNumberedSectionTables) {
-    const std::string row = "120551661|120551661|800|02|";
+    const std::string row = "120551660|120551660|800|02|";
     settle(school, {row + transfer_in + "|121002151|0|5", row + "90120230024057777150|121002151|0|1",
                     row + transfer_in + "|121002151|0|2", "120551000|120551000|800|02|" + transfer_in + "||4|0"});
     Table rows = stored(u"m_125");
@@ -261,7 +261,7 @@ TEST_F(Form125, KeysystemsGetsNumberedSectionTables) {
     rows[2][inn125] = "7700000006";
 
     KeysystemsExport run;
-    keysystems_layout(*open("120551661", school, Caller::exporting), rows, run);
+    keysystems_layout(*open("120551660", school, Caller::exporting), rows, run);
     ASSERT_EQ(run.other_tables.size(), 1u);
     const auto column = [](const char16_t* name) { return ColumnName(name); };
     EXPECT_THAT(

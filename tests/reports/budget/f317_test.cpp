@@ -128,7 +128,7 @@ protected:
         store(u"m_125", org_id,
               {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
                ColumnName(u"okato"), col::kod, col::c[7]},
-              {"1|120551661|120551661|121002000|" + vidb + "|98601000|" + code + "|" + amount});
+              {"1|120551660|120551660|121002000|" + vidb + "|98601000|" + code + "|" + amount});
     }
 
     Table calculated(const QString& form_num = "0503317_d") {
@@ -177,7 +177,7 @@ TEST_F(Form317, SignsOfTheMappingAndOfItsListCancelOut) {
     store(u"mdoh_117", urban, income, {"92220240014130000150|80|80"});
     store_receipt(urban, "92220240014130000150", "80");
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("-80|0"));
-    set_option(u"templ25", ColumnName(u"z_317"), "-120551661*-150", equals(col::chet, QString("120551661")));
+    set_option(u"templ25", ColumnName(u"z_317"), "-120551660*-150", equals(col::chet, QString("120551660")));
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("80|160"));
 }
 

@@ -45,11 +45,11 @@ const Columns shown{
 // their КОСГУ, the transfer's accrued payable on the line of its correspondent account too. A receipt from the
 // region, or from a budget of another territory, stays.
 TEST_F(Form321, MembersFillTheirLevelsLessTheirSettlements) {
-    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
-    store_settlement(urban, "140110151|140110151|120551561|05|98601000|0|250");
+    store_settlement(rural, "140110151|140110151|120551560|05|98601000|0|150");
+    store_settlement(urban, "140110151|140110151|120551560|05|98601000|0|250");
     store_settlement(district, "140120251|140120251|130251730|10|98601410|400|0");
-    store_settlement(urban, "140110151|140110151|120551561|02|98000000|0|55");
-    store_settlement(rural, "140110151|140110151|120551561|05|98602000|0|66");
+    store_settlement(urban, "140110151|140110151|120551560|02|98000000|0|55");
+    store_settlement(rural, "140110151|140110151|120551560|05|98602000|0|66");
 
     const Table rows = calculated();
     EXPECT_THAT(on_lines(rows, {21, 60, 61, 231, 540, 541}, shown),
@@ -60,12 +60,12 @@ TEST_F(Form321, MembersFillTheirLevelsLessTheirSettlements) {
 
 // A receipt that a settlement reports both as income and as the receivable it settled is excluded once.
 TEST_F(Form321, ASettlementReportedUnderTwoAccountsIsExcludedOnce) {
-    set_option(u"templ25", ColumnName(u"z_321"), "-120551561", equals(col::chet, QString("120551561")));
-    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
-    store_settlement(rural, "120551561|120551561|140110151|05|98601000|150|0");
+    set_option(u"templ25", ColumnName(u"z_321"), "-120551560", equals(col::chet, QString("120551560")));
+    store_settlement(rural, "140110151|140110151|120551560|05|98601000|0|150");
+    store_settlement(rural, "120551560|120551560|140110151|05|98601000|150|0");
     // Another amount is another settlement.
-    store_settlement(urban, "140110151|140110151|120551561|05|98601000|0|250");
-    store_settlement(urban, "120551561|120551561|140110151|05|98601000|240|0");
+    store_settlement(urban, "140110151|140110151|120551560|05|98601000|0|250");
+    store_settlement(urban, "120551560|120551560|140110151|05|98601000|240|0");
 
     EXPECT_THAT(on_lines(calculated(), {61}, shown), ElementsAre("61|-240|640|0|0|250|150|0|-490|-150|5"));
 }
@@ -73,7 +73,7 @@ TEST_F(Form321, ASettlementReportedUnderTwoAccountsIsExcludedOnce) {
 // A financial body's budget is a member of its own report, and it excludes nothing.
 TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
     become_financial_body();
-    store_settlement(rural, "140110151|140110151|120551561|05|98601000|0|150");
+    store_settlement(rural, "140110151|140110151|120551560|05|98601000|0|150");
 
     const Table rows = calculated();
     EXPECT_THAT(on_lines(rows, {21, 61}, shown),

@@ -86,6 +86,53 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     EXPECT_THAT(on(500), ElementsAre("500|-4848900|0|-4579500|-179600|-89800|0|0|0|0"));
 }
 
+// The district accrued its settlements 350 000 and 740 000 of transfers and paid them 350 000 and 700 000 from the
+// budget's account; each side declares both in its 0503125, the receiver its accrual under its income and under its
+// receivable. The consolidated results leave each out once, on both of its lines:
+// - the receipts from other budgets (61) keep the region's 2 000 000 and the settlements' other 10 290 000 - 2 000 000
+//   - 1 090 000, and the transfers (231) nothing of the 1 090 000 and of the building of 120 000 handed on;
+// - the receivables accrued (481) and settled (482), and the district's payables accrued (541, besides the 150 000 of
+//   works it owes) and settled (542), lose the transfers;
+// - the cash received (431: 10 000 000 + 8 467 800 + 4 233 900) and paid (432: 10 300 000 + 8 288 200 + 4 144 100)
+//   loses the 1 050 000 that went from one budget's account to another's.
+// The result (300) is the budgets' own 119 400, with nothing left out. The 40 000 that the district still owes the
+// urban settlement leaves both the receivable (480) and the payable (540), and so the financial assets (420): the form
+// marks an exclusion on those lines of the result (7), as it expects the budgets to have settled between themselves
+// by the end of the year.
+TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheResultsOnceOnEachOfTheirLines) {
+    const Table results = calculated(u"0503321_1"_s);
+    const Columns shown{col::str_num,       c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
+                        ColumnName(u"c58"), col::id};
+    const auto on = [&](std::initializer_list<int> lines) {
+        return lines_of(results.filter([&](ConstRow row) { return std::ranges::count(lines, row[col::str_num]) > 0; }),
+                        shown);
+    };
+    EXPECT_THAT(on({61, 231, 300}), ElementsAre("61|9200000|1090000|2000000|5540000|2750000|0|-740000|-350000|0",
+                                                "231|0|1210000|1210000|0|0|-1210000|0|0|0",
+                                                "300|119400|0|-310000|219600|209800|1210000|-740000|-470000|0"));
+    EXPECT_THAT(
+        on({431, 432, 481, 482, 541, 542}),
+        ElementsAre("431|21651700|1050000|10000000|8467800|4233900|0|-700000|-350000|0",
+                    "432|21682300|1050000|10300000|8288200|4144100|-1050000|0|0|0",
+                    "481|0|1090000|0|740000|350000|0|-740000|-350000|0",
+                    "482|0|1050000|0|700000|350000|0|-700000|-350000|0",
+                    "541|150000|1090000|1240000|0|0|-1090000|0|0|0", "542|0|1050000|1050000|0|0|-1050000|0|0|0"));
+    EXPECT_THAT(lines_of(results.filter([](ConstRow row) { return row[col::id] != 0; }), shown),
+                ElementsAre("420|-30600|40000|-300000|219600|89800|1050000|-740000|-350000|7",
+                            "480|0|40000|0|40000|0|0|-40000|0|7", "540|150000|40000|190000|0|0|-40000|0|0|7"));
+    EXPECT_FALSE(results.any(equals(col::str_num, 999))) << "the result, the assets and the operations agree";
+}
+
+// The consolidated 0503121 leaves the same accruals out of the incomes and the expenses, the building among them.
+TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheIncomesAndExpensesOfTheConsolidated0503121) {
+    const Table results = calculated(u"0503121"_s);
+    const AmountColumn excluded{u"b_125"};
+    EXPECT_THAT(lines_of(results.filter([&](ConstRow row) { return row[excluded] != 0; }),
+                         {col::str_num, c[4], excluded, col::id}),
+                ElementsAre("61|9200000|-1090000|0", "115|0|-120000|0", "231|0|-1210000|0"));
+    EXPECT_THAT(lines_of(results.filter(equals(col::str_num, 300)), {c[4]}), ElementsAre("119400"));
+}
+
 TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
     const Columns shown{col::chet, c[2], c[3], AmountColumn(u"f_1250"), AmountColumn(u"f_125")};
     EXPECT_THAT(lines_of(calculated("0503372_1"), shown),

@@ -10,8 +10,9 @@ constexpr int december = 12;
 
 // The district's building that it handed the rural settlement in December, which neither pays for.
 constexpr int building_handed = 120'000;
-// What the district still owes the urban settlement of its transfer at the end of the year.
-constexpr int transfer_owed = 40'000;
+// The district's incomes, which it received in cash, and its cash at the start and at the end of the year.
+constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
+constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
@@ -53,27 +54,32 @@ struct BudgetReports {
 // Lines of the balance: 10 fixed assets, 210 the budget's accounts, 250 receivables on incomes, 410 payables, 573 the
 // accumulated result. Lines of the results: 21 taxes, 61 receipts from other budgets, 115 property received from
 // them, 161 wages, 176 other works, 211 grants to institutions, 231 transfers to other budgets; then the changes of
-// fixed assets (321 in, 322 out), of cash (431 in, 432 out), of receivables (481) and of payables (541). Each
-// budget's result is the change of its line 573, and its balance balances.
+// fixed assets (321 in, 322 out), the cash received (431) and paid (432), the receivables accrued (481) and settled
+// (482), and the payables accrued (541) and settled (542). Each budget's result is the change of its line 573, and
+// its balance balances.
 std::vector<BudgetReports> budgets() {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
     // building, handed the rural settlement another, of 120 000, and owes for part of the works and of the urban
-    // settlement's transfer.
+    // settlement's transfer. It paid in cash what it received and what its accounts lost.
+    constexpr int works_owed = 150'000;
+    constexpr int received = district_taxes + district_subsidy;
     const BudgetReports district{
         budget_id,
         {{10, 5'000'000, 5'180'000},
-         {210, 1'200'000, 900'000},
-         {410, 0, 150'000 + transfer_owed},
+         {210, district_cash_opening, district_cash_closing},
+         {410, 0, works_owed + transfer_owed},
          {573, 6'200'000, 5'930'000 - transfer_owed}},
-        {{21, 8'000'000},
-         {61, 2'000'000},
+        {{21, district_taxes},
+         {61, district_subsidy},
          {161, 6'000'000},
          {176, 3'100'000},
-         {231, 1'050'000 + building_handed + transfer_owed},
+         {231, transfers_accrued() + building_handed},
          {321, 300'000},
          {322, building_handed},
-         {432, 300'000},
-         {541, 150'000 + transfer_owed}},
+         {431, received},
+         {432, received + district_cash_opening - district_cash_closing},
+         {541, works_owed + transfers_accrued()},
+         {542, transfers_paid()}},
         {},
         {},
         // The forms of strict accountability in its safe, and the guarantee it gave the water company.
@@ -84,36 +90,42 @@ std::vector<BudgetReports> budgets() {
     // their accounts.
     for (const Settlement& settlement : settlements) {
         const int size = settlement.size;
+        // For a settlement of size 1, what it received in cash (its taxes, and the receipts from the other budgets)
+        // and paid (its wages, works and grants).
+        constexpr int taxes = 1'483'900, receipts = 2'750'000, wages = 1'480'000, works = 2'043'300, grants = 620'800;
+        constexpr int received = taxes + receipts, paid = wages + works + grants;
         BudgetReports& reports =
             all.emplace_back(BudgetReports{settlement.id,
                                            {{10, 2'000'000 * size, 2'000'000 * size},
-                                            {210, 100'000 * size, (100'000 + 89'800) * size},
-                                            {573, 2'100'000 * size, (2'100'000 + 89'800) * size}},
-                                           {{21, 1'483'900 * size},
-                                            {61, 2'750'000 * size},
-                                            {161, 1'480'000 * size},
-                                            {176, 2'043'300 * size},
-                                            {211, 620'800 * size},
-                                            {431, 89'800 * size}},
-                                           {{310, u"111", 1'483'900 * size},
-                                            {710, u"151", 2'750'000 * size},
-                                            {2310, u"211", 1'480'000 * size},
-                                            {2460, u"226", 2'043'300 * size},
-                                            {2610, u"241", 620'800 * size},
-                                            {5010, u"510", -4'233'900 * size},
-                                            {5020, u"610", 4'144'100 * size}},
+                                            {210, 100'000 * size, (100'000 + received - paid) * size},
+                                            {573, 2'100'000 * size, (2'100'000 + received - paid) * size}},
+                                           {{21, taxes * size},
+                                            {61, receipts * size},
+                                            {161, wages * size},
+                                            {176, works * size},
+                                            {211, grants * size},
+                                            {431, received * size},
+                                            {432, paid * size},
+                                            {481, transfer_accrued_to(settlement)},
+                                            {482, transfer_paid_to(settlement)}},
+                                           {{310, u"111", taxes * size},
+                                            {710, u"151", receipts * size},
+                                            {2310, u"211", wages * size},
+                                            {2460, u"226", works * size},
+                                            {2610, u"241", grants * size},
+                                            {5010, u"510", -received * size},
+                                            {5020, u"610", paid * size}},
                                            // by the sections that their 0503117 spends the works under
-                                           {{u"211", u"0104", u"121", 1'480'000 * size},
+                                           {{u"211", u"0104", u"121", wages * size},
                                             {u"226", u"0104", u"244", 560'300 * size},
                                             {u"226", u"0113", u"244", 1'150'000 * size},
                                             {u"226", u"1101", u"244", 333'000 * size},
-                                            {u"241", u"0801", u"611", 620'800 * size}},
+                                            {u"241", u"0801", u"611", grants * size}},
                                            // The fixed assets of small value that they use, off the balance.
                                            {{210, 45'000 * size, 52'000 * size}}});
         reports.restated = settlement.level == BudgetLevel::rural_settlement ? -8'000 : 2'000;
         if (settlement.level == BudgetLevel::urban_settlement) {
             // It has earned the part of the district's transfer that is still owed to it.
-            reports.results.push_back({481, transfer_owed});
             for (ResultLine& line : reports.results) {
                 if (line.line == 61) line.amount += transfer_owed;
             }

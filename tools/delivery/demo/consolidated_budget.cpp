@@ -57,9 +57,6 @@ void add_articles(Table& statya) {
     }
 }
 
-// What the district handed over under its agreement on a part of its powers: the last income line.
-constexpr int district_transfer = 350'000;
-
 QString code_of(const Settlement& settlement, const Line& line) {
     return settlement.chapter.toString() + line.code.toString().replace(u"XX"_s, settlement.budget_kind.toString());
 }
@@ -87,22 +84,61 @@ void add_expenses(Table& mras_117, const Settlement& settlement) {
     }
 }
 
-// The receipt of the district's transfer: the receivable on receipts from other budgets is settled in cash.
-void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
-    m_125.append({{col::org_id, settlement.id},
+// A settlement of one budget with another, as a row of its 0503125 under the account of the form `account`.
+struct Declared {
+    int org_id;
+    QStringView account, correspondent;
+    int rasdel;
+    QStringView party_name, party_inn, party_chapter, party_oktmo, party_element;
+    QString code;
+    int debit, credit;
+};
+
+void declare(Table& m_125, const Declared& declared) {
+    m_125.append({{col::org_id, declared.org_id},
                   {col::month_n, december},
                   {col::str_num, 1},
-                  {TextColumn(u"f_chet"), u"120551661"_s},
-                  {col::rasdel, 1},
-                  {col::k_name, financial_body.full_name.toString()},
-                  {TextColumn(u"inn125"), financial_body.inn.toString()},
-                  {TextColumn(u"kod_ppp"), financial_body.chapter.toString()},
-                  {TextColumn(u"okato"), oktmo.toString()},
-                  {TextColumn(u"vidb"), u"05"_s},
-                  {col::kod, code_of(settlement, incomes.back())},
-                  {col::chet, u"120551661"_s},
-                  {TextColumn(u"korrch"), u"121002000"_s},
-                  {col::c[7], Decimal(district_transfer * settlement.size)}});
+                  {TextColumn(u"f_chet"), declared.account.toString()},
+                  {col::rasdel, declared.rasdel},
+                  {col::k_name, declared.party_name.toString()},
+                  {TextColumn(u"inn125"), declared.party_inn.toString()},
+                  {TextColumn(u"kod_ppp"), declared.party_chapter.toString()},
+                  {TextColumn(u"okato"), declared.party_oktmo.toString()},
+                  {TextColumn(u"vidb"), declared.party_element.toString()},
+                  {col::kod, declared.code},
+                  {col::chet, declared.account.toString()},
+                  {TextColumn(u"korrch"), declared.correspondent.toString()},
+                  {col::c[6], Decimal(declared.debit)},
+                  {col::c[7], Decimal(declared.credit)}});
+}
+
+// A settlement's side of the district's transfer, under the code of its receipt.
+Declared from_district(const Settlement& settlement, QStringView account, QStringView correspondent, int debit,
+                       int credit) {
+    return {.org_id = settlement.id,
+            .account = account,
+            .correspondent = correspondent,
+            .rasdel = 1,
+            .party_name = financial_body.full_name,
+            .party_inn = financial_body.inn,
+            .party_chapter = financial_body.chapter,
+            .party_oktmo = oktmo,
+            .party_element = u"05",
+            .code = code_of(settlement, incomes.back()),
+            .debit = debit,
+            .credit = credit};
+}
+
+// The receipt of the district's transfer: the receivable on receipts from other budgets is settled in cash.
+void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
+    declare(m_125, from_district(settlement, u"120551660", u"121002151", 0, transfer_paid_to(settlement)));
+}
+
+// Its accrual, which the settlement declares both under its incomes and under its receivable.
+void add_transfer_accrual(Table& m_125, const Settlement& settlement) {
+    const int accrued = transfer_accrued_to(settlement);
+    declare(m_125, from_district(settlement, u"140110151", u"120551560", 0, accrued));
+    declare(m_125, from_district(settlement, u"120551560", u"140110151", accrued, 0));
 }
 
 // The district's own budget, as its 0503117 of December reaches the body that consolidates the territory. It gives
@@ -115,10 +151,9 @@ constexpr std::array district_incomes{Own{u"18210102010010000110", 6'000'000, 5'
                                       Own{u"99220215001050000150", 3'000'000, 3'000'000}};
 constexpr std::array district_sources{Own{u"99201050201050000510", -9'000'000, -8'940'000},
                                       Own{u"99201050201050000610", 4'450'000, 4'360'500}};
-constexpr std::array district_expenses{
-    Expense{u"0104", u"9100000110", u"121", 2'500'000, 2'460'000},
-    Expense{u"0104", u"9100000190", u"244", 900'000, 850'500},
-    Expense{u"1403", u"9900000540", u"540", district_transfer * 3, district_transfer * 3}};
+constexpr std::array district_expenses{Expense{u"0104", u"9100000110", u"121", 2'500'000, 2'460'000},
+                                       Expense{u"0104", u"9100000190", u"244", 900'000, 850'500},
+                                       Expense{u"1403", u"9900000540", u"540", transfers_paid(), transfers_paid()}};
 
 void add_district_rows(Table& table, std::span<const Own> lines) {
     for (const Own& line : lines) {
@@ -130,23 +165,27 @@ void add_district_rows(Table& table, std::span<const Own> lines) {
     }
 }
 
-// The district's side of those transfers: its payable to each settlement's budget, paid in cash.
+// The district's side of those transfers: it accrues its payable to each settlement's budget and pays it from the
+// budget's account, all but what it still owes.
 void add_transfer_payments(Table& m_125) {
     for (const Settlement& settlement : settlements) {
-        m_125.append({{col::org_id, budget_id},
-                      {col::month_n, december},
-                      {col::str_num, 1},
-                      {TextColumn(u"f_chet"), u"130251830"_s},
-                      {col::rasdel, 2},
-                      {col::k_name, settlement.name.toString()},
-                      {TextColumn(u"inn125"), settlement.inn.toString()},
-                      {TextColumn(u"kod_ppp"), settlement.chapter.toString()},
-                      {TextColumn(u"okato"), settlement.oktmo.toString()},
-                      {TextColumn(u"vidb"), settlement.budget_kind.toString()},
-                      {col::kod, finance_chapter.toString() + u"14039900000540540"_s},
-                      {col::chet, u"130251830"_s},
-                      {TextColumn(u"korrch"), u"121002000"_s},
-                      {col::c[6], Decimal(district_transfer * settlement.size)}});
+        const QString code = finance_chapter.toString() + u"14039900000540540"_s;
+        const auto to_settlement = [&](QStringView account, QStringView correspondent, int debit) {
+            return Declared{.org_id = budget_id,
+                            .account = account,
+                            .correspondent = correspondent,
+                            .rasdel = 2,
+                            .party_name = settlement.name,
+                            .party_inn = settlement.inn,
+                            .party_chapter = settlement.chapter,
+                            .party_oktmo = settlement.oktmo,
+                            .party_element = settlement.budget_kind,
+                            .code = code,
+                            .debit = debit,
+                            .credit = 0};
+        };
+        declare(m_125, to_settlement(u"140120251", u"130251730", transfer_accrued_to(settlement)));
+        declare(m_125, to_settlement(u"130251830", u"130405251", transfer_paid_to(settlement)));
     }
 }
 
@@ -259,6 +298,7 @@ void add_budgets_obligations(Table& kras_128) {
 
 void add_budgets_reports(YearContent& content) {
     add_settlements_reports(content);
+    for (const Settlement& settlement : settlements) add_transfer_accrual(content[u"m_125"], settlement);
     add_district_reports(content);
     add_budgets_obligations(content[u"kras_128"]);
 }

@@ -85,9 +85,9 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
               {u"c11", of_last_year ? 0 : overdue}});
     };
     line(district.spender, u"д"_s, u"120511000"_s, u"18210102010010000110"_s, 25'000, 31'000, 5'000);
-    line(urban.id, u"д"_s, u"120551000"_s, transfer_received, 0, 40'000);
+    line(urban.id, u"д"_s, u"120551000"_s, transfer_received, 0, transfer_owed);
     line(district.spender, u"к"_s, u"130223000"_s, u"90101049100000190244"_s, 12'000, 8'500);
-    line(district.spender, u"к"_s, u"130251000"_s, transfer_paid, 0, 40'000);
+    line(district.spender, u"к"_s, u"130251000"_s, transfer_paid, 0, transfer_owed);
     line(rural.id, u"к"_s, u"130221000"_s, u"92101049100000190244"_s, 1'500, 2'000);
 }
 
@@ -131,8 +131,8 @@ void settlements_within(Table& m_125, const District& district) {
     declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
             u"90101130000000000540"_s, 120'000, 0);
     declare(m_125, rural.id, u"140110195"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
-    declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, 40'000, 0);
-    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, 40'000);
+    declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, transfer_owed, 0);
+    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, transfer_owed);
 }
 
 void investments(Table& g_171, const District& district) {
