@@ -103,6 +103,7 @@ struct Entry {
     QStringView krn = u"";
     QStringView tipuk = u"К";
     BudgetLevel level = district_budget;
+    QStringView okato = oktmo;  // of its territory
 };
 
 void add_organisation(YearContent& content, const Entry& entry, int id) {
@@ -119,7 +120,7 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"tipu", u"К"},
               {u"tipuk", text(entry.tipuk)},
               {u"kod_ppp", text(organisation.chapter)},
-              {u"okato", text(oktmo)},
+              {u"okato", text(entry.okato)},
               {u"lic_ch", text(organisation.personal_account)},
               {u"sv_id", int(entry.level)},
               {u"rasd_id", organisation.section.isEmpty() ? 0 : section}});
@@ -175,15 +176,19 @@ std::vector<Entry> directory_of(const RoleOf& role) {
             entries = {
                 {administration, budget_activity, u"", u"Г"}, {financial_body}, {budget, budget_activity, u"0", u"Г"}};
             for (const Settlement& settlement : settlements) {
-                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level});
+                entries.push_back(
+                    {budget_of(settlement), budget_activity, u"", u"Г", settlement.level, settlement.oktmo});
             }
             break;
         }
         case Role::budgets:
-            entries = {{territory, budget_activity, u"0", u"Г", BudgetLevel::none},
-                       {budget, budget_activity, u"", u"Г"}};
+            // The district's budget before the territory's, which has its chapter too: a settlement's counterparty
+            // of that chapter is the district.
+            entries = {{budget, budget_activity, u"", u"Г"},
+                       {territory, budget_activity, u"0", u"Г", BudgetLevel::none}};
             for (const Settlement& settlement : settlements) {
-                entries.push_back({budget_of(settlement), budget_activity, u"", u"Г", settlement.level});
+                entries.push_back(
+                    {budget_of(settlement), budget_activity, u"", u"Г", settlement.level, settlement.oktmo});
             }
             break;
         case Role::culture_house:
