@@ -133,6 +133,22 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheIncomesAndExpens
     EXPECT_THAT(lines_of(results.filter(equals(col::str_num, 300)), {c[4]}), ElementsAre("119400"));
 }
 
+// The district paid its transfers, 1 050 000, under the КОСГУ, section and kind 251, 1403 and 540: they leave the
+// analytics of the disposals on that line, whose total is then what the consolidated cash flows paid, the three
+// budgets' 4 360 500 + 8 288 200 + 4 144 100 less 1 050 000. The analytics agree with the saved cash flows.
+TEST_F(TerritoryOnTheDemo, TheTransfersPaidLeaveTheAnalyticsOfTheDisposals) {
+    const auto flows = report_of(u"0503323_1"_s);
+    flows->total();
+    ASSERT_TRUE(flows->save_click().done);
+    const auto disposals = report_of(u"0503323_4"_s);
+    disposals->total();
+    const Table& rows = disposals->rows();
+    EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return row[AmountColumn(u"c54")] != 0; }),
+                         {col::str_num, col::eco_st, col::rasd, col::vid, c[7], c[8], AmountColumn(u"c54")}),
+                ElementsAre("2000000||||15742800|1050000|-1050000", "2000006|251|1403|540|0|1050000|-1050000"));
+    EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::id] != 0; }));
+}
+
 TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
     const Columns shown{col::chet, c[2], c[3], AmountColumn(u"f_1250"), AmountColumn(u"f_125")};
     EXPECT_THAT(lines_of(calculated("0503372_1"), shown),
