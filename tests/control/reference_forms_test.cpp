@@ -261,6 +261,33 @@ TEST(ExpenseSections, SeveralOrganisationsAreTakenWhereTheyMakeBothFormsAndOneAl
               (Lines{"2|0104 121|0|50|50", "2|ИТОГО|0|50|50"}));
 }
 
+// The consolidated budget's sources meet its cash flows' changes of balances in the consolidated column, not in the
+// column of what was excluded beside it: the district's and the settlement's cash grew by 90 and 60, and 40 of what
+// the district handed the settlement left both.
+TEST(ExpenseSections, TheConsolidatedBudgetsSourcesMeetItsCashFlowsByLevel) {
+    PairedForms folder;
+    folder.organisations({"1|9800|БД|Консолидированный бюджет"});
+    const Columns levels_317{col::org_id, col::month_n, col::kod, col::c[19], col::c[26], col::c[28], col::calc_mark};
+    folder.put(u"kras_317", levels_317, {"1|3|00014030000000000540|0|40|0|F"});
+    folder.put(u"kist_317", levels_317,
+               {"1|3|00001050201000000510|-260|-150|-150|F", "1|3|00001050201000000610|110|100|50|F"});
+    folder.put(
+        u"k2_323",
+        {col::org_id, col::month_n, TextColumn(u"str_voc"), col::rasd, col::vid, col::c[7], col::c[14], col::calc_mark},
+        {"1|3|900|1403|540|0|40|F"});
+    folder.put(u"k_323",
+               {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[6], col::c[7], col::c[13], col::c[15],
+                col::calc_mark},
+               {"1|3|501|510*|-260|40|-150|-150|F", "1|3|502|610*|110|40|100|50|F"});
+
+    const Columns shown{col::rasdel, sections_code, col::c[19], col::c[7],  otkl1, col::c[26],
+                        col::c[14],  otkl3,         col::c[28], col::c[16], otkl5};
+    EXPECT_EQ(lines_of(consolidated_expense_sections(folder.context, folder.run({1})), shown),
+              (Lines{"2|1403 540|0|0|0|40|40|0|0|0|0", "2|ИТОГО|0|0|0|40|40|0|0|0|0",
+                     "3|510|-260|-260|0|-150|-150|0|-150|-150|0", "3|610|110|110|0|100|100|0|50|50|0",
+                     "3|ИТОГО|-150|-150|0|-50|-50|0|-100|-100|0"}));
+}
+
 TEST(ExpenseSections, TheVariantFollowsTheKindTheTypeAndTheTree) {
     using enum OrganisationType;
     struct Case {

@@ -157,8 +157,9 @@ Table consolidated_expense_sections(const Context& context, const ReferenceRun& 
         if (!row[col::calc_mark] && row[TextColumn(u"str_voc")].trimmed() == u"900")
             add(expenses, section_and_kind(row[col::rasd], row[col::vid]), row, of_323, of_323);
     }
-    // The lines of the balances of funds hold the levels one column to the left.
-    constexpr std::array of_lines{AmountColumn(u"c7"), AmountColumn(u"c10"), AmountColumn(u"c13"), AmountColumn(u"c14"),
+    // The lines of the balances of funds hold the consolidated budget and its levels one column to the left of the
+    // analytics; the column beside the consolidated one is what was excluded from it.
+    constexpr std::array of_lines{AmountColumn(u"c6"), AmountColumn(u"c10"), AmountColumn(u"c13"), AmountColumn(u"c14"),
                                   AmountColumn(u"c15")};
     for (ConstRow row : read_if_present(folder, u"k_323", selection)) {
         if (!row[col::calc_mark] && (row[col::str_num] == 501 || row[col::str_num] == 502))
