@@ -1,5 +1,5 @@
-// The Keysystems text files of an institution of the demo: besides its settlements, the forms that it makes of
-// those that the recipient reads in the main layout each have a file.
+// The Keysystems text files of the demo's institution and school: besides its settlements, each form that it makes of
+// those that the recipient reads in the main layout has a file, which the chief administrator's import reads back.
 
 #include <QDir>
 
@@ -11,6 +11,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -56,6 +57,38 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
     EXPECT_THAT(std::vector(sources, obligations.end()),
                 Contains("ПДД|520|520|60000|0|50000|0|50000|30000|20000|20000|"));
     EXPECT_THAT(obligations, Contains("ТБ=06|"));
+
+    // The chief administrator's import reads the results, the balance and its certificate back as they were saved,
+    // each line under its kind of support.
+    const Organisations directory(t.folder());
+    const auto read_back = [&](QStringView form, const QString& file, QStringView table, const TextColumn& key,
+                               const Columns& amounts) {
+        ImportTarget target{.organisation = directory.at(demo::culture_house.id),
+                            .month = 12,
+                            .chosen_form = t.context.forms().at(form)};
+        ReportImport import(t.context, target);
+        t.dialogs.will_choose(own + "/" + file);
+        EXPECT_TRUE(import.read({.options = {.source = ImportSource::keysystems}})) << form.toString().toStdString();
+        if (import.pages().empty()) return;
+        // Lines without a figure are not sent.
+        const Table saved = t.folder().read(table, {.month = 12}).filter([&](ConstRow row) {
+            return !row[key].trimmed().isEmpty() && has_amounts(row, amounts);
+        });
+        const Lines figures = lines_of(saved, Columns{key} + amounts);
+        Lines expected;
+        for (std::size_t at = 0; at < saved.size(); ++at)
+            expected.push_back(directory.at(saved[at][col::org_id]).plat_mark.toStdString() + "|" + figures[at]);
+        Lines read = lines_of(import.pages().front().rows, Columns{col::plat_mark, key} + amounts);
+        std::ranges::sort(expected);
+        std::ranges::sort(read);
+        EXPECT_EQ(read, expected) << form.toString().toStdString();
+    };
+    read_back(u"0503721", "0503721Y01.txt", u"k_721", TextColumn(u"str_kod"),
+              {col::c[4], col::c[5], col::c[6], col::c[7]});
+    read_back(u"b_0503730", "0503730Y01.txt", u"k_730", TextColumn(u"str_kod"),
+              {col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10]});
+    read_back(u"s_0503730", "0503730Y01.txt", u"g_730", col::chet,
+              {col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10], col::c[11]});
 }
 
 // The school's 0503127 travels to its chief administrator in one text file, whose expenses the chief's import reads
