@@ -59,9 +59,10 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
     EXPECT_THAT(obligations, Contains("ТБ=06|"));
 
     // The chief administrator's import reads the results, the balance and its certificate back as they were saved,
-    // each line under its kind of support.
+    // each line of a code under its kind of support.
     const Organisations directory(t.folder());
-    const auto read_back = [&](QStringView form, const QString& file, QStringView table, const TextColumn& key,
+    const Columns c4_to_c11{col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10], col::c[11]};
+    const auto read_back = [&](QStringView form, const QString& file, QStringView table, const Columns& code,
                                const Columns& amounts) {
         ImportTarget target{.organisation = directory.at(demo::culture_house.id),
                             .month = 12,
@@ -71,24 +72,25 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
         EXPECT_TRUE(import.read({.options = {.source = ImportSource::keysystems}})) << form.toString().toStdString();
         if (import.pages().empty()) return;
         // Lines without a figure are not sent.
-        const Table saved = t.folder().read(table, {.month = 12}).filter([&](ConstRow row) {
-            return !row[key].trimmed().isEmpty() && has_amounts(row, amounts);
-        });
-        const Lines figures = lines_of(saved, Columns{key} + amounts);
+        const auto coded = [&](ConstRow row) {
+            return !row.value(code.front()).to_string().trimmed().isEmpty() && has_amounts(row, amounts);
+        };
+        const Table saved = t.folder().read(table, {.month = 12}).filter(coded);
+        const Lines figures = lines_of(saved, code + amounts);
         Lines expected;
         for (std::size_t at = 0; at < saved.size(); ++at)
             expected.push_back(directory.at(saved[at][col::org_id]).plat_mark.toStdString() + "|" + figures[at]);
-        Lines read = lines_of(import.pages().front().rows, Columns{col::plat_mark, key} + amounts);
+        Lines read = lines_of(import.pages().front().rows.filter(coded), Columns{col::plat_mark} + code + amounts);
         std::ranges::sort(expected);
         std::ranges::sort(read);
+        EXPECT_FALSE(read.empty()) << form.toString().toStdString();
         EXPECT_EQ(read, expected) << form.toString().toStdString();
     };
-    read_back(u"0503721", "0503721Y01.txt", u"k_721", TextColumn(u"str_kod"),
+    read_back(u"0503721", "0503721Y01.txt", u"k_721", {ColumnName(u"str_kod")},
               {col::c[4], col::c[5], col::c[6], col::c[7]});
-    read_back(u"b_0503730", "0503730Y01.txt", u"k_730", TextColumn(u"str_kod"),
+    read_back(u"b_0503730", "0503730Y01.txt", u"k_730", {ColumnName(u"str_kod")},
               {col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10]});
-    read_back(u"s_0503730", "0503730Y01.txt", u"g_730", col::chet,
-              {col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10], col::c[11]});
+    read_back(u"s_0503730", "0503730Y01.txt", u"g_730", {col::chet}, c4_to_c11);
 }
 
 // The school's 0503127 travels to its chief administrator in one text file, whose expenses the chief's import reads
