@@ -1,16 +1,10 @@
 #include "service/maintenance.h"
 
 #include "base/error.h"
-#include "service/archive_dates.h"
 #include "service/backup.h"
-#include "service/structure_correction.h"
 #include "service/table_check.h"
 
 namespace zelmina {
-
-void correct_structure(YearFolder& folder, const Workplace& place, int resgod) {
-    zestru11(folder, place, {.stru72 = structure_archive_stem(resgod), .ask_first = false});
-}
 
 void ed_pr(const Context& context, const Client& client) {
     if (!client.vkl_copy) return;  // the check deletes rows, so it never runs without a backup

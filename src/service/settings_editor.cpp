@@ -6,6 +6,7 @@
 #include "app/folder_paths.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "service/archive_dates.h"
 #include "service/installation.h"
 #include "service/next_year.h"
 #include "service/structure_correction.h"
@@ -24,17 +25,10 @@ QString parent_of(const QString& path) {
 }
 
 bool opens_or_is_corrected(YearFolder& folder, const Run& run) {
-    try {
-        folder.catalogue();
-        return true;
-    } catch (const Error& error) {
-        const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
-                             "\n\nВыполнить корректировку структуры?";
-        if (!run.context.dialogs().confirm({text, "Ошибка 1551", Answer::no})) return false;
-    }
     const int year = year_of_folder(folder.path());
-    const CorrectionRequest request{structure_archive_stem(year > 0 ? year : run.resgod), false};
-    return zestru11(folder, run.context.workplace, request).end == Correction::End::made;
+    const Opening opening =
+        open_or_correct(folder, run.context.workplace, structure_archive_stem(year > 0 ? year : run.resgod));
+    return opening == Opening::opens || opening == Opening::corrected;
 }
 
 }  // namespace

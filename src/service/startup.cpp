@@ -8,10 +8,12 @@
 #include "app/session.h"
 #include "base/error.h"
 #include "platform/zip_staging.h"
+#include "service/archive_dates.h"
 #include "service/arguments.h"
 #include "service/clean_up.h"
 #include "service/installation.h"
 #include "service/maintenance.h"
+#include "service/structure_correction.h"
 #include "service/takeover.h"
 #include "storage/paths.h"
 
@@ -92,20 +94,11 @@ bool wants_calculation(const Context& context, const StartArguments& arguments) 
 // Only a container that does not open is mended by the correction of the structure; any other table that cannot be
 // read names itself in the error that ends the start.
 bool container_opens(YearFolder& folder, const Workplace& place, int resgod) {
-    try {
-        folder.catalogue();
-        return true;
-    } catch (const Error& error) {
-        const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
-                             "\n\nВыполнить корректировку структуры?";
-        if (place.dialogs->confirm(
-                {.text = text, .title = "Ошибка 1551", .preselected = Answer::no, .icon = Icon::none})) {
-            correct_structure(folder, place, resgod);
-        } else {
-            place.dialogs->inform({"База данных разрушена\nКопии в папке " + folder_text(folder.path() + "/Copy")});
-        }
-        return false;
+    const Opening opening = open_or_correct(folder, place, structure_archive_stem(resgod), Icon::none);
+    if (opening == Opening::declined) {
+        place.dialogs->inform({"База данных разрушена\nКопии в папке " + folder_text(folder.path() + "/Copy")});
     }
+    return opening == Opening::opens;
 }
 
 // The steps that read the year's tables. A table that cannot be read throws.

@@ -216,6 +216,21 @@ QStringList apply_archive(YearFolder& folder, const Workplace& place, const Deli
 
 }  // namespace
 
+Opening open_or_correct(YearFolder& folder, const Workplace& place, const QString& stem, Icon icon) {
+    try {
+        folder.catalogue();
+        return Opening::opens;
+    } catch (const Error& error) {
+        const QString text = "Ошибка открытия базы данных " + container_in(folder.path()) + "\n" + error.message() +
+                             "\n\nВыполнить корректировку структуры?";
+        if (!place.dialogs->confirm({.text = text, .title = "Ошибка 1551", .preselected = Answer::no, .icon = icon})) {
+            return Opening::declined;
+        }
+    }
+    const bool made = zestru11(folder, place, {.stru72 = stem, .ask_first = false}).end == Correction::End::made;
+    return made ? Opening::corrected : Opening::not_corrected;
+}
+
 void validate_database(const YearFolder& folder) {
     const Catalogue catalogue = folder.catalogue();
     if (catalogue.empty()) throw Error(u"Нет списка таблиц %1."_s.arg(container_in(folder.path())));

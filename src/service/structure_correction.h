@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "base/dialogs.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -24,6 +25,11 @@ struct Correction {
 // takes the folder's rows; after a backup it replaces the folder's tables and container in one transaction.
 // A table that cannot be read, or whose rows do not fit, stops it. The container may be damaged.
 Correction zestru11(YearFolder& folder, const Workplace& place, const CorrectionRequest& request);
+
+// What became of a year folder when it was opened: a container that cannot be read ("Ошибка 1551") leaves the user the
+// choice of correcting the folder's structure from the archive `stem`, without a second question.
+enum class Opening { opens, declined, corrected, not_corrected };
+Opening open_or_correct(YearFolder& folder, const Workplace& place, const QString& stem, Icon icon = Icon::question);
 
 // Throws unless the container can be read and every table that it lists is there with the listed columns.
 void validate_database(const YearFolder& folder);

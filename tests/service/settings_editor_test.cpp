@@ -58,6 +58,24 @@ TEST_F(SettingsEditorTest, ACheckThatStopsApplyStoresNothing) {
     EXPECT_EQ(context.settings.qmembase.isklpg_bas, 1);
 }
 
+// Only the structure archive of this year is installed, so last year's folder cannot be corrected from its own.
+TEST_F(SettingsEditorTest, AContainerThatDoesNotOpenIsCorrectedFromTheArchiveOfItsFolder) {
+    install_archives(files.path());
+    const QString container = files.last_year_path() + "/zebase.dbc";
+    write_file(container, "damaged");
+
+    dialogs.will_choose(container);
+    dialogs.will_answer("Выполнить корректировку структуры?", Answer::no);
+    EXPECT_EQ(editor.choose_container(), FormFate::closes);
+    EXPECT_THAT(dialogs.messages, IsEmpty());
+
+    dialogs.will_choose(container);
+    dialogs.will_answer("Выполнить корректировку структуры?", Answer::yes);
+    EXPECT_EQ(editor.choose_container(), FormFate::closes);
+    EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Нет изменений.")));
+    EXPECT_EQ(editor.folder().path(), context.BasePath());
+}
+
 TEST_F(SettingsEditorTest, AnotherYearIsFoundOrMadeAndTakesTheSessionOnlyOnApply) {
     install_archives(files.path());
     editor.choose_year(year - 3);
