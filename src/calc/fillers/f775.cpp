@@ -6,9 +6,9 @@
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
 #include "calc/fillers/fillers.h"
+#include "calc/fillers/preconditions.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/scheme_options.h"
-#include "storage/dbf.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -317,13 +317,6 @@ Table postings_of_775(const FillerRun& run) {
         .rows({nd, nk, gsum, dv, prik, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, ist, ist1});
 }
 
-bool lacks_return_column(FillerRun& run) {
-    if (Table(read_dbf_fields(run.fot)).has(col_p1)) return false;
-    run.context.dialogs().inform(
-        {.text = "Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", .title = "Возврат"});
-    return true;
-}
-
 // One column's reading of postings: the side whose account a line's account names (both, for a column read from
 // one account to another), the factor that multiplies the amount, and whose codes the row takes.
 struct Reading {
@@ -418,7 +411,7 @@ const Reading above_plan_readings[] = {
 };
 
 Filling above_plan(FillerRun& run) {
-    if (lacks_return_column(run)) return {};
+    if (!has_current_layout(run)) return {};
     const Table postings = postings_of_775(run);
     if (postings.empty()) return {};
     const SectionScheme775 scheme = section_scheme(run, 3);
@@ -466,7 +459,7 @@ const Reading saving_readings[] = {
 };
 
 Filling competitive_procurement(FillerRun& run) {
-    if (lacks_return_column(run)) return {};
+    if (!has_current_layout(run)) return {};
     const Table postings = postings_of_775(run);
     if (postings.empty()) return {};
     const SectionScheme775 scheme = section_scheme(run, 4);
