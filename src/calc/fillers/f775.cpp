@@ -21,7 +21,7 @@ constexpr TextColumn kodbk{u"kodbk"}, inn_775{u"inn_775"}, kod_name{u"kod_name"}
 constexpr TextColumn arisen{u"c3"}, due{u"c4"};
 constexpr FlagColumn voc_rasd{u"voc_rasd"};
 constexpr AmountColumn taken{u"taken"}, executed{u"executed"};  // the two columns of 0503738 that are netted
-constexpr TextColumn code_key{u"code_key"}, kosgu{u"kosgu"}, source_code{u"source_code"};
+constexpr TextColumn kosgu{u"kosgu"}, source_code{u"source_code"};
 
 constexpr int expenses = 2, sources = 3;
 

@@ -19,8 +19,6 @@
 namespace zelmina {
 namespace {
 
-constexpr QStringView current_blank = u"Текущий бланк";
-
 // The report whose layout the rows take: the open one, or the chosen form of the chosen organisation.
 struct Destination {
     const FormRow& form;

@@ -12,7 +12,7 @@ namespace zelmina {
 namespace {
 
 constexpr IntColumn id_column{u"id"}, tip{u"tip"};
-constexpr TextColumn repkey{u"repkey"}, vid{u"vid"};
+constexpr TextColumn vid{u"vid"};
 
 QString memory_file(const QString& name) {
     return name + u".mem"_s;

@@ -18,7 +18,7 @@ namespace zelmina {
 namespace {
 
 const TextColumn kodf(u"kodf"), kod(u"kod"), vbd(u"vbd"), fil(u"fil"), const_line(u"const"), pri(u"pri");
-const TextColumn fil0(u"fil0"), f_chet(u"f_chet"), chet(u"chet"), v_chet(u"v_chet"), priz(u"priz");
+const TextColumn fil0(u"fil0"), f_chet(u"f_chet"), chet(u"chet"), priz(u"priz");
 const TextColumn zna(u"zna"), kokr(u"kokr");
 const Column<Decimal> str_num(u"str_num");
 const IntColumn rasdel(u"rasdel");

@@ -19,9 +19,8 @@ namespace {
 using namespace tables;
 
 constexpr AmountColumn plan{u"plan"}, limit{u"limit"}, k_fact{u"k_fact"}, b_fact{u"b_fact"}, n_fact{u"n_fact"},
-    fact{u"fact"}, saldo{u"saldo"}, p_saldo{u"p_saldo"}, l_saldo{u"l_saldo"};
+    fact{u"fact"}, saldo{u"saldo"};
 constexpr TextColumn bchet{u"bchet"}, ed_izm{u"ed_izm"}, okato{u"okato"}, pr{u"pr"};
-const AmountColumn c0{u"c0"}, c1{u"c1"};
 
 Shaped sum_of(int column, const AmountColumn& source) {
     return keep_as(amount(column), source, amount_field(amount(column)));
