@@ -11,7 +11,7 @@
 namespace zelmina {
 namespace {
 
-constexpr TextColumn stanc{u"stanc"}, zelm{u"zelm"}, regim{u"regim"}, fio{u"fio"}, parol{u"parol"};
+constexpr TextColumn stanc{u"stanc"}, zelm{u"zelm"}, regim{u"regim"}, fio{u"fio"};
 constexpr TextColumn timbeg{u"timbeg"}, timend{u"timend"};
 constexpr FlagColumn vkl_read{u"vkl_read"}, vkl_ras{u"vkl_ras"}, prosmotr{u"prosmotr"};
 constexpr DateColumn dat{u"dat"};

@@ -9,7 +9,7 @@ namespace {
 
 using namespace post;
 
-constexpr TextColumn kodbk{u"kodbk"}, inn{u"inn_775"}, arisen{u"c3"};
+constexpr TextColumn kodbk{u"kodbk"}, arisen{u"c3"};
 
 const Columns entry{nd,   nk,    gsum, dv,  adm,  rasdr, cst,   cstv,    st,      adm1, rasdr1,
                     cst1, cstv1, st1,  ist, ist1, inn_d, inn_k, n_org_d, n_org_k, prik};

@@ -7,8 +7,7 @@ namespace {
 
 using col::c;
 
-constexpr TextColumn tip{u"tip"}, oktmo{u"c4"};
-constexpr FlagColumn voc_kons{u"voc_kons"};
+constexpr TextColumn tip{u"tip"};
 
 class Form373 : public ReportsTest {
 protected:

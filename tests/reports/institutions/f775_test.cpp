@@ -13,7 +13,7 @@ using col::c;
 
 constexpr TextColumn kodbk{u"kodbk"}, inn{u"inn_775"}, kod_name{u"kod_name"}, arisen{u"c3"}, due{u"c4"};
 constexpr TextColumn niveau{u"niveau"};
-constexpr IntColumn limit{u"limit"}, rasdeln{u"rasdeln"};
+constexpr IntColumn limit{u"limit"};
 
 const Columns entered{col::rasdel, col::chet, kodbk, c[2], arisen, due, inn, col::k_name, col::kod, kod_name};
 const Columns shown{col::rasdel, col::chet, kodbk, c[2], inn, col::id};
