@@ -12,6 +12,7 @@
 #include "expr/expression.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
+#include "reports/institutions/f723/cash_postings.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -226,12 +227,7 @@ Calculation b_7232::from_postings() {
         new_templ();
         return {};
     }
-    const Postings postings = Postings::read(file, month()).filter({col::inn, prik, nd, nk}, [&](ConstRow posting) {
-        const auto usable = [](const QString& account) {
-            return !account.trimmed().isEmpty() && slice(account, 2, 1) != u"5";
-        };
-        return posting[col::inn].trimmed() == inn && usl33(posting) && usable(posting[nd]) && usable(posting[nk]);
-    });
+    const Postings postings = f723::cash_postings(file, month(), inn);
     if (postings.empty()) return {};
     if (!postings.rows().has(col_p1)) {
         tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});

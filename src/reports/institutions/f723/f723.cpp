@@ -18,6 +18,7 @@
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/registry.h"
+#include "reports/institutions/f723/cash_postings.h"
 #include "storage/paths.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -251,12 +252,7 @@ Calculation b_723::from_postings() {
     const QString inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
-    const Postings postings = Postings::read(file, month()).filter({col::inn, prik, nd, nk}, [&](ConstRow posting) {
-        const auto usable = [](const QString& account) {
-            return !account.trimmed().isEmpty() && slice(account, 2, 1) != u"5";
-        };
-        return posting[col::inn].trimmed() == inn && usl33(posting) && usable(posting[nd]) && usable(posting[nk]);
-    });
+    const Postings postings = f723::cash_postings(file, month(), inn);
     if (postings.empty()) return {};
     if (!postings.rows().has(col_p1)) {
         tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});

@@ -1,0 +1,19 @@
+#include "reports/institutions/f723/cash_postings.h"
+
+#include "base/text.h"
+#include "calc/postings/posting_fields.h"
+#include "table/columns.h"
+
+namespace zelmina::f723 {
+
+Postings cash_postings(const QString& file, int month, const QString& inn) {
+    using post::nd, post::nk;
+    const auto usable = [](const QString& account) {
+        return !account.trimmed().isEmpty() && slice(account, 2, 1) != u"5";
+    };
+    return Postings::read(file, month).filter({col::inn, post::prik, nd, nk}, [&](ConstRow posting) {
+        return posting[col::inn].trimmed() == inn && usl33(posting) && usable(posting[nd]) && usable(posting[nk]);
+    });
+}
+
+}  // namespace zelmina::f723
