@@ -168,7 +168,7 @@ TEST(TurnoverResults, AreHandedOutOnlyForIdenticalInputs) {
     const Postings postings(table_of(fields, {"140120226|130226730|100"}));
     const Table rules = table_of({text_field(bch, 12), text_field(dk, 1), integer_field(IntColumn(u"f169"))},
                                  {"030226|к|1", "020611|д|1"});
-    const WorkedFrom from{u"debts"_s, postings, {rules}, {"mainobject.ReportMonth", 3}, {u"01"_s}};
+    const WorkedFrom from{u"debts"_s, {postings}, {rules}, {"mainobject.ReportMonth", 3}, {u"01"_s}};
     int worked = 0;
     const auto work = [&] { return ++worked; };
     const auto ask = [&](const WorkedFrom& inputs) { return TurnoverReadings::remembered<int>(inputs, work); };
@@ -180,13 +180,14 @@ TEST(TurnoverResults, AreHandedOutOnlyForIdenticalInputs) {
     EXPECT_EQ(ask(from), 3);
     EXPECT_EQ(ask(from), 3);
 
-    std::vector<WorkedFrom> others(6, from);
+    std::vector<WorkedFrom> others(7, from);
     others[0].work = u"obligations"_s;
-    others[1].postings = Postings(table_of(fields, {"140120226|130226830|100"}));
-    others[2].postings = Postings(table_of(fields, {"140120226|130226730|100.01"}));
+    others[1].postings = {Postings(table_of(fields, {"140120226|130226830|100"}))};
+    others[2].postings = {Postings(table_of(fields, {"140120226|130226730|100.01"}))};
     others[3].tables = {table_of(rules.fields(), {"030226|к|-1", "020611|д|1"})};
     others[4].names = {"mainobject.ReportMonth", 4};
     others[5].values = {u"01 "_s};
+    others[6].postings = {postings, postings};
     for (const WorkedFrom& other : others) {
         const int before = worked;
         EXPECT_EQ(ask(other), before + 1);
@@ -194,7 +195,7 @@ TEST(TurnoverResults, AreHandedOutOnlyForIdenticalInputs) {
     }
     EXPECT_EQ(ask(from), 3);
 
-    const WorkedFrom failing{u"failing"_s, postings, {}, {}};
+    const WorkedFrom failing{u"failing"_s, {postings}, {}, {}};
     const auto fails = [&]() -> int { throw Error("no rules"); };
     EXPECT_THROW(TurnoverReadings::remembered<int>(failing, fails), Error);
     EXPECT_EQ(ask(failing), worked + 1);

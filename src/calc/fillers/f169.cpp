@@ -539,7 +539,7 @@ Filling zap169(FillerRun& run) {
     // counterparty.
     const Table debts =
         TurnoverReadings::remembered<Table>({u"debt movements by account, code and counterparty"_s,
-                                             run.q01,
+                                             {run.q01},
                                              {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
                                              run.context.names().key(),
                                              {kind_digits, repeats_openings(run)}},

@@ -363,7 +363,7 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
 
     const SupportKind kind = kind_of_0503128(run);
     ObligationSums found = TurnoverReadings::remembered<ObligationSums>({u"unfulfilled obligations"_s,
-                                                                         run.q01,
+                                                                         {run.q01},
                                                                          {ndnk},
                                                                          run.context.names().key(),
                                                                          {kind.vbdi, kind.plat_mark, run.month}},

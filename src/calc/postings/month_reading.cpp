@@ -4,6 +4,7 @@
 #include "app/turnover_files.h"
 #include "base/error.h"
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
 #include "table/requests.h"
@@ -68,24 +69,9 @@ void fill_empty(Postings& postings, const TextColumn& column, const QString& tex
     });
 }
 
-Postings read_file_month(const FillerRun& run, const QString& file, const Columns& columns) {
-    Postings postings = Postings::read(file, run.month, columns);
-    for (const TextColumn& column : {adm, adm1, rk}) fill_empty(postings, column, "000");
-    return postings;
-}
-
 // The copy lets a backup of the year folder show what the reports were made from, so it is saved with them.
 void keep_with_reports(FillerRun& run, const QString& file) {
     for (const auto& [name, source] : files_to_copy(file, run.context.BasePath())) run.staged.keep_file(name, source);
-}
-
-Postings read_own_file(FillerRun& run, const Columns& columns) {
-    if (!file_exists(run.fot)) return {};
-    Postings postings = read_file_month(run, run.fot, columns);
-    tag_instructions(postings);
-    fill_empty(postings, krn, run.grkrn);
-    keep_with_reports(run, run.fot);
-    return postings;
 }
 
 bool is_chapter(const FillerRun& run) {
@@ -93,45 +79,73 @@ bool is_chapter(const FillerRun& run) {
     return run.finn.size() == 3 && !rows.empty() && !rows.front().in_consolidation();
 }
 
-void merge_budget_file(FillerRun& run, const Columns& columns) {
-    if (run.fil != run.fot) {
-        Postings budget = read_file_month(run, run.fil, columns);
-        keep_with_reports(run, run.fil);
-        budget.update({col::inn}, [&](Row posting) {
-            if (posting[col::inn].trimmed() == run.grkrn) posting[col::inn] = run.grinn;
+// What the month's postings are made from besides the files: the same for every form of one organisation.
+struct MonthOf {
+    QString grinn, grkrn, finn;
+    bool has_budget_file = false;  // the budget's own file joins, or is the organisation's own
+
+    bool is_chapter = false;
+    bool pruf = false;
+
+    Key values() const { return {grinn, grkrn, finn, has_budget_file, is_chapter, pruf}; }
+};
+
+// The month as read, and what the user is to be shown of it.
+struct PreparedMonth {
+    Postings postings;
+    std::optional<Listing> old_articles;
+    QString kind_digits;
+};
+
+void fill_empty_codes(Postings& postings) {
+    for (const TextColumn& column : {adm, adm1, rk}) fill_empty(postings, column, "000");
+}
+
+Postings own_postings(Postings postings, const MonthOf& of) {
+    fill_empty_codes(postings);
+    tag_instructions(postings);
+    fill_empty(postings, krn, of.grkrn);
+    return postings;
+}
+
+void merge_budget_postings(Postings& month, std::optional<Postings> budget, const MonthOf& of) {
+    if (budget) {
+        fill_empty_codes(*budget);
+        budget->update({col::inn}, [&](Row posting) {
+            if (posting[col::inn].trimmed() == of.grkrn) posting[col::inn] = of.grinn;
         });
-        run.q255.append(budget);
+        month.append(*budget);
     }
-    if (is_chapter(run)) {
-        run.q255 = run.q255.filter(administrators,
-                                   [&](ConstRow posting) { return one_of(run.finn, posting[adm], posting[adm1]); });
-        run.q255.fill(col::inn, run.finn);
+    if (of.is_chapter) {
+        month = month.filter(administrators,
+                             [&](ConstRow posting) { return one_of(of.finn, posting[adm], posting[adm1]); });
+        month.fill(col::inn, of.finn);
     }
-    run.pruf = run.context.OrgType() > OrganisationType::chief_administrator;
-    run.q255.fill(uf, run.pruf ? "1" : "");
+    month.fill(uf, of.pruf ? "1" : "");
 }
 
 bool has_old_article(ConstRow posting, const PostingSide& side) {
     return !posting[side.article].isEmpty() && posting[side.article].trimmed().size() != kolscst;
 }
 
-void drop_old_articles(FillerRun& run) {
-    const bool matters = run.q255.any(accounts + Columns{cst, cst1}, [](ConstRow posting) {
+std::optional<Listing> drop_old_articles(Postings& postings) {
+    const bool matters = postings.any(accounts + Columns{cst, cst1}, [](ConstRow posting) {
         return std::ranges::any_of(both_sides, [&](const PostingSide& side) {
             return has_old_article(posting, side) && posting[side.account].trimmed().size() > 3;
         });
     });
-    if (!matters) return;
+    if (!matters) return std::nullopt;
 
     const RowTest is_old = [](ConstRow posting) {
         return has_old_article(posting, debit_side) || has_old_article(posting, credit_side);
     };
-    run.context.dialogs().list(
-        {"В данных бухгалтерского учета обнаружены устаревшие целевые статьи (длина меньше 10 знаков). "
-         "Данные по этим статьям будут исключены из расчета отчетов",
-         run.q255.filter({cst, cst1}, is_old)
-             .rows({nd, nk, gsum, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, dv})});
-    run.q255 = run.q255.filter({cst, cst1}, std::not_fn(is_old));
+    Listing listing{
+        "В данных бухгалтерского учета обнаружены устаревшие целевые статьи (длина меньше 10 знаков). "
+        "Данные по этим статьям будут исключены из расчета отчетов",
+        postings.filter({cst, cst1}, is_old)
+            .rows({nd, nk, gsum, adm, rasdr, cst, cstv, st, adm1, rasdr1, cst1, cstv1, st1, dv})};
+    postings = postings.filter({cst, cst1}, std::not_fn(is_old));
+    return listing;
 }
 
 void complete_expense_codes(Postings& postings) {
@@ -197,13 +211,33 @@ bool read_month(FillerRun& run, const Columns& columns) {
     if (!find_files(run) || !find_kind(run)) return false;
 
     const Columns wanted = columns.empty() ? columns : always_read + columns;
-    run.q255 = read_own_file(run, wanted);
-    if (!run.fil.isEmpty()) merge_budget_file(run, wanted);
+    const bool has_own = file_exists(run.fot), reads_budget = !run.fil.isEmpty() && run.fil != run.fot;
+    std::vector<Postings> read{has_own ? Postings::read(run.fot, run.month, wanted) : Postings()};
+    if (has_own) keep_with_reports(run, run.fot);
+    if (reads_budget) {
+        read.push_back(Postings::read(run.fil, run.month, wanted));
+        keep_with_reports(run, run.fil);
+    }
+    if (!run.fil.isEmpty()) run.pruf = run.context.OrgType() > OrganisationType::chief_administrator;
+    const MonthOf of{run.grinn, run.grkrn, run.finn, !run.fil.isEmpty(), !run.fil.isEmpty() && is_chapter(run),
+                     run.pruf};
 
-    complete_expense_codes(run.q255);
-    drop_old_articles(run);
-    complete_counterparties(run.q255);
-    run.kind.vbdi = kind_digits(run.q255);
+    // Every form of a calculation prepares the same month of the same organisation.
+    const PreparedMonth prepared =
+        TurnoverReadings::remembered<PreparedMonth>({u"the month's postings"_s, read, {}, {}, of.values()}, [&] {
+            PreparedMonth month{has_own ? own_postings(read.front(), of) : Postings()};
+            if (of.has_budget_file) {
+                merge_budget_postings(month.postings, read.size() > 1 ? std::optional(read.back()) : std::nullopt, of);
+            }
+            complete_expense_codes(month.postings);
+            month.old_articles = drop_old_articles(month.postings);
+            complete_counterparties(month.postings);
+            month.kind_digits = kind_digits(month.postings);
+            return month;
+        });
+    if (prepared.old_articles) run.context.dialogs().list(*prepared.old_articles);
+    run.q255 = prepared.postings;
+    run.kind.vbdi = prepared.kind_digits;
     return true;
 }
 

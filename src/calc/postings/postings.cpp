@@ -370,7 +370,11 @@ bool Postings::is_identical(const Postings& other) const {
     for (std::size_t position = 0; position < columns_.size(); ++position) {
         const Stored &mine = columns_[position], &theirs = other.columns_[position];
         const auto same = [](const Value& left, const Value& right) { return left.is_identical(right); };
-        if (mine.of_row != theirs.of_row || !std::ranges::equal(mine.values, theirs.values, same)) return false;
+        if (mine.of_row != theirs.of_row) return false;
+        // Copies share their values; a column of amounts may hold as many as there are postings.
+        const bool shared =
+            mine.values.constData() == theirs.values.constData() && mine.values.size() == theirs.values.size();
+        if (!shared && !std::ranges::equal(mine.values, theirs.values, same)) return false;
     }
     return true;
 }

@@ -28,10 +28,26 @@ Columns joined(const Columns& read, const Columns& asked) {
 }  // namespace
 
 struct TurnoverReadings::Reading {
+    struct Part {
+        std::optional<int> month;
+        Columns columns;
+        Postings postings;
+    };
+
     QString path;
     FileStamp stamp;
     Columns columns;  // none: all
     Postings postings;
+    // What has been handed out of it. A form asks for the same month and columns as the one before, and gets the
+    // same postings, so that what is worked out from them is found again without comparing them cell by cell.
+    std::vector<Part> parts = {};
+
+    Postings part(std::optional<int> month, const Columns& asked) {
+        const auto known =
+            std::ranges::find_if(parts, [&](const Part& part) { return part.month == month && part.columns == asked; });
+        if (known != parts.end()) return known->postings;
+        return parts.emplace_back(month, asked, postings.of_month(month).only(asked)).postings;
+    }
 };
 
 TurnoverReadings::TurnoverReadings() : outer_(in_charge) {
@@ -53,14 +69,14 @@ Postings TurnoverReadings::read(const QString& path, std::optional<int> month, c
 
     const auto known = std::ranges::find(readings_, file, &Reading::path);
     if (known != readings_.end() && known->stamp == *stamp && covers(known->columns, columns)) {
-        return known->postings.of_month(month).only(columns);
+        return known->part(month, columns);
     }
     // A file that fails to be read leaves no reading behind.
     const bool widens = known != readings_.end() && known->stamp == *stamp;
     Reading read{file, *stamp, widens ? joined(known->columns, columns) : columns, {}};
     read.postings = Postings::read_file(path, std::nullopt, read.columns);
     Reading& kept = known == readings_.end() ? readings_.emplace_back(std::move(read)) : (*known = std::move(read));
-    return kept.postings.of_month(month).only(columns);
+    return kept.part(month, columns);
 }
 
 const std::any* TurnoverReadings::result_of(const WorkedFrom& from) const {
@@ -73,7 +89,9 @@ bool WorkedFrom::is_identical(const WorkedFrom& other) const {
     const auto same_values = [](const Value& left, const Value& right) { return left.is_identical(right); };
     return work == other.work && std::ranges::equal(values, other.values, same_values) &&
            std::ranges::equal(names, other.names, same_values) &&
-           std::ranges::equal(tables, other.tables, same_tables) && postings.is_identical(other.postings);
+           std::ranges::equal(tables, other.tables, same_tables) &&
+           std::ranges::equal(postings, other.postings,
+                              [](const Postings& left, const Postings& right) { return left.is_identical(right); });
 }
 
 }  // namespace zelmina

@@ -15,7 +15,7 @@
 // from:
 //
 //     const Table movements = TurnoverReadings::remembered<Table>(
-//         {u"debt movements"_s, postings, {run.table(u"ndnk")}, run.context.names().key(), {kind_digits}},
+//         {u"debt movements"_s, {postings}, {run.table(u"ndnk")}, run.context.names().key(), {kind_digits}},
 //         [&] { return movements_of(...); });
 
 #include <any>
@@ -28,11 +28,11 @@ namespace zelmina {
 
 // All that a result was worked out from. A result is handed out again only for the same work on identical inputs.
 struct WorkedFrom {
-    QString work;               // what is worked out
-    Postings postings;          // the postings it reads,
-    std::vector<Table> tables;  // the schemes, rules and classifiers,
-    Key names;                  // the names that the rules' conditions see (Names::key()),
-    Key values = {};            // and every other value that it depends on
+    QString work;                    // what is worked out
+    std::vector<Postings> postings;  // the postings it reads,
+    std::vector<Table> tables;       // the schemes, rules and classifiers,
+    Key names;                       // the names that the rules' conditions see (Names::key()),
+    Key values = {};                 // and every other value that it depends on
 
     bool is_identical(const WorkedFrom& other) const;
 };

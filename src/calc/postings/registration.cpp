@@ -2,6 +2,7 @@
 
 #include "calc/columns.h"
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
 
@@ -69,7 +70,9 @@ void add_transfers_kind(Transaction& change) {
 
 void register_organisations(FillerRun& run) {
     Table named = chief_administrators(run);
-    named.append(owners(run));
+    // Every form of a calculation looks for the same owners in the same postings.
+    named.append(TurnoverReadings::remembered<Table>({u"owners named by the postings"_s, {run.q01}, {}, {}},
+                                                     [&] { return owners(run); }));
     if (missing_from(run.organisations, named).empty()) return;
 
     YearFolder& folder = run.context.folder();

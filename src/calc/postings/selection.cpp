@@ -1,6 +1,7 @@
 // Choosing the postings of a run, and giving each its kind of support.
 
 #include "calc/postings/preparation.h"
+#include "calc/postings/readings.h"
 
 namespace zelmina {
 namespace {
@@ -66,27 +67,34 @@ Postings under_all_kinds(const FillerRun& run, const Postings& postings) {
     return joined;
 }
 
-void select_all_kinds(FillerRun& run) {
-    run.q01 = under_all_kinds(run, without_repeats(run, of_inn(run, run.q255)));
-    run.q324 = run.q255;
-    if (run.pruf) run.qf125 = counterparty_balances_of_all_kinds(run);
+// What a run is filled from: `q01`, `q324` and `qf125`.
+struct Selected {
+    Postings q01, q324;
+    std::optional<Postings> qf125;
+};
+
+Selected of_all_kinds_selected(const FillerRun& run) {
+    Selected chosen{under_all_kinds(run, without_repeats(run, of_inn(run, run.q255))), run.q255};
+    if (run.pruf) chosen.qf125 = counterparty_balances_of_all_kinds(run);
+    return chosen;
 }
 
-void select_one_organisation(FillerRun& run) {
+Selected of_one_organisation(const FillerRun& run) {
     const Postings own = of_organisation(run, run.q255);
-    run.q01 = run.choice == PostingChoice::with_repeats ? own : without_repeats(run, own);
+    Selected chosen{run.choice == PostingChoice::with_repeats ? own : without_repeats(run, own)};
 
     const bool is_324 = run.choice == PostingChoice::targeted_transfers;
     if (!run.pruf || !(is_324 || run.choice == PostingChoice::settlements)) {
-        run.q324 = without_repeats(run, own, true);
-        return;
+        chosen.q324 = without_repeats(run, own, true);
+        return chosen;
     }
-    run.q324 = run.q255;
-    run.qf125 = own.filter(with_counterparty, [&](ConstRow posting) {
+    chosen.q324 = run.q255;
+    chosen.qf125 = own.filter(with_counterparty, [&](ConstRow posting) {
         if (!is_counterparty_balance(posting)) return false;
         if (!touches(posting, u"20551")) return true;
         return is_324 ? occurs(u"Трансферты федер", posting[n_org]) : !occurs(u"Трансферты", posting[n_org]);
     });
+    return chosen;
 }
 
 // Some files enter balances as postings against the bare digit of the kind. Then each balance row gets a reverse
@@ -138,10 +146,36 @@ Postings of_organisation(const FillerRun& run, const Postings& postings) {
 }
 
 void select_postings(FillerRun& run) {
-    joins_all_kinds(run) ? select_all_kinds(run) : select_one_organisation(run);
-    run.q02g = run.q01;
-    run.q01 = with_balance_companions(run.q01);
-    if (run.grkrn.isEmpty()) run.grkrn = run.q01.distinct({krn}).first(krn).value_or("").trimmed();
+    struct Chosen {
+        Selected selected;
+        Postings q02g;
+        QString grkrn;
+    };
+    Key values{run.finn, int(run.choice), run.pruf, run.grkrn};
+    const auto add_kind = [&](const SupportKind& kind) {
+        for (const QString* part :
+             {&kind.plat_mark, &kind.vbd, &kind.vbdi, &kind.vbdp, &kind.ot_form, &kind.v_bch, &kind.i_bch}) {
+            values.push_back(*part);
+        }
+    };
+    add_kind(run.kind);
+    for (const SupportKind& kind : run.kinds.all()) add_kind(kind);
+
+    // The forms of one calculation that choose alike get the same postings.
+    const Chosen chosen =
+        TurnoverReadings::remembered<Chosen>({u"the postings of the run"_s, {run.q255}, {}, {}, values}, [&] {
+            Chosen made{joins_all_kinds(run) ? of_all_kinds_selected(run) : of_one_organisation(run)};
+            made.q02g = made.selected.q01;
+            made.selected.q01 = with_balance_companions(made.selected.q01);
+            made.grkrn =
+                run.grkrn.isEmpty() ? made.selected.q01.distinct({krn}).first(krn).value_or("").trimmed() : run.grkrn;
+            return made;
+        });
+    run.q01 = chosen.selected.q01;
+    run.q02g = chosen.q02g;
+    run.q324 = chosen.selected.q324;
+    if (chosen.selected.qf125) run.qf125 = chosen.selected.qf125;
+    run.grkrn = chosen.grkrn;
 }
 
 }  // namespace zelmina
