@@ -230,6 +230,46 @@ TEST_F(Preparation, ReadsTheBudgetsFileOnceForItselfItsBodyOrAChapter) {
     EXPECT_THAT(dialogs.messages, IsEmpty());
 }
 
+// The forms of one calculation share the preparation of its postings: each run gets what it would get alone, for its
+// organisation, kind of support and choice, and is told of the same faults.
+TEST_F(Preparation, RunsOfOneCalculationGetWhatEachGetsAlone) {
+    context.settings.qmembud.kodb_bud = "9801";
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org", {col::id, col::inn, col::plat_mark, krn}, {"1|7700000001|БД|", "2|123|БД|0", "3|7700000001|ГМЗ|"});
+    write_postings(Columns{mes} + entry + Columns{n_org, cst},
+                   {"03|120531560|140110131|1||", "03|420111510|420531660|5||", "03|140120211|130211730|7||0110100",
+                    "03|120551560|140110151|6|Трансферты|"});
+    write_postings(Columns{mes} + entry + Columns{adm1, n_org, prik},
+                   {"03|120211510|140210111|10|182||191", "03|120211510|140210131|20|123||191",
+                    "03|120551000||30|123|Район|191", "03|120551000||40|123|Трансферты федеральные|191"},
+                   "9801");
+    const FillerRequest requests[] = {{"kdoh_127", school_inn, "БД"}, {"kdoh_127", school_inn, "ГМЗ"},
+                                      {"m_125", school_inn, "БД"},    {"k1_324", school_inn, "БД"},
+                                      {"mdoh_124", "9801", "БД"},     {"mdoh_124", "123", "БД"},
+                                      {"k_121", school_inn, "БД"},    {}};
+    const auto seen = [&](const FillerRequest& request) {
+        const std::size_t listed = dialogs.listings.size();
+        const FillerRun run = prepared(request);
+        Lines lines{run.kind.vbdi.toStdString() + '|' + run.grkrn.toStdString() + '|' + (run.pruf ? "pruf" : ""),
+                    "listed " + std::to_string(dialogs.listings.size() - listed)};
+        for (const Postings* postings : {&run.q01, &run.q02g, &run.q324, run.qf125 ? &*run.qf125 : nullptr}) {
+            lines.push_back("--");
+            if (postings) std::ranges::copy(lines_of(postings->rows()), std::back_inserter(lines));
+        }
+        return lines;
+    };
+    std::vector<Lines> alone;
+    for (const FillerRequest& request : requests) alone.push_back(seen(request));
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[4], alone[5]);
+    EXPECT_EQ(alone[0][1], "listed 1");
+
+    const TurnoverReadings once;
+    for (int time = 0; time < 2; ++time) {
+        for (std::size_t at = 0; at < std::size(requests); ++at) EXPECT_EQ(seen(requests[at]), alone[at]) << at;
+    }
+}
+
 TEST_F(Preparation, ChecksNameUnknownCodesAndMarkTheirPostings) {
     write_postings(
         {gsum, nd, adm, rasdd, ist, rasdr, cst, cstv},

@@ -1,8 +1,10 @@
 #include "calc/fillers/debt_sides.h"
 
-#include <QHash>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <QHashFunctions>
 
 namespace zelmina {
 namespace {
@@ -10,10 +12,6 @@ namespace {
 using namespace debt_col;
 
 constexpr TextColumn n_org{u"n_org"};
-
-QString twin_key(ConstRow row, const TextColumn& party = n_org) {
-    return row[col::kod].trimmed() + u'|' + row[kodbk] + u'|' + row[party];
-}
 
 QString class_of(ConstRow row) {
     return slice(row[col::kod], 2, 1);
@@ -49,15 +47,16 @@ void swap_turned(Table& rows, const DebtSide& list) {
 void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
     // A debt's twins on the other side share its code, budget code and counterparty. They are read as the rows
     // before them in the table have left them.
-    QHash<QString, std::vector<std::size_t>> twins;
-    for (std::size_t index = 0; index < rows.size(); ++index) twins[twin_key(rows[index])].push_back(index);
+    const DebtNumbers debts(rows, n_org);
+    std::vector<std::vector<std::size_t>> twins(debts.count());
+    for (std::size_t index = 0; index < rows.size(); ++index) twins[debts.of(index)].push_back(index);
     for (Row row : rows) {
         if (!list.lists(row[col::kod], true)) continue;
         const Start x = Start::of(row);
         const Decimal increase = x.c5 + x.c6, decrease = x.c7 + x.c8;
         const Decimal rest = x.c2 + increase - decrease;
         Decimal b2, b9, bd, bi;
-        for (const std::size_t index : twins[twin_key(row)]) {
+        for (const std::size_t index : twins[debts.of(row.index())]) {
             const ConstRow other = std::as_const(rows)[index];
             if (other[dk] == row[dk]) continue;
             b2 += other[c2];
@@ -97,6 +96,32 @@ void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DebtKey {
+    QString account, code, party;
+    bool operator==(const DebtKey&) const = default;
+};
+struct DebtKeyHash {
+    std::size_t operator()(const DebtKey& key) const { return qHashMulti(0, key.account, key.code, key.party); }
+};
+
+}  // namespace
+
+DebtNumbers::DebtNumbers(const Table& rows, const TextColumn& party) {
+    std::unordered_map<DebtKey, std::size_t, DebtKeyHash> numbers;
+    numbers.reserve(rows.size());
+    of_row_.reserve(rows.size());
+    const std::size_t at_account = rows.position_of(col::kod), at_code = rows.position_of(kodbk),
+                      at_party = rows.position_of(party);
+    for (ConstRow row : rows) {
+        DebtKey key{row.value(at_account).as<QString>().trimmed(), row.value(at_code).as<QString>(),
+                    row.value(at_party).as<QString>()};
+        of_row_.push_back(numbers.try_emplace(std::move(key), numbers.size()).first->second);
+    }
+    count_ = numbers.size();
+}
 
 void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
                     const Decimal& b, const Decimal& total, const Decimal& over) {
@@ -181,14 +206,15 @@ void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, con
 
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
                       const std::optional<FlagColumn>& handed) {
-    QSet<QString> keys[2];
-    for (ConstRow row : rows) keys[row[dk] == debtors ? 0 : 1].insert(twin_key(row, party));
+    const DebtNumbers debts(rows, party);
+    std::vector<char> on_side[2]{std::vector<char>(debts.count()), std::vector<char>(debts.count())};
+    for (ConstRow row : rows) on_side[row[dk] == debtors ? 0 : 1][debts.of(row.index())] = true;
     Table added = rows.structure();
     for (Row row : rows) {
         if (!applies(row)) continue;
         const Start w = Start::of(row);
         const Decimal o = w.c2, z = w.c9, i = w.c55, d = w.c77;
-        const bool has_twin = keys[row[dk] == debtors ? 1 : 0].contains(twin_key(row, party));
+        const bool has_twin = on_side[row[dk] == debtors ? 1 : 0][debts.of(row.index())];
         const auto copy = [&]() {
             const Row other = added.append(row);
             other[dk] = (row[dk] == debtors ? creditors : debtors).toString();

@@ -8,6 +8,20 @@
 
 namespace zelmina {
 
+// The lines of one debt, on either side, share its account (`kod`), budget code (`kodbk`) and counterparty: each line
+// of a table gets its debt's number, from 0 in the order in which the debts first come.
+class DebtNumbers {
+public:
+    DebtNumbers(const Table& rows, const TextColumn& party);
+
+    std::size_t of(std::size_t row) const { return of_row_[row]; }
+    std::size_t count() const { return count_; }
+
+private:
+    std::vector<std::size_t> of_row_;
+    std::size_t count_ = 0;
+};
+
 // How a decrease of `total` is spread over the monetary part `a` and the other part `b` of a debt on its own
 // account's side, which held `a` and `b`: `over` is what the counterparts on the other side hold.
 void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,

@@ -376,16 +376,14 @@ struct Values {
     }
 };
 
-QString twin_key(ConstRow row) {
-    return row[col::kod].trimmed() + u'|' + row[kodbk] + u'|' + row[party];
-}
-
-// A debt that stands on both sides is told by each side what the other holds.
+// A debt that stands on both sides is told by each side what the other holds. Each line is changed only in its own
+// turn, after the sums of both sides are taken.
 void pair_with_other_side(Table& rows, const DebtSide& side) {
-    const Table before = rows;
-    QHash<QString, std::array<Decimal, 4>> others[2];  // by side: T2, T9, T55, T77
-    for (ConstRow row : before) {
-        auto& sums = others[row[dk] == debtors ? 0 : 1][twin_key(row)];
+    const DebtNumbers debts(rows, party);
+    std::vector<std::array<Decimal, 4>> others[2]{std::vector<std::array<Decimal, 4>>(debts.count()),
+                                                  std::vector<std::array<Decimal, 4>>(debts.count())};
+    for (ConstRow row : std::as_const(rows)) {  // by side: T2, T9, T55, T77
+        auto& sums = others[row[dk] == debtors ? 0 : 1][debts.of(row.index())];
         sums[0] += row[c2];
         sums[1] += row[c9];
         sums[2] += row[c55];
@@ -393,8 +391,8 @@ void pair_with_other_side(Table& rows, const DebtSide& side) {
     }
     for (Row row : rows) {
         if (row[dk] != side.dk || is_219(row)) continue;
-        const Values x = Values::of(before[row.index()]);
-        const auto found = others[row[dk] == debtors ? 1 : 0].value(twin_key(row));
+        const Values x = Values::of(row);
+        const auto& found = others[row[dk] == debtors ? 1 : 0][debts.of(row.index())];
         const Decimal t2 = found[0], t9 = found[1], t55 = found[2], t77 = found[3];
         const Decimal p = t55 - t9, q = t77 - t2;
         Decimal y55 = x.x55, y77 = x.x77;
