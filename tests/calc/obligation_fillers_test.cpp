@@ -77,6 +77,22 @@ TEST_F(ObligationFillers, SectionsOfOneCalculationKeepTheirOwnAccountsAndConditi
     }
 }
 
+// A condition of sections 1 and 2 that reads the amount sees what the postings of one obligation and month come to,
+// beside a rule without a condition that adds each posting.
+TEST_F(ObligationFillers, AConditionSeesTheSumOfAnObligationsMonth) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050211|к|7", "030405|к|10|gsum>500"});
+    write_postings(entry, {
+                              expense("150113226", "150211226", "1000", "02-05", "7701000001", "Альфа"),
+                              expense("130226830", "130405226", "300", "03-20", "7701000001", "Альфа"),
+                              expense("130226830", "130405226", "400", "03-22", "7701000001", "Альфа"),
+                              expense("150113226", "150211226", "200", "03-05", "7701000002", "Бета"),
+                              expense("150113226", "150211226", "300", "03-06", "7701000002", "Бета"),
+                              expense("130226830", "130405226", "450", "03-25", "7701000002", "Бета"),
+                          });
+    EXPECT_THAT(lines_of(calculate("g1_175").rows.sorted_by({inn}), {col::c[2], arisen, inn}),
+                ElementsAre("300|02" + year + "|7701000001", "500|03" + year + "|7701000002"));
+}
+
 // Section 3: what was being accepted beyond the appropriations. The rows of an account take its earliest month,
 // which December of last year is, although "012026" would come first as text.
 TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {

@@ -92,10 +92,17 @@ std::function<bool(const RuleMatch&)> admitted_kinds(const FillerRun& run, bool 
 // which the obligation arose (sections 1 and 2), the month alone (section 3), or neither (section 4).
 enum class Apart { party_and_month, month, nothing };
 
-// The postings that a section reads, summed by what it tells apart and by whatever the rules' conditions read. The
-// fewer the columns, the fewer the sums that are matched: a section that reads only the month of a date sums the
-// postings of one month together, unless a condition reads the date itself.
-Table summed_for(Postings postings, Columns key, const AccountRules& rules, Apart apart) {
+// The postings that a section reads, and what they are summed by: what it tells apart and whatever the rules'
+// conditions read. The fewer the columns, the fewer the sums that are matched: a section that reads only the month of
+// a date sums the postings of one month together, unless a condition reads the date itself.
+struct SectionPostings {
+    Postings postings;
+    Columns key;
+
+    Table summed() const { return postings.summed_by(key); }
+};
+
+SectionPostings read_for(Postings postings, Columns key, const AccountRules& rules, Apart apart) {
     for (const ColumnName& column : Columns{inn_d, inn_k, n_org_d, n_org_k}) {
         if (apart == Apart::party_and_month || rules.mention(column)) key.push_back(column);
     }
@@ -106,7 +113,7 @@ Table summed_for(Postings postings, Columns key, const AccountRules& rules, Apar
             if (date.isValid()) posting[dv] = QDate(date.year(), date.month(), 1);
         });
     }
-    return postings.summed_by(key);
+    return {std::move(postings), std::move(key)};
 }
 
 // The parts of an expense code as a posting gives them.
@@ -171,17 +178,22 @@ void describe_party(CandidateCells& cells, const RuleMatch& match, Apart apart, 
 // described.
 struct PartCandidates {
     AccountRules rules;
-    Table postings;
+    SectionPostings read;
+    Table postings;  // summed, unless the caller sums them itself
     std::function<CandidateCells(const RuleMatch&)> cells;
     bool by_kind;  // of the support that 0503128 is made for
 };
 
-PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, Apart apart) {
+enum class Summed { now, by_caller };
+
+PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, Apart apart,
+                            Summed summed = Summed::now) {
     AccountRules rules = account_rules(run.table(u"ndnk"), u"1282");
-    Table postings = summed_for(
+    SectionPostings read = read_for(
         run.q01.filter(accounts + Columns{rasdr, rasdr1, prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); }),
         owner + accounts + administrators + expense_codes + Columns{st, st1}, rules, apart);
+    Table postings = summed == Summed::now ? read.summed() : Table();
     const auto descriptions = std::make_shared<Descriptions>();
     const auto code_of = [scheme](const CodeParts& parts) {
         const QString administrator =
@@ -197,16 +209,18 @@ PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, A
         describe_party(made, match, apart, *descriptions);
         return made;
     };
-    return {std::move(rules), std::move(postings), std::move(cells), true};
+    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), true};
 }
 
 // A source code keeps all its 17 characters after the administrator.
-PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Apart apart) {
+PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Apart apart,
+                           Summed summed = Summed::now) {
     AccountRules rules = account_rules(run.table(u"ndnk"), u"1283");
-    Table postings = summed_for(
+    SectionPostings read = read_for(
         run.q01.filter(accounts + source_codes + Columns{prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::source); }),
         owner + accounts + administrators + source_codes, rules, apart);
+    Table postings = summed == Summed::now ? read.summed() : Table();
     const auto descriptions = std::make_shared<Descriptions>();
     auto cells = [scheme, apart, descriptions](const RuleMatch& match) {
         QString code = match.posting[match.side.source].trimmed();
@@ -218,7 +232,7 @@ PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Ap
         describe_party(made, match, apart, *descriptions);
         return made;
     };
-    return {std::move(rules), std::move(postings), std::move(cells), false};
+    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), false};
 }
 
 Table candidates_of(const FillerRun& run, const PartCandidates& part, RuleAmounts amounts, Apart apart) {
@@ -259,9 +273,12 @@ ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme
 
 // The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
 // and far fewer obligations. Each match of a rule without a condition adds its amounts to its obligation and month
-// as it is found; the candidates of rules with conditions are made as rows so that their conditions see them whole,
-// and those that pass are added in the same way. The rules of other columns of 0503128 would add only sums of zero,
-// which no section shows: their candidates are made only when nothing else was matched, to tell whether any was.
+// as it is found, posting by posting: the sums come to the same as those of the postings summed first, which are
+// hardly fewer, since a posting of a counterparty and a month has few others like it. The candidates of rules with
+// conditions are made as rows of the summed postings so that their conditions see them whole, and those that pass
+// are added in the same way; only the postings that such a rule can match are summed. The rules of other columns of
+// 0503128 would add only sums of zero, which no section shows: their candidates are made only when nothing else was
+// matched, to tell whether any was.
 ObligationSums tallied_obligation_sums(const FillerRun& run) {
     const std::vector<std::pair<int, AmountColumn>> numbered{
         {7, accepted_7}, {9, accepted_9}, {executed_column, executed}};
@@ -274,9 +291,9 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
     const Columns key{col::inn, col::plat_mark, col::rasdel, col::chet, kodbk, arisen, inn_175, col::k_name};
     std::optional<SumsByKey> tally;
     std::vector<PartCandidates> idle_parts;
-    for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month),
-                                       source_part(run, SectionScheme{}, Apart::party_and_month)}) {
-        const Table& postings = part.postings;
+    for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller),
+                                       source_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller)}) {
+        const Table postings = part.read.postings.rows(part.read.key + Columns{gsum});
         if (!tally) {
             Fields fields{postings.field(col::inn), postings.field(col::plat_mark)};
             const Table candidates(candidate_fields());
@@ -299,7 +316,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             PartCandidates parsed = of_idle;
             parsed.postings = postings.structure();
             candidates_of(run, parsed, by_number(numbered), Apart::party_and_month);
-            idle_parts.push_back(std::move(of_idle));
+            idle_parts.push_back(std::move(of_idle));  // summed only if they are matched
         }
 
         const std::size_t at_inn = postings.position_of(col::inn), at_plat_mark = postings.position_of(col::plat_mark);
@@ -322,6 +339,11 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
         if (conditioned.rules.empty()) continue;
         PartCandidates with_conditions = part;
         with_conditions.rules = std::move(conditioned);
+        // A posting's sum holds the postings of its accounts, so those that no such rule fits are left out whole.
+        with_conditions.postings =
+            part.read.postings
+                .filter(accounts, [&](ConstRow posting) { return fits_a_rule(posting, with_conditions.rules); })
+                .summed_by(part.read.key);
         std::vector<Value> cells_of_key(key.size());
         for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), Apart::party_and_month)) {
             for (std::size_t column = 0; column < key.size(); ++column)
@@ -331,7 +353,8 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             tally->add(cells_of_key, put);
         }
     }
-    if (tally->empty() && std::ranges::all_of(idle_parts, [&](const PartCandidates& part) {
+    if (tally->empty() && std::ranges::all_of(idle_parts, [&](PartCandidates& part) {
+            part.postings = part.read.summed();
             return candidates_of(run, part, by_number(numbered), Apart::party_and_month).empty();
         })) {
         return {};
