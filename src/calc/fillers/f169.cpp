@@ -181,8 +181,9 @@ Table side_view(Postings postings, const PostingSide& side, const QString& monet
                                side.kind, side.kosgu, side.source, side.party});
 }
 
-Table seen_by_each_side(const Postings& postings, const QString& monetary_accounts, const AccountRules& rules,
-                        const QString& kind_digits) {
+// The debit view and the credit view, each with the columns of both: a condition sees the other side's blank.
+std::array<Table, 2> seen_by_each_side(const Postings& postings, const QString& monetary_accounts,
+                                       const AccountRules& rules, const QString& kind_digits) {
     QSet<QString> debts;  // the side and the synthetic account of each rule
     for (const AccountRule& rule : rules.rules) debts.insert(rule.dk + slice(rule.bch, 2, 5));
     const auto of = [&](const PostingSide& side) {
@@ -191,11 +192,12 @@ Table seen_by_each_side(const Postings& postings, const QString& monetary_accoun
                    debts.contains(dk + synthetic(account));
         };
     };
-    Table both = side_view(postings, debit_side, monetary_accounts, of(debit_side));
-    const Table credits = side_view(postings, credit_side, monetary_accounts, of(credit_side));
-    both.add_columns(credits.fields());
-    both.append(credits);
-    return both;
+    std::array<Table, 2> views{side_view(postings, debit_side, monetary_accounts, of(debit_side)),
+                               side_view(postings, credit_side, monetary_accounts, of(credit_side))};
+    const Fields debit_fields = views[0].fields();
+    views[0].add_columns(views[1].fields());
+    views[1].add_columns(debit_fields);
+    return views;
 }
 
 // The section and the code of one side of a posting: its income code, else its expense, else its source.
@@ -235,33 +237,30 @@ bool without_codes_on_30401(const FillerRun& run, const QString& kind_digits) {
 }
 
 // The debts of each rule's side, with the turnovers as increase and decrease of the debt, summed by account, code and
-// counterparty. A month's balances are many, and each adds its movements to its debt without a row of its own; the
-// side of a debt (`dk`) is left to each side of the form to give.
-Table debt_movements(const FillerRun& run, const Table& postings, const QString& kind_digits) {
-    const QString listed =
-        run.table(u"templ69")
-            .first(k_chet, [](ConstRow line) { return line[debt_col::rasdeln] == 1 && !is_blank(line[k_chet]); })
-            .value_or(QString());
+// counterparty. A month's balances are many, and each match adds its movements to its debt as it is found, without a
+// row of its own: where a movement goes depends only on the side, the account, the code and whether the other account
+// is one of monetary settlements, which the match tells, so its share of a balance goes where the balance's would.
+// The side of a debt (`dk`) is left to each side of the form to give.
+Table debt_movements(const FillerRun& run, const std::array<Table, 2>& views, const QString& kind_digits) {
     std::unordered_map<SideCode, std::pair<int, QString>, SideCodeHash> codes;
-    const Table balances = balances_from_postings(
-        run.context, postings, account_rules(run.table(u"ndnk"), u"169"),
-        {.accounts = same_as_rule(5),
-         .admits = [&](const RuleMatch& match) { return occurs(match.account().left(1), kind_digits); },
-         .fields = {text_field(col::kod, 9), integer_field(rasdell), text_field(kodbk, 23), text_field(party, 254),
-                    logical_field(monetary)},
-         .describe =
-             [&](Row row, const RuleMatch& match) {
-                 row[col::kod] = debt_account(match.account());
-                 // A month's debts are many, but their codes few: each is made once.
-                 const auto [known, is_new] = codes.try_emplace(SideCode::of(match.posting, match.side));
-                 if (is_new) known->second = code_of(match.posting, match.side);
-                 const auto& [number, code] = known->second;
-                 row[rasdell] = number;
-                 row[kodbk] = code;
-                 row[party] = match.posting[match.side.party];
-                 row[monetary] = match.other_account() == monetary_mark;
-             },
-         .key = {col::kod, rasdell, kodbk, party, monetary}});
+    const BalanceRequest request{
+        .accounts = same_as_rule(5),
+        .admits = [&](const RuleMatch& match) { return occurs(match.account().left(1), kind_digits); },
+        .fields = {text_field(col::kod, 9), integer_field(rasdell), text_field(kodbk, 23), text_field(party, 254),
+                   logical_field(monetary)},
+        .describe =
+            [&](Row row, const RuleMatch& match) {
+                row[col::kod] = debt_account(match.account());
+                // A month's debts are many, but their codes few: each is made once.
+                const auto [known, is_new] = codes.try_emplace(SideCode::of(match.posting, match.side));
+                if (is_new) known->second = code_of(match.posting, match.side);
+                const auto& [number, code] = known->second;
+                row[rasdell] = number;
+                row[kodbk] = code;
+                row[party] = match.posting[match.side.party];
+                row[monetary] = match.other_account() == monetary_mark;
+            },
+        .key = {col::kod, rasdell, kodbk, party, monetary}};
 
     const bool clears_30401 = without_codes_on_30401(run, kind_digits);
     Fields movement_fields;
@@ -271,24 +270,33 @@ Table debt_movements(const FillerRun& run, const Table& postings, const QString&
         {structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
         movement_fields);
     std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
-    for (ConstRow balance : balances) {
+    const QString debit = debit_side.dk.toString();
+    // The key of a balance: `nd`, `dk`, then those of the request.
+    enum { at_dk = 1, at_kod, at_rasdell, at_kodbk, at_party, at_monetary };
+    const AccountRules rules = account_rules(run.table(u"ndnk"), u"169");
+    const auto add = [&](std::span<const Value> balance, const BalanceAmounts& amounts) {
+        const auto& [opening, debit_turnover, credit_turnover, closing] = amounts;
+        const QString account = balance[at_kod].as<QString>();
+        const bool is_219 = slice(balance[at_kodbk].as<QString>(), 4, 3) == u"219";
         moved.fill(Decimal());
-        moved[7] = balance[balance_col::closing];
-        moved[0] = balance[balance_col::opening];
-        const bool is_debit = balance[post::dk] == debit_side.dk;
-        const Decimal turnover = balance[is_debit ? balance_col::debit_turnover : balance_col::credit_turnover];
+        moved[7] = closing;
+        moved[0] = opening;
+        const bool is_debit = balance[at_dk].as<QString>() == debit;
+        const Decimal& turnover = is_debit ? debit_turnover : credit_turnover;
         if (!turnover.is_zero()) {
-            const bool of_class_2 = account_class(balance[col::kod]) == u"2" && !is_219(balance);
+            const bool of_class_2 = account_class(account) == u"2" && !is_219;
             const bool increases = is_debit == of_class_2;
-            const bool is_monetary = balance[monetary];
+            const bool is_monetary = balance[at_monetary].as<bool>();
             moved[increases ? 1 : 4] = turnover;
             moved[increases ? (is_monetary ? 2 : 3) : (is_monetary ? 5 : 6)] = turnover;
         }
-        const bool cleared = clears_30401 && balance[col::kod].contains(u"30401");
-        const Value key[]{cleared ? Value(0) : balance.value(rasdell), balance.value(col::kod),
-                          cleared ? Value(no_code.toString()) : balance.value(kodbk), balance.value(party)};
+        const bool cleared = clears_30401 && account.contains(u"30401");
+        const Value key[]{cleared ? Value(0) : balance[at_rasdell], balance[at_kod],
+                          cleared ? Value(no_code.toString()) : balance[at_kodbk], balance[at_party]};
         tally.add(key, moved);
-    }
+    };
+    // A view's postings match only the rules of its side: the other account is a mark that no rule names.
+    for (const Table& view : views) for_each_balance(run.context, view, rules, request, add);
     Table debts(debt_fields);
     debts.append(tally.sums());
     return debts;
@@ -523,9 +531,9 @@ Table movements_of(const FillerRun& run, const QString& kind_digits) {
         run.table(u"templ69")
             .first(k_chet, [](ConstRow line) { return line[debt_col::rasdeln] == 1 && !is_blank(line[k_chet]); })
             .value_or(QString());
-    const Table seen =
-        seen_by_each_side(postings, monetary_accounts, account_rules(run.table(u"ndnk"), u"169"), kind_digits);
-    return debt_movements(run, seen, kind_digits);
+    return debt_movements(
+        run, seen_by_each_side(postings, monetary_accounts, account_rules(run.table(u"ndnk"), u"169"), kind_digits),
+        kind_digits);
 }
 
 }  // namespace

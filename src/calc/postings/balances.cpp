@@ -14,7 +14,7 @@ namespace {
 const Columns balance_amounts{opening, debit_turnover, credit_turnover, closing};
 
 // The four amounts of a match, in the order of balance_amounts.
-std::array<Decimal, 4> amounts_of(const RuleMatch& match) {
+BalanceAmounts amounts_of(const RuleMatch& match) {
     const Decimal amount = match.posting[post::gsum];
     const Decimal signed_amount = amount * match.rule.value;
     if (match.other_account().isEmpty()) return {signed_amount, Decimal(), Decimal(), signed_amount};
@@ -22,14 +22,61 @@ std::array<Decimal, 4> amounts_of(const RuleMatch& match) {
                                  : std::array{Decimal(), Decimal(), amount, signed_amount};
 }
 
+// The row that describes a match has `nd` and the fields, as a candidate of match_rules() would: a field that the
+// candidate keeps of its posting (one of the key, `nd`, `nk`, `gsum` and those that a condition may read) is the
+// posting's column, and starts with its cell.
+struct Described {
+    Fields fields;
+    std::vector<std::optional<std::size_t>> of_posting;  // the posting's column that each starts with
+};
+
+Described described_of(const Table& postings, const AccountRules& rules, const BalanceRequest& request) {
+    const Columns key = Columns{post::nd, post::dk} + request.key;
+    const auto is_kept = [&](const ColumnName& column) {
+        return postings.has(column) &&
+               (contains(key + Columns{post::nd, post::nk, post::gsum}, column) || rules.mention(column));
+    };
+    Described described{{postings.field(post::nd)}, {postings.position_of(post::nd)}};
+    for (const Field& field : request.fields) {
+        if (field.name == post::nd) continue;
+        described.of_posting.push_back(is_kept(field.name) ? postings.find_column(field.name) : std::nullopt);
+        described.fields.push_back(described.of_posting.back() ? postings.field(field.name) : field);
+    }
+    return described;
+}
+
+Fields balance_fields() {
+    Fields fields;
+    for (const ColumnName& column : balance_amounts) fields.push_back(amount_field(column));
+    return fields;
+}
+
+// The fields of the key: `nd` and the request's own as the rows that describe the matches have them, `dk`, and the
+// postings' columns.
+Fields key_fields_of(const Table& postings, const BalanceRequest& request, const Fields& described) {
+    Fields fields;
+    for (const ColumnName& column : Columns{post::nd, post::dk} + request.key) {
+        const auto at = std::ranges::find(described, column, &Field::name);
+        if (at != described.end()) {
+            fields.push_back(*at);
+        } else if (column == post::dk) {
+            fields.push_back(text_field(post::dk, 1));
+        } else {
+            fields.push_back(postings.field(column));
+        }
+    }
+    return fields;
+}
+
 }  // namespace
 
 // The matches of rules without conditions, of which a month has hundreds of thousands, make no table: each is
-// described in one row used over and over, and adds its amounts to its key as it is found. Those of rules with
-// conditions are summed as rows by the key, their conditions tested on the sums, and what passes is added in the
-// same way.
-Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
-                             const BalanceRequest& request) {
+// described in one row used over and over, and its key and amounts handed over as it is found. Those of rules with
+// conditions are summed as rows by the key, their conditions tested on the sums, and what passes is handed over in
+// the same way.
+void for_each_balance(const Context& context, const Table& postings, const AccountRules& rules,
+                      const BalanceRequest& request,
+                      const std::function<void(std::span<const Value> key, const BalanceAmounts& amounts)>& add) {
     const Columns key = Columns{post::nd, post::dk} + request.key;
     const Matching matching{.accounts = request.accounts,
                             .admits = request.admits,
@@ -45,42 +92,24 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
                                         }},
                             .summed_by = key};
 
-    // The row that describes a match has `nd` and the fields, as a candidate of match_rules() would: a field that the
-    // candidate keeps of its posting (one of the key, `nd`, `nk`, `gsum` and those that a condition may read) is the
-    // posting's column, and starts with its cell.
-    const auto is_kept = [&](const ColumnName& column) {
-        return postings.has(column) &&
-               (contains(key + Columns{post::nd, post::nk, post::gsum}, column) || rules.mention(column));
-    };
-    Fields described{postings.field(post::nd)};
-    std::vector<std::optional<std::size_t>> of_posting{postings.position_of(post::nd)};
-    for (const Field& field : request.fields) {
-        if (field.name == post::nd) continue;
-        of_posting.push_back(is_kept(field.name) ? postings.find_column(field.name) : std::nullopt);
-        described.push_back(of_posting.back() ? postings.field(field.name) : field);
-    }
+    const Described made = described_of(postings, rules, request);
+    const Fields& described = made.fields;
+    const std::vector<std::optional<std::size_t>>& of_posting = made.of_posting;
     Table scratch(described);
     const Row row = scratch.append();
 
     // Where each cell of the key comes from: the row that describes the match, the side, or the posting.
     enum class From { described, side, posting };
     std::vector<std::pair<From, std::size_t>> sources;
-    Fields key_fields;
     for (const ColumnName& column : key) {
         if (const auto at = scratch.find_column(column)) {
             sources.emplace_back(From::described, *at);
-            key_fields.push_back(described[*at]);
         } else if (column == post::dk) {
             sources.emplace_back(From::side, 0);
-            key_fields.push_back(text_field(post::dk, 1));
         } else {
             sources.emplace_back(From::posting, postings.position_of(column));
-            key_fields.push_back(postings.field(column));
         }
     }
-    Fields amount_fields;
-    for (const ColumnName& column : balance_amounts) amount_fields.push_back(amount_field(column));
-    SumsByKey tally(key_fields, amount_fields);
 
     AccountRules plain = rules, conditioned = rules;
     std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
@@ -100,19 +129,26 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
                                    : from == From::side    ? (match.side.is_debit() ? debit : credit)
                                                            : match.posting.value(at);
         }
-        tally.add(cells_of_key, amounts_of(match));
+        add(cells_of_key, amounts_of(match));
     });
 
     if (!conditioned.rules.empty()) {
-        std::array<Decimal, 4> sums;
+        BalanceAmounts sums;
         for (ConstRow candidate : match_rules(context, postings, conditioned, matching).rows) {
             for (std::size_t column = 0; column < key.size(); ++column) {
                 cells_of_key[column] = candidate.value(key[column]);
             }
             for (std::size_t at = 0; at < sums.size(); ++at) sums[at] = candidate[AmountColumn(balance_amounts[at])];
-            tally.add(cells_of_key, sums);
+            add(cells_of_key, sums);
         }
     }
+}
+
+Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
+                             const BalanceRequest& request) {
+    SumsByKey tally(key_fields_of(postings, request, described_of(postings, rules, request).fields), balance_fields());
+    for_each_balance(context, postings, rules, request,
+                     [&](std::span<const Value> key, const BalanceAmounts& amounts) { tally.add(key, amounts); });
     return tally.sums();
 }
 

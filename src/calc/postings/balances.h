@@ -14,6 +14,9 @@
 //         .describe = [](Row row, const RuleMatch& match) { row[party] = match.posting[match.side.party]; },
 //         .key = {party}});
 
+#include <array>
+#include <span>
+
 #include "calc/postings/rule_matcher.h"
 
 namespace zelmina {
@@ -37,5 +40,14 @@ struct BalanceRequest {
 // match_rules() summed by the key.
 Table balances_from_postings(const Context& context, const Table& postings, const AccountRules& rules,
                              const BalanceRequest& request);
+
+// The four amounts in the order opening, debit, credit, closing.
+using BalanceAmounts = std::array<Decimal, 4>;
+// The same without the sums: `add` is handed the key of each match of a rule without a condition, and of each sum of
+// a rule with one that passes, with its amounts, for a caller that sums them by a key of its own. The key's cells are
+// `nd`, `dk` and those of the request, as the fields store them.
+void for_each_balance(const Context& context, const Table& postings, const AccountRules& rules,
+                      const BalanceRequest& request,
+                      const std::function<void(std::span<const Value> key, const BalanceAmounts& amounts)>& add);
 
 }  // namespace zelmina
