@@ -83,7 +83,6 @@ bool is_chapter(const FillerRun& run) {
 struct MonthOf {
     QString grinn, grkrn, finn;
     bool has_budget_file = false;  // the budget's own file joins, or is the organisation's own
-
     bool is_chapter = false;
     bool pruf = false;
 
