@@ -414,7 +414,7 @@ private:
         return {
             .columns =
                 {
-                    plain_column(principal, u"1.Наименование принципала", 100),
+                    plain_column(principal, u"1.Наименование принципала", 260),
                     plain_column(principal_code, u"2.Код принципала по ОКПО", 100),
                     amount_column(guaranteed, u"3.Сумма всего"),
                     amount_column(with_recourse, u"4.Из них с правом регрессного требования"),

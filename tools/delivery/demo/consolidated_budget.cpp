@@ -1,5 +1,7 @@
 #include "delivery/demo/consolidated_budget.h"
 
+#include <algorithm>
+
 #include "delivery/demo/budget_balances.h"
 
 #include "delivery/demo/municipality.h"
@@ -71,6 +73,11 @@ void add_rows(Table& table, const Settlement& settlement, std::span<const Line> 
     }
 }
 
+QString name_of_article(QStringView cst) {
+    return std::ranges::find(articles, cst, &Article::cst)->name.toString();
+}
+
+// Each row is named as its target article is in the classification.
 void add_expenses(Table& mras_117, const Settlement& settlement) {
     for (const Expense& expense : expenses) {
         mras_117.append({{col::org_id, settlement.id},
@@ -79,6 +86,7 @@ void add_expenses(Table& mras_117, const Settlement& settlement) {
                          {col::rasd, expense.rasd.toString()},
                          {col::cst, expense.cst.toString()},
                          {col::vid, expense.vid.toString()},
+                         {col::eco_name, name_of_article(expense.cst)},
                          {col::plan, Decimal(expense.plan * settlement.size)},
                          {col::fact, Decimal(expense.fact * settlement.size)}});
     }
