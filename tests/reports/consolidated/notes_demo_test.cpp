@@ -30,24 +30,27 @@ protected:
 };
 
 // The administration handed the rural settlement a building of 120 000: its disposal and the settlement's receipt
-// are shown to be excluded, and the consolidated end of the year is the members' own.
+// are shown to be excluded, and the consolidated end of the year is the members' own. The buildings at the start are
+// the district's 4 200 000, the rural settlement's 1 100 000 and the urban one's 2 200 000; the district bought one of
+// 300 000. Equipment, 800 000 + 900 000 + 1 800 000, did not move. Together they are the balances' 11 000 000.
 TEST_F(NotesOnTheDemo, TheAssetsMovementExcludesTheBuildingThatTheDistrictHandedOn) {
     const AmountColumn ckor4{u"ckor4"}, ckor14{u"ckor14"};
     EXPECT_THAT(lines_of(lines_numbered(calculated("0503368"), {10, 12, 14}),
                          {col::str_num, c[6], c[13], c[20], ckor4, ckor14, c[10], c[11], c[17], c[18], c[23], col::id}),
-                ElementsAre("10|7100000|630000|180000|-120000|-120000|510000|120000|60000|120000|7550000|0",
-                            "12|5900000|420000|120000|-120000|-120000|300000|120000|0|120000|6200000|0",
-                            "14|1200000|210000|60000|0|0|210000|0|60000|0|1350000|0"));
+                ElementsAre("10|11000000|420000|120000|-120000|-120000|300000|120000|0|120000|11300000|0",
+                            "12|7500000|420000|120000|-120000|-120000|300000|120000|0|120000|7800000|0",
+                            "14|3500000|0|0|0|0|0|0|0|0|3500000|0"));
 }
 
 // The urban settlement is owed 40 000 of its transfer by the district, which owes it: both leave the consolidation.
+// The district is still due 25 000 of taxes, 5 000 of it overdue, and owes 150 000 for works.
 TEST_F(NotesOnTheDemo, TheDebtsBetweenTheBudgetsLeaveTheReceivablesAndThePayables) {
     const Columns shown{col::kod, c[2], c[3], c[4], c[5], AmountColumn(u"f_125")};
     const auto details = [](const Table& rows) { return rows.filter(equals(col::calc_mark, false)); };
     EXPECT_THAT(lines_of(details(calculated("0503369.1_д")), shown),
-                ElementsAre("120511000|25000|0|31000|5000|0", "120551000|0|0|0|0|-40000"));
+                ElementsAre("120511000|25000|0|25000|5000|0", "120551000|0|0|0|0|-40000"));
     EXPECT_THAT(lines_of(details(calculated("0503369.1_к")), shown),
-                ElementsAre("130221000|1500|0|2000|0|0", "130223000|12000|0|8500|0|0", "130251000|0|0|0|0|-40000"));
+                ElementsAre("130226000|0|0|150000|0|0", "130251000|0|0|0|0|-40000"));
 }
 
 TEST_F(NotesOnTheDemo, InvestmentsSubordinatesAndDividendsAreTheMembersSums) {

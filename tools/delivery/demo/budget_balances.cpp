@@ -1,5 +1,7 @@
 #include "delivery/demo/budget_balances.h"
 
+#include <algorithm>
+
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -13,6 +15,11 @@ constexpr int building_handed = 120'000;
 // The district's incomes, which it received in cash, and its cash at the start and at the end of the year.
 constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
 constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
+
+// The part of the works that the district still owes for, and its taxes that are still due to it: as much as at the
+// start of the year, of which some is overdue by now.
+constexpr int works_owed = 150'000;
+constexpr int taxes_due = 25'000, taxes_overdue = 5'000;
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
@@ -48,6 +55,52 @@ struct BudgetReports {
     int restated = 0;
 };
 
+const Settlement* settlement_of(int budget) {
+    const auto settlement = std::ranges::find(settlements, budget, &Settlement::id);
+    return settlement == settlements.end() ? nullptr : &*settlement;
+}
+
+// What a budget's holdings add to its balance and results: its fixed assets (line 10) and their changes (321, 322),
+// its investments (240), its receivables (250) and payables (410), and the result of the years (573) that balances
+// them all.
+void add_holdings(BudgetReports& reports) {
+    const Holdings holdings = holdings_of(reports.org_id);
+    BalanceLine assets{10, 0, 0}, investments{240, 0, 0}, receivables{250, 0, 0}, payables{410, 0, 0};
+    int received = 0, disposed = 0;
+    for (const AssetLine& line : holdings.assets) {
+        assets.opening += line.opening;
+        assets.closing += line.closing();
+        received += line.received;
+        disposed += line.disposed;
+    }
+    for (const Investment& investment : holdings.investments) {
+        investments.opening += investment.amount;
+        investments.closing += investment.amount;
+    }
+    for (const DebtLine& debt : holdings.debts) {
+        BalanceLine& line = debt.side == u"д" ? receivables : payables;
+        line.opening += debt.opening;
+        line.closing += debt.closing;
+    }
+    BalanceLine result{573, 0, 0};
+    for (const BalanceLine& line : {assets, investments, receivables}) {
+        result.opening += line.opening;
+        result.closing += line.closing;
+    }
+    for (const BalanceLine& line : reports.balance) {
+        result.opening += line.opening;
+        result.closing += line.closing;
+    }
+    result.opening -= payables.opening;
+    result.closing -= payables.closing;
+    for (const BalanceLine& line : {assets, investments, receivables, payables}) {
+        if (line.opening != 0 || line.closing != 0) reports.balance.push_back(line);
+    }
+    reports.balance.push_back(result);
+    if (received != 0) reports.results.push_back({321, received});
+    if (disposed != 0) reports.results.push_back({322, disposed});
+}
+
 // The settlements' cash flows (0503123) say how their cash came and went, and how the balances of their accounts
 // changed by it; the analytics (0503123.4) what they paid for. The district's own the financial body makes from
 // its turnover file.
@@ -61,21 +114,15 @@ std::vector<BudgetReports> budgets() {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
     // building, handed the rural settlement another, of 120 000, and owes for part of the works and of the urban
     // settlement's transfer. It paid in cash what it received and what its accounts lost.
-    constexpr int works_owed = 150'000;
     constexpr int received = district_taxes + district_subsidy;
     const BudgetReports district{
         budget_id,
-        {{10, 5'000'000, 5'180'000},
-         {210, district_cash_opening, district_cash_closing},
-         {410, 0, works_owed + transfer_owed},
-         {573, 6'200'000, 5'930'000 - transfer_owed}},
+        {{210, district_cash_opening, district_cash_closing}},
         {{21, district_taxes},
          {61, district_subsidy},
          {161, 6'000'000},
          {176, 3'100'000},
          {231, transfers_accrued() + building_handed},
-         {321, 300'000},
-         {322, building_handed},
          {431, received},
          {432, received + district_cash_opening - district_cash_closing},
          {541, works_owed + transfers_accrued()},
@@ -96,9 +143,7 @@ std::vector<BudgetReports> budgets() {
         constexpr int received = taxes + receipts, paid = wages + works + grants;
         BudgetReports& reports =
             all.emplace_back(BudgetReports{settlement.id,
-                                           {{10, 2'000'000 * size, 2'000'000 * size},
-                                            {210, 100'000 * size, (100'000 + received - paid) * size},
-                                            {573, 2'100'000 * size, (2'100'000 + received - paid) * size}},
+                                           {{210, 100'000 * size, (100'000 + received - paid) * size}},
                                            {{21, taxes * size},
                                             {61, receipts * size},
                                             {161, wages * size},
@@ -129,19 +174,11 @@ std::vector<BudgetReports> budgets() {
             for (ResultLine& line : reports.results) {
                 if (line.line == 61) line.amount += transfer_owed;
             }
-            reports.balance.push_back({250, 0, transfer_owed});
-            for (BalanceLine& line : reports.balance) {
-                if (line.line == 573) line.closing += transfer_owed;
-            }
         }
         // The rural settlement received the district's building, which it keeps as its own.
-        if (settlement.level != BudgetLevel::rural_settlement) continue;
-        reports.results.push_back({115, building_handed});
-        reports.results.push_back({321, building_handed});
-        for (BalanceLine& line : reports.balance) {
-            if (line.line == 10 || line.line == 573) line.closing += building_handed;
-        }
+        if (settlement.level == BudgetLevel::rural_settlement) reports.results.push_back({115, building_handed});
     }
+    for (BudgetReports& reports : all) add_holdings(reports);
     return all;
 }
 
@@ -181,12 +218,40 @@ const std::array closings{
 
 }  // namespace
 
+QString transfer_received_code() {
+    return u"92220240014130000150"_s;
+}
+QString transfer_paid_code() {
+    return u"90114030000000000540"_s;
+}
+
+// The district bought a building and handed the rural settlement another; it owes for part of the works and of the
+// urban settlement's transfer, and holds shares. The settlements own buildings and equipment; the urban one is
+// owed the rest of its transfer, and holds shares too.
+Holdings holdings_of(int budget) {
+    const Settlement* settlement = settlement_of(budget);
+    if (!settlement) {
+        return {{{12, 4'200'000, 300'000, building_handed}, {14, 800'000, 0, 0}},
+                {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_overdue},
+                 {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed},
+                 {u"к", u"130251000", transfer_paid_code(), 0, transfer_owed}},
+                {{u"120431000", u"90101060100050000630"_s, 750'000}}};
+    }
+    const int size = settlement->size;
+    const bool is_rural = settlement->level == BudgetLevel::rural_settlement;
+    Holdings holdings{{{12, 1'100'000 * size, is_rural ? building_handed : 0, 0}, {14, 900'000 * size, 0, 0}}};
+    if (is_rural) return holdings;
+    holdings.debts.push_back({u"д", u"120551000", transfer_received_code(), 0, transfer_owed});
+    holdings.investments.push_back({u"120431000", u"92201060100130000630"_s, 200'000});
+    return holdings;
+}
+
 void add_closing_certificates(YearContent& content) {
     Table& certificates = content[u"k_110"];
     for (const BudgetReports& budget : budgets()) {
-        const auto settlement = std::ranges::find(settlements, budget.org_id, &Settlement::id);
+        const Settlement* settlement = settlement_of(budget.org_id);
         // The district spends through the administration; the financial body receives and hands on its transfers.
-        const Keepers keepers = settlement == settlements.end()
+        const Keepers keepers = !settlement
                                     ? Keepers{demo::chapter, finance_chapter, u"05"}
                                     : Keepers{settlement->chapter, settlement->chapter, settlement->budget_kind};
         for (const ResultLine& line : budget.results) {

@@ -5,7 +5,9 @@
 // own, which its financial body made from its administrators' reports, and those that the settlements'
 // administrations handed over. The consolidated balance and results of the district sum them.
 
+#include <QString>
 #include <QStringView>
+#include <vector>
 
 namespace zelmina {
 class Table;
@@ -19,6 +21,38 @@ struct Payment {
     QStringView kosgu, rasd, vid;
     qint64 amount;
 };
+
+// What a budget holds and owes, from which its balance (0503120) and the attachments of its note are made alike.
+// A line of its fixed assets (0503168): at the start of the year, what came in and what went out in it.
+struct AssetLine {
+    int line;
+    int opening, received, disposed;
+    int closing() const { return opening + received - disposed; }
+};
+// A debt on an account of its 0503169 under the code it was booked under, at the start and at the end of the year,
+// with what of the end is overdue: "д" it is owed, "к" it owes.
+struct DebtLine {
+    QStringView side, account;
+    QString code;
+    int opening, closing, overdue = 0;
+};
+// A financial investment (0503171), which it holds all year.
+struct Investment {
+    QStringView account;
+    QString code;
+    int amount;
+};
+struct Holdings {
+    std::vector<AssetLine> assets;
+    std::vector<DebtLine> debts;
+    std::vector<Investment> investments;
+};
+// Of the district's budget or of a settlement's, by its row of the directory.
+Holdings holdings_of(int budget);
+
+// The codes of the district's transfer to the urban settlement that it still owes, on each side.
+QString transfer_received_code();
+QString transfer_paid_code();
 
 // The payment as a December row of line 900 of `m2_123`, which numbers its payments after its own number.
 void add_payment(Table& m2_123, int org_id, const Payment& payment);

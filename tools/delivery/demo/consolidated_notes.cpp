@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "delivery/demo/budget_balances.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -25,8 +26,7 @@ void save(Table& table, int org_id, Cells cells) {
 const Settlement& rural = settlements[0];
 const Settlement& urban = settlements[1];
 
-// The codes of the district's transfer to the urban settlement that it still owes, on each side.
-const QString transfer_received = u"92220240014130000150"_s, transfer_paid = u"90114030000000000540"_s;
+const QString transfer_received = transfer_received_code(), transfer_paid = transfer_paid_code();
 
 // Who stands for the district. The financial body's folder has the administration, which spends and hands on the
 // district's property, and the financial body, which lends; the folder that sums the budgets of the territory has
@@ -36,59 +36,70 @@ struct District {
     qint64 returned;  // of the credit this year
 };
 
-// The administration hands the rural settlement a building of 120 000: its disposal there is the settlement's receipt.
-void assets(Table& g_268, const District& district) {
-    const auto line = [&](int org_id, int number, qint64 start, qint64 in, qint64 out, bool total = false) {
-        save(g_268, org_id,
-             {{u"rasdel", 1},
-              {u"prasd", 1},
-              {u"str_num", number},
-              {u"c4", start},
-              {u"c5", in},
-              {u"c8", out},
-              {u"c11", start + in - out},
-              {u"calc_mark", total}});
-    };
-    line(district.spender, 12, 5'000'000, 300'000, 120'000);
-    line(district.spender, 14, 800'000, 150'000, 50'000);
-    line(district.spender, 10, 5'800'000, 450'000, 170'000, true);
-    line(district.spender, 52, 1'200'000, 0, 180'000);
-    line(rural.id, 12, 900'000, 120'000, 0);
-    line(rural.id, 10, 900'000, 120'000, 0, true);
-    line(urban.id, 14, 400'000, 60'000, 10'000);
+// Each budget's holdings, as its balance has them; the district's stand under whoever stands for it.
+struct Holder {
+    int org_id;
+    Holdings holdings;
+};
+std::vector<Holder> holders(const District& district) {
+    return {{district.spender, holdings_of(budget_id)},
+            {rural.id, holdings_of(rural.id)},
+            {urban.id, holdings_of(urban.id)}};
 }
 
-// The district owes the urban settlement 40 000 of its transfer, which the settlement is owed from the district.
+// The administration hands the rural settlement a building: its disposal there is the settlement's receipt.
+void assets(Table& g_268, const District& district) {
+    for (const auto& [org_id, holdings] : holders(district)) {
+        const auto line = [&](int number, qint64 start, qint64 in, qint64 out, bool total = false) {
+            save(g_268, org_id,
+                 {{u"rasdel", 1},
+                  {u"prasd", 1},
+                  {u"str_num", number},
+                  {u"c4", start},
+                  {u"c5", in},
+                  {u"c8", out},
+                  {u"c11", start + in - out},
+                  {u"calc_mark", total}});
+        };
+        AssetLine all{10, 0, 0, 0};
+        for (const AssetLine& asset : holdings.assets) {
+            line(asset.line, asset.opening, asset.received, asset.disposed);
+            all.opening += asset.opening;
+            all.received += asset.received;
+            all.disposed += asset.disposed;
+        }
+        line(all.line, all.opening, all.received, all.disposed, true);
+    }
+}
+
+// The district owes the urban settlement the rest of its transfer, which the settlement is owed from the district.
 // What a member owes and is owed at the start of the year it declared at the end of the last one: last December
 // closes with this year's opening debts. A debt ends where it started and moved: the budgets offset these balances
 // between themselves, not by money, so that no cash flow of theirs carries them. Each debt stands under the code that
 // it was booked under, as the settlements of 0503125 declare them.
 void debts(Table& g_169, const District& district, bool of_last_year = false) {
-    const auto line = [&](int org_id, const QString& side, const QString& account, const QString& code, qint64 start,
-                          qint64 end, qint64 overdue = 0) {
-        if (of_last_year && start == 0) return;
-        const qint64 opening = of_last_year ? 0 : start, closing = of_last_year ? start : end;
-        const qint64 increase = std::max<qint64>(closing - opening, 0),
-                     decrease = std::max<qint64>(opening - closing, 0);
-        save(g_169, org_id,
-             {{u"dk", side},
-              {u"rasdeln", 1},
-              {u"rasdell", account.startsWith(u"12") ? 1 : 2},  // incomes' receivables, expenses' payables
-              {u"kod", account},
-              {u"kodbk", code},
-              {u"c2", opening},
-              {u"c6", increase},
-              {u"c55", increase},
-              {u"c8", decrease},
-              {u"c77", decrease},
-              {u"c9", closing},
-              {u"c11", of_last_year ? 0 : overdue}});
-    };
-    line(district.spender, u"д"_s, u"120511000"_s, u"18210102010010000110"_s, 25'000, 31'000, 5'000);
-    line(urban.id, u"д"_s, u"120551000"_s, transfer_received, 0, transfer_owed);
-    line(district.spender, u"к"_s, u"130223000"_s, u"90101049100000190244"_s, 12'000, 8'500);
-    line(district.spender, u"к"_s, u"130251000"_s, transfer_paid, 0, transfer_owed);
-    line(rural.id, u"к"_s, u"130221000"_s, u"92101049100000190244"_s, 1'500, 2'000);
+    for (const auto& [org_id, holdings] : holders(district)) {
+        for (const DebtLine& debt : holdings.debts) {
+            if (of_last_year && debt.opening == 0) continue;
+            const qint64 opening = of_last_year ? 0 : debt.opening,
+                         closing = of_last_year ? debt.opening : debt.closing;
+            const qint64 increase = std::max<qint64>(closing - opening, 0),
+                         decrease = std::max<qint64>(opening - closing, 0);
+            save(g_169, org_id,
+                 {{u"dk", debt.side.toString()},
+                  {u"rasdeln", 1},
+                  {u"rasdell", debt.account.startsWith(u"12") ? 1 : 2},  // incomes' receivables, expenses' payables
+                  {u"kod", debt.account.toString()},
+                  {u"kodbk", debt.code},
+                  {u"c2", opening},
+                  {u"c6", increase},
+                  {u"c55", increase},
+                  {u"c8", decrease},
+                  {u"c77", decrease},
+                  {u"c9", closing},
+                  {u"c11", of_last_year ? 0 : debt.overdue}});
+        }
+    }
 }
 
 District district_of(Role role) {
@@ -136,20 +147,17 @@ void settlements_within(Table& m_125, const District& district) {
 }
 
 void investments(Table& g_171, const District& district) {
-    save(g_171, district.spender,
-         {{u"rasdel", 3},
-          {u"chet", u"120431000"_s},
-          {u"kod", u"90101060100050000630"_s},
-          {u"c2", 750'000},
-          {u"c3", u"Акции и иные формы участия в капитале"_s},
-          {u"c4", u"02"_s}});
-    save(g_171, urban.id,
-         {{u"rasdel", 3},
-          {u"chet", u"120431000"_s},
-          {u"kod", u"92201060100130000630"_s},
-          {u"c2", 200'000},
-          {u"c3", u"Акции и иные формы участия в капитале"_s},
-          {u"c4", u"02"_s}});
+    for (const auto& [org_id, holdings] : holders(district)) {
+        for (const Investment& investment : holdings.investments) {
+            save(g_171, org_id,
+                 {{u"rasdel", 3},
+                  {u"chet", investment.account.toString()},
+                  {u"kod", investment.code},
+                  {u"c2", investment.amount},
+                  {u"c3", u"Акции и иные формы участия в капитале"_s},
+                  {u"c4", u"02"_s}});
+        }
+    }
 }
 
 // The changes of the balance, each under the level of its budget.
