@@ -135,14 +135,16 @@ class ConsolidatedReportControl : public testing::Test, public DemoContext {
 protected:
     ConsolidatedReportControl() : DemoContext(demo::Role::budgets) { context.settings.qmembase.month_bas = 12; }
 
-    static constexpr std::array forms{u"kdoh_317", u"kras_317", u"kist_317", u"k_320",
-                                      u"k_321",    u"k_323",    u"k2_323",   u"g_364"};
+    // The report and the notes whose figures the control compares.
+    static constexpr std::array forms{u"0503317_d", u"0503317_r", u"0503317_i",   u"b_0503320",
+                                      u"0503321_1", u"0503323_1", u"0503323_4",   u"0503364",
+                                      u"0503368",   u"0503371",   u"0503369.1_д", u"0503369.1_к"};
 
     void calculate_and_save() {
-        for (const QStringView table : forms) {
-            SCOPED_TRACE(table.toString().toStdString());
+        for (const QStringView form : forms) {
+            SCOPED_TRACE(form.toString().toStdString());
             const auto report =
-                make_report(context, *context.forms().find_report(table), {demo::territory.id, 12, Caller::window});
+                make_report(context, context.forms().at(form.toString()), {demo::territory.id, 12, Caller::window});
             report->load();
             ASSERT_TRUE(report->calculate().done);
             report->save_click().show(dialogs);
@@ -187,6 +189,16 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"k_320", equals(col::str_num, 570), col::c[5], {"321.2"}},
         {u"k_321", equals(col::str_num, 430), col::c[6], {"321.3"}},
         {u"g_364", equals(col::str_num, 200), col::c[5], {"364.4"}},
+        // The balance against its notes: fixed assets, investments, receivables and payables.
+        {u"k_320", equals(col::str_num, 10), col::c[5], {"320.3"}},
+        {u"g_468", equals(col::str_num, 10), col::c[4], {"320.3"}},
+        {u"g_468", equals(col::str_num, 10), col::c[23], {"320.4"}},
+        {u"k_320", equals(col::str_num, 240), col::c[18], {"320.5"}},
+        {u"g_371", equals(col::chet, "120430000"), col::c[2], {"320.5"}},
+        {u"g_369", equals(col::kod, "120511000"), col::c[2], {"320.6"}},
+        {u"g_369", equals(col::kod, "120511000"), col::c[4], {"320.7"}},
+        {u"k_320", equals(col::str_num, 410), col::c[18], {"320.9"}},
+        {u"g_369", equals(col::kod, "130226000"), col::c[4], {"320.9"}},
     };
     for (const Kopeck& kopeck : kopecks) {
         SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
