@@ -1,6 +1,7 @@
 #include "delivery/demo/consolidated_budget.h"
 
 #include <algorithm>
+#include <map>
 
 #include "delivery/demo/budget_balances.h"
 
@@ -302,6 +303,80 @@ void add_budgets_obligations(Table& kras_128) {
     }
 }
 
+// A budget's reference tables (0503387, and the region's 0503387m on the same lines) as the body that consolidates
+// the territory receives them: each expense on the line that lists its kind of expense, within the section that the
+// line names, and the totals that the scheme's lines add into. The district excludes what it pays its settlements.
+struct Spent {
+    QStringView rasd, vid;
+    int plan, fact;
+    bool is_excluded = false;
+};
+
+void add_reference_tables(YearContent& content, int org_id, std::span<const Spent> spent) {
+    const Table& scheme = content[u"templ487"];
+    const TextColumn ctr{u"ctr"}, rasd0{u"rasd0"}, vid0{u"vid0"}, kinds{u"vid"}, rasdel{u"rasdel"};
+    const std::array<AmountColumn, 4> amounts{AmountColumn(u"c4"), AmountColumn(u"c5"), AmountColumn(u"c7"),
+                                              AmountColumn(u"c27")};
+    std::map<int, std::array<Decimal, 4>> lines;
+    for (const Spent& expense : spent) {
+        const auto line = scheme.find([&](ConstRow row) {
+            const QString section = row[rasd0].trimmed();
+            return row[kinds].split(u',').contains(expense.vid.toString()) &&
+                   (section.isEmpty() || expense.rasd.startsWith(section.left(2)));
+        });
+        if (!line) continue;
+        std::array<Decimal, 4>& sums = lines[(*line)[col::str_num]];
+        sums[0] += Decimal(expense.plan);
+        sums[1] += Decimal(expense.fact);
+        if (!expense.is_excluded) continue;
+        sums[2] += Decimal(expense.plan);
+        sums[3] += Decimal(expense.fact);
+    }
+    for (const IntColumn& into : {IntColumn(u"itog1"), IntColumn(u"itog2")}) {
+        for (ConstRow line : scheme) {
+            const auto from = lines.find(line[col::str_num]);
+            if (line[into] == 0 || from == lines.end()) continue;
+            const std::array<Decimal, 4> added = from->second;
+            std::array<Decimal, 4>& sums = lines[line[into]];
+            for (std::size_t k = 0; k < sums.size(); ++k) sums[k] += added[k];
+        }
+    }
+    const Table& regional = content[u"templ587"];
+    for (const auto& [number, sums] : lines) {
+        const ConstRow line = scheme.find(equals(col::str_num, number)).value();
+        const auto add = [&](Table& table) {
+            const Row row = table.append({{col::org_id, org_id},
+                                          {col::month_n, december},
+                                          {col::str_num, number},
+                                          {ctr, line[ctr]},
+                                          {rasd0, line[rasd0]},
+                                          {vid0, line[vid0]},
+                                          {col::k_name, line[col::k_name]},
+                                          {col::calc_mark, line[col::calc_mark]}});
+            for (std::size_t k = 0; k < sums.size(); ++k) row[amounts[k]] = sums[k];
+            return row;
+        };
+        add(content[u"k_387m"])[rasdel] = line[rasdel];
+        if (regional.find(equals(ctr, line[ctr]))) add(content[u"k_587m"]);
+    }
+}
+
+void add_budgets_reference_tables(YearContent& content) {
+    for (const Settlement& settlement : settlements) {
+        std::vector<Spent> spent;
+        for (const Expense& expense : expenses) {
+            spent.push_back(
+                {expense.rasd, expense.vid, expense.plan * settlement.size, expense.fact * settlement.size});
+        }
+        add_reference_tables(content, settlement.id, spent);
+    }
+    std::vector<Spent> spent;
+    for (const Expense& expense : district_expenses) {
+        spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact, expense.vid == u"540"});
+    }
+    add_reference_tables(content, budget_id, spent);
+}
+
 }  // namespace
 
 void add_budgets_reports(YearContent& content) {
@@ -309,6 +384,7 @@ void add_budgets_reports(YearContent& content) {
     for (const Settlement& settlement : settlements) add_transfer_accrual(content[u"m_125"], settlement);
     add_district_reports(content);
     add_budgets_obligations(content[u"kras_128"]);
+    add_budgets_reference_tables(content);
 }
 
 void add_settlements_reports(YearContent& content) {
