@@ -280,9 +280,9 @@ namespace {
 
 // On the demo the district's budget declares the transfers it accrued its settlements and paid them, and each
 // settlement their receipt. What the district accrued meets what each settlement accrued, line 1.3 of the control
-// scheme, and the two pairs of the transfers check but one: the building of 120 000 handed to the rural settlement is
-// the district's transfer (251) and the settlement's receipt of property (195), which answers no transfer. Every
-// posting answers a line of the scheme. A kopeck more in one accrual shows in both checks.
+// scheme, and both pairs of the transfers check agree: the rural one with 350 000 in cash and the building of
+// 120 000 handed in kind, which both sides book as a transfer (251 and 151, the scheme's line 5.1). Every posting
+// answers a line of the scheme. A kopeck more in one accrual shows in both checks.
 TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
@@ -295,10 +295,12 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     const auto accrued = [&] {
         const SchemeCheck check = check_by_scheme(budgets.context, {.level = ConsolidationLevel::district});
         EXPECT_FALSE(check.result.any(equals(ns, u"9."_s)));
-        return lines_of(check.result.filter(equals(ns, u"1.3"_s)), shown);
+        return lines_of(check.result.filter([](ConstRow row) { return row[ns] == u"1.3" || row[ns] == u"5.1"; }),
+                        shown);
     };
-    EXPECT_THAT(differing(), ElementsAre("Бюджет района|921|470000|Бюджет Заречного сельского поселения|350000"));
-    EXPECT_THAT(accrued(), ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000|740000"));
+    EXPECT_THAT(differing(), testing::IsEmpty());
+    EXPECT_THAT(accrued(),
+                ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000|740000", "5.1|10|05|120000|120000"));
 
     const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
     Table rows = budgets.folder().read(u"m_125", saved);
@@ -308,9 +310,9 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     ASSERT_TRUE(accrual);
     (*accrual)[debit] += 0.01_dec;
     budgets.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
-    EXPECT_THAT(differing(), ElementsAre("Бюджет района|921|470000|Бюджет Заречного сельского поселения|350000",
-                                         "Бюджет района|922|740000.01|Бюджет Озерного городского поселения|740000"));
-    EXPECT_THAT(accrued(), ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000.01|740000"));
+    EXPECT_THAT(differing(), ElementsAre("Бюджет района|922|740000.01|Бюджет Озерного городского поселения|740000"));
+    EXPECT_THAT(accrued(),
+                ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000.01|740000", "5.1|10|05|120000|120000"));
 }
 
 // A chief administrator's package whose 0503125 answers the district's transfer at the first level.

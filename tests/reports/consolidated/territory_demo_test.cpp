@@ -32,10 +32,10 @@ protected:
 // Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
 // 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on) + 40 000
 // (what it owes the urban settlement); the rural settlement's taxes 1 483 900, subsidy 2 750 000, the building
-// 120 000, wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much, without the
-// building, and the 40 000 of its subsidy that is still owed to it. With the administrators made "000"
-// the taxes, wages and works of all three meet on one code each. The incomes exceed the expenses by 119 400, the
-// consolidated result.
+// 120 000 (a transfer in kind, under its own code), wages 1 480 000, works 2 043 300, grants 620 800; the urban
+// settlement twice as much, without the building, and the 40 000 of its subsidy that is still owed to it. With the
+// administrators made "000" the taxes, wages and works of all three meet on one code each. The incomes exceed the
+// expenses by 119 400, the consolidated result.
 TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
     const auto report = report_of("0503310");
     const Table& rows = report->rows();
@@ -49,7 +49,7 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
                             "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
                             "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
                             "140110151|00020215001130000150|0|5540000|5540000|0|0|5540000",
-                            "140110195|00020249999100000150|0|120000|120000|0|0|120000",
+                            "140110151|00020249999100000150|0|120000|120000|0|0|120000",
                             "140120200||22742300|0|0|22742300|22742300|0",
                             "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
                             "140120226|00001049100000190244|9229900|0|0|9229900|9229900|0",
@@ -89,8 +89,9 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
 // The district accrued its settlements 350 000 and 740 000 of transfers and paid them 350 000 and 700 000 from the
 // budget's account; each side declares both in its 0503125, the receiver its accrual under its income and under its
 // receivable. The consolidated results leave each out once, on both of its lines:
-// - the receipts from other budgets (61) keep the region's 2 000 000 and the settlements' other 10 290 000 - 2 000 000
-//   - 1 090 000, and the transfers (231) nothing of the 1 090 000 and of the building of 120 000 handed on;
+// - the receipts from other budgets (61) keep the region's 2 000 000 and of the settlements' 5 540 000 + 2 870 000
+//   (the rural one's 2 750 000 in cash and the building of 120 000 in kind) all but their 740 000 + 470 000 from the
+//   district: 9 200 000; the transfers (231) keep nothing of the 1 090 000 and of the building handed on;
 // - the receivables accrued (481) and settled (482), and the district's payables accrued (541, besides the 150 000 of
 //   works it owes) and settled (542), lose the transfers;
 // - the cash received (431: 10 000 000 + 8 467 800 + 4 233 900) and paid (432: 10 300 000 + 8 288 200 + 4 144 100)
@@ -107,7 +108,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheResultsOnceOnEac
         return lines_of(results.filter([&](ConstRow row) { return std::ranges::count(lines, row[col::str_num]) > 0; }),
                         shown);
     };
-    EXPECT_THAT(on({61, 231, 300}), ElementsAre("61|9200000|1090000|2000000|5540000|2750000|0|-740000|-350000|0",
+    EXPECT_THAT(on({61, 231, 300}), ElementsAre("61|9200000|1210000|2000000|5540000|2870000|0|-740000|-470000|0",
                                                 "231|0|1210000|1210000|0|0|-1210000|0|0|0",
                                                 "300|119400|0|-310000|219600|209800|1210000|-740000|-470000|0"));
     EXPECT_THAT(
@@ -129,7 +130,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheIncomesAndExpens
     const AmountColumn excluded{u"b_125"};
     EXPECT_THAT(lines_of(results.filter([&](ConstRow row) { return row[excluded] != 0; }),
                          {col::str_num, c[4], excluded, col::id}),
-                ElementsAre("61|9200000|-1090000|0", "115|0|-120000|0", "231|0|-1210000|0"));
+                ElementsAre("61|9200000|-1210000|0", "231|0|-1210000|0"));
     EXPECT_THAT(lines_of(results.filter(equals(col::str_num, 300)), {c[4]}), ElementsAre("119400"));
 }
 

@@ -105,11 +105,11 @@ void add_holdings(BudgetReports& reports) {
 // changed by it; the analytics (0503123.4) what they paid for. The district's own the financial body makes from
 // its turnover file.
 // Lines of the balance: 10 fixed assets, 210 the budget's accounts, 250 receivables on incomes, 410 payables, 573 the
-// accumulated result. Lines of the results: 21 taxes, 61 receipts from other budgets, 115 property received from
-// them, 161 wages, 176 other works, 211 grants to institutions, 231 transfers to other budgets; then the changes of
-// fixed assets (321 in, 322 out), the cash received (431) and paid (432), the receivables accrued (481) and settled
-// (482), and the payables accrued (541) and settled (542). Each budget's result is the change of its line 573, and
-// its balance balances.
+// accumulated result. Lines of the results: 21 taxes, 61 receipts from other budgets, in cash or in kind, 161 wages,
+// 176 other works, 211 grants to institutions, 231 transfers to other budgets; then the changes of fixed assets (321
+// in, 322 out), the cash received (431) and paid (432), the receivables accrued (481) and settled (482), and the
+// payables accrued (541) and settled (542). Each budget's result is the change of its line 573, and its balance
+// balances.
 std::vector<BudgetReports> budgets() {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
     // building, handed the rural settlement another, of 120 000, and owes for part of the works and of the urban
@@ -175,8 +175,12 @@ std::vector<BudgetReports> budgets() {
                 if (line.line == 61) line.amount += transfer_owed;
             }
         }
-        // The rural settlement received the district's building, which it keeps as its own.
-        if (settlement.level == BudgetLevel::rural_settlement) reports.results.push_back({115, building_handed});
+        // The rural settlement received the district's building, a transfer in kind, which it keeps as its own.
+        if (settlement.level == BudgetLevel::rural_settlement) {
+            for (ResultLine& line : reports.results) {
+                if (line.line == 61) line.amount += building_handed;
+            }
+        }
     }
     for (BudgetReports& reports : all) add_holdings(reports);
     return all;
@@ -205,7 +209,6 @@ struct Closing {
 const std::array closings{
     Closing{21, f110_part::incomes, u"140110111", [](const Keepers&) { return u"18210102010010000110"_s; }},
     Closing{61, f110_part::incomes, u"140110151", [](const Keepers& k) { return from_budgets(k, u"15001"); }},
-    Closing{115, f110_part::incomes, u"140110195", [](const Keepers& k) { return from_budgets(k, u"49999"); }},
     Closing{161, f110_part::expenses, u"140120211",
             [](const Keepers& k) { return k.spends.toString() + u"01049100000110121"_s; }},
     Closing{176, f110_part::expenses, u"140120226",
@@ -254,24 +257,34 @@ void add_closing_certificates(YearContent& content) {
         const Keepers keepers = !settlement
                                     ? Keepers{demo::chapter, finance_chapter, u"05"}
                                     : Keepers{settlement->chapter, settlement->chapter, settlement->budget_kind};
-        for (const ResultLine& line : budget.results) {
-            const auto closing = std::ranges::find(closings, line.line, &Closing::line);
-            if (closing == closings.end()) continue;
+        const auto close = [&](const Closing& closing, QString code, int amount) {
             // Incomes are closed from the credit of their accounts, expenses from the debit, on to the result.
-            const bool is_income = closing->part == f110_part::incomes;
-            const Decimal amount(line.amount), none;
+            const bool is_income = closing.part == f110_part::incomes;
+            const Decimal sum(amount), none;
             certificates.append({{col::org_id, budget.org_id},
                                  {col::month_n, december},
                                  {IntColumn(u"rasds"), 1},
-                                 {col::rasdel, int(closing->part)},
-                                 {col::chet, closing->account.toString()},
-                                 {col::kod, closing->code(keepers)},
-                                 {col::c[2], is_income ? none : amount},
-                                 {col::c[3], is_income ? amount : none},
-                                 {col::c[4], is_income ? amount : none},
-                                 {col::c[5], is_income ? none : amount},
-                                 {col::c[6], is_income ? none : amount},
-                                 {col::c[7], is_income ? amount : none}});
+                                 {col::rasdel, int(closing.part)},
+                                 {col::chet, closing.account.toString()},
+                                 {col::kod, std::move(code)},
+                                 {col::c[2], is_income ? none : sum},
+                                 {col::c[3], is_income ? sum : none},
+                                 {col::c[4], is_income ? sum : none},
+                                 {col::c[5], is_income ? none : sum},
+                                 {col::c[6], is_income ? none : sum},
+                                 {col::c[7], is_income ? sum : none}});
+        };
+        for (const ResultLine& line : budget.results) {
+            const auto closing = std::ranges::find(closings, line.line, &Closing::line);
+            if (closing == closings.end()) continue;
+            int amount = line.amount;
+            // The building that the rural settlement received is a transfer in kind, kept under a code of its own.
+            if (line.line == 61 && settlement != settlements.end() &&
+                settlement->level == BudgetLevel::rural_settlement) {
+                close(*closing, from_budgets(keepers, u"49999"), building_handed);
+                amount -= building_handed;
+            }
+            close(*closing, closing->code(keepers), amount);
         }
     }
 }

@@ -47,7 +47,8 @@ std::vector<Holder> holders(const District& district) {
             {urban.id, holdings_of(urban.id)}};
 }
 
-// The administration hands the rural settlement a building: its disposal there is the settlement's receipt.
+// The administration hands the rural settlement a building, a transfer in kind: its disposal there is the
+// settlement's receipt.
 void assets(Table& g_268, const District& district) {
     for (const auto& [org_id, holdings] : holders(district)) {
         const auto line = [&](int number, qint64 start, qint64 in, qint64 out, bool total = false) {
@@ -141,7 +142,7 @@ void declare(Table& m_125, int org_id, const QString& account, const QString& co
 void settlements_within(Table& m_125, const District& district) {
     declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
             u"90101130000000000540"_s, 120'000, 0);
-    declare(m_125, rural.id, u"140110195"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
+    declare(m_125, rural.id, u"140110151"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
     declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, transfer_owed, 0);
     declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, transfer_owed);
 }
