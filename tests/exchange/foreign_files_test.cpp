@@ -272,6 +272,43 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     EXPECT_THAT(QDir(mail.path()).entryList(QDir::Files), ElementsAre("f127.txt", "sent.zip"));
 }
 
+// An institution's text file of its obligations gives each line under its kind of support; the lines without an
+// expense kind ("-") are the section's totals, and a group of kinds is a total too: neither is saved as an expense.
+TEST(KeysystemsObligations, EachKindOfSupportSavesItsOwnExpensesOnce) {
+    DemoContext t(demo::Role::culture_house);
+    const QTemporaryDir mail;
+    const QString file = mail.filePath("0503738Y01.txt");
+    write_file(file, encode(QStringLiteral("РДТ=01.01.2027\r\nТБ=01|\r\n"
+                                           "ГМЗ|200|000|0000|0000000000|-|1000|0|800|0|800|500|300|300|\r\n"
+                                           "ГМЗ|200|000|0000|0000000000|200|1000|0|800|0|800|500|300|300|\r\n"
+                                           "ГМЗ|200|000|0000|0000000000|244|1000|0|800|0|800|500|300|300|\r\n"
+                                           "ПДД|200|000|0000|0000000000|-|250|0|200|0|200|150|50|50|\r\n"
+                                           "ПДД|200|000|0000|0000000000|244|250|0|200|0|200|150|50|50|\r\n"
+                                           "ТБ=02|\r\n"),
+                            CodePage::windows_1251));
+    const Organisations directory(t.folder());
+    ReportImport import(t.context, {.organisation = directory.at(demo::culture_house.id),
+                                    .month = t.context.ReportMonth(),
+                                    .chosen_form = t.context.forms().at(u"0503738_1")});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+    ASSERT_EQ(import.pages().size(), 1u);
+    EXPECT_THAT(lines_of(import.pages().front().rows, {col::plat_mark, col::vid, col::calc_mark, col::c[4]}),
+                ElementsAre("ГМЗ||T|1000", "ГМЗ|200|T|1000", "ГМЗ|244|F|1000", "ПДД||T|250", "ПДД|244|F|250"));
+
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}}))
+        << testing::PrintToString(t.dialogs.messages);
+    // Each kind's total is its one expense: 1000 planned, 800 taken, 500 paid, 300 left for the house's task;
+    // 250, 200, 150 and 50 of what it earns.
+    const Table saved = t.folder().read(
+        u"kras_738",
+        {.organisations = {{demo::culture_house.id, demo::culture_house.id + 1}}, .month = t.context.ReportMonth()});
+    EXPECT_THAT(
+        lines_of(saved.sorted_by({col::org_id, col::vid}),
+                 {col::org_id, col::vid, col::c[4], col::c[6], col::c[9], col::c[10]}),
+        ElementsAre("9||1000|800|500|300", "9|244|1000|800|500|300", "10||250|200|150|50", "10|244|250|200|150|50"));
+}
+
 TEST(ReadCorrections, KeepWholeNumbersAndTheFormsLayouts) {
     Table settlements = table_of({text_field(ColumnName(u"inn125"), 20), text_field(ColumnName(u"okato1"), 20),
                                   text_field(ColumnName(u"kod_ppp1"), 20)},

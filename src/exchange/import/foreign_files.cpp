@@ -141,7 +141,9 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
     return collected;
 }
 
-// The organisation and the month go in front of what was read, as an export table has them.
+// The organisation and the month go in front of what was read, as an export table has them. A file whose lines
+// name their kind of support, as an institution's text files do for each line, keeps it; the other lines are the
+// chosen organisation's.
 Table shaped(const Table& read, const ImportTarget& target) {
     Table rows{integer_field(col::month_n), text_field(col::inn, 12), text_field(package_col::org_name, 254),
                text_field(col::plat_mark, 10)};
@@ -152,7 +154,13 @@ Table shaped(const Table& read, const ImportTarget& target) {
     rows.fill(col::month_n, target.month);
     rows.fill(col::inn, target.organisation.inn);
     rows.fill(package_col::org_name, target.organisation.org_name);
-    rows.fill(col::plat_mark, target.organisation.plat_mark);
+    if (read.has(col::plat_mark)) {
+        for (Row row : rows) {
+            if (is_blank(row[col::plat_mark])) row[col::plat_mark] = target.organisation.plat_mark;
+        }
+    } else {
+        rows.fill(col::plat_mark, target.organisation.plat_mark);
+    }
     return rows;
 }
 

@@ -359,7 +359,8 @@ ExportTables b_738r::export_fns(Table rows) {
     return tax_tables(*this, rows);
 }
 
-// Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's.
+// Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's. The
+// line without a kind ("-" is the file's empty text) is the section's total, which the totals make anew.
 void b_738r::import_preview(ImportPreview& preview, const ImportOptions& options) {
     if (options.source != ImportSource::keysystems) return;
     const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
@@ -367,7 +368,10 @@ void b_738r::import_preview(ImportPreview& preview, const ImportOptions& options
         row[col::ved] = u"000"_s;
         row[col::rasd] = u"0000"_s;
         row[col::cst] = u"0000000000"_s;
-        if (const auto kind = kinds.find({row[col::vid].trimmed()})) {
+        if (is_empty_text(row[col::vid])) {
+            row[col::vid] = QString();
+            row[col::calc_mark] = true;
+        } else if (const auto kind = kinds.find({row[col::vid].trimmed()})) {
             row[col::calc_mark] = (*kind)[col::calc_mark];
             row[eco_name] = (*kind)[v_name];
         }

@@ -218,17 +218,23 @@ KeysystemsSteps b_738i::keysystems_steps() {
                          control_line_exported(*this)});
 }
 
-// Keysystems gives the KOSGU alone: it takes the name of the classifier, and a line of its own.
+// Keysystems gives the KOSGU alone: it takes the name of the classifier, and a line of its own. The line without a
+// code ("-" is the file's empty text) is the section's total, which the totals make anew.
 void b_738i::import_preview(ImportPreview& preview, const ImportOptions& options) {
     if (options.source != ImportSource::keysystems) return;
     const Lookup kosgu(folder().read(u"tspgs"), {st});
     for (Row row : preview.rows) {
+        row[col::str_num] = imported_line;
+        if (is_empty_text(row[col::kod])) {
+            row[col::kod] = QString();
+            row[col::calc_mark] = true;
+            continue;
+        }
         const QString code = row[col::kod].trimmed();
         if (const auto entry = kosgu.find({code})) {
             row[col::calc_mark] = (*entry)[col::calc_mark];
             row[col::k_name] = (*entry)[col::k_name];
         }
-        row[col::str_num] = imported_line;
         row[col::kod] = code.rightJustified(20, u'0');
     }
 }
