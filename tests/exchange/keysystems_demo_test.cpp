@@ -80,7 +80,9 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
         Lines expected;
         for (std::size_t at = 0; at < saved.size(); ++at)
             expected.push_back(directory.at(saved[at][col::org_id]).plat_mark.toStdString() + "|" + figures[at]);
-        Lines read = lines_of(import.pages().front().rows.filter(coded), Columns{col::plat_mark} + code + amounts);
+        // The lines of groups and of the section's total are made anew by the totals.
+        const auto detail = [&](ConstRow row) { return coded(row) && is_detail(row); };
+        Lines read = lines_of(import.pages().front().rows.filter(detail), Columns{col::plat_mark} + code + amounts);
         std::ranges::sort(expected);
         std::ranges::sort(read);
         EXPECT_FALSE(read.empty()) << form.toString().toStdString();
@@ -91,6 +93,33 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
     read_back(u"b_0503730", "0503730Y01.txt", u"k_730", {ColumnName(u"str_kod")},
               {col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10]});
     read_back(u"s_0503730", "0503730Y01.txt", u"g_730", {col::chet}, c4_to_c11);
+    read_back(u"0503738_1", "0503738Y01.txt", u"kras_738", {col::vid}, c4_to_c11);
+    read_back(u"0503738_2", "0503738Y01.txt", u"kist_738", {col::kod}, c4_to_c11);
+
+    // The cash balances go by account: each kind of support of the house takes the lines of its own accounts, their
+    // bank accounts added together.
+    const Columns balances{col::c[3], col::c[4], col::c[5], col::c[6]};
+    const auto by_account = [&](int org_id) {
+        const Table saved = t.folder().read(u"g_779", {.organisations = {{org_id}}, .month = 12});
+        return lines_of(saved.filter([&](ConstRow row) { return is_detail(row) && has_amounts(row, balances); })
+                            .sum_by({col::chet}, balances)
+                            .sorted_by({col::chet}),
+                        Columns{col::chet} + balances);
+    };
+    for (const int org_id : {demo::culture_house.id, demo::culture_house.id + 1}) {
+        const Lines sent_lines = by_account(org_id);
+        ASSERT_FALSE(sent_lines.empty()) << org_id;
+        t.folder().transact(
+            [&](Transaction& change) { change.erase(u"g_779", {.where = equals(col::org_id, org_id)}); });
+        ReportImport import(
+            t.context,
+            {.organisation = directory.at(org_id), .month = 12, .chosen_form = t.context.forms().at(u"0503779")});
+        t.dialogs.will_choose(own + "/0503779Y01.txt");
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+            << testing::PrintToString(t.dialogs.messages);
+        EXPECT_EQ(by_account(org_id), sent_lines) << org_id;
+    }
 }
 
 // The school's 0503127 travels to its chief administrator in one text file, whose expenses the chief's import reads
