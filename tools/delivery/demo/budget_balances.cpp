@@ -279,8 +279,7 @@ void add_closing_certificates(YearContent& content) {
             if (closing == closings.end()) continue;
             int amount = line.amount;
             // The building that the rural settlement received is a transfer in kind, kept under a code of its own.
-            if (line.line == 61 && settlement != settlements.end() &&
-                settlement->level == BudgetLevel::rural_settlement) {
+            if (line.line == 61 && settlement && settlement->level == BudgetLevel::rural_settlement) {
                 close(*closing, from_budgets(keepers, u"49999"), building_handed);
                 amount -= building_handed;
             }
