@@ -59,7 +59,7 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     balance->edit(payables, ColumnName(u"c67"), Decimal(-50'000));
     balance->total();
     EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
-                ElementsAre("410|140000|50000|190000|0|0"));
+                ElementsAre("410|152000|50000|202000|0|0"));
     EXPECT_EQ(on_line(*balance, 700, c[18]), 13'734'400);
     ASSERT_TRUE(balance->save_click().done);
 }

@@ -16,10 +16,10 @@ constexpr int building_handed = 120'000;
 constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
 constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
 
-// The part of the works that the district still owes for, and its taxes that are still due to it: as much as at the
-// start of the year, of which some is overdue by now.
+// The part of the works that the district still owes for, and its taxes that are still due to it and its bill for
+// utilities that it still owes: as much as at the start of the year, of the taxes some overdue by now.
 constexpr int works_owed = 150'000;
-constexpr int taxes_due = 25'000, taxes_overdue = 5'000;
+constexpr int taxes_due = 25'000, taxes_overdue = 5'000, utilities_owed = 12'000;
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
@@ -236,6 +236,7 @@ Holdings holdings_of(int budget) {
     if (!settlement) {
         return {{{12, 4'200'000, 300'000, building_handed}, {14, 800'000, 0, 0}},
                 {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_overdue},
+                 {u"к", u"130223000", u"90101049100000190244"_s, utilities_owed, utilities_owed},
                  {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed},
                  {u"к", u"130251000", transfer_paid_code(), 0, transfer_owed}},
                 {{u"120431000", u"90101060100050000630"_s, 750'000}}};
