@@ -315,6 +315,18 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
                 ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000.01|740000", "5.1|10|05|120000|120000"));
 }
 
+// In the financial body's folder the administration reports the building it handed the rural settlement, and the
+// settlement names the administration as the giver: the one pair of the transfers check agrees, 120 000 each way.
+TEST(Transfers, TheAdministrationsBuildingMeetsTheSettlementsReceiptInTheFinancialBodysFolder) {
+    DemoContext finance(demo::Role::financial_body);
+    finance.context.settings.qmembase.month_bas = 12;
+    const std::optional<CrossCheck> check = transfers(finance.context);
+    ASSERT_TRUE(check);
+    EXPECT_THAT(lines_of(check->rows, {org_name, kod_ppp, debit, org_name1, settlement_col::kod_ppp1, c60, pr}),
+                ElementsAre("Администрация района|921|120000|Бюджет Заречного сельского поселения|901|120000|0",
+                            "ИТОГО||120000|ИТОГО||120000|5"));
+}
+
 // A chief administrator's package whose 0503125 answers the district's transfer at the first level.
 TEST(SchemeCheck, TakesTheOtherPartysReportFromItsPackageAndLeavesTheStationsFilesAlone) {
     Budgets office(OrganisationType::financial_body);

@@ -139,10 +139,19 @@ void declare(Table& m_125, int org_id, const QString& account, const QString& co
           {u"c7", credit}});
 }
 
+// Who handed the building on, as the rural settlement names it: the district's budget, or where the administration
+// reports on its own, the administration.
+Party giver_of_building(const District& district) {
+    if (district.spender == budget_id) return district_party;
+    return Party{administration.full_name.toString(), administration.inn.toString(), chapter.toString(),
+                 oktmo.toString(), u"05"_s};
+}
+
 void settlements_within(Table& m_125, const District& district) {
     declare(m_125, district.spender, u"140120251"_s, u"110112410"_s, party_of(rural, u"10"_s),
             u"90101130000000000540"_s, 120'000, 0);
-    declare(m_125, rural.id, u"140110151"_s, u"110112310"_s, district_party, u"92120249999100000150"_s, 0, 120'000);
+    declare(m_125, rural.id, u"140110151"_s, u"110112310"_s, giver_of_building(district), u"92120249999100000150"_s, 0,
+            120'000);
     declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, transfer_owed, 0);
     declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, transfer_owed);
 }
