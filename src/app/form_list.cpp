@@ -89,10 +89,6 @@ const FormRow* FormList::find_report(QStringView base_table, QStringView side) c
     });
 }
 
-const FormRow* FormList::find_exchanged(QStringView ei_alias) const {
-    return first([&](const FormRow& form) { return same_name(form.ei_alias, ei_alias); });
-}
-
 const FormRow* FormList::find_editor(QStringView table) const {
     return first(
         [&](const FormRow& form) { return form.class_name == NodeClass::f_voc && same_name(form.param_str, table); });

@@ -136,7 +136,6 @@ public:
     const FormRow& at(QStringView form_num, QStringView parent_n = {}) const;
     // Of a table that both sides of a form share, the form of the side, when one is given.
     const FormRow* find_report(QStringView base_table, QStringView side = {}) const;
-    const FormRow* find_exchanged(QStringView ei_alias) const;
     const FormRow* find_editor(QStringView table) const;
 
     // Sets form_inc and exp_inc from the statuses.

@@ -90,11 +90,9 @@ TEST_F(FormListTest, TheHandlingFallsToTheFormsThatSharedMechanismsTreatApart) {
 TEST_F(FormListTest, AFormIsFoundByItsTablesAndKnowsItsCodeAndRows) {
     const FormList& forms = context.forms();
     EXPECT_EQ(forms.find_report(u"KRAS_127")->form_voc, "FVoc_Ras_cl");
-    EXPECT_EQ(forms.find_exchanged(u"f127b_d")->kodform, "0503127b");
     EXPECT_EQ(forms.find_editor(u"templ27")->form_num, "FVoc_127");
     EXPECT_EQ(forms.at(u"pril9").kodform, "pril4");
     EXPECT_EQ(forms.at(u"0503164").kodform, "0503164");
-    EXPECT_EQ(forms.find_exchanged(u""), nullptr);
 
     Table rows = table_of({text_field(dk, 2), integer_field(rasdeln)}, {" к|1", "д|1", "к|2", "|0"});
     const RowSelector& creditors = forms.at(u"0503769.1_к").selector;
