@@ -108,12 +108,10 @@ TEST(PreparedRows, KindsOfSupportAreNumberedByTheirDigitOrAsOneAndTwo) {
                 ElementsAre("1|1", "2|2", "3|1", "4|1"));
 }
 
-TEST(PreparedRows, RowsAreNumberedWithinTheirKeyOrByRepeats) {
+TEST(PreparedRows, RowsAreNumberedByRepeats) {
     constexpr IntColumn pst{u"pst"};
     Table rows = table_of({text_field(facial_account, 30), text_field(col::kod, 20), integer_field(pst)},
                           {"1|A|", "1|A|", "1|B|", "2|B|", "2|B|", "1|A|"});
-    number_within(rows, pst, {facial_account});
-    EXPECT_THAT(lines_of(rows, {pst}), ElementsAre("1", "2", "3", "1", "2", "1"));
 
     // A run of equal codes counts on across accounts; the row before the first counts as the given value.
     number_repeats(rows, pst, col::kod, Value(u"A"_s));

@@ -190,17 +190,6 @@ Table in_sections(const Table& rows, const IntColumn& section, const std::vector
         [&](ConstRow row) { return std::ranges::find(sections, row.get(section).value_or(-1)) != sections.end(); });
 }
 
-void number_within(Table& rows, const IntColumn& number, const KeyOf& keys) {
-    std::optional<Key> previous;
-    int count = 0;
-    for (Row row : rows) {
-        Key key = keys(row);
-        count = previous && *previous == key ? count + 1 : 1;
-        row[number] = count;
-        previous = std::move(key);
-    }
-}
-
 void number_repeats(Table& rows, const IntColumn& number, const ColumnName& key, const Value& before) {
     Value previous = before;
     int count = 0;

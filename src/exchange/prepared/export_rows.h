@@ -98,8 +98,6 @@ std::optional<Table> grouped(const Table& rows, const OutputTable& table, const 
 // The rows whose section is one of `sections`, in the table's order.
 Table in_sections(const Table& rows, const IntColumn& section, const std::vector<int>& sections);
 
-// Numbers from 1 within each run of rows with equal `keys`, in the table's order.
-void number_within(Table& rows, const IntColumn& number, const KeyOf& keys);
 // Numbers the repeats of a value: a row whose `key` equals the row's before it takes that row's number + 1,
 // any other row 0. Before the first row the key counts as `before`.
 void number_repeats(Table& rows, const IntColumn& number, const ColumnName& key, const Value& before);
