@@ -311,6 +311,28 @@ TEST_F(Export, KeysystemsTextsWaitForTheirSettingsAndReadBackToTheKopeck) {
                              {col::kod, col::plan, col::k_fact}));
 }
 
+// The composition table keeps the administrator of 0503125 under the form's number, which its accounts take unless
+// the user refuses it for this export: then "000" takes the place of 901.
+TEST_F(Export, KeysystemsAccountsTakeTheUsersSwitchesAndElseThoseOfTheirForm) {
+    const TextColumn f_chet{u"f_chet"}, adm{u"adm"};
+    put(u"klassot", {form_num, FlagColumn(u"voc_adm")}, {"0503125|T"});
+    put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1"), col::rasdel}, {"1|140110151|T|1"});
+    put(u"m_125", {col::org_id, col::month_n, f_chet, col::kod, col::c[6]},
+        {"1|3|140110151|90100000000000000510|1.25"});
+    stamp_as_saved(school);
+    context.settings.qmembud.okato_bud = "98601000";
+    context.rebuild_forms();
+    const auto codes = [&](std::optional<bool> user_keeps) {
+        ExportRun run(context, {.org_id = school, .month = march, .target = ExportTarget::keysystems});
+        if (user_keeps) run.set_keysystems_switches({{.form_num = "0503125", .exported = {.vvv_adm = *user_keeps}}});
+        run.prepare();
+        EXPECT_TRUE(run.prepared()) << testing::PrintToString(dialogs.messages);
+        return run.prepared() ? lines_of(run.prepared()->shipment.tables.at("qf1251"), {adm, col::kod}) : Lines{};
+    };
+    EXPECT_THAT(codes(std::nullopt), ElementsAre("901|00000000000000510"));
+    EXPECT_THAT(codes(false), ElementsAre("000|00000000000000510"));
+}
+
 TEST_F(Export, KeysystemsSends0503125InTheInternalLayoutAccountByAccount) {
     const TextColumn f_chet{u"f_chet"};
     put(u"templ25", {col::str_num, col::chet, ColumnName(u"voc_den1"), col::rasdel},

@@ -1,9 +1,13 @@
 #include "exchange/export/export_run.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/lookups.h"
 #include "app/stamp_order.h"
 #include "base/text.h"
 #include "exchange/export/side_files.h"
+#include "exchange/keysystems/export_switches.h"
 #include "exchange/package/layout.h"
 #include "storage/paths.h"
 
@@ -83,6 +87,13 @@ void ExportRun::choose_period(ControlPeriod period) {
     period_ = period;
 }
 
+std::vector<FormSwitches> ExportRun::all_keysystems_switches() const {
+    if (start_.target != ExportTarget::keysystems) return {};
+    std::vector<FormSwitches> all = keysystems_switches_;
+    std::ranges::move(keysystems_switches(context_, forms_), std::back_inserter(all));
+    return all;
+}
+
 Shipment ExportRun::new_shipment() const {
     const bool by_consolidated_inn = exported_.mode == ExportMode::by_consolidated_inn;
     return {.month = start_.month,
@@ -90,7 +101,7 @@ Shipment ExportRun::new_shipment() const {
             .inn = exported_.owner.inn,
             .consolidated_inn = by_consolidated_inn ? exported_.key : QString(),
             .time = context_.clock().now(),
-            .keysystems_flags = keysystems_flags_};
+            .keysystems_switches = all_keysystems_switches()};
 }
 
 void ExportRun::prepare() {

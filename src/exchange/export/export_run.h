@@ -46,8 +46,9 @@ public:
     void choose_target(ExportTarget target);
     void choose_period(ControlPeriod period);
     void tick(std::size_t form, bool on) { forms_.at(form).exp_inc = on; }
-    // The Keysystems switches of the next preparation, by form number.
-    void set_keysystems_flags(std::map<QString, KeysystemsFlags> flags) { keysystems_flags_ = std::move(flags); }
+    // The Keysystems switches of the next preparation as the user left them; a form that they lack takes those of
+    // the composition table.
+    void set_keysystems_switches(std::vector<FormSwitches> switches) { keysystems_switches_ = std::move(switches); }
 
     // Prepares the ticked forms and controls them.
     void prepare();
@@ -65,6 +66,7 @@ private:
     void select(ExportMode mode, int org_id);
     void discard();
     Shipment new_shipment() const;
+    std::vector<FormSwitches> all_keysystems_switches() const;
     void write_hints(const Preparation& prepared);
     ControlPeriod control_period() const;
     void read_status();
@@ -82,7 +84,7 @@ private:
     std::optional<Preparation> prepared_;
     ExportControl control_;
     Table status_;  // the month's stamps as they will be once the shipment has left
-    std::map<QString, KeysystemsFlags> keysystems_flags_;
+    std::vector<FormSwitches> keysystems_switches_;
 };
 
 }  // namespace zelmina

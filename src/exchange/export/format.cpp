@@ -1,6 +1,5 @@
 #include "exchange/export/format.h"
 
-#include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/export/converter.h"
@@ -23,17 +22,9 @@ class PackageFormat : public ExportFormat {
     }
 };
 
-// The form's options for this export: as the user set them, or as the composition table has them.
+// A form that sets no switch leaves every step of them undone.
 KeysystemsFlags flags_of(const creport& report, const Shipment& shipment) {
-    for (const QString& number : {report.form().form_num.trimmed(), report.form().parent_n.trimmed()}) {
-        if (const auto set = shipment.keysystems_flags.find(number); set != shipment.keysystems_flags.end()) {
-            return set->second;
-        }
-    }
-    const RowTest is_form = equals(TextColumn(u"form_num"), report.form().form_num);
-    const Table rows = read_if_present(report.context().folder(), u"klassot", {.where = is_form});
-    const auto flag = [&](const char16_t* name) { return rows.first(FlagColumn(name)); };
-    return {flag(u"voc_adm"), flag(u"voc_adm1"), flag(u"voc_kodp"), flag(u"voc_itog")};
+    return exported_switches(shipment.keysystems_switches, report.form()).value_or(KeysystemsFlags{});
 }
 
 class KeysystemsFormat : public ExportFormat {

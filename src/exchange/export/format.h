@@ -5,6 +5,7 @@
 #include "app/context.h"
 #include "app/status_stamps.h"
 #include "control/request.h"
+#include "exchange/keysystems/export_switches.h"
 #include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
@@ -33,9 +34,8 @@ struct Shipment {
     ExportTables format_tables = {};      // those that the format has made for itself
     std::optional<Table> status = {};     // with `dback`
     std::vector<ShippedForm> forms = {};  // those that hold rows
-    // The Keysystems switches that the user set for this export, by form number; a form without them takes those
-    // of the composition table.
-    std::map<QString, KeysystemsFlags> keysystems_flags = {};
+    // The Keysystems switches of this export: first those that the user set, then those of the composition table.
+    std::vector<FormSwitches> keysystems_switches = {};
 
     // Whom the files of other programs name as their sender.
     const QString& sender() const { return consolidated_inn.isEmpty() ? inn : consolidated_inn; }

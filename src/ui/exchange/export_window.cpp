@@ -173,7 +173,7 @@ QLayout* exp_form::make_sending_line() {
 
     connect(prepare_, &QPushButton::clicked, this, [this] {
         change_run([this] {
-            if (run_.target() == ExportTarget::keysystems) run_.set_keysystems_flags(keysystems_->exported_flags());
+            if (run_.target() == ExportTarget::keysystems) run_.set_keysystems_switches(keysystems_->switches());
             run_.prepare();
         });
     });

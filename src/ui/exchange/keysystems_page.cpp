@@ -134,12 +134,6 @@ void KeysystemsPage::show_for(const QString& inn, ControlPeriod period, const st
     set_caption(saved.form_fk_prd, false);
 }
 
-std::map<QString, KeysystemsFlags> KeysystemsPage::exported_flags() const {
-    std::map<QString, KeysystemsFlags> flags;
-    for (const FormSwitches& each : switches_) flags.try_emplace(each.form_num, each.exported);
-    return flags;
-}
-
 // The scheme's switches beside those of the export; a switch that the composition table leaves unset has no box.
 void KeysystemsPage::show_switches() {
     Fields fields{text_field(form_num, 20)};

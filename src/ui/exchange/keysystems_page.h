@@ -27,8 +27,8 @@ public:
     // as the schemes and the composition table have them.
     void show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms = {});
 
-    // The switches of the export, by form number, as the user left them.
-    std::map<QString, KeysystemsFlags> exported_flags() const;
+    // The switches of the export as the user left them.
+    const std::vector<FormSwitches>& switches() const { return switches_; }
 
 private:
     QLineEdit* add_field(const QString& label, const QString& key, QString KeysystemsSettings::*value,
