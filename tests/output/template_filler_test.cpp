@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QScopedValueRollback>
+#include <QThread>
+#include <algorithm>
 #include <csignal>
 
 #include "platform/office/office_process.h"
@@ -157,6 +160,24 @@ void signal_office(int signal) {
     }
     ASSERT_GT(office, 0);
     kill(office, signal);
+    if (signal != SIGSTOP) return;
+    // The signal takes effect as each of the office's threads is next scheduled, which on a busy machine may be
+    // after the request has been answered: wait until every one has stopped.
+    const QDir threads(u"/proc/%1/task"_s.arg(office));
+    const auto stopped = [&] {
+        const QStringList ids = threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return !ids.isEmpty() && std::ranges::all_of(ids, [&](const QString& id) {
+            QFile stat(threads.filePath(id + "/stat"));
+            if (!stat.open(QIODevice::ReadOnly)) return true;  // ended
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        });
+    };
+    for (int wait = 0; wait < 500; ++wait) {
+        if (stopped()) return;
+        QThread::msleep(10);
+    }
+    FAIL() << "the office did not stop";
 }
 
 TEST_F(TemplateFiller, GivesUpAHungOfficeAndGoesOnWithAnother) {
