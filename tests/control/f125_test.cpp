@@ -159,29 +159,30 @@ using settlement_col::korrch;
 
 TEST(PairedAccounts, AnAccountsTotalsAgainstACounterpartyAreComparedWithItsPairs) {
     Budgets budgets;
-    // 140120251 holds its rows against 120651560 only, the seventh character apart; a line of 500 and above none.
-    budgets.report({"1|120651560|120651560|130405251|10|923|00011111111111111111|5|0|510",
-                    "1|140120251|140120251|120651560|10|921|00011111111111111111|100|0",
-                    "1|140120251|140120251|120651660|10|921|00011111111111111111|50|0",
+    // The transfers accrued (140120251) are held against the payables that they raised only (130251830, the seventh
+    // character apart), and meet the payables settled; a line of 500 and above takes no part.
+    budgets.report({"1|130251830|130251830|120651660|10|923|00011111111111111111|5|0|510",
+                    "1|140120251|140120251|130251730|10|921|00011111111111111111|100|0",
+                    "1|140120251|140120251|130251830|10|921|00011111111111111111|50|0",
                     "1|140120251|140120251|130405251|10|921|00011111111111111111|9|0",
-                    "1|120651560|120651560|130405251|10|921|00011111111111111111|150|0",
-                    "1|140120251|140120251|120651560|10|922|00011111111111111111|70|0",
-                    "1|140120251|140120251|120651560|10|923|00011111111111111111|30|0",
-                    "1|120651560|120651560|130405251|10|923|00011111111111111111|30|0"});
+                    "1|130251830|130251830|130405251|10|921|00011111111111111111|150|0",
+                    "1|140120251|140120251|130251730|10|922|00011111111111111111|70|0",
+                    "1|140120251|140120251|130251730|10|923|00011111111111111111|30|0",
+                    "1|130251830|130251830|120651660|10|923|00011111111111111111|30|0"});
     const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(check);
     const std::string line = "_____________|_________|___|0|0";
     // 100 and 50 against 921 make the pair's 150; against 922 the pair has nothing, and against 923 it has 30.
     EXPECT_EQ(lines_of(check->rows, {org_name, f_chet, kod_ppp, debit, c00}),
-              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|120651560|921|150|0", line,
-                     "Район|140120251|922|70|1", "Район|120651560|922|0|1", line, "Район|140120251|923|30|0",
-                     "Район|120651560|923|30|0", line}));
+              (Lines{"Район|140120251|921|100|0", "Район|140120251|921|50|0", "Район|130251830|921|150|0", line,
+                     "Район|140120251|922|70|1", "Район|130251830|922|0|1", line, "Район|140120251|923|30|0",
+                     "Район|130251830|923|30|0", line}));
 
     // Two organisations of one name are two blocks.
     budgets.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
                 {"1|9801000062|1|Район|1", "2|22|2|Район|2"});
-    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|100|0",
-                    "2|120651560|120651560|130405251|10|921|00011111111111111111|100|0"});
+    budgets.report({"1|140120251|140120251|130251730|10|921|00011111111111111111|100|0",
+                    "2|130251830|130251830|130405251|10|921|00011111111111111111|100|0"});
     const std::optional<CrossCheck> apart = paired_accounts(budgets.context, 0);
     ASSERT_TRUE(apart);
     EXPECT_EQ(apart->rows.count(equals(c00, 1)), 4u);
@@ -278,11 +279,14 @@ TEST(AgainstBalance, FindsAKopeckPlantedInTheDemosSettlements) {
 namespace zelmina {
 namespace {
 
-// On the demo the district's budget declares the transfers it accrued its settlements and paid them, and each
-// settlement their receipt. What the district accrued meets what each settlement accrued, line 1.3 of the control
-// scheme, and both pairs of the transfers check agree: the rural one with 350 000 in cash and the building of
-// 120 000 handed in kind, which both sides book as a transfer (251 and 151, the scheme's line 5.1). Every posting
-// answers a line of the scheme. A kopeck more in one accrual shows in both checks.
+// On the demo the district's budget declares the transfers it paid its settlements in advance, accrued and set off,
+// and each settlement their receipt and accrual. What the district paid meets what each settlement received, line
+// 1.2 of the control scheme, and what it accrued what each settlement accrued, line 1.3; both pairs of the transfers
+// check agree: the rural one with 350 000 in cash and the building of 120 000 handed in kind, which both sides book
+// as a transfer (251 and 151, the scheme's line 5.1). Every posting answers a line of the scheme, no line shows two
+// different amounts (the budget credit that the district lent the urban settlement stands at 400 000 on both), and
+// every account agrees with its pair. A kopeck more in one accrual shows in all three
+// checks.
 TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
@@ -292,15 +296,22 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
         return lines_of(check->rows.filter([](ConstRow row) { return row[pr] == 1; }),
                         {org_name, kod_ppp, debit, org_name1, c60});
     };
-    const auto accrued = [&] {
+    const auto by_scheme = [&] {
         const SchemeCheck check = check_by_scheme(budgets.context, {.level = ConsolidationLevel::district});
-        EXPECT_FALSE(check.result.any(equals(ns, u"9."_s)));
-        return lines_of(check.result.filter([](ConstRow row) { return row[ns] == u"1.3" || row[ns] == u"5.1"; }),
-                        shown);
+        return lines_of(check.result, shown);
+    };
+    const auto unpaired = [&] {
+        const std::optional<CrossCheck> check = paired_accounts(budgets.context, 0);
+        EXPECT_TRUE(check);
+        return lines_of(check->rows.filter(equals(c00, 1)), {f_chet, kod_ppp, debit});
     };
     EXPECT_THAT(differing(), testing::IsEmpty());
-    EXPECT_THAT(accrued(),
-                ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000|740000", "5.1|10|05|120000|120000"));
+    // The receiver's accrual seen from its income (1.4) and the district's set-off (1.5) have one side only.
+    EXPECT_THAT(by_scheme(), ElementsAre("1.|||0|0", "1.2|10|05|350000|350000", "1.2|13|05|700000|700000",
+                                         "1.3|10|05|350000|350000", "1.3|13|05|700000|700000", "1.4|10|05|0|350000",
+                                         "1.4|13|05|0|700000", "1.5|10|05|350000|0", "1.5|13|05|700000|0", "5.|||0|0",
+                                         "5.1|10|05|120000|120000", "6.|||0|0", "6.4|13|05|400000|400000"));
+    EXPECT_THAT(unpaired(), testing::IsEmpty());
 
     const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
     Table rows = budgets.folder().read(u"m_125", saved);
@@ -310,9 +321,9 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     ASSERT_TRUE(accrual);
     (*accrual)[debit] += 0.01_dec;
     budgets.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
-    EXPECT_THAT(differing(), ElementsAre("Бюджет района|922|740000.01|Бюджет Озерного городского поселения|740000"));
-    EXPECT_THAT(accrued(),
-                ElementsAre("1.3|10|05|350000|350000", "1.3|13|05|740000.01|740000", "5.1|10|05|120000|120000"));
+    EXPECT_THAT(differing(), ElementsAre("Бюджет района|922|700000.01|Бюджет Озерного городского поселения|700000"));
+    EXPECT_THAT(by_scheme(), testing::Contains("1.3|13|05|700000.01|700000"));
+    EXPECT_THAT(unpaired(), ElementsAre("140120251|922|700000.01", "130251830|922|700000"));
 }
 
 // In the financial body's folder the administration reports the building it handed the rural settlement, and the

@@ -431,9 +431,6 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
         {u"123-169", u"g_169", settlement, col::c[7],
          [](ConstRow row) { return row[TextColumn(u"kodbk")].mid(3, 4) == u"0801"; },
          Columns{col::rasd, reference_col::otkl}, Lines{"0801|-0.01", "Всего|-0.01"}},
-        // more declared of the transfer that the district owes the urban settlement
-        {u"125-169", u"m_125", demo::settlements[1].id, col::c[6], equals(col::chet, u"120551000"_s),
-         Columns{col::chet, reference_col::otkl}, Lines{"020551000|0.01", "|0.01"}},
     };
     for (const auto& with : of_one_level) {
         SCOPED_TRACE(QString::fromUtf16(with.caption).toStdString());
@@ -445,6 +442,21 @@ TEST(ReferencePageOnTheDemo, TheBudgetsReportsAgreeAndAKopeckIsFoundAtBothLevels
         budgets.folder().transact([&](Transaction& change) { change.replace(with.table, saved, rows); });
         const ReferenceLevel first = check_captioned(run.situation, with.caption).first(run);
         EXPECT_EQ(lines_of(first.rows.filter(first.differs), with.shown), with.differing);
+    }
+    // The budgets owe each other nothing at the end of the year; a kopeck that the urban settlement declares as still
+    // owed of its transfer stands against the nothing of its 0503169.
+    {
+        const Selection saved{.organisations = {{demo::settlements[1].id}}, .month = 12};
+        Table rows = budgets.folder().read(u"m_125", saved);
+        const ConstRow accrual = rows.find(equals(col::chet, u"120551560"_s)).value();
+        Row owed = rows.append(accrual);
+        for (const TextColumn& account : {TextColumn(u"f_chet"), col::chet}) owed[account] = u"120551000"_s;
+        owed[TextColumn(u"korrch")] = QString();
+        owed[col::c[6]] = 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
+        const ReferenceLevel first = check_captioned(run.situation, u"125-169").first(run);
+        EXPECT_EQ(lines_of(first.rows.filter(first.differs), {col::chet, reference_col::otkl}),
+                  (Lines{"020551000|0.01", "|0.01"}));
     }
     // Last, as its kopeck is one more executed in 0503117.
     attachments_follow_and_a_kopeck_is_found(budgets, u"117"_s);

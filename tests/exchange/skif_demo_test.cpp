@@ -134,7 +134,7 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
     }
     EXPECT_GT(compared, 20);
     // The district's own incomes of line 10, 10 000 000 in column 13, are no column of the file.
-    EXPECT_EQ(values.at({"Str=010", "7"}), "8507800");
+    EXPECT_EQ(values.at({"Str=010", "7"}), "8467800");
 
     const std::vector<std::string> execution = read_back(file("417"));
     EXPECT_EQ(execution.front(), "encoding|windows-1251");
@@ -153,11 +153,11 @@ TEST_F(SkifOnTheDemo, TheSkifTerminalsFileOfTheBudgetHoldsItsFiguresToTheKopeck)
         read_back(out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_МНЦП_9800.xml"_s));
     EXPECT_EQ(values.front(), "encoding|windows-1251");
     // The three budgets' taxes, 8 000 000 + 2 967 800 + 1 483 900, credited to 1 401 10 111 of the budget's own
-    // activity; and the total of the certificate's credits, 12 451 700 + 2 000 000 + 2 750 000 + 5 540 000 (the
+    // activity; and the total of the certificate's credits, 12 451 700 + 2 000 000 + 2 750 000 + 5 500 000 (the
     // subsidies) + 120 000 (the building handed on).
     EXPECT_THAT(values, testing::Contains(testing::MatchesRegex(
                             "0503310_1\\|Adm=000;Chet=40110;Kod=[0-9]+;St=111;Vfo=1\\|2\\|12451700")));
-    EXPECT_THAT(values, testing::Contains(testing::MatchesRegex("0503310_4\\|Kod=8{20}\\|2\\|22861700")));
+    EXPECT_THAT(values, testing::Contains(testing::MatchesRegex("0503310_4\\|Kod=8{20}\\|2\\|22821700")));
     // Every figure of the incomes of 0503317 that the file carries is the saved one: the form's column 13 is the
     // file's 13th (c16 of the table), its 16 to 18 the file's 17 to 19.
     const std::pair<int, int> columns[] = {{13, 13}, {17, 16}, {18, 17}, {19, 18}};

@@ -25,11 +25,10 @@ Decimal on_line(const creport& report, int line, const AmountColumn& column) {
 }
 
 // The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's. Its line 573 grew by
-// its result, -310 000 with the building of 120 000 that it handed the rural settlement and the 40 000 it owes the
-// urban one, theirs by 89 800 + 120 000 and 179 600 + 40 000: together 119 400, the consolidated result. That
-// receivable and payable of 40 000 raise the balance to 12 809 400 at the end, and the shares that the district and
-// the urban settlement hold, 750 000 + 200 000, and the 25 000 of taxes still due to the district to 13 784 400; it
-// opens with 12 500 000 + 975 000.
+// its result, -270 000 with the building of 120 000 that it handed the rural settlement, theirs by 89 800 + 120 000
+// and 179 600: together 119 400, the consolidated result. The balance ends at 12 769 400, and with the shares that
+// the district and the urban settlement hold, 750 000 + 200 000, and the 25 000 of taxes still due to the district
+// at 13 744 400; it opens with 12 500 000 + 975 000.
 TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     DemoContext finance(demo::Role::financial_body);
     const auto balance = calculated(finance, u"b_0503320");
@@ -38,19 +37,19 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
                 ElementsAre("210|1469400|0|900000|379600|189800"));
     EXPECT_EQ(on_line(*balance, 350, c[5]), 13'475'000);
     EXPECT_EQ(on_line(*balance, 700, c[5]), 13'475'000);
-    EXPECT_EQ(on_line(*balance, 350, c[18]), 13'784'400);
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'784'400);
+    EXPECT_EQ(on_line(*balance, 350, c[18]), 13'744'400);
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'744'400);
     EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]), 119'400);
     EXPECT_FALSE(balance->rows().any(equals(col::str_num, 999)));
     // In thousands both tables of the print are converted, the liabilities as well as the assets.
     const PreparedPrint print = prepare_print(*balance, balance->rows(), {.thousands = true, .decimals = 1});
     ASSERT_EQ(print.tables.size(), 2u);
-    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("13784.4"));
-    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("13784.4"));
+    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("13744.4"));
+    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("13744.4"));
 
     const auto results = calculated(finance, u"0503321_1");
     EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),
-                ElementsAre("119400|-310000|219600|209800"));
+                ElementsAre("119400|-270000|179600|209800"));
     EXPECT_FALSE(results->rows().any(equals(col::str_num, 999)));
 
     // The district's payable to the settlements that the accountant excludes by hand leaves the consolidated
@@ -59,8 +58,8 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     balance->edit(payables, ColumnName(u"c67"), Decimal(-50'000));
     balance->total();
     EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
-                ElementsAre("410|152000|50000|202000|0|0"));
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'734'400);
+                ElementsAre("410|112000|50000|162000|0|0"));
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'694'400);
     ASSERT_TRUE(balance->save_click().done);
 }
 

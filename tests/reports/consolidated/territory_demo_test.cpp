@@ -30,10 +30,10 @@ protected:
 };
 
 // Each budget closes the incomes and expenses of its results: the district's taxes 8 000 000 and subsidy
-// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on) + 40 000
-// (what it owes the urban settlement); the rural settlement's taxes 1 483 900, subsidy 2 750 000, the building
-// 120 000 (a transfer in kind, under its own code), wages 1 480 000, works 2 043 300, grants 620 800; the urban
-// settlement twice as much, without the building, and the 40 000 of its subsidy that is still owed to it. With the
+// 2 000 000, wages 6 000 000, works 3 100 000 and transfers 1 050 000 + 120 000 (the building it handed on); the
+// rural settlement's taxes 1 483 900, subsidy 2 750 000, the building 120 000 (a transfer in kind, under its own
+// code), wages 1 480 000, works 2 043 300, grants 620 800; the urban settlement twice as much, without the
+// building. With the
 // administrators made "000" the taxes, wages and works of all three meet on one code each. The incomes exceed the
 // expenses by 119 400, the consolidated result.
 TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
@@ -44,18 +44,18 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
                     return has_amounts(row, {c[2], c[3]});
                 }),
                          shown),
-                ElementsAre("140110100||0|22861700|22861700|0|0|22861700",
+                ElementsAre("140110100||0|22821700|22821700|0|0|22821700",
                             "140110111|00010102010010000110|0|12451700|12451700|0|0|12451700",
                             "140110151|00020215001050000150|0|2000000|2000000|0|0|2000000",
                             "140110151|00020215001100000150|0|2750000|2750000|0|0|2750000",
-                            "140110151|00020215001130000150|0|5540000|5540000|0|0|5540000",
+                            "140110151|00020215001130000150|0|5500000|5500000|0|0|5500000",
                             "140110151|00020249999100000150|0|120000|120000|0|0|120000",
-                            "140120200||22742300|0|0|22742300|22742300|0",
+                            "140120200||22702300|0|0|22702300|22702300|0",
                             "140120211|00001049100000110121|10440000|0|0|10440000|10440000|0",
                             "140120226|00001049100000190244|9229900|0|0|9229900|9229900|0",
                             "140120241|00008010100000590611|1862400|0|0|1862400|1862400|0",
-                            "140120251|00014039900000540540|1210000|0|0|1210000|1210000|0",
-                            "Итого||22742300|22861700|22861700|22742300|22742300|22861700"));
+                            "140120251|00014039900000540540|1170000|0|0|1170000|1170000|0",
+                            "Итого||22702300|22821700|22821700|22702300|22702300|22821700"));
     // No code is unknown or wrong for its account.
     EXPECT_THAT(lines_of(rows.filter([](ConstRow row) {
                     return has_amounts(row, {c[2], c[3]});
@@ -86,20 +86,21 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     EXPECT_THAT(on(500), ElementsAre("500|-4848900|0|-4579500|-179600|-89800|0|0|0|0"));
 }
 
-// The district accrued its settlements 350 000 and 740 000 of transfers and paid them 350 000 and 700 000 from the
-// budget's account; each side declares both in its 0503125, the receiver its accrual under its income and under its
-// receivable. The consolidated results leave each out once, on both of its lines:
-// - the receipts from other budgets (61) keep the region's 2 000 000 and of the settlements' 5 540 000 + 2 870 000
-//   (the rural one's 2 750 000 in cash and the building of 120 000 in kind) all but their 740 000 + 470 000 from the
-//   district: 9 200 000; the transfers (231) keep nothing of the 1 090 000 and of the building handed on;
-// - the receivables accrued (481) and settled (482), and the district's payables accrued (541, besides the 150 000 of
-//   works it owes) and settled (542), lose the transfers;
+// The district paid its settlements 350 000 and 700 000 of transfers in advance from the budget's account, accrued
+// them as the settlements reported their spending and set its payables off against the advances; each side declares
+// all of it in its 0503125, the receiver its accrual under its income and under its receivable. The consolidated
+// results leave each out once, on both of its lines:
+// - the receipts from other budgets (61) keep the region's 2 000 000 and of the settlements' 5 500 000 + 2 870 000
+//   (the rural one's 2 750 000 in cash and the building of 120 000 in kind) all but their 700 000 + 470 000 from the
+//   district: 9 200 000; the transfers (231) keep nothing of the 1 050 000 and of the building handed on;
+// - the receivables accrued (481) and settled (482), the settlements' on the transfers and the district's on its
+//   advances, and the district's payables accrued (541, besides the 150 000 of works it owes) and set off (542), lose
+//   the transfers;
 // - the cash received (431: 10 000 000 + 8 467 800 + 4 233 900) and paid (432: 10 300 000 + 8 288 200 + 4 144 100)
 //   loses the 1 050 000 that went from one budget's account to another's.
-// The result (300) is the budgets' own 119 400, with nothing left out. The 40 000 that the district still owes the
-// urban settlement leaves both the receivable (480) and the payable (540), and so the financial assets (420): the form
-// marks an exclusion on those lines of the result (7), as it expects the budgets to have settled between themselves
-// by the end of the year.
+// The result (300) is the budgets' own 119 400, with nothing left out. The budgets settled between themselves by the
+// end of the year, so no exclusion is left on the financial assets (420), the receivables (480) or the payables (540)
+// and no line is marked.
 TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheResultsOnceOnEachOfTheirLines) {
     const Table results = calculated(u"0503321_1"_s);
     const Columns shown{col::str_num,       c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
@@ -108,19 +109,19 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheResultsOnceOnEac
         return lines_of(results.filter([&](ConstRow row) { return std::ranges::count(lines, row[col::str_num]) > 0; }),
                         shown);
     };
-    EXPECT_THAT(on({61, 231, 300}), ElementsAre("61|9200000|1210000|2000000|5540000|2870000|0|-740000|-470000|0",
-                                                "231|0|1210000|1210000|0|0|-1210000|0|0|0",
-                                                "300|119400|0|-310000|219600|209800|1210000|-740000|-470000|0"));
+    EXPECT_THAT(on({61, 231, 300}), ElementsAre("61|9200000|1170000|2000000|5500000|2870000|0|-700000|-470000|0",
+                                                "231|0|1170000|1170000|0|0|-1170000|0|0|0",
+                                                "300|119400|0|-270000|179600|209800|1170000|-700000|-470000|0"));
     EXPECT_THAT(
         on({431, 432, 481, 482, 541, 542}),
         ElementsAre("431|21651700|1050000|10000000|8467800|4233900|0|-700000|-350000|0",
                     "432|21682300|1050000|10300000|8288200|4144100|-1050000|0|0|0",
-                    "481|0|1090000|0|740000|350000|0|-740000|-350000|0",
-                    "482|0|1050000|0|700000|350000|0|-700000|-350000|0",
-                    "541|150000|1090000|1240000|0|0|-1090000|0|0|0", "542|0|1050000|1050000|0|0|-1050000|0|0|0"));
-    EXPECT_THAT(lines_of(results.filter([](ConstRow row) { return row[col::id] != 0; }), shown),
-                ElementsAre("420|-30600|40000|-300000|219600|89800|1050000|-740000|-350000|7",
-                            "480|0|40000|0|40000|0|0|-40000|0|7", "540|150000|40000|190000|0|0|-40000|0|0|7"));
+                    "481|0|2100000|1050000|700000|350000|-1050000|-700000|-350000|0",
+                    "482|0|2100000|1050000|700000|350000|-1050000|-700000|-350000|0",
+                    "541|150000|1050000|1200000|0|0|-1050000|0|0|0", "542|0|1050000|1050000|0|0|-1050000|0|0|0"));
+    EXPECT_THAT(on({420, 480, 540}), ElementsAre("420|-30600|0|-300000|179600|89800|1050000|-700000|-350000|0",
+                                                 "480|0|0|0|0|0|0|0|0|0", "540|150000|0|150000|0|0|0|0|0|0"));
+    EXPECT_FALSE(results.any([](ConstRow row) { return row[col::id] != 0; })) << "no line is marked";
     EXPECT_FALSE(results.any(equals(col::str_num, 999))) << "the result, the assets and the operations agree";
 }
 
@@ -130,7 +131,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheIncomesAndExpens
     const AmountColumn excluded{u"b_125"};
     EXPECT_THAT(lines_of(results.filter([&](ConstRow row) { return row[excluded] != 0; }),
                          {col::str_num, c[4], excluded, col::id}),
-                ElementsAre("61|9200000|-1210000|0", "231|0|-1210000|0"));
+                ElementsAre("61|9200000|-1170000|0", "231|0|-1170000|0"));
     EXPECT_THAT(lines_of(results.filter(equals(col::str_num, 300)), {c[4]}), ElementsAre("119400"));
 }
 
@@ -159,7 +160,7 @@ TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
 }
 
 // The attachments sum the same members as in the financial body's folder, with the district's budget in place of
-// its administration: the building handed to the rural settlement and the 40 000 owed to the urban one leave them.
+// its administration: the building handed to the rural settlement leaves them.
 // Buildings: the district's 4 200 000, the rural settlement's 1 100 000 and the urban one's 2 200 000 at the start;
 // the district bought one of 300 000 and handed on one of 120 000. The district owes 12 000 for utilities
 // all year and 150 000 for works.
@@ -170,7 +171,7 @@ TEST_F(TerritoryOnTheDemo, TheAttachmentsOfTheNotesHaveTheirFigures) {
                 ElementsAre("7500000|420000|-120000|-120000|7800000"));
     const Table debts = calculated("0503369.1_к").filter(equals(col::calc_mark, false));
     EXPECT_THAT(lines_of(debts, {col::kod, c[2], c[4], AmountColumn(u"f_125")}),
-                ElementsAre("130223000|12000|12000|0", "130226000|0|150000|0", "130251000|0|0|-40000"));
+                ElementsAre("130223000|12000|12000|0", "130226000|0|150000|0"));
     EXPECT_THAT(lines_of(calculated("0503361").filter(equals(col::str_num, 900)), {c[3], c[4]}), ElementsAre("9|10"));
 }
 

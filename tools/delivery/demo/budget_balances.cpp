@@ -111,9 +111,10 @@ void add_holdings(BudgetReports& reports) {
 // payables accrued (541) and settled (542). Each budget's result is the change of its line 573, and its balance
 // balances.
 std::vector<BudgetReports> budgets() {
-    // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements; it bought a
-    // building, handed the rural settlement another, of 120 000, and owes for part of the works and of the urban
-    // settlement's transfer. It paid in cash what it received and what its accounts lost.
+    // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements, which it paid
+    // in advance and set off as the settlements reported their spending; it bought a building, handed the rural
+    // settlement another, of 120 000, and owes for part of the works. It paid in cash what it received and what its
+    // accounts lost.
     constexpr int received = district_taxes + district_subsidy;
     const BudgetReports district{
         budget_id,
@@ -122,10 +123,12 @@ std::vector<BudgetReports> budgets() {
          {61, district_subsidy},
          {161, 6'000'000},
          {176, 3'100'000},
-         {231, transfers_accrued() + building_handed},
+         {231, transfers_paid() + building_handed},
          {431, received},
          {432, received + district_cash_opening - district_cash_closing},
-         {541, works_owed + transfers_accrued()},
+         {481, transfers_paid()},
+         {482, transfers_paid()},
+         {541, works_owed + transfers_paid()},
          {542, transfers_paid()}},
         {},
         {},
@@ -151,7 +154,7 @@ std::vector<BudgetReports> budgets() {
                                             {211, grants * size},
                                             {431, received * size},
                                             {432, paid * size},
-                                            {481, transfer_accrued_to(settlement)},
+                                            {481, transfer_paid_to(settlement)},
                                             {482, transfer_paid_to(settlement)}},
                                            {{310, u"111", taxes * size},
                                             {710, u"151", receipts * size},
@@ -169,12 +172,6 @@ std::vector<BudgetReports> budgets() {
                                            // The fixed assets of small value that they use, off the balance.
                                            {{210, 45'000 * size, 52'000 * size}}});
         reports.restated = settlement.level == BudgetLevel::rural_settlement ? -8'000 : 2'000;
-        if (settlement.level == BudgetLevel::urban_settlement) {
-            // It has earned the part of the district's transfer that is still owed to it.
-            for (ResultLine& line : reports.results) {
-                if (line.line == 61) line.amount += transfer_owed;
-            }
-        }
         // The rural settlement received the district's building, a transfer in kind, which it keeps as its own.
         if (settlement.level == BudgetLevel::rural_settlement) {
             for (ResultLine& line : reports.results) {
@@ -221,31 +218,21 @@ const std::array closings{
 
 }  // namespace
 
-QString transfer_received_code() {
-    return u"92220240014130000150"_s;
-}
-QString transfer_paid_code() {
-    return u"90114030000000000540"_s;
-}
-
-// The district bought a building and handed the rural settlement another; it owes for part of the works and of the
-// urban settlement's transfer, and holds shares. The settlements own buildings and equipment; the urban one is
-// owed the rest of its transfer, and holds shares too.
+// The district bought a building and handed the rural settlement another; it owes for part of the works, and holds
+// shares. The settlements own buildings and equipment; the urban one holds shares too.
 Holdings holdings_of(int budget) {
     const Settlement* settlement = settlement_of(budget);
     if (!settlement) {
         return {{{12, 4'200'000, 300'000, building_handed}, {14, 800'000, 0, 0}},
                 {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_overdue},
                  {u"к", u"130223000", u"90101049100000190244"_s, utilities_owed, utilities_owed},
-                 {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed},
-                 {u"к", u"130251000", transfer_paid_code(), 0, transfer_owed}},
+                 {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed}},
                 {{u"120431000", u"90101060100050000630"_s, 750'000}}};
     }
     const int size = settlement->size;
     const bool is_rural = settlement->level == BudgetLevel::rural_settlement;
     Holdings holdings{{{12, 1'100'000 * size, is_rural ? building_handed : 0, 0}, {14, 900'000 * size, 0, 0}}};
     if (is_rural) return holdings;
-    holdings.debts.push_back({u"д", u"120551000", transfer_received_code(), 0, transfer_owed});
     holdings.investments.push_back({u"120431000", u"92201060100130000630"_s, 200'000});
     return holdings;
 }

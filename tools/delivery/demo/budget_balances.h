@@ -50,10 +50,6 @@ struct Holdings {
 // Of the district's budget or of a settlement's, by its row of the directory.
 Holdings holdings_of(int budget);
 
-// The codes of the district's transfer to the urban settlement that it still owes, on each side.
-QString transfer_received_code();
-QString transfer_paid_code();
-
 // The payment as a December row of line 900 of `m2_123`, which numbers its payments after its own number.
 void add_payment(Table& m2_123, int org_id, const Payment& payment);
 

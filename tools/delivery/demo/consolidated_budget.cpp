@@ -145,7 +145,7 @@ void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
 
 // Its accrual, which the settlement declares both under its incomes and under its receivable.
 void add_transfer_accrual(Table& m_125, const Settlement& settlement) {
-    const int accrued = transfer_accrued_to(settlement);
+    const int accrued = transfer_paid_to(settlement);
     declare(m_125, from_district(settlement, u"140110151", u"120551560", 0, accrued));
     declare(m_125, from_district(settlement, u"120551560", u"140110151", accrued, 0));
 }
@@ -174,12 +174,12 @@ void add_district_rows(Table& table, std::span<const Own> lines) {
     }
 }
 
-// The district's side of those transfers: it accrues its payable to each settlement's budget and pays it from the
-// budget's account, all but what it still owes.
+// The district's side of those transfers: it pays each settlement's budget in advance from the budget's account,
+// accrues its payable as the settlement reports its spending, and sets the payable off against the advance.
 void add_transfer_payments(Table& m_125) {
     for (const Settlement& settlement : settlements) {
         const QString code = finance_chapter.toString() + u"14039900000540540"_s;
-        const auto to_settlement = [&](QStringView account, QStringView correspondent, int debit) {
+        const auto to_settlement = [&](QStringView account, QStringView correspondent) {
             return Declared{.org_id = budget_id,
                             .account = account,
                             .correspondent = correspondent,
@@ -190,11 +190,12 @@ void add_transfer_payments(Table& m_125) {
                             .party_oktmo = settlement.oktmo,
                             .party_element = settlement.budget_kind,
                             .code = code,
-                            .debit = debit,
+                            .debit = transfer_paid_to(settlement),
                             .credit = 0};
         };
-        declare(m_125, to_settlement(u"140120251", u"130251730", transfer_accrued_to(settlement)));
-        declare(m_125, to_settlement(u"130251830", u"130405251", transfer_paid_to(settlement)));
+        declare(m_125, to_settlement(u"120651560", u"130405251"));
+        declare(m_125, to_settlement(u"140120251", u"130251730"));
+        declare(m_125, to_settlement(u"130251830", u"120651660"));
     }
 }
 

@@ -26,8 +26,6 @@ void save(Table& table, int org_id, Cells cells) {
 const Settlement& rural = settlements[0];
 const Settlement& urban = settlements[1];
 
-const QString transfer_received = transfer_received_code(), transfer_paid = transfer_paid_code();
-
 // Who stands for the district. The financial body's folder has the administration, which spends and hands on the
 // district's property, and the financial body, which lends; the folder that sums the budgets of the territory has
 // the district's budget for both.
@@ -73,7 +71,6 @@ void assets(Table& g_268, const District& district) {
     }
 }
 
-// The district owes the urban settlement the rest of its transfer, which the settlement is owed from the district.
 // What a member owes and is owed at the start of the year it declared at the end of the last one: last December
 // closes with this year's opening debts. A debt ends where it started and moved: the budgets offset these balances
 // between themselves, not by money, so that no cash flow of theirs carries them. Each debt stands under the code that
@@ -152,8 +149,6 @@ void settlements_within(Table& m_125, const District& district) {
             u"90101130000000000540"_s, 120'000, 0);
     declare(m_125, rural.id, u"140110151"_s, u"110112310"_s, giver_of_building(district), u"92120249999100000150"_s, 0,
             120'000);
-    declare(m_125, urban.id, u"120551000"_s, {}, district_party, transfer_received, transfer_owed, 0);
-    declare(m_125, district.spender, u"130251000"_s, {}, party_of(urban, u"13"_s), transfer_paid, 0, transfer_owed);
 }
 
 void investments(Table& g_171, const District& district) {

@@ -147,26 +147,18 @@ inline constexpr std::array settlements{
                u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2}};
 
 // What the district hands each settlement of its transfers under its agreement on a part of its powers, in roubles
-// for a settlement of size 1, and what of the urban settlement's it still owes at the end of the year.
+// for a settlement of size 1.
 inline constexpr int district_transfer = 350'000;
-inline constexpr int transfer_owed = 40'000;
 
-// What the district paid a settlement of its transfers in the year, and what it accrued to it.
+// What the district transferred a settlement in the year: paid in advance, accrued on the settlement's report of its
+// spending and set off against the advance, all by the end of the year.
 constexpr int transfer_paid_to(const Settlement& settlement) {
     return district_transfer * settlement.size;
-}
-constexpr int transfer_accrued_to(const Settlement& settlement) {
-    return transfer_paid_to(settlement) + (settlement.level == BudgetLevel::urban_settlement ? transfer_owed : 0);
 }
 constexpr int transfers_paid() {
     int paid = 0;
     for (const Settlement& settlement : settlements) paid += transfer_paid_to(settlement);
     return paid;
-}
-constexpr int transfers_accrued() {
-    int accrued = 0;
-    for (const Settlement& settlement : settlements) accrued += transfer_accrued_to(settlement);
-    return accrued;
 }
 
 // The consolidated budget of the district's territory: the district's budget and the settlements'. Its row is the
