@@ -115,6 +115,25 @@ TEST(SchemeCheck, PutsTheTwoPartiesOfATransferSideBySideAndListsWhatFitsNoLine) 
               Lines{" 560| 251| 151| 660"});
 }
 
+// The financial body of a district sums its settlements' budgets as well as its own administrators'.
+TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsAdvance) {
+    Budgets office(OrganisationType::financial_body);  // of a municipal district: its own element is "05"
+    office.context.settings.qmembud.okato_bud = "98601000";
+    office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
+               {"1|9801000062|1|Район|1", "2|22|2|Поселение|2", "3|33|3|Администрация|0"});
+    office.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",
+                   "2|120551660|120551660|121002151|05||00020215001100000150|0|1000",
+                   "3|140120251|140120251|110105410|10||00011111111111111111|7|0",
+                   "2|120551660|120551660|121002151|02||00020215001100000150|0|50"});
+    // The settlement's receipt keeps its settlement's element and meets the advance on one row; the
+    // administration, of no budget level, reports as the district's budget.
+    EXPECT_EQ(lines_of(office.check({.level = ConsolidationLevel::district}).result, shown),
+              (Lines{"1.|||0|0", "1.2|10|05|1000|1000", "5.|||0|0", "5.1|10|05|7|0"}));
+    // Towards the subject every posting is the district's budget's, the settlement's too.
+    EXPECT_EQ(lines_of(office.check({.level = ConsolidationLevel::subject}).result, shown),
+              (Lines{"1.|||0|0", "1.2|05|02|0|50"}));
+}
+
 TEST(SchemeCheck, OnlyTheMonetaryOrTheOtherSettlementsWhenOneBoxIsTicked) {
     Budgets budgets;
     budgets.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",

@@ -186,9 +186,14 @@ Table own_postings(const Source& source) {
         } else if (is_level(type, 1, 3)) {
             element = u"02"_s;
         } else {
-            element = type == OrganisationType::financial_body && !element_of_own.isEmpty()
-                          ? element_of_own
-                          : element_of_level(whose->innsv.trimmed());
+            element = element_of_level(whose->innsv.trimmed());
+            // The financial body's postings stand for its own budget: at the first level all of them, at the
+            // district's only those of the budget's own administrators, since there a settlement's receipt has to
+            // keep its settlement's element to meet what the district gave it.
+            const bool own_budget = request.level != ConsolidationLevel::district || element == u"04";
+            if (type == OrganisationType::financial_body && !element_of_own.isEmpty() && own_budget) {
+                element = element_of_own;
+            }
         }
         add_posting(postings, row, whose, element, source, request.level == ConsolidationLevel::administrators);
     }
