@@ -2,6 +2,7 @@
 // those that the recipient reads in the main layout has a file, which the chief administrator's import reads back.
 
 #include <QDir>
+#include <QDirIterator>
 
 #include "app/row_terms.h"
 #include "base/code_page.h"
@@ -120,6 +121,72 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
             << testing::PrintToString(t.dialogs.messages);
         EXPECT_EQ(by_account(org_id), sent_lines) << org_id;
     }
+}
+
+// The obligations of the following years, which the house of culture keeps under both its kinds of support, travel
+// in the file's fifth block and are read back by its chief administrator into their lines.
+TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheObligationsOfTheFollowingYears) {
+    DemoContext culture(demo::Role::culture_house);
+    const int task = demo::culture_house.id, earnings = demo::culture_house.id + 1;
+    const Columns amounts{col::c[4], col::c[5], col::c[6], col::c[7], col::c[8], col::c[9], col::c[10], col::c[11]};
+    const Columns figures = Columns{col::org_id, ColumnName(u"str_voc")} + amounts;
+    // The security contracted by tender for next year and the leave put into the reserve, under the task; a share
+    // planned from what the house earns.
+    const std::string task_id = std::to_string(task), earnings_id = std::to_string(earnings);
+    const Lines kept{task_id + "|900|150000|0|120000|120000|0|0|120000|0",
+                     task_id + "|910|150000|0|120000|120000|0|0|120000|0", task_id + "|911|0|0|20000|0|0|0|20000|0",
+                     earnings_id + "|900|80000|80000|0|0|0|0|0|0", earnings_id + "|920|80000|80000|0|0|0|0|0|0"};
+    Lines saved;
+    for (const std::string& line : kept) saved.push_back("12|" + line);
+    culture.put(u"k_738", Columns{col::month_n} + figures, saved);
+    culture.folder().transact([](Transaction& change) {
+        change.update(u"k_738", {.where = equals(TextColumn(u"str_voc"), u"900"_s)},
+                      [](Row row) { row[col::calc_mark] = true; });
+    });
+
+    KeysystemsSettings{
+        .form_fk_prd = "5", .form_fk_ist = "79", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Дом культуры"}
+        .save(culture.context);
+    ExportRun run(culture.context, {.org_id = task, .month = 12, .target = ExportTarget::keysystems});
+    for (std::size_t k = 0; k < run.forms().size(); ++k)
+        run.tick(k, run.forms()[k].form.form_num.startsWith(u"0503738"));
+    run.prepare();
+    ASSERT_TRUE(run.prepared()) << run.hints().join("\n").toStdString();
+    const QTemporaryDir outbox;
+    const Sent sent = run.send({outbox.path()});
+    ASSERT_TRUE(sent.done) << testing::PrintToString(culture.dialogs.messages);
+    ASSERT_THAT(sent.files, Contains(QString("0503738Y01.txt"))) << sent.files.join(" ").toStdString();
+    QDirIterator found(outbox.path(), {"0503738Y01.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    const QString file = found.next();
+    const QString text = decode(read_file(file), CodePage::windows_1251);
+    // Each line under its kind of support, the section's total and the form's control line too, which takes the
+    // following years by their total.
+    EXPECT_THAT(text.toStdString(), HasSubstr("ТБ=05|\r\n"
+                                              "ГМЗ|900|150000|0|120000|120000|0|0|120000|0|\r\n"
+                                              "ГМЗ|910|150000|0|120000|120000|0|0|120000|0|\r\n"
+                                              "ГМЗ|911|0|0|20000|0|0|0|20000|0|\r\n"
+                                              "ГМЗ|999|150000|0|120000|120000|0|0|120000|0|\r\n"
+                                              "ПДД|900|80000|80000|0|0|0|0|0|0|\r\n"
+                                              "ПДД|920|80000|80000|0|0|0|0|0|0|\r\n"
+                                              "ПДД|999|80000|80000|0|0|0|0|0|0|\r\n"
+                                              "ТБ=06|\r\n"));
+
+    // The chief administrator's folder holds the house under both kinds; each takes the lines of its own.
+    DemoContext chief;
+    const Organisations directory(chief.folder());
+    for (const int org_id : {task, earnings}) {
+        ReportImport import(
+            chief.context,
+            {.organisation = directory.at(org_id), .month = 12, .chosen_form = chief.context.forms().at(u"0503738_3")});
+        chief.dialogs.will_choose(file);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+            << testing::PrintToString(chief.dialogs.messages);
+    }
+    const Table read = chief.folder().read(u"k_738", {.organisations = std::vector{task, earnings}, .month = 12});
+    EXPECT_THAT(lines_of(read.filter([&](ConstRow row) { return has_amounts(row, amounts); }), figures),
+                testing::UnorderedElementsAreArray(kept));
 }
 
 // The school's 0503127 travels to its chief administrator in one text file, whose expenses the chief's import reads
