@@ -1,5 +1,7 @@
 #include "delivery/demo/demo_folder.h"
 
+#include <algorithm>
+
 #include "app/folder_paths.h"
 #include "app/settings.h"
 #include "delivery/demo/budget_balances.h"
@@ -237,7 +239,13 @@ private:
     void add_chapter(const Counterparty& party) {
         if (id_of(u"ved_cl", col::ved, party.chapter) != 0) return;
         const bool regional = party.oktmo.endsWith(u"000000");
-        const QStringView element = regional ? u"02" : party.oktmo == oktmo ? u"05" : u"10";
+        const auto settlement =
+            std::ranges::find(settlements, party.chapter, [](const Settlement& of) { return of.chapter.toString(); });
+        // A settlement's chapter is of its budget: a rural one's "10", an urban one's "13".
+        const QStringView element = regional                          ? u"02"
+                                    : settlement != settlements.end() ? settlement->budget_kind
+                                    : party.oktmo == oktmo            ? u"05"
+                                                                      : u"10";
         add(content_[u"ved_cl"], {{u"ved", party.chapter},
                                   {u"ved_name", party.name},
                                   {u"inn", party.inn},
