@@ -456,17 +456,17 @@ for source in ET.parse(sys.argv[1]).getroot().iter('Source'):
     ASSERT_EQ(written.size(), 9u) << python.readAllStandardError().toStdString();
     // The settlements come first, as their reports were saved first. The rural one planned 4 260 000 of incomes and
     // received 4 233 900, planned 4 400 000 of expenses and spent 4 144 100; the urban one twice as much; the
-    // district 9 000 000 and 8 940 000, 4 450 000 and 4 360 500. The sources sum the receipts of the balance and its
-    // disposals.
+    // district 10 100 000 and 10 000 000, 10 550 000 and 10 300 000. The sources sum the receipts of the balance and
+    // its disposals: the district's accounts lost 300 000 of its 1 200 000.
     EXPECT_THAT(written, ElementsAre("9802 Бюджет Заречного сельского поселения 12801 4260000.00 4233900.00",
                                      "9802 Бюджет Заречного сельского поселения 12812 4400000.00 4144100.00",
                                      "9802 Бюджет Заречного сельского поселения 12803 140000.00 -89800.00",
                                      "9803 Бюджет Озерного городского поселения 12801 8520000.00 8467800.00",
                                      "9803 Бюджет Озерного городского поселения 12812 8800000.00 8288200.00",
                                      "9803 Бюджет Озерного городского поселения 12803 280000.00 -179600.00",
-                                     "9801 Бюджет района 12801 9000000.00 8940000.00",
-                                     "9801 Бюджет района 12812 4450000.00 4360500.00",
-                                     "9801 Бюджет района 12803 -4550000.00 -4579500.00"));
+                                     "9801 Бюджет района 12801 10100000.00 10000000.00",
+                                     "9801 Бюджет района 12812 10550000.00 10300000.00",
+                                     "9801 Бюджет района 12803 450000.00 300000.00"));
 }
 
 }  // namespace

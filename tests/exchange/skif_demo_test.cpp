@@ -138,8 +138,8 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
 
     const std::vector<std::string> execution = read_back(file("417"));
     EXPECT_EQ(execution.front(), "encoding|windows-1251");
-    // The tax on incomes as the three budgets executed it, 5 940 000 + 2 375 000 + 1 187 500.
-    EXPECT_THAT(execution, testing::Contains("0503317_1|Kod=00010102010010000110|9|9502500"));
+    // The tax on incomes as the three budgets executed it, 8 000 000 + 2 375 000 + 1 187 500.
+    EXPECT_THAT(execution, testing::Contains("0503317_1|Kod=00010102010010000110|9|11562500"));
 }
 
 // The budget's annual file for the Skif-terminal: the closing certificate and 0503317 of the consolidated budget,

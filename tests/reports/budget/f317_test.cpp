@@ -74,21 +74,22 @@ TEST(Demo317, TheTerritorysBudgetsSumTheDistrictAndTheSettlementsLessTheirTransf
     const Columns district{col::c[13], col::c[26], c59};
     const Columns whole{col::c[6], col::c[19], col::c[20]};
     const auto incomes = open(u"0503317_d");
-    // Approved: 9 000 000 of the district, 4 260 000 of the rural and 8 520 000 of the urban settlement. Executed:
-    // 8 940 000 + 4 233 900 + 8 467 800 = 21 641 700, less the transfers.
+    // Approved: 10 100 000 of the district, 4 260 000 of the rural and 8 520 000 of the urban settlement. Executed:
+    // 10 000 000 + 4 233 900 + 8 467 800 = 22 701 700, less the transfers.
     EXPECT_THAT(lines_of(incomes->rows().filter(equals(col::str_num, 1000100)), district + whole),
-                ElementsAre("9000000|8940000|0|21780000|20591700|1050000"));
+                ElementsAre("10100000|10000000|0|22880000|21651700|1050000"));
     ASSERT_TRUE(incomes->save_click().done);
 
     const auto expenses = open(u"0503317_r");
-    // 4 360 500 of the district and 4 144 100 of each settlement's size, less the transfers that the district paid.
+    // 10 300 000 of the district and 4 144 100 of each settlement's size, less the transfers that the district paid.
     EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str_num, 2000010)), district + whole),
-                ElementsAre("4450000|4360500|-1050000|17650000|15742800|1050000"));
-    // 20 591 700 − 15 742 800; the sources show the same as the change of the balances.
-    EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str317, 450)), {col::c[19]}), ElementsAre("4848900"));
+                ElementsAre("10550000|10300000|-1050000|23750000|21682300|1050000"));
+    // 21 651 700 − 21 682 300: the district's accounts lost 300 000, the settlements' gained 89 800 and 179 600. The
+    // sources show the same as the change of the balances, and the plan's 22 880 000 − 23 750 000 likewise.
+    EXPECT_THAT(lines_of(expenses->rows().filter(equals(col::str317, 450)), {col::c[19]}), ElementsAre("-30600"));
     const auto sources = open(u"0503317_i");
     EXPECT_THAT(lines_of(sources->rows().filter(equals(col::str317, 500)), {col::c[6], col::c[19]}),
-                ElementsAre("-4130000|-4848900"));
+                ElementsAre("870000|30600"));
 }
 }  // namespace
 }  // namespace zelmina

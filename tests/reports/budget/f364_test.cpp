@@ -140,10 +140,10 @@ TEST(Demo364, TheTerritorysResultOfExecutionIsListedBesideTheSources) {
     const auto open = [&](QStringView form) { return calculated_in_demo(budgets, form, demo::territory.id); };
     for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
     const auto report = open(u"0503364");
-    // Incomes 9,000,000 + 12,780,000 planned and 8,940,000 + 12,701,700 executed; expenses 4,450,000 + 13,200,000
-    // and 4,360,500 + 12,432,300: a surplus of 4,130,000 planned and 4,848,900 executed.
+    // Incomes 10,100,000 + 12,780,000 planned and 10,000,000 + 12,701,700 executed; expenses 10,550,000 + 13,200,000
+    // and 10,300,000 + 12,432,300: a deficit of 870,000 planned and 30,600 executed.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, true)), {col::str_num, c[3], c[5], col::id}),
-                testing::IsSupersetOf({"450|4130000|4848900|0", "500|-4130000|-4848900|0"}));
+                testing::IsSupersetOf({"450|-870000|-30600|0", "500|870000|30600|0"}));
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
 
 // The body that consolidates the territory gets each budget's reference tables: the district's, at the level of a
 // municipal district, which excludes the 1 050 000 of transfers that it pays its settlements, the urban settlement's
-// (twice the size) and the rural one's. Wages 2 500 000 + 3 000 000 + 1 500 000 approved, 2 460 000 + 2 960 000 +
-// 1 480 000 executed; the settlements' grants 1 400 000 + 700 000, 1 241 600 + 620 800 executed.
+// (twice the size) and the rural one's. Wages 6 100 000 + 3 000 000 + 1 500 000 approved, 6 000 000 + 2 960 000 +
+// 1 480 000 executed; the settlements' grants 1 400 000 + 700 000, 1 241 600 + 620 800 executed. The works (244) and
+// the district's building (412) are on no line of the table: its total is the wages, the grants and the transfers.
 TEST(ReferenceTablesOfTheTerritory, SumTheBudgetsByLevel) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = december;
@@ -100,10 +101,10 @@ TEST(ReferenceTablesOfTheTerritory, SumTheBudgetsByLevel) {
             lines_of(report->rows().filter(
                          [](ConstRow row) { return one_of(row[ctr], u"01010"_s, u"02000"_s, u"03000"_s, u"09000"_s); }),
                      shown),
-            ElementsAre("01010|2500000|3000000|1500000|0|7000000|2460000|2960000|1480000|0|6900000",
+            ElementsAre("01010|6100000|3000000|1500000|0|10600000|6000000|2960000|1480000|0|10440000",
                         "02000|0|1400000|700000|0|2100000|0|1241600|620800|0|1862400",
                         "03000|1050000|0|0|1050000|0|1050000|0|0|1050000|0",
-                        "09000|3550000|4400000|2200000|1050000|9100000|3510000|4201600|2100800|1050000|8762400"));
+                        "09000|7150000|4400000|2200000|1050000|12700000|7050000|4201600|2100800|1050000|12302400"));
     }
 }
 

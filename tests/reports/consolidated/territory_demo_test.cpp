@@ -72,18 +72,19 @@ TEST_F(TerritoryOnTheDemo, TheClosingCertificateSumsTheBudgetsCertificates) {
 // year: the credit granted and the debt leave the consolidated information at the start and at the end.
 // The district's transfers to its settlements, 350 000 to the rural and 700 000 to the urban one, leave the
 // consolidated cash flows on both sides, as the settlements' certificates of settlements declare their receipt and
-// the district's its payment: the receipts from other budgets (line 71) keep the region's 3 000 000 to the district
-// and the settlements' other receipts, 11 250 000 - 1 050 000, and the transfers paid (line 271) nothing. The change
-// of the balances is the budgets' own.
+// the district's its payment: the receipts from other budgets (line 71) keep the region's 2 000 000 to the district
+// and the settlements' other receipts, 10 250 000 - 1 050 000, and the transfers paid (line 271) nothing. The change
+// of the balances is the budgets' own: the district's accounts lost 300 000 (it received 10 000 000 and paid
+// 10 300 000), the settlements' gained 179 600 and 89 800.
 TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     const Table flows = calculated(u"0503323_1"_s);
     const Columns shown{col::str_num,       c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
                         ColumnName(u"c58"), col::id};
     const auto on = [&](int line) { return lines_of(flows.filter(equals(col::str_num, line)), shown); };
-    EXPECT_THAT(on(71), ElementsAre("71|10200000|1050000|3000000|5500000|2750000|0|-700000|-350000|0"));
+    EXPECT_THAT(on(71), ElementsAre("71|9200000|1050000|2000000|5500000|2750000|0|-700000|-350000|0"));
     EXPECT_THAT(on(271), ElementsAre("271|0|1050000|1050000|0|0|-1050000|0|0|0"));
-    EXPECT_THAT(on(10), ElementsAre("10|20591700|1050000|8940000|8467800|4233900|0|-700000|-350000|0"));
-    EXPECT_THAT(on(500), ElementsAre("500|-4848900|0|-4579500|-179600|-89800|0|0|0|0"));
+    EXPECT_THAT(on(10), ElementsAre("10|21651700|1050000|10000000|8467800|4233900|0|-700000|-350000|0"));
+    EXPECT_THAT(on(500), ElementsAre("500|30600|0|300000|-179600|-89800|0|0|0|0"));
 }
 
 // The district paid its settlements 350 000 and 700 000 of transfers in advance from the budget's account, accrued
@@ -137,7 +138,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheIncomesAndExpens
 
 // The district paid its transfers, 1 050 000, under the КОСГУ, section and kind 251, 1403 and 540: they leave the
 // analytics of the disposals on that line, whose total is then what the consolidated cash flows paid, the three
-// budgets' 4 360 500 + 8 288 200 + 4 144 100 less 1 050 000. The analytics agree with the saved cash flows.
+// budgets' 10 300 000 + 8 288 200 + 4 144 100 less 1 050 000. The analytics agree with the saved cash flows.
 TEST_F(TerritoryOnTheDemo, TheTransfersPaidLeaveTheAnalyticsOfTheDisposals) {
     const auto flows = report_of(u"0503323_1"_s);
     flows->total();
@@ -147,7 +148,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersPaidLeaveTheAnalyticsOfTheDisposals) {
     const Table& rows = disposals->rows();
     EXPECT_THAT(lines_of(rows.filter([](ConstRow row) { return row[AmountColumn(u"c54")] != 0; }),
                          {col::str_num, col::eco_st, col::rasd, col::vid, c[7], c[8], AmountColumn(u"c54")}),
-                ElementsAre("2000000||||15742800|1050000|-1050000", "2000006|251|1403|540|0|1050000|-1050000"));
+                ElementsAre("2000000||||21682300|1050000|-1050000", "2000006|251|1403|540|0|1050000|-1050000"));
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::id] != 0; }));
 }
 

@@ -12,13 +12,8 @@ constexpr int december = 12;
 
 // The district's building that it handed the rural settlement in December, which neither pays for.
 constexpr int building_handed = 120'000;
-// The district's incomes, which it received in cash, and its cash at the start and at the end of the year.
-constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
-constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
-
-// The part of the works that the district still owes for, and its taxes that are still due to it and its bill for
-// utilities that it still owes: as much as at the start of the year, of the taxes some overdue by now.
-constexpr int works_owed = 150'000;
+// The district's taxes that are still due to it and its bill for utilities that it still owes: as much as at the start
+// of the year, of the taxes some overdue by now.
 constexpr int taxes_due = 25'000, taxes_overdue = 5'000, utilities_owed = 12'000;
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
@@ -121,8 +116,8 @@ std::vector<BudgetReports> budgets() {
         {{210, district_cash_opening, district_cash_closing}},
         {{21, district_taxes},
          {61, district_subsidy},
-         {161, 6'000'000},
-         {176, 3'100'000},
+         {161, district_wages},
+         {176, district_works},
          {231, transfers_paid() + building_handed},
          {431, received},
          {432, received + district_cash_opening - district_cash_closing},
@@ -223,7 +218,7 @@ const std::array closings{
 Holdings holdings_of(int budget) {
     const Settlement* settlement = settlement_of(budget);
     if (!settlement) {
-        return {{{12, 4'200'000, 300'000, building_handed}, {14, 800'000, 0, 0}},
+        return {{{12, 4'200'000, building_bought, building_handed}, {14, 800'000, 0, 0}},
                 {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_overdue},
                  {u"к", u"130223000", u"90101049100000190244"_s, utilities_owed, utilities_owed},
                  {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed}},

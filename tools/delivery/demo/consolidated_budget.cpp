@@ -48,7 +48,8 @@ constexpr std::array articles{
     Article{u"9200000190", u"Обеспечение деятельности учреждений по хозяйственному обслуживанию"},
     Article{u"0100000590", u"Обеспечение деятельности учреждений культуры поселения"},
     Article{u"0200000190", u"Мероприятия в области физической культуры и спорта"},
-    Article{u"9900000540", u"Межбюджетные трансферты бюджетам поселений на осуществление части полномочий"}};
+    Article{u"9900000540", u"Межбюджетные трансферты бюджетам поселений на осуществление части полномочий"},
+    Article{u"9300000410", u"Приобретение объектов недвижимого имущества в муниципальную собственность"}};
 
 void add_articles(Table& statya) {
     for (const Article& article : articles) {
@@ -150,19 +151,40 @@ void add_transfer_accrual(Table& m_125, const Settlement& settlement) {
     declare(m_125, from_district(settlement, u"120551560", u"140110151", accrued, 0));
 }
 
-// The district's own budget, as its 0503117 of December reaches the body that consolidates the territory. It gives
-// its settlements the transfers that their 0503125 declare, and its balance grows by what it did not spend.
+// The district's own budget, as its 0503117 of December reaches the body that consolidates the territory. Its
+// execution is its cash: what it received and paid in the year, as its balance and results have it. It gives its
+// settlements the transfers that their 0503125 declare.
 struct Own {
     QStringView code;
     int plan, fact;
 };
-constexpr std::array district_incomes{Own{u"18210102010010000110", 6'000'000, 5'940'000},
-                                      Own{u"99220215001050000150", 3'000'000, 3'000'000}};
-constexpr std::array district_sources{Own{u"99201050201050000510", -9'000'000, -8'940'000},
-                                      Own{u"99201050201050000610", 4'450'000, 4'360'500}};
-constexpr std::array district_expenses{Expense{u"0104", u"9100000110", u"121", 2'500'000, 2'460'000},
-                                       Expense{u"0104", u"9100000190", u"244", 900'000, 850'500},
-                                       Expense{u"1403", u"9900000540", u"540", transfers_paid(), transfers_paid()}};
+constexpr std::array district_incomes{Own{u"18210102010010000110", 8'100'000, district_taxes},
+                                      Own{u"99220215001050000150", district_subsidy, district_subsidy}};
+// The administration pays the wages, the works but for what it still owes of them, and the building that it bought
+// to house its services, among the other general matters of the district; the financial body hands on the transfers.
+constexpr std::array district_expenses{
+    Expense{u"0104", u"9100000110", u"121", 6'100'000, district_wages},
+    Expense{u"0104", u"9100000190", u"244", district_works, district_works - works_owed},
+    Expense{u"0113", u"9300000410", u"412", building_bought, building_bought},
+    Expense{u"1403", u"9900000540", u"540", transfers_paid(), transfers_paid()}};
+
+template <typename Lines>
+constexpr int planned(const Lines& lines) {
+    int sum = 0;
+    for (const auto& line : lines) sum += line.plan;
+    return sum;
+}
+template <typename Lines>
+constexpr int executed(const Lines& lines) {
+    int sum = 0;
+    for (const auto& line : lines) sum += line.fact;
+    return sum;
+}
+// Its accounts receive the incomes and pay the expenses, the plan as the execution.
+constexpr std::array district_sources{
+    Own{u"99201050201050000510", -planned(district_incomes), -executed(district_incomes)},
+    Own{u"99201050201050000610", planned(district_expenses), executed(district_expenses)}};
+static_assert(executed(district_sources) == district_cash_opening - district_cash_closing);
 
 void add_district_rows(Table& table, std::span<const Own> lines) {
     for (const Own& line : lines) {
@@ -210,6 +232,7 @@ FlowOf flow_of_income(const Own& income) {
 }
 FlowOf flow_of_payment(const Expense& expense) {
     if (expense.vid == u"121") return {u"211", 2310};
+    if (expense.vid.startsWith(u'4')) return {u"310", 3210};  // capital investments, in fixed assets
     if (expense.vid == u"540") return {u"251", 2710};
     if (expense.vid == u"611") return {u"241", 2610};
     return {u"226", 2460};

@@ -124,6 +124,15 @@ inline constexpr Organisation budget{
     budget_id, budget_code, u"Бюджет района", u"Бюджет Верхнеозерского муниципального района", u"", u"02983000010",
     u"",       u"",         finance_chapter};
 
+// What the district's budget received and paid in the year, all of it in cash: its taxes and the region's subsidy,
+// the wages and works of its administration, of whose works it still owes a part at the end of the year, and the
+// building that the administration bought; besides, the transfers to its settlements below. Its cash at the start and
+// at the end of the year.
+inline constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
+inline constexpr int district_wages = 6'000'000, district_works = 3'100'000, works_owed = 150'000;
+inline constexpr int building_bought = 300'000;
+inline constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
+
 // The budgets of the district's settlements, one level below, to which the district sends transfers. Each
 // settlement's administration executes its budget and hands the financial body the budget's turnover file; the
 // directory has a row for each budget's reports.
@@ -178,5 +187,11 @@ constexpr Organisation budget_of(const Settlement& settlement) {
     return {settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"", u"",
             u"",           settlement.chapter};
 }
+
+// The district's accounts lost what it paid beyond what it received.
+static_assert(district_cash_opening + district_taxes + district_subsidy - district_wages -
+                      (district_works - works_owed) - building_bought - transfers_paid() ==
+                  district_cash_closing,
+              "the district's cash flows end at its closing balance");
 
 }  // namespace zelmina::demo
