@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "calc/debt_terms.h"
 #include "control/control.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -54,6 +55,36 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInLastYearsDecemberOnTheDemo) {
     Lines expected = before;
     expected.insert(expected.begin(), "130.200|-0.01");
     EXPECT_THAT(deviating(found), testing::ElementsAreArray(expected));
+}
+
+// The debts of 0503169 open where last December's closed, side by side and group by group of accounts. A kopeck
+// typed into one payable's opening of this year is found under its group, and only there.
+TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsOnTheDemo) {
+    TestContext<MadeDemo> demo(demo::Role::chief_administrator);
+    Context& context = demo.context;
+    save_december_of(context);
+    AskingSink sink(demo.dialogs);
+    const auto debts_deviating = [&](int id) {
+        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
+        return lines_of(mdkprgod(context, request, sink).rows.filter([](ConstRow row) {
+            return is_deviation_row(row) && row[control_col::nfo].startsWith(u"169");
+        }),
+                        {control_col::nfo, control_col::suma});
+    };
+    for (const demo::Organisation& organisation : demo::organisations) {
+        EXPECT_THAT(debts_deviating(organisation.id), testing::IsEmpty()) << organisation.id;
+    }
+
+    const Selection december{.organisations = {{demo::school.id}}, .month = 12};
+    Table rows = context.folder().read(u"g_169", december);
+    const auto payable = rows.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
+               row[col::kod].trimmed() == u"130221000" && row[debt_col::c2] > 0;
+    });
+    ASSERT_TRUE(payable);
+    (*payable)[debt_col::c2] += 0.01_dec;
+    context.folder().transact([&](Transaction& change) { change.replace(u"g_169", december, rows); });
+    EXPECT_THAT(debts_deviating(demo::school.id), testing::ElementsAre("169к302.2|0.01"));
 }
 
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
