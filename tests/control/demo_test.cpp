@@ -3,6 +3,7 @@
 #include <span>
 
 #include "base/text.h"
+#include "calc/debt_terms.h"
 #include "calc/zapot.h"
 #include "control/checks/checks.h"
 #include "control/control.h"
@@ -77,6 +78,13 @@ protected:
     }
 
     static RowTest line(int number) { return equals(col::str_num, number); }
+    // A detail row of 0503169's payables on the account.
+    static RowTest payable(QStringView account) {
+        return [account = account.toString()](ConstRow row) {
+            return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
+                   row[col::kod].trimmed() == account && row[debt_col::c9] != 0;
+        };
+    }
 };
 
 TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
@@ -101,7 +109,9 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"m_123", line(500), col::c[4]},
                                  {u"m2_123", equals(col::calc_mark, false), col::c[5]},
                                  {u"kgr_110", equals(col::chet, "140120211"), col::c[2]},
-                                 {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]}});
+                                 {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]},
+                                 {u"g_169", payable(u"130221000"), col::c[2]},
+                                 {u"g_169", payable(u"130221000"), col::c[9]}});
 }
 
 class FinancialBodyControl : public DemoControl {
