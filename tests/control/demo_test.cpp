@@ -111,7 +111,9 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"kgr_110", equals(col::chet, "140120211"), col::c[2]},
                                  {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]},
                                  {u"g_169", payable(u"130221000"), col::c[2]},
-                                 {u"g_169", payable(u"130221000"), col::c[9]}});
+                                 {u"g_169", payable(u"130221000"), col::c[9]},
+                                 {u"g_268", equals(TextColumn(u"str_voc"), "010"), col::c[4]},
+                                 {u"g_268", equals(TextColumn(u"str_voc"), "050"), col::c[11]}});
 }
 
 class FinancialBodyControl : public DemoControl {
