@@ -57,40 +57,53 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInLastYearsDecemberOnTheDemo) {
     EXPECT_THAT(deviating(found), testing::ElementsAreArray(expected));
 }
 
-// The debts of 0503169 open where last December's closed, side by side and group by group of accounts. A kopeck
-// typed into one payable's opening of this year is found under its group, and only there.
-TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsOnTheDemo) {
+// The debts of 0503169 open where last December's closed, side by side and group by group of accounts, and so do
+// the assets of 0503168, line by line. A kopeck typed into one payable's opening of this year, or into the opening of
+// the fixed assets, is found under its group or line, and only there.
+TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsAndTheAssetsOnTheDemo) {
     TestContext<MadeDemo> demo(demo::Role::chief_administrator);
     Context& context = demo.context;
     save_december_of(context);
     AskingSink sink(demo.dialogs);
-    const auto debts_deviating = [&](int id) {
+    const auto deviating = [&](int id, QStringView form) {
         const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
-        return lines_of(mdkprgod(context, request, sink).rows.filter([](ConstRow row) {
-            return is_deviation_row(row) && row[control_col::nfo].startsWith(u"169");
+        return lines_of(mdkprgod(context, request, sink).rows.filter([form](ConstRow row) {
+            return is_deviation_row(row) && row[control_col::nfo].startsWith(form);
         }),
                         {control_col::nfo, control_col::suma});
     };
     for (const demo::Organisation& organisation : demo::organisations) {
-        EXPECT_THAT(debts_deviating(organisation.id), testing::IsEmpty()) << organisation.id;
+        EXPECT_THAT(deviating(organisation.id, u"169"), testing::IsEmpty()) << organisation.id;
     }
-
     const Selection december{.organisations = {{demo::school.id}}, .month = 12};
-    Table rows = context.folder().read(u"g_169", december);
-    const auto payable = rows.find([](ConstRow row) {
-        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
-               row[col::kod].trimmed() == u"130221000" && row[debt_col::c2] > 0;
-    });
-    ASSERT_TRUE(payable);
-    (*payable)[debt_col::c2] += 0.01_dec;
-    context.folder().transact([&](Transaction& change) { change.replace(u"g_169", december, rows); });
-    EXPECT_THAT(debts_deviating(demo::school.id), testing::ElementsAre("169к302.2|0.01"));
+    const auto change = [&](QStringView table, const RowTest& which, AmountColumn column) {
+        Table rows = context.folder().read(table, december);
+        const auto row = rows.find(which);
+        ASSERT_TRUE(row);
+        (*row)[column] += 0.01_dec;
+        context.folder().transact([&](Transaction& change) { change.replace(table, december, rows); });
+    };
+
+    change(
+        u"g_169",
+        [](ConstRow row) {
+            return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
+                   row[col::kod].trimmed() == u"130221000" && row[debt_col::c2] > 0;
+        },
+        debt_col::c2);
+    EXPECT_THAT(deviating(demo::school.id, u"169"), testing::ElementsAre("169к302.2|0.01"));
+
+    const TextColumn str_voc{u"str_voc"};
+    change(
+        u"g_268", [&](ConstRow row) { return row[col::rasdel] == 1 && row[str_voc].trimmed() == u"010"; }, col::c[4]);
+    EXPECT_THAT(deviating(demo::school.id, u"168"), testing::ElementsAre("168.1.010|0.01", "168.1.190|12000"));
 }
 
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
 // with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
 // demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
-// year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5.
+// year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5, and
+// so do its stores in 0503168.
 // The district's budget balance, as the demo delivers it for both years with its total lines, restated its fixed
 // assets at the start of the year by 15,000 roubles, which its changes of the balance explain: its non-financial
 // assets (30, 190), the balance (350, 700) and the result (560, 570, over 573) open that much higher than last
@@ -115,8 +128,8 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
         }
         return found;
     };
-    const Lines stores_found{"130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",
-                             "130.570|12000", "130.570|12000", "130.700|12000", "130.700|12000"};
+    const Lines stores_found{"130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",  "130.570|12000",
+                             "130.570|12000", "130.700|12000", "130.700|12000", "168.1.190|12000"};
     EXPECT_THAT(deviations(demo::Role::chief_administrator, demo::organisations),
                 testing::ElementsAre(testing::Pair(demo::administration.id, testing::IsEmpty()),
                                      testing::Pair(demo::school.id, stores_found),
