@@ -44,6 +44,19 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
         EXPECT_EQ(lines_of(postings.summed_by(shorter)),
                   lines_of(expected.sum_by(shorter, {gsum}), shorter + Columns{gsum}));
         EXPECT_TRUE(postings.distinct(shorter) == expected.distinct(shorter).select(shorter));
+
+        // Each posting is of the kind of its own cells, and reads them without a row.
+        const Postings::Kinds kinds = postings.kinds(shorter);
+        EXPECT_TRUE(kinds.rows == postings.distinct(shorter));
+        ASSERT_EQ(std::size_t(kinds.of_posting.size()), expected.size());
+        for (const ColumnName& column : shorter) {
+            const Postings::Cells cells = postings.cells(column);
+            for (std::size_t row = 0; row < expected.size(); ++row) {
+                const Value& cell = expected[row].value(column);
+                ASSERT_TRUE(kinds.rows[kinds.of_posting[row]].value(column).is_identical(cell)) << row;
+                ASSERT_TRUE(cells[row].is_identical(cell)) << row;
+            }
+        }
     }
 }
 

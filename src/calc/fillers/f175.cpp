@@ -174,14 +174,26 @@ void describe_party(CandidateCells& cells, const RuleMatch& match, Apart apart, 
     cells.party = match.posting[match.side.party].trimmed();
 }
 
+using Describe = std::function<CandidateCells(const RuleMatch&)>;
+
+// A match described by its code, and then as `apart` says by its posting's month and counterparty.
+Describe with_party(Describe coded, Apart apart, std::shared_ptr<Descriptions> descriptions) {
+    return [coded = std::move(coded), apart, descriptions = std::move(descriptions)](const RuleMatch& match) {
+        CandidateCells made = coded(match);
+        describe_party(made, match, apart, *descriptions);
+        return made;
+    };
+}
+
 // The candidates of one part of the classification: its rules, the postings that they read, and how a match is
 // described.
 struct PartCandidates {
     AccountRules rules;
     SectionPostings read;
     Table postings;  // summed, unless the caller sums them itself
-    std::function<CandidateCells(const RuleMatch&)> cells;
-    bool by_kind;  // of the support that 0503128 is made for
+    Describe cells;
+    Describe coded;  // the part, account and code alone, which the month and counterparty leave as they are
+    bool by_kind;    // of the support that 0503128 is made for
 };
 
 enum class Summed { now, by_caller };
@@ -200,16 +212,15 @@ PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, A
             scheme.administrator[expenses].isEmpty() ? padded(parts.administrator, 3) : scheme.administrator[expenses];
         return administrator + padded(parts.section, 4) + padded(parts.article, 10) + padded(parts.kind, 3).left(3);
     };
-    auto cells = [scheme, apart, descriptions, code_of](const RuleMatch& match) {
+    Describe coded = [scheme, descriptions, code_of](const RuleMatch& match) {
         const PostingSide& side = match.side_with(&PostingSide::section);
-        CandidateCells made{expenses, scheme.account_stem[expenses] + match.posting[side.kosgu].left(3),
-                            descriptions->code({match.posting[side.administrator], match.posting[side.section],
-                                                match.posting[side.article], match.posting[side.kind]},
-                                               code_of)};
-        describe_party(made, match, apart, *descriptions);
-        return made;
+        return CandidateCells{expenses, scheme.account_stem[expenses] + match.posting[side.kosgu].left(3),
+                              descriptions->code({match.posting[side.administrator], match.posting[side.section],
+                                                  match.posting[side.article], match.posting[side.kind]},
+                                                 code_of)};
     };
-    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), true};
+    Describe cells = with_party(coded, apart, descriptions);
+    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), std::move(coded), true};
 }
 
 // A source code keeps all its 17 characters after the administrator.
@@ -222,17 +233,16 @@ PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Ap
         owner + accounts + administrators + source_codes, rules, apart);
     Table postings = summed == Summed::now ? read.summed() : Table();
     const auto descriptions = std::make_shared<Descriptions>();
-    auto cells = [scheme, apart, descriptions](const RuleMatch& match) {
+    Describe coded = [scheme](const RuleMatch& match) {
         QString code = match.posting[match.side.source].trimmed();
         if (code.isEmpty()) code = match.posting[match.side.opposite().source].trimmed();
         const QString own = padded(match.posting[match.posting[ist].trimmed().isEmpty() ? adm1 : adm], 3);
-        CandidateCells made{sources, scheme.account_stem[sources] + code.right(3),
-                            (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
-                                code.leftJustified(17, u'0', true)};
-        describe_party(made, match, apart, *descriptions);
-        return made;
+        return CandidateCells{sources, scheme.account_stem[sources] + code.right(3),
+                              (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
+                                  code.leftJustified(17, u'0', true)};
     };
-    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), false};
+    Describe cells = with_party(coded, apart, descriptions);
+    return {std::move(rules), std::move(read), std::move(postings), std::move(cells), std::move(coded), false};
 }
 
 Table candidates_of(const FillerRun& run, const PartCandidates& part, RuleAmounts amounts, Apart apart) {
@@ -271,6 +281,78 @@ ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme
                       .sum_by(obligation + Columns{arisen}, amounts.columns)};
 }
 
+// A text made once for each different value of a column of the postings, and handed to each posting that has it.
+class MadeOnce {
+public:
+    MadeOnce(Postings::Cells cells, std::function<QString(const Value&)> make)
+        : cells_(cells), make_(std::move(make)), made_(cells_.values().size()) {}
+
+    const QString& operator[](std::size_t posting) {
+        std::optional<QString>& made = made_[cells_.place(posting)];
+        if (!made) made = make_(cells_[posting]);
+        return *made;
+    }
+
+private:
+    Postings::Cells cells_;
+    std::function<QString(const Value&)> make_;
+    std::vector<std::optional<QString>> made_;
+};
+
+// Adds the amounts of each match of rules without a condition to the tally, posting by posting, in the order of
+// for_each_match(). Whether and how a posting matches depends on its accounts and codes alone, so the rules are
+// matched and the codes described once for each kind of posting by those; each posting then adds its own month,
+// counterparty and amount, and each different month and counterparty is written once.
+void tally_each_posting(const FillerRun& run, const PartCandidates& part, const AccountRules& plain,
+                        const std::vector<std::pair<int, AmountColumn>>& numbered, SumsByKey& tally) {
+    const Columns of_each{gsum, dv, inn_d, inn_k, n_org_d, n_org_k};
+    Columns of_kind;
+    for (const ColumnName& column : part.read.key) {
+        if (!contains(of_each, column)) of_kind.push_back(column);
+    }
+    const Postings& postings = part.read.postings;
+    const Postings::Kinds kinds = postings.kinds(of_kind);
+
+    struct KindMatch {
+        Value inn, plat_mark;
+        CandidateCells cells;
+        std::size_t column;  // of `numbered`
+        bool negative;
+    };
+    // For each side, the matches of each kind.
+    std::array<std::vector<std::vector<KindMatch>>, 2> matches;
+    for (auto& of_side : matches) of_side.resize(kinds.rows.size());
+    const std::size_t at_inn = kinds.rows.position_of(col::inn), at_plat_mark = kinds.rows.position_of(col::plat_mark);
+    for_each_match(kinds.rows, plain, {.admits = admitted_kinds(run, part.by_kind)}, [&](const RuleMatch& match) {
+        const auto column =
+            std::ranges::find_if(numbered, [&](const auto& to) { return to.first == std::abs(match.rule.value); });
+        matches[match.side.is_debit() ? 0 : 1][match.posting.index()].push_back(
+            {match.posting.value(at_inn), match.posting.value(at_plat_mark), part.coded(match),
+             std::size_t(column - numbered.begin()), match.rule.value < 0});
+    });
+
+    const Postings::Cells amounts = postings.cells(gsum);
+    MadeOnce arisen(postings.cells(dv), [](const Value& date) { return month_year_of(date.as<QDate>()); });
+    const auto trimmed = [](const Value& text) { return text.as<QString>().trimmed(); };
+    std::array<MadeOnce, 2> party_inn{MadeOnce(postings.cells(inn_d), trimmed),
+                                      MadeOnce(postings.cells(inn_k), trimmed)},
+        party{MadeOnce(postings.cells(n_org_d), trimmed), MadeOnce(postings.cells(n_org_k), trimmed)};
+    std::vector<Decimal> put(numbered.size());
+    for (std::size_t side = 0; side < matches.size(); ++side) {
+        for (std::size_t posting = 0; posting < postings.size(); ++posting) {
+            for (const KindMatch& match : matches[side][kinds.of_posting[posting]]) {
+                const Decimal amount = amounts[posting].as<Decimal>();
+                std::ranges::fill(put, Decimal());
+                put[match.column] = match.negative ? -amount : amount;
+                const Value cells_of_key[]{
+                    match.inn,        match.plat_mark, match.cells.part,         match.cells.account,
+                    match.cells.code, arisen[posting], party_inn[side][posting], party[side][posting]};
+                tally.add(cells_of_key, put);
+            }
+        }
+    }
+}
+
 // The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
 // and far fewer obligations. Each match of a rule without a condition adds its amounts to its obligation and month
 // as it is found, posting by posting: the sums come to the same as those of the postings summed first, which are
@@ -293,9 +375,9 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
     std::vector<PartCandidates> idle_parts;
     for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller),
                                        source_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller)}) {
-        const Table postings = part.read.postings.rows(part.read.key + Columns{gsum});
         if (!tally) {
-            Fields fields{postings.field(col::inn), postings.field(col::plat_mark)};
+            const Table owners = Postings().rows(owner);
+            Fields fields{owners.field(col::inn), owners.field(col::plat_mark)};
             const Table candidates(candidate_fields());
             for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
             tally.emplace(std::move(fields), amounts);
@@ -314,28 +396,12 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             of_idle.rules = std::move(idle);
             // Their conditions are parsed as the others are, though nothing is matched.
             PartCandidates parsed = of_idle;
-            parsed.postings = postings.structure();
+            parsed.postings = Postings().rows(part.read.key + Columns{gsum});
             candidates_of(run, parsed, by_number(numbered), Apart::party_and_month);
             idle_parts.push_back(std::move(of_idle));  // summed only if they are matched
         }
 
-        const std::size_t at_inn = postings.position_of(col::inn), at_plat_mark = postings.position_of(col::plat_mark);
-        std::vector<Decimal> put(numbered.size());
-        for_each_match(postings, plain, {.admits = admitted_kinds(run, part.by_kind)}, [&](const RuleMatch& match) {
-            const CandidateCells cells = part.cells(match);
-            for (std::size_t column = 0; column < numbered.size(); ++column) {
-                put[column] = numbered[column].first == std::abs(match.rule.value) ? match.amount() : Decimal();
-            }
-            const Value cells_of_key[]{match.posting.value(at_inn),
-                                       match.posting.value(at_plat_mark),
-                                       cells.part,
-                                       cells.account,
-                                       cells.code,
-                                       cells.arisen,
-                                       cells.party_inn,
-                                       cells.party};
-            tally->add(cells_of_key, put);
-        });
+        tally_each_posting(run, part, plain, numbered, *tally);
         if (conditioned.rules.empty()) continue;
         PartCandidates with_conditions = part;
         with_conditions.rules = std::move(conditioned);
@@ -345,6 +411,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
                 .filter(accounts, [&](ConstRow posting) { return fits_a_rule(posting, with_conditions.rules); })
                 .summed_by(part.read.key);
         std::vector<Value> cells_of_key(key.size());
+        std::vector<Decimal> put(numbered.size());
         for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), Apart::party_and_month)) {
             for (std::size_t column = 0; column < key.size(); ++column)
                 cells_of_key[column] = candidate.value(key[column]);

@@ -293,6 +293,15 @@ Table Postings::rows(const Columns& columns) const {
     return take(columns.empty() ? structure().columns() : columns, all);
 }
 
+Postings::Kinds Postings::kinds(const Columns& columns) const {
+    Combinations groups = combinations(columns);
+    return {take(columns, groups.first_rows), std::move(groups.of_row)};
+}
+
+Postings::Cells Postings::cells(const ColumnName& column) const {
+    return Cells(columns_[structure().position_of(column)]);
+}
+
 bool Postings::any(const Columns& seen, const RowTest& test) const {
     return distinct(seen).any(test);
 }

@@ -40,6 +40,18 @@ public:
     // A row for each posting; without `columns`, whole.
     Table rows(const Columns& columns = {}) const;
 
+    // The kinds of postings by these columns: each combination once, as distinct() gives them, and for each posting
+    // the row of its own. Work that depends on those columns alone is done once for each kind, not for each posting.
+    struct Kinds {
+        Table rows;
+        QList<quint32> of_posting;
+    };
+    Kinds kinds(const Columns& columns) const;
+
+    // A column's cells without a row for each posting (below).
+    class Cells;
+    Cells cells(const ColumnName& column) const;
+
     // Tests and changes see only the `seen` columns.
     bool any(const Columns& seen, const RowTest& test) const;
     [[nodiscard]] Postings filter(const Columns& seen, const RowTest& test) const;
@@ -68,6 +80,22 @@ private:
     };
     class Builder;
 
+public:
+    // A column's different values, and each posting's place among them: work on a cell can be done once for each
+    // value. It reads the postings, which must outlive it.
+    class Cells {
+    public:
+        const QList<Value>& values() const { return stored_.values; }
+        quint32 place(std::size_t posting) const { return stored_.at(posting); }
+        const Value& operator[](std::size_t posting) const { return stored_.values[place(posting)]; }
+
+    private:
+        friend class Postings;
+        explicit Cells(const Stored& stored) : stored_(stored) {}
+        const Stored& stored_;
+    };
+
+private:
     Combinations combinations(const Columns& columns) const;
     Table take(const Columns& columns, const Numbers& rows) const;
 
