@@ -49,6 +49,7 @@ TEST_F(ProfitTransfers, AnEmptyFormHasItsBlankLinesAndTheTotalWithZeros) {
 TEST_F(ProfitTransfers, TheTurnoverFileGivesTheOpeningDebtAccrualsAndReceiptsOfInstruction191Only) {
     post({"120527000|||901|11107014050000120|||1000",  // opening debt; the code is on the debit side
           "120527560|140110127|191|901|11107014050000120|901|11107014050000120|400",
+          "120527560|140110127|191|901|11107014050000120|901|11107014050000120|25",  // the same accrual again
           "121002127|120527660||901|11107014050000120|901|11107014050000120|900",
           "121002127|120527660|33|901|11107014050000120|901|11107014050000120|5000",
           "120527560|140110127|191|901|11107014020000120|901|11107014020000120|70"});
@@ -56,8 +57,8 @@ TEST_F(ProfitTransfers, TheTurnoverFileGivesTheOpeningDebtAccrualsAndReceiptsOfI
     report->calculate();
     // Two codes of the section are its lines 11 and 12, in code order; the receipt under instruction 33 stays out.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), shown),
-                ElementsAre("1|10|||1000|470|900|570", "1|11||90111107014020000120|0|70|0|70",
-                            "1|12||" + profit + "|1000|400|900|500"));
+                ElementsAre("1|10|||1000|495|900|595", "1|11||90111107014020000120|0|70|0|70",
+                            "1|12||" + profit + "|1000|425|900|525"));
 }
 
 TEST_F(ProfitTransfers, APickRemovesOnlyTheLinesWithNeitherCodeNorAmounts) {

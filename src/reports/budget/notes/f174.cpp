@@ -148,10 +148,12 @@ Calculation f_174::numbered(Table rows) {
 Calculation f_174::from_turnovers(const QString& file) {
     using namespace post;
     const QString& inn = organisation().inn.trimmed();
-    const Columns read{col::inn, nd, nk, prik, adm, adm1, rasdd, rasdd1, gsum};
-    const Table postings = Postings::read(file, month(), read)
-                               .filter(read, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; })
-                               .rows(read);
+    // What a posting adds to a line depends on its accounts, codes and instruction, never on its amount: so the
+    // postings of each combination of those are summed first, and a line's sums are those of its postings.
+    const Columns combination{nd, nk, prik, adm, adm1, rasdd, rasdd1};
+    const Table postings = Postings::read(file, month(), Columns{col::inn, gsum} + combination)
+                               .filter({col::inn}, [&](ConstRow posting) { return posting[col::inn].trimmed() == inn; })
+                               .summed_by(combination);
     if (postings.empty()) return {};
     Table rows = own_form(this->rows().structure());
     const auto add = [&](int section, const QString& code, const AmountColumn& column, const Decimal& amount) {
