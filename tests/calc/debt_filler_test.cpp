@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "calc/debt_terms.h"
+#include "calc/postings/rule_matcher.h"
 #include "filler_fixture.h"
 
 namespace zelmina {
@@ -50,6 +51,26 @@ TEST_F(DebtsFromPostings, EachCodeOfADebtIsALineOfItsOwn) {
     EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
                 ElementsAre("к|120531000|1|90111105025050000120|40|0|0|0|0|0|0|40",
                             "к|120531000|1|90111105035050000120|107|0|0|0|0|0|0|107"));
+}
+
+// A rule's condition sees the columns of both sides, the other side's blank; a rule without one needs none of them.
+TEST_F(DebtsFromPostings, AConditionSeesTheOtherSidesColumnsBlank) {
+    write_postings({nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, n_org_k},
+                   {"|130234000|500||901|0113|0110100590|244|Поставщик"});
+    const std::string owed = "к|130234000|2|90101130110100590244|500|0|0|0|0|0|0|500";
+    const struct {
+        std::string condition;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {owed}},           {"n_org_k='Поставщик'", {owed}}, {"n_org_k='Другой'", {}},
+        {"n_org_d=''", {owed}}, {"n_org_d='Поставщик'", {}},
+    };
+    for (const auto& with : cases) {
+        put(u"ndnk", {post::bch, post::dk, IntColumn(u"f169"), TextColumn(u"u169")},
+            {"030234|д|-1", "030234|к|1|" + with.condition});
+        EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns), testing::ElementsAreArray(with.lines))
+            << with.condition;
+    }
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ Table side_view(Postings postings, const PostingSide& side, const QString& monet
                                side.kind, side.kosgu, side.source, side.party});
 }
 
-// The debit view and the credit view, each with the columns of both: a condition sees the other side's blank.
+// The debit view and the credit view. Where a rule has a condition, each has the columns of both: a condition sees
+// the other side's blank. Matching without one reads only the two accounts and the columns of the rule's side.
 std::array<Table, 2> seen_by_each_side(const Postings& postings, const QString& monetary_accounts,
                                        const AccountRules& rules, const QString& kind_digits) {
     QSet<QString> debts;  // the side and the synthetic account of each rule
@@ -194,6 +195,9 @@ std::array<Table, 2> seen_by_each_side(const Postings& postings, const QString& 
     };
     std::array<Table, 2> views{side_view(postings, debit_side, monetary_accounts, of(debit_side)),
                                side_view(postings, credit_side, monetary_accounts, of(credit_side))};
+    if (std::ranges::all_of(rules.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); })) {
+        return views;
+    }
     const Fields debit_fields = views[0].fields();
     views[0].add_columns(views[1].fields());
     views[1].add_columns(debit_fields);
