@@ -104,7 +104,10 @@ constexpr int future_expenses = 910, deferred = 911, future_sources = 920;
 
 // Each side that has a code, alone, under every line that it may go to; the rules' conditions choose.
 Table sides_by_future_line(const FillerRun& run) {
-    const Postings postings = run.q01.filter(
+    // Only the columns that the tests and the sums below read, so that each filter carries no others.
+    Columns read = owner + accounts + Columns{prik, bo_next, gsum};
+    for (const PostingSide& side : both_sides) read = read + Columns{side.section, side.source};
+    const Postings postings = run.q01.only(read).filter(
         accounts + Columns{prik}, [](ConstRow posting) { return usl191(posting) && !touches(posting, r40103); });
     Table sides = Postings().summed_by(owner + accounts + Columns{bo_next});
     sides.add_column(integer_field(scheme_col::str_voc));
