@@ -107,6 +107,20 @@ TEST_F(InstitutionsOnTheDemo, PassBothControlsAndAKopeckIsFoundInEitherYear) {
     EXPECT_THAT(deviations(mdkst33), ElementsAre("768.10.11|-0.01", "769.420.9|-0.01", "721.300.6|0.01"));
 }
 
+TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) {
+    // The total of the expenses of 0503737, line 200 without an expense kind.
+    const RowTest expenses = [](ConstRow row) {
+        return row[col::str_num] == 200 && row[TextColumn(u"str_kod")].trimmed().isEmpty();
+    };
+    // The state assignment's executed expenses of 0503737 are the monetary obligations executed of its 0503738.
+    add_a_kopeck(demo.context.folder(), u"k_737", expenses, 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("737.200.9|0.01"));
+    // Its approved plan is that of 0503738.
+    add_a_kopeck(
+        demo.context.folder(), u"kras_738", [](ConstRow row) { return row[col::calc_mark]; }, 4);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("737.200.4|-0.01", "737.200.9|0.01"));
+}
+
 // The autonomous sports school pays the coach of its paid sections under a contract of the whole year: what it paid him
 // was owed under that contract, so its unpaid monetary obligations are its debts to its creditors.
 TEST(SportsSchoolOnTheDemo, PassesBothControlsWithoutAQuestion) {
