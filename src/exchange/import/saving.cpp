@@ -38,6 +38,8 @@ public:
         // The rows were read, and corrected by the forms, as those of one format.
         choices_.options.source = import.options_.source;
         choices_.options.excel_variant = import.options_.excel_variant;
+        // Each press of "Сохранить" is an import of its own.
+        choices_.options.cleared_inns = std::make_shared<std::set<QString>>();
     }
 
     bool run() {

@@ -3,6 +3,8 @@
 // What the user has chosen for an import, as the report's own steps see it.
 
 #include <QString>
+#include <memory>
+#include <set>
 
 namespace zelmina {
 
@@ -15,6 +17,9 @@ struct ImportOptions {
     bool keep_existing = false;  // "Не удалять существующий отчет"
     bool only_own_ppp = false;   // "Импорт доxодов только по коду ППП из Сервиса"
     QString way = {};            // "Способ выгрузки"
+    // The INNs whose earlier rows of the month a form of several tables has given way already in this import, so
+    // that the parts it saves later keep those that it saved first. The copies of one import's options share it.
+    std::shared_ptr<std::set<QString>> cleared_inns = std::make_shared<std::set<QString>>();
 };
 
 }  // namespace zelmina

@@ -324,6 +324,37 @@ TEST_F(Form775, AnImportIntoSection3Or4ClearsTheFormWhenItIsSaved) {
     }
 }
 
+// One import saves the sections one after another: the first save clears the month's earlier rows of all four
+// sections of the INN, and no later one clears what an earlier one has saved.
+TEST_F(Form775, TheSectionsOfOneImportKeepEachOther) {
+    store(u"g3_775", school, savings, {"2|150217226|" + works + "|7|7|0"});
+    const ImportOptions one_import{.source = ImportSource::package};
+    for (const auto& [form, account, amount] :
+         {std::tuple{"0503775_1", "150211226", 400}, {"0503775_2", "150212226", 200}}) {
+        const auto report = open(form);
+        Table package = report->rows().structure();
+        package.append({{col::rasdel, 2},
+                        {col::chet, QString(account)},
+                        {kodbk, QString::fromStdString(works)},
+                        {c[2], amount},
+                        {inn, QString("7701000001")}});
+        report->take_imported(package, one_import);
+        ASSERT_TRUE(report->save_click().done) << form;
+    }
+    EXPECT_THAT(lines_of(stored(u"g1_775").filter(equals(col::calc_mark, false)), {c[2]}), ElementsAre("400", "0"));
+    EXPECT_THAT(lines_of(stored(u"g2_775").filter(equals(col::calc_mark, false)), {c[2]}), ElementsAre("200", "0"));
+    EXPECT_TRUE(stored(u"g3_775").empty());
+    // The next import clears again.
+    const auto report = open("0503775_4");
+    Table package = report->rows().structure();
+    package.append(
+        {{col::rasdel, 2}, {col::chet, QString("150211226")}, {kodbk, QString::fromStdString(works)}, {c[2], 9}});
+    report->take_imported(package, {.source = ImportSource::package});
+    report->save_click();
+    EXPECT_TRUE(stored(u"g1_775").empty());
+    EXPECT_TRUE(stored(u"g2_775").empty());
+}
+
 // What another program gives section 3 loses its points, and its rows without an amount; a whole code stays whole.
 TEST_F(Form775, AnotherProgramsRowsOfSection3AreReshaped) {
     const auto report = open("0503775_3");

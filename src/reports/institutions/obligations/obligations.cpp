@@ -60,10 +60,12 @@ Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& o
 }
 
 std::function<void(Transaction&)> clear_sections_of_inn(const YearFolder& folder, const QString& inn, int month,
-                                                        const QString& own_table, int own_id) {
+                                                        const QString& own_table, int own_id,
+                                                        std::shared_ptr<std::set<QString>> cleared) {
     std::vector<int> ids;
     for (const Organisation& one : Organisations(folder).with_inn(inn)) ids.push_back(one.id);
-    return [ids, month, own_table, own_id](Transaction& change) {
+    return [ids, inn, month, own_table, own_id, cleared = std::move(cleared)](Transaction& change) {
+        if (cleared && !cleared->insert(inn).second) return;
         for (const QStringView table : section_tables) {
             std::vector<int> cleared = ids;
             if (table == own_table) std::erase(cleared, own_id);

@@ -49,9 +49,11 @@ private:
 Table shaped_import(const YearFolder& folder, Table rows, const ImportOptions& options, const Columns& dates);
 
 // The work of an import's save: this month's rows of all four sections of every organisation with the INN go, but
-// those of the report that the save writes itself.
+// those of the report that the save writes itself. Only the first save of one import clears: `cleared` remembers
+// the INNs of that import whose rows went.
 std::function<void(Transaction&)> clear_sections_of_inn(const YearFolder& folder, const QString& inn, int month,
-                                                        const QString& own_table, int own_id);
+                                                        const QString& own_table, int own_id,
+                                                        std::shared_ptr<std::set<QString>> cleared);
 
 // The rows of all the kinds of support as those of one: accounts begin with "0", the kind is "ГМЗ", and rows that
 // are then equal are summed.
