@@ -58,6 +58,8 @@ TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndC
     EXPECT_THAT(std::vector(sources, obligations.end()),
                 Contains("ПДД|520|520|60000|0|50000|0|50000|30000|20000|20000|"));
     EXPECT_THAT(obligations, Contains("ТБ=06|"));
+    // The house is a budget institution, and the recipient's system is told so.
+    EXPECT_THAT(lines("325Y01.txt"), Contains("REPORTS_ATR_TYPE_ORG=Бюджетный"));
 
     // The chief administrator's import reads the results, the balance and its certificate back as they were saved,
     // each line of a code under its kind of support.

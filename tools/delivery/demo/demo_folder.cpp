@@ -119,7 +119,7 @@ void add_organisation(YearContent& content, const Entry& entry, int id) {
               {u"org_name", text(organisation.name)},
               {u"full_name", text(organisation.full_name)},
               {u"krn", text(entry.krn)},
-              {u"tipu", u"К"},
+              {u"tipu", text(organisation.type)},
               {u"tipuk", text(entry.tipuk)},
               {u"kod_ppp", text(organisation.chapter)},
               {u"okato", text(entry.okato)},
@@ -164,8 +164,8 @@ std::vector<Entry> directory_of(const RoleOf& role) {
     const Entry chapter{chapter_of(administration), budget_activity, u"0", u"Г"};
     std::vector<Entry> entries;
     const auto institution = [&](const Organisation& whose) {
-        entries.push_back({whose, assignment});
-        entries.push_back({whose, own_income});
+        entries.push_back({whose, assignment, u"", whose.type});
+        entries.push_back({whose, own_income, u"", whose.type});
     };
     switch (role.role) {
         case Role::chief_administrator:

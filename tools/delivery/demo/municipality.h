@@ -22,6 +22,8 @@ struct Organisation {
     QStringView kinds = u"БД";
     // An institution's subsection of expenses in the directory, under which its incomes are reported.
     QStringView section = u"";
+    // Its type in the directory: "К" a government-owned body, "Б" a budget institution, "А" an autonomous one.
+    QStringView type = u"К";
 };
 
 inline constexpr QStringView chapter = u"901";
@@ -102,7 +104,8 @@ inline constexpr Organisation culture_house{
     u"Кузнецова Вера Ильинична",
     chapter,
     u"ГМЗ ПДД",
-    u"0801"};
+    u"0801",
+    u"Б"};
 
 inline constexpr Organisation sports_school{
     11,
@@ -115,7 +118,8 @@ inline constexpr Organisation sports_school{
     u"Павлова Ксения Андреевна",
     chapter,
     u"ГМЗ ПДД",
-    u"0703"};
+    u"0703",
+    u"А"};
 
 inline constexpr std::array institutions{culture_house, sports_school};
 
