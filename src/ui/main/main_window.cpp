@@ -2,10 +2,13 @@
 
 #include "ui/main/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -77,7 +80,10 @@ void MainWindow::lay_out() {
     setCentralWidget(halves);
     halves->addWidget(left_);
     halves->addWidget(host_);
-    halves->setSizes({370, 980});
+    // The forms' names are long: the left half takes a third of the screen, so that at 1366 pixels most of them
+    // show whole. The rest goes to the report, which also takes whatever a wider window adds.
+    const int screen_width = screen()->availableGeometry().width();
+    halves->setSizes({std::clamp(screen_width / 3, 370, 560), screen_width});
     halves->setStretchFactor(1, 1);
     halves->setContentsMargins(6, 4, 6, 0);
     left_->addWidget(panel_);
