@@ -77,6 +77,8 @@ QLayout* ControlWindow::create_heading() {
     title_->setTextFormat(Qt::PlainText);
     title_->setStyleSheet("font-size: 15px; font-weight: bold");
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A check's title names the organisation at its end, which must not be cut off.
+    title_->setWordWrap(true);
     auto* bar = new ToolBar;
     QAction* close = bar->add_button(icon(Glyph::close), "Закрыть", "Закрыть междокументный контроль");
     bar->show_caption(close);
