@@ -39,6 +39,8 @@ private:
     Calculation from_postings() override { return {}; }
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override { take(calculateform()); }
+    // The consolidated form leaves as its columns stand: it has no issuer to cut, and its totals go too.
+    KeysystemsSteps keysystems_steps() override { return {}; }
 
     // The characters that a code of the section and the group keeps after its administrator; none: it stays whole.
     std::optional<int> kept_of(int section, const QString& group) const {

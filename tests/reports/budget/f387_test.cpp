@@ -313,6 +313,18 @@ TEST_F(ConsolidatedReferenceTable, RatioLinesAverageOverTheMonthShown) {
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[ctr].isEmpty(); })) << "no headings";
 }
 
+// The export table holds no organisation: the regional layout is put under the consolidating budget. By hand: the
+// school, the district's budget, plans 100 on 01010, so the consolidated plan is 100.
+TEST_F(ConsolidatedReferenceTable, TheRegionalTableGoesToKeysystemsUnderTheConsolidatingBudget) {
+    store(u"k_587m", school, {col::str_num, ctr, c4, c5}, {"11|01010|100|60"});
+    const auto report = open("0503487m", chief);
+    ASSERT_TRUE(report->calculate().done);
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {col::org_id, col::month_n, c4}),
+                ElementsAre(std::to_string(chief) + "|" + std::to_string(march) + "|100"));
+}
+
 TEST(RatioLines, EveryNumeratorFindsItsDenominator) {
     // Two numerators one after the other, each with its own denominator and ratio line; month 6.
     Table lines = table_of({integer_field(col::org_id), integer_field(col::str_num), text_field(col::znak, 2),

@@ -34,6 +34,17 @@ TEST_F(Form371, TheMembersInvestmentsBySyntheticAccountCodeAndKind) {
                             "8|121530000|Итого по коду счета:|10||121531000|0", "9|Всего||160||888888888|0"));
 }
 
+// Keysystems takes the consolidated form as it stands, its totals with it.
+TEST_F(Form371, GoesToKeysystemsWithItsTotals) {
+    store(u"g_171", school, member,
+          {"2|120431530|90107020000000000530|100|Акции|01|F", "3|121531000|90101060000000000540|10|Доли|03|F"});
+    const auto report = open("0503371", chief);
+    report->calculate();
+    KeysystemsExport run;
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::rasdel, col::chet, c[2]}),
+                ElementsAre("2|120431000|100", "8|120430000|100", "3|121531000|10", "8|121530000|10", "9|Всего|110"));
+}
+
 TEST_F(Form371, KeptCodesAreCutByTheirGroupAndAnInvestmentWithoutOneIsRed) {
     set_scheme_options(u"templ371", "voc_bk");
     set_option(u"templ371", IntColumn(u"kol_zn"), 4, equals(col::rasdel, 2));

@@ -363,8 +363,17 @@ public:
     // settlements together, nothing for the region's own budget.
     KeysystemsSteps keysystems_steps() override {
         return {{"regional layout", {}, [this](Table rows, KeysystemsExport&) {
-                     Table regional =
-                         rows.select({col::month_n, col::org_id, ctr, col::str_num, col::calc_mark, col::k_name});
+                     // The export table holds the exported columns only: the organisation and the month are set
+                     // here.
+                     Columns kept;
+                     for (const ColumnName& column : {ColumnName(ctr), ColumnName(col::str_num),
+                                                      ColumnName(col::calc_mark), ColumnName(col::k_name)}) {
+                         if (rows.has(column)) kept.push_back(column);
+                     }
+                     Table regional = rows.select(kept);
+                     regional.add_column(integer_field(col::org_id));
+                     regional.add_column(integer_field(col::month_n));
+                     regional.fill(col::month_n, month());
                      const std::vector<std::pair<AmountColumn, Columns>> layout{
                          {c4, {c5}},   {f4, {c6}},   {c5, {}},     {f5, {}},          {c7, {c13}},
                          {f7, {c14}},  {c8, {c19}},  {f8, {c20}},  {c9, {c21, c23}},  {f9, {c22, c24}},
