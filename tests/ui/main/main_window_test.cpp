@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QTreeWidgetItemIterator>
 
 #include "app/session.h"
 #include "reports/engine/registry.h"
@@ -189,6 +190,31 @@ TEST_F(MainWindowTest, NoWayOutOfAReportLosesChangesThatWereNotSaved) {
     EXPECT_THAT(saved(), ElementsAre("2|A|70"));
     WindowStation boris(demo, {"PC2", "boris"});
     EXPECT_THAT(Session(boris.run.context).others(), IsEmpty());
+}
+
+// The export chooses again the organisation chosen before it, and nothing in it rebuilds the tree.
+TEST_F(MainWindowTest, TheExportLeavesTheTreeAndTheOrganisationAsTheyWere) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    anna.click_node(u"0503127");
+    auto* tree = anna.window.findChild<FormTree*>();
+    const auto unfolded = [&] {
+        QStringList names;
+        for (QTreeWidgetItemIterator item(tree); *item; ++item) {
+            if ((*item)->isExpanded()) names << (*item)->text(0);
+        }
+        return names;
+    };
+    const QStringList before = unfolded();
+    ASSERT_GE(before.size(), 2);
+
+    modals.will_drive("Экспорт отчетов", [](QWidget& form) { press(form, "Закрыть форму"); });
+    anna.press("Экспорт");
+    EXPECT_EQ(unfolded(), before);
+    ASSERT_TRUE(tree->currentItem());
+    EXPECT_EQ(tree->currentItem(), tree->item_of(anna.run.context.forms().at(u"0503127")));
+    ASSERT_TRUE(anna.window.organisation());
+    EXPECT_EQ(anna.window.organisation()->inn, school.inn);
 }
 
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
