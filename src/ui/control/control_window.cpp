@@ -62,8 +62,12 @@ ControlWindow::ControlWindow(MainWindow& window)
     setFocusProxy(control_page_);
 }
 
+// The main window is left with no organisation chosen, no filter and no marks, as by its clearing button.
 ControlWindow::~ControlWindow() {
-    window_.organisation_panel().set_organisation(0);
+    OrganisationPanel& panel = window_.organisation_panel();
+    panel.set_organisation(0);
+    panel.set_marked({});
+    panel.clear_filter();
 }
 
 void ControlWindow::open() {

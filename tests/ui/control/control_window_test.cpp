@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include "calc/columns.h"
 #include "calc/zapot.h"
@@ -63,6 +65,12 @@ protected:
 TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     calculate_all_forms();
     station.click_organisation(demo::school.inn);
+    // The control is left as by the clearing button, which empties the filter too.
+    const auto* list = station.window.organisation_panel().findChild<QTreeWidget*>();
+    const int all = list->topLevelItemCount();
+    auto* filter = station.window.organisation_panel().findChild<QLineEdit*>();
+    QTest::keyClicks(filter, demo::school.inn.toString());
+    ASSERT_LT(list->topLevelItemCount(), all);
     ControlWindow& window = open();
     EXPECT_TRUE(button(window, "Годовой").isChecked());
 
@@ -79,6 +87,8 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     press(window, "Закрыть");
     QCoreApplication::processEvents();
     EXPECT_EQ(station.window.organisation(), nullptr);
+    EXPECT_EQ(filter->text(), "");
+    EXPECT_EQ(list->topLevelItemCount(), all);
     ControlWindow& again = open();
     choose_monthly(again);
     press(again, "!");
