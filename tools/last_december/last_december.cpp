@@ -49,15 +49,15 @@ void save_consolidated(Context& context, int id) {
     }
 }
 
-// The budgets' balances that the demo delivers list only their lines of accounts: they are saved again with the
-// total lines of their form, as their budgets' own program would have saved them.
+// The budgets' balances and cash flows that the demo delivers list only their lines of accounts and payments: they
+// are saved again with the total lines of their form, as their budgets' own program would have saved them.
 void total_delivered_balances(Context& context, int year) {
-    for (const QStringView name : {u"b_0503120", u"s_0503120"}) {
+    for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4"}) {
         const BatchResult totalled =
             glob_itog(context, {.month = 12, .caller = Caller::start_up, .open_form = context.forms().at(name)});
         if (totalled.text.contains(u"Не сохранены"))
             throw Error(
-                u"Не удалось пересчитать итоги балансов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
+                u"Не удалось пересчитать итоги отчетов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
     }
 }
 
