@@ -98,44 +98,38 @@ TEST(DemoYear, ARecipientInItsOwnFolderGetsTheFiguresOfItsChiefAdministratorsCop
     EXPECT_GT(own.folder().read(u"kras_127").sum(col::k_fact), 0);
 }
 
-// The settlements' administrations send the financial body the files of their budgets. By the estimates, a month
-// brings a settlement 45 000.00 of land tax, 210 000.00 of the district's dotation and 60 000.00 of its road subsidy,
-// which is spent on the roads the same day, and it pays 250 000.00 of wages, all times its size: 1 for the rural
-// settlement and 2 for the urban one. The rural one also receives the administration's 150 000.00 a month. Each
-// opened the first year with 600 000.00 of cash times its size, so last year added 1 860 000.00 to the rural one's
-// (12 × (45 000 + 210 000 + 60 000 + 150 000 − 250 000 − 60 000)) and 120 000.00 to the urban one's
-// (12 × 2 × (45 000 + 210 000 + 60 000 − 250 000 − 60 000)); this year adds as much again.
+// The settlements' administrations send the financial body the files of their budgets, whose plan and execution are
+// those of their reports on the execution of their budgets: a settlement of size 1 (the rural one; the urban one is
+// twice its size) planned 1 200 000.00 of income tax and received 1 187 500.00, 310 000.00 and 296 400.00 of property
+// tax, and received as planned 2 400 000.00 of the region's dotation and the district's transfer of 350 000.00, all
+// under its own chapter. It spent 4 144 100.00 of them, so its cash grew by 4 233 900 − 4 144 100 = 89 800.00 from
+// the 100 000.00 with which it opened the year; the urban one's opened with 2 × 100 000 and the budget credit of
+// 400 000.00 that it borrowed last year, and grew by 179 600.00.
 TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
     DemoContext finance(demo::Role::financial_body);
-    // A settlement's income code: its administrator (the settlement's chapter where none is given), the code with
-    // the kind of its budget, and the kind of the income.
     const struct {
-        const char* administrator;
         const char* code;
-        const char* kind;
-        int rural, urban;
-    } incomes[] = {{"182", "10606043", "110", 540'000, 1'080'000},
-                   {"", "20215001", "150", 2'520'000, 5'040'000},
-                   {"", "20229999", "150", 720'000, 1'440'000},
-                   {"", "20249999", "150", 1'800'000, 0}};
+        int plan, fact;
+    } incomes[] = {{"10102010010000110", 1'200'000, 1'187'500},
+                   {"10601030XX0000110", 310'000, 296'400},
+                   {"20215001XX0000150", 2'400'000, 2'400'000},
+                   {"20240014XX0000150", 350'000, 350'000}};
     const struct {
         const demo::Settlement& settlement;
         int opening_cash, closing_cash;
-    } budgets[] = {{demo::settlements[0], 2'460'000, 4'320'000}, {demo::settlements[1], 1'320'000, 1'440'000}};
+    } budgets[] = {{demo::settlements[0], 100'000, 189'800}, {demo::settlements[1], 600'000, 779'600}};
     for (const auto& [settlement, opening_cash, closing_cash] : budgets) {
         SCOPED_TRACE(settlement.budget_code.toString().toStdString());
-        const bool rural = settlement.size == 1;
         EXPECT_THAT(
             save_untotalled(finance.context, settlement.budget_code.toString(), "БД").value().rasform.toStdString(),
             testing::AllOf(testing::HasSubstr("0503124,"), testing::HasSubstr("0503140,")));
 
         std::vector<std::string> received;
-        for (const auto& [administrator, code, kind, in_rural, in_urban] : incomes) {
-            if ((rural ? in_rural : in_urban) == 0) continue;
-            const QString whose = *administrator ? QString::fromLatin1(administrator) : settlement.chapter.toString();
-            const QString kod = whose + QLatin1StringView(code) + settlement.budget_kind.toString() + u"0000"_s +
-                                QLatin1StringView(kind);
-            received.push_back(u"%1|%2|%2"_s.arg(kod).arg(rural ? in_rural : in_urban).toStdString());
+        for (const auto& [code, plan, fact] : incomes) {
+            const QString kod = settlement.chapter.toString() +
+                                QLatin1StringView(code).toString().replace(u"XX"_s, settlement.budget_kind.toString());
+            received.push_back(
+                u"%1|%2|%3"_s.arg(kod).arg(plan * settlement.size).arg(fact * settlement.size).toStdString());
         }
         const Table incomes_124 = finance.folder().read(u"mdoh_124", {.organisations = {{settlement.id}}});
         EXPECT_THAT(lines_of(incomes_124.filter(equals(col::calc_mark, false)), {col::kod, col::c[4], col::c[5]}),
@@ -148,7 +142,7 @@ TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
         for (const int column : {3, 6}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
     }
 
-    // What the district's budget paid them, in the financial body's own 0503124: the administration's transfer too.
+    // What the district's budget paid them, in the financial body's own 0503124: each its transfer, in advance.
     save_untotalled(finance.context, demo::financial_body.inn.toString(), "БД");
     const Table paid = finance.folder().read(u"mras_124", {.organisations = {{demo::financial_body.id}}});
     const auto paid_under = [&](const char* code) {
@@ -156,9 +150,7 @@ TEST(DemoYear, TheSettlementsBudgetsReportWhatTheDistrictTransferredToThem) {
             return row[col::ved] + row[col::rasd] + row[col::cst] + row[col::vid] == QLatin1StringView(code);
         });
     };
-    EXPECT_EQ(paid_under("99214019900060010511"), 2'520'000 + 5'040'000);
-    EXPECT_EQ(paid_under("992040999000S2010540"), 720'000 + 1'440'000);
-    EXPECT_EQ(paid_under("90114039900080010540"), 1'800'000);
+    EXPECT_EQ(paid_under("99214039900000540540"), 350'000 + 700'000);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"m_123", line(500), col::c[4]},
                                  {u"m2_123", equals(col::calc_mark, false), col::c[5]},
                                  {u"kgr_110", equals(col::chet, "140120211"), col::c[2]},
-                                 {u"m_125", equals(TextColumn(u"f_chet"), "140120251"), col::c[6]},
+                                 {u"m_125", equals(TextColumn(u"f_chet"), "140110151"), col::c[7]},
                                  {u"g_169", payable(u"130221000"), col::c[2]},
                                  {u"g_169", payable(u"130221000"), col::c[9]},
                                  {u"g_268", equals(TextColumn(u"str_voc"), "010"), col::c[4]},

@@ -283,13 +283,13 @@ TEST(AgainstBalance, FindsAKopeckPlantedInTheDemosSettlements) {
     const Selection saved{.organisations = {{id}}, .month = 12};
     Table rows = finance.folder().read(u"m_125", saved);
     const auto planted = rows.find([](ConstRow row) {
-        return !row[col::calc_mark] && row[f_chet] == u"140120251" && row[col::kod] == u"99214019900060010511" &&
+        return !row[col::calc_mark] && row[f_chet] == u"140120251" && row[col::kod] == u"99214039900000540540" &&
                row[settlement_col::debit] != 0;
     });
     ASSERT_TRUE(planted);
     (*planted)[settlement_col::debit] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
-    EXPECT_EQ(deviations(), (Lines{"00014019900060010511|-0.01", "Итого по КОСГУ 251|-0.01"}));
+    EXPECT_EQ(deviations(), (Lines{"00014039900000540540|-0.01", "Итого по КОСГУ 251|-0.01"}));
 }
 
 }  // namespace
@@ -345,16 +345,58 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
     EXPECT_THAT(unpaired(), ElementsAre("140120251|922|700000.01", "130251830|922|700000"));
 }
 
-// In the financial body's folder the administration reports the building it handed the rural settlement, and the
-// settlement names the administration as the giver: the one pair of the transfers check agrees, 120 000 each way.
-TEST(Transfers, TheAdministrationsBuildingMeetsTheSettlementsReceiptInTheFinancialBodysFolder) {
+// In the financial body's folder the financial body's own 0503125, made from its books, declares the transfers that
+// it paid each settlement in advance, accrued on the settlement's report and set off; the administration the
+// building that it handed the rural settlement, which names the administration as the giver. Each settlement
+// declares what it received and accrued, so the transfers check meets every giver with its receiver, 350 000,
+// 700 000 and 120 000; at the level of the district the scheme sets the advance beside the receipt (1.2) and the
+// accruals side by side (1.3), and the budget credit of 400 000 that the urban settlement still owes (6.4). Every
+// account of a settlement and of the financial body agrees with its pair. A kopeck more in the financial body's
+// accrual shows in all three.
+TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder) {
     DemoContext finance(demo::Role::financial_body);
     finance.context.settings.qmembase.month_bas = 12;
-    const std::optional<CrossCheck> check = transfers(finance.context);
-    ASSERT_TRUE(check);
-    EXPECT_THAT(lines_of(check->rows, {org_name, kod_ppp, debit, org_name1, settlement_col::kod_ppp1, c60, pr}),
+    save_december_of(finance.context, std::array{demo::financial_body});
+    const auto pairs = [&] {
+        const std::optional<CrossCheck> check = transfers(finance.context);
+        EXPECT_TRUE(check);
+        return lines_of(check->rows, {org_name, kod_ppp, debit, org_name1, settlement_col::kod_ppp1, c60, pr});
+    };
+    const auto by_scheme = [&] {
+        const SchemeCheck check = check_by_scheme(finance.context, {.level = ConsolidationLevel::district});
+        return lines_of(check.result.filter([](ConstRow row) { return row[sumpo] != 0 && row[sumad] != 0; }), shown);
+    };
+    const auto unpaired = [&] {
+        Lines found;
+        for (const int id : {demo::financial_body.id, demo::settlements[0].id, demo::settlements[1].id}) {
+            const std::optional<CrossCheck> check = paired_accounts(finance.context, id);
+            EXPECT_TRUE(check);
+            for (const std::string& line : lines_of(check->rows.filter(equals(c00, 1)), {f_chet, kod_ppp, debit}))
+                found.push_back(line);
+        }
+        return found;
+    };
+    EXPECT_THAT(pairs(),
                 ElementsAre("Администрация района|921|120000|Бюджет Заречного сельского поселения|901|120000|0",
-                            "ИТОГО||120000|ИТОГО||120000|5"));
+                            "Финансовое управление|921|350000|Бюджет Заречного сельского поселения|992|350000|0",
+                            "Финансовое управление|922|700000|Бюджет Озерного городского поселения|992|700000|0",
+                            "ИТОГО||1170000|ИТОГО||1170000|5"));
+    EXPECT_THAT(by_scheme(),
+                ElementsAre("1.2|10|05|350000|350000", "1.2|13|05|700000|700000", "1.3|10|05|350000|350000",
+                            "1.3|13|05|700000|700000", "5.1|10|05|120000|120000", "6.4|13|05|400000|400000"));
+    EXPECT_THAT(unpaired(), testing::IsEmpty());
+
+    const Selection saved{.organisations = {{demo::financial_body.id}}, .month = 12};
+    Table rows = finance.folder().read(u"m_125", saved);
+    const auto accrual = rows.find(
+        [](ConstRow row) { return !row[col::calc_mark] && row[f_chet] == u"140120251" && row[kod_ppp] == u"922"; });
+    ASSERT_TRUE(accrual);
+    (*accrual)[debit] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"m_125", saved, rows); });
+    EXPECT_THAT(pairs(), testing::Contains(
+                             "Финансовое управление|922|700000.01|Бюджет Озерного городского поселения|992|700000|1"));
+    EXPECT_THAT(by_scheme(), testing::Contains("1.3|13|05|700000.01|700000"));
+    EXPECT_THAT(unpaired(), ElementsAre("140120251|922|700000.01", "130251830|922|700000"));
 }
 
 // A chief administrator's package whose 0503125 answers the district's transfer at the first level.

@@ -32,8 +32,8 @@ protected:
     }
 };
 
-// The district excludes the dotations that it pays its settlements (kind 511, 7,863,000 approved and 7,560,000
-// paid by December); its transfers are 1,873,000 + 2,247,000 + 7,863,000 approved.
+// The district excludes the transfers that it pays its settlements for a part of its powers (kind 540, 350 000 and
+// 700 000 approved and paid by December), which are all its transfers.
 TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
     const int district = demo::financial_body.id, rural = demo::settlements[0].id, urban = demo::settlements[1].id;
     for (const int member : {district, rural, urban}) {
@@ -43,9 +43,9 @@ TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
     {
         const auto report = opened("0503387", district, Caller::window);
         const std::size_t transfers = report->rows().find(equals(ctr, u"03000"_s))->index();
-        EXPECT_EQ(report->rows()[transfers][c4], Decimal(11983000));
-        report->edit(transfers, c7, Decimal(7863000));
-        report->edit(transfers, c27, Decimal(7560000));
+        EXPECT_EQ(report->rows()[transfers][c4], Decimal(1050000));
+        report->edit(transfers, c7, Decimal(1050000));
+        report->edit(transfers, c27, Decimal(1050000));
         ASSERT_TRUE(report->save_click().done);
     }
     const Table saved = folder().read(u"k_387m", {.month = december});
@@ -78,8 +78,8 @@ TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
     const ConstRow pay = *lines.find(equals(ctr, u"01010"_s));
     EXPECT_FALSE(pay[c19] == 0 || pay[c21] == 0 || pay[c23] == 0) << "every level has figures";
     const ConstRow transfers = *lines.find(equals(ctr, u"03000"_s));
-    EXPECT_EQ(transfers[c5], Decimal(11983000 - 7863000));
-    EXPECT_EQ(transfers[ckor71], Decimal(-7863000));
+    EXPECT_EQ(transfers[c5], Decimal(0));
+    EXPECT_EQ(transfers[ckor71], Decimal(-1050000));
 }
 
 // The body that consolidates the territory gets each budget's reference tables: the district's, at the level of a

@@ -27,25 +27,26 @@ Decimal on_line(const creport& report, int line, const AmountColumn& column) {
 // The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's. Its line 573 grew by
 // its result, -270 000 with the building of 120 000 that it handed the rural settlement, theirs by 89 800 + 120 000
 // and 179 600: together 119 400, the consolidated result. The balance ends at 12 769 400, and with the shares that
-// the district and the urban settlement hold, 750 000 + 200 000, and the 25 000 of taxes still due to the district
-// at 13 744 400; it opens with 12 500 000 + 975 000.
+// the district and the urban settlement hold, 750 000 + 200 000, the 25 000 of taxes still due to the district and
+// the budget credit of 400 000 that the urban settlement keeps on its account and owes, at 14 144 400; it opens with
+// 12 500 000 + 975 000 + 400 000.
 TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     DemoContext finance(demo::Role::financial_body);
     const auto balance = calculated(finance, u"b_0503320");
     const Columns closing{col::str_num, c[18], c[19], c[25], c[26], c[27]};
     EXPECT_THAT(lines_of(balance->rows().filter([](ConstRow row) { return row[col::str_num] == 210; }), closing),
-                ElementsAre("210|1469400|0|900000|379600|189800"));
-    EXPECT_EQ(on_line(*balance, 350, c[5]), 13'475'000);
-    EXPECT_EQ(on_line(*balance, 700, c[5]), 13'475'000);
-    EXPECT_EQ(on_line(*balance, 350, c[18]), 13'744'400);
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'744'400);
+                ElementsAre("210|1869400|0|900000|779600|189800"));
+    EXPECT_EQ(on_line(*balance, 350, c[5]), 13'875'000);
+    EXPECT_EQ(on_line(*balance, 700, c[5]), 13'875'000);
+    EXPECT_EQ(on_line(*balance, 350, c[18]), 14'144'400);
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 14'144'400);
     EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]), 119'400);
     EXPECT_FALSE(balance->rows().any(equals(col::str_num, 999)));
     // In thousands both tables of the print are converted, the liabilities as well as the assets.
     const PreparedPrint print = prepare_print(*balance, balance->rows(), {.thousands = true, .decimals = 1});
     ASSERT_EQ(print.tables.size(), 2u);
-    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("13744.4"));
-    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("13744.4"));
+    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("14144.4"));
+    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("14144.4"));
 
     const auto results = calculated(finance, u"0503321_1");
     EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),
@@ -59,7 +60,7 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     balance->total();
     EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
                 ElementsAre("410|112000|50000|162000|0|0"));
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 13'694'400);
+    EXPECT_EQ(on_line(*balance, 700, c[18]), 14'094'400);
     ASSERT_TRUE(balance->save_click().done);
 }
 

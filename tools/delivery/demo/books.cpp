@@ -5,6 +5,7 @@
 
 #include "delivery/demo/balance_changes.h"
 #include "delivery/demo/budget_list.h"
+#include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/costing.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/estimates.h"
@@ -190,52 +191,91 @@ void plan_cash(Ledger& treasury, const Ledger& financial_body, QStringView budge
     treasury.post(date, u"150710610"_s, u"150411610"_s, payments, cash(u"610"), text);
 }
 
-// A settlement's budget. Its administration collects the land tax, receives the district's transfers on the day
-// they are paid, and pays its staff and, out of the subsidy on the day it arrives, the repair of its roads. Its plan
-// is what it received and paid, to the kopeck.
+// The district's transfers to its settlements under its agreements on a part of its powers: the financial body pays
+// each settlement its year's transfer in advance in March, accrues it in December on the settlement's report of its
+// spending and sets the advance off against it, within the appropriations and limits that it was given for them.
+void hand_settlements_their_transfers(Ledger& finance) {
+    const QString name = name_of_article(u"9900000540");
+    const Purpose powers{u"1403", u"9900000540", name, finance_chapter};
+    const int year = finance.year();
+    for (const Settlement& settlement : settlements) {
+        const Analytics analytics{powers.code(u"540", u"251"),
+                                  {settlement.administration.toString(), settlement.inn.toString(),
+                                   settlement.chapter.toString(), settlement.oktmo.toString()}};
+        const Kopecks amount = roubles(transfer_paid_to(settlement));
+        const QString text = u"Трансферт поселению на осуществление части полномочий"_s;
+        authorise(finance, analytics, amount);
+        finance.post(QDate(year, 1, 1), u"150113251"_s, u"150211251"_s, amount, analytics, text + u": соглашение"_s);
+        finance.post(QDate(year, 3, 16), u"150211251"_s, u"150212251"_s, amount, analytics,
+                     text + u": денежное обязательство"_s);
+        finance.post(QDate(year, 3, 16), u"120651560"_s, u"130405251"_s, amount, analytics, text + u": аванс"_s);
+        finance.post(QDate(year, 12, 15), u"140120251"_s, u"130251730"_s, amount, analytics,
+                     text + u": отчет поселения о расходах"_s);
+        finance.post(QDate(year, 12, 15), u"130251830"_s, u"120651660"_s, amount, analytics,
+                     text + u": зачет аванса"_s);
+    }
+}
+
+// A settlement's budget, as its books keep it: each quarter its taxes come in and it pays its expenses, every month
+// the region's dotation arrives, and the district's transfer on the day it is paid; the urban settlement borrowed the
+// budget credit when it was lent. Its plan is its report's.
 class SettlementBudget {
 public:
     SettlementBudget(Ledger& books, const Settlement& settlement) : books_(books), settlement_(settlement) {}
 
     void live_a_year(const Municipality& municipality) {
-        for (int month = 1; month <= 12; ++month) {
-            const QDate date(books_.year(), month, 1);
-            receive_cash(date.addDays(19), land_tax(), roubles(45'000 * settlement_.size), u"Земельный налог"_s);
-            pay_cash(date.addDays(date.daysInMonth() - 1), staff(), roubles(250'000 * settlement_.size),
-                     u"Заработная плата"_s);
-        }
-        for (const Books& payer : municipality) {
-            if (payer.ledger.kind() != u'1' || payer.organisation.inn.size() == budget_code.size()) continue;
-            for (const Posting& posting : payer.ledger.postings()) {
-                if (posting.credit.account == u"130405251" && posting.debit.analytics.party.inn == settlement_.inn)
-                    receive(posting);
+        const int size = settlement_.size;
+        for (const BudgetLine& income : settlement_incomes) {
+            const Analytics analytics{income_code(code_of(income.code), income.kosgu, settlement_.chapter)};
+            forecast(books_, analytics, roubles(income.plan * size));
+            if (is_transfer(income)) continue;
+            // The dotation every month; the taxes with each quarter.
+            const int times = income.kosgu == u"151" ? 12 : 4;
+            for (int time = 1; time <= times; ++time) {
+                const QDate month(books_.year(), 12 / times * time, 1);
+                receive_cash(month.addDays(19), analytics, roubles(income.fact * size) / times);
             }
         }
-        for (const auto& [code, received] : received_) forecast(books_, received.first, received.second);
+        for (const ExpenseLine& expense : settlement_expenses) {
+            const QString name = name_of_article(expense.cst);
+            const Purpose purpose{expense.rasd, expense.cst, name, settlement_.chapter};
+            const Analytics analytics{purpose.code(expense.vid, kosgu_of(expense))};
+            appropriate(analytics, roubles(expense.plan * size));
+            for (int quarter = 1; quarter <= 4; ++quarter) {
+                const QDate month(books_.year(), 3 * quarter, 1);
+                pay_cash(month.addDays(month.daysInMonth() - 1), analytics, roubles(expense.fact * size) / 4);
+            }
+        }
+        for (const Books& payer : municipality) {
+            if (payer.organisation.id != financial_body.id) continue;
+            for (const Posting& posting : payer.ledger.postings()) {
+                const bool to_us = posting.debit.analytics.party.chapter == settlement_.chapter;
+                if (to_us && posting.credit.account == u"130405251") receive_transfer(posting);
+                if (to_us && posting.debit.account == u"120711540") borrow(posting);
+            }
+        }
         plan_cash(books_, Ledger(books_.year()), settlement_.budget_kind, settlement_.chapter);
     }
 
 private:
-    Analytics land_tax() const {
-        return {income_code(u"10606043"_s + settlement_.budget_kind.toString() + u"0000110"_s, u"111", u"182")};
+    QString code_of(QStringView code) const {
+        return code.toString().replace(u"XX"_s, settlement_.budget_kind.toString());
     }
 
-    Analytics staff() const {
-        const Purpose governing{u"0104", u"9900000110", u"Обеспечение деятельности администрации поселения",
-                                settlement_.chapter};
-        return {governing.code(u"121", u"211")};
-    }
+    static bool is_transfer(const BudgetLine& income) { return income.code.startsWith(u"20240014"); }
 
     Side cash(QStringView kosgu) const { return budget_account(kosgu, settlement_.budget_kind, settlement_.chapter); }
 
-    void receive_cash(QDate date, const Analytics& analytics, Kopecks amount, const QString& text) {
+    void receive_cash(QDate date, const Analytics& analytics, Kopecks amount, const QString& text = {}) {
         books_.post({date, cash(u"510"), {u"140210"_s + analytics.code.kosgu, analytics}, amount, text});
-        auto& [line, received] = received_.try_emplace(analytics.code.code, analytics, 0).first->second;
-        received += amount;
     }
 
-    void pay_cash(QDate date, const Analytics& analytics, Kopecks amount, const QString& text) {
-        books_.post({date, {u"140220"_s + analytics.code.kosgu, analytics}, cash(u"610"), amount, text});
+    void pay_cash(QDate date, const Analytics& analytics, Kopecks amount) {
+        books_.post(
+            {date, {u"140220"_s + analytics.code.kosgu, analytics}, cash(u"610"), amount, analytics.code.article_name});
+    }
+
+    void appropriate(const Analytics& analytics, Kopecks amount) {
         const QString& kosgu = analytics.code.kosgu;
         for (const QString& account : {u"15031"_s, u"15011"_s}) {
             books_.post(QDate(books_.year(), 1, 1), account + u'1' + kosgu, account + u'2' + kosgu, amount,
@@ -243,30 +283,23 @@ private:
         }
     }
 
-    // The district pays under the target article of its transfer, and the settlement receives under the income
-    // code of the transfer's kind. A subsidy keeps its target code, and is spent under the same target article.
-    void receive(const Posting& payment) {
-        const BudgetCode& paid = payment.debit.analytics.code;
-        const QString group = paid.article() == u"9900060010"   ? u"20215001"_s
-                              : paid.article() == u"99000S2010" ? u"20229999"_s
-                                                                : u"20249999"_s;
-        Analytics received{
-            income_code(group + settlement_.budget_kind.toString() + u"0000150"_s, u"151", settlement_.chapter)};
-        const Earmark& earmark = payment.debit.analytics.earmark;
-        if (!earmark.purpose.isEmpty()) {
-            received.earmark = {earmark.purpose, paid.administrator + u' ' + paid.subsection() + u' ' + paid.article(),
-                                settlement_.chapter.toString() + received.code.code};
-        }
-        receive_cash(payment.date, received, payment.amount, payment.text);
-        if (earmark.purpose.isEmpty()) return;
-        const QString article = paid.article();
-        const Purpose roads{u"0409", article, u"Ремонт дорог местного значения", settlement_.chapter};
-        pay_cash(payment.date, {roads.code(u"244", u"225"), {}, received.earmark}, payment.amount, u"Ремонт дорог"_s);
+    // The district pays under the target article of its transfer, and the settlement receives under the income code
+    // of the transfer.
+    void receive_transfer(const Posting& payment) {
+        const auto transfer = std::ranges::find_if(settlement_incomes, is_transfer);
+        receive_cash(payment.date, {income_code(code_of(transfer->code), transfer->kosgu, settlement_.chapter)},
+                     payment.amount, payment.text);
+    }
+
+    // The budget credit, under the source of its borrowing, on the day it was lent.
+    void borrow(const Posting& lent) {
+        BudgetCode borrowing = source_code(code_of(u"01030100XX0000710"));
+        borrowing.administrator = settlement_.chapter.toString();
+        receive_cash(lent.date, {borrowing}, lent.amount, lent.text);
     }
 
     Ledger& books_;
     const Settlement& settlement_;
-    std::map<QString, std::pair<Analytics, Kopecks>> received_;  // by income code
 };
 
 // Taxes reach the budget from an administrator that is not one of the municipality's organisations.
@@ -316,7 +349,7 @@ Municipality found_municipality(int year) {
         past.post({QDate(past.year(), 12, 31),
                    budget_account(u"510", settlement.budget_kind, settlement.chapter),
                    {u"140230000"_s},
-                   roubles(600'000 * settlement.size),
+                   roubles((settlement_cash_opening - settlement_surplus) * settlement.size),
                    {}});
         municipality.push_back({budget_of(settlement), past.next_year()});
     }
@@ -343,6 +376,7 @@ void live_a_year(Municipality& municipality) {
     receive_guardianship_subvention(chief);
     borrow(chief);
     lend(ledger_of(municipality, financial_body));
+    hand_settlements_their_transfers(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
     cost_paid_sections(ledger_of(municipality, sports_school, u'2'));

@@ -139,33 +139,34 @@ std::vector<BudgetReports> budgets() {
         // and paid (its wages, works and grants).
         constexpr int taxes = 1'483'900, receipts = 2'750'000, wages = 1'480'000, works = 2'043'300, grants = 620'800;
         constexpr int received = taxes + receipts, paid = wages + works + grants;
-        BudgetReports& reports =
-            all.emplace_back(BudgetReports{settlement.id,
-                                           {{210, 100'000 * size, (100'000 + received - paid) * size}},
-                                           {{21, taxes * size},
-                                            {61, receipts * size},
-                                            {161, wages * size},
-                                            {176, works * size},
-                                            {211, grants * size},
-                                            {431, received * size},
-                                            {432, paid * size},
-                                            {481, transfer_paid_to(settlement)},
-                                            {482, transfer_paid_to(settlement)}},
-                                           {{310, u"111", taxes * size},
-                                            {710, u"151", receipts * size},
-                                            {2310, u"211", wages * size},
-                                            {2460, u"226", works * size},
-                                            {2610, u"241", grants * size},
-                                            {5010, u"510", -received * size},
-                                            {5020, u"610", paid * size}},
-                                           // by the sections that their 0503117 spends the works under
-                                           {{u"211", u"0104", u"121", wages * size},
-                                            {u"226", u"0104", u"244", 560'300 * size},
-                                            {u"226", u"0113", u"244", 1'150'000 * size},
-                                            {u"226", u"1101", u"244", 333'000 * size},
-                                            {u"241", u"0801", u"611", grants * size}},
-                                           // The fixed assets of small value that they use, off the balance.
-                                           {{210, 45'000 * size, 52'000 * size}}});
+        static_assert(received == executed(settlement_incomes) && paid == executed(settlement_expenses));
+        BudgetReports& reports = all.emplace_back(
+            BudgetReports{settlement.id,
+                          {{210, settlement_cash_opening * size, (settlement_cash_opening + received - paid) * size}},
+                          {{21, taxes * size},
+                           {61, receipts * size},
+                           {161, wages * size},
+                           {176, works * size},
+                           {211, grants * size},
+                           {431, received * size},
+                           {432, paid * size},
+                           {481, transfer_paid_to(settlement)},
+                           {482, transfer_paid_to(settlement)}},
+                          {{310, u"111", taxes * size},
+                           {710, u"151", receipts * size},
+                           {2310, u"211", wages * size},
+                           {2460, u"226", works * size},
+                           {2610, u"241", grants * size},
+                           {5010, u"510", -received * size},
+                           {5020, u"610", paid * size}},
+                          // by the sections that their 0503117 spends the works under
+                          {{u"211", u"0104", u"121", wages * size},
+                           {u"226", u"0104", u"244", 560'300 * size},
+                           {u"226", u"0113", u"244", 1'150'000 * size},
+                           {u"226", u"1101", u"244", 333'000 * size},
+                           {u"241", u"0801", u"611", grants * size}},
+                          // The fixed assets of small value that they use, off the balance.
+                          {{210, 45'000 * size, 52'000 * size}}});
         reports.restated = settlement.level == BudgetLevel::rural_settlement ? -8'000 : 2'000;
         // The rural settlement received the district's building, a transfer in kind, which it keeps as its own.
         if (settlement.level == BudgetLevel::rural_settlement) {

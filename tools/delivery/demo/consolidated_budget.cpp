@@ -13,32 +13,17 @@ namespace {
 
 constexpr int december = 12;
 
-struct Line {
-    QStringView code;  // without the administrator, whose chapter the settlement's is
-    int plan;          // in roubles, for a settlement of size 1
-    int fact;
-};
+using Line = BudgetLine;
+using Expense = ExpenseLine;
+constexpr const auto& incomes = settlement_incomes;
+constexpr const auto& expenses = settlement_expenses;
 
-// The budget element (characters 12 and 13) is the settlement's own where the code has "XX".
-constexpr std::array incomes{
-    Line{u"10102010010000110", 1'200'000, 1'187'500}, Line{u"10601030XX0000110", 310'000, 296'400},
-    Line{u"20215001XX0000150", 2'400'000, 2'400'000}, Line{u"20240014XX0000150", 350'000, 350'000}};
 // Their balances grow by what came in and shrink by what was paid, as the incomes and expenses have it.
-constexpr std::array sources{Line{u"01050201XX0000510", -4'260'000, -4'233'900},
-                             Line{u"01050201XX0000610", 4'400'000, 4'144'100}};
-// Section and subsection, target article and expense kind; they spend what they planned, less what the sources
-// show as the balance's change.
-struct Expense {
-    QStringView rasd, cst, vid;
-    int plan, fact;
-};
-constexpr std::array expenses{Expense{u"0104", u"9100000110", u"121", 1'500'000, 1'480'000},
-                              Expense{u"0104", u"9100000190", u"244", 600'000, 560'300},
-                              Expense{u"0113", u"9200000190", u"244", 1'200'000, 1'150'000},
-                              Expense{u"0801", u"0100000590", u"611", 700'000, 620'800},
-                              Expense{u"1101", u"0200000190", u"244", 400'000, 333'000}};
+constexpr std::array sources{Line{u"01050201XX0000510", u"510", -planned(incomes), -executed(incomes)},
+                             Line{u"01050201XX0000610", u"610", planned(expenses), executed(expenses)}};
+static_assert(sources[0].fact == -4'233'900 && sources[1].fact == 4'144'100);
 
-// The target articles of those expenses, which the settlements' books do not name.
+// The target articles of the settlements' expenses and of the district's own in its report.
 struct Article {
     QStringView cst, name;
 };
@@ -73,10 +58,6 @@ void add_rows(Table& table, const Settlement& settlement, std::span<const Line> 
                       {col::plan, Decimal(line.plan * settlement.size)},
                       {col::fact, Decimal(line.fact * settlement.size)}});
     }
-}
-
-QString name_of_article(QStringView cst) {
-    return std::ranges::find(articles, cst, &Article::cst)->name.toString();
 }
 
 // Each row is named as its target article is in the classification.
@@ -168,18 +149,6 @@ constexpr std::array district_expenses{
     Expense{u"0113", u"9300000410", u"412", building_bought, building_bought},
     Expense{u"1403", u"9900000540", u"540", transfers_paid(), transfers_paid()}};
 
-template <typename Lines>
-constexpr int planned(const Lines& lines) {
-    int sum = 0;
-    for (const auto& line : lines) sum += line.plan;
-    return sum;
-}
-template <typename Lines>
-constexpr int executed(const Lines& lines) {
-    int sum = 0;
-    for (const auto& line : lines) sum += line.fact;
-    return sum;
-}
 // Its accounts receive the incomes and pay the expenses, the plan as the execution.
 constexpr std::array district_sources{
     Own{u"99201050201050000510", -planned(district_incomes), -executed(district_incomes)},
@@ -231,11 +200,13 @@ FlowOf flow_of_income(const Own& income) {
     return income.code.mid(3, 3) == u"101" ? FlowOf{u"111", 310} : FlowOf{u"151", 710};
 }
 FlowOf flow_of_payment(const Expense& expense) {
-    if (expense.vid == u"121") return {u"211", 2310};
-    if (expense.vid.startsWith(u'4')) return {u"310", 3210};  // capital investments, in fixed assets
-    if (expense.vid == u"540") return {u"251", 2710};
-    if (expense.vid == u"611") return {u"241", 2610};
-    return {u"226", 2460};
+    const QStringView kosgu = kosgu_of(expense);
+    const int line = kosgu == u"211"   ? 2310
+                     : kosgu == u"310" ? 3210
+                     : kosgu == u"251" ? 2710
+                     : kosgu == u"241" ? 2610
+                                       : 2460;
+    return {kosgu, line};
 }
 
 // What a budget spent it first owed: each expense's payable (0503169, part 1) grows by what was accrued and shrinks
@@ -403,9 +374,12 @@ void add_budgets_reference_tables(YearContent& content) {
 
 }  // namespace
 
+QString name_of_article(QStringView cst) {
+    return std::ranges::find(articles, cst, &Article::cst)->name.toString();
+}
+
 void add_budgets_reports(YearContent& content) {
     add_settlements_reports(content);
-    for (const Settlement& settlement : settlements) add_transfer_accrual(content[u"m_125"], settlement);
     add_district_reports(content);
     add_budgets_obligations(content[u"kras_128"]);
     add_budgets_reference_tables(content);
@@ -422,6 +396,7 @@ void add_settlements_reports(YearContent& content) {
             add_expense_payables(content[u"g_169"], settlement.id, settlement.chapter, expense);
         }
         add_transfer_certificate(content[u"m_125"], settlement);
+        add_transfer_accrual(content[u"m_125"], settlement);
     }
 }
 

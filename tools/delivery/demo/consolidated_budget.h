@@ -3,11 +3,17 @@
 // What the settlements' budgets report to the financial body for the consolidated report of the district: their
 // reports on the execution of their budgets, and their certificates of the transfers they received from the district.
 
+#include <QString>
+#include <QStringView>
+
 namespace zelmina {
 class YearContent;
 }
 
 namespace zelmina::demo {
+
+// The name of a target article of the settlements' expenses, or of the district's own in its 0503117.
+QString name_of_article(QStringView cst);
 
 // December's 0503117 of each settlement and its 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);

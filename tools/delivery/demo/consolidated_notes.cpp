@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "delivery/demo/budget_balances.h"
+#include "delivery/demo/debt.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -31,7 +32,6 @@ const Settlement& urban = settlements[1];
 // the district's budget for both.
 struct District {
     int spender, lender;
-    qint64 returned;  // of the credit this year
 };
 
 // Each budget's holdings, as its balance has them; the district's stand under whoever stands for it.
@@ -101,8 +101,7 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
 }
 
 District district_of(Role role) {
-    return role == Role::budgets ? District{budget_id, budget_id, 0}
-                                 : District{administration.id, financial_body.id, 150'000};
+    return role == Role::budgets ? District{budget_id, budget_id} : District{administration.id, financial_body.id};
 }
 
 // Each side declares the other as its counterparty, with the code under which it booked the settlement.
@@ -188,9 +187,10 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
           {u"c5", u"Исправление ошибок прошлых лет"_s}});
 }
 
-// The budget credit that the financial body lent the urban settlement, as the lender and the borrower report it.
+// The budget credit that the financial body lent the urban settlement last year, as the lender and the borrower
+// report it; none of it is due yet.
 void debt(Table& g_172, Table& g3_172, int year, const District& district) {
-    const qint64 lent = 400'000, owed = lent - district.returned;
+    const qint64 lent = credit_lent / 100, owed = lent;
     save(g_172, district.lender,
          {{u"rasdeln", 1}, {u"rasdel", 3}, {u"chet", u"120711000"_s}, {u"c2", lent}, {u"c3", owed}});
     save(g_172, urban.id, {{u"rasdeln", 2}, {u"rasdel", 3}, {u"chet", u"130111000"_s}, {u"c2", lent}, {u"c3", owed}});
@@ -262,8 +262,9 @@ void add_members_last_december(YearContent& content, Role role) {
     debts(content[u"g_169"], district_of(role), true);
 }
 
-void add_territory_credit(YearContent& content) {
-    constexpr qint64 credit = 400'000;
+void add_territory_credit(YearContent& content, Role role) {
+    if (role != Role::financial_body && role != Role::budgets) return;
+    const qint64 lent = credit_lent / 100;
     const auto add = [&](int org_id, int line, qint64 amount) {
         Table& balances = content[u"k_120"];
         auto row = balances.find([&](ConstRow r) { return r[col::org_id] == org_id && r[col::str_num] == line; });
@@ -272,14 +273,16 @@ void add_territory_credit(YearContent& content) {
         }
         for (const int column : {3, 5, 6, 8}) (*row)[col::c[column]] += Decimal(amount);
     };
-    // The district lent it out of what its past years left it; the settlement keeps it on its account.
-    add(budget_id, 270, credit);
-    add(budget_id, 573, credit);
-    add(urban.id, 210, credit);
-    add(urban.id, 400, credit);
+    // The settlement keeps it on its account.
     Table& m_125 = content[u"m_125"];
-    declare(m_125, budget_id, u"120711000"_s, {}, party_of(urban, u"13"_s), u"99201060502130000540"_s, credit, 0);
-    declare(m_125, urban.id, u"130111000"_s, {}, district_party, u"92201030100130000710"_s, 0, credit);
+    add(urban.id, 210, lent);
+    add(urban.id, 400, lent);
+    declare(m_125, urban.id, u"130111000"_s, {}, district_party, u"92201030100130000710"_s, 0, lent);
+    // The district lent it out of what its past years left it. The financial body's own report says so from its books.
+    if (role != Role::budgets) return;
+    add(budget_id, 270, lent);
+    add(budget_id, 573, lent);
+    declare(m_125, budget_id, u"120711000"_s, {}, party_of(urban, u"13"_s), u"99201060502130000540"_s, lent, 0);
 }
 
 }  // namespace zelmina::demo

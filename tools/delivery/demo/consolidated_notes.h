@@ -18,7 +18,8 @@ void add_members_notes(YearContent& content, Role role, int year);
 void add_members_last_december(YearContent& content, Role role);
 
 // The budget credit that the district's budget lent the urban settlement's in earlier years and that is still owed
-// at the end of each year: in both budgets' balances (0503120) and declared by both in their 0503125.
-void add_territory_credit(YearContent& content);
+// at the end of each year: in both budgets' balances (0503120) and declared by both in their 0503125. In the financial
+// body's folder the lender's side is the financial body's own, from its books.
+void add_territory_credit(YearContent& content, Role role);
 
 }  // namespace zelmina::demo

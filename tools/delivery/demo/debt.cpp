@@ -23,21 +23,13 @@ void lend(Ledger& finance) {
     const Settlement& borrower = settlements[1];
     const Counterparty settlement{borrower.name.toString(), borrower.budget_code.toString(),
                                   borrower.chapter.toString(), borrower.oktmo.toString()};
-    // The agreement of 14 April, repaid by 1 December of the year after next; the return is entered under it too.
+    // The agreement of 14 April, repaid by 1 December of the year after next.
     const QString number = u"12"_s;
-    const bool lends =
-        finance.balance(u"120711"_s, {finance_source(u"01060502050000540"), settlement, {}, {number}}) == 0;
-    const int lent_in = lends ? year : year - 1;
-    const Document agreement{number, QDate(lent_in, 4, 14), QDate(lent_in + 2, 12, 1)};
+    if (finance.balance(u"120711"_s, {finance_source(u"01060502050000540"), settlement, {}, {number}}) != 0) return;
+    const Document agreement{number, QDate(year, 4, 14), QDate(year + 2, 12, 1)};
     const Analytics lent{finance_source(u"01060502050000540"), settlement, {}, agreement};
-    const Analytics returned{finance_source(u"01060502050000640"), settlement, {}, agreement};
-    if (lends) {
-        finance.post(QDate(year, 4, 14), u"120711540"_s, u"130405540"_s, credit_lent, lent,
-                     u"Бюджетный кредит поселению"_s);
-        return;
-    }
-    finance.post(QDate(year, 10, 12), u"121002640"_s, u"120711640"_s, credit_returned, returned,
-                 u"Возврат бюджетного кредита поселением"_s);
+    finance.post(QDate(year, 4, 14), u"120711540"_s, u"130405540"_s, credit_lent, lent,
+                 u"Бюджетный кредит поселению"_s);
 }
 
 void add_guarantees(YearContent& content, Role role, int year) {

@@ -288,10 +288,8 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
         // Each budget's results are closed to the certificate that comes with them.
         add_closing_certificates(content);
     }
-    if (role.role == Role::budgets) {
-        add_budgets_reports(content);
-        add_territory_credit(content);
-    }
+    if (role.role == Role::budgets) add_budgets_reports(content);
+    add_territory_credit(content, role.role);
     CodeRegister codes(content);
     for (const Books& books : municipality) {
         if (books.ledger.kind() != u'1') continue;  // an institution's codes are not the budget's

@@ -11,15 +11,10 @@ constexpr Purpose reading{u"0801", u"0210100590", u"Обеспечение де�
 constexpr Purpose maintaining{u"0113", u"9900000590", u"Обеспечение деятельности хозяйственной службы"};
 constexpr Purpose school_meals{u"0702", u"01102L3040", u"Бесплатное горячее питание учеников начальных классов"};
 constexpr Purpose pensions{u"1001", u"9900010010", u"Доплаты к пенсиям муниципальных служащих"};
-constexpr Purpose settlements{u"1403", u"9900080010", u"Иные межбюджетные трансферты бюджетам поселений"};
 constexpr Purpose culture{u"0801", u"0220100590", u"Обеспечение деятельности домов культуры"};
 constexpr Purpose sports{u"0703", u"0310100590", u"Обеспечение деятельности спортивной школы"};
 constexpr Purpose financing{u"0106", u"9900000190", u"Обеспечение деятельности финансового управления",
                             finance_chapter};
-constexpr Purpose equalisation{u"1401", u"9900060010", u"Дотации на выравнивание бюджетной обеспеченности поселений",
-                               finance_chapter};
-constexpr Purpose roads{u"0409", u"99000S2010", u"Субсидии поселениям на ремонт дорог местного значения",
-                        finance_chapter};
 
 const Counterparty employees{u"Сотрудники"_s};
 const Counterparty citizens{u"Физические лица"_s};
@@ -34,20 +29,11 @@ const Counterparty farm{u"ООО «Заречная ферма»"_s, u"980100018
 const Counterparty fuel{u"ООО «Топливная компания»"_s, u"9801000190"_s};
 const Counterparty water_works{u"МУП «Верхнеозерский водоканал»"_s, u"9801000255"_s};
 const Counterparty ministry{u"Министерство образования области"_s, u"9801000200"_s, u"812"_s, u"98000000"_s};
-const Counterparty village{u"Администрация Заречного сельского поселения"_s, u"9801000217"_s, u"921"_s, u"98601410"_s};
 
 const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000248"_s, u"802"_s, u"98000000"_s};
 
 const Earmark meals_subsidy{meals_transfer.purpose.toString(), meals_transfer.code.toString(),
                             u"90120225304050000150"_s};
-// The region's subsidy for roads, which the district passes on to its settlements under the same target code.
-const Earmark roads_subsidy{roads_transfer.purpose.toString(), roads_transfer.code.toString(),
-                            u"99220229999050000150"_s};
-
-Counterparty settlement_party(const Settlement& settlement) {
-    return {settlement.administration.toString(), settlement.inn.toString(), settlement.chapter.toString(),
-            settlement.oktmo.toString()};
-}
 
 // The expense kinds of wages and of contributions, which differ between authorities and institutions.
 struct Staff {
@@ -134,10 +120,6 @@ Activity administration_activity() {
     activity.property.push_back({u"120431000"_s, {source_code(u"01060100050000630"), power}, 750'000});
     activity.spendings.push_back(
         {u"Доплаты к пенсиям"_s, {pensions.code(u"312", u"264"), citizens}, u"140120264"_s, u"130264"_s, 72'000});
-    Spending transfer{
-        u"Трансферт поселению"_s, {settlements.code(u"540", u"251"), village}, u"140120251"_s, u"130251"_s, 150'000};
-    transfer.by_schedule = true;
-    activity.spendings.push_back(transfer);
     activity.earnings = {
         {u"Аренда земли"_s, {income_code(u"11105013050000120", u"123"), farm}, u"120523"_s, 310'000, 85},
         {u"Аренда помещений"_s, {income_code(u"11105035050000120", u"121"), shop}, u"120521"_s, 96'000, 90},
@@ -153,26 +135,14 @@ Activity administration_activity() {
     return activity;
 }
 
+// The financial body's own upkeep, and the region's dotation, which the district's budget receives through it. What
+// it hands the settlements is entered apart, as it is paid.
 Activity financial_body_activity() {
     Activity activity = common_activity(financing, officials, 1);
-    for (const Settlement& settlement : demo::settlements) {
-        const Counterparty party = settlement_party(settlement);
-        const auto transfer = [&](const QString& text, const Analytics& analytics, qint64 usual_roubles) {
-            Spending line{text, analytics, u"140120251"_s, u"130251"_s, usual_roubles * settlement.size};
-            line.by_schedule = true;
-            activity.spendings.push_back(line);
-        };
-        transfer(u"Дотация поселению"_s, {equalisation.code(u"511", u"251"), party}, 210'000);
-        transfer(u"Субсидия поселению на ремонт дорог"_s, {roads.code(u"540", u"251"), party, roads_subsidy}, 60'000);
-    }
     activity.earnings = {{u"Дотация на выравнивание"_s,
                           {income_code(u"20215001050000150", u"151", finance_chapter), region_finance},
                           u"120551"_s,
-                          2'600'000},
-                         {u"Субсидия на ремонт дорог"_s,
-                          {income_code(u"20229999050000150", u"151", finance_chapter), region_finance, roads_subsidy},
-                          u"120551"_s,
-                          200'000}};
+                          2'600'000}};
     return activity;
 }
 

@@ -163,6 +163,61 @@ inline constexpr std::array settlements{
 // for a settlement of size 1.
 inline constexpr int district_transfer = 350'000;
 
+// A line of a budget's report on its execution: its code, what was approved and what was executed, in roubles.
+struct BudgetLine {
+    QStringView code;
+    QStringView kosgu;  // under which the budget's books keep it
+    int plan;
+    int fact;
+};
+// A line of its expenses: section and subsection, target article and kind of expense.
+struct ExpenseLine {
+    QStringView rasd, cst, vid;
+    int plan, fact;
+};
+
+// The КОСГУ under which a budget pays an expense of the kind.
+inline QStringView kosgu_of(const ExpenseLine& expense) {
+    if (expense.vid == u"121") return u"211";
+    if (expense.vid.startsWith(u'4')) return u"310";  // capital investments, in fixed assets
+    if (expense.vid == u"540") return u"251";
+    if (expense.vid == u"611") return u"241";
+    return u"226";
+}
+
+// A settlement's budget of size 1 in the year, as its books keep it and its report on the execution says: the income
+// tax and the property tax, the region's dotation and the district's transfer, which its books receive as the district
+// pays it; and five lines of expenses. A code without its administrator, which is the settlement's chapter; its budget
+// element (characters 12 and 13) stands where the code has "XX".
+inline constexpr std::array settlement_incomes{
+    BudgetLine{u"10102010010000110", u"111", 1'200'000, 1'187'500},
+    BudgetLine{u"10601030XX0000110", u"111", 310'000, 296'400},
+    BudgetLine{u"20215001XX0000150", u"151", 2'400'000, 2'400'000},
+    BudgetLine{u"20240014XX0000150", u"151", district_transfer, district_transfer}};
+inline constexpr std::array settlement_expenses{ExpenseLine{u"0104", u"9100000110", u"121", 1'500'000, 1'480'000},
+                                                ExpenseLine{u"0104", u"9100000190", u"244", 600'000, 560'300},
+                                                ExpenseLine{u"0113", u"9200000190", u"244", 1'200'000, 1'150'000},
+                                                ExpenseLine{u"0801", u"0100000590", u"611", 700'000, 620'800},
+                                                ExpenseLine{u"1101", u"0200000190", u"244", 400'000, 333'000}};
+// Its cash at the start of the year, before the budget credit that the urban settlement borrowed.
+inline constexpr int settlement_cash_opening = 100'000;
+
+template <typename Lines>
+constexpr int executed(const Lines& lines) {
+    int sum = 0;
+    for (const auto& line : lines) sum += line.fact;
+    return sum;
+}
+template <typename Lines>
+constexpr int planned(const Lines& lines) {
+    int sum = 0;
+    for (const auto& line : lines) sum += line.plan;
+    return sum;
+}
+// What a settlement of size 1 keeps of its year on its account.
+inline constexpr int settlement_surplus = executed(settlement_incomes) - executed(settlement_expenses);
+static_assert(settlement_surplus == 89'800);
+
 // What the district transferred a settlement in the year: paid in advance, accrued on the settlement's report of its
 // spending and set off against the advance, all by the end of the year.
 constexpr int transfer_paid_to(const Settlement& settlement) {
