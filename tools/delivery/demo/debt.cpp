@@ -21,7 +21,8 @@ BudgetCode finance_source(QStringView code) {
 void lend(Ledger& finance) {
     const int year = finance.year();
     const Settlement& borrower = settlements[1];
-    const Counterparty settlement{borrower.name.toString(), borrower.budget_code.toString(),
+    // The borrower signs through its administration, which is also the settlement's side of the transfers.
+    const Counterparty settlement{borrower.administration.toString(), borrower.inn.toString(),
                                   borrower.chapter.toString(), borrower.oktmo.toString()};
     // The agreement of 14 April, repaid by 1 December of the year after next.
     const QString number = u"12"_s;
