@@ -31,6 +31,36 @@ QString period_code(const Table& composition, const ShippedForm& form, bool annu
     return {};
 }
 
+const TextColumn fil(u"fil"), fil0(u"fil0");
+
+// Why each shipped form that no file holds stayed behind, a line for each: the template has no lines of it, it has
+// no period code for this export, or the template's lines selected none of its rows.
+QStringList left_behind(const KeysystemsRun& run, const KeysystemsTemplate& text_template, const Table& composition,
+                        bool annual) {
+    QStringList lines;
+    for (const ShippedForm& form : run.shipment.forms) {
+        const QString alias = form.ei_alias.trimmed();
+        const bool sent = std::ranges::any_of(
+            run.tables, [&](const QString& table) { return table.compare(alias, Qt::CaseInsensitive) == 0; });
+        if (sent) continue;
+        const bool described = text_template.rows()
+                                   .find([&](ConstRow row) {
+                                       return (!is_blank(form.param_str) &&
+                                               row[fil].contains(form.param_str.trimmed(), Qt::CaseInsensitive)) ||
+                                              (!alias.isEmpty() && row[fil0].contains(alias, Qt::CaseInsensitive));
+                                   })
+                                   .has_value();
+        const QString why =
+            !described ? "в шаблоне экспорта textfk02 нет его строк"
+            : !text_template.forms_of({form.param_str}).empty() && period_code(composition, form, annual).isEmpty()
+                ? "в составе форм klassot нет его кода периодичности"
+                : "строки шаблона не отобрали ни одной его строки";
+        const QString line = form.form_num.trimmed() + ": " + why;
+        if (!lines.contains(line)) lines << line;
+    }
+    return lines;
+}
+
 }  // namespace
 
 Sent send_keysystems_texts(const Context& context, const Shipment& shipment, const QString& folder) {
@@ -111,10 +141,16 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
     if (!refusal) refusal = write_multi_part_forms(run);
     if (refusal) return Sent::refused(*refusal);
 
-    if (run.files.isEmpty()) return Sent::refused({"Сбой при передаче отчетов.", "Прерывание."});
+    // What stayed behind, and why, follows the message.
+    const QStringList behind = left_behind(run, text_template, composition, annual);
+    if (run.files.isEmpty()) {
+        return Sent::refused(
+            {"Сбой при передаче отчетов." + (behind.isEmpty() ? "" : "\n" + behind.join("\n")), "Прерывание."});
+    }
     Sent sent{.done = true, .files = run.files, .tables = run.tables};
-    sent.messages.push_back(
-        {"В папке " + run.folder + " готовы отчеты: \n" + run.files.join(", "), "Текстовые файлы."});
+    sent.messages.push_back({"В папке " + run.folder + " готовы отчеты: \n" + run.files.join(", ") +
+                                 (behind.isEmpty() ? "" : "\nНе переданы:\n" + behind.join("\n")),
+                             "Текстовые файлы."});
     return sent;
 }
 

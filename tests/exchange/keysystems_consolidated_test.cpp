@@ -1,0 +1,230 @@
+// The Keysystems text files of the demo's consolidated reports: the budgets of the territory summed by the financial
+// body, and the chief administrator's chapter. Each form leaves in a file, and our own import reads every line back
+// into the line and the columns that it left from.
+
+#include <QDirIterator>
+
+#include "app/row_terms.h"
+#include "base/code_page.h"
+#include "exchange/export/export_run.h"
+#include "exchange/import/report_import.h"
+#include "exchange/keysystems/keysystems_settings.h"
+#include "reports/engine/registry.h"
+#include "support/context.h"
+#include "support/december.h"
+#include "table/amounts.h"
+
+namespace zelmina {
+namespace {
+
+using testing::Contains;
+
+Columns numbered(QStringView names) {
+    Columns columns;
+    for (const QString& name : names.toString().split(u' ')) columns.push_back(ColumnName(name));
+    return columns;
+}
+
+// A part of a form as its file carries it: its export table, the columns that name its line, and its figures. Lines
+// without a figure are not sent, nor those that leave `required` empty.
+struct Part {
+    const char* form;
+    const char* file;
+    const char* exported;
+    const char* code;
+    const char* amounts;
+    const char* required = "";
+};
+
+// An empty text travels as "-" and is read back so.
+Lines as_sent(Lines lines) {
+    for (std::string& line : lines) {
+        QStringList cells = QString::fromStdString(line).split(u'|');
+        for (QString& cell : cells) {
+            if (cell == u"-") cell.clear();
+        }
+        line = cells.join(u'|').toStdString();
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
+class ConsolidatedTexts : public testing::Test {
+protected:
+    void calculate_and_save(DemoContext& demo, int org_id, std::initializer_list<const char*> forms) {
+        for (const char* form : forms) {
+            auto report = make_report(demo.context, demo.context.forms().at(QString::fromUtf8(form)),
+                                      {org_id, 12, Caller::batch});
+            report->load();
+            ASSERT_TRUE(report->calculate().done) << form;
+            ASSERT_TRUE(report->save_click().done) << form;
+        }
+    }
+
+    // Sends the month's saved forms of the organisation that `wanted` names, keeping the tables that they were
+    // prepared into.
+    void send(DemoContext& demo, int org_id, const std::function<bool(const FormRow&)>& wanted,
+              const QStringList& expected_files) {
+        KeysystemsSettings{.form_fk_prd = "5",
+                           .form_fk_rdt = "01.01.2027",
+                           .form_fk_vid = "5",
+                           .form_fk_ist = "77",
+                           .form_fk_vv = "01",
+                           .form_fk_vb = "05",
+                           .form_fk_org = "Свод"}
+            .save(demo.context);
+        ExportRun run(demo.context, {.org_id = org_id, .month = 12, .target = ExportTarget::keysystems});
+        for (std::size_t k = 0; k < run.forms().size(); ++k) run.tick(k, wanted(run.forms()[k].form));
+        run.prepare();
+        ASSERT_TRUE(run.prepared());
+        prepared = run.prepared()->shipment.tables;
+        const Sent sent = run.send({outbox.path()});
+        EXPECT_TRUE(sent.done) << testing::PrintToString(demo.dialogs.messages);
+        for (const QString& file : expected_files) EXPECT_THAT(sent.files, Contains(file));
+    }
+
+    QString text_of(const QString& file) const {
+        QDirIterator found(outbox.path(), {file}, QDir::Files, QDirIterator::Subdirectories);
+        return found.hasNext() ? decode(read_file(found.next()), CodePage::windows_1251) : QString();
+    }
+
+    // Every line of the part that carries a figure is read back by the import as it was prepared from the saved
+    // report, into the same columns.
+    void read_back(DemoContext& demo, int org_id, const Part& part) {
+        SCOPED_TRACE(part.form);
+        QDirIterator found(outbox.path(), {QString::fromUtf8(part.file)}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(found.hasNext());
+        const QString file = found.next();
+        const Columns code = numbered(QString::fromUtf8(part.code)),
+                      amounts = numbered(QString::fromUtf8(part.amounts));
+        const Organisations directory(demo.folder());
+        ReportImport import(demo.context, {.organisation = directory.at(org_id),
+                                           .month = 12,
+                                           .chosen_form = demo.context.forms().at(QString::fromUtf8(part.form))});
+        demo.dialogs.will_choose(file);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+            << testing::PrintToString(demo.dialogs.messages);
+        ASSERT_FALSE(import.pages().empty());
+        const QString required = QString::fromUtf8(part.required);
+        const auto sent = [&](ConstRow row) {
+            return has_amounts(row, amounts) &&
+                   (required.isEmpty() || !row.value(ColumnName(required)).to_string().trimmed().isEmpty());
+        };
+        const auto exported = prepared.find(QString::fromUtf8(part.exported));
+        ASSERT_NE(exported, prepared.end());
+        const Lines expected = as_sent(lines_of(exported->second.filter(sent), code + amounts));
+        ASSERT_FALSE(expected.empty());
+        const Lines read = as_sent(lines_of(import.pages().front().rows.filter(sent), code + amounts));
+        Lines lost, added;
+        std::ranges::set_difference(expected, read, std::back_inserter(lost));
+        std::ranges::set_difference(read, expected, std::back_inserter(added));
+        EXPECT_TRUE(lost.empty() && added.empty())
+            << "lost " << testing::PrintToString(lost) << "\nadded " << testing::PrintToString(added);
+    }
+
+    QTemporaryDir outbox;
+    ExportTables prepared;
+};
+
+TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    calculate_and_save(budgets, demo::territory.id,
+                       {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m", "b_0503320",
+                        "t_0503320", "s_0503320", "0503321_1", "0503321_t", "0503323_1", "0503323_4", "0503364"});
+    const QStringList files{"0503317Y01.txt", "0503323Y01.txt",  "0503364Y01.txt", "0503487Y01.txt",
+                            "0503320Y01.txt", "0503387mY01.txt", "0503321Y01.txt"};
+    send(
+        budgets, demo::territory.id, [](const FormRow& form) { return !form.form_num.startsWith(u"0503310"); }, files);
+
+    // The incomes of the three budgets: the district planned 10 100 000 and received 10 000 000, the urban settlement
+    // 8 520 000 and 8 467 800, the rural one 4 260 000 and 4 233 900. The 700 000 and 350 000 that the district paid
+    // the settlements are counted once: 22 880 000 planned, 10 000 000 + 8 467 800 + 4 233 900 - 1 050 000 received,
+    // the 1 050 000 in the column of sums to be excluded.
+    const QString incomes = text_of("0503317Y01.txt");
+    EXPECT_THAT(incomes.toStdString(),
+                HasSubstr("ТБ=01|\r\n10|00085000000000000000|22880000|0|0|10100000|8520000|4260000|21651700|1050000|0|"
+                          "10000000|8467800|4233900|0|0|0|0|-700000|-350000|\r\n"));
+    // The balance, its table of settlements and its certificate in one file of the recipient's own layout.
+    const QString balance = text_of("0503320Y01.txt");
+    EXPECT_TRUE(balance.startsWith(u"ВФ=6\r\nКБП=77\r\nВБ=5\r\nКФ=0503320G\r\nПРД=1\r\nДФ=01.01."_s +
+                                   QString::number(ZELMINA_YEAR) + u"\r\nДТ=01.01.2027\r\nСвод\r\nТБ=01|"_s))
+        << balance.left(80).toStdString();
+    for (const char* block : {"ТБ=01|", "ТБ=02|", "ТБ=03|", "ТБ=04|"}) EXPECT_TRUE(balance.contains(block)) << block;
+
+    const char* c317 = "c6 c7 c10 c13 c14 c15 c19 c20 c23 c26 c27 c28 c54 c55 c56 c59 c60 c61";
+    const char* settlements = "c5 c8 c9 c10 c12";
+    for (const Part& part : std::initializer_list<Part>{
+             {"0503317_d", "0503317Y01.txt", "f317_d", "str317 kod", c317, "kod"},
+             {"0503317_r", "0503317Y01.txt", "f317_r", "str317 kod", c317, "kod"},
+             {"0503317_i", "0503317Y01.txt", "f317_i", "str317 kod", c317, "kod"},
+             {"0503317_k", "0503317Y01.txt", "t317", "str_num kod vidb", settlements},
+             {"0503323_1", "0503323Y01.txt", "f323", "str_num str_kod", "c4 c5 c6 c7 c13 c14 c15 c16 c57 c58"},
+             {"0503364", "0503364Y01.txt", "f364", "rasdel str_num kod", "c3 c4 c5 c6 c7"},
+             {"0503487", "0503487Y01.txt", "f487", "str_num ctr", "c5 c6 c19 c20 c21 c22 c23 c24 c25 c26 c39 c40"},
+             {"b_0503320", "0503320Y01.txt", "f320", "str_num chet", "c3 c4 c5 c13 c14 c15 c16 c17 c18 c26 c27"},
+             {"t_0503320", "0503320Y01.txt", "t320", "str_num", settlements},
+             {"s_0503320", "0503320Y01.txt", "s320", "str_num chet", "c4 c5 c10 c11 c16 c17 c22"},
+             {"0503321_1", "0503321Y01.txt", "f321", "str_num str_kod", "c4 c5 c6 c7 c13 c14 c15 c57 c58"},
+             {"0503321_t", "0503321Y01.txt", "t321", "str_num", settlements},
+         }) {
+        read_back(budgets, demo::territory.id, part);
+    }
+}
+
+// A form that the template does not describe leaves no file, and the message says which and why.
+TEST_F(ConsolidatedTexts, AFormThatLeavesNoFileIsNamedWithItsCause) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    calculate_and_save(budgets, demo::territory.id, {"0503310", "0503317_d"});
+    KeysystemsSettings{.form_fk_prd = "5", .form_fk_ist = "77", .form_fk_vv = "01", .form_fk_org = "Свод"}.save(
+        budgets.context);
+    const auto sent_with = [&](const std::function<bool(const FormRow&)>& wanted) {
+        budgets.dialogs.messages.clear();
+        ExportRun run(budgets.context, {.org_id = demo::territory.id, .month = 12, .target = ExportTarget::keysystems});
+        for (std::size_t k = 0; k < run.forms().size(); ++k) run.tick(k, wanted(run.forms()[k].form));
+        run.prepare();
+        return run.send({outbox.path()});
+    };
+    const Sent refused = sent_with([](const FormRow& form) { return form.form_num == u"0503310"; });
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(budgets.dialogs.messages.back(),
+              "Прерывание.: Сбой при передаче отчетов.\n0503310: в шаблоне экспорта textfk02 нет его строк");
+
+    // Beside a form that leaves, it is named under the files.
+    const Sent sent = sent_with([](const FormRow& form) { return one_of(form.form_num, u"0503310", u"0503317_d"); });
+    ASSERT_TRUE(sent.done) << testing::PrintToString(budgets.dialogs.messages);
+    EXPECT_THAT(budgets.dialogs.messages.back(),
+                testing::EndsWith("0503317Y01.txt\nНе переданы:\n0503310: в шаблоне экспорта textfk02 нет его строк"));
+}
+
+TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImportReadsBack) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    calculate_and_save(
+        chief, demo::consolidated_id,
+        {"0503121", "0503123_1", "0503123_4", "0503128_r", "0503128_i", "0503128_3", "b_0503130", "s_0503130"});
+    send(chief, demo::consolidated_id,
+         [](const FormRow& form) {
+             return std::ranges::any_of(std::array{u"0503121", u"0503123_", u"0503128_", u"_0503130"},
+                                        [&](QStringView part) { return form.form_num.contains(part); });
+         },
+         {"0503121Y01.txt", "0503123Y01.txt", "0503128Y01.txt", "0503130Y01.txt"});
+    const char* c128 = "c4 c5 c6 c7 c8 c9 c10 c11 c12";
+    for (const Part& part : std::initializer_list<Part>{
+             {"0503121", "0503121Y01.txt", "f121", "str_num str_kod", "c4 c5 c6"},
+             {"0503123_1", "0503123Y01.txt", "f123", "str_num rasdel str_kod", "c4 c5"},
+             {"0503123_4", "0503123Y01.txt", "f1234", "str_voc eco_st rasd vid", "c5"},
+             {"0503128_r", "0503128Y01.txt", "f128_r", "ved rasd cst vid", c128, "ved"},
+             {"0503128_i", "0503128Y01.txt", "f128_i", "kod", c128, "kod"},
+             {"0503128_3", "0503128Y01.txt", "f128_3", "str_voc kod", c128},
+             {"b_0503130", "0503130Y01.txt", "f130", "str_num", "c3 c4 c5 c6 c7 c8"},
+             {"s_0503130", "0503130Y01.txt", "s130", "str_num chet", "c4 c5"},
+         }) {
+        read_back(chief, demo::consolidated_id, part);
+    }
+}
+
+}  // namespace
+}  // namespace zelmina
