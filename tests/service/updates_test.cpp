@@ -49,6 +49,31 @@ TEST_F(UpdatesTest, ASchemeUpdateKeepsTheUsersOptionsAndCorrectsTheData) {
     EXPECT_TRUE(is_up_to_date());
 }
 
+// The control formulas come whole with the schemes: a folder made before a formula was delivered gets it, and a
+// formula of the user's own goes with the table that it was added to.
+TEST_F(UpdatesTest, TheSchemeUpdateBringsTheDeliveredControlFormulas) {
+    constexpr IntColumn nin{u"nin"};
+    install_archives(files.path());
+    for (const QStringView table : {u"mdk", u"mdkgod"}) {
+        const Table delivered = starter_table(table);
+        ASSERT_GT(delivered.size(), 1u);
+        const int last = delivered.back()[nin];
+        folder().transact([&](Transaction& change) {
+            Table older = delivered;
+            older.erase_if([&](ConstRow row) { return row[nin] == last; });
+            Row own = older.append(older.back());
+            own[nin] = 9999;
+            change.create(table, older);
+        });
+    }
+
+    ASSERT_TRUE(update_schemes(context, 3));
+    for (const QStringView table : {u"mdk", u"mdkgod"}) {
+        const Table delivered = starter_table(table);
+        EXPECT_EQ(lines_of(folder().read(table)), lines_of(delivered)) << table.toString().toStdString();
+    }
+}
+
 TEST_F(UpdatesTest, ADamagedArchiveIsAFailureAndIsNotApplied) {
     const auto before = tables_of(folder());
     write_archive_of(schemes, {{"templ17", starter_table(u"templ17").structure()}});
