@@ -26,7 +26,8 @@ Columns numbered(QStringView names) {
 }
 
 // A part of a form as its file carries it: its export table, the columns that name its line, and its figures. Lines
-// without a figure are not sent, nor those that leave `required` empty.
+// without a figure are not sent, nor those that leave `required` empty; `only` ("dk=д") names the lines of a part
+// that shares its table with another.
 struct Part {
     const char* form;
     const char* file;
@@ -34,6 +35,7 @@ struct Part {
     const char* code;
     const char* amounts;
     const char* required = "";
+    const char* only = "";
 };
 
 // An empty text travels as "-" and is read back so.
@@ -51,13 +53,12 @@ Lines as_sent(Lines lines) {
 
 class ConsolidatedTexts : public testing::Test {
 protected:
-    void calculate_and_save(DemoContext& demo, int org_id, std::initializer_list<const char*> forms) {
-        for (const char* form : forms) {
-            auto report = make_report(demo.context, demo.context.forms().at(QString::fromUtf8(form)),
-                                      {org_id, 12, Caller::batch});
+    void calculate_and_save(DemoContext& demo, int org_id, const QStringList& forms) {
+        for (const QString& form : forms) {
+            auto report = make_report(demo.context, demo.context.forms().at(form), {org_id, 12, Caller::batch});
             report->load();
-            ASSERT_TRUE(report->calculate().done) << form;
-            ASSERT_TRUE(report->save_click().done) << form;
+            ASSERT_TRUE(report->calculate().done) << form.toStdString();
+            ASSERT_TRUE(report->save_click().done) << form.toStdString();
         }
     }
 
@@ -106,9 +107,11 @@ protected:
             << testing::PrintToString(demo.dialogs.messages);
         ASSERT_FALSE(import.pages().empty());
         const QString required = QString::fromUtf8(part.required);
+        const QStringList only = QString::fromUtf8(part.only).split(u'=');
         const auto sent = [&](ConstRow row) {
             return has_amounts(row, amounts) &&
-                   (required.isEmpty() || !row.value(ColumnName(required)).to_string().trimmed().isEmpty());
+                   (required.isEmpty() || !row.value(ColumnName(required)).to_string().trimmed().isEmpty()) &&
+                   (only.size() < 2 || row.value(ColumnName(only[0])).to_string().trimmed() == only[1]);
         };
         const auto exported = prepared.find(QString::fromUtf8(part.exported));
         ASSERT_NE(exported, prepared.end());
@@ -130,12 +133,16 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
     calculate_and_save(budgets, demo::territory.id,
-                       {"0503317_d", "0503317_r", "0503317_i", "0503317_k", "0503487", "0503487m", "b_0503320",
-                        "t_0503320", "s_0503320", "0503321_1", "0503321_t", "0503323_1", "0503323_4", "0503364"});
+                       {"0503317_d", "0503317_r", "0503317_i", "0503317_k",   "0503487",     "0503487m",  "b_0503320",
+                        "t_0503320", "s_0503320", "0503310",   "0503321_1",   "0503321_t",   "0503323_1", "0503323_4",
+                        "0503361",   "0503364",   "0503368",   "0503369.1_д", "0503369.1_к", "0503371"});
     const QStringList files{"0503317Y01.txt", "0503323Y01.txt",  "0503364Y01.txt", "0503487Y01.txt",
-                            "0503320Y01.txt", "0503387mY01.txt", "0503321Y01.txt"};
+                            "0503320Y01.txt", "0503387mY01.txt", "0503321Y01.txt", "0503310Y01.txt",
+                            "0503361Y01.txt", "0503368Y01.txt",  "0503369Y01.txt", "0503371Y01.txt"};
     send(
-        budgets, demo::territory.id, [](const FormRow& form) { return !form.form_num.startsWith(u"0503310"); }, files);
+        budgets, demo::territory.id, [](const FormRow&) { return true; }, files);
+    // Every form of the consolidated report that has figures has left.
+    EXPECT_THAT(budgets.dialogs.messages.back(), testing::Not(HasSubstr("Не переданы")));
 
     // The incomes of the three budgets: the district planned 10 100 000 and received 10 000 000, the urban settlement
     // 8 520 000 and 8 467 800, the rural one 4 260 000 and 4 233 900. The 700 000 and 350 000 that the district paid
@@ -167,6 +174,12 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
              {"s_0503320", "0503320Y01.txt", "s320", "str_num chet", "c4 c5 c10 c11 c16 c17 c22"},
              {"0503321_1", "0503321Y01.txt", "f321", "str_num str_kod", "c4 c5 c6 c7 c13 c14 c15 c57 c58"},
              {"0503321_t", "0503321Y01.txt", "t321", "str_num", settlements},
+             {"0503310", "0503310Y01.txt", "f110", "rasdel chet kod", "c2 c3 c4 c5 c6 c7 c8 c9"},
+             {"0503361", "0503361Y01.txt", "f361", "str_num c5", "c3 c4"},
+             {"0503368", "0503368Y01.txt", "f368", "rasdel str_num", "c3 c4 c6 c8 c10 c11 c13 c18 c20 c26"},
+             {"0503369.1_д", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", "dk=д"},
+             {"0503369.1_к", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", "dk=к"},
+             {"0503371", "0503371Y01.txt", "f371", "rasdel chet kod c3 c4", "c2"},
          }) {
         read_back(budgets, demo::territory.id, part);
     }
@@ -177,6 +190,8 @@ TEST_F(ConsolidatedTexts, AFormThatLeavesNoFileIsNamedWithItsCause) {
     DemoContext budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
     calculate_and_save(budgets, demo::territory.id, {"0503310", "0503317_d"});
+    budgets.folder().transact(
+        [](Transaction& change) { change.erase(u"textfk02", {.where = equals(TextColumn(u"kodf"), u"0503310"_s)}); });
     KeysystemsSettings{.form_fk_prd = "5", .form_fk_ist = "77", .form_fk_vv = "01", .form_fk_org = "Свод"}.save(
         budgets.context);
     const auto sent_with = [&](const std::function<bool(const FormRow&)>& wanted) {
@@ -202,15 +217,15 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
-    calculate_and_save(
-        chief, demo::consolidated_id,
-        {"0503121", "0503123_1", "0503123_4", "0503128_r", "0503128_i", "0503128_3", "b_0503130", "s_0503130"});
-    send(chief, demo::consolidated_id,
-         [](const FormRow& form) {
-             return std::ranges::any_of(std::array{u"0503121", u"0503123_", u"0503128_", u"_0503130"},
-                                        [&](QStringView part) { return form.form_num.contains(part); });
-         },
-         {"0503121Y01.txt", "0503123Y01.txt", "0503128Y01.txt", "0503130Y01.txt"});
+    const QStringList sent{"0503121",   "0503123_1", "0503123_4", "0503128_r", "0503128_i", "0503128_3", "b_0503130",
+                           "s_0503130", "0503110gr", "0503161",   "0503163",   "0503168",   "0503171",   "0503173_1",
+                           "0503184",   "0503296_1", "0503296_2", "0503324_1", "0503324_2"};
+    calculate_and_save(chief, demo::consolidated_id, sent);
+    send(chief, demo::consolidated_id, [&](const FormRow& form) { return sent.contains(form.form_num); },
+         {"0503121Y01.txt", "0503123Y01.txt", "0503128Y01.txt", "0503130Y01.txt", "0503110Y01.txt", "0503161Y01.txt",
+          "0503163Y01.txt", "0503168Y01.txt", "0503171Y01.txt", "0503173Y01.txt", "0503184Y01.txt", "0503296Y01.txt",
+          "0503324Y01.txt"});
+    EXPECT_THAT(chief.dialogs.messages.back(), testing::Not(HasSubstr("Не переданы")));
     const char* c128 = "c4 c5 c6 c7 c8 c9 c10 c11 c12";
     for (const Part& part : std::initializer_list<Part>{
              {"0503121", "0503121Y01.txt", "f121", "str_num str_kod", "c4 c5 c6"},
@@ -221,6 +236,17 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503128_3", "0503128Y01.txt", "f128_3", "str_voc kod", c128},
              {"b_0503130", "0503130Y01.txt", "f130", "str_num", "c3 c4 c5 c6 c7 c8"},
              {"s_0503130", "0503130Y01.txt", "s130", "str_num chet", "c4 c5"},
+             {"0503110gr", "0503110Y01.txt", "f110", "rasdel chet kod", "c2 c3 c4 c5 c6 c7 c8 c9"},
+             {"0503161", "0503161Y01.txt", "f161", "str_num c5", "c3 c4"},
+             {"0503163", "0503163Y01.txt", "f163", "rasdel str_num kod c5 c51", "c2 c3 c4"},
+             {"0503168", "0503168Y01.txt", "f168", "rasdel str_num chet str_voc", "c4 c5 c6 c7 c8 c9 c10 c11"},
+             {"0503171", "0503171Y01.txt", "f171", "rasdel str_num chet kod c3 c4 c5 c6", "c2"},
+             {"0503173_1", "0503173Y01.txt", "f173", "rasdel str_num chet", "c1 c2 c3 c4 c5 c6 c7 c8 c9"},
+             {"0503184", "0503184Y01.txt", "f184_d", "rasdel schem_str kod", "c4"},
+             {"0503296_1", "0503296Y01.txt", "f296_1", "str_num", "c3 c4 c5 c6 c7 c8"},
+             {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3"},
+             {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13"},
+             {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4"},
          }) {
         read_back(chief, demo::consolidated_id, part);
     }

@@ -31,8 +31,6 @@ QString period_code(const Table& composition, const ShippedForm& form, bool annu
     return {};
 }
 
-const TextColumn fil(u"fil"), fil0(u"fil0");
-
 // Why each shipped form that no file holds stayed behind, a line for each: the template has no lines of it, it has
 // no period code for this export, or the template's lines selected none of its rows.
 QStringList left_behind(const KeysystemsRun& run, const KeysystemsTemplate& text_template, const Table& composition,
@@ -43,15 +41,8 @@ QStringList left_behind(const KeysystemsRun& run, const KeysystemsTemplate& text
         const bool sent = std::ranges::any_of(
             run.tables, [&](const QString& table) { return table.compare(alias, Qt::CaseInsensitive) == 0; });
         if (sent) continue;
-        const bool described = text_template.rows()
-                                   .find([&](ConstRow row) {
-                                       return (!is_blank(form.param_str) &&
-                                               row[fil].contains(form.param_str.trimmed(), Qt::CaseInsensitive)) ||
-                                              (!alias.isEmpty() && row[fil0].contains(alias, Qt::CaseInsensitive));
-                                   })
-                                   .has_value();
         const QString why =
-            !described ? "в шаблоне экспорта textfk02 нет его строк"
+            !text_template.describes(form.param_str, alias) ? "в шаблоне экспорта textfk02 нет его строк"
             : !text_template.forms_of({form.param_str}).empty() && period_code(composition, form, annual).isEmpty()
                 ? "в составе форм klassot нет его кода периодичности"
                 : "строки шаблона не отобрали ни одной его строки";

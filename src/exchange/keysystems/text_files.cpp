@@ -96,6 +96,18 @@ std::vector<KeysystemsForm> KeysystemsTemplate::forms_of(const QStringList& base
     return forms;
 }
 
+bool KeysystemsTemplate::describes(const QString& base_table, const QString& export_table) const {
+    const QString base = base_table.trimmed(), alias = export_table.trimmed();
+    return rows_
+        .find([&](ConstRow row) {
+            if (written_elsewhere(row[kod].trimmed())) {
+                return !alias.isEmpty() && row[fil0].contains(alias, Qt::CaseInsensitive);
+            }
+            return !base.isEmpty() && row[fil].contains(base, Qt::CaseInsensitive);
+        })
+        .has_value();
+}
+
 KeysystemsText write_template_rows(const Table& steps, const ExportTables& tables, const LineRules& rules, Names run) {
     KeysystemsText file;
     QStringList lines;

@@ -79,6 +79,9 @@ public:
     // The forms whose `fil` names one of these base tables, by ascending `kodf`, leaving out those that `kod`
     // sends elsewhere; those go to `elsewhere` by their `kod`.
     std::vector<KeysystemsForm> forms_of(const QStringList& base_tables, QStringList* elsewhere = nullptr) const;
+    // Whether any of its rows write the form of this base table: a row of the main files that names it in `fil`, or
+    // a row of the forms with writers of their own that selects from its export table.
+    bool describes(const QString& base_table, const QString& export_table) const;
 
     // The file of a form. `fff`, `dfff`, `fff1` and `vbd0` are added to the names of the run here. A fault of a
     // template text throws, naming the form.
