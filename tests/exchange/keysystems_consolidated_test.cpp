@@ -26,8 +26,8 @@ Columns numbered(QStringView names) {
 }
 
 // A part of a form as its file carries it: its export table, the columns that name its line, and its figures. Lines
-// without a figure are not sent, nor those that leave `required` empty; `only` ("dk=д") names the lines of a part
-// that shares its table with another.
+// without a figure are not sent, nor those that leave `required` empty; `only` names the lines of a part that shares
+// its table with another.
 struct Part {
     const char* form;
     const char* file;
@@ -35,8 +35,25 @@ struct Part {
     const char* code;
     const char* amounts;
     const char* required = "";
-    const char* only = "";
+    RowTest only = {};
 };
+
+RowTest side(const char* letter) {
+    return [letter](ConstRow row) {
+        return row.value(ColumnName(u"dk")).to_string().trimmed() == QString::fromUtf8(letter);
+    };
+}
+
+// The lines of 0503169 that its file carries: those of a code, in the three sections. The import makes every line a
+// detail of part 1.
+RowTest debts_of(const char* letter) {
+    return [letter](ConstRow row) {
+        const QString code = row.value(ColumnName(u"kodbk")).to_string().trimmed();
+        const int section = row.value(ColumnName(u"rasdell")).to_string().toInt();
+        return side(letter)(row) && section >= 1 && section <= 3 && !code.isEmpty() && !code.contains(u"888") &&
+               code != u"00000000000000000000";
+    };
+}
 
 // An empty text travels as "-" and is read back so.
 Lines as_sent(Lines lines) {
@@ -99,19 +116,22 @@ protected:
         const Columns code = numbered(QString::fromUtf8(part.code)),
                       amounts = numbered(QString::fromUtf8(part.amounts));
         const Organisations directory(demo.folder());
-        ReportImport import(demo.context, {.organisation = directory.at(org_id),
-                                           .month = 12,
-                                           .chosen_form = demo.context.forms().at(QString::fromUtf8(part.form))});
+        // Into the open report, as the import window reads a text file.
+        const FormRow& form = demo.context.forms().at(QString::fromUtf8(part.form));
+        const auto open = make_report(demo.context, form, {org_id, 12, Caller::window});
+        open->load();
+        ReportImport import(
+            demo.context,
+            {.organisation = directory.at(org_id), .month = 12, .chosen_form = form, .open_report = open.get()});
         demo.dialogs.will_choose(file);
         ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
             << testing::PrintToString(demo.dialogs.messages);
         ASSERT_FALSE(import.pages().empty());
         const QString required = QString::fromUtf8(part.required);
-        const QStringList only = QString::fromUtf8(part.only).split(u'=');
         const auto sent = [&](ConstRow row) {
             return has_amounts(row, amounts) &&
                    (required.isEmpty() || !row.value(ColumnName(required)).to_string().trimmed().isEmpty()) &&
-                   (only.size() < 2 || row.value(ColumnName(only[0])).to_string().trimmed() == only[1]);
+                   (!part.only || part.only(row));
         };
         const auto exported = prepared.find(QString::fromUtf8(part.exported));
         ASSERT_NE(exported, prepared.end());
@@ -177,8 +197,8 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
              {"0503310", "0503310Y01.txt", "f110", "rasdel chet kod", "c2 c3 c4 c5 c6 c7 c8 c9"},
              {"0503361", "0503361Y01.txt", "f361", "str_num c5", "c3 c4"},
              {"0503368", "0503368Y01.txt", "f368", "rasdel str_num", "c3 c4 c6 c8 c10 c11 c13 c18 c20 c26"},
-             {"0503369.1_д", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", "dk=д"},
-             {"0503369.1_к", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", "dk=к"},
+             {"0503369.1_д", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", side("д")},
+             {"0503369.1_к", "0503369Y01.txt", "f369", "dk rasdeln rasdell kod kodbk", "c2 c3 c4 c5", "", side("к")},
              {"0503371", "0503371Y01.txt", "f371", "rasdel chet kod c3 c4", "c2"},
          }) {
         read_back(budgets, demo::territory.id, part);
@@ -217,14 +237,17 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     DemoContext chief;
     chief.context.settings.qmembase.month_bas = 12;
     save_december_of(chief.context);
-    const QStringList sent{"0503121",   "0503123_1", "0503123_4", "0503128_r", "0503128_i", "0503128_3", "b_0503130",
-                           "s_0503130", "0503110gr", "0503161",   "0503163",   "0503168",   "0503171",   "0503173_1",
-                           "0503184",   "0503296_1", "0503296_2", "0503324_1", "0503324_2"};
+    const QStringList sent{"0503127_d",   "0503127_r",   "0503127_i", "0503121",   "0503123_1", "0503123_4",
+                           "0503128_r",   "0503128_i",   "0503128_3", "b_0503130", "s_0503130", "0503110gr",
+                           "0503161",     "0503163",     "0503168",   "0503171",   "0503173_1", "0503184",
+                           "0503296_1",   "0503296_2",   "0503324_1", "0503324_2", "0503128b",  "0503164",
+                           "0503169.1_д", "0503169.1_к", "0503174",   "0503175_1", "0503175_2", "0503175_4"};
     calculate_and_save(chief, demo::consolidated_id, sent);
     send(chief, demo::consolidated_id, [&](const FormRow& form) { return sent.contains(form.form_num); },
          {"0503121Y01.txt", "0503123Y01.txt", "0503128Y01.txt", "0503130Y01.txt", "0503110Y01.txt", "0503161Y01.txt",
           "0503163Y01.txt", "0503168Y01.txt", "0503171Y01.txt", "0503173Y01.txt", "0503184Y01.txt", "0503296Y01.txt",
-          "0503324Y01.txt"});
+          "0503324Y01.txt", "0503128bY01.txt", "0503164Y01.txt", "0503169дY01.txt", "0503169кY01.txt", "0503174Y01.txt",
+          "0503175Y01.txt"});
     EXPECT_THAT(chief.dialogs.messages.back(), testing::Not(HasSubstr("Не переданы")));
     const char* c128 = "c4 c5 c6 c7 c8 c9 c10 c11 c12";
     for (const Part& part : std::initializer_list<Part>{
@@ -247,6 +270,17 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503296_2", "0503296Y01.txt", "f296_2", "str_num st", "c2 c3"},
              {"0503324_1", "0503324Y01.txt", "f3241", "str_num ved cst kod", "c5 c6 c7 c8 c9 c10 c11 c12 c13"},
              {"0503324_2", "0503324Y01.txt", "f3242", "str_num adm ved rasd cst vid eco_st", "c4"},
+             {"0503128b", "0503128bY01.txt", "f128b_r", "ved rasd cst vid", c128, "ved"},
+             {"0503164", "0503164Y01.txt", "f164", "rasdel str_num kod c8 c9 adm rasd cst vid eco_st",
+              "c3 c4 c5 c6 c7"},
+             {"0503169.1_д", "0503169дY01.txt", "f169", "dk rasdeln rasdell kod kodbk",
+              "c2 c3 c4 c55 c5 c6 c77 c7 c8 c9 c10 c11 c12 c13 c14", "", debts_of("д")},
+             {"0503169.1_к", "0503169кY01.txt", "f169", "dk rasdeln rasdell kod kodbk",
+              "c2 c3 c4 c55 c5 c6 c77 c7 c8 c9 c10 c11 c12 c13 c14", "", debts_of("к")},
+             {"0503174", "0503174Y01.txt", "f174", "inn174 okopf kod", "c4 c6 c7 c8", "kod"},
+             {"0503175_1", "0503175Y01.txt", "f1751", "rasdel str_num chet kodbk c3 c4 inn_175 kod", "c2"},
+             {"0503175_2", "0503175Y01.txt", "f1752", "rasdel str_num chet kodbk c3 c4 inn_175 kod", "c2"},
+             {"0503175_4", "0503175Y01.txt", "f1754", "rasdel str_num chet kodbk", "c2 c3 c4"},
          }) {
         read_back(chief, demo::consolidated_id, part);
     }
