@@ -48,8 +48,8 @@ void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
     FormSheet page(sheet, widths);
     if (number == 1) {
         page.title(form.title, 10);
-        page.requisites(as_of_date,
-                        requisites_for(form.header, form.okud, form.header == Header::district ? "" : "<TEXT25>"));
+        page.requisites(as_of_date, requisites_for(form.header, u"<TEXT%1>"_s.arg(okud_text),
+                                                   form.header == Header::district ? "" : "<TEXT25>"));
     }
     page.title(described.heading, 9);
     // A format line is known by its number throughout the workbook, so each sheet has its own.

@@ -16,6 +16,10 @@ struct PreparedPrint {
 // The form's templates, with all that its description leaves out filled in.
 std::vector<PrintTemplate> print_templates_of(const creport& report);
 
+// The number of the text that holds the form's OKUD code. The templates write it so, since forms of different codes
+// may share one: the balance's certificate on off-balance accounts is that of 0503120, 0503130, 0503140 and 0503230.
+inline constexpr int okud_text = 55;
+
 // The name under which a template finds the printout's table of this number, counted from 1: "table2".
 QString print_table_name(std::size_t number);
 

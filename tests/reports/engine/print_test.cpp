@@ -97,6 +97,17 @@ TEST_F(Printing, FiguresArePrintedTheRussianWay) {
     EXPECT_THAT(lines, testing::Each(testing::Not(HasSubstr("/2026"))));
 }
 
+// The balances' certificates on off-balance accounts share one template, and each is printed under its own form.
+TEST_F(Printing, AFormPrintsItsOwnCodeThroughATemplateThatItShares) {
+    install_templates_of(*open("s_0503140"));
+    for (const char* form : {"s_0503130", "s_0503140"}) {
+        const auto report = open(form);
+        const QString path = print_form(*report, report->rows()).value();
+        EXPECT_THAT(xls_lines(path),
+                    Contains(HasSubstr(u"Форма по ОКУД |%1"_s.arg(QString(form).mid(2)).toStdString())));
+    }
+}
+
 TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
     report.print.sheets = {{"Актив", {print_amount(col::plan, u"План")}},
