@@ -51,6 +51,19 @@ QString calculate_tip(const WindowState& state) {
     return calculate + ": " + why_not_writable(state);
 }
 
+// A tip names the key that presses its button, so that the main commands are found without a mouse.
+void set_tip(QAction* action, const QString& tip) {
+    const QString key = action->shortcut().toString(QKeySequence::NativeText);
+    action->setToolTip(key.isEmpty() ? tip : tip + " (" + key + ")");
+}
+
+// The keys of the buttons that an accountant presses all day; the others are a mouse click away. The exchange takes
+// Shift, since Ctrl+E is the control window's own chord.
+void give_key(QAction* action, const QKeySequence& key) {
+    action->setShortcut(key);
+    set_tip(action, action->toolTip().isEmpty() ? action->text() : action->toolTip());
+}
+
 }  // namespace
 
 MainToolBar::MainToolBar(QWidget* parent) : ToolBar(parent), month(new QComboBox) {
@@ -82,12 +95,10 @@ void MainToolBar::add_report_buttons() {
     calculate = add_button(icon(Glyph::refresh), "Расчет");
     total = add_button(icon(Glyph::total), "Итоги", "Пересчитать итоги");
     save = add_button(icon(Glyph::save), "Сохранить", "Сохранить отчет");
-    save->setShortcut(QKeySequence::Save);
     for (QAction* frequent : {calculate, total, save}) show_caption(frequent);
     remove = add_button(icon(Glyph::remove), "Удалить отчет");
     addSeparator();
     print = add_button(icon(Glyph::print), "Печатать отчет");
-    print->setShortcut(QKeySequence::Print);
     scheme = add_button(icon(Glyph::scheme), "Вызвать схему");
     add_row = add_button(icon(Glyph::plus), "+", "Добавить запись");
     remove_row = add_button(icon(Glyph::minus), "-", "Удалить запись");
@@ -106,6 +117,17 @@ void MainToolBar::add_service_buttons() {
     help = add_button(icon(Glyph::help), "Справочная информация (Alt-F1)");
     help->setShortcuts({Qt::ALT | Qt::Key_F1, Qt::Key_F1});
     leave = add_button(icon(Glyph::close), "Закрыть");
+
+    for (const auto& [action, key] : {std::pair(create, QKeySequence(Qt::CTRL | Qt::Key_N)),
+                                      {calculate, QKeySequence(Qt::CTRL | Qt::Key_R)},
+                                      {total, QKeySequence(Qt::CTRL | Qt::Key_T)},
+                                      {save, QKeySequence(QKeySequence::Save)},
+                                      {print, QKeySequence(QKeySequence::Print)},
+                                      {import_reports, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+                                      {export_reports, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+                                      {control, QKeySequence(Qt::CTRL | Qt::Key_M)}}) {
+        give_key(action, key);
+    }
 }
 
 void MainToolBar::follow(const WindowState& state, int month_shown) {
@@ -132,9 +154,9 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
          }) {
         action->setEnabled(enabled);
     }
-    control->setToolTip(control_tip(state));
-    import_reports->setToolTip(import_tip(state));
-    calculate->setToolTip(calculate_tip(state));
+    set_tip(control, control_tip(state));
+    set_tip(import_reports, import_tip(state));
+    set_tip(calculate, calculate_tip(state));
     add_row->setVisible(state.can_add_row());
     copy_marks->setVisible(state.can_add_row());
     remove_row->setVisible(state.can_remove_row());

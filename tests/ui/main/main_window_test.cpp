@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
+#include "ui/control/control_window.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/support/station.h"
@@ -15,6 +16,9 @@ namespace {
 
 using demo::library;
 using demo::school;
+using testing::AllOf;
+using testing::Contains;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr QStringView incomes = u"0503127_d";
@@ -215,6 +219,38 @@ TEST_F(MainWindowTest, TheExportLeavesTheTreeAndTheOrganisationAsTheyWere) {
     EXPECT_EQ(tree->currentItem(), tree->item_of(anna.run.context.forms().at(u"0503127")));
     ASSERT_TRUE(anna.window.organisation());
     EXPECT_EQ(anna.window.organisation()->inn, school.inn);
+}
+
+// The tool bar takes no focus, so its main commands have keys that work wherever the focus is in the window.
+TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
+    put_saved(school.id, {services.toStdString() + "|70"});
+    anna.click_organisation(school.inn);
+    auto* tree = anna.window.findChild<FormTree*>();
+    // As the window is back in front after a dialog, with the focus in the tree.
+    const auto keys = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        show_window(anna.window);
+        tree->setFocus();
+        press_key(anna.window, key, modifiers);
+    };
+
+    modals.will_drive("Экспорт отчетов", [](QWidget& form) { press_key(form, Qt::Key_Escape); });
+    keys(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    modals.will_drive("Импорт", [](QWidget& form) { press_key(form, Qt::Key_Escape); });
+    keys(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+
+    keys(Qt::Key_M, Qt::ControlModifier);
+    auto* control = anna.window.findChild<ControlWindow*>();
+    ASSERT_TRUE(control);
+    press(*control, "Закрыть");
+    QCoreApplication::processEvents();
+    anna.click_organisation(school.inn);
+
+    anna.click_node(incomes);
+    ASSERT_THAT(shown_lines(anna.grid(), {col::plan}), Contains("70.00"));
+    keys(Qt::Key_R, Qt::ControlModifier);
+    // The calculation takes the year's postings in place of what was saved.
+    EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}),
+                AllOf(Contains(StartsWith("901 1 13 01995 05 0000 130|")), Not(Contains(HasSubstr("|70.00")))));
 }
 
 TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIsOnlyShown) {
