@@ -13,6 +13,7 @@ ToolBar::ToolBar(QWidget* parent) : QToolBar(parent) {
         "QToolBar::separator { background: palette(mid); width: 1px; margin: 5px }"
         "QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 2px; min-height: 22px }"
         "QToolButton:hover { background: #e1e7ef }"
+        "QToolButton:focus { border-color: palette(highlight) }"
         "QToolButton:pressed, QToolButton:checked { background: #dbe8f7; border-color: #9dbde3 }"
         "QToolButton:checked:enabled { color: #800000 }"
         "QToolButton:checked:disabled { background: #e8eaee; border-color: #d5d9df }");

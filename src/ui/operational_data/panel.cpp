@@ -58,6 +58,8 @@ ToolBar* OperationalDataPanel::make_command_bar() {
                          void (OperationalDataPanel::*command)()) {
         QAction* action = bar->add_button(icon(glyph), text, tip);
         bar->show_caption(action);
+        // A tool bar's buttons take no focus; these are the panel's commands, which Tab must reach.
+        bar->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
         connect(action, &QAction::triggered, this, [this, command] {
             set_shown(Shown::nothing);
             window_.command([&] { (this->*command)(); });
