@@ -1,5 +1,7 @@
 #include "reports/engine/print.h"
 
+#include <algorithm>
+
 #include <QRegularExpression>
 
 #include "app/column_sets.h"
@@ -40,6 +42,13 @@ QString okud_of(const creport& report) {
     const FormRow& form = report.form();
     if (!is_blank(form.kodform)) return form.kodform.trimmed();
     return is_blank(form.form_kod) ? form.parent_n.left(7) : form.form_kod.trimmed();
+}
+
+// An OKUD code is seven digits: a form that the list keys as a variant of another ("0503127b") prints the code of
+// the form it is a variant of.
+QString printed_okud(const QString& code) {
+    const bool is_variant = code.size() > 7 && std::ranges::all_of(code.left(7), [](QChar c) { return c.isDigit(); });
+    return is_variant ? code.left(7) : code;
 }
 
 void put_in_units(Table& table, const PrintUnits& units) {
@@ -110,7 +119,7 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
     if (!printout.templ_name.isEmpty()) print.form.templ_name = printout.templ_name;
 
     print.texts.merge(header_texts(report, print.form));
-    print.texts.insert({okud_text, print.form.okud});
+    print.texts.insert({okud_text, printed_okud(print.form.okud)});
     if (print.form.header != PrintTemplate::Header::district) {
         print.texts.insert(
             {{main_table_text, print_table_name(1)}, {units_text, units.thousands ? "тыс.руб." : "рубли"}});

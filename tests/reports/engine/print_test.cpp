@@ -98,13 +98,17 @@ TEST_F(Printing, FiguresArePrintedTheRussianWay) {
 }
 
 // The balances' certificates on off-balance accounts share one template, and each is printed under its own form.
+// A variant of a form, which the list keys by a letter after the code, prints the code of the form.
 TEST_F(Printing, AFormPrintsItsOwnCodeThroughATemplateThatItShares) {
     install_templates_of(*open("s_0503140"));
-    for (const char* form : {"s_0503130", "s_0503140"}) {
+    install_templates_of(*open("0503127_r"));
+    for (const auto& [form, okud] :
+         {std::pair{"s_0503130", "0503130"}, std::pair{"s_0503140", "0503140"}, std::pair{"0503127b_r", "0503127"}}) {
         const auto report = open(form);
         const QString path = print_form(*report, report->rows()).value();
         EXPECT_THAT(xls_lines(path),
-                    Contains(HasSubstr(u"Форма по ОКУД |%1"_s.arg(QString(form).mid(2)).toStdString())));
+                    Contains(testing::MatchesRegex(u".*Форма по ОКУД \\|%1(\\|.*)?"_s.arg(okud).toStdString())))
+            << form;
     }
 }
 
