@@ -38,7 +38,19 @@ protected:
     }
 };
 
+// The chapter's consolidated results leave out what its recipients declare in their 0503125 of each other, such as
+// the computers that the administration handed the school, and nothing that they paid outside the chapter's
+// recipients: the subsidies to the institutions stay among its expenses, and the results still balance.
 TEST_F(BalanceFromPostings, BalancesAndItsResultChangesByThatOf0503121) {
+    for (const int org_id : {1, 2, 3, 4}) {
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.param_str.trimmed() != u"m_125") continue;
+            const auto report = make_report(context, form, {org_id, 12, Caller::batch});
+            report->load().show(dialogs);
+            report->calculate().show(dialogs);
+            report->save_click().show(dialogs);
+        }
+    }
     Decimal assets_of_members;
     for (const int org_id : {1, 2, 3, 4, demo::consolidated_id}) {
         SCOPED_TRACE(org_id);
