@@ -15,17 +15,28 @@ namespace {
 using col::c;
 using testing::ElementsAre;
 
-// Both obligations are complete and pass every check; section 2 copied from section 1 takes the accounts of monetary
-// obligations and leaves the reasons to the user.
-TEST(ObligationsOnTheDemo, TheHouseOfCultureOwesForItsStageAndItsLighting) {
+// The lighting contracted in December for 184 000.50 and the court's award of 37 500.00 of penalties are listed,
+// dated and explained as the accountant typed them, beside the bills of December, and every row passes the checks.
+// They are not monetary obligations yet, so the typed section 2 has neither; copied from section 1 it takes both,
+// under the accounts of monetary obligations and without reasons.
+TEST(ObligationsOnTheDemo, TheHouseOfCultureOwesForItsLightingAndAPenalty) {
     DemoContext t(demo::Role::culture_house);
-    auto first = make_report(t.context, t.context.forms().at(u"0503775_1"), {demo::culture_house.id, 12});
-    first->load();
-    EXPECT_FALSE(first->changed());
-    EXPECT_THAT(lines_of(first->rows(), {col::chet, c[2], col::id}),
-                ElementsAre("450211225|250000|0", "450211225|250000|0", "450211310|184000.5|0", "450211310|184000.5|0",
-                            "450211000|0|0", "Всего|434000.5|0"));
-    EXPECT_FALSE(first->rows().any([](ConstRow row) { return !cell_marks(row).isEmpty(); }));
+    const auto loaded = [&](QStringView form) {
+        auto report = make_report(t.context, t.context.forms().at(form), {demo::culture_house.id, 12});
+        report->load();
+        EXPECT_FALSE(report->changed());
+        EXPECT_FALSE(report->rows().any([](ConstRow row) { return !cell_marks(row).isEmpty(); }));
+        return report;
+    };
+    const Columns typed{
+        col::chet, c[2], col::id, col::kod, TextColumn(u"c3"), TextColumn(u"c4"), TextColumn(u"inn_775")};
+    const std::string next_january = "01" + std::to_string(t.context.year() + 1);
+    const std::string december = "12" + std::to_string(t.context.year());
+    EXPECT_THAT(lines_of(loaded(u"0503775_1")->rows(), typed),
+                testing::IsSupersetOf({"450211310|184000.5|0|12|" + december + '|' + next_january + "|9801007731",
+                                       "450211295|37500|0|12|" + december + '|' + next_january + "|9801000143"}));
+    const Lines owed = lines_of(loaded(u"0503775_2")->rows(), {col::chet});
+    EXPECT_THAT(owed, testing::Not(testing::Contains(testing::AnyOf("450212310", "450212295"))));
 
     t.context.folder().transact([](Transaction& change) {
         change.update(u"templ775", {}, [](Row line) { line.set(FlagColumn(u"voc_1"), true); });
@@ -34,7 +45,7 @@ TEST(ObligationsOnTheDemo, TheHouseOfCultureOwesForItsStageAndItsLighting) {
     second->load();
     second->calculate();
     EXPECT_THAT(lines_of(second->rows().filter(equals(col::calc_mark, false)), {col::chet, c[2], col::kod}),
-                ElementsAre("450212225|250000|", "450212310|184000.5|", "450212000|0|"));
+                testing::IsSupersetOf({"450212310|184000.5|", "450212295|37500|"}));
 }
 
 // The amount of each kind of expense of a report's rows, as "kind|amount".

@@ -363,7 +363,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_typed_reports(content, role.role);
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role, year);
-        add_institution_obligations(content, role.role, year);
+        add_institution_obligations(content, role.role, this_year, year);
         // The chief administrator's and the financial body's own; the recipients have made no report yet.
         std::vector<const Books*> participants;
         for (const Books& books : this_year) {

@@ -28,12 +28,12 @@ struct Obligation {
 // `kind` is the digit of the kind of support that stands before the account, `inn` the column of the counterparty's
 // INN, which the participants' and the institutions' forms name differently.
 void save(Table& table, int org_id, const Obligation& obligation, int year, QChar kind = u'4',
-          QStringView inn = u"inn_775") {
+          QStringView inn = u"inn_775", int part = 2) {
     const QString this_year = QString::number(year), next_year = QString::number(year + 1);
     const Row row = table.append();
     row.set(col::org_id, org_id);
     row.set(col::month_n, december);
-    row.set(col::rasdel, 2);
+    row.set(col::rasdel, part);
     row.set(col::str_num, 1);
     row.set(col::chet, kind + QString(obligation.account));
     row.set(ColumnName(u"kodbk"), QString(obligation.code));
@@ -47,7 +47,8 @@ void save(Table& table, int org_id, const Obligation& obligation, int year, QCha
     row.set(col::calc_mark, false);
 }
 
-// What the totals of the form make of its rows: a total after each account, an empty row of sources and the whole.
+// What the totals of the form make of its rows: a total after each account, an empty row of a part that has none
+// (of the sources, as a rule) and the whole.
 void total(Table& table, int whose, const QString& sources_account) {
     const auto line = [&](int part, const QString& account, const QString& code, const Decimal& amount, bool is_total) {
         const Row row = table.append();
@@ -60,15 +61,19 @@ void total(Table& table, int whose, const QString& sources_account) {
         row.set(col::c[2], amount);
         row.set(col::calc_mark, is_total);
     };
-    std::map<QString, Decimal> accounts;
+    std::map<std::pair<int, QString>, Decimal> accounts;
     Decimal whole = 0;
     for (ConstRow row : table) {
         if (row[col::org_id] != whose || row[col::calc_mark]) continue;
-        accounts[row[col::chet]] += row[col::c[2]];
+        accounts[{row[col::rasdel], row[col::chet]}] += row[col::c[2]];
         whole += row[col::c[2]];
     }
-    for (const auto& [account, amount] : accounts) line(2, account, u"Итого по коду счета: "_s, amount, true);
-    line(3, sources_account, {}, 0, false);
+    bool has_sources = false;
+    for (const auto& [part_and_account, amount] : accounts) {
+        line(part_and_account.first, part_and_account.second, u"Итого по коду счета: "_s, amount, true);
+        has_sources = has_sources || part_and_account.first == 3;
+    }
+    if (!has_sources) line(3, sources_account, {}, 0, false);
     line(9, u"Всего"_s, {}, whole, true);
 }
 
@@ -105,6 +110,95 @@ std::map<QString, Unpaid> unpaid_of(const Books& books) {
     return found;
 }
 
+// What an institution's obligations of one code leave at the end of the year, by the rules of its 0503738: taken
+// (credited to 502 11) or owed (to 502 12) less what was paid, from its accounts of money for expenses, to its
+// investments (215) or a lender (301) for sources. Each is dated and named by the last entry that took it, or that
+// made it a monetary one when something of that is unpaid.
+struct Unexecuted {
+    struct Entry {
+        QDate date;
+        Counterparty party;
+    };
+
+    int part = 2;   // 3 for sources
+    QString code;   // of the form, 20 characters
+    QString kosgu;  // closes the account
+    Entry taken, owed;
+    Kopecks unexecuted = 0;  // of the obligations taken
+    Kopecks unpaid = 0;      // of the monetary obligations
+
+    const Entry& last() const { return unpaid != 0 ? owed : taken; }
+};
+
+std::vector<Unexecuted> unexecuted_of(const Ledger& ledger, const Organisation& whose) {
+    std::map<QString, Unexecuted> found;
+    const auto synthetic = [](const Side& side) {
+        return side.account.size() == 9 ? side.account.mid(1, 5) : QString();
+    };
+    const auto entry = [&](const Analytics& analytics) -> Unexecuted* {
+        const BudgetCode& code = analytics.code;
+        if (code.kind != BudgetCode::Kind::expense && code.kind != BudgetCode::Kind::source) return nullptr;
+        const bool is_source = code.kind == BudgetCode::Kind::source;
+        Unexecuted one{
+            .part = is_source ? 3 : 2,
+            .code = is_source
+                        ? QString(17, u'0') + code.code.mid(14, 3)
+                        : (code.administrator.isEmpty() ? whose.chapter.toString() : code.administrator) + code.code,
+            .kosgu = is_source ? code.code.right(3) : code.kosgu};
+        const auto [at, added] = found.try_emplace(one.code + u'|' + one.kosgu, std::move(one));
+        return &at->second;
+    };
+    for (const Posting& posting : ledger.postings()) {
+        const QString debit = synthetic(posting.debit), credit = synthetic(posting.credit);
+        if (credit == u"50211" || credit == u"50212") {
+            Unexecuted* one = entry(posting.credit.analytics);
+            if (!one) continue;
+            const bool taken = credit == u"50211";
+            (taken ? one->unexecuted : one->unpaid) += posting.amount;
+            Unexecuted::Entry& last = taken ? one->taken : one->owed;
+            if (!last.date.isValid() || posting.date >= last.date)
+                last = {posting.date, posting.credit.analytics.party};
+            continue;
+        }
+        // Paid: out of the accounts of money for an expense, into investments or to a lender for a source. What the
+        // year opened with was paid before it.
+        if (posting.debit.account.isEmpty() || posting.credit.account.isEmpty()) continue;
+        Kopecks paid = 0;
+        const Analytics* of = nullptr;
+        static const QStringList money{u"20111"_s, u"20121"_s, u"20134"_s};
+        if (money.contains(credit) && posting.debit.analytics.code.kind == BudgetCode::Kind::expense) {
+            paid = posting.amount, of = &posting.debit.analytics;
+        } else if (money.contains(debit) && posting.credit.analytics.code.kind == BudgetCode::Kind::expense) {
+            paid = -posting.amount, of = &posting.credit.analytics;
+        } else if ((debit.startsWith(u"215") || debit.startsWith(u"301")) &&
+                   posting.debit.analytics.code.kind == BudgetCode::Kind::source) {
+            paid = posting.amount, of = &posting.debit.analytics;
+        }
+        if (!of) continue;
+        Unexecuted* one = entry(*of);
+        one->unexecuted -= paid;
+        one->unpaid -= paid;
+    }
+    std::vector<Unexecuted> left;
+    for (auto& [key, one] : found) {
+        if (one.unexecuted != 0 || one.unpaid != 0) left.push_back(std::move(one));
+    }
+    return left;
+}
+
+struct Reason {
+    const char* code;
+    const char* text;
+};
+
+// Why the institution's accountant says it was not executed: a bill of December is paid in January by the terms of
+// its contract; a contract without a bill yet is executed next year.
+Reason reason_of(const Unexecuted& one, bool monetary) {
+    if (monetary) return {"29", "Оплата в январе по условиям контракта (договора)"};
+    if (one.unpaid != 0) return {"12", "Оплата в январе по условиям контракта (договора)"};
+    return {"12", "Исполнение в следующем году по условиям контракта (договора, решения суда)"};
+}
+
 }  // namespace
 
 void add_participants_obligations(YearContent& content, const std::vector<const Books*>& kept, int year) {
@@ -130,29 +224,30 @@ void add_participants_obligations(YearContent& content, const std::vector<const 
     }
 }
 
-void add_institution_obligations(YearContent& content, Role role, int year) {
-    if (role == Role::culture_house) {
-        save(content[u"g1_775"], culture_house.id,
-             {"50211225", "90108010110100590244", 25000000, "06", "03", "9801004412", "ООО «СтройРемонт»", "11",
-              "Подрядчик нарушил срок сдачи последнего этапа ремонта сцены"},
-             year);
-        save(content[u"g1_775"], culture_house.id,
-             {"50211310", "90108010110100590244", 18400050, "12", "01", "9801007731", "ООО «Свет и звук»", "12",
-              "Оплата по договору в течение 10 дней после поставки"},
-             year);
-        save(content[u"g2_775"], culture_house.id,
-             {"50212310", "90108010110100590244", 18400050, "12", "01", "9801007731", "ООО «Свет и звук»", "22",
-              "Товарная накладная поступила 29 декабря"},
-             year);
-        total(content[u"g1_775"], culture_house.id, u"450211000"_s);
-        total(content[u"g2_775"], culture_house.id, u"450212000"_s);
-    }
-    if (role == Role::sports_school) {
-        save(content[u"g2_775"], sports_school.id,
-             {"50212223", "90111020120100590244", 13275000, "12", "01", "9801000511", "МУП «Теплосеть»", "22",
-              "Счет за декабрь поступил в январе"},
-             year);
-        total(content[u"g2_775"], sports_school.id, u"450212000"_s);
+void add_institution_obligations(YearContent& content, Role role, const Municipality& books, int year) {
+    if (role != Role::culture_house && role != Role::sports_school) return;
+    const Organisation& whose = organisation_of(role);
+    for (const QChar kind : {u'4', u'2'}) {
+        const int org_id = whose.id + (kind == u'2' ? 1 : 0);
+        const std::vector<Unexecuted> left = unexecuted_of(ledger_of(books, whose, kind), whose);
+        if (left.empty()) continue;
+        for (const bool monetary : {false, true}) {
+            Table& table = content[monetary ? u"g2_775" : u"g1_775"];
+            for (const Unexecuted& one : left) {
+                const Kopecks amount = monetary ? one.unpaid : one.unexecuted;
+                if (amount == 0) continue;
+                const QByteArray account = ((monetary ? u"50212"_s : u"50211"_s) + one.kosgu).toUtf8();
+                const Unexecuted::Entry& last = monetary ? one.owed : one.last();
+                const QByteArray code = one.code.toUtf8(), inn = last.party.inn.toUtf8(),
+                                 name = last.party.name.toUtf8(), arisen = last.date.toString(u"MM"_s).toUtf8();
+                const Reason reason = reason_of(one, monetary);
+                save(table, org_id,
+                     {account.constData(), code.constData(), amount, arisen.constData(), "01", inn.constData(),
+                      name.constData(), reason.code, reason.text},
+                     year, kind, u"inn_775", one.part);
+            }
+            total(table, org_id, kind + (monetary ? u"50212000"_s : u"50211000"_s));
+        }
     }
 }
 

@@ -11,11 +11,11 @@ class YearContent;
 
 namespace zelmina::demo {
 
-// The obligations that the institutions leave unexecuted at the end of the year, with the months they arose in, when
-// their contracts want them executed and why they were not: the house of culture has not paid the last stage of its
-// stage repair, whose contractor was late, nor the lighting delivered in the last days of December; the sports
-// school owes for December's heating, whose bill came in January.
-void add_institution_obligations(YearContent& content, Role role, int year);
+// The December report on the obligations that the institution leaves unexecuted (0503775, sections 1 and 2), for
+// each of its kinds of support, as its accountant typed it from the books: every obligation that its 0503738 leaves
+// unexecuted, with the month it arose in, when it is to be executed and why it was not. The house of culture owes,
+// among others, for the stage lighting contracted in December and a court's award of penalties.
+void add_institution_obligations(YearContent& content, Role role, const Municipality& books, int year);
 
 // The December report on the unexecuted obligations (0503175, sections 1 and 2) of each of these budget
 // participants, as its accountant typed it: the month each obligation arose in, when it is to be executed
