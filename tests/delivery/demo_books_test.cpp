@@ -188,8 +188,9 @@ TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
     for (const Books& books :
          years().this_year | std::views::filter([](const Books& books) { return books.ledger.kind() == u'1'; })) {
         for (const Posting& posting : books.ledger.postings()) {
-            for (const auto& [account, analytics] : {posting.debit, posting.credit}) {
-                const BudgetCode& code = analytics.code;
+            for (const Side& side : {posting.debit, posting.credit}) {
+                const QString& account = side.account;
+                const BudgetCode& code = side.analytics.code;
                 if (account.size() == 9)
                     require(accounts, account[1] == u'5' ? account.mid(1, 5) + u"000"_s : account.mid(1));
                 if (code.kind == BudgetCode::Kind::expense) {

@@ -68,6 +68,7 @@ void Ledger::post(Posting posting) {
         side->account = own(side->account);
         if (side->account.isEmpty()) return;
     }
+    mark_cash_flow(posting);
     add(posting.debit, posting.amount);
     add(posting.credit, -posting.amount);
     const Posting cash = off_balance_cash(posting);
@@ -76,6 +77,14 @@ void Ledger::post(Posting posting) {
         add(cash.debit, cash.amount);
         postings_.push_back(cash);
     }
+}
+
+// An institution's money, its source of financing, comes in as the increase of its balances and goes out as their
+// decrease, whatever the other side: an income, an expense, a loan or an investment, which keeps its own code.
+void Ledger::mark_cash_flow(Posting& posting) const {
+    if (kind_ == u'1' || posting.debit.account.isEmpty() || posting.credit.account.isEmpty()) return;
+    if (belongs_to(posting.debit.account, {u"201"})) posting.debit.cash_flow = u"510"_s;
+    if (belongs_to(posting.credit.account, {u"201"})) posting.credit.cash_flow = u"610"_s;
 }
 
 // An institution also counts the money that reaches and leaves its account off the balance: receipts on 17,

@@ -60,6 +60,8 @@ struct Analytics {
 struct Side {
     QString account{};  // nine characters, three if off the balance, none for the absent side
     Analytics analytics{};
+    // Of an institution's money, which is its source of financing: "510" where it comes in, "610" where it goes out.
+    QString cash_flow{};
 };
 
 // An entry with both sides, or with one: an opening balance or an off-balance record.
@@ -110,6 +112,7 @@ private:
     };
 
     void add(const Side& side, Kopecks amount);
+    void mark_cash_flow(Posting& posting) const;
     Posting off_balance_cash(const Posting& posting) const;
     // The account in this ledger's chart; empty if the chart has none.
     QString own(const QString& account) const;

@@ -102,6 +102,7 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics,
 void write_side(Row row, const SideColumns& columns, const Side& side, bool is_budget) {
     row[columns.account] = side.account;
     write_code(row, columns, side.analytics, is_budget);
+    if (!side.cash_flow.isEmpty()) row[columns.source] = QString(14, u'0') + side.cash_flow;
 
     const Counterparty& party = side.analytics.party;
     if (party.name.isEmpty()) return;
