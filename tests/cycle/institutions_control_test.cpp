@@ -119,6 +119,9 @@ TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) 
     add_a_kopeck(
         demo.context.folder(), u"kras_738", [](ConstRow row) { return row[col::calc_mark]; }, 4);
     EXPECT_THAT(deviations(mdkst33), ElementsAre("737.200.4|-0.01", "737.200.9|0.01"));
+    // Its result is what its sources finance, with the opposite sign.
+    add_a_kopeck(demo.context.folder(), u"k_737", equals(col::str_num, 500), 9);
+    EXPECT_THAT(deviations(mdkst33), ElementsAre("737.200.4|-0.01", "737.200.9|0.01", "737.450.9|0.01"));
 }
 
 // The autonomous sports school pays the coach of its paid sections under a contract of the whole year: what it paid him
