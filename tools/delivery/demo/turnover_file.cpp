@@ -102,7 +102,8 @@ void write_code(Row row, const SideColumns& columns, const Analytics& analytics,
 void write_side(Row row, const SideColumns& columns, const Side& side, bool is_budget) {
     row[columns.account] = side.account;
     write_code(row, columns, side.analytics, is_budget);
-    if (!side.cash_flow.isEmpty()) row[columns.source] = QString(14, u'0') + side.cash_flow;
+    // The change of the other balances of money, as the classifier of sources has it.
+    if (!side.cash_flow.isEmpty()) row[columns.source] = u"01050201000000"_s + side.cash_flow;
 
     const Counterparty& party = side.analytics.party;
     if (party.name.isEmpty()) return;
