@@ -166,6 +166,13 @@ bool GridView::toggle(const QModelIndex& cell) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
+    // Tab moves between the cells, so Ctrl+Tab leaves the grid for the window's next field, and Ctrl+Shift+Tab for
+    // the one before.
+    if (one_of(event->key(), Qt::Key_Tab, Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(forward);
+        return;
+    }
     if (one_of(event->key(), Qt::Key_Return, Qt::Key_Enter)) return advance();
     if (event->key() == Qt::Key_Space && toggle(currentIndex())) return;
     if (one_of(event->key(), Qt::Key_Delete, Qt::Key_Backspace) && edit(currentIndex(), AnyKeyPressed, event)) return;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QVBoxLayout>
 
 #include <QTableView>
 #include "ui/grid/filter_dialog.h"
@@ -63,6 +64,30 @@ TEST_F(GridTest, TypingAndEnterWalkTheEditableCellsAndReportSourceRows) {
     EXPECT_THAT(modals.messages, ElementsAre("Прерывание: Нельзя"));
     EXPECT_THAT(shown_lines(grid),
                 ElementsAre("3 450|1 234.56|-", "2 R01|-0.50|5.00", "1 245|1 500.50|9.00", "Итог|1 515.50|5.00"));
+}
+
+// Tab walks the cells, so the keyboard leaves the grid by Ctrl+Tab, for the next field or the one before.
+TEST(GridKeys, CtrlTabLeavesTheGridThatTabWalks) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* grid = new Grid(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* each : std::initializer_list<QWidget*>{before, grid, after}) layout->addWidget(each);
+    grid->set_content(table_of({text_field(col::kod, 4), amount_field(col::plan)}, {"1245|1", "3450|2"}),
+                      {{.column = col::kod, .caption = "Код"}, {.column = col::plan, .caption = "План"}});
+    show_window(window);
+    grid->set_current(0, col::kod);
+    grid->setFocus();
+
+    press_key(window, Qt::Key_Tab);
+    ASSERT_TRUE(grid->current_column());
+    EXPECT_EQ(grid->current_column()->column, ColumnName(col::plan));
+    press_key(window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(window.focusWidget(), after);
+    grid->setFocus();
+    press_key(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.focusWidget(), before);
 }
 
 TEST_F(GridTest, CodesBoxesAndChoicesAreEditedAsTheyAreStored) {
