@@ -53,6 +53,22 @@ TEST_F(DebtsFromPostings, EachCodeOfADebtIsALineOfItsOwn) {
                             "к|120531000|1|90111105035050000120|107|0|0|0|0|0|0|107"));
 }
 
+// Postings of one account and code but of different counterparties are different debts: one counterparty's balance
+// does not net another's, and each counterparty's postings add up to its own.
+TEST_F(DebtsFromPostings, EachCounterpartyOfOneAccountAndCodeIsADebtOfItsOwn) {
+    const Columns columns{nd, nk, gsum, prik, adm1, rasdd1, n_org_k};
+    write_postings(columns, {
+                                "|120531000|100||901|11105035050000120|Арендатор",
+                                "|120531000|-40||901|11105035050000120|Должник",
+                                "|120531000|7||901|11105035050000120|Арендатор",
+                            });
+    // The tenant has paid 107 ahead, a credit balance, which the creditors show; the other owes 40, which the
+    // debtors show. Netted, they would be one credit balance of 67.
+    EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
+                ElementsAre("д|120531000|1|90111105035050000120|40|0|0|0|0|0|0|40",
+                            "к|120531000|1|90111105035050000120|107|0|0|0|0|0|0|107"));
+}
+
 // A rule's condition sees the columns of both sides, the other side's blank; a rule without one needs none of them.
 TEST_F(DebtsFromPostings, AConditionSeesTheOtherSidesColumnsBlank) {
     write_postings({nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, n_org_k},

@@ -166,25 +166,43 @@ void parties_of_40140(Postings& postings) {
 // another. Each side's postings are summed with the other account so reduced, and the marks match no rule.
 constexpr QStringView monetary_mark = u"денежные", other_mark = u"неденежные";
 
+// What each side's debts are matched against: its postings, each under its debt's account, and when a rule has a
+// condition, the same summed by all that the matching tells apart, which the condition sees.
+struct SideView {
+    Postings postings;
+    Table summed = {};
+};
+
+// What a side's debts are told apart by but the counterparty: the two accounts and the side's code, all that the
+// matching of the rules and the description of a debt read.
+Columns kind_of_debt(const PostingSide& side) {
+    return {side.account,       side.opposite().account,
+            side.administrator, side.income,
+            side.section,       side.article,
+            side.kind,          side.kosgu,
+            side.source};
+}
+
 // Only the postings whose account of this side is one of debts stay, each under its debt's account.
-Table side_view(Postings postings, const PostingSide& side, const QString& monetary_accounts,
-                const std::function<bool(const QString&)>& is_debt) {
+Postings side_view(const Postings& postings, const PostingSide& side, const QString& monetary_accounts,
+                   const std::function<bool(const QString&)>& is_debt) {
     const TextColumn own = side.account, other = side.opposite().account;
-    postings = postings.filter({own}, [&](ConstRow posting) { return is_debt(posting[own]); });
-    postings.update({own}, [&](Row posting) { posting[own] = debt_account(posting[own]); });
-    postings.update({other}, [&](Row posting) {
+    Postings view = postings.only(kind_of_debt(side) + Columns{side.party, gsum}).filter({own}, [&](ConstRow posting) {
+        return is_debt(posting[own]);
+    });
+    view.update({own}, [&](Row posting) { posting[own] = debt_account(posting[own]); });
+    view.update({other}, [&](Row posting) {
         const QString account = posting[other];
         if (account.isEmpty()) return;
         posting[other] = (occurs(synthetic(account), monetary_accounts) ? monetary_mark : other_mark).toString();
     });
-    return postings.summed_by({side.account, other, side.administrator, side.income, side.section, side.article,
-                               side.kind, side.kosgu, side.source, side.party});
+    return view;
 }
 
-// The debit view and the credit view. Where a rule has a condition, each has the columns of both: a condition sees
-// the other side's blank. Matching without one reads only the two accounts and the columns of the rule's side.
-std::array<Table, 2> seen_by_each_side(const Postings& postings, const QString& monetary_accounts,
-                                       const AccountRules& rules, const QString& kind_digits) {
+// The debit view and the credit view. Where a rule has a condition, each view's sums have the columns of both sides:
+// a condition sees the other side's blank.
+std::array<SideView, 2> seen_by_each_side(const Postings& postings, const QString& monetary_accounts,
+                                          const AccountRules& rules, const QString& kind_digits) {
     QSet<QString> debts;  // the side and the synthetic account of each rule
     for (const AccountRule& rule : rules.rules) debts.insert(rule.dk + slice(rule.bch, 2, 5));
     const auto of = [&](const PostingSide& side) {
@@ -193,14 +211,18 @@ std::array<Table, 2> seen_by_each_side(const Postings& postings, const QString& 
                    debts.contains(dk + synthetic(account));
         };
     };
-    std::array<Table, 2> views{side_view(postings, debit_side, monetary_accounts, of(debit_side)),
-                               side_view(postings, credit_side, monetary_accounts, of(credit_side))};
+    std::array<SideView, 2> views{SideView{side_view(postings, debit_side, monetary_accounts, of(debit_side))},
+                                  SideView{side_view(postings, credit_side, monetary_accounts, of(credit_side))}};
     if (std::ranges::all_of(rules.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); })) {
         return views;
     }
-    const Fields debit_fields = views[0].fields();
-    views[0].add_columns(views[1].fields());
-    views[1].add_columns(debit_fields);
+    for (std::size_t at = 0; at < views.size(); ++at) {
+        const PostingSide& side = both_sides[at];
+        views[at].summed = views[at].postings.summed_by(kind_of_debt(side) + Columns{side.party});
+    }
+    const Fields debit_fields = views[0].summed.fields();
+    views[0].summed.add_columns(views[1].summed.fields());
+    views[1].summed.add_columns(debit_fields);
     return views;
 }
 
@@ -244,9 +266,22 @@ bool without_codes_on_30401(const FillerRun& run, const QString& kind_digits) {
 // counterparty. A month's balances are many, and each match adds its movements to its debt as it is found, without a
 // row of its own: where a movement goes depends only on the side, the account, the code and whether the other account
 // is one of monetary settlements, which the match tells, so its share of a balance goes where the balance's would.
-// The side of a debt (`dk`) is left to each side of the form to give.
-Table debt_movements(const FillerRun& run, const std::array<Table, 2>& views, const QString& kind_digits) {
+// Those depend on the kind of posting alone, and not on its counterparty: the rules without a condition are matched
+// and described once for each kind, and each posting adds its own counterparty and amount. The side of a debt (`dk`)
+// is left to each side of the form to give.
+Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views, const QString& kind_digits) {
+    // A month's debts are many, but their codes few: each is made once.
     std::unordered_map<SideCode, std::pair<int, QString>, SideCodeHash> codes;
+    // All that a match tells of its debt but the counterparty, which a kind of posting does not hold.
+    const auto describe_debt = [&](Row row, const RuleMatch& match) {
+        row[col::kod] = debt_account(match.account());
+        const auto [known, is_new] = codes.try_emplace(SideCode::of(match.posting, match.side));
+        if (is_new) known->second = code_of(match.posting, match.side);
+        const auto& [number, code] = known->second;
+        row[rasdell] = number;
+        row[kodbk] = code;
+        row[monetary] = match.other_account() == monetary_mark;
+    };
     const BalanceRequest request{
         .accounts = same_as_rule(5),
         .admits = [&](const RuleMatch& match) { return occurs(match.account().left(1), kind_digits); },
@@ -254,15 +289,8 @@ Table debt_movements(const FillerRun& run, const std::array<Table, 2>& views, co
                    logical_field(monetary)},
         .describe =
             [&](Row row, const RuleMatch& match) {
-                row[col::kod] = debt_account(match.account());
-                // A month's debts are many, but their codes few: each is made once.
-                const auto [known, is_new] = codes.try_emplace(SideCode::of(match.posting, match.side));
-                if (is_new) known->second = code_of(match.posting, match.side);
-                const auto& [number, code] = known->second;
-                row[rasdell] = number;
-                row[kodbk] = code;
+                describe_debt(row, match);
                 row[party] = match.posting[match.side.party];
-                row[monetary] = match.other_account() == monetary_mark;
             },
         .key = {col::kod, rasdell, kodbk, party, monetary}};
 
@@ -273,34 +301,88 @@ Table debt_movements(const FillerRun& run, const std::array<Table, 2>& views, co
     SumsByKey tally(
         {structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
         movement_fields);
-    std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
+
+    // Where a balance's movements go, but for its counterparty: its debt's code and account, as the tally takes
+    // them, and which columns its turnover moves.
+    struct Debt {
+        Value rasdell, kod, kodbk;
+        bool is_debit = false, increases = false, is_monetary = false;
+    };
     const QString debit = debit_side.dk.toString();
     // The key of a balance: `nd`, `dk`, then those of the request.
     enum { at_dk = 1, at_kod, at_rasdell, at_kodbk, at_party, at_monetary };
-    const AccountRules rules = account_rules(run.table(u"ndnk"), u"169");
-    const auto add = [&](std::span<const Value> balance, const BalanceAmounts& amounts) {
-        const auto& [opening, debit_turnover, credit_turnover, closing] = amounts;
+    const auto debt_of = [&](std::span<const Value> balance) {
         const QString account = balance[at_kod].as<QString>();
         const bool is_219 = slice(balance[at_kodbk].as<QString>(), 4, 3) == u"219";
+        const bool is_debit = balance[at_dk].as<QString>() == debit;
+        const bool of_class_2 = account_class(account) == u"2" && !is_219;
+        const bool cleared = clears_30401 && account.contains(u"30401");
+        return Debt{cleared ? Value(0) : balance[at_rasdell],
+                    balance[at_kod],
+                    cleared ? Value(no_code.toString()) : balance[at_kodbk],
+                    is_debit,
+                    is_debit == of_class_2,
+                    balance[at_monetary].as<bool>()};
+    };
+    std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
+    const auto add = [&](const Debt& debt, const Value& counterparty, const BalanceAmounts& amounts) {
+        const auto& [opening, debit_turnover, credit_turnover, closing] = amounts;
         moved.fill(Decimal());
         moved[7] = closing;
         moved[0] = opening;
-        const bool is_debit = balance[at_dk].as<QString>() == debit;
-        const Decimal& turnover = is_debit ? debit_turnover : credit_turnover;
+        const Decimal& turnover = debt.is_debit ? debit_turnover : credit_turnover;
         if (!turnover.is_zero()) {
-            const bool of_class_2 = account_class(account) == u"2" && !is_219;
-            const bool increases = is_debit == of_class_2;
-            const bool is_monetary = balance[at_monetary].as<bool>();
-            moved[increases ? 1 : 4] = turnover;
-            moved[increases ? (is_monetary ? 2 : 3) : (is_monetary ? 5 : 6)] = turnover;
+            moved[debt.increases ? 1 : 4] = turnover;
+            moved[debt.increases ? (debt.is_monetary ? 2 : 3) : (debt.is_monetary ? 5 : 6)] = turnover;
         }
-        const bool cleared = clears_30401 && account.contains(u"30401");
-        const Value key[]{cleared ? Value(0) : balance[at_rasdell], balance[at_kod],
-                          cleared ? Value(no_code.toString()) : balance[at_kodbk], balance[at_party]};
+        const Value key[]{debt.rasdell, debt.kod, debt.kodbk, counterparty};
         tally.add(key, moved);
     };
+
+    AccountRules plain = account_rules(run.table(u"ndnk"), u"169"), conditioned = plain;
+    std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
+    std::erase_if(conditioned.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
+    Table described(request.fields);
+    const Row row = described.append();
     // A view's postings match only the rules of its side: the other account is a mark that no rule names.
-    for (const Table& view : views) for_each_balance(run.context, view, rules, request, add);
+    for (std::size_t at = 0; at < views.size(); ++at) {
+        const Postings& postings = views[at].postings;
+        const Postings::Kinds kinds = postings.kinds(kind_of_debt(both_sides[at]));
+        struct KindMatch {
+            Debt debt;
+            int value;
+            bool is_opening;
+        };
+        // For each side, the matches of each kind, in the order of for_each_match().
+        std::array<std::vector<std::vector<KindMatch>>, 2> matches;
+        for (auto& of_side : matches) of_side.resize(kinds.rows.size());
+        const Matching matching{.accounts = request.accounts, .admits = request.admits};
+        for_each_match(kinds.rows, plain, matching, [&](const RuleMatch& match) {
+            for (std::size_t column = 0; column < request.fields.size(); ++column) {
+                row.set(column, request.fields[column].empty_value());
+            }
+            describe_debt(row, match);
+            const Value balance[]{
+                Value(), match.side.dk.toString(), row[col::kod], row[rasdell], row[kodbk], Value(), row[monetary]};
+            matches[match.side.is_debit() ? 0 : 1][match.posting.index()].push_back(
+                {debt_of(balance), match.rule.value, match.other_account().isEmpty()});
+        });
+        const Postings::Cells amounts = postings.cells(gsum);
+        for (std::size_t side = 0; side < matches.size(); ++side) {
+            const Postings::Cells parties = postings.cells(both_sides[side].party);
+            for (std::size_t posting = 0; posting < postings.size(); ++posting) {
+                for (const KindMatch& match : matches[side][kinds.of_posting[posting]]) {
+                    add(match.debt, parties[posting],
+                        amounts_of_balance(amounts[posting].as<Decimal>(), match.value, match.is_opening, side == 0));
+                }
+            }
+        }
+        if (conditioned.rules.empty()) continue;
+        for_each_balance(run.context, views[at].summed, conditioned, request,
+                         [&](std::span<const Value> balance, const BalanceAmounts& amounts) {
+                             add(debt_of(balance), balance[at_party], amounts);
+                         });
+    }
     Table debts(debt_fields);
     debts.append(tally.sums());
     return debts;

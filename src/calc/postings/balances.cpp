@@ -15,11 +15,8 @@ const Columns balance_amounts{opening, debit_turnover, credit_turnover, closing}
 
 // The four amounts of a match, in the order of balance_amounts.
 BalanceAmounts amounts_of(const RuleMatch& match) {
-    const Decimal amount = match.posting[post::gsum];
-    const Decimal signed_amount = amount * match.rule.value;
-    if (match.other_account().isEmpty()) return {signed_amount, Decimal(), Decimal(), signed_amount};
-    return match.side.is_debit() ? std::array{Decimal(), amount, Decimal(), signed_amount}
-                                 : std::array{Decimal(), Decimal(), amount, signed_amount};
+    return amounts_of_balance(match.posting[post::gsum], match.rule.value, match.other_account().isEmpty(),
+                              match.side.is_debit());
 }
 
 // The row that describes a match has `nd` and the fields, as a candidate of match_rules() would: a field that the
@@ -70,6 +67,13 @@ Fields key_fields_of(const Table& postings, const BalanceRequest& request, const
 
 }  // namespace
 
+BalanceAmounts amounts_of_balance(const Decimal& amount, int value, bool is_opening, bool is_debit) {
+    const Decimal signed_amount = amount * value;
+    if (is_opening) return {signed_amount, Decimal(), Decimal(), signed_amount};
+    return is_debit ? BalanceAmounts{Decimal(), amount, Decimal(), signed_amount}
+                    : BalanceAmounts{Decimal(), Decimal(), amount, signed_amount};
+}
+
 // The matches of rules without conditions, of which a month has hundreds of thousands, make no table: each is
 // described in one row used over and over, and its key and amounts handed over as it is found. Those of rules with
 // conditions are summed as rows by the key, their conditions tested on the sums, and what passes is handed over in
@@ -117,20 +121,21 @@ void for_each_balance(const Context& context, const Table& postings, const Accou
 
     std::vector<Value> cells_of_key(key.size());
     const Value debit = debit_side.dk.toString(), credit = credit_side.dk.toString();
-    for_each_match(postings, plain, matching, [&](const RuleMatch& match) {
-        for (std::size_t at = 0; at < described.size(); ++at) {
-            row.set(at, of_posting[at] ? match.posting.value(*of_posting[at]) : described[at].empty_value());
-        }
-        if (!match.side.is_debit()) row.set(0, match.account());
-        if (request.describe) request.describe(row, match);
-        for (std::size_t column = 0; column < key.size(); ++column) {
-            const auto [from, at] = sources[column];
-            cells_of_key[column] = from == From::described ? row.value(at)
-                                   : from == From::side    ? (match.side.is_debit() ? debit : credit)
-                                                           : match.posting.value(at);
-        }
-        add(cells_of_key, amounts_of(match));
-    });
+    if (!plain.rules.empty())
+        for_each_match(postings, plain, matching, [&](const RuleMatch& match) {
+            for (std::size_t at = 0; at < described.size(); ++at) {
+                row.set(at, of_posting[at] ? match.posting.value(*of_posting[at]) : described[at].empty_value());
+            }
+            if (!match.side.is_debit()) row.set(0, match.account());
+            if (request.describe) request.describe(row, match);
+            for (std::size_t column = 0; column < key.size(); ++column) {
+                const auto [from, at] = sources[column];
+                cells_of_key[column] = from == From::described ? row.value(at)
+                                       : from == From::side    ? (match.side.is_debit() ? debit : credit)
+                                                               : match.posting.value(at);
+            }
+            add(cells_of_key, amounts_of(match));
+        });
 
     if (!conditioned.rules.empty()) {
         BalanceAmounts sums;

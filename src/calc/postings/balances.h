@@ -43,6 +43,9 @@ Table balances_from_postings(const Context& context, const Table& postings, cons
 
 // The four amounts in the order opening, debit, credit, closing.
 using BalanceAmounts = std::array<Decimal, 4>;
+// Those of a posting's amount that matches a rule of this value on one side: an opening balance when the posting has
+// no other account, otherwise a turnover of that side.
+BalanceAmounts amounts_of_balance(const Decimal& amount, int value, bool is_opening, bool is_debit);
 // The same without the sums: `add` is handed the key of each match of a rule without a condition, and of each sum of
 // a rule with one that passes, with its amounts, for a caller that sums them by a key of its own. The key's cells are
 // `nd`, `dk` and those of the request, as the fields store them.
