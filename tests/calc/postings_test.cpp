@@ -60,6 +60,34 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
     }
 }
 
+// While a calculation keeps the combinations that postings were grouped by, what a grouping gives follows what the
+// postings hold: after a change, in a copy changed apart, and in postings made anew where others were freed.
+TEST(PostingStore, KeptCombinationsFollowWhatThePostingsHold) {
+    const TurnoverReadings once;
+    const auto postings_of = [](const std::vector<QString>& accounts) {
+        Table rows = Postings().rows({nd, gsum});
+        for (const QString& account : accounts) rows.append({{nd, account}, {gsum, 1}});
+        return Postings(rows);
+    };
+    const auto sums_of = [](const Postings& postings) { return lines_of(postings.summed_by({nd}), {nd, gsum}); };
+    using testing::ElementsAre;
+
+    Postings postings = postings_of({"A", "B", "A"});
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|2", "B|1"));
+    Postings changed = postings;
+    changed.update({nd}, [](Row posting) { posting[nd] = u"A"_s; });
+    EXPECT_THAT(sums_of(changed), ElementsAre("A|3"));
+    EXPECT_THAT(sums_of(postings), ElementsAre("A|2", "B|1"));
+    EXPECT_THAT(sums_of(postings.filter({nd}, equals(nd, "B"))), ElementsAre("B|1"));
+
+    for (int round = 0; round < 4; ++round) {
+        const bool even = round % 2 == 0;
+        const Postings made =
+            postings_of(even ? std::vector<QString>{"C", "C", "D"} : std::vector<QString>{"D", "C", "D"});
+        EXPECT_THAT(sums_of(made), even ? ElementsAre("C|2", "D|1") : ElementsAre("C|1", "D|2")) << round;
+    }
+}
+
 TEST(InstructionTag, SharedKindsFollowTheRestOfTheFile) {
     const std::pair<Lines, Lines> cases[] = {
         {{"1|4|191", "2|2|"}, {"33", "33"}},

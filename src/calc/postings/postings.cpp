@@ -1,6 +1,7 @@
 #include "calc/postings/postings.h"
 
 #include <bit>
+#include <deque>
 #include <numeric>
 
 #include "base/error.h"
@@ -183,14 +184,56 @@ Postings Postings::read_file(const QString& path, std::optional<int> month, cons
     return postings;
 }
 
-// The positions of a row's values are the digits of one number, which is renumbered whenever it would grow too long.
-// The last numbering gives each row its combination, and a key of one column is numbered without being copied.
+// One form after another filters, changes and sums the month's postings by the same columns. What the combinations
+// of some columns are depends on the places of the values of those of them that vary alone, so the last few are kept
+// with those lists of places, by which they are found again. A kept combination keeps its lists too, so that none of
+// them can be changed in place, or be freed and another take its address, for as long as it is kept.
+struct Postings::KeptCombinations {
+    struct Kept {
+        std::vector<Numbers> places;  // of the varying columns
+        Combinations found;
+    };
+    static constexpr std::size_t most = 32;
+    std::deque<Kept> kept;  // the one last asked for at the back
+};
+
+Postings::KeptCombinations& Postings::kept_combinations() {
+    static thread_local KeptCombinations kept;
+    return kept;
+}
+
+void Postings::forget_kept_combinations() {
+    kept_combinations().kept.clear();
+}
+
 Postings::Combinations Postings::combinations(const Columns& columns) const {
     std::vector<const Stored*> varying;
     for (const ColumnName& name : columns) {
         const Stored& column = columns_[structure().position_of(name)];
         if (!column.of_row.isEmpty()) varying.push_back(&column);
     }
+    if (varying.empty() || !TurnoverReadings::current()) return combinations_of(varying);
+
+    std::deque<KeptCombinations::Kept>& kept = kept_combinations().kept;
+    const auto is_same = [](const Numbers& places, const Stored* column) {
+        return places.constData() == column->of_row.constData() && places.size() == column->of_row.size();
+    };
+    const auto known = std::ranges::find_if(
+        kept, [&](const KeptCombinations::Kept& one) { return std::ranges::equal(one.places, varying, is_same); });
+    if (known != kept.end()) {
+        KeptCombinations::Kept again = std::move(*known);
+        kept.erase(known);
+        return kept.emplace_back(std::move(again)).found;
+    }
+    KeptCombinations::Kept made{{}, combinations_of(varying)};
+    for (const Stored* column : varying) made.places.push_back(column->of_row);
+    if (kept.size() == KeptCombinations::most) kept.pop_front();
+    return kept.emplace_back(std::move(made)).found;
+}
+
+// The positions of a row's values are the digits of one number, which is renumbered whenever it would grow too long.
+// The last numbering gives each row its combination, and a key of one column is numbered without being copied.
+Postings::Combinations Postings::combinations_of(const std::vector<const Stored*>& varying) const {
     std::vector<quint64> keys;
     quint64 limit = 1;
     if (varying.size() > 1) {

@@ -24,6 +24,9 @@ public:
     static Postings read_file(const QString& path, std::optional<int> month, const Columns& columns = {});
     // How many times this thread has read postings from a file.
     static int files_read();
+    // While a TurnoverReadings is in charge, the combinations of columns that the postings were grouped by are kept
+    // for the forms that ask for them again (combinations()); it forgets them when it ends.
+    static void forget_kept_combinations();
 
     // Those of the month, or all.
     [[nodiscard]] Postings of_month(std::optional<int> month) const;
@@ -79,6 +82,8 @@ private:
         Numbers first_rows;
     };
     class Builder;
+    struct KeptCombinations;
+    static KeptCombinations& kept_combinations();
 
 public:
     // A column's different values, and each posting's place among them: work on a cell can be done once for each
@@ -97,6 +102,7 @@ public:
 
 private:
     Combinations combinations(const Columns& columns) const;
+    Combinations combinations_of(const std::vector<const Stored*>& varying) const;
     Table take(const Columns& columns, const Numbers& rows) const;
 
     std::vector<Stored> columns_;  // in the order of posting_fields()

@@ -55,7 +55,9 @@ TurnoverReadings::TurnoverReadings() : outer_(in_charge) {
 }
 
 TurnoverReadings::~TurnoverReadings() {
-    if (in_charge == this) in_charge = nullptr;
+    if (in_charge != this) return;
+    in_charge = nullptr;
+    Postings::forget_kept_combinations();
 }
 
 TurnoverReadings* TurnoverReadings::current() {
