@@ -5,6 +5,7 @@
 // side whose list names its account, and the two sides are paired against each other from the side of the form.
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 #include <QHash>
@@ -391,35 +392,55 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
 // Each debt, summed by account, code and counterparty, as a candidate of both sides; a balance stays on its account's
 // own side while it is positive, and goes over to the other one, as a positive amount, when it is negative.
 Table candidates(const Table& debts, const DebtSide& side) {
+    // What the side asks of a debt depends on its account alone, and the debts of one account come together: each
+    // run of them is looked at once.
+    struct Account {
+        QString kod;
+        bool of_class_2 = false, is_listed = false, is_listed_alone = false;
+    };
+    std::optional<Account> last;
+    const auto account_of = [&](ConstRow debt) -> const Account& {
+        if (!last || debt[col::kod] != last->kod) {
+            const QString kod = debt[col::kod];
+            last = Account{kod, account_class(kod) == u"2", side.lists(kod), side.lists(kod, true)};
+        }
+        return *last;
+    };
+
     // An opposite candidate whose group the side list does not name would lose all its amounts in the clean-up, so
     // it is not made.
-    Table both(debt_fields);
+    std::vector<std::size_t> taken;  // the debts of the debtors' candidates, then those of the creditors'
+    std::size_t of_debtors = 0;
     for (const QStringView of_side : {debtors, creditors}) {
-        const std::size_t first = both.size();
-        both.append(debts.filter([&](ConstRow sum) {
-            const bool is_natural = (of_side == debtors) == (account_class(sum[col::kod]) == u"2");
-            return is_natural || side.lists(sum[col::kod], true);
-        }));
-        const QString marked = of_side.toString();
-        for (std::size_t row = first; row < both.size(); ++row) both[row][dk] = marked;
+        for (ConstRow debt : debts) {
+            const Account& account = account_of(debt);
+            if ((of_side == debtors) == account.of_class_2 || account.is_listed_alone) taken.push_back(debt.index());
+        }
+        if (of_side == debtors) of_debtors = taken.size();
     }
-    const auto by_sign = [&](Row row, const AmountColumn& balance) {
-        const QString account = row[col::kod];
-        if (!side.lists(account)) return;
-        const bool is_natural = (row[dk] == debtors) == (account_class(account) == u"2");
-        if (balance == c9 && account_class(account) == u"2" && is_219(row) && row[dk] == creditors) {
+    Table both = debts.take(taken);
+    const QString debtor = debtors.toString(), creditor = creditors.toString();
+    for (Row row : both) {
+        const bool is_debtors = row.index() < of_debtors;
+        row[dk] = is_debtors ? debtor : creditor;
+        const Account& account = account_of(row);
+        if (!account.is_listed) continue;
+        const bool is_natural = is_debtors == account.of_class_2;
+        const auto by_sign = [&](const AmountColumn& balance) {
+            const Decimal value = row[balance];
+            if (value >= 0) {
+                if (!is_natural) row[balance] = 0;
+            } else {
+                row[balance] = is_natural ? Decimal() : -value;
+            }
+        };
+        if (account.of_class_2 && is_219(row) && !is_debtors) {
             row[c9] = abs(row[c9]);
-            return;
-        }
-        const Decimal value = row[balance];
-        if (value >= 0) {
-            if (!is_natural) row[balance] = 0;
         } else {
-            row[balance] = is_natural ? Decimal() : -value;
+            by_sign(c9);
         }
-    };
-    for (Row row : both) by_sign(row, c9);
-    for (Row row : both) by_sign(row, c2);
+        by_sign(c2);
+    }
     return both;
 }
 
