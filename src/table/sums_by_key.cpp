@@ -56,9 +56,14 @@ std::size_t SumsByKey::group_of(std::span<const std::uint32_t> key) {
 }
 
 void SumsByKey::add(std::span<const Value> key, std::span<const Decimal> amounts) {
-    assert(key.size() == key_fields_.size() && amounts.size() == amount_fields_.size());
+    assert(key.size() == key_fields_.size());
     for (std::size_t column = 0; column < key.size(); ++column) numbered_[column] = number_of(column, key[column]);
-    const std::size_t group = group_of(numbered_);
+    add_numbered(numbered_, amounts);
+}
+
+void SumsByKey::add_numbered(std::span<const std::uint32_t> key, std::span<const Decimal> amounts) {
+    assert(key.size() == key_fields_.size() && amounts.size() == amount_fields_.size());
+    const std::size_t group = group_of(key);
     Decimal* totals = totals_.data() + group * amount_fields_.size();
     for (std::size_t column = 0; column < amounts.size(); ++column) {
         if (!amounts[column].is_zero()) {

@@ -27,6 +27,11 @@ public:
         add(std::span(key.begin(), key.size()), std::span(amounts.begin(), amounts.size()));
     }
 
+    // The same for a caller that adds many times under keys of few different cells, which it numbers once each: the
+    // number of a cell in a column of the key, and an addition under the numbers of its key's cells.
+    std::uint32_t number(std::size_t column, const Value& cell) { return number_of(column, cell); }
+    void add_numbered(std::span<const std::uint32_t> key, std::span<const Decimal> amounts);
+
     std::size_t additions() const { return additions_; }
     bool empty() const { return additions_ == 0; }
 

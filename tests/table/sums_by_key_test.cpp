@@ -1,5 +1,7 @@
 #include "table/sums_by_key.h"
 
+#include <array>
+
 #include "support/tables.h"
 
 namespace zelmina {
@@ -17,15 +19,18 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
         Decimal plan;
     } additions[] = {{"B", 2, 5},    {"ABCDE", 1, 3}, {"AB", 1, 1.005_dec}, {Value(), 1, 6},
                      {"AB  ", 1, 2}, {"", 1, 7},      {"ABCD", 1, 4},       {"AB", 1, 0}};
-    SumsByKey tally(key, amounts);
+    SumsByKey tally(key, amounts), numbered(key, amounts);
     Table rows({key[0], key[1], amounts[0]});
     for (const auto& [kod, rasdel, plan] : additions) {
         tally.add({kod, rasdel}, {plan});
+        const std::uint32_t cells[]{numbered.number(0, kod), numbered.number(1, rasdel)};
+        numbered.add_numbered(cells, std::array{plan});
         rows.append({{col::kod, kod}, {col::rasdel, rasdel}, {col::plan, plan}});
     }
     const Table sums = tally.sums();
     EXPECT_THAT(lines_of(sums), ElementsAre("NULL|1|6", "|1|7", "AB|1|3.01", "ABCD|1|7", "B|2|5"));
     EXPECT_EQ(lines_of(sums), lines_of(rows.sum_by({col::kod, col::rasdel}, {col::plan})));
+    EXPECT_EQ(lines_of(numbered.sums()), lines_of(sums));
     EXPECT_EQ(tally.additions(), std::size(additions));
 
     EXPECT_THAT(error_of([&] { tally.add({"C", 1}, {1'000'000}); }), HasSubstr("plan"));

@@ -303,10 +303,10 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
         {structure.field(rasdell), structure.field(col::kod), structure.field(kodbk), structure.field(party)},
         movement_fields);
 
-    // Where a balance's movements go, but for its counterparty: its debt's code and account, as the tally takes
-    // them, and which columns its turnover moves.
+    // Where a balance's movements go, but for its counterparty: its debt's code and account, numbered by the tally,
+    // and which columns its turnover moves.
     struct Debt {
-        Value rasdell, kod, kodbk;
+        std::array<std::uint32_t, 3> key;  // rasdell, kod, kodbk
         bool is_debit = false, increases = false, is_monetary = false;
     };
     const QString debit = debit_side.dk.toString();
@@ -318,15 +318,15 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
         const bool is_debit = balance[at_dk].as<QString>() == debit;
         const bool of_class_2 = account_class(account) == u"2" && !is_219;
         const bool cleared = clears_30401 && account.contains(u"30401");
-        return Debt{cleared ? Value(0) : balance[at_rasdell],
-                    balance[at_kod],
-                    cleared ? Value(no_code.toString()) : balance[at_kodbk],
+        return Debt{{tally.number(0, cleared ? Value(0) : balance[at_rasdell]), tally.number(1, balance[at_kod]),
+                     tally.number(2, cleared ? Value(no_code.toString()) : balance[at_kodbk])},
                     is_debit,
                     is_debit == of_class_2,
                     balance[at_monetary].as<bool>()};
     };
     std::array<Decimal, 8> moved;  // in the order of `movement`: c2, c55, c5, c6, c77, c7, c8, c9
-    const auto add = [&](const Debt& debt, const Value& counterparty, const BalanceAmounts& amounts) {
+    std::array<std::uint32_t, 4> key;
+    const auto add = [&](const Debt& debt, std::uint32_t counterparty, const BalanceAmounts& amounts) {
         const auto& [opening, debit_turnover, credit_turnover, closing] = amounts;
         moved.fill(Decimal());
         moved[7] = closing;
@@ -336,8 +336,9 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
             moved[debt.increases ? 1 : 4] = turnover;
             moved[debt.increases ? (debt.is_monetary ? 2 : 3) : (debt.is_monetary ? 5 : 6)] = turnover;
         }
-        const Value key[]{debt.rasdell, debt.kod, debt.kodbk, counterparty};
-        tally.add(key, moved);
+        std::ranges::copy(debt.key, key.begin());
+        key[3] = counterparty;
+        tally.add_numbered(key, moved);
     };
 
     AccountRules plain = account_rules(run.table(u"ndnk"), u"169"), conditioned = plain;
@@ -370,10 +371,14 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
         });
         const Postings::Cells amounts = postings.cells(gsum);
         for (std::size_t side = 0; side < matches.size(); ++side) {
+            // Each counterparty is numbered once.
             const Postings::Cells parties = postings.cells(both_sides[side].party);
+            std::vector<std::optional<std::uint32_t>> numbers(parties.values().size());
             for (std::size_t posting = 0; posting < postings.size(); ++posting) {
                 for (const KindMatch& match : matches[side][kinds.of_posting[posting]]) {
-                    add(match.debt, parties[posting],
+                    std::optional<std::uint32_t>& party_number = numbers[parties.place(posting)];
+                    if (!party_number) party_number = tally.number(3, parties[posting]);
+                    add(match.debt, *party_number,
                         amounts_of_balance(amounts[posting].as<Decimal>(), match.value, match.is_opening, side == 0));
                 }
             }
@@ -381,7 +386,7 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
         if (conditioned.rules.empty()) continue;
         for_each_balance(run.context, views[at].summed, conditioned, request,
                          [&](std::span<const Value> balance, const BalanceAmounts& amounts) {
-                             add(debt_of(balance), balance[at_party], amounts);
+                             add(debt_of(balance), tally.number(3, balance[at_party]), amounts);
                          });
     }
     Table debts(debt_fields);

@@ -281,28 +281,31 @@ ObligationSums obligation_sums(const FillerRun& run, const SectionScheme& scheme
                       .sum_by(obligation + Columns{arisen}, amounts.columns)};
 }
 
-// A text made once for each different value of a column of the postings, and handed to each posting that has it.
-class MadeOnce {
+// The tally's number of a text made once for each different value of a column of the postings, and handed to each
+// posting that has it.
+class NumberedOnce {
 public:
-    MadeOnce(Postings::Cells cells, std::function<QString(const Value&)> make)
-        : cells_(cells), make_(std::move(make)), made_(cells_.values().size()) {}
+    NumberedOnce(SumsByKey& tally, std::size_t column, Postings::Cells cells, std::function<QString(const Value&)> make)
+        : tally_(tally), column_(column), cells_(cells), make_(std::move(make)), numbers_(cells_.values().size()) {}
 
-    const QString& operator[](std::size_t posting) {
-        std::optional<QString>& made = made_[cells_.place(posting)];
-        if (!made) made = make_(cells_[posting]);
-        return *made;
+    std::uint32_t operator[](std::size_t posting) {
+        std::optional<std::uint32_t>& number = numbers_[cells_.place(posting)];
+        if (!number) number = tally_.number(column_, make_(cells_[posting]));
+        return *number;
     }
 
 private:
+    SumsByKey& tally_;
+    std::size_t column_;
     Postings::Cells cells_;
     std::function<QString(const Value&)> make_;
-    std::vector<std::optional<QString>> made_;
+    std::vector<std::optional<std::uint32_t>> numbers_;
 };
 
 // Adds the amounts of each match of rules without a condition to the tally, posting by posting, in the order of
 // for_each_match(). Whether and how a posting matches depends on its accounts and codes alone, so the rules are
 // matched and the codes described once for each kind of posting by those; each posting then adds its own month,
-// counterparty and amount, and each different month and counterparty is written once.
+// counterparty and amount, and each different month and counterparty is written and numbered once.
 void tally_each_posting(const FillerRun& run, const PartCandidates& part, const AccountRules& plain,
                         const std::vector<std::pair<int, AmountColumn>>& numbered, SumsByKey& tally) {
     const Columns of_each{gsum, dv, inn_d, inn_k, n_org_d, n_org_k};
@@ -313,10 +316,12 @@ void tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
     const Postings& postings = part.read.postings;
     const Postings::Kinds kinds = postings.kinds(of_kind);
 
+    // The key's columns: the organisation and kind of support, the part, account and code, then the month and the
+    // counterparty's INN and name.
+    enum { at_arisen = 5, at_party_inn, at_party, width };
     struct KindMatch {
-        Value inn, plat_mark;
-        CandidateCells cells;
-        std::size_t column;  // of `numbered`
+        std::array<std::uint32_t, at_arisen> key;  // the numbers of the kind's cells
+        std::size_t column;                        // of `numbered`
         bool negative;
     };
     // For each side, the matches of each kind.
@@ -326,28 +331,35 @@ void tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
     for_each_match(kinds.rows, plain, {.admits = admitted_kinds(run, part.by_kind)}, [&](const RuleMatch& match) {
         const auto column =
             std::ranges::find_if(numbered, [&](const auto& to) { return to.first == std::abs(match.rule.value); });
+        const CandidateCells cells = part.coded(match);
         matches[match.side.is_debit() ? 0 : 1][match.posting.index()].push_back(
-            {match.posting.value(at_inn), match.posting.value(at_plat_mark), part.coded(match),
-             std::size_t(column - numbered.begin()), match.rule.value < 0});
+            {{tally.number(0, match.posting.value(at_inn)), tally.number(1, match.posting.value(at_plat_mark)),
+              tally.number(2, cells.part), tally.number(3, cells.account), tally.number(4, cells.code)},
+             std::size_t(column - numbered.begin()),
+             match.rule.value < 0});
     });
 
     const Postings::Cells amounts = postings.cells(gsum);
-    MadeOnce arisen(postings.cells(dv), [](const Value& date) { return month_year_of(date.as<QDate>()); });
+    NumberedOnce arisen(tally, at_arisen, postings.cells(dv),
+                        [](const Value& date) { return month_year_of(date.as<QDate>()); });
     const auto trimmed = [](const Value& text) { return text.as<QString>().trimmed(); };
-    std::array<MadeOnce, 2> party_inn{MadeOnce(postings.cells(inn_d), trimmed),
-                                      MadeOnce(postings.cells(inn_k), trimmed)},
-        party{MadeOnce(postings.cells(n_org_d), trimmed), MadeOnce(postings.cells(n_org_k), trimmed)};
+    std::array<NumberedOnce, 2> party_inn{NumberedOnce(tally, at_party_inn, postings.cells(inn_d), trimmed),
+                                          NumberedOnce(tally, at_party_inn, postings.cells(inn_k), trimmed)},
+        party{NumberedOnce(tally, at_party, postings.cells(n_org_d), trimmed),
+              NumberedOnce(tally, at_party, postings.cells(n_org_k), trimmed)};
     std::vector<Decimal> put(numbered.size());
+    std::array<std::uint32_t, width> key;
     for (std::size_t side = 0; side < matches.size(); ++side) {
         for (std::size_t posting = 0; posting < postings.size(); ++posting) {
             for (const KindMatch& match : matches[side][kinds.of_posting[posting]]) {
                 const Decimal amount = amounts[posting].as<Decimal>();
                 std::ranges::fill(put, Decimal());
                 put[match.column] = match.negative ? -amount : amount;
-                const Value cells_of_key[]{
-                    match.inn,        match.plat_mark, match.cells.part,         match.cells.account,
-                    match.cells.code, arisen[posting], party_inn[side][posting], party[side][posting]};
-                tally.add(cells_of_key, put);
+                std::ranges::copy(match.key, key.begin());
+                key[at_arisen] = arisen[posting];
+                key[at_party_inn] = party_inn[side][posting];
+                key[at_party] = party[side][posting];
+                tally.add_numbered(key, put);
             }
         }
     }
