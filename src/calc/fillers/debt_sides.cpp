@@ -206,7 +206,11 @@ void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, con
 
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
                       const std::optional<FlagColumn>& handed) {
-    const DebtNumbers debts(rows, party);
+    hand_over_excess(rows, DebtNumbers(rows, party), applies, handed);
+}
+
+void hand_over_excess(Table& rows, const DebtNumbers& debts, const RowTest& applies,
+                      const std::optional<FlagColumn>& handed) {
     std::vector<char> on_side[2]{std::vector<char>(debts.count()), std::vector<char>(debts.count())};
     for (ConstRow row : rows) on_side[row[dk] == debtors ? 0 : 1][debts.of(row.index())] = true;
     Table added = rows.structure();

@@ -44,6 +44,9 @@ void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, con
 // where given.
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
                       const std::optional<FlagColumn>& handed = {});
+// The same with the debts of the rows numbered already.
+void hand_over_excess(Table& rows, const DebtNumbers& debts, const RowTest& applies,
+                      const std::optional<FlagColumn>& handed = {});
 
 // An institution's lines of both sides (0503769), each with `dk`, `kod`, `kodbk`, `n_org` and the amounts: the
 // increase and decrease of the accounts that the side list names are swapped where they stand on the other class's

@@ -498,8 +498,7 @@ struct Values {
 
 // A debt that stands on both sides is told by each side what the other holds. Each line is changed only in its own
 // turn, after the sums of both sides are taken.
-void pair_with_other_side(Table& rows, const DebtSide& side) {
-    const DebtNumbers debts(rows, party);
+void pair_with_other_side(Table& rows, const DebtSide& side, const DebtNumbers& debts) {
     std::vector<std::array<Decimal, 4>> others[2]{std::vector<std::array<Decimal, 4>>(debts.count()),
                                                   std::vector<std::array<Decimal, 4>>(debts.count())};
     for (ConstRow row : std::as_const(rows)) {  // by side: T2, T9, T55, T77
@@ -584,9 +583,11 @@ Table side_rows(const FillerRun& run, const Table& debts, const DebtSide& side, 
     clean_up(rows, side);
     rows = rows.filter(has_movement);  // one row for each side, account, code and counterparty already
     exchange_increase_and_decrease(rows, side);
-    pair_with_other_side(rows, side);
+    // Neither changes the rows' debts: they are numbered once.
+    const DebtNumbers numbered(rows, party);
+    pair_with_other_side(rows, side, numbered);
     // Debts whose account lies on the other side by nature hand over what moves them beyond their balances.
-    hand_over_excess(rows, party, is_reversed, transfer);
+    hand_over_excess(rows, numbered, is_reversed, transfer);
     flip_negative_turnovers(rows, side);
 
     codes.prepare(rows, run.table(u"dohod"));
