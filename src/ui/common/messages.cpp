@@ -1,6 +1,7 @@
 #include "ui/common/messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,19 +10,44 @@
 #include <QTimer>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "platform/zip.h"
 
 namespace zelmina {
 namespace {
 
-constexpr int longest_message = 1500;
-constexpr int most_message_lines = 24;
-// What the box itself shows of a message that it cuts.
-constexpr int shown_of_cut = 600;
-constexpr int lines_of_cut = 8;
 // Beyond this many characters a message is laid out wide.
 constexpr int long_text = 400;
 constexpr int wide_message = 820;
+// More than half of any screen holds.
+constexpr int most_shown = 10000;
+
+// The beginning of `text` that takes at most `room` pixels when wrapped at `width`: the whole text when it fits, else
+// ended at a line or at the comma between two items, so that no name is cut in the middle, or failing that at a word.
+QString fitting_beginning(const QString& text, const QFontMetrics& metrics, int width, int room) {
+    const auto fits = [&](qsizetype length) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, text.left(length)).height() <= room;
+    };
+    if (fits(text.size())) return text;
+    for (const QString& breaks : {u"\n,;"_s, u" "_s, QString()}) {
+        QList<qsizetype> ends;
+        for (qsizetype at = 1; at < text.size(); ++at) {
+            if (breaks.isEmpty() || breaks.contains(text[at])) ends.push_back(at);
+        }
+        // The longest beginning that fits, found by halving the list of ends.
+        qsizetype low = 0, high = ends.size();
+        while (low < high) {
+            const qsizetype middle = (low + high) / 2;
+            if (fits(ends[middle])) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        if (low > 0) return text.left(ends[low - 1]);
+    }
+    return {};
+}
 
 QMessageBox::Icon box_icon(Icon icon) {
     switch (icon) {
@@ -40,20 +66,23 @@ public:
         setWindowTitle(message.title.isEmpty() ? QString("Зелмина") : message.title);
         setIcon(box_icon(message.icon));
         setTextFormat(Qt::PlainText);
-        // A long list would push the buttons off the screen: its beginning is shown, and the whole of it under
-        // the details, which then need the room.
-        const QString beginning = message.text.left(longest_message).section(u'\n', 0, most_message_lines);
+        // A long list would push the buttons off the screen: the box shows as much of it as half the screen
+        // holds, and the whole of it under the details, which then need the room.
+        const QRect screen = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+        const bool is_long = message.text.size() > long_text;
+        const int width = std::min(wide_message, screen.width() * 2 / 3);
+        const QString beginning =
+            fitting_beginning(message.text.left(most_shown), fontMetrics(), width, screen.height() / 2);
         const bool cut = beginning != message.text;
-        setText(cut ? message.text.left(shown_of_cut).section(u'\n', 0, lines_of_cut) + "…" : beginning);
+        setText(cut ? beginning + "…" : beginning);
         if (cut) setDetailedText(message.text);
         // A title may be the message's second half, and must not be cut by the frame's buttons.
         const int title_width = std::min(fontMetrics().horizontalAdvance(message.title) * 5 / 4 + 120, 440);
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
         // A long list, as the result of a batch, reads as lines of a page rather than as a narrow column.
-        if (label && message.text.size() > long_text) {
-            const QRect screen = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
-            label->setMinimumWidth(std::min(wide_message, screen.width() * 2 / 3));
+        if (label && (is_long || cut)) {
+            label->setMinimumWidth(width);
             if (auto* details = findChild<QTextEdit*>()) details->setFixedHeight(screen.height() / 3);
         }
         QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -1,3 +1,4 @@
+#include <QMessageBox>
 #include <QTimer>
 
 #include "ui/common/messages.h"
@@ -39,6 +40,39 @@ TEST(WidgetDialogs, LongWorkRunsBehindAModalWindowThatCanStopIt) {
     }));
     EXPECT_EQ(notice_of(window), "Операция прервана пользователем.");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The text and the details of the message box, as the user reads them.
+std::pair<QString, QString> shown_message(const QString& text) {
+    std::pair<QString, QString> shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return ADD_FAILURE() << "No message box";
+        shown = {box->text(), box->detailedText()};
+        box->done(0);
+    });
+    show_message(nullptr, {text, "Пересчет итогов"});
+    return shown;
+}
+
+// A batch's result is read whole where the screen holds it; a longer one is cut after a whole form, not inside a name.
+TEST(WidgetDialogs, ALongListIsShownWholeOrCutBetweenItsItems) {
+    const QString form = "ф.0503130 Справка о наличии имущества и обязательств на забалансовых счетах";
+    QStringList forms;
+    for (int n = 0; n < 8; ++n) forms << form + QString::number(n);
+    const QString fitting = "Расчитаны отчеты для ИНН:\n9801000016.БД: " + forms.join(", ");
+    EXPECT_GT(fitting.size(), 600);
+    EXPECT_EQ(shown_message(fitting), std::pair(fitting, QString()));
+
+    for (int n = 8; n < 200; ++n) forms << form + QString::number(n);
+    const QString too_long = "Расчитаны отчеты для ИНН:\n9801000016.БД: " + forms.join(", ");
+    const auto [text, details] = shown_message(too_long);
+    EXPECT_EQ(details, too_long);
+    ASSERT_TRUE(text.endsWith(u'…'));
+    const QString beginning = text.chopped(1);
+    EXPECT_TRUE(too_long.startsWith(beginning));
+    EXPECT_LT(beginning.size(), too_long.size() / 2);
+    EXPECT_TRUE(beginning.endsWith(form + QString::number(beginning.count(u',')))) << beginning.right(40).toStdString();
 }
 
 }  // namespace
