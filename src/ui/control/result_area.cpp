@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "base/text.h"
+#include "control/result.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
@@ -20,6 +21,8 @@ ResultArea::ResultArea(QWidget* parent) : QWidget(parent), grid_(new Grid) {
     layout->addWidget(create_tools());
     layout->addWidget(grid_);
     grid_->excel_title = [this] { return view_->title; };
+    // The comment gives way to the figures at the width of a common screen, and takes what they leave on a wider one.
+    grid_->set_filling_column(control_col::coment, 120);
     grid_->on_edit = [this](const GridEdit& edit) {
         if (view_->on_edit) view_->on_edit(edit);
     };

@@ -1,6 +1,7 @@
 #include "ui/grid/grid.h"
 
 #include <QBoxLayout>
+#include <numeric>
 
 #include "ui/common/messages.h"
 #include "ui/grid/column_widths.h"
@@ -35,6 +36,7 @@ void Grid::connect_view() {
     delegate->left_by = [this](int key) {
         one_of(key, Qt::Key_Up, Qt::Key_Down) ? view_->step(key == Qt::Key_Up ? -1 : 1) : view_->advance();
     };
+    view_->resized = [this] { fill_width(); };
     view_->dragged = [this](int column, int width) { dragged_widths_[model_->columns()[column].caption] = width; };
     view_->toggled = [this](const QModelIndex& cell) {
         const ConstRow row = model_->row_at(cell.row());
@@ -78,21 +80,41 @@ void Grid::set_content(Table rows, GridColumns columns) {
         widths[column] = dragged_widths_.value(model_->columns()[column].caption, widths[column]);
     }
     view_->set_widths(widened(std::move(widths), *model_, fontMetrics()));
+    fill_width();
     view_->column_bar()->setValue(0);
     view_->scrollToTop();
     move_cursor(0, 0);
     Q_EMIT filters_changed();
 }
 
+void Grid::set_filling_column(const ColumnName& column, int least) {
+    filling_ = {column, least};
+    fill_width();
+}
+
+void Grid::fill_width() {
+    if (!filling_) return;
+    const int filling = column_number(filling_->first);
+    std::vector<int> widths = view_->widths();
+    if (filling < 0 || filling >= int(widths.size()) || dragged_widths_.contains(model_->columns()[filling].caption)) {
+        return;
+    }
+    const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
+    widths[filling] = std::max(filling_->second, view_->viewport()->width() - others);
+    view_->set_widths(std::move(widths));
+}
+
 void Grid::set_rows(Table rows) {
     keeping_cursor([&] { model_->set_rows(std::move(rows)); });
     view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+    fill_width();
 }
 
 void Grid::update_rows(Table rows) {
     if (rows.size() != model_->rows().size()) return set_rows(std::move(rows));
     model_->update_rows(std::move(rows));
     view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+    fill_width();
 }
 
 void Grid::set_base_filter(RowTest filter) {
@@ -107,6 +129,7 @@ void Grid::set_default_order(std::optional<KeyOf> order) {
 void Grid::set_view(Table rows, RowTest filter, std::optional<KeyOf> order) {
     keeping_cursor([&] { model_->set_view(std::move(rows), std::move(filter), std::move(order)); });
     view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+    fill_width();
 }
 
 void Grid::set_filters(std::vector<ColumnFilter> filters) {
@@ -136,6 +159,7 @@ void Grid::set_units(GridUnits units) {
     finish_editing();
     keeping_cursor([&] { model_->set_units(units); });
     view_->set_widths(widened(view_->widths(), *model_, fontMetrics()));
+    fill_width();
 }
 
 void Grid::set_read_only(bool read_only) {

@@ -67,6 +67,9 @@ public:
     void set_row_style(std::function<RowStyle(ConstRow)> style) { model_->set_row_style(std::move(style)); }
     void set_header_icon(const ColumnName& column, const QIcon& icon);
     void set_header_colour(const ColumnName& column, const QColor& colour);
+    // The column takes the width that the others leave in the view, and no less than `least`; one whose width the
+    // user has dragged keeps it.
+    void set_filling_column(const ColumnName& column, int least);
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);
 
@@ -101,6 +104,7 @@ private:
     void move_cursor(int line, int column);
     int column_number(const ColumnName& column) const;
     void apply(GridEdit edit);
+    void fill_width();
     bool find_from(int line);
 
     void cycle_sort(int column);
@@ -115,7 +119,8 @@ private:
     GridView* view_;
     Actions actions_{};
     QPointer<QWidget> find_window_;
-    QHash<QString, int> dragged_widths_;  // by caption: what the user set outlasts set_content()
+    QHash<QString, int> dragged_widths_;                 // by caption: what the user set outlasts set_content()
+    std::optional<std::pair<ColumnName, int>> filling_;  // the column and its least width
     int found_line_ = -1;
 };
 

@@ -199,6 +199,7 @@ void GridView::wheelEvent(QWheelEvent* event) {
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     place_columns();
+    if (resized) resized();
 }
 
 }  // namespace zelmina

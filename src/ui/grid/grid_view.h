@@ -20,6 +20,7 @@ public:
     std::function<void(const QModelIndex&)> toggled;
     std::function<void(int column, int width)> dragged;
     std::function<void()> widths_changed;
+    std::function<void()> resized;
 
     const std::vector<int>& widths() const { return widths_; }
     void set_widths(std::vector<int> widths);

@@ -291,5 +291,28 @@ TEST_F(ControlWindowTest, AViewerEditsItsCopyAndOkatoIsWrittenAtOnce) {
     EXPECT_THAT(lines_of(folder.read(u"okato")), ElementsAre("|9801", "123|9802"));
 }
 
+// At the width of a common screen the comment is read beside the amounts, without scrolling sideways.
+TEST_F(ControlWindowTest, TheResultFitsTheWindowsWidth) {
+    calculate_all_forms();
+    add_a_kopeck(demo::school.id);
+    station.window.resize(1366, 740);
+    ControlWindow& window = open();
+    choose_monthly(window);
+    press(window, "!");
+    Grid& grid = window.area().grid();
+    const auto widths = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        int sum = 0;
+        for (int column = 0; column < int(grid.model().columns().size()); ++column) sum += grid.column_width(column);
+        return std::pair(sum, grid.view()->viewport()->width());
+    };
+    const auto [sum, room] = widths();
+    EXPECT_EQ(sum, room);
+    // On a wider screen the comment takes the room that the figures leave.
+    station.window.resize(1800, 740);
+    EXPECT_EQ(widths().first, widths().second);
+    EXPECT_GT(widths().second, room);
+}
+
 }  // namespace
 }  // namespace zelmina
