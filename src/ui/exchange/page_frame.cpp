@@ -13,11 +13,12 @@ namespace zelmina {
 PageFrame::PageFrame(QWidget* parent) : QTabWidget(parent), tools_(new ToolBar(this)) {
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideNone);
-    // The prepared forms run past the window's edge: the arrows that reach them must catch the eye.
+    // The prepared forms run past the window's edge: the arrows that reach them must catch the eye. The page shown has
+    // its caption in bold, the others plain.
     tabBar()->setStyleSheet(
         "QTabBar::scroller { width: 56px } QTabBar QToolButton { border: 1px solid #8a9bb0; "
         "border-radius: 3px; background: #dde6f0; margin: 1px } QTabBar QToolButton:disabled { "
-        "background: transparent; border-color: #c8c8c8 }");
+        "background: transparent; border-color: #c8c8c8 } QTabBar::tab:selected { font-weight: bold }");
     connect(this, &QTabWidget::currentChanged, tools_, [this] { show_tools(); });
 }
 
