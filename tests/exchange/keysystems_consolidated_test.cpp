@@ -79,10 +79,9 @@ protected:
         }
     }
 
-    // Sends the month's saved forms of the organisation that `wanted` names, keeping the tables that they were
-    // prepared into.
-    void send(DemoContext& demo, int org_id, const std::function<bool(const FormRow&)>& wanted,
-              const QStringList& expected_files) {
+    // Prepares and sends the month's saved forms of the organisation that `wanted` names, keeping the tables that
+    // they were prepared into.
+    Sent sent(DemoContext& demo, int org_id, const std::function<bool(const FormRow&)>& wanted) {
         KeysystemsSettings{.form_fk_prd = "5",
                            .form_fk_rdt = "01.01.2027",
                            .form_fk_vid = "5",
@@ -94,11 +93,16 @@ protected:
         ExportRun run(demo.context, {.org_id = org_id, .month = 12, .target = ExportTarget::keysystems});
         for (std::size_t k = 0; k < run.forms().size(); ++k) run.tick(k, wanted(run.forms()[k].form));
         run.prepare();
-        ASSERT_TRUE(run.prepared());
-        prepared = run.prepared()->shipment.tables;
-        const Sent sent = run.send({outbox.path()});
-        EXPECT_TRUE(sent.done) << testing::PrintToString(demo.dialogs.messages);
-        for (const QString& file : expected_files) EXPECT_THAT(sent.files, Contains(file));
+        EXPECT_TRUE(run.prepared());
+        if (run.prepared()) prepared = run.prepared()->shipment.tables;
+        return run.send({outbox.path()});
+    }
+
+    void send(DemoContext& demo, int org_id, const std::function<bool(const FormRow&)>& wanted,
+              const QStringList& expected_files) {
+        const Sent done = sent(demo, org_id, wanted);
+        EXPECT_TRUE(done.done) << testing::PrintToString(demo.dialogs.messages);
+        for (const QString& file : expected_files) EXPECT_THAT(done.files, Contains(file));
     }
 
     QString text_of(const QString& file) const {
@@ -212,14 +216,9 @@ TEST_F(ConsolidatedTexts, AFormThatLeavesNoFileIsNamedWithItsCause) {
     calculate_and_save(budgets, demo::territory.id, {"0503310", "0503317_d"});
     budgets.folder().transact(
         [](Transaction& change) { change.erase(u"textfk02", {.where = equals(TextColumn(u"kodf"), u"0503310"_s)}); });
-    KeysystemsSettings{.form_fk_prd = "5", .form_fk_ist = "77", .form_fk_vv = "01", .form_fk_org = "Свод"}.save(
-        budgets.context);
     const auto sent_with = [&](const std::function<bool(const FormRow&)>& wanted) {
         budgets.dialogs.messages.clear();
-        ExportRun run(budgets.context, {.org_id = demo::territory.id, .month = 12, .target = ExportTarget::keysystems});
-        for (std::size_t k = 0; k < run.forms().size(); ++k) run.tick(k, wanted(run.forms()[k].form));
-        run.prepare();
-        return run.send({outbox.path()});
+        return sent(budgets, demo::territory.id, wanted);
     };
     const Sent refused = sent_with([](const FormRow& form) { return form.form_num == u"0503310"; });
     EXPECT_FALSE(refused.done);
@@ -227,8 +226,8 @@ TEST_F(ConsolidatedTexts, AFormThatLeavesNoFileIsNamedWithItsCause) {
               "Прерывание.: Сбой при передаче отчетов.\n0503310: в шаблоне экспорта textfk02 нет его строк");
 
     // Beside a form that leaves, it is named under the files.
-    const Sent sent = sent_with([](const FormRow& form) { return one_of(form.form_num, u"0503310", u"0503317_d"); });
-    ASSERT_TRUE(sent.done) << testing::PrintToString(budgets.dialogs.messages);
+    const Sent leaving = sent_with([](const FormRow& form) { return one_of(form.form_num, u"0503310", u"0503317_d"); });
+    ASSERT_TRUE(leaving.done) << testing::PrintToString(budgets.dialogs.messages);
     EXPECT_THAT(budgets.dialogs.messages.back(),
                 testing::EndsWith("0503317Y01.txt\nНе переданы:\n0503310: в шаблоне экспорта textfk02 нет его строк"));
 }
