@@ -102,8 +102,8 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsAndTheAssetsO
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
 // with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
 // demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
-// year's books lacked: its non-financial assets, balance and result open that much higher, in columns 3 and 5, and
-// so do its stores in 0503168.
+// year's books lacked: until its 0503173 explains them, its non-financial assets, balance and result open that much
+// higher, in columns 3 and 5, and so do its stores in 0503168.
 // The district's budget balance, as the demo delivers it for both years with its total lines, restated its fixed
 // assets at the start of the year by 15,000 roubles, which its changes of the balance explain: its non-financial
 // assets (30, 190), the balance (350, 700) and the result (560, 570, over 573) open that much higher than last
@@ -128,8 +128,8 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
         }
         return found;
     };
-    const Lines stores_found{"130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",  "130.570|12000",
-                             "130.570|12000", "130.700|12000", "130.700|12000", "168.1.190|12000"};
+    const Lines stores_found{"168.1.190|12000", "130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",
+                             "130.570|12000",   "130.570|12000", "130.700|12000", "130.700|12000"};
     EXPECT_THAT(deviations(demo::Role::chief_administrator, demo::organisations),
                 testing::ElementsAre(testing::Pair(demo::administration.id, testing::IsEmpty()),
                                      testing::Pair(demo::school.id, stores_found),
@@ -141,6 +141,40 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
     EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}, {demo::budget_id}),
                 testing::UnorderedElementsAre(testing::Pair(demo::financial_body.id, testing::IsEmpty()),
                                               testing::Pair(demo::budget_id, restated)));
+}
+
+// The school's 0503173, calculated and saved, shows the 12,000 roubles of stores as the change of its stores (080),
+// non-financial assets (190), balance (350, 700) and result (570), and nothing for the closing entries of last year.
+// The year's control then passes; a kopeck more in the change of its non-financial assets is found under 130.190 in
+// columns 3 and 5, where it opens a kopeck short of last year's closing.
+TEST(ControlBetweenYears, TheSchoolsChangesOfTheBalanceExplainItsStockTake) {
+    TestContext<MadeDemo> demo(demo::Role::chief_administrator);
+    Context& context = demo.context;
+    const int school = demo::school.id;
+    save_december_of(context, std::array{demo::school});
+    const auto report = make_report(context, context.forms().at(u"0503173_1"), {school, 12, Caller::batch});
+    report->load();
+    report->calculate();
+    ASSERT_TRUE(report->save_click().done);
+    const Selection december{.organisations = {{school}}, .month = 12};
+    Table changes = context.folder().read(u"g_173", december);
+    EXPECT_THAT(
+        lines_of(changes.filter([](ConstRow row) { return !row[col::c[3]].is_zero(); }), {col::str_num, col::c[3]}),
+        testing::ElementsAre("80|12000", "190|12000", "350|12000", "570|12000", "700|12000"));
+
+    AskingSink sink(demo.dialogs);
+    const auto deviating = [&] {
+        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {school}).all(), school};
+        return lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row),
+                        {control_col::nfo, control_col::suma});
+    };
+    EXPECT_THAT(deviating(), testing::IsEmpty());
+
+    const auto assets = changes.find(equals(col::str_num, 190));
+    ASSERT_TRUE(assets);
+    (*assets)[col::c[3]] += 0.01_dec;
+    context.folder().transact([&](Transaction& change) { change.replace(u"g_173", december, changes); });
+    EXPECT_THAT(deviating(), testing::ElementsAre("130.190|-0.01", "130.190|-0.01"));
 }
 
 }  // namespace

@@ -137,7 +137,9 @@ Table f_173::balance_lines() const {
             const std::optional<Table> rows = rows_in_folder(*then, table, balance_keeper, 12);
             if (!rows) break;
             for (ConstRow row : *rows) {
-                if (!is_working_line(row)) last_year[row[col::str_num]] += row[closing];
+                // The lines that the official balance lacks are kept too: a line of the scheme may name them, as
+                // the year's closing entries carry what they held into the result of the years before.
+                last_year[row[col::str_num]] += row[closing];
             }
         }
     }
