@@ -79,7 +79,24 @@ TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit
         return demo.folder().read(u"mdoh_124").first(col::c[4], equals(col::kod, code));
     };
     EXPECT_EQ(plan_of("90120230024050000150"), 32'451'000) << "the chief administrator's forecast, in the budget's";
-    EXPECT_NE(plan_of("99220215001050000150"), std::nullopt) << "and the financial body's own";
+
+    // The region's dotation comes every month: 1 950 000.00 moved by up to a tenth, which comes to 1 825 005.37,
+    // 1 967 550.74, 2 110 095.11, 1 862 055.48, 2 004 600.85, 1 756 560.22, 1 899 105.59, 2 041 650.96, 1 793 610.33,
+    // 1 936 155.70, 2 078 700.07 and 1 830 660.44, in all 23 105 750.86. Its forecast is that with 4 % to spare, in
+    // whole thousands: 24 030 000.
+    const auto income = [&](int column) {
+        return demo.folder().read(u"mdoh_124").first(col::c[column], equals(col::kod, "99220215001050000150"));
+    };
+    EXPECT_EQ(income(4), 24'030'000);
+    EXPECT_EQ(income(5), 23'105'750.86_dec);
+    // So the budget pays more than it receives, and spends part of the cash it opened the year with: at 2 600 000.00
+    // a month the dotation came to 30 807 665.86 and left the year 7 114 572.98 of surplus; 7 701 915.00 less of it
+    // turns that into a fall of 587 342.02.
+    EXPECT_EQ(balance(211, 6) - balance(211, 3), -587'342.02_dec);
+    const auto planned = [&](QStringView table) {
+        return demo.folder().read(table).sum(col::c[4], equals(col::calc_mark, false));
+    };
+    EXPECT_GT(planned(u"mras_124"), planned(u"mdoh_124")) << "the plan spends cash too";
 }
 
 // A recipient that keeps its own books reports what its chief administrator's accounting office would for it.

@@ -136,13 +136,14 @@ Activity administration_activity() {
 }
 
 // The financial body's own upkeep, and the region's dotation, which the district's budget receives through it. What
-// it hands the settlements is entered apart, as it is paid.
+// it hands the settlements is entered apart, as it is paid. The dotation levels the budget: with it the year's
+// receipts fall a little short of its payments, and the budget spends part of the cash it opened the year with.
 Activity financial_body_activity() {
     Activity activity = common_activity(financing, officials, 1);
     activity.earnings = {{u"Дотация на выравнивание"_s,
                           {income_code(u"20215001050000150", u"151", finance_chapter), region_finance},
                           u"120551"_s,
-                          2'600'000}};
+                          1'950'000}};
     return activity;
 }
 
