@@ -141,6 +141,30 @@ TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) 
                                                   {u"mist_117", line(5201120), col::fact}});
 }
 
+// The budget credit that the financial body lent the urban settlement: the borrower lists it in the sections of its
+// debt (0503172) under the code of the document that its third section names, so the sections agree; a kopeck more
+// borrowed by the document is found under that code.
+TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDocument) {
+    const int urban = demo::settlements[1].id;
+    const auto on_172 = [&] {
+        Lines found;
+        for (const std::string& finding : findings(urban)) {
+            if (finding.find("ф.172") != std::string::npos) found.push_back(finding);
+        }
+        return found;
+    };
+    EXPECT_THAT(on_172(), IsEmpty());
+
+    const Selection saved{.organisations = {{urban}}, .month = 12};
+    Table documents = folder().read(u"g3_172", saved);
+    const auto document = documents.find(equals(col::kod, u"92201030100130000710"_s));
+    ASSERT_TRUE(document);
+    (*document)[col::c[5]] += 0.01_dec;
+    folder().transact([&](Transaction& change) { change.replace(u"g3_172", saved, documents); });
+    EXPECT_THAT(on_172(),
+                ElementsAre(testing::HasSubstr("130111000|92201030100130000710|400000|400000|400000.01|400000")));
+}
+
 // The body that consolidates the territory's budgets: its consolidated report is calculated from the budgets'
 // reports and saved, as its accountant does form by form.
 class ConsolidatedReportControl : public testing::Test, public DemoContext {

@@ -191,9 +191,22 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
 // report it; none of it is due yet.
 void debt(Table& g_172, Table& g3_172, int year, const District& district) {
     const qint64 lent = credit_lent / 100, owed = lent;
+    const QString lent_under = u"99201060502050000540"_s, borrowed_under = u"92201030100130000710"_s;
+    // Each side lists the debt under the code of its document, by which its sections are compared.
     save(g_172, district.lender,
-         {{u"rasdeln", 1}, {u"rasdel", 3}, {u"chet", u"120711000"_s}, {u"c2", lent}, {u"c3", owed}});
-    save(g_172, urban.id, {{u"rasdeln", 2}, {u"rasdel", 3}, {u"chet", u"130111000"_s}, {u"c2", lent}, {u"c3", owed}});
+         {{u"rasdeln", 1},
+          {u"rasdel", 3},
+          {u"chet", u"120711000"_s},
+          {u"kod", lent_under},
+          {u"c2", lent},
+          {u"c3", owed}});
+    save(g_172, urban.id,
+         {{u"rasdeln", 2},
+          {u"rasdel", 3},
+          {u"chet", u"130111000"_s},
+          {u"kod", borrowed_under},
+          {u"c2", lent},
+          {u"c3", owed}});
     const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party) {
         save(g3_172, org_id,
              {{u"rasdeln", 3},
@@ -208,8 +221,8 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
               {u"c7", QDate(year + 1, 12, 1)},
               {u"c9", party.toString()}});
     };
-    document(district.lender, 2, u"120711000"_s, u"99201060502050000540"_s, urban.administration);
-    document(urban.id, 3, u"130111000"_s, u"92201030100130000710"_s, financial_body.full_name);
+    document(district.lender, 2, u"120711000"_s, lent_under, urban.administration);
+    document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name);
 }
 
 void subordinates(Table& g_161, const District& district) {
