@@ -179,7 +179,7 @@ Table k_320::itog_click(Table rows, const Totals& totals) {
         opening.derive(line);
         closing.derive(line);
     }
-    drop_empty_control_lines(lines);
+    drop_balanced_control_lines(lines, amount_columns(lines), {&opening, &closing});
 
     clear_cell_marks(lines);
     const bool december = month() == 12;

@@ -210,9 +210,9 @@ Table k_323::itog_click(Table rows, const Totals& totals) {
     // Derived again after the totals, so that a line that keeps the larger of its own and its parts' amounts adds
     // up what it kept.
     for (Row line : lines) derived.derive(line);
-    // The control line goes when it holds nothing; its calculation number is no amount.
-    const Columns held = masked + Columns{kont6, kont10, kont13, kont14, kont15};
-    lines.erase_if([&](ConstRow line) { return is_control_line(line) && !has_amounts(line, held); });
+    // The control line goes when it holds nothing but the transfers moved between the levels; its calculation
+    // number is no amount.
+    drop_balanced_control_lines(lines, masked + Columns{kont6, kont10, kont13, kont14, kont15}, {&derived});
     if (!totals.entry()) return lines;
 
     for (Row line : lines) line[col::id] = 0;

@@ -1,10 +1,13 @@
 #include "reports/consolidated/levels.h"
 
+#include <algorithm>
 #include <set>
 
 #include "app/context.h"
 #include "calc/columns.h"
+#include "calc/totals/link_totals.h"
 #include "reports/engine/creport.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 
@@ -23,6 +26,15 @@ bool ConsolidatedColumns::excludes_too_much(ConstRow line) const {
     return excluded && abs(line[*excluded]) > abs(line[levels.municipal_districts]) +
                                                   abs(line[levels.urban_settlements]) +
                                                   abs(line[levels.rural_settlements]);
+}
+
+void drop_balanced_control_lines(Table& lines, const Columns& amounts,
+                                 std::initializer_list<const ConsolidatedColumns*> sides) {
+    Columns counted = amounts;
+    for (const ConsolidatedColumns* side : sides)
+        std::erase_if(counted,
+                      [&](const ColumnName& column) { return std::ranges::count(side->corrections, column) > 0; });
+    lines.erase_if([&](ConstRow line) { return is_control_line(line) && !has_amounts(line, counted); });
 }
 
 LevelMap into_levels(const AmountColumn& source, const LevelColumns& levels) {

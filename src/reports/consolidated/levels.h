@@ -37,6 +37,12 @@ struct ConsolidatedColumns {
     bool excludes_too_much(ConstRow line) const;
 };
 
+// Drops the control line when it holds nothing but the corrections of `sides`. A correction takes an amount off one
+// level because another level has it too, so each level's correction stays on the control line of a right report;
+// what the corrections of a side fail to cancel stands in its consolidated budget and its exclusions, which count.
+void drop_balanced_control_lines(Table& lines, const Columns& amounts,
+                                 std::initializer_list<const ConsolidatedColumns*> sides);
+
 // The layout of the consolidated results and cash flows: c6 and c7 with their copies c4 and c5, the levels c10 and
 // c13 to c15, the corrections c56 to c58.
 const ConsolidatedColumns& results_columns();

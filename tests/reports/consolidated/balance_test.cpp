@@ -86,6 +86,32 @@ TEST_F(Form320, MembersFillTheirLevelsLessTheirSettlements) {
     EXPECT_EQ(line(700, c[18]), 440);
 }
 
+// Each budget balances: the district holds 60 in cash and owes it to the rural settlement, which holds the
+// receivable and its result. Both declare the debt, so it leaves the consolidated assets (250) and liabilities
+// (410), and the consolidated balance is the district's cash and the settlement's result, 60 on each side. The
+// district's correction stays on the control line as +60, from the liabilities, and the settlement's as -60, from
+// the assets: with nothing else there, the line goes. When only the settlement declares the debt, the consolidated
+// budget loses 60 of assets and keeps its liabilities: the control line stays with that -60, marked for excluding
+// more than the levels have on it.
+TEST_F(Form320, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
+    const Columns sides{col::str_num, c[3], c[6]};
+    store(u"k_120", district, sides, {"201|0|60", "410|0|60"}, december);
+    store(u"k_120", rural, sides, {"250|0|60", "571|0|60"}, december);
+    for (const int member : {urban, city}) store(u"k_120", member, sides, {}, december);
+    const std::string receivable = settlement(rural, "120551000|120551000|05|98601000|60|0");
+    const std::string payable = settlement(district, "130251000|130251000|10|98601410|0|60");
+
+    put(u"m_125", settlement_columns, {receivable, payable});
+    const Table both = calculated();
+    EXPECT_THAT(on_lines(both, {250, 350, 410, 700}, closing),
+                ElementsAre("250|0|60|0|0|0|60|0|0|-60|0", "350|60|60|0|60|0|60|0|0|-60|0",
+                            "410|0|60|0|60|0|0|-60|0|0|0", "700|60|60|0|60|0|60|-60|0|0|0"));
+    EXPECT_FALSE(both.any(equals(col::str_num, 999)));
+
+    put(u"m_125", settlement_columns, {receivable});
+    EXPECT_THAT(on_lines(calculated(), {999}, closing), ElementsAre("999|-60|60|0|0|0|0|0|0|-60|3"));
+}
+
 // A financial body's budget is a member of its own balance, and it excludes nothing.
 TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
     become_financial_body();

@@ -49,6 +49,45 @@ TEST_F(Form323, MembersFillTheirLevelsLessTheirTransfers) {
     EXPECT_THAT(on(2710), ElementsAre("2710|0|400|400|0|0|-400|0|0|0"));
 }
 
+// Each budget's cash grows by what it received less what it paid (line 501): the district's by 1000 - 400, the
+// settlements' by 300 + 250 and 200 + 150. The district's 400 to them leaves its disposals and their receipts, so
+// its correction stays on the control line as +400 and theirs as -250 and -150: with nothing else there, the line
+// goes. When the district does not declare its payment, the consolidated receipts lose 400 and the disposals keep it:
+// the control line stays with -400, marked for excluding more than the levels have on it.
+TEST_F(Form323, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
+    const Columns lines{str_num1, c[4]};
+    store(u"m_123", district, lines, {"310|1000", "2710|400", "5010|-600"}, 12);
+    store(u"m_123", rural, lines, {"310|200", "710|150", "5010|-350"}, 12);
+    store(u"m_123", urban, lines, {"310|300", "710|250", "5010|-550"}, 12);
+    const Columns settlements{col::org_id,
+                              col::month_n,
+                              ColumnName(u"f_chet"),
+                              col::chet,
+                              ColumnName(u"korrch"),
+                              ColumnName(u"vidb"),
+                              ColumnName(u"okato"),
+                              c[6],
+                              c[7]};
+    const Lines received{"3|12|140110151|140110151|121002000|05|98601000|0|150",
+                         "4|12|140110151|140110151|121002000|05|98601000|0|250"};
+    const Lines paid{"2|12|140120251|140120251|121002000|10|98601410|400|0"};
+    const Columns shown{str_num1,           c[6],   c[7], c[13], c[14], c[15], ColumnName(u"c56"), ColumnName(u"c57"),
+                        ColumnName(u"c58"), col::id};
+    const auto control_line = [&] {
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        return lines_of(report->rows().filter(equals(str_num1, 9990)), shown);
+    };
+
+    Lines declared = received;
+    declared.insert(declared.end(), paid.begin(), paid.end());
+    put(u"m_125", settlements, declared);
+    EXPECT_THAT(control_line(), testing::IsEmpty());
+
+    put(u"m_125", settlements, received);
+    EXPECT_THAT(control_line(), ElementsAre("9990|-400|400|0|0|0|0|-250|-150|7"));
+}
+
 // Keysystems takes only the lines that it has a code for, known by line code and name; a row whose КОСГУ differs
 // from its line's keeps its own code, and the other payments of line 301 go under КОСГУ 290.
 TEST_F(Form323, KeysystemsNumbersItsLinesByTheScheme) {

@@ -85,6 +85,7 @@ TEST_F(TerritoryOnTheDemo, TheTransfersBetweenTheBudgetsLeaveTheCashFlows) {
     EXPECT_THAT(on(271), ElementsAre("271|0|1050000|1050000|0|0|-1050000|0|0|0"));
     EXPECT_THAT(on(10), ElementsAre("10|21651700|1050000|10000000|8467800|4233900|0|-700000|-350000|0"));
     EXPECT_THAT(on(500), ElementsAre("500|30600|0|300000|-179600|-89800|0|0|0|0"));
+    EXPECT_FALSE(flows.any(equals(col::str_num, 999))) << "each budget's receipts, disposals and change agree";
 }
 
 // The district paid its settlements 350 000 and 700 000 of transfers in advance from the budget's account, accrued
@@ -150,6 +151,20 @@ TEST_F(TerritoryOnTheDemo, TheTransfersPaidLeaveTheAnalyticsOfTheDisposals) {
                          {col::str_num, col::eco_st, col::rasd, col::vid, c[7], c[8], AmountColumn(u"c54")}),
                 ElementsAre("2000000||||21682300|1050000|-1050000", "2000006|251|1403|540|0|1050000|-1050000"));
     EXPECT_FALSE(rows.any([](ConstRow row) { return row[col::id] != 0; }));
+}
+
+// The same credit leaves the consolidated balance: the district's loan granted and the settlement's debt, at the
+// start of the year and at the end. Assets and liabilities stay equal, so the control line goes.
+TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheConsolidatedBalance) {
+    const Table balance = calculated(u"b_0503320"_s);
+    const auto on = [&](int line, const AmountColumn& column) {
+        return balance.first(column, equals(col::str_num, line)).value();
+    };
+    EXPECT_EQ(on(350, c[5]), on(700, c[5]));
+    EXPECT_EQ(on(350, c[18]), on(700, c[18]));
+    EXPECT_EQ(on(350, c[6]), 400'000);
+    EXPECT_EQ(on(700, c[19]), 400'000);
+    EXPECT_FALSE(balance.any(equals(col::str_num, 999)));
 }
 
 TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
