@@ -116,6 +116,34 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"g_268", equals(TextColumn(u"str_voc"), "050"), col::c[11]}});
 }
 
+// The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
+// «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
+// certificate would take the place of the balance's. The subsidies that the recipients paid to the institutions
+// stay in the chapter's expenses on both 0503110 and 0503121, so that they agree.
+TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
+    struct TakesWhatIsOffered : ScriptedDialogs {
+        Answer ask(const Question& question) override { return question.preselected; }
+        std::optional<Table> pick_codes(const PickRequest&) override { return std::nullopt; }
+    } user;
+    context.workplace.dialogs = &user;
+    calculate_all_forms();
+    for (const FormRow& form : context.forms().rows()) {
+        if (!has_report_class(form) || !form.form_inc || form.parent_n == u"0503230") continue;
+        SCOPED_TRACE(form.form_num.toStdString());
+        const auto report = make_report(context, form, {demo::consolidated_id, 12, Caller::window});
+        report->load();
+        if (report->rows().empty()) report->create();
+        report->calculate().show(user);
+        report->save_click().show(user);
+    }
+    const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
+    ASSERT_TRUE(folder().read(u"kgr_110", of_chapter).any([](ConstRow row) { return row[col::c[2]] != 0; }));
+    ASSERT_TRUE(folder().read(u"k_121", of_chapter).any([](ConstRow row) { return row[col::c[4]] != 0; }));
+
+    EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
+    expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]}});
+}
+
 class FinancialBodyControl : public DemoControl {
 protected:
     FinancialBodyControl() : DemoControl(demo::Role::financial_body) {}

@@ -90,6 +90,7 @@ TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
     store(u"m_125", school, settlement,
           {gift + "901|05|100", gift + "901|02|1", gift + "902|05|2", gift + "901|05|4|0|T"});
     store(u"m_125", library, settlement, {"2|" + wages + "|130404000|130404310|110134310|902|05|0|9"});
+    set_option(u"templ25", ColumnName(u"z_110"), "-140120241", equals(col::chet, QString("140120241")));
 
     const auto report = open("0503110gr", chief);
     const auto calculated = [&] {
