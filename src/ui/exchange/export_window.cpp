@@ -65,14 +65,14 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     layout->addLayout(make_sending_line());
     layout->addWidget(pages_, 1);
     layout->addWidget(position_);
-    connect(pages_, &QTabWidget::currentChanged, position_, [this](int page) {
+    connect(pages_, &PageFrame::currentChanged, position_, [this](int page) {
         // The switches are those of the forms ticked by now.
         if (page == settings_page && run_.target() == ExportTarget::keysystems) show_settings_page();
         refresh();
     });
     // The tax service's settings are a dialog of their own, over the page, once the page is in view; the list
     // comes back when it closes.
-    connect(pages_, &QTabWidget::tabBarClicked, this, [this](int page) {
+    connect(pages_, &PageFrame::tabBarClicked, this, [this](int page) {
         if (page != settings_page || run_.target() != ExportTarget::tax_service) return;
         QTimer::singleShot(0, this, [this] {
             command([this] { edit_tax_file_settings(context_, this, pages_->currentWidget()); });

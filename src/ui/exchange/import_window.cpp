@@ -94,7 +94,7 @@ imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent, Impor
     connect_corrections();
     connect(list_, &Grid::current_changed, position_, [this] { show_position(); });
     connect(requisites_, &Grid::current_changed, position_, [this] { show_position(); });
-    connect(pages_, &QTabWidget::currentChanged, position_, [this] { command([this] { open_map(); }); });
+    connect(pages_, &PageFrame::currentChanged, position_, [this] { command([this] { open_map(); }); });
 
     show_import_list(*list_, import_.list(), false);
     choose_source(import_.target().open_report ? memory_.source : ImportSource::package);

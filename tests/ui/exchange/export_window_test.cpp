@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 
 #include "calc/totals/link_totals.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "ui/common/tab_row.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/support/station.h"
 
@@ -64,8 +64,8 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     // The tax service's settings are a dialog over the page, which keeps them in the year folder.
     Modals settings;
     settings.will_drive("в ФНС", [](QWidget& dialog) { press(dialog, "Закрыть"); });
-    QTabBar* tabs = window.pages().tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    TabRow* tabs = window.pages().tab_row();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tab_rect(1).center());
     QTRY_VERIFY(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
     EXPECT_TRUE(file_exists(resolve_path(t.context.BasePath(), "form_fns.mem")));
     EXPECT_EQ(window.pages().currentIndex(), 0);
@@ -98,7 +98,7 @@ TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
     const auto check_sum = grid.rows().find(is_control_line);
     ASSERT_TRUE(check_sum.has_value());
     EXPECT_NE((*check_sum)[col::c[4]], 0);
-    EXPECT_NE(window.pages().tabBar()->tabTextColor(page), alarm_colour);
+    EXPECT_FALSE(window.pages().is_alarming(page));
     for (int column = 0; column < grid.model().columnCount(); ++column) {
         const QModelIndex cell = grid.model().index(int(check_sum->index()), column);
         EXPECT_NE(grid.model().data(cell, Qt::BackgroundRole).value<QColor>(), colour::error) << column;

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 
 #include "exchange/package/writer.h"
 #include "reports/engine/registry.h"
@@ -43,7 +42,7 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
     press(window, "Получить");
 
     const Grid& page = *window.pages().grid(2);
-    EXPECT_EQ(window.pages().tabBar()->tabTextColor(2), alarm_colour);
+    EXPECT_TRUE(window.pages().is_alarming(2));
     EXPECT_THAT(shown_lines(page, {col::inn, col::plat_mark}), ElementsAre("9801000099|БД", "9801000099|? ПДД"));
     EXPECT_FALSE(button(window, "Сохранить").isEnabled());
     press(window, "Включить нулевые строки");
