@@ -15,8 +15,9 @@ class ToolBar;
 inline constexpr QColor alarm_colour{196, 19, 19};  // of the text that tells of an error
 
 // The pages of an exchange window: a few that stay, and then those of the tables that are sent or received. However
-// many there are, the caption of the page shown is seen whole (see TabRow); Ctrl+PgDn and Ctrl+PgUp, and Ctrl+Tab and
-// Ctrl+Shift+Tab out of a grid, go round the pages. The calls that manage the pages are named as a QTabWidget's.
+// many there are, the caption of the page shown is seen whole (see TabRow). Ctrl+PgDn and Ctrl+PgUp go round the pages
+// from anywhere in them; Ctrl+Tab and Ctrl+Shift+Tab too, but in a grid, which keeps them to leave it by. The calls
+// that manage the pages are named as a QTabWidget's.
 class PageFrame : public QWidget {
     Q_OBJECT
 

@@ -1,0 +1,105 @@
+#include "ui/exchange/page_frame.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ui/common/tab_row.h"
+#include "ui/support/user.h"
+
+namespace zelmina {
+namespace {
+
+// A window of a list and three more pages, one of them a grid.
+class FourPages : public testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(pages);
+        pages->addTab(new QLabel("список"), "Список форм");
+        pages->addTab(new QLabel("настройки"), "Настройки");
+        grid = pages->add_page("0503127_r", table_of({text_field(col::kod, 4)}, {"1245", "3450"}),
+                               {{.column = col::kod, .caption = "Код"}});
+        pages->add_page("Статус форм", table_of({text_field(col::kod, 4)}, {"1"}), {{.column = col::kod}}, true);
+        QObject::connect(pages, &PageFrame::currentChanged,
+                         [this](int page) { log << "shown " + pages->tabText(page); });
+        QObject::connect(pages, &PageFrame::tabBarClicked,
+                         [this](int page) { log << "clicked " + pages->tabText(page); });
+        show_window(window);
+    }
+
+    QWidget window;
+    QLineEdit* field = new QLineEdit(&window);
+    PageFrame* pages = new PageFrame(&window);
+    Grid* grid = nullptr;
+    QStringList log;
+};
+
+TEST_F(FourPages, TheKeyboardGoesRoundThePagesAlsoFromAGrid) {
+    pages->setCurrentIndex(2);
+    grid->view()->setFocus();
+    press_key(window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 3);
+    press_key(window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    press_key(window, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 3);
+
+    // In a grid Tab walks the cells and Ctrl+Tab leaves it; on the captions Ctrl+Tab goes round the pages.
+    pages->setCurrentIndex(2);
+    grid->view()->setFocus();
+    press_key(window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 2);
+    pages->tab_row()->setFocus();
+    press_key(window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 3);
+    press_key(window, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), 2);
+    press_key(window, Qt::Key_Left);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(qobject_cast<QLabel*>(pages->currentWidget())->text(), "настройки");
+
+    press_key(window, Qt::Key_PageDown, Qt::ControlModifier);
+    field->setFocus();
+    press_key(window, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 2) << "outside the pages the keys are the window's";
+}
+
+TEST_F(FourPages, AClickIsToldBeforeThePageIsShown) {
+    log.clear();
+    QTest::mouseClick(pages->tab_row(), Qt::LeftButton, {}, pages->tab_row()->tab_rect(1).center());
+    EXPECT_EQ(log, QStringList({"clicked Настройки", "shown Настройки"}));
+    EXPECT_TRUE(pages->is_alarming(3));
+    EXPECT_FALSE(pages->is_alarming(2));
+}
+
+// The page shown stays in view when others leave, and its caption with it.
+TEST_F(FourPages, PagesThatLeaveTakeTheirCaptions) {
+    pages->setCurrentIndex(2);
+    QWidget* shown = pages->currentWidget();
+    log.clear();
+    delete pages->widget(1);
+    EXPECT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->currentWidget(), shown);
+    EXPECT_EQ(pages->tabText(1), "0503127_r");
+    EXPECT_EQ(log, QStringList({"shown 0503127_r"}));
+
+    delete shown;
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Статус форм") << "the next page comes into view";
+    EXPECT_TRUE(pages->is_alarming(pages->currentIndex()));
+    EXPECT_TRUE(pages->currentWidget()->isVisible());
+
+    auto* other = new QLabel("другие");
+    pages->replace_page(0, other);
+    EXPECT_EQ(pages->widget(0), other);
+    EXPECT_EQ(pages->tabText(0), "Список форм");
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Статус форм");
+    pages->remove_pages_from(1);
+    EXPECT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->currentWidget(), other);
+}
+
+}  // namespace
+}  // namespace zelmina
