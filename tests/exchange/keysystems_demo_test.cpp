@@ -235,5 +235,36 @@ TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
         expected);
 }
 
+// The school has handed its computers over to the administration: settlements without money, which the file carries
+// after the monetary ones of the same account.
+TEST(KeysystemsOnTheDemo, TheSchoolSendsItsNonMonetarySettlements) {
+    DemoContext t;
+    const auto report = make_report(t.context, t.context.forms().at(u"130404000"),
+                                    {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+    report->load();
+    report->calculate();
+    report->save_click();
+    KeysystemsSettings{
+        .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
+        .save(t.context);
+    ExportRun run(t.context, {.org_id = demo::school.id, .month = 12, .target = ExportTarget::keysystems});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    const QTemporaryDir outbox;
+    const Sent sent = run.send({outbox.path()});
+    ASSERT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_THAT(sent.files, Contains(QString("0503125Y01.txt")));
+
+    const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503125Y01.txt";
+    QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
+    const qsizetype block = lines.indexOf("REPORTS_ATR_ACC_125=130404000");
+    ASSERT_GE(block, 0) << lines.join('\n').toStdString();
+    // Line 10 of the account, the administration as the other party, the code without its chapter (the export's
+    // settings keep none), and the computers' own account and their depreciation as the correspondent accounts.
+    EXPECT_THAT(lines.mid(block + 1), testing::UnorderedElementsAre(
+                                          "10|9801000016|901|98601000|05|00007020110100590244|110134310|0|180000|",
+                                          "10|9801000016|901|98601000|05|00007020110100590244|110434411|60000|0|", ""));
+}
+
 }  // namespace
 }  // namespace zelmina
