@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace zelmina {
 namespace {
 
@@ -160,7 +162,6 @@ void TabRow::fill_option(QStyleOptionTab& option, int index) const {
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.shape = QTabBar::RoundedNorth;
     option.text = QString(tabs_.at(index).caption).replace(u'&', "&&");
-    option.rect = tab_rect(index);
     const bool is_first = index == first_, is_last = index == last_shown();
     option.position = is_first && is_last ? QStyleOptionTab::OnlyOneTab
                       : is_first          ? QStyleOptionTab::Beginning
@@ -182,17 +183,18 @@ void TabRow::fill_option(QStyleOptionTab& option, int index) const {
 void TabRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int last = last_shown();
-    for (int index = first_; index <= last; ++index) {
-        if (index == current_) continue;
+    const auto draw = [&](int index) {
         QStyleOptionTab option;
         fill_option(option, index);
+        option.rect = tab_rect(index);
         style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    };
+    for (int index = first_; index <= last; ++index) {
+        if (index != current_) draw(index);
     }
     if (current_ < first_ || current_ > last) return;
-    QStyleOptionTab option;
-    fill_option(option, current_);
     painter.setFont(bold(font()));
-    style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    draw(current_);
 }
 
 void TabRow::mousePressEvent(QMouseEvent* event) {
@@ -215,19 +217,16 @@ void TabRow::leaveEvent(QEvent* event) {
 }
 
 void TabRow::keyPressEvent(QKeyEvent* event) {
-    const int step = event->modifiers() != Qt::NoModifier ? 0
-                     : event->key() == Qt::Key_Left       ? -1
-                     : event->key() == Qt::Key_Right      ? 1
-                                                          : 0;
-    const int wanted = current_ + step;
-    if (step == 0 || wanted < 0 || wanted >= count()) return QWidget::keyPressEvent(event);
+    const bool is_arrow = event->modifiers() == Qt::NoModifier && one_of(event->key(), Qt::Key_Left, Qt::Key_Right);
+    const int wanted = current_ + (event->key() == Qt::Key_Left ? -1 : 1);
+    if (!is_arrow || wanted < 0 || wanted >= count()) return QWidget::keyPressEvent(event);
     Q_EMIT chosen(wanted);
 }
 
+// The arrows stand at the right end, clear of the edge of the page below them.
 void TabRow::resizeEvent(QResizeEvent*) {
-    const int top = 0, arrow_height = height() - 2;
-    back_->setGeometry(width() - 2 * arrow_width, top, arrow_width, arrow_height);
-    forth_->setGeometry(width() - arrow_width, top, arrow_width, arrow_height);
+    back_->setGeometry(width() - 2 * arrow_width, 0, arrow_width, height() - 2);
+    forth_->setGeometry(width() - arrow_width, 0, arrow_width, height() - 2);
     bring_in(current_);
 }
 
