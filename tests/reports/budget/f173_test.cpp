@@ -74,6 +74,22 @@ TEST_F(Form173, BalancesOfBothYearsMakeTheChange) {
                                             "700|3|9|6|1", "999|-6|-6|0|0"));
 }
 
+// Last December stands before the year's closing entries, which carried the settlements with the financial body
+// (281, a line that the official balance lacks) into the debts; a line of the scheme that names it opens where last
+// year's closed after them: 100 + 20 - 30 = 90, as this year's 90, so no change.
+TEST_F(Form173, ALineOfLastYearThatTheOfficialBalanceLacksCountsWhereTheSchemeNamesIt) {
+    put(u"templ73", scheme_columns,
+        {"10|1||| 99|30|||010|010100000|Основные средства", "30|1|T|=|99||350||||Остаточная стоимость",
+         "350|1|T|=|99|||999|||БАЛАНС", "400|2|||99||700||010,020-281|030100000|Долговые обязательства",
+         "700|2|T|=|99|||-999|||БАЛАНС", "999|2|T|=|99|||||Контроль"});
+    store(u"k_130", school, balance, {"10|010100000|100|0|0|0", "400|030100000|90|0|0|0"});
+    last_year_had(u"k_130", {col::org_id, col::str_num, col::chet, c[6], c[7]},
+                  {"21|10||100|0", "21|20||20|0", "21|281|021002000**|30|0"}, {"21|7700000001|БД"});
+    const auto report = open("0503173_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report, {col::str_num, c[1], c[2], c[3]}), testing::Contains("400|90|90|0"));
+}
+
 TEST_F(Form173, WithoutLastYearTheChangeIsTheOpeningBalance) {
     store(u"k_130", school, balance, {"10|010100000|150|0|0|0"});
     const auto report = open("0503173_1");

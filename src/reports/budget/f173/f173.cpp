@@ -120,7 +120,10 @@ Table f_173::balance_lines() const {
     Organisation balance_keeper = organisation();
     balance_keeper.plat_mark = balance.plat_mark;
 
-    std::map<int, Decimal> this_year, last_year;
+    // Last year's lines that the official balance lacks are kept apart: a line of the scheme may name one that no
+    // official line has, as the year's closing entries carry what the settlements with the financial body held into
+    // the result of the years before.
+    std::map<int, Decimal> this_year, last_year, last_years_working;
     if (keeper) {
         for (const QString& table : tables) {
             if (!folder().has(table)) continue;
@@ -137,9 +140,7 @@ Table f_173::balance_lines() const {
             const std::optional<Table> rows = rows_in_folder(*then, table, balance_keeper, 12);
             if (!rows) break;
             for (ConstRow row : *rows) {
-                // The lines that the official balance lacks are kept too: a line of the scheme may name them, as
-                // the year's closing entries carry what they held into the result of the years before.
-                last_year[row[col::str_num]] += row[closing];
+                (is_working_line(row) ? last_years_working : last_year)[row[col::str_num]] += row[closing];
             }
         }
     }
@@ -160,8 +161,12 @@ Table f_173::balance_lines() const {
         if (has_last_year) {
             const LineList list = LineList::parse(sources, balance.code_width);
             Decimal sum;
-            for (const int added : list.added) sum += last_year[added];
-            for (const int subtracted : list.subtracted) sum -= last_year[subtracted];
+            const auto closed = [&](int listed) {
+                const auto official = last_year.find(listed);
+                return official != last_year.end() ? official->second : last_years_working[listed];
+            };
+            for (const int added : list.added) sum += closed(added);
+            for (const int subtracted : list.subtracted) sum -= closed(subtracted);
             row[last_year_end] = sum;
         }
     }
