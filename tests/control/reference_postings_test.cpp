@@ -242,7 +242,6 @@ using namespace reference_col;
 // saved 0503738, though one turnover file holds both.
 TEST(DemoDecodedObligations, ColumnEightOfEachKindAddsUpToItsSavedReport) {
     DemoContext culture(demo::Role::culture_house);
-    culture.dialogs.will_answer(u"0503710 (730) будет удален"_s, Answer::no);
     culture.context.settings.qmembase.month_bas = 12;
     save_december_of(culture.context, std::array{demo::culture_house});
     const Organisations directory(culture.folder());

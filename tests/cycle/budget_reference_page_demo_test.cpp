@@ -52,9 +52,6 @@ void calculate_and_save(Context& context, const QString& form, int org_id) {
 // The sender's start-up, its forms, its export; then the receiver's import of the package, as its accountant would.
 void receive(Context& receiver, const Sender& sender) {
     DemoContext at_sender(sender.role);
-    // Its balance stays the one of the year: the separating balance, made under its state assignment only, is not
-    // asked for.
-    at_sender.dialogs.will_answer(u"0503710 (730) будет удален"_s, Answer::no);
     Context& context = at_sender.context;
     context.settings.qmembase.month_bas = 12;
     save_december_of(context, std::array{sender.organisation});

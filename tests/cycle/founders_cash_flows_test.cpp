@@ -24,7 +24,6 @@ std::map<int, Decimal> by_line(const Table& rows) {
 Table saved_cash_flows(demo::Role role) {
     const demo::Organisation& institution = demo::organisation_of(role);
     DemoContext demo(role);
-    demo.dialogs.will_answer("будет удален", Answer::no);
     save_december_of(demo.context, std::array{institution});
     std::vector<int> rows;
     for (const Organisation& one : Organisations(demo.folder()).with_inn(institution.inn.toString()))

@@ -18,9 +18,6 @@ namespace {
 class InstitutionsOnTheDemo : public testing::Test {
 protected:
     InstitutionsOnTheDemo() {
-        // The house of culture keeps no separating report; the certificate is made under its state assignment only.
-        demo.dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
-                                 Answer::no);
         save_december_of(demo.context, std::array{demo::culture_house});
     }
 
@@ -128,8 +125,6 @@ TEST_F(InstitutionsOnTheDemo, AKopeckInThePlanExecutionIsFoundInTheObligations) 
 // was owed under that contract, so its unpaid monetary obligations are its debts to its creditors.
 TEST(SportsSchoolOnTheDemo, PassesBothControlsWithoutAQuestion) {
     TestContext<MadeDemo> demo{demo::Role::sports_school};
-    demo.dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
-                             Answer::no);
     save_december_of(demo.context, std::array{demo::sports_school});
     const int id = demo::sports_school.id;
     const ControlRequest request{ControlPeriod::annual, Organisations(demo.context.folder(), {id}).all(), id};

@@ -79,11 +79,6 @@ protected:
             consolidate_debts(context, made->dialogs);
             return made;
         }
-        // The institutions keep no separating report; it is made under their state assignment only.
-        if (&whose == &demo::culture_house || &whose == &demo::sports_school) {
-            made->dialogs.will_answer("При расчете ф.0503810 (830) отчет 0503710 (730) будет удален. Выполнить расчет?",
-                                      Answer::no);
-        }
         save_december_of(made->context, std::array{whose});
         return made;
     }

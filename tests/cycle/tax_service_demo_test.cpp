@@ -95,8 +95,6 @@ Written december_files(TestContext<MadeDemo>& demo, const demo::Organisation& wh
 TEST(TaxServiceDemo, TheInstitutionsFilesHoldItsSavedFiguresToTheKopeck) {
     if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
     TestContext<MadeDemo> demo(demo::Role::culture_house);
-    // December's 0503710 stays beside its separating balance.
-    demo.dialogs.will_answer("будет удален", Answer::no);  // of its state assignment only
     save_december_of(demo.context, std::array{demo::culture_house});
 
     ExportRun run(demo.context, {.org_id = demo::culture_house.id, .month = 12, .target = ExportTarget::tax_service});
@@ -221,7 +219,6 @@ bool has_amounts(ConstRow row, int first, int last) {
 TEST(TaxServiceDemo, TheBalancesAndObligationsHoldTheSavedFiguresToTheKopeck) {
     if (QStandardPaths::findExecutable("python3").isEmpty()) GTEST_SKIP() << "no python3 to read the files back";
     TestContext<MadeDemo> demo(demo::Role::culture_house);
-    demo.dialogs.will_answer("будет удален", Answer::no);  // of its state assignment only
     save_december_of(demo.context, std::array{demo::culture_house});
     // Each form in a run of its own: the files of one kind of support take one name whatever their form.
     QStringList paths;

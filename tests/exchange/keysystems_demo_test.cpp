@@ -21,7 +21,6 @@ using testing::Contains;
 
 TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndCash) {
     DemoContext t(demo::Role::culture_house);
-    t.dialogs.will_answer(u"0503710 (730) будет удален"_s, Answer::no);
     save_december_of(t.context, std::array{demo::culture_house});
     t.put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {demo::culture_house.inn.toString().toStdString() + "|79"});
     KeysystemsSettings{.form_fk_prd = "5",

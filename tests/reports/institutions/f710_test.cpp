@@ -143,23 +143,26 @@ protected:
     }
 };
 
-TEST_F(Form710, CalculatingAsksAboutTheSavedSeparatingCertificateAndReplacesItOnSave) {
+// Neither certificate asks before it is calculated: 0503710 does not look at 0503810, which its save leaves where it
+// is, and 0503810 is not calculated while the organisation has 0503710 for the month.
+TEST_F(Form710, OnlyTheSeparatingCertificateGivesWayToTheOtherWhenCalculated) {
     using namespace post;
     post_entries({nd, nk, gsum, adm1, rasdd1, prik, col::inn}, {"420531561|440110131|1000|000|131|33|7700000001"});
-    store(u"klik_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {"1|1|440110131|5"});
-    const auto calculated = [&](Answer answer) {
-        dialogs.will_answer("При расчете ф.0503710 (730) отчет 0503810 (830) будет удален. Выполнить расчет?", answer);
-        auto report = open("0503710");
+    const Columns saved{col::rasds, col::rasdel, col::chet, c[5]};
+    store(u"klik_710", school, saved, {"1|1|440110131|5"});
+    const auto calculated = [&](const QString& form) {
+        auto report = open(form);
         report->calculate();
         return report;
     };
-    EXPECT_TRUE(calculated(Answer::no)->rows().empty());
+    const auto certificate = calculated("0503710");
+    EXPECT_EQ(certificate->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+    ASSERT_TRUE(certificate->save_click().done);
     EXPECT_EQ(stored(u"klik_710").size(), 1u);
-    auto report = calculated(Answer::yes);
-    EXPECT_EQ(report->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
-    report->save_click();
-    EXPECT_TRUE(stored(u"klik_710").empty());
-    EXPECT_FALSE(stored(u"k_710").empty());
+
+    EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(5));
+    store(u"k_710", school, saved, {});
+    EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
 }
 
 TEST(ClosingCodes, CodesAreShapedAsTheSchemeKeepsThem) {

@@ -16,7 +16,7 @@ std::optional<Consolidator> consolidator_of_institutions(const creport& report, 
 
 // The start of a calculation from the institution's turnover file: the file, and a calculation whose save keeps a
 // copy of it and deletes the partner's report. Nothing when there is no file, or the user keeps the partner's report,
-// which has some of these amounts.
+// which has some of these amounts; without amounts the partner's report is not looked at.
 struct TurnoverCalculation {
     QString file;
     Calculation calculation;

@@ -22,8 +22,6 @@ using col::c;
 
 namespace {
 
-const Columns balances{c[2], c[3], c[4], c[5]};
-
 const ReportClass<b_710> registered("b_710");
 
 }  // namespace
@@ -117,8 +115,12 @@ Calculation b_710::from_members() {
     return Calculation::of(lines);
 }
 
+// 0503810 is not calculated while the organisation has 0503710 for the month, and 0503710 does not look at 0503810:
+// neither asks, and only creating one offers to move or delete the other.
 Calculation b_710::from_postings() {
-    std::optional<TurnoverCalculation> found = from_turnover_file(*this, balances);
+    const Selection own{.organisations = {{org_id()}}, .month = month()};
+    if (is_separating() && !read_if_present(folder(), u"k_710", own).empty()) return {};
+    std::optional<TurnoverCalculation> found = from_turnover_file(*this, {});
     if (!found) return {};
     const Postings postings = Postings::read(found->file, month());
     Table lines = closing::shaped(closing::from_postings(postings.rows(), organisation().inn.trimmed(), scheme()),
