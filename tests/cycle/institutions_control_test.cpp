@@ -17,9 +17,7 @@ namespace {
 
 class InstitutionsOnTheDemo : public testing::Test {
 protected:
-    InstitutionsOnTheDemo() {
-        save_december_of(demo.context, std::array{demo::culture_house});
-    }
+    InstitutionsOnTheDemo() { save_december_of(demo.context, std::array{demo::culture_house}); }
 
     using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
