@@ -127,15 +127,22 @@ private:
     std::optional<Outcome> save_anew(const FormRow& form, const Organisation& organisation) {
         const auto report = make_report(context_, form, {organisation.id, request_.month, request_.caller});
         told_.add(report->load());
-        if (auto calculation = calculated(*report)) {
-            const Outcome taken = report->take_calculation(std::move(*calculation));
-            told_.add(taken);
-            if (!taken.done) return Outcome{.done = false, .soer = "(ош.расчета)"};
-        }
+        // A report that calculates itself does so over the rows that were saved, since what the user completed of
+        // them stays; what the calculation of all forms made of it is taken only where its own makes nothing.
+        std::optional<Calculation> staged = calculated(*report);
+        Calculation::End ended = Calculation::End::unchanged;
         if (calculates(organisation) && form.has('z')) {
-            const Outcome calculated = report->calculate();
+            const Outcome calculated = report->calculate(&ended);
             told_.add(calculated);
             if (!calculated.done) return Outcome{.done = false, .soer = "(ош.расчета)"};
+        }
+        if (staged && ended == Calculation::End::unchanged) {
+            const Outcome taken = report->take_calculation(std::move(*staged));
+            told_.add(taken);
+            if (!taken.done) return Outcome{.done = false, .soer = "(ош.расчета)"};
+        } else if (staged) {
+            for (const ReplacedReport& other : staged->replaced)
+                report->replace_partner_on_save(other.table, other.where);
         }
         if (report->rows().empty()) return std::nullopt;
 

@@ -1,18 +1,23 @@
 // 0503171, financial investments.
 
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "calc/scheme_options.h"
+#include "calc/zapot.h"
 #include "reports/engine/batch.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
 
 using col::c;
 
-constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"}, issuer{u"c5"};
+constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"}, issuer{u"c5"}, issuer_name{u"c6"};
 const Columns entered{col::rasdel, col::chet, col::kod, c[2], kind_code, issuer};
 const Columns shown{col::rasdel, col::chet, col::kod, c[2], col::id};
 const std::string code = "90107021234567890244", source = "90101060100050000540";
+const std::string source_code = "90101060100050000000";  // of shares, as the postings give it
 
 class Form171 : public ReportsTest {};
 
@@ -61,6 +66,34 @@ TEST_F(Form171, TheSumKeepsAsMuchOfTheCodesAsTheSchemeSays) {
                 // kol_zn above 14 keeps 14 characters after the administrator
                 ElementsAre("3|120421000|90101060100050000000|40|01|7703", "2|120431000|00000000000000000000|30|02|",
                             "2|120433000|90107020000000000000|1101|04|7701"));
+}
+
+// Calculating all forms of December calculates the investments again from the postings, which know no kinds and no
+// issuers' codes: what the user completed of an investment stays with it, for the consolidation to carry.
+TEST_F(Form171, CalculatingAllFormsKeepsWhatTheUserCompletedOfAnInvestment) {
+    constexpr int december = 12;
+    context.settings.qmembase.month_bas = december;
+    Table postings = rows_of(Table(posting_fields()), {post::nd, post::gsum, post::adm, post::ist, post::n_org},
+                             {"120431000|750|901|01060100050000630|АО «Энерго»"});
+    postings.fill(post::mes, "12");
+    postings.fill(col::inn, "7700000001");
+    write_dbf(turnover_file(files.postings_path(), "7700000001"), postings);
+    const Columns completed{col::rasdel, col::chet, col::kod, c[2], kind_name, kind_code, issuer, issuer_name};
+    store(u"g_171", school, completed,
+          {"3|120431000|" + source_code + "|700|Акции и иные формы участия в капитале|02|9801000136|АО «Энерго»"},
+          december);
+
+    const std::optional<AllFormsRun> all_forms = zapot_all_forms(context, "7700000001", "БД");
+    ASSERT_TRUE(all_forms);
+    glob_itog(context, {.month = december, .gid = {school}, .calcform = true, .calculated = &all_forms->reports});
+    EXPECT_THAT(lines_of(stored(u"g_171", school, december).filter(equals(col::calc_mark, false)), completed),
+                ElementsAre("3|120431000|" + source_code +
+                            "|750|Акции и иные формы участия в капитале|02|9801000136|АО «Энерго»"));
+
+    const auto consolidated = open("0503171", chief);
+    consolidated->load({.org_id = chief, .month = december});
+    consolidated->calculate();
+    EXPECT_TRUE(consolidated->save_click().done);
 }
 
 TEST_F(Form171, ANewFormHasARowForEachSection) {
