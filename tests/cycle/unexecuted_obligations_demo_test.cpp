@@ -1,5 +1,5 @@
-// 0503175 on the demo: what the chief administrator's and the financial body's accountants typed into their December
-// reports of the obligations left unexecuted outlives calculating all forms of the month again.
+// 0503175 and 0503775 on the demo: what the accountants typed into their December reports of the obligations left
+// unexecuted outlives calculating all forms of the month again.
 
 #include <span>
 
@@ -54,6 +54,40 @@ TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatWasTyped) {
     };
     calculate_all(demo::Role::chief_administrator, std::array{demo::administration});
     calculate_all(demo::Role::financial_body, std::array{demo::financial_body});
+}
+
+// The institutions' reports of both their kinds of support: each obligation keeps its date of execution, its reason and
+// its explanation, and the counterparty that the accountant gave the stage lighting, not the books' last one.
+TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatTheInstitutionsTyped) {
+    const Columns typed{col::chet, TextColumn(u"c4"), TextColumn(u"inn_775"), col::kod, TextColumn(u"kod_name")};
+    for (const auto& [role, whose] : {std::pair{demo::Role::culture_house, demo::culture_house},
+                                      std::pair{demo::Role::sports_school, demo::sports_school}}) {
+        SCOPED_TRACE(whose.inn.toString().toStdString());
+        DemoContext demo(role);
+        Context& context = demo.context;
+        const auto listed = [&](QStringView table) {
+            return lines_of(context.folder()
+                                .read(table, {.organisations = {{whose.id, whose.id + 1}}, .month = 12})
+                                .filter([](ConstRow row) { return !row[col::calc_mark] && !row[col::c[2]].is_zero(); }),
+                            typed);
+        };
+        const Lines section_1 = listed(u"g1_775"), section_2 = listed(u"g2_775");
+        ASSERT_FALSE(section_1.empty());
+        ASSERT_FALSE(section_2.empty());
+
+        Context of_one = context;
+        of_one.settings.qmembud.inn_bud = whose.inn.toString();
+        const std::optional<AllFormsRun> calculated = zapot_all_forms(of_one);
+        ASSERT_TRUE(calculated);
+        const BatchResult result = glob_itog(context, {.month = 12,
+                                                       .caller = Caller::start_up,
+                                                       .ginn = whose.inn.toString(),
+                                                       .calcform = true,
+                                                       .calculated = &calculated->reports});
+        EXPECT_THAT(result.text.toStdString(), ContainsRegex("0503775 Раздел 1"));
+        EXPECT_THAT(listed(u"g1_775"), testing::UnorderedElementsAreArray(section_1));
+        EXPECT_THAT(listed(u"g2_775"), testing::UnorderedElementsAreArray(section_2));
+    }
 }
 
 }  // namespace

@@ -123,6 +123,24 @@ TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
                 ElementsAre("150212226|00000000000000000244", "150212000|00000000000000000"));
 }
 
+// Calculated again, as a calculation of all forms does before it saves, an obligation that is still there keeps
+// what the user wrote of it; one that is gone takes its reason along, and a new one has none.
+TEST_F(Form775, ACalculationKeepsWhatTheUserCompletedOfAnObligation) {
+    set_option(u"templ775", TextColumn(u"voc_738"), true);
+    store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[10]},
+          {"901|0801|0220100590|244|226|450", "901|0801|0220100590|244|310|80"});
+    store(u"g1_775", school, entered,
+          {"2|150211226|90108010220100590244|300" + complete,
+           "2|150211225|90108010220100590244|50|022026|052026|7701000002|Бета|12|Оплата в январе"});
+    const auto report = make_report(context, context.forms().at(u"0503775_1"), {school, march, Caller::batch});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(stored(u"g1_775").filter(equals(col::calc_mark, false)), entered),
+                ElementsAre("2|150211226|90108010220100590244|450" + complete,
+                            "2|150211310|90108010220100590244|80||||||", "3|150211000||0||||||"));
+}
+
 // Section 2 may copy section 1: its own accounts, no reasons.
 TEST_F(Form775, Section2MayCopySection1) {
     store(u"g1_775", school, entered, {"2|150211226|" + works + "|300" + complete});
@@ -264,6 +282,29 @@ TEST_F(Form775, TheMembersRowsOfSections3And4AreMerged) {
     const auto saved = open("0503775_4", chief);
     saved->calculate();
     EXPECT_THAT(items(*saved, {col::rasdel, c[2], c[3], c[4]}), ElementsAre("2|300|274.5|25.5"));
+}
+
+// Calculated again, section 3 keeps the parts of an obligation above the plan, its dates and its basis, and section 4
+// the saving, as the user entered them. Without the section two codes are one obligation, but the sums stay with the
+// code that they were entered for, and only once.
+TEST_F(Form775, Sections3And4KeepWhatTheUserEnteredOfTheSameCode) {
+    set_option(u"templ775", TextColumn(u"voc_738"), true);
+    set_option(u"templ775", TextColumn(u"voc_rasd"), false);
+    store(u"kras_738", school, {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4], c[5], c[6], c[7]},
+          {"901|0801|0220100590|244|226|100|80|150|60", "901|0702|0110100590|244|226|0|30|20|10"});
+    store(u"g3_775", school, above_plan,
+          {"2|150211226|90108010220100590244|40|10|20|032026|062026|31|До изменения плана"});
+    store(u"g4_775", school, savings, {"2|150217226|90108010220100590244|70|55|15"});
+    const auto beyond = open("0503775_3");
+    beyond->calculate();
+    EXPECT_THAT(items(*beyond, above_plan),
+                ElementsAre("2|150211226|90107020110100590244|20|0|0||||",
+                            "2|150211226|90108010220100590244|50|10|20|032026|062026|31|До изменения плана",
+                            "3|150211000||0|0|0||||"));
+    const auto saved = open("0503775_4");
+    saved->calculate();
+    EXPECT_THAT(items(*saved, savings),
+                ElementsAre("2|150217226|90107020110100590244|30|10|0", "2|150217226|90108010220100590244|80|60|15"));
 }
 
 // From the saved 0503738: section 3 takes the obligations beyond the plan (column 6 above column 4), section 4 what

@@ -1,11 +1,15 @@
 #include "reports/budget/f175/obligation_lines.h"
 
 #include <QSet>
+#include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/row_terms.h"
 #include "base/text.h"
 #include "calc/budget_codes.h"
 #include "storage/year_folder.h"
+#include "table/lookup.h"
 
 namespace zelmina::obligation_lines {
 
@@ -182,6 +186,52 @@ void split_long_account(Row row, const TextColumn& code) {
     if (account.size() != 26) return;
     if (row[code].trimmed().isEmpty()) row[code] = "000" + account.left(17);
     row[col::chet] = account.right(9);
+}
+
+void keep_completed(Table& rows, const Table& before, const RowTest& counted, const Completion& completion) {
+    const Lookup earlier(before.filter(counted), completion.same);
+    struct Match {
+        std::size_t row;
+        ConstRow earlier;
+        int agreed;      // in how many of the cells of `closest` that the calculation filled
+        bool very_same;  // in all of them
+    };
+    std::vector<Match> matches;
+    std::map<std::size_t, int> best;  // the most that any calculated row agrees with a row before
+    for (Row row : rows) {
+        if (!counted(row)) continue;
+        for (ConstRow other : earlier.all(completion.same(row))) {
+            int agreed = 0, filled = 0;
+            for (const ColumnName& column : completion.closest) {
+                if (row.value(column).is_empty()) continue;
+                ++filled;
+                if (row.value(column) == other.value(column)) ++agreed;
+            }
+            matches.push_back({row.index(), other, agreed, agreed == filled});
+            int& most = best.try_emplace(other.index(), agreed).first->second;
+            most = std::max(most, agreed);
+        }
+    }
+    // A row before goes to the calculated rows that agree with it best, and of those that come to a calculated row,
+    // it takes the first that agrees with it most.
+    std::map<std::size_t, const Match*> taken;
+    for (const Match& match : matches) {
+        if (match.agreed < best[match.earlier.index()]) continue;
+        const auto [at, added] = taken.try_emplace(match.row, &match);
+        if (!added && match.agreed > at->second->agreed) at->second = &match;
+    }
+    std::set<std::size_t> amounts_kept;
+    for (const auto& [index, match] : taken) {
+        const Row row = rows[index];
+        const auto keep = [&](const ColumnName& column) {
+            const Value& held = match->earlier.value(column);
+            if (!held.is_empty()) row.set(column, held);
+        };
+        std::ranges::for_each(completion.texts, keep);
+        if (match->very_same && amounts_kept.insert(match->earlier.index()).second) {
+            std::ranges::for_each(completion.amounts, keep);
+        }
+    }
 }
 
 }  // namespace zelmina::obligation_lines

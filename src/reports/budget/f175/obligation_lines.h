@@ -67,5 +67,22 @@ void split_long_account(Row row, const TextColumn& code);
 // A row inserted below `current`, of its organisation, month, part and account; the index of the new row.
 std::size_t insert_below(Table& lines, std::size_t current);
 
+// What the user completes of the obligations that a calculation lists, and how a calculated row knows the row it
+// was before.
+struct Completion {
+    KeyOf same;            // a row before is the same obligation when it has the same key
+    Columns closest = {};  // of several, the first that agrees in most of these cells that the calculation filled
+    Columns texts = {};    // what the user writes of an obligation
+    Columns amounts = {};  // what the user enters of its sums
+};
+
+// What the user completed stays with the obligations when they are calculated again. Each of the `rows` that
+// `counted` admits is the same obligation as those of the rows `before` that `counted` admits and that have the same
+// key; a row before goes to the calculated rows that agree with it best, and a calculated row takes, of those that
+// come to it, the first that agrees with it most. It takes each text of the completion that the row before holds,
+// and its amounts only where it is the very same obligation, agreeing in every one of `closest` that the calculation
+// filled, and only once, so that no sum is kept twice. A row that was not there before keeps what it was given.
+void keep_completed(Table& rows, const Table& before, const RowTest& counted, const Completion& completion);
+
 }  // namespace obligation_lines
 }  // namespace zelmina

@@ -20,7 +20,6 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
-#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
@@ -211,13 +210,9 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
 // counterparty and reason of the saved row of the same account, budget code, month of origin and counterparty.
 // A row that has no such saved row keeps its own. The threshold then leaves out the small items.
 Table UnfulfilledObligations::finished(Table rows, const Table& saved) const {
-    const Columns same{col::rasdel, col::chet, kodbk, arisen, inn_175};
-    const Lookup completed(saved.filter(counts), same);
-    for (Row row : rows) {
-        const auto earlier = completed.find(row.key(same));
-        if (!earlier) continue;
-        for (const TextColumn& column : {due, col::k_name, col::kod, kod_name}) row[column] = (*earlier)[column];
-    }
+    obligation_lines::keep_completed(
+        rows, saved, counts,
+        {.same = {col::rasdel, col::chet, kodbk, arisen, inn_175}, .texts = {due, col::k_name, col::kod, kod_name}});
     const ReportingThreshold limit = threshold();
     return rows.filter([&](ConstRow row) { return row[unfulfilled] != 0 && !limit.leaves_out(row[unfulfilled]); });
 }

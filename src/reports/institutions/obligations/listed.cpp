@@ -2,8 +2,8 @@
 // executed, one row per account, budget code, month of origin and counterparty, with the reason. Expenses come in part
 // 2 of the classification, sources in part 3. A consolidating organisation collects its members' rows; the others
 // calculate from their postings by the rules of the 0503738 scheme, or take the saved 0503738; section 2 may copy
-// section 1. Rows at or below the reporting threshold are left out. A save is never refused: an incomplete row is
-// only pointed out.
+// section 1. A calculation keeps what the user completed of the obligations that are still there. Rows at or below the
+// reporting threshold are left out. A save is never refused: an incomplete row is only pointed out.
 
 #include "app/organisations.h"
 #include "app/row_terms.h"
@@ -127,6 +127,13 @@ protected:
     bool marks_codes(Table& lines, const RowTest& counted, bool code_needed);
     // The members' rows as they saved them, their codes with the administrators and sections that the scheme keeps.
     Table members_as_kept(Table rows) const;
+    // A code of a part with the administrator and section that the scheme keeps.
+    QString kept_code(int part, const QString& code) const;
+    // The calculated rows that `counted` admits with what the user completed of the same obligations in the report
+    // as it stands: its part, account and code as the scheme keeps codes, and of several the row that agrees in
+    // most of the code as it is written and `closest`.
+    Table completed(Table rows, const RowTest& counted, const Columns& closest, const Columns& texts,
+                    const Columns& amounts = {}) const;
 
 private:
     const ListedSection& listed_;
@@ -311,18 +318,33 @@ bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool c
 }
 
 Table ListedObligations::members_as_kept(Table rows) const {
-    for (const int part : {expenses, sources}) {
-        const QString taken = administrator(part);
-        for (Row row : rows) {
-            if (row[col::rasdel] != part) continue;
-            if (!taken.isEmpty() && !blank(row, kodbk)) row[kodbk] = with_administrator(row[kodbk], taken);
-            // Without the section the codes keep only their administrator and their kind.
-            if (!option(voc_rasd)) {
-                const QString code = row[kodbk].leftJustified(20, u' ');
-                row[kodbk] = code.left(3) + QString(14, u'0') + code.mid(17, 3);
-            }
-        }
+    for (Row row : rows) {
+        const int part = row[col::rasdel];
+        if (part == expenses || part == sources) row[kodbk] = kept_code(part, row[kodbk]);
     }
+    return rows;
+}
+
+QString ListedObligations::kept_code(int part, const QString& code) const {
+    const QString taken = administrator(part);
+    const QString with_taken = taken.isEmpty() || code.trimmed().isEmpty() ? code : with_administrator(code, taken);
+    if (option(voc_rasd)) return with_taken;
+    // Without the section the codes keep only their administrator and their kind.
+    const QString whole = with_taken.leftJustified(20, u' ');
+    return whole.left(3) + QString(14, u'0') + whole.mid(17, 3);
+}
+
+Table ListedObligations::completed(Table rows, const RowTest& counted, const Columns& closest, const Columns& texts,
+                                   const Columns& amounts) const {
+    const auto obligation = [this](ConstRow row) {
+        const int part = row[col::rasdel];
+        return Key{part, row[col::chet].trimmed(), kept_code(part, row[kodbk])};
+    };
+    // The codes as the totals will write them, so that they compare with those the report has.
+    obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
+    obligation_lines::keep_completed(
+        rows, this->rows(), counted,
+        {.same = obligation, .closest = Columns{kodbk} + closest, .texts = texts, .amounts = amounts});
     return rows;
 }
 
@@ -369,21 +391,29 @@ bool ListedObligations::has_turnover_file() const {
     return file_exists(turnover_file(context().workplace.dfoxusf, organisation().inn));
 }
 
+// What the user wrote of an obligation that is still there stays with it, the reason above all: the calculation
+// gives its amount, and its month of origin and counterparty where the user wrote none. Section 2 copied from
+// section 1 keeps only its own reasons, since the copy leaves them out.
 Calculation ListedObligations::from_postings() {
-    if (std::optional<Table> copied = from_other_section()) return Calculation::of(thresholded(*copied));
+    const Columns closest{arisen, inn_775};
+    const Columns written{arisen, due, inn_775, col::k_name, col::kod, kod_name};
+    if (std::optional<Table> copied = from_other_section()) {
+        return Calculation::of(thresholded(completed(*copied, counts, closest, {col::kod, kod_name})));
+    }
     if (reads_postings()) {
         Calculation calculation = zapot(context(), calculation_order());
         if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
             return calculation;
         }
-        calculation.rows = thresholded(working_form(calculation.rows));
+        calculation.rows = thresholded(completed(working_form(calculation.rows), counts, closest, written));
         calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
         return calculation;
     }
     // The saved 0503738: its column of what is not executed.
     const AmountColumn& column = listed_.from_738;
-    return Calculation::of(thresholded(from_0503738([&](ConstRow line) { return line[column] > 0; },
-                                                    [&](Row row, ConstRow line) { row[unfulfilled] = line[column]; })));
+    const Table rows = from_0503738([&](ConstRow line) { return line[column] > 0; },
+                                    [&](Row row, ConstRow line) { row[unfulfilled] = line[column]; });
+    return Calculation::of(thresholded(completed(rows, counts, closest, written)));
 }
 
 // The dates are printed as month and year, "03.2026"; an empty one as blanks.
@@ -657,20 +687,26 @@ Table b_7753::itog_click(Table rows, const Totals&) {
     return lines;
 }
 
-// The members' rows without their bases; the totals merge the equal ones.
+// The members' rows without their bases, which stay as this organisation gave them; the totals merge the equal
+// ones.
 Calculation b_7753::from_members() {
     Table rows = own_form(members_rows());
     rows.fill(col::kod, QString());
     rows.fill(kod_name, QString());
     rows.append(placeholders(rows));
-    return Calculation::of(members_as_kept(std::move(rows)));
+    return Calculation::of(completed(members_as_kept(std::move(rows)), holds_amounts, {origin}, {col::kod, kod_name}));
 }
 
 // From the postings, the obligations that each code took beyond its plan; from the saved 0503738, where the
-// obligations taken (column 6) exceed the approved plan (column 4).
+// obligations taken (column 6) exceed the approved plan (column 4). What falls on payments to budgets and court
+// decisions, the dates and the basis stay as the user entered them for the same obligation.
 Calculation b_7753::from_postings() {
-    return from_postings_or_0503738([](ConstRow line) { return line[c[6]] > line[c[4]]; },
-                                    [](Row row, ConstRow line) { row[c[2]] = line[c[6]] - line[c[4]]; });
+    Calculation calculation =
+        from_postings_or_0503738([](ConstRow line) { return line[c[6]] > line[c[4]]; },
+                                 [](Row row, ConstRow line) { row[c[2]] = line[c[6]] - line[c[4]]; });
+    calculation.rows = completed(std::move(calculation.rows), holds_amounts, {origin},
+                                 {origin, execution, col::kod, kod_name}, {c[3], c[4]});
+    return calculation;
 }
 
 // The dates are printed as month and year, "03.2026"; with `voc_exp` all the kinds of support print as one.
@@ -751,13 +787,15 @@ Calculation b_7754::from_members() {
 
 // From the postings, what was put to competition and what the contracts took; from the saved 0503738, the rows
 // whose obligations being taken (column 5) exceed those taken by competitive procurement (column 7). The saving is
-// the user's: a calculation starts it again from 0.
+// the user's and stays with the same account and code.
 Calculation b_7754::from_postings() {
-    return from_postings_or_0503738([](ConstRow line) { return line[c[5]] > line[c[7]]; },
-                                    [](Row row, ConstRow line) {
-                                        row[c[2]] = line[c[5]];
-                                        row[c[3]] = line[c[7]];
-                                    });
+    Calculation calculation = from_postings_or_0503738([](ConstRow line) { return line[c[5]] > line[c[7]]; },
+                                                       [](Row row, ConstRow line) {
+                                                           row[c[2]] = line[c[5]];
+                                                           row[c[3]] = line[c[7]];
+                                                       });
+    calculation.rows = completed(std::move(calculation.rows), holds_amounts, {}, {}, {c[4]});
+    return calculation;
 }
 
 Printout b_7754::print_proc(const Table& shown) const {
