@@ -72,8 +72,10 @@ QString status_hint(const MainWindow& window) {
         if (form->parent_n.isEmpty()) return "  Для организации возможен импорт отчетов для всех форм ";
         return "  Для организации возможен импорт всех отчетов для формы " + form->form_num;
     }
-    return window.organisation() ? "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам "
-                                 : "";
+    if (window.organisation())
+        return "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам ";
+    // Closing the control or the export leaves none chosen: the accountant learns it here, before a command refuses.
+    return window.state().control_open ? QString() : "  Организация не выбрана";
 }
 
 QString quick_report_title(const MainWindow& window) {

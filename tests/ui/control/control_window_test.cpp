@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "calc/columns.h"
 #include "calc/zapot.h"
@@ -87,6 +90,9 @@ TEST_F(ControlWindowTest, OnlyACleanRunIsStamped) {
     press(window, "Закрыть");
     QCoreApplication::processEvents();
     EXPECT_EQ(station.window.organisation(), nullptr);
+    // The status bar says so, before a calculation of all forms would refuse for want of one.
+    const QList<QLabel*> status = station.window.statusBar()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::ranges::any_of(status, [](QLabel* label) { return label->text() == "  Организация не выбрана"; }));
     EXPECT_EQ(filter->text(), "");
     EXPECT_EQ(list->topLevelItemCount(), all);
     ControlWindow& again = open();
