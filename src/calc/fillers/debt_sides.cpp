@@ -22,15 +22,6 @@ bool is_219(ConstRow row) {
     return slice(row[kodbk], 4, 3) == u"219";
 }
 
-struct Start {
-    Decimal c2, c5, c6, c7, c8, c9, c55, c77;
-
-    static Start of(ConstRow row) {
-        return {row[debt_col::c2], row[debt_col::c5], row[debt_col::c6],  row[debt_col::c7],
-                row[debt_col::c8], row[debt_col::c9], row[debt_col::c55], row[debt_col::c77]};
-    }
-};
-
 void swap_turned(Table& rows, const DebtSide& list) {
     for (Row row : rows) {
         const QString of_class = class_of(row);
@@ -52,7 +43,8 @@ void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
     for (std::size_t index = 0; index < rows.size(); ++index) twins[debts.of(index)].push_back(index);
     for (Row row : rows) {
         if (!list.lists(row[col::kod], true)) continue;
-        const Start x = Start::of(row);
+        const DebtMovement x = DebtMovement::of(row);
+        DebtMovement y = x;
         const Decimal increase = x.c5 + x.c6, decrease = x.c7 + x.c8;
         const Decimal rest = x.c2 + increase - decrease;
         Decimal b2, b9, bd, bi;
@@ -68,26 +60,27 @@ void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
         const bool home = (class_of(row) == u"2") == (side == debtors);
         if (!x.c2.is_zero() && decrease > x.c2 && !is_219(row) && rest != x.c9 && !b9.is_zero()) {
             if (home) {
-                spread_natural(row, c7, c8, x.c7, x.c8, kd, b9);
+                spread_natural(y.c7, y.c8, x.c7, x.c8, kd, b9);
             } else {
-                row[c5] = 0;
-                row[c6] = 0;
-                spread_opposite(row, c7, c8, x.c7, x.c8, x.c2);
+                y.c5 = 0;
+                y.c6 = 0;
+                spread_opposite(y.c7, y.c8, x.c7, x.c8, x.c2);
             }
         }
         if (!x.c9.is_zero() && increase > x.c9 && !is_219(row) && rest != x.c9 && !b2.is_zero()) {
             if (home) {
-                spread_natural(row, c5, c6, x.c5, x.c6, ki, b2);
+                spread_natural(y.c5, y.c6, x.c5, x.c6, ki, b2);
             } else {
-                row[c7] = 0;
-                row[c8] = 0;
-                spread_opposite(row, c5, c6, x.c5, x.c6, x.c9);
+                y.c7 = 0;
+                y.c8 = 0;
+                spread_opposite(y.c5, y.c6, x.c5, x.c6, x.c9);
             }
         }
         if (b9.is_zero() && b2.is_zero() && x.c9 == x.c2 && !x.c2.is_zero() && increase == decrease && !bd.is_zero() &&
             !bi.is_zero()) {
-            for (const AmountColumn& column : {c5, c6, c7, c8}) row[column] = 0;
+            y.c5 = y.c6 = y.c7 = y.c8 = 0;
         }
+        y.put(row);
     }
     for (Row row : rows) {
         row[c55] = row[c5] + row[c6];
@@ -123,170 +116,208 @@ DebtNumbers::DebtNumbers(const Table& rows, const TextColumn& party) {
     count_ = numbers.size();
 }
 
-void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                    const Decimal& b, const Decimal& total, const Decimal& over) {
+DebtMovement DebtMovement::of(ConstRow row) {
+    return {row[debt_col::c2],  row[debt_col::c55], row[debt_col::c5], row[debt_col::c6],
+            row[debt_col::c77], row[debt_col::c7],  row[debt_col::c8], row[debt_col::c9]};
+}
+
+void DebtMovement::put(Row row) const {
+    row[debt_col::c2] = c2;
+    row[debt_col::c55] = c55;
+    row[debt_col::c5] = c5;
+    row[debt_col::c6] = c6;
+    row[debt_col::c77] = c77;
+    row[debt_col::c7] = c7;
+    row[debt_col::c8] = c8;
+    row[debt_col::c9] = c9;
+}
+
+bool DebtMovement::any() const {
+    return !c2.is_zero() || !c55.is_zero() || !c5.is_zero() || !c6.is_zero() || !c77.is_zero() || !c7.is_zero() ||
+           !c8.is_zero() || !c9.is_zero();
+}
+
+void DebtMovement::clear_turnovers() {
+    c55 = c5 = c6 = c77 = c7 = c8 = 0;
+}
+
+void spread_natural(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total,
+                    const Decimal& over) {
     if (a.is_zero() && !b.is_zero()) {
-        row[b_column] = total;
+        b_cell = total;
     } else if (b.is_zero() && !a.is_zero()) {
-        row[a_column] = total;
+        a_cell = total;
     } else if (!a.is_zero() && !b.is_zero()) {
         if (a > b && a > over) {
-            row[a_column] = a - over;
+            a_cell = a - over;
         } else if (b > a && b > over) {
-            row[b_column] = b - over;
+            b_cell = b - over;
         } else if (b < over && a < over) {
-            row[a > b ? a_column : b_column] = total;
-            row[a > b ? b_column : a_column] = 0;
+            (a > b ? a_cell : b_cell) = total;
+            (a > b ? b_cell : a_cell) = 0;
         } else if (a > b) {
-            row[b_column] = b - total;
+            b_cell = b - total;
         } else {
-            row[a_column] = a - total;
+            a_cell = a - total;
         }
     }
 }
 
-void spread_opposite(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                     const Decimal& b, const Decimal& total) {
+void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total) {
     if (a.is_zero() && !b.is_zero()) {
-        row[b_column] = total;
+        b_cell = total;
     } else if (b.is_zero() && !a.is_zero()) {
-        row[a_column] = total;
+        a_cell = total;
     } else if (!a.is_zero() && !b.is_zero()) {
         if (a > b && a > total) {
-            row[a_column] = total;
-            row[b_column] = 0;
+            a_cell = total;
+            b_cell = 0;
         } else if (b > a && b > total) {
-            row[b_column] = total;
-            row[a_column] = 0;
+            b_cell = total;
+            a_cell = 0;
         } else if (b < total && a < total) {
             if (a > b) {
-                row[b_column] = total - b;
+                b_cell = total - b;
             } else {
-                row[a_column] = total - a;
+                a_cell = total - a;
             }
         } else {
-            row[a > b ? a_column : b_column] = total;
-            row[a > b ? b_column : a_column] = 0;
+            (a > b ? a_cell : b_cell) = total;
+            (a > b ? b_cell : a_cell) = 0;
         }
     }
 }
 
-void spread_capped(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                   const Decimal& amount) {
+namespace {
+
+// How an amount of a debt's movement is put into its monetary part `a` and its other part `b`, which held `was_a`
+// and `was_b`: into the only one that had an amount; with both, the first that exceeds it takes it whole, else one
+// takes what the other leaves of it. Nothing changes where neither had one.
+void spread_capped(Decimal& a, Decimal& b, const Decimal& was_a, const Decimal& was_b, const Decimal& amount) {
     if (was_a.is_zero() || was_b.is_zero()) {
-        if (!was_a.is_zero()) row[a] = amount;
-        if (!was_b.is_zero()) row[b] = amount;
+        if (!was_a.is_zero()) a = amount;
+        if (!was_b.is_zero()) b = amount;
     } else if (was_a > amount) {
-        row[a] = amount;
-        row[b] = 0;
+        a = amount;
+        b = 0;
     } else if (was_b > amount) {
-        row[b] = amount;
-        row[a] = 0;
+        b = amount;
+        a = 0;
     } else if (was_a > was_b) {
-        row[b] = amount - was_a;
+        b = amount - was_a;
     } else {
-        row[a] = amount - was_b;
+        a = amount - was_b;
     }
 }
 
-void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                      const Decimal& amount) {
-    if (was_a.is_zero() || was_b.is_zero()) return spread_capped(row, a, b, was_a, was_b, amount);
+// The same, where with both the larger part is tried first.
+void spread_by_larger(Decimal& a, Decimal& b, const Decimal& was_a, const Decimal& was_b, const Decimal& amount) {
+    if (was_a.is_zero() || was_b.is_zero()) return spread_capped(a, b, was_a, was_b, amount);
     const bool a_first = was_a > was_b;
-    const AmountColumn& larger = a_first ? a : b;
-    const AmountColumn& smaller = a_first ? b : a;
+    Decimal& larger = a_first ? a : b;
+    Decimal& smaller = a_first ? b : a;
     const Decimal& was_larger = a_first ? was_a : was_b;
     if (was_larger > amount) {
-        row[larger] = amount;
-        row[smaller] = 0;
+        larger = amount;
+        smaller = 0;
     } else {
-        row[smaller] = amount - was_larger;
+        smaller = amount - was_larger;
     }
+}
+
+}  // namespace
+
+std::optional<HandedOver> hand_over(DebtMovement& line, bool has_twin) {
+    const DebtMovement w = line;
+    const Decimal o = w.c2, z = w.c9, i = w.c55, d = w.c77;
+    if (i > z && !z.is_zero() && o.is_zero()) {
+        line.c55 = z;
+        line.c77 = 0;
+        line.c7 = 0;
+        line.c8 = 0;
+        spread_capped(line.c5, line.c6, w.c5, w.c6, z);
+        if (has_twin) return std::nullopt;
+        HandedOver other{line};
+        other.movement.c5 = w.c7;
+        other.movement.c6 = w.c8;
+        other.movement.c7 = w.c5 - line.c5;
+        other.movement.c8 = w.c6 - line.c6;
+        other.movement.c55 = d;
+        other.movement.c77 = i - z;
+        other.movement.c9 = 0;
+        return other;
+    }
+    if (d > o && !o.is_zero() && z.is_zero()) {
+        line.c77 = o;
+        line.c55 = 0;
+        line.c5 = 0;
+        line.c6 = 0;
+        spread_capped(line.c7, line.c8, w.c7, w.c8, o);
+        if (has_twin) return std::nullopt;
+        HandedOver other{line};
+        other.movement.c5 = w.c7 - line.c7;
+        other.movement.c6 = w.c8 - line.c8;
+        other.movement.c7 = w.c5;
+        other.movement.c8 = w.c6;
+        other.movement.c55 = d - o;
+        other.movement.c77 = i;
+        other.movement.c2 = 0;
+        return other;
+    }
+    if (z > o && !z.is_zero() && !o.is_zero()) {
+        line.c55 = z - o;
+        line.c77 = 0;
+        line.c7 = 0;
+        line.c8 = 0;
+        spread_by_larger(line.c5, line.c6, w.c5, w.c6, z - o);
+        HandedOver other{line, true};
+        other.movement.c5 = w.c7;
+        other.movement.c6 = w.c8;
+        other.movement.c7 = w.c5 - line.c5;
+        other.movement.c8 = w.c6 - line.c6;
+        other.movement.c55 = d;
+        other.movement.c77 = d;
+        other.movement.c2 = 0;
+        other.movement.c9 = 0;
+        return other;
+    }
+    if (o > z && !z.is_zero() && !o.is_zero()) {
+        line.c77 = o - z;
+        line.c55 = 0;
+        line.c5 = 0;
+        line.c6 = 0;
+        spread_by_larger(line.c7, line.c8, w.c7, w.c8, o - z);
+        HandedOver other{line, true};
+        other.movement.c5 = w.c7 - line.c7;
+        other.movement.c6 = w.c8 - line.c8;
+        other.movement.c7 = w.c5;
+        other.movement.c8 = w.c6;
+        other.movement.c55 = i;
+        other.movement.c77 = i;
+        other.movement.c2 = 0;
+        other.movement.c9 = 0;
+        return other;
+    }
+    return std::nullopt;
 }
 
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
                       const std::optional<FlagColumn>& handed) {
-    hand_over_excess(rows, DebtNumbers(rows, party), applies, handed);
-}
-
-void hand_over_excess(Table& rows, const DebtNumbers& debts, const RowTest& applies,
-                      const std::optional<FlagColumn>& handed) {
+    const DebtNumbers debts(rows, party);
     std::vector<char> on_side[2]{std::vector<char>(debts.count()), std::vector<char>(debts.count())};
     for (ConstRow row : rows) on_side[row[dk] == debtors ? 0 : 1][debts.of(row.index())] = true;
     Table added = rows.structure();
     for (Row row : rows) {
         if (!applies(row)) continue;
-        const Start w = Start::of(row);
-        const Decimal o = w.c2, z = w.c9, i = w.c55, d = w.c77;
-        const bool has_twin = on_side[row[dk] == debtors ? 1 : 0][debts.of(row.index())];
-        const auto copy = [&]() {
-            const Row other = added.append(row);
-            other[dk] = (row[dk] == debtors ? creditors : debtors).toString();
-            return other;
-        };
-        if (i > z && !z.is_zero() && o.is_zero()) {
-            row[c55] = z;
-            row[c77] = 0;
-            row[c7] = 0;
-            row[c8] = 0;
-            spread_capped(row, c5, c6, w.c5, w.c6, z);
-            if (has_twin) continue;
-            const Row other = copy();
-            other[c5] = w.c7;
-            other[c6] = w.c8;
-            other[c7] = w.c5 - row[c5];
-            other[c8] = w.c6 - row[c6];
-            other[c55] = d;
-            other[c77] = i - z;
-            other[c9] = 0;
-        } else if (d > o && !o.is_zero() && z.is_zero()) {
-            row[c77] = o;
-            row[c55] = 0;
-            row[c5] = 0;
-            row[c6] = 0;
-            spread_capped(row, c7, c8, w.c7, w.c8, o);
-            if (has_twin) continue;
-            const Row other = copy();
-            other[c5] = w.c7 - row[c7];
-            other[c6] = w.c8 - row[c8];
-            other[c7] = w.c5;
-            other[c8] = w.c6;
-            other[c55] = d - o;
-            other[c77] = i;
-            other[c2] = 0;
-        } else if (z > o && !z.is_zero() && !o.is_zero()) {
-            row[c55] = z - o;
-            row[c77] = 0;
-            row[c7] = 0;
-            row[c8] = 0;
-            spread_by_larger(row, c5, c6, w.c5, w.c6, z - o);
-            const Row other = copy();
-            other[c5] = w.c7;
-            other[c6] = w.c8;
-            other[c7] = w.c5 - row[c5];
-            other[c8] = w.c6 - row[c6];
-            other[c55] = d;
-            other[c77] = d;
-            other[c2] = 0;
-            other[c9] = 0;
-            if (handed) other[*handed] = true;
-        } else if (o > z && !z.is_zero() && !o.is_zero()) {
-            row[c77] = o - z;
-            row[c55] = 0;
-            row[c5] = 0;
-            row[c6] = 0;
-            spread_by_larger(row, c7, c8, w.c7, w.c8, o - z);
-            const Row other = copy();
-            other[c5] = w.c7 - row[c7];
-            other[c6] = w.c8 - row[c8];
-            other[c7] = w.c5;
-            other[c8] = w.c6;
-            other[c55] = i;
-            other[c77] = i;
-            other[c2] = 0;
-            other[c9] = 0;
-            if (handed) other[*handed] = true;
-        }
+        const bool is_debtors = row[dk] == debtors;
+        DebtMovement line = DebtMovement::of(row);
+        const std::optional<HandedOver> other = hand_over(line, on_side[is_debtors ? 1 : 0][debts.of(row.index())]);
+        line.put(row);
+        if (!other) continue;
+        const Row copy = added.append(row);
+        copy[dk] = (is_debtors ? creditors : debtors).toString();
+        other->movement.put(copy);
+        if (handed && other->handed) copy[*handed] = true;
     }
     rows.append(added);
 }

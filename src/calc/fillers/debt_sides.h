@@ -4,6 +4,8 @@
 // counterparty once as a debtor's and once as a creditor's line. Their movement is set against each other so that
 // neither side reports more than its balances explain.
 
+#include <optional>
+
 #include "calc/debt_terms.h"
 
 namespace zelmina {
@@ -22,21 +24,34 @@ private:
     std::size_t count_ = 0;
 };
 
+// The movement of one line of a debt: its balances at the start and at the end, and its increase and decrease, each
+// in all and by monetary and other settlements.
+struct DebtMovement {
+    Decimal c2, c55, c5, c6, c77, c7, c8, c9;
+
+    static DebtMovement of(ConstRow row);
+    void put(Row row) const;
+    bool any() const;
+    void clear_turnovers();
+};
+
 // How a decrease of `total` is spread over the monetary part `a` and the other part `b` of a debt on its own
-// account's side, which held `a` and `b`: `over` is what the counterparts on the other side hold.
-void spread_natural(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                    const Decimal& b, const Decimal& total, const Decimal& over);
+// account's side, which held `a` and `b`: `over` is what the counterparts on the other side hold. The parts stand in
+// `a_cell` and `b_cell`, and only those that change are written.
+void spread_natural(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total,
+                    const Decimal& over);
 // The same on the other class's side, where the line keeps no more than `total`.
-void spread_opposite(Row row, const AmountColumn& a_column, const AmountColumn& b_column, const Decimal& a,
-                     const Decimal& b, const Decimal& total);
-// How an amount of a debt's movement is put into its monetary part `a` and its other part `b`, which held `was_a`
-// and `was_b`: into the only one that had an amount; with both, the first that exceeds it takes it whole, else one
-// takes what the other leaves of it. Nothing changes where neither had one.
-void spread_capped(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                   const Decimal& amount);
-// The same, where with both the larger part is tried first.
-void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, const Decimal& was_a, const Decimal& was_b,
-                      const Decimal& amount);
+void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total);
+
+// What a line of an account that lies on the other side by nature hands over: its movement beyond its balances. The
+// line is changed in place, and the movement of the line that the other side gets is returned, marked `handed` where
+// the movement went beyond the change of the balance. A line that `has_twin` on the other side gives it nothing for an
+// increase beyond the closing balance or a decrease beyond the opening.
+struct HandedOver {
+    DebtMovement movement;
+    bool handed = false;
+};
+std::optional<HandedOver> hand_over(DebtMovement& line, bool has_twin);
 
 // Lines of accounts that lie on the other side by nature, where `applies`: an increase beyond the closing balance
 // or a decrease beyond the opening goes to a line of the other side, unless that side has the line of the same account,
@@ -44,10 +59,6 @@ void spread_by_larger(Row row, const AmountColumn& a, const AmountColumn& b, con
 // where given.
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
                       const std::optional<FlagColumn>& handed = {});
-// The same with the debts of the rows numbered already.
-void hand_over_excess(Table& rows, const DebtNumbers& debts, const RowTest& applies,
-                      const std::optional<FlagColumn>& handed = {});
-
 // An institution's lines of both sides (0503769), each with `dk`, `kod`, `kodbk`, `n_org` and the amounts: the
 // increase and decrease of the accounts that the side list names are swapped where they stand on the other class's
 // side, then limited by the balances of the line and of its counterparts; a movement of 303 on the debtors' side, or

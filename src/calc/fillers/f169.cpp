@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <QHash>
 #include <QHashFunctions>
@@ -35,34 +37,18 @@ using debt_col::dk;
 
 constexpr TextColumn party{u"party"};        // the counterparty of the debt
 constexpr FlagColumn monetary{u"monetary"};  // the other account is one of monetary settlements
-constexpr FlagColumn transfer{u"transfer"};  // a row that the reversed rows have handed to the other side
 constexpr TextColumn k_chet{u"k_chet"};      // of the scheme: the accounts of monetary settlements
 
 // Until the codes are shaped, `kodbk` holds the raw code of a side: the administrator and the side's code with its
 // blanks, 23 characters.
-const Fields debt_fields{text_field(dk, 1),     integer_field(col::rasdel), text_field(col::kod, 9),
-                         text_field(kodbk, 23), integer_field(rasdell),     text_field(party, 254),
-                         amount_field(c2),      amount_field(c55),          amount_field(c5),
-                         amount_field(c6),      amount_field(c77),          amount_field(c7),
-                         amount_field(c8),      amount_field(c9),           logical_field(transfer)};
+const Fields debt_fields{text_field(dk, 1),       integer_field(col::rasdel),
+                         text_field(col::kod, 9), text_field(kodbk, 23),
+                         integer_field(rasdell),  text_field(party, 254),
+                         amount_field(c2),        amount_field(c55),
+                         amount_field(c5),        amount_field(c6),
+                         amount_field(c77),       amount_field(c7),
+                         amount_field(c8),        amount_field(c9)};
 const Columns movement{c2, c55, c5, c6, c77, c7, c8, c9};
-
-bool is_219(ConstRow row) {
-    return slice(row[kodbk], 4, 3) == u"219";
-}
-
-QString group_of(ConstRow row) {
-    return slice(row[col::kod], 2, 3);
-}
-
-bool has_movement(ConstRow row) {
-    return std::ranges::any_of(movement,
-                               [&](const ColumnName& column) { return !row[AmountColumn(column)].is_zero(); });
-}
-
-void zero(Row row, std::initializer_list<AmountColumn> columns) {
-    for (const AmountColumn& column : columns) row[column] = 0;
-}
 
 // The postings that count. A text keeps only its leading "-", which asks for netting against 30406.
 Postings debt_postings(const FillerRun& run) {
@@ -394,208 +380,297 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
     return debts;
 }
 
-// Each debt, summed by account, code and counterparty, as a candidate of both sides; a balance stays on its account's
-// own side while it is positive, and goes over to the other one, as a positive amount, when it is negative.
-Table candidates(const Table& debts, const DebtSide& side) {
-    // What the side asks of a debt depends on its account alone, and the debts of one account come together: each
-    // run of them is looked at once.
-    struct Account {
-        QString kod;
-        bool of_class_2 = false, is_listed = false, is_listed_alone = false;
-    };
-    std::optional<Account> last;
-    const auto account_of = [&](ConstRow debt) -> const Account& {
-        if (!last || debt[col::kod] != last->kod) {
-            const QString kod = debt[col::kod];
-            last = Account{kod, account_class(kod) == u"2", side.lists(kod), side.lists(kod, true)};
-        }
-        return *last;
-    };
-
-    // An opposite candidate whose group the side list does not name would lose all its amounts in the clean-up, so
-    // it is not made.
-    std::vector<std::size_t> taken;  // the debts of the debtors' candidates, then those of the creditors'
-    std::size_t of_debtors = 0;
-    for (const QStringView of_side : {debtors, creditors}) {
-        for (ConstRow debt : debts) {
-            const Account& account = account_of(debt);
-            if ((of_side == debtors) == account.of_class_2 || account.is_listed_alone) taken.push_back(debt.index());
-        }
-        if (of_side == debtors) of_debtors = taken.size();
-    }
-    Table both = debts.take(taken);
-    const QString debtor = debtors.toString(), creditor = creditors.toString();
-    for (Row row : both) {
-        const bool is_debtors = row.index() < of_debtors;
-        row[dk] = is_debtors ? debtor : creditor;
-        const Account& account = account_of(row);
-        if (!account.is_listed) continue;
-        const bool is_natural = is_debtors == account.of_class_2;
-        const auto by_sign = [&](const AmountColumn& balance) {
-            const Decimal value = row[balance];
-            if (value >= 0) {
-                if (!is_natural) row[balance] = 0;
-            } else {
-                row[balance] = is_natural ? Decimal() : -value;
-            }
-        };
-        if (account.of_class_2 && is_219(row) && !is_debtors) {
-            row[c9] = abs(row[c9]);
-        } else {
-            by_sign(c9);
-        }
-        by_sign(c2);
-    }
-    return both;
-}
-
-void clear_turnovers(Row row) {
-    for (const ColumnName& column : debt_turnovers) row[AmountColumn(column)] = 0;
-}
-
-void clean_up(Table& rows, const DebtSide& side) {
-    for (Row row : rows) {
-        const QString account = row[col::kod], of_class = account_class(account);
-        const bool without_balances = row[c2].is_zero() && row[c9].is_zero();
-        const bool is_debtors = row[dk] == debtors;
-        if (is_debtors && of_class != u"2" && without_balances) clear_turnovers(row);
-        if (!is_debtors && of_class == u"2" && !is_219(row) && without_balances) clear_turnovers(row);
-        if (is_debtors && of_class == u"2" && is_219(row)) {
-            clear_turnovers(row);
-            zero(row, {c2, c9});
-        }
-        if (without_balances && row[c55] != row[c77] && synthetic(account) != u"40140") clear_turnovers(row);
-        const bool is_natural = (is_debtors) == (of_class == u"2");
-        if (!is_natural && !side.lists(account, true)) {
-            clear_turnovers(row);
-            zero(row, {c2, c9});
+// The debts of the movements as both sides read them: each debt's movement, and what the steps of a side ask of its
+// account, its code and its counterparty, each worked out once. A side's lines refer to their debts by number.
+struct Debts {
+    explicit Debts(const Table& table) : table(table), pairs(table, party) {
+        std::unordered_map<QString, std::uint32_t> account_numbers, line_numbers;
+        for (ConstRow debt : table) {
+            movements.push_back(DebtMovement::of(debt));
+            const QString kod = debt[col::kod], code = debt[kodbk];
+            const auto [account, is_new] = account_numbers.try_emplace(kod, std::uint32_t(accounts.size()));
+            if (is_new) accounts.push_back(kod);
+            account_of.push_back(account->second);
+            is_219.push_back(slice(code, 4, 3) == u"219");
+            const auto [line, is_new_line] =
+                line_numbers.try_emplace(QString::number(debt[rasdell]) + u'|' + kod + u'|' + code, lines);
+            if (is_new_line) ++lines;
+            line_of.push_back(line->second);
         }
     }
-}
 
-void exchange_increase_and_decrease(Table& rows, const DebtSide& side) {
-    for (Row row : rows) {
-        const QString of_class = account_class(row[col::kod]);
-        const bool is_turned = (row[dk] == creditors && of_class == u"2") || (row[dk] == debtors && of_class == u"3");
-        if (!is_turned || !side.lists(row[col::kod]) || is_219(row) || !(row[c2] > 0 || row[c9] > 0)) continue;
-        const Decimal c5_ = row[c5], c6_ = row[c6], c55_ = row[c55];
-        row[c5] = row[c7];
-        row[c7] = c5_;
-        row[c6] = row[c8];
-        row[c8] = c6_;
-        row[c55] = row[c77];
-        row[c77] = c55_;
-    }
-}
+    const Table& table;
+    std::vector<DebtMovement> movements;
+    std::vector<std::uint32_t> account_of;  // the number of the debt's account, in `accounts`
+    QStringList accounts;
+    std::vector<char> is_219;  // a code of 219, the return of last years' receivables, keeps its movement
+    // The debts of one account, code and counterparty, which the two sides pair.
+    DebtNumbers pairs;
+    // The debts of one section, account and code, which make one line of a side before its codes are shaped.
+    std::vector<std::uint32_t> line_of;
+    std::uint32_t lines = 0;
+};
 
-struct Values {
-    Decimal x2, x5, x6, x7, x8, x9, x55, x77;
+// What one side asks of an account.
+struct AccountTerms {
+    bool of_class_2 = false, of_class_3 = false;
+    bool is_listed = false, is_listed_alone = false;  // by the side, and by its list alone
+    bool is_natural = false;                          // the side is the account's own
+    bool is_40140 = false;
+    bool keeps_other_settlements = false;  // 206 and 302 show the increase and decrease by other settlements
+    // A debt that moves to the other side beyond its balances: 303 of debtors, 205, 208, 209 and 21011, 21012 of
+    // creditors.
+    bool is_reversed_of_debtors = false, is_reversed_of_creditors = false;
 
-    static Values of(ConstRow row) {
-        return {row[c2], row[c5], row[c6], row[c7], row[c8], row[c9], row[c55], row[c77]};
+    static AccountTerms of(const QString& kod, const DebtSide& side) {
+        const QString of_class = account_class(kod), group = slice(kod, 2, 3), account = synthetic(kod);
+        return {
+            .of_class_2 = of_class == u"2",
+            .of_class_3 = of_class == u"3",
+            .is_listed = side.lists(kod),
+            .is_listed_alone = side.lists(kod, true),
+            .is_natural = side.is_natural_for(kod),
+            .is_40140 = account == u"40140",
+            .keeps_other_settlements = one_of(group, u"206", u"302"),
+            .is_reversed_of_debtors = group == u"303",
+            .is_reversed_of_creditors = one_of(group, u"205", u"208", u"209") || one_of(account, u"21011", u"21012")};
     }
 };
 
-// A debt that stands on both sides is told by each side what the other holds. Each line is changed only in its own
-// turn, after the sums of both sides are taken.
-void pair_with_other_side(Table& rows, const DebtSide& side, const DebtNumbers& debts) {
-    std::vector<std::array<Decimal, 4>> others[2]{std::vector<std::array<Decimal, 4>>(debts.count()),
-                                                  std::vector<std::array<Decimal, 4>>(debts.count())};
-    for (ConstRow row : std::as_const(rows)) {  // by side: T2, T9, T55, T77
-        auto& sums = others[row[dk] == debtors ? 0 : 1][debts.of(row.index())];
-        sums[0] += row[c2];
-        sums[1] += row[c9];
-        sums[2] += row[c55];
-        sums[3] += row[c77];
-    }
-    for (Row row : rows) {
-        if (row[dk] != side.dk || is_219(row)) continue;
-        const Values x = Values::of(row);
-        const auto& found = others[row[dk] == debtors ? 1 : 0][debts.of(row.index())];
-        const Decimal t2 = found[0], t9 = found[1], t55 = found[2], t77 = found[3];
-        const Decimal p = t55 - t9, q = t77 - t2;
-        Decimal y55 = x.x55, y77 = x.x77;
-        if (x.x55 < 0) {
-            y77 = x.x77 - x.x55;
-            if (y77 < 0) y55 = x.x55 - x.x77;
-        }
-        const Decimal e = x.x2 + x.x55 - x.x77;
-        const QString account = row[col::kod];
-        const bool is_natural = side.is_natural_for(account);
-        const bool listed = side.lists(account);
+// A line of a side: a debt on the debtors' or the creditors' side, with its movement.
+struct Line {
+    std::uint32_t debt;
+    bool is_debtors;
+    bool transfer = false;  // one that the reversed lines have handed to the other side
+    DebtMovement movement;
+};
 
-        if (side.lists(account, true) && !x.x2.is_zero() && y77 > x.x2 && e != x.x9 && !t9.is_zero()) {
-            if (is_natural) {
-                row[c77] = p;
-                spread_natural(row, c7, c8, x.x7, x.x8, p, t9);
-            } else {
-                zero(row, {c5, c6, c55});
-                row[c77] = x.x2;
-                spread_opposite(row, c7, c8, x.x7, x.x8, x.x2);
+// The lines of one side of the form, worked out from the debts step by step. Each step goes through every line of
+// both sides, as the form asks, and reads what it needs of a debt from its numbers.
+class SideLines {
+public:
+    SideLines(const Debts& debts, const DebtSide& side) : debts_(debts), side_(side) {
+        for (const QString& kod : debts.accounts) terms_.push_back(AccountTerms::of(kod, side));
+    }
+
+    // Each debt as a candidate of both sides; a balance stays on its account's own side while it is positive, and
+    // goes over to the other one, as a positive amount, when it is negative. An opposite candidate whose group the
+    // side list does not name would lose all its amounts in the clean-up, so it is not made.
+    void make_candidates() {
+        for (const bool of_debtors : {true, false}) {
+            for (std::uint32_t debt = 0; debt < debts_.movements.size(); ++debt) {
+                const AccountTerms& account = terms(debt);
+                if (of_debtors == account.of_class_2 || account.is_listed_alone) {
+                    lines_.push_back({debt, of_debtors, false, debts_.movements[debt]});
+                }
             }
         }
-        if (listed && !x.x9.is_zero() && y55 > x.x9 && e != x.x9 && !t2.is_zero()) {
-            if (is_natural) {
-                row[c55] = q;
-                spread_natural(row, c5, c6, x.x5, x.x6, q, t2);
+        for (Line& line : lines_) {
+            const AccountTerms& account = terms(line.debt);
+            if (!account.is_listed) continue;
+            const bool is_natural = line.is_debtors == account.of_class_2;
+            const auto by_sign = [&](Decimal& balance) {
+                if (balance >= 0) {
+                    if (!is_natural) balance = 0;
+                } else {
+                    balance = is_natural ? Decimal() : -balance;
+                }
+            };
+            if (account.of_class_2 && debts_.is_219[line.debt] && !line.is_debtors) {
+                line.movement.c9 = abs(line.movement.c9);
             } else {
-                zero(row, {c7, c8, c77});
-                row[c55] = x.x9;
-                spread_opposite(row, c5, c6, x.x5, x.x6, x.x9);
+                by_sign(line.movement.c9);
+            }
+            by_sign(line.movement.c2);
+        }
+    }
+
+    void clean_up() {
+        for (Line& line : lines_) {
+            const AccountTerms& account = terms(line.debt);
+            const bool is_219 = debts_.is_219[line.debt];
+            DebtMovement& m = line.movement;
+            const bool without_balances = m.c2.is_zero() && m.c9.is_zero();
+            if (line.is_debtors && !account.of_class_2 && without_balances) m.clear_turnovers();
+            if (!line.is_debtors && account.of_class_2 && !is_219 && without_balances) m.clear_turnovers();
+            if (line.is_debtors && account.of_class_2 && is_219) {
+                m.clear_turnovers();
+                m.c2 = m.c9 = 0;
+            }
+            if (without_balances && m.c55 != m.c77 && !account.is_40140) m.clear_turnovers();
+            if (line.is_debtors != account.of_class_2 && !account.is_listed_alone) {
+                m.clear_turnovers();
+                m.c2 = m.c9 = 0;
             }
         }
-        if (listed && t9.is_zero() && t2.is_zero() && x.x9 == x.x2 && !x.x2.is_zero() && y55 == y77 && !t77.is_zero() &&
-            !t55.is_zero()) {
-            clear_turnovers(row);
+        // One line for each side, account, code and counterparty already.
+        std::erase_if(lines_, [](const Line& line) { return !line.movement.any(); });
+    }
+
+    void exchange_increase_and_decrease() {
+        for (Line& line : lines_) {
+            const AccountTerms& account = terms(line.debt);
+            DebtMovement& m = line.movement;
+            const bool is_turned = line.is_debtors ? account.of_class_3 : account.of_class_2;
+            if (!is_turned || !account.is_listed || debts_.is_219[line.debt] || !(m.c2 > 0 || m.c9 > 0)) continue;
+            std::swap(m.c5, m.c7);
+            std::swap(m.c6, m.c8);
+            std::swap(m.c55, m.c77);
         }
     }
-}
 
-bool is_reversed(ConstRow row) {
-    const QString group = group_of(row), account = synthetic(row[col::kod]);
-    if (row[dk] == debtors) return group == u"303";
-    return (one_of(group, u"205", u"208", u"209") || one_of(account, u"21011", u"21012")) && !is_219(row);
-}
+    // A debt that stands on both sides is told by each side what the other holds. Each line is changed only in its
+    // own turn, after the sums of both sides are taken.
+    void pair_with_other_side() {
+        const bool of_debtors = !side_.is_creditors();
+        std::vector<std::array<Decimal, 4>> others[2]{std::vector<std::array<Decimal, 4>>(debts_.pairs.count()),
+                                                      std::vector<std::array<Decimal, 4>>(debts_.pairs.count())};
+        for (const Line& line : lines_) {  // by side: T2, T9, T55, T77
+            auto& sums = others[line.is_debtors ? 0 : 1][pair_of(line)];
+            sums[0] += line.movement.c2;
+            sums[1] += line.movement.c9;
+            sums[2] += line.movement.c55;
+            sums[3] += line.movement.c77;
+        }
+        for (Line& line : lines_) {
+            if (line.is_debtors != of_debtors || debts_.is_219[line.debt]) continue;
+            const DebtMovement x = line.movement;
+            DebtMovement& y = line.movement;
+            const auto& [t2, t9, t55, t77] = others[line.is_debtors ? 1 : 0][pair_of(line)];
+            const Decimal p = t55 - t9, q = t77 - t2;
+            Decimal y55 = x.c55, y77 = x.c77;
+            if (x.c55 < 0) {
+                y77 = x.c77 - x.c55;
+                if (y77 < 0) y55 = x.c55 - x.c77;
+            }
+            const Decimal e = x.c2 + x.c55 - x.c77;
+            const AccountTerms& account = terms(line.debt);
 
-// A turnover without balances that came out negative belongs to the other side, with its sign changed.
-void flip_negative_turnovers(Table& rows, const DebtSide& side) {
-    const auto flips = [&](ConstRow row, QStringView of_side) {
-        return row[dk] == of_side && !row[transfer] && side.lists(row[col::kod]) && row[c2].is_zero() &&
-               row[c9].is_zero() && std::ranges::any_of(debt_turnovers, [&](const ColumnName& column) {
-                   return row[AmountColumn(column)] < 0;
-               });
-    };
-    const auto flip = [](Row row, QStringView to) {
-        row[dk] = to.toString();
-        for (const ColumnName& column : debt_turnovers) row[AmountColumn(column)] = -row[AmountColumn(column)];
-    };
-    for (Row row : rows) {
-        if (flips(row, creditors)) flip(row, debtors);
+            if (account.is_listed_alone && !x.c2.is_zero() && y77 > x.c2 && e != x.c9 && !t9.is_zero()) {
+                if (account.is_natural) {
+                    y.c77 = p;
+                    spread_natural(y.c7, y.c8, x.c7, x.c8, p, t9);
+                } else {
+                    y.c5 = y.c6 = y.c55 = 0;
+                    y.c77 = x.c2;
+                    spread_opposite(y.c7, y.c8, x.c7, x.c8, x.c2);
+                }
+            }
+            if (account.is_listed && !x.c9.is_zero() && y55 > x.c9 && e != x.c9 && !t2.is_zero()) {
+                if (account.is_natural) {
+                    y.c55 = q;
+                    spread_natural(y.c5, y.c6, x.c5, x.c6, q, t2);
+                } else {
+                    y.c7 = y.c8 = y.c77 = 0;
+                    y.c55 = x.c9;
+                    spread_opposite(y.c5, y.c6, x.c5, x.c6, x.c9);
+                }
+            }
+            if (account.is_listed && t9.is_zero() && t2.is_zero() && x.c9 == x.c2 && !x.c2.is_zero() && y55 == y77 &&
+                !t77.is_zero() && !t55.is_zero()) {
+                y.clear_turnovers();
+            }
+        }
     }
-    for (Row row : rows) {
-        if (flips(row, debtors)) flip(row, creditors);
+
+    // Debts whose account lies on the other side by nature hand over what moves them beyond their balances.
+    void hand_over_excess() {
+        std::vector<char> on_side[2]{std::vector<char>(debts_.pairs.count()), std::vector<char>(debts_.pairs.count())};
+        for (const Line& line : lines_) on_side[line.is_debtors ? 0 : 1][pair_of(line)] = true;
+        std::vector<Line> added;
+        for (Line& line : lines_) {
+            const AccountTerms& account = terms(line.debt);
+            const bool is_reversed = line.is_debtors ? account.is_reversed_of_debtors
+                                                     : account.is_reversed_of_creditors && !debts_.is_219[line.debt];
+            if (!is_reversed) continue;
+            const auto other = hand_over(line.movement, on_side[line.is_debtors ? 1 : 0][pair_of(line)]);
+            if (other) added.push_back({line.debt, !line.is_debtors, line.transfer || other->handed, other->movement});
+        }
+        lines_.insert(lines_.end(), added.begin(), added.end());
     }
-}
+
+    // A turnover without balances that came out negative belongs to the other side, with its sign changed: first
+    // the creditors' go over, then the debtors'.
+    void flip_negative_turnovers() {
+        for (const bool from_debtors : {false, true}) {
+            for (Line& line : lines_) {
+                DebtMovement& m = line.movement;
+                if (line.is_debtors != from_debtors || line.transfer || !terms(line.debt).is_listed ||
+                    !m.c2.is_zero() || !m.c9.is_zero()) {
+                    continue;
+                }
+                if (!(m.c55 < 0 || m.c5 < 0 || m.c6 < 0 || m.c77 < 0 || m.c7 < 0 || m.c8 < 0)) continue;
+                line.is_debtors = !from_debtors;
+                for (Decimal* turnover : {&m.c55, &m.c5, &m.c6, &m.c77, &m.c7, &m.c8}) *turnover = -*turnover;
+            }
+        }
+    }
+
+    // The lines that move, summed by side, section, account and code, with their codes as the debts give them; the
+    // increase and decrease by other settlements are shown for 206 and 302 alone.
+    Table by_code() const {
+        struct Sum {
+            DebtMovement movement;
+            std::uint32_t debt = 0;
+            bool moves = false;
+        };
+        std::vector<Sum> sums[2]{std::vector<Sum>(debts_.lines), std::vector<Sum>(debts_.lines)};
+        for (const Line& line : lines_) {
+            DebtMovement m = line.movement;
+            if (!terms(line.debt).keeps_other_settlements) m.c6 = m.c8 = 0;
+            if (!m.any()) continue;
+            Sum& sum = sums[line.is_debtors ? 0 : 1][debts_.line_of[line.debt]];
+            sum.movement.c2 += m.c2;
+            sum.movement.c55 += m.c55;
+            sum.movement.c5 += m.c5;
+            sum.movement.c6 += m.c6;
+            sum.movement.c77 += m.c77;
+            sum.movement.c7 += m.c7;
+            sum.movement.c8 += m.c8;
+            sum.movement.c9 += m.c9;
+            sum.debt = line.debt;
+            sum.moves = true;
+        }
+        Table rows(debt_fields);
+        for (const bool of_debtors : {true, false}) {
+            for (const Sum& sum : sums[of_debtors ? 0 : 1]) {
+                if (!sum.moves) continue;
+                const ConstRow debt = debts_.table[sum.debt];
+                const Row row = rows.append({{dk, (of_debtors ? debtors : creditors).toString()},
+                                             {col::kod, debt[col::kod]},
+                                             {kodbk, debt[kodbk]},
+                                             {rasdell, debt[rasdell]}});
+                sum.movement.put(row);
+            }
+        }
+        return rows;
+    }
+
+private:
+    const AccountTerms& terms(std::uint32_t debt) const { return terms_[debts_.account_of[debt]]; }
+    std::size_t pair_of(const Line& line) const { return debts_.pairs.of(line.debt); }
+
+    const Debts& debts_;
+    const DebtSide& side_;
+    std::vector<AccountTerms> terms_;  // by the number of the account
+    std::vector<Line> lines_;
+};
 
 // The rows of the form's side, as the form shows them.
-Table side_rows(const FillerRun& run, const Table& debts, const DebtSide& side, const DebtCodes& codes) {
-    Table rows = candidates(debts, side);
-    clean_up(rows, side);
-    rows = rows.filter(has_movement);  // one row for each side, account, code and counterparty already
-    exchange_increase_and_decrease(rows, side);
-    // Neither changes the rows' debts: they are numbered once.
-    const DebtNumbers numbered(rows, party);
-    pair_with_other_side(rows, side, numbered);
-    // Debts whose account lies on the other side by nature hand over what moves them beyond their balances.
-    hand_over_excess(rows, numbered, is_reversed, transfer);
-    flip_negative_turnovers(rows, side);
+Table side_rows(const FillerRun& run, const Debts& debts, const DebtSide& side, const DebtCodes& codes) {
+    SideLines lines(debts, side);
+    lines.make_candidates();
+    lines.clean_up();
+    lines.exchange_increase_and_decrease();
+    lines.pair_with_other_side();
+    lines.hand_over_excess();
+    lines.flip_negative_turnovers();
 
+    // Shaping the codes may make one of several: the lines are summed again by the shaped codes.
+    Table rows = lines.by_code();
     codes.prepare(rows, run.table(u"dohod"));
     codes.shape(rows);
-    for (Row row : rows) {
-        if (!one_of(group_of(row), u"206", u"302")) zero(row, {c6, c8});
-    }
-    const Table sums = rows.filter(has_movement).sum_by({dk, col::rasdel, col::kod, kodbk, rasdell}, movement);
+    const Table sums = rows.sum_by({dk, col::rasdel, col::kod, kodbk, rasdell}, movement);
 
     const DebtAccounts accounts(run.table(u"pbchet"), run.table(u"pril69"), side, run.kind.vbd);
     const auto is_kept = [&](ConstRow row) {
@@ -666,10 +741,11 @@ Filling zap169(FillerRun& run) {
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
+    const Debts numbered(debts);
     Table rows = run.context.folder().structure(u"g_169");
     for (const QStringView of_side : {debtors, creditors}) {
         if (run.side.isEmpty() || run.side == of_side) {
-            rows.append(side_rows(run, debts, DebtSide::of(of_side, run.table(u"templ30")), codes));
+            rows.append(side_rows(run, numbered, DebtSide::of(of_side, run.table(u"templ30")), codes));
         }
     }
     return {.rows = rows,
