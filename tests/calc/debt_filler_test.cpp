@@ -69,6 +69,23 @@ TEST_F(DebtsFromPostings, EachCounterpartyOfOneAccountAndCodeIsADebtOfItsOwn) {
                             "к|120531000|1|90111105035050000120|107|0|0|0|0|0|0|107"));
 }
 
+// Each counterparty's debt is worked out on its own, and the form's line of an account and code is the sum of them.
+TEST_F(DebtsFromPostings, TheLineOfAnAccountAndCodeAddsUpItsCounterparties) {
+    const Columns columns{nd,      nk,   gsum,   prik, adm,   rasdr,  cst,    cstv,
+                          n_org_d, adm1, rasdr1, cst1, cstv1, rasdd1, n_org_k};
+    const auto bought = [](const std::string& from) { return "|||||901|0113|0110100590|244||" + from; };
+    const auto paid = [](const std::string& to) { return "901|0113|0110100590|244|" + to + "||||||"; };
+    write_postings(columns, {
+                                "|130234000|500||" + bought("Поставщик"),
+                                "110534340|130234730|300|191|" + bought("Поставщик"),
+                                "130234830|130405340|600||" + paid("Поставщик"),
+                                "|130234000|100||" + bought("Подрядчик"),
+                            });
+    // 500 + 100 at the start, the supplier's 300 received and 600 paid, 200 + 100 left.
+    EXPECT_THAT(lines_of(calculate("g_169").rows, debt_columns),
+                ElementsAre("к|130234000|2|90101130110100590244|600|300|0|300|600|600|0|300"));
+}
+
 // A rule's condition sees the columns of both sides, the other side's blank; a rule without one needs none of them.
 TEST_F(DebtsFromPostings, AConditionSeesTheOtherSidesColumnsBlank) {
     write_postings({nd, nk, gsum, prik, adm1, rasdr1, cst1, cstv1, n_org_k},
