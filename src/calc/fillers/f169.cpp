@@ -5,6 +5,7 @@
 // side whose list names its account, and the two sides are paired against each other from the side of the form.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -383,23 +384,42 @@ Table debt_movements(const FillerRun& run, const std::array<SideView, 2>& views,
 // The debts of the movements as both sides read them: each debt's movement, and what the steps of a side ask of its
 // account, its code and its counterparty, each worked out once. A side's lines refer to their debts by number.
 struct Debts {
-    explicit Debts(const Table& table) : table(table), pairs(table, party) {
+    explicit Debts(Table debts) : table(std::move(debts)), pairs(table, party) {
         std::unordered_map<QString, std::uint32_t> account_numbers, line_numbers;
+        // The debts come by section, account and code: each is looked up where it changes.
+        QString last_kod, last_code;
+        int last_section = 0;
         for (ConstRow debt : table) {
             movements.push_back(DebtMovement::of(debt));
             const QString kod = debt[col::kod], code = debt[kodbk];
-            const auto [account, is_new] = account_numbers.try_emplace(kod, std::uint32_t(accounts.size()));
-            if (is_new) accounts.push_back(kod);
-            account_of.push_back(account->second);
+            const int section = debt[rasdell];
+            const bool same_account = debt.index() > 0 && kod == last_kod;
+            const bool same_line = same_account && code == last_code && section == last_section;
+            last_kod = kod;
+            last_code = code;
+            last_section = section;
+            if (same_line) {
+                account_of.push_back(account_of.back());
+                is_219.push_back(is_219.back());
+                line_of.push_back(line_of.back());
+                continue;
+            }
+            if (same_account) {
+                account_of.push_back(account_of.back());
+            } else {
+                const auto [account, is_new] = account_numbers.try_emplace(kod, std::uint32_t(accounts.size()));
+                if (is_new) accounts.push_back(kod);
+                account_of.push_back(account->second);
+            }
             is_219.push_back(slice(code, 4, 3) == u"219");
             const auto [line, is_new_line] =
-                line_numbers.try_emplace(QString::number(debt[rasdell]) + u'|' + kod + u'|' + code, lines);
+                line_numbers.try_emplace(QString::number(section) + u'|' + kod + u'|' + code, lines);
             if (is_new_line) ++lines;
             line_of.push_back(line->second);
         }
     }
 
-    const Table& table;
+    Table table;
     std::vector<DebtMovement> movements;
     std::vector<std::uint32_t> account_of;  // the number of the debt's account, in `accounts`
     QStringList accounts;
@@ -731,27 +751,26 @@ Filling zap169(FillerRun& run) {
     const QString kind_digits = run.fplat == run.plat_mark1 ? u"01"_s : run.kind.vbdi;
     // Each side of the form is calculated on its own, from the same movements, summed by account, code and
     // counterparty.
-    const Table debts =
-        TurnoverReadings::remembered<Table>({u"debt movements by account, code and counterparty"_s,
-                                             {run.q01},
-                                             {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
-                                             run.context.names().key(),
-                                             {kind_digits, repeats_openings(run)}},
-                                            [&] { return movements_of(run, kind_digits); });
+    const auto debts = TurnoverReadings::remembered<std::shared_ptr<const Debts>>(
+        {u"debt movements by account, code and counterparty"_s,
+         {run.q01},
+         {run.table(u"pbchet"), run.table(u"templ69"), run.table(u"ndnk")},
+         run.context.names().key(),
+         {kind_digits, repeats_openings(run)}},
+        [&] { return std::make_shared<const Debts>(movements_of(run, kind_digits)); });
 
     const Table part = run.table(u"templ69").filter(equals(rasdeln, 1));
     const DebtCodes codes = DebtCodes::of(part, option_of(run.table(u"templ69"), scheme_col::voc_adm));
-    const Debts numbered(debts);
     Table rows = run.context.folder().structure(u"g_169");
     for (const QStringView of_side : {debtors, creditors}) {
         if (run.side.isEmpty() || run.side == of_side) {
-            rows.append(side_rows(run, numbered, DebtSide::of(of_side, run.table(u"templ30")), codes));
+            rows.append(side_rows(run, *debts, DebtSide::of(of_side, run.table(u"templ30")), codes));
         }
     }
     return {.rows = rows,
             .organisations = {run.orgid()},
             .replaced = [](ConstRow row) { return row[rasdeln] == 1; },
-            .counted = !debts.empty(),
+            .counted = !debts->table.empty(),
             .netdan = rows.empty()};
 }
 
