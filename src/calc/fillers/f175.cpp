@@ -495,12 +495,17 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
                text_field(kod_name, 254),   logical_field(col::calc_mark)};
     // What was executed settles the earliest obligations first. The sums come in key order, so the months of one
     // obligation lie together.
+    std::vector<std::size_t> of_obligation;
+    for (const ColumnName& column : obligation) of_obligation.push_back(sums.position_of(column));
+    const auto same_obligation = [&](ConstRow row, ConstRow other) {
+        return std::ranges::all_of(of_obligation,
+                                   [&](std::size_t position) { return row.value(position) == other.value(position); });
+    };
     std::vector<ConstRow> by_month;
     for (std::size_t first = 0, end = 0; first < sums.size(); first = end) {
-        const Key of_obligation = sums[first].key(obligation);
         Decimal settled;
         by_month.clear();
-        for (end = first; end < sums.size() && sums[end].key(obligation) == of_obligation; ++end) {
+        for (end = first; end < sums.size() && same_obligation(sums[end], sums[first]); ++end) {
             settled += sums[end][executed];
             by_month.push_back(sums[end]);
         }
