@@ -118,14 +118,14 @@ Table Analytics::from_turnover(const Postings& postings) const {
     const SectionLine of_credits = section_line(scheme(), analytic_section, credits);
     const SectionLine of_debts = section_line(scheme(), analytic_section, debts);
 
+    const Table of_lines = postings_of(postings, {of_credits, of_debts}, analytic_posting_columns());
     Table lines = rows().structure();
-    for (ConstRow posting : postings.rows(analytic_posting_columns())) {
+    for (ConstRow posting : of_lines) {
         const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
-            const QString group = slice(account, 2, 3);
-            const bool is_credit = !of_credits.accounts.isEmpty() && group == of_credits.accounts;
-            const bool is_debt = !of_debts.accounts.isEmpty() && group == of_debts.accounts;
+            const bool is_credit = of_credits.holds(account);
+            const bool is_debt = of_debts.holds(account);
             if (!is_credit && !is_debt) continue;
             const SectionLine& line = is_credit ? of_credits : of_debts;
             const int sign = (side.is_debit() ? 1 : -1) * (is_credit ? 1 : -1);

@@ -1,5 +1,7 @@
 #include "reports/budget/f172/debt_codes.h"
 
+#include <algorithm>
+
 #include "app/organisation_types.h"
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
@@ -15,6 +17,20 @@ namespace {
 constexpr int code_width = 20, kept_of_typed = 9;
 
 }  // namespace
+
+bool SectionLine::holds(QStringView account) const {
+    return !accounts.isEmpty() && slice(account, 2, 3) == accounts;
+}
+
+Table postings_of(const Postings& postings, const std::vector<SectionLine>& lines, const Columns& columns) {
+    const auto holds = [&](const QString& account) {
+        return std::ranges::any_of(lines, [&](const SectionLine& line) { return line.holds(account); });
+    };
+    return postings
+        .filter({post::nd, post::nk},
+                [&](ConstRow posting) { return holds(posting[post::nd]) || holds(posting[post::nk]); })
+        .rows(columns);
+}
 
 SectionLine section_line(const Table& scheme, int section, std::optional<int> marker) {
     const auto line =

@@ -17,7 +17,13 @@ struct SectionLine {
     int kol_zn = 0;
     QString accounts;
     QString code_groups;
+
+    // Whether the account is of the line's group.
+    bool holds(QStringView account) const;
 };
+
+// The postings that have an account of one of the lines, as rows of `columns`: few of a month's are.
+Table postings_of(const Postings& postings, const std::vector<SectionLine>& lines, const Columns& columns);
 
 // The first line of the section, and of its data marker when one is given; none: nothing kept, nothing admitted.
 SectionLine section_line(const Table& scheme, int section, std::optional<int> marker = std::nullopt);

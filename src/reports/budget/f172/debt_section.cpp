@@ -52,20 +52,13 @@ Table SectionForm::lines_of_postings(
     const Postings& postings, int section, int marker, const SectionLine& line, int sign,
     const std::function<QString(const QString& administrator, const QString& source)>& code) const {
     Table lines = rows().structure();
-    const auto is_of_line = [&](const QString& account) {
-        return !line.accounts.isEmpty() && slice(account, 2, 3) == line.accounts;
-    };
-    // Only the postings of the line's accounts are made rows: they are few of a month's.
     const Table all =
-        postings
-            .filter({post::nd, post::nk},
-                    [&](ConstRow posting) { return is_of_line(posting[post::nd]) || is_of_line(posting[post::nk]); })
-            .rows({post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
+        postings_of(postings, {line}, {post::nd, post::nk, post::adm, post::adm1, post::ist, post::ist1, post::gsum});
     for (ConstRow posting : all) {
         const bool turnover = !is_blank(posting[post::nd]) && !is_blank(posting[post::nk]);
         for (const PostingSide& side : both_sides) {
             const QString account = posting[side.account];
-            if (!is_of_line(account)) continue;
+            if (!line.holds(account)) continue;
             const Decimal amount = Decimal(posting[post::gsum]) * ((side.is_debit() ? 1 : -1) * sign);
             const QString source = QString(posting[side.source]).trimmed().left(std::max(line.kol_zn, 0));
             lines.append(
