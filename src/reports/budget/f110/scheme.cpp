@@ -138,9 +138,13 @@ bool is_zero_code(const QString& code) {
     return is_blank(QString(code).remove(u'0'));
 }
 
-QSet<QString> admitted_kinds(ConstRow account, const Table& pril5) {
+ExpenseKosguPairs kinds_and_kosgu(const Table& pril5) {
+    return ExpenseKosguPairs(pril5, col::vid110);
+}
+
+QSet<QString> admitted_kinds(ConstRow account, const ExpenseKosguPairs& pairs) {
     const QStringList listed = account[admitted_codes].remove(u' ').split(u',', Qt::SkipEmptyParts).mid(0, 2);
-    return ExpenseKosguPairs(pril5, col::vid110).kinds_of(listed);
+    return pairs.kinds_of(listed);
 }
 
 }  // namespace zelmina::f110

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "calc/account_codes.h"
+#include "calc/expense_kosgu.h"
 #include "table/table.h"
 
 namespace zelmina {
@@ -96,7 +97,9 @@ inline bool has_code_part(ConstRow row) {
 // A code that is empty or all zeros.
 bool is_zero_code(const QString& code);
 
-// The expense kinds that `pril5` admits on an account of the chart, by the first two КОСГУ of its list.
-QSet<QString> admitted_kinds(ConstRow account, const Table& pril5);
+// The pairs of expense kind and КОСГУ of `pril5` that the form checks by.
+ExpenseKosguPairs kinds_and_kosgu(const Table& pril5);
+// The expense kinds that those pairs admit on an account of the chart, by the first two КОСГУ of its list.
+QSet<QString> admitted_kinds(ConstRow account, const ExpenseKosguPairs& pairs);
 
 }  // namespace zelmina::f110

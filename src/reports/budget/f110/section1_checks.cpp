@@ -48,11 +48,11 @@ public:
         mark_rows(rows_, wrong_kind_for_section,
                   [&](ConstRow row) { return is_checked_expense(row) && !pairs.admits(row[col::kod]); });
 
-        const Table pril5 = folder_.read(u"pril5");
+        const ExpenseKosguPairs kinds = kinds_and_kosgu(folder_.read(u"pril5"));
         mark_rows(rows_, wrong_code_for_account, [&](ConstRow row) {
             if (!is_checked_expense(row) || !row[col::chet].contains(u"40120")) return false;
             const auto account = chart_.find({chart_key(row)});
-            return !account || !admitted_kinds(*account, pril5).contains(slice(row[col::kod], 18, 3));
+            return !account || !admitted_kinds(*account, kinds).contains(slice(row[col::kod], 18, 3));
         });
     }
 

@@ -45,7 +45,8 @@ PickRequest expense_codes(const YearFolder& folder, const Scheme& scheme, const 
                           std::optional<ConstRow> entry) {
     const Table all = folder.read(u"ras_cl").filter(is_detail).select(expense_code_parts + Columns{col::eco_name});
     const bool takes_any = !account.contains(u"40120") || (entry && is_blank((*entry)[admitted_codes]));
-    const QSet<QString> kinds = entry ? admitted_kinds(*entry, folder.read(u"pril5")) : QSet<QString>();
+    const QSet<QString> kinds =
+        entry ? admitted_kinds(*entry, kinds_and_kosgu(folder.read(u"pril5"))) : QSet<QString>();
     Table codes = all.filter([&](ConstRow code) { return takes_any || kinds.contains(code[col::vid]); });
     for (Row code : codes) shorten(code, scheme);
 
