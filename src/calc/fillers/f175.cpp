@@ -478,7 +478,11 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
         // An administrator of the scheme takes the place of the posting's, which is three characters.
         if (!scheme.administrator[part].isEmpty()) row[kodbk] = scheme.administrator[part] + row[kodbk].mid(3);
     }
-    found.sums = found.sums.sum_by(obligation + Columns{arisen}, {found.accepted, executed});
+    // The stem of a part's accounts keeps the sums apart and in their order; an administrator of the scheme in place of
+    // the postings' may make one obligation of several, which are summed again.
+    if (std::ranges::any_of(scheme.administrator,
+                            [](const QString& administrator) { return !administrator.isEmpty(); }))
+        found.sums = found.sums.sum_by(obligation + Columns{arisen}, {found.accepted, executed});
     return found;
 }
 
