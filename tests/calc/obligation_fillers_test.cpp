@@ -93,6 +93,23 @@ TEST_F(ObligationFillers, AConditionSeesTheSumOfAnObligationsMonth) {
                 ElementsAre("300|02" + year + "|7701000001", "500|03" + year + "|7701000002"));
 }
 
+// A scheme that gives every code the administrator "000" makes one obligation of those of one account, code,
+// counterparty and month that the postings keep under different administrators; without it they stay apart.
+TEST_F(ObligationFillers, TheSchemesAdministratorMakesOneObligationOfTheAdministratorsOwn) {
+    std::string other = expense("150113226", "150211226", "500", "03-07", "7701000001", "Альфа");
+    for (const std::size_t at : {other.find("|901|"), other.rfind("|901|")}) other.replace(at, 5, "|000|");
+    write_postings(entry, {expense("150113226", "150211226", "1000", "03-05", "7701000001", "Альфа"), other});
+    const Columns shown{col::rasdel, col::chet, kodbk, col::c[2], arisen, inn};
+    EXPECT_THAT(lines_of(calculate("g1_175").rows.sorted_by({kodbk}), shown),
+                ElementsAre("2|150211226|00007020110100590244|500|03" + year + "|7701000001",
+                            "2|150211226|90107020110100590244|1000|03" + year + "|7701000001"));
+
+    const Columns scheme{IntColumn(u"rasdeln"), col::rasdel, col::chet, FlagColumn(u"voc_adm")};
+    put(u"templ75", scheme, {"1|2|150211000|F", "1|3|150211000|F", "2|2|150212000|F", "2|3|150212000|F"});
+    EXPECT_THAT(lines_of(calculate("g1_175").rows, shown),
+                ElementsAre("2|150211226|00007020110100590244|1500|03" + year + "|7701000001"));
+}
+
 // Section 3: what was being accepted beyond the appropriations. The rows of an account take its earliest month,
 // which December of last year is, although "012026" would come first as text.
 TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {
