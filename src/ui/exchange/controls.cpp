@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 #include "ui/common/icons.h"
 #include "ui/common/tool_bar.h"
@@ -54,9 +55,14 @@ QLayout* top_line(QDialog& window, ToolBar* formats, PageFrame& pages, ToolBar* 
 
 QLineEdit* add_folder_field(QBoxLayout& line, const QString& caption, const QString& tip,
                             const std::function<void()>& choose) {
+    // The folder is only chosen with «...»: the box looks as read-only as it is, so that nobody types into it.
     auto* folder = new QLineEdit;
     folder->setReadOnly(true);
     folder->setFocusPolicy(Qt::ClickFocus);
+    folder->setToolTip("Папка выбирается кнопкой «...»");
+    QPalette colours = folder->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    folder->setPalette(colours);
     QPushButton* browse = push_button("...", tip);
     browse->setMaximumWidth(36);
     QObject::connect(browse, &QPushButton::clicked, browse, choose);
