@@ -123,6 +123,24 @@ TEST_F(BetweenYears, ALineIsFoundByItsNumber) {
     EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("1|-0.01", "3|-0.02"));
 }
 
+// This year's changes of the balance (0503173) and cash (0503178) take part: the balance's line 10 opens at last
+// year's closing with its change, and each kind's cash at the start of the year is the balance's, the funds in
+// temporary disposal under their own code and for the school whose INN they share.
+TEST_F(BetweenYears, TheChangesOfTheBalanceAndTheCashOfEachKindAreThisYears) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|signal",
+                      {"1|f_130|1|10|3|+", "1|f_173.1|1|10|3|-", "1|f_130|0|10|6|=", "2|f_178|1|020111000|3|+",
+                       "2|f_130|1|200|3|=", "3|f_178t|1|020111000|3|+", "3|f_130|1|200|4|="});
+    save(u"k_130", "str_num|c3|c4", {"1|10|1500.00|0.00", "1|200|300.00|50.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|1400.00"});
+    save(u"g_173", "str_num|c3", {"1|10|100.00"});
+    save(u"g_178", "chet|c3", {"1|020111000|300.00", "3|020111000|50.00"});
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+
+    save(u"g_173", "str_num|c3", {"1|10|100.01"});
+    save(u"g_178", "chet|c3", {"1|020111000|300.00", "3|020111000|50.02"});
+    EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("1|-0.01", "3|0.02"));
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});

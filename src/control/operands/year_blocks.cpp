@@ -98,6 +98,33 @@ Block debts_169(const QString& side, const Holders& of, ColumnMap columns) {
             .conditions = Conditions::in_gathering};
 }
 
+// A form that keeps the funds in temporary disposal apart, under a code of their own: the block of the base kind's
+// figures and that of theirs, this year's at the report date. Without such funds the second one gives nothing.
+Blocks of_both_kinds(const Scope& scope, Block block, const OfFormula& of_base, const OfFormula& of_temporary) {
+    Block temporary = block;
+    block.formulas = of_base && now();
+    block.of = scope.base;
+    temporary.formulas = of_temporary && now();
+    temporary.of = scope.of_kind(Funding::temporary_disposal);
+    temporary.zeros_to = temporary.of;
+    return {block, temporary};
+}
+
+// 0503173's changes of the balance's currency by the balance's lines, and 0503178's cash by its accounts.
+Blocks attachments_of_both_kinds(const Scope& scope) {
+    Blocks blocks =
+        of_both_kinds(scope, {.table = "g_173", .columns = ColumnMap{c(3)}.with({4, 5}), .adding = Adding::per_row},
+                      form("f_173.1"), form("f_173t.1"));
+    Blocks cash = of_both_kinds(scope,
+                                {.table = "g_178",
+                                 .rules = {{.same = {nstr == account}}},
+                                 .columns = ColumnMap{c(3)}.with({4}),
+                                 .adding = Adding::per_row},
+                                form("f_178"), form("f_178t"));
+    cash.back().zeros_for = kodf.has("f_178t") && !nstr.empty() && !nstr.is("Итого") && now();
+    return blocks += cash;
+}
+
 Block with_period(Block block, const OfFormula& period, const OfRow& rows = {}) {
     block.formulas = block.formulas && period;
     block.rows = block.rows && rows;
@@ -132,6 +159,7 @@ Blocks this_years_blocks(Scope& scope) {
     executed.columns = ColumnMap{c(5)};
     executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
     blocks.push_back(executed);
+    blocks += attachments_of_both_kinds(scope);
     return with_zeros_for(blocks, scope.base);
 }
 
