@@ -147,8 +147,6 @@ Blocks this_years_blocks(Scope& scope) {
         with_period(debts_169(u"д"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(debts_169(u"к"_s, base, ColumnMap{c(2)}.with_range(3, 14)), now()),
         with_period(lines("f_296.1", "g1_296", base, ColumnMap{c(3)}.with_range(4, 8)), now()),
-        // What of a balance opens otherwise than it closed: the changes of the balance's currency, line by line.
-        with_period(lines("f_173.1", "g_173", base, {c(3)}), now()),
     };
     if (scope.has_digit(u'2')) {
         blocks.push_back(with_period(lines("f_140", "k_140", base, opening), now()));
