@@ -141,6 +141,37 @@ TEST_F(BetweenYears, TheChangesOfTheBalanceAndTheCashOfEachKindAreThisYears) {
     EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("1|-0.01", "3|0.02"));
 }
 
+// So do this year's settlements (0503125) and debts (0503172). A formula row of 0503125 with a correspondent account
+// takes only that account's turnover, one without takes all of them; 0503172 is read by the section of its code, and
+// the total rows of its analytics are left out.
+TEST_F(BetweenYears, TheSettlementsAndTheDebtsAreThisYears) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|kod|signal",
+                      {"1|f_125|1|130404310|6||+", "1|f_130|1|10|3||=", "2|f_125|1|130404310|8|140110151|+",
+                       "2|f_130|1|20|3||=", "3|f_172.2|1|030200000|2||+",
+                       "3|f_130|1|30|3||=", "4|f_172.3|1|030200000|5||+", "4|f_130|1|40|3||="});
+    save(u"k_130", "str_num|c3", {"1|10|100.00", "1|20|25.00", "1|30|5.00", "1|40|9.00"});
+    const auto settlements = [&](const char* credit) {
+        save(u"m_125", "chet|korrch|c6|c7",
+             {"1|130404310|140110151|60.00|" + std::string(credit), "1|130404310|120551660|40.00|30.00"});
+    };
+    settlements("25.00");
+    const auto debts = [&](const char* of_section_1) {
+        save(u"g_172", "rasdeln|chet|c2", {"1|1|030200000|" + std::string(of_section_1), "1|2|030200000|5.00"});
+    };
+    debts("7.00");
+    const auto analytics = [&](const char* total) {
+        save(u"g3_172", "rasdeln|chet|c5|calc_mark",
+             {"1|3|030200000|9.00|F", "1|3|030200000|" + std::string(total) + "|T"});
+    };
+    analytics("9.00");
+    EXPECT_EQ(run({1}).status, ControlStatus::clean);
+
+    settlements("25.01");
+    debts("8.00");
+    analytics("9.50");
+    EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("2|0.01"));
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});

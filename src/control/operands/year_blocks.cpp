@@ -125,6 +125,31 @@ Blocks attachments_of_both_kinds(const Scope& scope) {
     return blocks += cash;
 }
 
+// 0503125's turnovers of an account, with one correspondent account where the formula names it in `kod`.
+Block settlements_125(const Holders& of) {
+    Block block = lines("f_125", "m_125", of, ColumnMap{c(6)});
+    block.columns.by_number[8] = c(7);
+    block.rules = {{kod.empty(), {nstr == account}}, {!kod.empty(), {nstr == account, kod == text(u"korrch")}}};
+    block.rows = not_computed;
+    return block;
+}
+
+// 0503172's debts of sections 1 and 2, each under the code that ends with its number, and the analytics of section 3.
+Blocks debts_172(const Holders& of) {
+    Blocks blocks;
+    for (const int section : {1, 2}) {
+        Block block = lines("f_172." + QString::number(section), "g_172", of, {c(2)});
+        block.rules = {{.same = {nstr == account}}};
+        block.rows = holds(u"rasdeln", section);
+        blocks.push_back(block);
+    }
+    Block analytics = lines("f_172.3", "g3_172", of, {c(5)});
+    analytics.rules = {{.same = {nstr == account}}};
+    analytics.rows = not_computed;
+    blocks.push_back(analytics);
+    return blocks;
+}
+
 Block with_period(Block block, const OfFormula& period, const OfRow& rows = {}) {
     block.formulas = block.formulas && period;
     block.rows = block.rows && rows;
@@ -157,6 +182,8 @@ Blocks this_years_blocks(Scope& scope) {
     executed.columns = ColumnMap{c(5)};
     executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
     blocks.push_back(executed);
+    blocks.push_back(with_period(settlements_125(base), now()));
+    for (const Block& block : debts_172(base)) blocks.push_back(with_period(block, now()));
     blocks += attachments_of_both_kinds(scope);
     return with_zeros_for(blocks, scope.base);
 }
