@@ -19,6 +19,28 @@ namespace {
 
 using testing::Contains;
 
+// The school's forms calculated and saved, and its Keysystems export, with its recipient system's settings,
+// prepared and sent into the outbox.
+Sent sent_by_the_school(DemoContext& t, std::initializer_list<QStringView> forms, const QString& outbox) {
+    for (const QStringView form : forms) {
+        const auto report = make_report(t.context, t.context.forms().at(form),
+                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+        report->load();
+        report->calculate();
+        report->save_click();
+    }
+    KeysystemsSettings{
+        .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
+        .save(t.context);
+    ExportRun run(t.context, {.org_id = demo::school.id, .month = 12, .target = ExportTarget::keysystems});
+    run.prepare();
+    EXPECT_TRUE(run.prepared()) << run.hints().join("\n").toStdString();
+    if (!run.prepared()) return {};
+    const Sent sent = run.send({outbox});
+    EXPECT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+    return sent;
+}
+
 TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndCash) {
     DemoContext t(demo::Role::culture_house);
     save_december_of(t.context, std::array{demo::culture_house});
@@ -194,22 +216,8 @@ TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheObligationsOfTheFollowingYears) {
 // back line by line.
 TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
     DemoContext t;
-    for (const QStringView form : {u"0503127_d", u"0503127_r", u"0503127_i"}) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
-    KeysystemsSettings{
-        .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
-        .save(t.context);
-    ExportRun run(t.context, {.org_id = demo::school.id, .month = 12, .target = ExportTarget::keysystems});
-    run.prepare();
-    ASSERT_TRUE(run.prepared());
     const QTemporaryDir outbox;
-    const Sent sent = run.send({outbox.path()});
-    ASSERT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(sent_by_the_school(t, {u"0503127_d", u"0503127_r", u"0503127_i"}, outbox.path()).done);
     const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127Y01.txt";
     const QString text = decode(read_file(file), CodePage::windows_1251);
     // Between the incomes and the sources, a line for each code of expenses, here the pay of the school's staff.
@@ -238,20 +246,9 @@ TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
 // after the monetary ones of the same account.
 TEST(KeysystemsOnTheDemo, TheSchoolSendsItsNonMonetarySettlements) {
     DemoContext t;
-    const auto report = make_report(t.context, t.context.forms().at(u"130404000"),
-                                    {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-    report->load();
-    report->calculate();
-    report->save_click();
-    KeysystemsSettings{
-        .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
-        .save(t.context);
-    ExportRun run(t.context, {.org_id = demo::school.id, .month = 12, .target = ExportTarget::keysystems});
-    run.prepare();
-    ASSERT_TRUE(run.prepared());
     const QTemporaryDir outbox;
-    const Sent sent = run.send({outbox.path()});
-    ASSERT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
+    const Sent sent = sent_by_the_school(t, {u"130404000"}, outbox.path());
+    ASSERT_TRUE(sent.done);
     EXPECT_THAT(sent.files, Contains(QString("0503125Y01.txt")));
 
     const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503125Y01.txt";
