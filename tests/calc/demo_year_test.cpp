@@ -89,6 +89,12 @@ TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit
     };
     EXPECT_EQ(income(4), 24'030'000);
     EXPECT_EQ(income(5), 23'105'750.86_dec);
+    // The budget's books hold the forecasts of every administrator, 182's taxes and 901's incomes among them, and
+    // 0503124 reports them all; the financial body's own 0503127 plans only its chapter's income, the dotation.
+    const Table own_incomes = demo.folder().read(u"kdoh_127", {.organisations = {{finance}}});
+    EXPECT_EQ(own_incomes.sum(col::plan, equals(col::calc_mark, false)), 24'030'000);
+    EXPECT_THAT(lines_of(own_incomes.filter([](ConstRow row) { return row[col::plan] != 0; }), {col::kod, col::plan}),
+                testing::ElementsAre("99220215001050000150|24030000"));
     // So the budget pays more than it receives, and spends part of the cash it opened the year with: at 2 600 000.00
     // a month the dotation came to 30 807 665.86 and left the year 7 114 572.98 of surplus; 7 701 915.00 less of it
     // turns that into a fall of 587 342.02.

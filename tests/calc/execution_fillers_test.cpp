@@ -2,6 +2,7 @@
 
 #include "calc/filler_fixture.h"
 #include "calc/fillers/preconditions.h"
+#include "dictionaries/account_rules.h"
 
 namespace zelmina {
 namespace {
@@ -41,13 +42,21 @@ protected:
     }
 };
 
+// The plan is that of the organisation's own chief administrator, as the scheme does not take the plan in full: the
+// tax service's forecast in the same books is left out until the option is on.
 TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
+    context.settings.qmembud.ved_bud = "901";
     write_postings(income_entry,
                    {"121002131|120531660|100.10|" + services, "121002131|120531660|50|901|11301995050100130",
                     "120531560|121002131|20.05|" + services, "150710131|150411131|500|" + services,
-                    "140130000|121002131|130.05|" + services, "121002131||999|" + services});
+                    "140130000|121002131|130.05|" + services, "121002131||999|" + services,
+                    "150710111|150411111|700|182|10102010010000110"});
     const Columns shown{col::kod, col::plan, col::k_fact};
     EXPECT_THAT(filled("KDOH_127", shown), ElementsAre("90111301995050000130|500|80.05", "90111301995050100130|0|50"));
+    folder().transact([](Transaction& change) { write_income_plan_conditions(change, true); });
+    EXPECT_THAT(filled("KDOH_127", shown), ElementsAre("18210102010010000110|700|0", "90111301995050000130|500|80.05",
+                                                       "90111301995050100130|0|50"));
+    folder().transact([](Transaction& change) { write_income_plan_conditions(change, false); });
 
     set_option(u"templ27", u"voc_kodp", false);
     set_option(u"templ27", u"voc_adm", false);

@@ -337,10 +337,13 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     (*wage)[col::c[4]] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
     EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
-    // 117-127 takes every organisation of the folder. The district's plans agree, since the financial body's
-    // 0503127 holds every administrator's; what differs is the settlements' 0503117 (921, 922), whose
-    // administrations keep their 0503127 in their own folders, and the execution of the district's other
-    // administrators (182, 901), which no 0503127 of this folder holds, with the total lines that sum it.
+    // 117-127 takes every organisation of the folder. The financial body's 0503127 plans and executes its own
+    // chapter's incomes, and those of the district's other administrators (182, 901) and of the settlements'
+    // 0503117 (921, 922), whose administrations keep their 0503127 in their own folders, are in no 0503127 here.
+    // The budget's 0503117 plans, from 0503124, the 182's and 901's forecasts: 50 926 000 of income tax and
+    // 3 842 000 + 1 183 000 + 554 000 + 757 000 + 149 000 + 2 368 000 + 32 451 000 + 788 000 = 42 092 000 of 901's,
+    // so its total plan exceeds the financial body's by 93 018 000. The financial body's 0503127 still holds the
+    // plans of 901's expenses and sources, which agree.
     const auto reports_differing = [&] {
         const ReferenceRun all = finance.run();
         const ReferenceLevel first = check_captioned(all.situation, u"117-127").first(all);
@@ -351,10 +354,18 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     for (ConstRow row : reports) {
         const QString administrator = row[col::kod].left(3);
         SCOPED_TRACE(row[col::kod].toStdString());
-        const bool of_settlements = administrator == u"921" || administrator == u"922";
-        EXPECT_TRUE(of_settlements || row[reference_col::cplan] == 0);
-        EXPECT_TRUE(of_settlements || administrator == u"182" || administrator == u"901" || administrator == u"000" ||
-                    row[col::kod] == u"Всего доходов");
+        const bool elsewhere = administrator == u"921" || administrator == u"922" ||
+                               (row[col::rasdel] == 1 && (administrator == u"182" || administrator == u"901"));
+        if (elsewhere) {
+            EXPECT_EQ(row[col::plan], 0);
+            EXPECT_EQ(row[col::fact], 0);
+        } else if (row[col::kod] == u"Всего доходов") {
+            EXPECT_EQ(row[reference_col::cplan], -93'018'000);
+            EXPECT_EQ(row[col::plan], 24'030'000);
+        } else {
+            EXPECT_EQ(row[reference_col::cplan], 0);
+            EXPECT_TRUE(administrator == u"901" || administrator == u"000");
+        }
     }
     // A kopeck more executed in the financial body's own chapter is found on its code.
     Table incomes = finance.folder().read(u"kdoh_127", of_body);
