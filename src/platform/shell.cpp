@@ -33,10 +33,13 @@ QRegularExpressionMatch find_update_date(const QByteArray& content) {
 
 }  // namespace
 
-QString program_path(const QString& folder, const QString& stored_name) {
+QString program_file(const QString& stored_name) {
     const QString name = stored_name.trimmed().replace(u'\\', u'/');
-    return resolve_path(
-        QDir(folder).absoluteFilePath(name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name));
+    return name.endsWith(".exe", Qt::CaseInsensitive) ? name.chopped(4) : name;
+}
+
+QString program_path(const QString& folder, const QString& stored_name) {
+    return resolve_path(QDir(folder).absoluteFilePath(program_file(stored_name)));
 }
 
 ShellResult shellexe(const QString& file, const ShellOptions& options) {

@@ -7,7 +7,9 @@
 
 namespace zelmina {
 
-// The path of a file in a folder. A program is stored as "zelm26.exe", and is called "zelm26" here.
+// The name of a file as this desktop calls it. A program is stored as "zelm26.exe", and is called "zelm26" here.
+QString program_file(const QString& stored_name);
+// The path of a file in a folder, named as above.
 QString program_path(const QString& folder, const QString& stored_name);
 
 enum class ShellResult { started, nothing_given, not_found, cannot_start };

@@ -26,6 +26,16 @@ TEST(Shell, AProgramIsFoundByItsStoredNameAndGetsItsParametersUntouched) {
     EXPECT_EQ(GoURL("file:///bin/sh"), ShellResult::cannot_start);
 }
 
+TEST(Shell, AStoredProgramIsNamedAsThisDesktopCallsIt) {
+    for (const auto& [stored, called] : {std::pair{"zelm26.exe", "zelm26"},
+                                         {" ZELM26.EXE ", "ZELM26"},
+                                         {"bin\\zelm26.exe", "bin/zelm26"},
+                                         {"zelm26", "zelm26"},
+                                         {"fclnt.ini", "fclnt.ini"}}) {
+        EXPECT_EQ(program_file(stored), called) << stored;
+    }
+}
+
 TEST(Shell, TheUpdateDateIsOverwrittenInPlace) {
     const QTemporaryDir folder;
     const QString file = make_folder(folder.filePath("FClnt")) + "/fclnt.ini";

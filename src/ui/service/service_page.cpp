@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "base/text.h"
+#include "platform/shell.h"
 #include "service/updates.h"
 #include "storage/dbf.h"
 #include "storage/paths.h"
@@ -78,7 +79,7 @@ QWidget* ServicePage::installation() {
     auto* frame = new QGroupBox("Папка администрирования");
     auto* form = new QFormLayout(frame);
     form->addRow("Путь", shown_box([&run] { return run.zemem.zead; }));
-    form->addRow("Исполняемый модуль", shown_box([&run] { return run.zemem.zeprog; }));
+    form->addRow("Исполняемый модуль", shown_box([&run] { return program_file(run.zemem.zeprog); }));
     QLineEdit* temporary = shown_box([&run] { return run.context.TmpDir(); });
     temporary->setToolTip("Служит для формирования временных файлов клиентом сети");
     form->addRow("Рабочая папка", temporary);
