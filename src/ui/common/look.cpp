@@ -1,6 +1,7 @@
 #include "ui/common/look.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIconEngine>
 #include <QLibraryInfo>
 #include <QPointer>
@@ -68,6 +69,23 @@ public:
     }
 };
 
+// Qt's own Russian texts lack the kinds of entries that the file dialogs list, so their column «Тип» would say
+// "Folder". Files are named by their kind of content, which needs nothing here.
+class FileKinds : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        static const QHash<QByteArray, QString> kinds{{"Folder", "Папка"}, {"File Folder", "Папка"},
+                                                      {"Drive", "Диск"},   {"Shortcut", "Ярлык"},
+                                                      {"Alias", "Ярлык"},  {"Unknown", "Неизвестно"}};
+        return kinds.value(source);
+    }
+};
+
 }  // namespace
 
 void set_up_look() {
@@ -92,6 +110,7 @@ void set_up_look() {
     if (russian->load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(russian);
     }
+    QApplication::installTranslator(new FileKinds(qApp));
 }
 
 void leave_room_in_buttons(QWidget& widget) {

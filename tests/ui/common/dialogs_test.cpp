@@ -1,4 +1,7 @@
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "ui/common/messages.h"
@@ -73,6 +76,30 @@ TEST(WidgetDialogs, ALongListIsShownWholeOrCutBetweenItsItems) {
     EXPECT_TRUE(too_long.startsWith(beginning));
     EXPECT_LT(beginning.size(), too_long.size() / 2);
     EXPECT_TRUE(beginning.endsWith(form + QString::number(beginning.count(u',')))) << beginning.right(40).toStdString();
+}
+
+// A path broken at its slashes reads as two paths.
+TEST(WidgetDialogs, ALineWithAPathIsNotWrapped) {
+    const QString line =
+        "Вы выбрали ВОССТАНОВЛЕНИЕ БАЗЫ ДАННЫХ из файла    /home/buh/zelmina/school/ze2026/Copy/ze20261.zip";
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return ADD_FAILURE() << "No message box";
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        EXPECT_GT(label->fontMetrics().horizontalAdvance(line), 520);
+        lines = label->height() / label->fontMetrics().lineSpacing();
+        box->done(0);
+    });
+    show_message(nullptr, {line, "Продолжить?"});
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {
+    const QTemporaryDir folder;
+    QFileSystemModel model;
+    const QModelIndex index = model.index(folder.path());
+    EXPECT_EQ(model.type(index), "Папка");
 }
 
 }  // namespace
