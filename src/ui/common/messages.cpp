@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -49,6 +50,18 @@ QString fitting_beginning(const QString& text, const QFontMetrics& metrics, int 
     return {};
 }
 
+// The width of the widest line that holds a path of a file or a folder; 0 when none does.
+int widest_line_with_path(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        const bool has_path =
+            std::ranges::any_of(words, [](const QString& word) { return word.count(u'/') + word.count(u'\\') > 1; });
+        if (has_path) widest = std::max(widest, metrics.horizontalAdvance(line) + 8);
+    }
+    return widest;
+}
+
 QMessageBox::Icon box_icon(Icon icon) {
     switch (icon) {
         case Icon::information: return QMessageBox::Information;
@@ -80,6 +93,11 @@ public:
         const int title_width = std::min(fontMetrics().horizontalAdvance(message.title) * 5 / 4 + 120, 440);
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (label && label->sizeHint().width() < title_width) label->setMinimumWidth(title_width);
+        // A path broken at its slashes reads as two; its line is kept whole when the box can be that wide.
+        const int path_line = widest_line_with_path(beginning, fontMetrics());
+        if (label && label->sizeHint().width() < std::min(path_line, width)) {
+            label->setMinimumWidth(std::min(path_line, width));
+        }
         // A long list, as the result of a batch, reads as lines of a page rather than as a narrow column.
         if (label && (is_long || cut)) {
             label->setMinimumWidth(width);
