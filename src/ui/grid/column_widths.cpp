@@ -1,6 +1,7 @@
 #include "ui/grid/column_widths.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "ui/grid/cell_text.h"
 
@@ -22,14 +23,29 @@ int sampled_width(const GridModel& model, int column, const QFontMetrics& metric
     return std::min(width, widest_fitted);
 }
 
-// The widest word of the first rows' cells: codes, alone or in a list, in a text field wider than a code.
-int widest_word_in_cells(const GridModel& model, int column, const QFontMetrics& metrics) {
+// A code has a digit and is short; a name has words that are not codes.
+bool is_code(const QString& word) {
+    return word.size() <= longest_code && std::ranges::any_of(word, [](QChar c) { return c.isDigit(); });
+}
+
+// A list of codes is fitted up to the room of three accounts; a longer one is cut after a whole code.
+int widest_code_list(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(u"99999999,99999999,99999999"_s);
+}
+
+// In a text field wider than a code, the first rows' cells that are codes, alone or in a list ("40110111,40110110"),
+// show whole, and so does the widest word of the others.
+int widest_codes_in_cells(const GridModel& model, int column, const QFontMetrics& metrics) {
     static const QRegularExpression between_words(u"[\\s,;]+"_s);
     int width = 0;
     for (std::size_t row = 0; row < std::min(model.rows().size(), sampled_rows); ++row) {
-        for (const QString& word : model.text(model.rows()[row], column).split(between_words, Qt::SkipEmptyParts)) {
-            width = std::max(width, metrics.horizontalAdvance(word));
+        const QString text = model.text(model.rows()[row], column);
+        const QStringList words = text.split(between_words, Qt::SkipEmptyParts);
+        if (!words.isEmpty() && std::ranges::all_of(words, is_code)) {
+            width = std::max(width, std::min(metrics.horizontalAdvance(text.trimmed()), widest_code_list(metrics)));
+            continue;
         }
+        for (const QString& word : words) width = std::max(width, metrics.horizontalAdvance(word));
     }
     return std::min(width, widest_fitted);
 }
@@ -74,6 +90,18 @@ bool holds_codes(const GridModel& model, int column) {
 
 }  // namespace
 
+// A list of codes is one long word: when it is cut, it is cut after a whole code, so that no code shows in part.
+QString fitted_text(const QString& line, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(line) <= width) return line;
+    if (line.contains(u',') && !line.trimmed().contains(u' ')) {
+        for (qsizetype comma = line.lastIndexOf(u','); comma > 0; comma = line.lastIndexOf(u',', comma - 1)) {
+            const QString beginning = line.left(comma + 1) + u'…';
+            if (metrics.horizontalAdvance(beginning) <= width) return beginning;
+        }
+    }
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+
 std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& metrics) {
     std::vector<int> widths;
     for (const GridColumn& column : model.columns()) {
@@ -92,7 +120,7 @@ std::vector<int> widened(std::vector<int> widths, const GridModel& model, const 
         } else if (holds_codes(model, column)) {
             needed = std::max(metrics.horizontalAdvance(described.mask), sampled_width(model, column, metrics));
         } else if (model.kind(column) == Value::Kind::text) {
-            needed = widest_word_in_cells(model, column, metrics);
+            needed = widest_codes_in_cells(model, column, metrics);
         }
         widths[column] = std::max(widths[column], needed + padding);
     }

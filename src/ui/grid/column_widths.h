@@ -12,4 +12,7 @@ std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& met
 // The same or wider, so that no number or code is cut.
 std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics);
 
+// The text of a cell as it is drawn in `width`: cut with "…" when it does not fit, a list of codes after a whole code.
+QString fitted_text(const QString& line, const QFontMetrics& metrics, int width);
+
 }  // namespace zelmina

@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "ui/common/messages.h"
 #include "ui/grid/cell_text.h"
+#include "ui/grid/column_widths.h"
 
 namespace zelmina {
 namespace {
@@ -143,7 +144,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& given, c
         painter->setFont(option.font);
         painter->setPen(option.palette.text().color());
         painter->drawText(room, int(option.displayAlignment) | Qt::TextSingleLine,
-                          option.fontMetrics.elidedText(line, Qt::ElideRight, room.width()));
+                          fitted_text(line, option.fontMetrics, room.width()));
     }
     if (current == cell) {
         const QColor frame = option.widget->hasFocus() ? accent : option.palette.dark().color();

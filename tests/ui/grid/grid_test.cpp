@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include <QTableView>
+#include "ui/grid/column_widths.h"
 #include "ui/grid/filter_dialog.h"
 #include "ui/grid/to_excel.h"
 #include "ui/support/user.h"
@@ -224,18 +225,48 @@ TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsT
     EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
 }
 
-TEST_F(GridTest, ACodeInAWideTextFieldIsShownWholeWhileAListOfCodesOrANameMayBeCut) {
+TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
     const char* name = "Основные средства (балансовая стоимость)";
-    grid.set_content(
-        table_of({text_field(col::chet, 254), text_field(col::k_name, 254)},
-                 {"010100000|Основные средства (балансовая стоимость)", "010410000,010432000|Итого"}),
-        {{.column = col::chet, .caption = "Код", .width = 30}, {.column = col::k_name, .caption = "Имя", .width = 60}});
     const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
     const auto advance = [&](const char* text) { return grid.fontMetrics().horizontalAdvance(text); };
+    const auto show = [&](const Lines& lines) {
+        grid.set_content(table_of({text_field(col::chet, 254), text_field(col::k_name, 254)}, lines),
+                         {{.column = col::chet, .caption = "Код", .width = 30},
+                          {.column = col::k_name, .caption = "Имя", .width = 60}});
+    };
 
-    EXPECT_GE(room(0), advance("010100000"));
-    EXPECT_LT(room(0), advance("010410000,010432000"));
+    show({"010100000|Основные средства (балансовая стоимость)", "010410000,010432000|Итого"});
+    EXPECT_GE(room(0), advance("010410000,010432000"));
     EXPECT_LT(room(1), advance(name));
+    EXPECT_GE(room(1), advance("(балансовая"));
+
+    // A text of words among codes is a name: only its widest word is kept whole.
+    show({"010100000 Основные средства|Итого"});
+    EXPECT_GE(room(0), advance("010100000"));
+    EXPECT_LT(room(0), advance("010100000 Основные"));
+
+    // A long list leaves the figures room: it is cut, after a whole code.
+    show({"10100000д,10851000д,10852000д,10853000д,10891000д,10892000д|Итого"});
+    EXPECT_GE(room(0), advance("10100000,10851000,10852000"));
+    EXPECT_LT(room(0), advance("10100000д,10851000д,10852000д,10853000д"));
+}
+
+TEST(GridCells, ATextIsCutToItsWidthAndAListOfCodesAfterAWholeCode) {
+    const QFontMetrics metrics(QApplication::font());
+    const auto cut_at = [&](const QString& text, const QString& fitting) {
+        return fitted_text(text, metrics, metrics.horizontalAdvance(fitting));
+    };
+    EXPECT_EQ(cut_at("40110111,40110110", "40110111,40110110"), "40110111,40110110");
+    EXPECT_EQ(cut_at("40110111,40110110", "4011011199…"), "40110111,…");
+    EXPECT_EQ(cut_at("40110129,40110120,4011012K", "40110129,40110120,4011…"), "40110129,40110120,…");
+    // Narrower than a code and its mark: cut as any text.
+    EXPECT_EQ(cut_at("40110111,40110110", "4011…"),
+              metrics.elidedText("40110111,40110110", Qt::ElideRight, metrics.horizontalAdvance("4011…")));
+    // A name with commas is cut where it runs out of room.
+    const QString name = "Доходы от оказания платных услуг (работ), компенсаций затрат";
+    EXPECT_EQ(cut_at(name, "Доходы от оказания платных услуг (работ), комп"),
+              metrics.elidedText(name, Qt::ElideRight,
+                                 metrics.horizontalAdvance("Доходы от оказания платных услуг (работ), комп")));
 }
 
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
