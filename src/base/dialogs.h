@@ -33,6 +33,7 @@ struct PathRequest {
     QString title;
     QString start = {};   // the folder, or the file proposed
     QString filter = {};  // "Таблицы (*.dbf)"
+    QString prompt = {};  // what to choose, over the list, when the title does not say it
 };
 
 // Everything that calculation says to the user or asks of them. ui/ answers with widgets, tests with a script.

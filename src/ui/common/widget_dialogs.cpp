@@ -54,6 +54,7 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
             dialog.setOption(QFileDialog::ShowDirsOnly);
             break;
     }
+    if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
     // At its own widths the list cuts the dates of change down to their minutes.
     dialog.resize(dialog.sizeHint().expandedTo({860, 480}));
     if (auto* details = dialog.findChild<QTreeView*>()) {

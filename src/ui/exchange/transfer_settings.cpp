@@ -95,7 +95,8 @@ private:
                 box.setting == &TransferSettings::LocalDirIn ? "Путь к In-директории:" : "Путь к Out-директории:";
             connect(choose, &QToolButton::clicked, this, [this, edit, is_file, prompt] {
                 if (is_file) return choose_file(*edit);
-                const auto folder = dialogs_.choose_path({PathRequest::Kind::folder, prompt, edit->text()});
+                const auto folder =
+                    dialogs_.choose_path({PathRequest::Kind::folder, " Выбор папки:", edit->text(), {}, prompt});
                 if (folder) edit->setText(*folder);
             });
         }
