@@ -1,5 +1,6 @@
 // The delivered formulas over the forms that are calculated from the demo's postings.
 
+#include <set>
 #include <span>
 
 #include "base/text.h"
@@ -191,6 +192,22 @@ TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDoc
     folder().transact([&](Transaction& change) { change.replace(u"g3_172", saved, documents); });
     EXPECT_THAT(on_172(),
                 ElementsAre(testing::HasSubstr("130111000|92201030100130000710|400000|400000|400000.01|400000")));
+}
+
+// A settlement's payables on its expenses stand under the accounts of their КОСГУ: the wages (211) under 130211000,
+// the works of its three lines of kind 244 (226) under 130226000, the subsidy to its house of culture (241) under
+// 130241000. The chart of accounts knows them all, with the kinds of expense that the codes name, so the control
+// asks nothing about them.
+TEST_F(FinancialBodyControl, TheSettlementsPayablesStandUnderAccountsThatTheirExpenseKindsFit) {
+    for (const demo::Settlement& settlement : demo::settlements) {
+        SCOPED_TRACE(settlement.chapter.toString().toStdString());
+        const Table payables = folder().read(u"g_169", {.organisations = {{settlement.id}}, .month = 12});
+        std::set<QString> accounts;
+        for (ConstRow row : payables) accounts.insert(row[col::kod].trimmed());
+        EXPECT_EQ(accounts, (std::set<QString>{u"130211000"_s, u"130226000"_s, u"130241000"_s}));
+        for (const std::string& finding : findings(settlement.id))
+            EXPECT_THAT(finding, testing::Not(testing::HasSubstr("Несоответствие кодов счетов")));
+    }
 }
 
 // The body that consolidates the territory's budgets: its consolidated report is calculated from the budgets'

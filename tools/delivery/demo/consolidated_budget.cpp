@@ -209,6 +209,12 @@ FlowOf flow_of_payment(const Expense& expense) {
     return {kosgu, line};
 }
 
+// The account of the payables on an expense paid under the КОСГУ: 130211000 for 211, 130231000 for 310.
+QString payables_account(QStringView kosgu) {
+    const QStringView analytic = kosgu.startsWith(u'3') ? kosgu.first(2) : kosgu.last(2);
+    return u"1302"_s + analytic.toString() + u"000"_s;
+}
+
 // What a budget spent it first owed: each expense's payable (0503169, part 1) grows by what was accrued and shrinks
 // by what was paid, both its execution, and so closes where it opened. The payable stands under the expense's code.
 void add_expense_payables(Table& g_169, int org_id, QStringView chapter, const Expense& expense) {
@@ -219,7 +225,7 @@ void add_expense_payables(Table& g_169, int org_id, QStringView chapter, const E
                   {TextColumn(u"dk"), u"к"_s},
                   {IntColumn(u"rasdeln"), 1},
                   {IntColumn(u"rasdell"), 2},
-                  {col::kod, u"1302"_s + flow_of_payment(expense).kosgu.toString() + u"000"_s},
+                  {col::kod, payables_account(flow_of_payment(expense).kosgu)},
                   {TextColumn(u"kodbk"),
                    chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString()},
                   {col::c[6], spent},
