@@ -216,7 +216,8 @@ QString payables_account(QStringView kosgu) {
 }
 
 // What a budget spent it first owed: each expense's payable (0503169, part 1) grows by what was accrued and shrinks
-// by what was paid, both its execution, and so closes where it opened. The payable stands under the expense's code.
+// by what was paid, both its execution, and so closes where it opened: it is accrued without cash and paid in cash,
+// each beside the total of its side. The payable stands under the expense's code.
 void add_expense_payables(Table& g_169, int org_id, QStringView chapter, const Expense& expense) {
     const Decimal spent(expense.fact);
     g_169.append({{col::org_id, org_id},
@@ -228,7 +229,9 @@ void add_expense_payables(Table& g_169, int org_id, QStringView chapter, const E
                   {col::kod, payables_account(flow_of_payment(expense).kosgu)},
                   {TextColumn(u"kodbk"),
                    chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString()},
+                  {AmountColumn(u"c55"), spent},
                   {col::c[6], spent},
+                  {AmountColumn(u"c77"), spent},
                   {col::c[7], spent}});
 }
 
