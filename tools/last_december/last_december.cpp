@@ -49,10 +49,12 @@ void save_consolidated(Context& context, int id) {
     }
 }
 
-// The budgets' balances and cash flows that the demo delivers list only their lines of accounts and payments: they
-// are saved again with the total lines of their form, as their budgets' own program would have saved them.
-void total_delivered_balances(Context& context, int year) {
-    for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4"}) {
+// The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
+// their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
+// budgets' own program would have saved them.
+void total_delivered_reports(Context& context, int year) {
+    for (const QStringView name :
+         {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4", u"0503117_d", u"0503117_r", u"0503117_i"}) {
         const BatchResult totalled =
             glob_itog(context, {.month = 12, .caller = Caller::start_up, .open_form = context.forms().at(name)});
         if (totalled.text.contains(u"Не сохранены"))
@@ -95,7 +97,7 @@ void save_last_december_in(Context& context) {
     }
     context.rebuild_forms();
     for (const int id : consolidating) save_consolidated(context, id);
-    total_delivered_balances(context, last_year);
+    total_delivered_reports(context, last_year);
 }
 
 }  // namespace
@@ -125,7 +127,7 @@ void save_last_december(const QString& demo_folder) {
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
         at_year_end(working_folder, last_year, save_last_december_in);
         at_year_end(working_folder, ZELMINA_YEAR,
-                    [](Context& context) { total_delivered_balances(context, ZELMINA_YEAR); });
+                    [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
     }
 }
 
