@@ -2,6 +2,7 @@
 // the program delivers it.
 
 #include "app/organisations.h"
+#include "control/checks/checks.h"
 #include "control/control.h"
 #include "control/formula_control.h"
 #include "delivery/demo/municipality.h"
@@ -19,6 +20,19 @@ Lines deviations(TestContext<MadeDemo>& budgets, int id) {
         .period = ControlPeriod::annual, .chosen = Organisations(budgets.folder(), {id}).all(), .idmy = id};
     ControlRun run(budgets.context, request, sink, ControlRun::Of::budget_reports);
     return lines_of(test_budget_formulas(run).rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
+}
+
+// What the annual preliminary checks find of one budget: "message[rows of its listing]".
+Lines findings(TestContext<MadeDemo>& budgets, int id) {
+    CollectingSink sink(budgets.dialogs);
+    const ControlRequest request{
+        .period = ControlPeriod::annual, .chosen = Organisations(budgets.folder(), {id}).all(), .idmy = id};
+    ControlRun run(budgets.context, request, sink, ControlRun::Of::budget_reports);
+    mdkst0(run);
+    Lines found;
+    for (const Finding& finding : run.findings())
+        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+    return found;
 }
 
 // The district's and the settlements' balances and cash flows reach the consolidating body with their total lines,
@@ -40,6 +54,38 @@ TEST(MembersControl, EachBudgetOfTheTerritoryPassesAndAKopeckInItsPaymentsShows)
     (*payment)[col::c[5]] += 0.01_dec;
     budgets.folder().transact([&](Transaction& change) { change.replace(u"m2_123", saved, payments); });
     EXPECT_THAT(deviations(budgets, rural), testing::ElementsAre(testing::MatchesRegex("123\\.2\\|-?0\\.01")));
+}
+
+// Each budget's changes of its list (0503163) agree with the plan of its 0503117, and its obligations (0503128) with
+// its execution, so the preliminary checks find nothing of the settlements, and nothing of either of the district.
+// The rural settlement's list moved 50 000 from the upkeep (0113 9200000190 244: 1 250 000 by the law, 1 200 000 by
+// the list) to its house of culture (0801 0100000590 611: 650 000 and 700 000); its total is the plan of its expenses
+// and sources, 4 400 000 + 140 000 = 4 540 000. A kopeck more in the list of either is found under its code.
+TEST(MembersControl, EachBudgetsListAndObligationsAgreeWithItsExecution) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    for (const demo::Settlement& settlement : demo::settlements) {
+        EXPECT_THAT(findings(budgets, settlement.id), testing::IsEmpty()) << settlement.id;
+    }
+    EXPECT_THAT(findings(budgets, demo::budget_id),
+                testing::Each(
+                    testing::Not(testing::AnyOf(testing::HasSubstr("ф.163"), testing::HasSubstr("ф.128 (расходы)")))));
+
+    const int rural = demo::settlements[0].id;
+    const Selection saved{.organisations = {{rural}}, .month = 12};
+    const Table delivered = budgets.folder().read(u"g_163", saved);
+    for (const QString& code : {u"92108010100000590611"_s, u"Итого"_s}) {
+        SCOPED_TRACE(code.toStdString());
+        Table changes = delivered;
+        const auto line = changes.find([&](ConstRow row) { return row[col::kod].trimmed() == code; });
+        ASSERT_TRUE(line);
+        (*line)[col::c[3]] += 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(u"g_163", saved, changes); });
+        const std::string plan = code == u"Итого" ? "4540000" : "700000";
+        EXPECT_THAT(findings(budgets, rural),
+                    testing::ElementsAre(
+                        testing::AllOf(testing::HasSubstr("ф.163"), testing::HasSubstr(plan + "|" + plan + ".01"))));
+    }
 }
 
 // The settlements' reports on the execution of their budgets reach both folders of the financial body with the total

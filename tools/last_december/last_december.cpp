@@ -11,6 +11,7 @@
 #include "app/turnover_files.h"
 #include "base/clock.h"
 #include "base/error.h"
+#include "delivery/demo/municipality.h"
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
@@ -52,15 +53,22 @@ void save_consolidated(Context& context, int id) {
 // The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
 // their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
 // budgets' own program would have saved them.
+// The obligations of the budgets (0503128) too; a recipient's, which the program made or the demo delivered with its
+// totals, stay as they are.
 void total_delivered_reports(Context& context, int year) {
-    for (const QStringView name :
-         {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4", u"0503117_d", u"0503117_r", u"0503117_i"}) {
-        const BatchResult totalled =
-            glob_itog(context, {.month = 12, .caller = Caller::start_up, .open_form = context.forms().at(name)});
+    std::vector<int> budgets{demo::budget_id};
+    for (const demo::Settlement& settlement : demo::settlements) budgets.push_back(settlement.id);
+    const auto total = [&](QStringView name, const std::vector<int>& whose) {
+        const BatchResult totalled = glob_itog(
+            context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = context.forms().at(name)});
         if (totalled.text.contains(u"Не сохранены"))
             throw Error(
                 u"Не удалось пересчитать итоги отчетов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
-    }
+    };
+    for (const QStringView name :
+         {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4", u"0503117_d", u"0503117_r", u"0503117_i"})
+        total(name, {});
+    total(u"0503128_r", budgets);
 }
 
 // Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.

@@ -307,6 +307,47 @@ void add_budgets_obligations(Table& kras_128) {
     }
 }
 
+// The changes of a budget's list (0503163) as its report reaches the body that consolidates the territory: what the
+// budget law approved of an expense and what the budget list holds at the end of the year, which is the plan of its
+// 0503117, for each code that changed, and the total of both, which is the plan of its expenses and of its sources.
+struct Change {
+    QStringView rasd, cst, vid;
+    int by;  // what the list moved onto the code, in roubles for a settlement of size 1
+    QStringView reason;
+};
+// A settlement's council moved part of the appropriations of its services of upkeep to the subsidy of its house of
+// culture, whose concerts the district's festival took into its programme; its totals stayed as the law had them.
+constexpr std::array settlement_changes{
+    Change{u"0801", u"0100000590", u"611", 50'000,
+           u"Увеличение субсидии учреждению культуры на проведение мероприятий районного фестиваля"},
+    Change{u"0113", u"9200000190", u"244", -50'000,
+           u"Перераспределение бюджетных ассигнований на субсидию учреждению культуры"}};
+
+void add_list_changes(Table& g_163, int org_id, QStringView chapter, std::span<const Expense> spent,
+                      std::span<const Change> changes, int size, int sources_plan) {
+    const auto add = [&](int section, const QString& code, const Decimal& by_law, const Decimal& by_list,
+                         QStringView reason) {
+        g_163.append({{col::org_id, org_id},
+                      {col::month_n, december},
+                      {col::rasdel, section},
+                      {col::kod, code},
+                      {col::c[2], by_law},
+                      {col::c[3], by_list},
+                      {col::c[4], by_list - by_law},
+                      {TextColumn(u"c5"), reason.toString()},
+                      {col::str_num, 1}});
+    };
+    for (const Change& change : changes) {
+        const auto expense = std::ranges::find_if(
+            spent, [&](const Expense& one) { return one.rasd == change.rasd && one.cst == change.cst; });
+        const Decimal by_list(expense->plan * size);
+        add(2, chapter.toString() + change.rasd.toString() + change.cst.toString() + change.vid.toString(),
+            by_list - Decimal(change.by * size), by_list, change.reason);
+    }
+    const Decimal total((planned(spent) + sources_plan) * size);
+    add(9, u"Итого"_s, total, total, u"");
+}
+
 // A budget's reference tables (0503387, and the region's 0503387m on the same lines) as the body that consolidates
 // the territory receives them: each expense on the line that lists its kind of expense, within the section that the
 // line names, and the totals that the scheme's lines add into. The district excludes what it pays its settlements.
@@ -391,6 +432,12 @@ void add_budgets_reports(YearContent& content) {
     add_settlements_reports(content);
     add_district_reports(content);
     add_budgets_obligations(content[u"kras_128"]);
+    for (const Settlement& settlement : settlements) {
+        add_list_changes(content[u"g_163"], settlement.id, settlement.chapter, expenses, settlement_changes,
+                         settlement.size, planned(sources));
+    }
+    // The district's list kept what its law approved.
+    add_list_changes(content[u"g_163"], budget_id, demo::chapter, district_expenses, {}, 1, planned(district_sources));
     add_budgets_reference_tables(content);
 }
 
