@@ -177,5 +177,31 @@ TEST(ControlBetweenYears, TheSchoolsChangesOfTheBalanceExplainItsStockTake) {
     EXPECT_THAT(deviating(), testing::ElementsAre("130.190|-0.01", "130.190|-0.01"));
 }
 
+// The district's budget's 0503173, calculated and saved, explains the 15,000 roubles by which it restated its fixed
+// assets, and the year's control of the budget then passes.
+TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets) {
+    const MadeDemo demo(demo::Role::chief_administrator);
+    TestContext<RoleOfMadeDemo> one(demo, demo::Role::financial_body);
+    Context& context = one.context;
+    save_december_of(context, std::array{demo::financial_body});
+    const auto report = make_report(context, context.forms().at(u"0503173_1"), {demo::budget_id, 12, Caller::batch});
+    report->load();
+    report->calculate();
+    ASSERT_TRUE(report->save_click().done);
+    const Selection december{.organisations = {{demo::budget_id}}, .month = 12};
+    EXPECT_THAT(lines_of(context.folder().read(u"g_173", december).filter([](ConstRow row) {
+                    return !row[col::c[3]].is_zero();
+                }),
+                         {col::str_num, col::c[3]}),
+                testing::IsSupersetOf({"190|15000", "350|15000", "700|15000"}));
+
+    AskingSink sink(one.dialogs);
+    const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {demo::budget_id}).all(),
+                                 demo::budget_id};
+    EXPECT_THAT(
+        lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
+        testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina
