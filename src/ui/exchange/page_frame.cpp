@@ -151,8 +151,7 @@ void PageFrame::replace_page(int page, QWidget* other) {
 
 QString PageFrame::position() const {
     const Grid* shown = grid(currentIndex());
-    const auto row = shown ? shown->current_row() : std::nullopt;
-    return row ? u"Запись: %1 / %2"_s.arg(*row + 1).arg(shown->rows().size()) : QString();
+    return shown ? shown->position_text() : QString();
 }
 
 void PageFrame::remove_pages_from(int first) {

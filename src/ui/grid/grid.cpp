@@ -200,6 +200,11 @@ std::optional<std::size_t> Grid::current_row() const {
     return cell.isValid() ? std::optional(model_->shown_rows()[cell.row()]) : std::nullopt;
 }
 
+QString Grid::position_text() const {
+    const QModelIndex cell = view_->currentIndex();
+    return cell.isValid() ? u"Запись: %1 / %2"_s.arg(cell.row() + 1).arg(model_->shown_rows().size()) : QString();
+}
+
 const GridColumn* Grid::current_column() const {
     const QModelIndex cell = view_->currentIndex();
     return cell.isValid() ? &model_->columns()[cell.column()] : nullptr;

@@ -74,6 +74,8 @@ public:
     void follow(Grid& other);
 
     std::optional<std::size_t> current_row() const;
+    // "Запись: 2 / 13": the cursor's place among the lines in view, and how many are in view; empty without a cursor.
+    QString position_text() const;
     const GridColumn* current_column() const;  // null while there is no cursor
     // A row that is filtered out puts the cursor on the first line.
     void set_current(std::size_t row, const ColumnName& column = {});

@@ -308,9 +308,7 @@ Table ReportFrame::shown_rows() const {
 QString ReportFrame::status_text() const {
     const std::optional<std::size_t> row = grid_->current_row();
     if (!row) return {};
-    if (!is_name_column(grid_->current_column()->column)) {
-        return u"Запись: %1 / %2"_s.arg(*row + 1).arg(grid_->rows().size());
-    }
+    if (!is_name_column(grid_->current_column()->column)) return grid_->position_text();
     QStringList parts;
     for (const GridColumn& column : grid_->model().columns()) {
         if (is_name_column(column.column)) parts << grid_->rows()[*row].value(column.column).to_string();

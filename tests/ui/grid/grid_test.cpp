@@ -145,6 +145,15 @@ TEST_F(GridTest, UnitsAndFiltersChangeTheViewAndNeverTheRows) {
     EXPECT_EQ(grid.rows(), before);
 }
 
+// The place of the cursor counts the lines in view, not the rows behind a filter.
+TEST_F(GridTest, ThePositionCountsTheLinesInView) {
+    grid.set_current(3, col::plan);
+    EXPECT_EQ(grid.position_text(), "Запись: 4 / 4");
+    grid.set_base_filter([](ConstRow row) { return row[col::plan] != 0; });
+    grid.set_current(2, col::plan);
+    EXPECT_EQ(grid.position_text(), "Запись: 3 / 3");
+}
+
 TEST_F(GridTest, FilterDialog) {
     struct Case {
         ColumnName column;
