@@ -74,7 +74,7 @@ QString status_hint(const MainWindow& window) {
     }
     if (window.organisation())
         return "  Для организации возможен пересчет итогов, импорт, экспорт отчетов по всем формам ";
-    // Closing the control or the export leaves none chosen: the accountant learns it here, before a command refuses.
+    // Closing the control leaves none chosen: the accountant learns it here, before a command refuses.
     return window.state().control_open ? QString() : "  Организация не выбрана";
 }
 
