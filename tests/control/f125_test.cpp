@@ -260,6 +260,84 @@ TEST(AgainstBalance, ComparesTheSettlementsOfEachCodeWithTheBalance) {
                      "2|00001040000000000251|80.01|80|0.01|1", "2|Итого по КОСГУ 251|80.01|80|0.01|0"}));
 }
 
+// With no organisation chosen neither side has rows: those of the organisation 0, which there is not.
+TEST(AgainstBalance, ReadsNoBalanceWhenNoOrganisationIsChosen) {
+    Budgets budgets(OrganisationType::financial_body);
+    budgets.put(u"templ10", {col::rasdel, scheme_col::kol_zn}, {"1|10", "2|4"});
+    budgets.report({"2|140110151|140110151|120551560|05|901|92120215002000015150|0|350"});
+    budgets.put(u"kgr_110", {col::org_id, col::month_n, col::rasdel, col::chet, col::kod, col::c[2], col::c[3]},
+                {"2|3|1|140110151|92120215002000000150|0|250"});
+    EXPECT_THAT(lines_of(against_balance(budgets.context, 0).rows, {col::kod, c110, c125}), testing::IsEmpty());
+}
+
+// The chosen administrator's settlements in cash of the incomes of code 151 against its 0503127: the code's
+// administrator does not count, a correspondent account other than the cash, the budget's account and the
+// settlements with the budget leaves a row out, and so does a code of another group.
+TEST(AgainstExecution, ComparesTheCashSettlementsOfCode151WithTheExecutedIncomes) {
+    Budgets office(OrganisationType::financial_body);
+    office.put(u"org", {col::id, col::inn, org_name}, {"1|9801|Финансовый орган", "2|22|Администрация"});
+    office.report({"2|140110151|140110151|121002151|10|901|90120215001000000151|0|1000",
+                   "2|140110151|140110151|120101510|10|901|90120215001000000151|200|0",
+                   "2|140110151|140110151|130405151|10|901|90120225001000000151|0|300",
+                   "2|140110151|140110151|140110151|10|901|90120225001000000151|0|999",
+                   "2|140110120|140110120|121002120|10|901|90111105010000000120|0|50",
+                   "1|140110151|140110151|121002151|10|901|90120215001000000151|0|7777"});
+    office.put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::fact},
+               {"2|3|90120215001000000151|800", "2|3|90220225001000000151|300.01", "2|3|90111105010000000120|50",
+                "2|3|90120230024000000151|40", "1|3|90120215001000000151|5"});
+
+    const ExecutionCheck check = against_execution(office.context, 2);
+    EXPECT_EQ(check.form.number, u"0503127");
+    EXPECT_EQ(check.check.title, u"Контроль денежных средств из ф.0503125 с отчетом об исполнении бюджета");
+    // 1000 received less 200 returned meet the 800 executed; a kopeck more was executed of the other subsidy, and
+    // the third code was executed without any settlement.
+    EXPECT_EQ(lines_of(check.check.rows, {col::rasdel, col::kod, c127, c125, c127_125, pr, col::calc_mark}),
+              (Lines{"0|00020215001000000151|800|800|0|0|F", "0|00020225001000000151|300.01|300|0.01|1|F",
+                     "0|00020230024000000151|40|0|40|1|F", "0|ИТОГО|1140.01|1100|40.01|0|T"}));
+
+    // With no organisation chosen there is nothing to compare.
+    EXPECT_EQ(lines_of(against_execution(office.context, 0).check.rows, {col::kod, c127, c125, c127_125}),
+              Lines{"ИТОГО|0|0|0"});
+}
+
+// The form compared follows the chosen organisation, and the button's caption names it, as in the "110-125" check
+// but for the budgets' members: their caption says 0503127 while they are compared with their 0503317. For
+// 0503317 the settlements with the budget's own elements 10 and 05 do not count.
+TEST(AgainstExecution, TakesTheFormThatTheChosenOrganisationMakes) {
+    struct Case {
+        OrganisationType type;
+        BudgetLevel level;
+        std::string inn, caption, form, compared;
+    };
+    using enum OrganisationType;
+    for (const Case& c : std::vector<Case>{
+             {budgets, BudgetLevel::none, "9801", "317-125", "0503317", "317|3|314"},
+             {budgets, BudgetLevel::none, "98010001", "117-125", "0503117", "117|123|-6"},
+             {budgets, BudgetLevel::none, "22", "127-125", "0503317", "317|3|314"},
+             {financial_body, BudgetLevel::municipal_district, "9801", "117-125", "0503117", "117|123|-6"},
+             {financial_body, BudgetLevel::city_district, "9801", "317-125", "0503317", "317|3|314"},
+             {financial_body, BudgetLevel::municipal_district, "22", "127-125", "0503127", "127|123|4"},
+         }) {
+        SCOPED_TRACE(c.inn + " " + c.form);
+        Budgets office(c.type);
+        office.context.settings.qmembase.set_type(c.type, c.level);
+        office.put(u"org", {col::id, col::inn, org_name}, {"1|" + c.inn + "|Бюджет"});
+        office.report({"1|140110151|140110151|121002151|10|901|90120215001000000151|0|100",
+                       "1|140110151|140110151|121002151|05|901|90120215001000000151|0|20",
+                       "1|140110151|140110151|121002151|13|901|90120215001000000151|0|3"});
+        office.put(u"mdoh_117", {col::org_id, col::month_n, col::kod, col::fact}, {"1|3|90120215001000000151|117"});
+        office.put(u"kdoh_317", {col::org_id, col::month_n, col::kod, col::c[13]}, {"1|3|90120215001000000151|317"});
+        office.put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::fact}, {"1|3|90120215001000000151|127"});
+
+        EXPECT_EQ(execution_check_caption(office.context, 1).toStdString(), c.caption);
+        const ExecutionCheck check = against_execution(office.context, 1);
+        EXPECT_EQ(check.form.number.toStdString(), c.form);
+        EXPECT_EQ(lines_of(check.check.rows.filter(equals(col::calc_mark, false)),
+                           {check.form.amount, c125, check.form.deviation}),
+                  Lines{c.compared});
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -29,6 +29,47 @@ Table month_rows(const Context& context, QStringView table, int org_id = 0) {
     return rows;
 }
 
+// One organisation's rows of the month: none when no organisation is chosen.
+Table own_month_rows(const Context& context, QStringView table, int org_id) {
+    if (org_id == 0) return read_if_present(context.folder(), table, {.month = context.ReportMonth()}).structure();
+    return month_rows(context, table, org_id);
+}
+
+// The organisation chosen in the main window, as the checks against the budget's reports see it.
+struct Chosen {
+    QString inn;  // trimmed; empty when none is chosen
+    int type = 0;
+    int kind = 0;            // of the budget
+    bool is_budget = false;  // its INN is the budget's code
+
+    // The budget itself, in a folder that makes its consolidated reports.
+    bool consolidates() const { return (type > 4 || (type == 4 && kind == 1)) && is_budget; }
+    // A budget that reports its own execution.
+    bool reports_execution() const { return (type > 4 && inn.size() == 8) || (type == 4 && kind > 1 && is_budget); }
+};
+
+Chosen chosen_of(const Context& context, int org_id) {
+    const Organisations organisations(context.folder());
+    const Organisation* whose = org_id != 0 ? organisations.find(org_id) : nullptr;
+    Chosen chosen{.inn = whose ? whose->inn.trimmed() : QString(),
+                  .type = int(context.OrgType()),
+                  .kind = context.settings.qmembase.vidbud_bas};
+    chosen.is_budget = chosen.inn == context.KodB();
+    return chosen;
+}
+
+// The codes with an amount on either side, added up per group and code in that order; the codes whose amounts
+// differ are marked, a total row never.
+Table compared(const Table& rows, const AmountColumn& amount, const AmountColumn& deviation) {
+    Table kept = rows.filter([&](ConstRow row) { return row[amount] != 0 || row[c125] != 0; })
+                     .sum_by({col::rasdel, col::kod}, {amount, c125});
+    for (Row row : kept) {
+        row[deviation] = row[amount] - row[c125];
+        row[pr] = !row[col::calc_mark] && row[deviation] != 0 ? 1 : 0;
+    }
+    return kept;
+}
+
 bool has_turnover(ConstRow row) {
     return row[debit] != 0 || row[credit] != 0;
 }
@@ -267,22 +308,16 @@ std::optional<CrossCheck> transfers(const Context& context) {
 }
 
 CrossCheck against_balance(const Context& context, int org_id) {
-    YearFolder& folder = context.folder();
-    const Organisations organisations(folder);
-    const Organisation* chosen = org_id != 0 ? organisations.find(org_id) : nullptr;
-    const QString inn = chosen ? chosen->inn.trimmed() : QString();
-    const int type = int(context.OrgType()), kind = context.settings.qmembase.vidbud_bas;
-    const bool is_budget = inn == context.KodB();
+    const Chosen chosen = chosen_of(context, org_id);
     QStringView table = u"kgr_110", scheme_name = u"templ10";
-    bool of_others = false;
-    if ((type > 4 || (type == 4 && kind == 1)) && is_budget) {
+    const bool of_others = chosen.consolidates();
+    if (of_others) {
         table = u"kkon_110";
         scheme_name = u"templ310";
-        of_others = true;
-    } else if ((type > 4 && inn.size() == 8) || (type == 4 && kind > 1 && is_budget)) {
+    } else if (chosen.reports_execution()) {
         table = u"k_110";
     }
-    const CodeLengths lengths(read_if_present(folder, scheme_name), col::rasdel);
+    const CodeLengths lengths(read_if_present(context.folder(), scheme_name), col::rasdel);
 
     const QString income = u"140110151"_s, expense = u"140120251"_s;
     const auto group_of = [&](QStringView account) {
@@ -304,7 +339,7 @@ CrossCheck against_balance(const Context& context, int org_id) {
         const QString code = kept.leftJustified(17, u'0') + slice(kod, 18, 3);
         rows.append({{col::rasdel, group}, {col::kod, code}, {c125, abs(row[credit] - row[debit])}});
     }
-    for (ConstRow row : month_rows(context, table, org_id)) {
+    for (ConstRow row : own_month_rows(context, table, org_id)) {
         const int group = group_of(row[col::chet]);
         if (group == 0 || is_blank(row[col::kod])) continue;
         const Decimal debit_110 = row[col::c[2]], credit_110 = row[col::c[3]];
@@ -320,13 +355,61 @@ CrossCheck against_balance(const Context& context, int org_id) {
                      {c125, rows.sum(c125, of_group)},
                      {col::calc_mark, true}});
     }
-    rows = rows.filter([](ConstRow row) { return row[c110] != 0 || row[c125] != 0; })
-               .sum_by({col::rasdel, col::kod}, {c110, c125});
-    for (Row row : rows) {
-        row[c110_125] = row[c110] - row[c125];
-        row[pr] = !row[col::calc_mark] && row[c110_125] != 0 ? 1 : 0;
+    return {compared(rows, c110, c110_125), u"Контроль ф.0503125 (140110151, 140120251) с ф.0503110"_s};
+}
+
+namespace {
+
+ExecutionForm execution_form_of(const Chosen& chosen) {
+    if (chosen.reports_execution()) return {u"0503117"_s, u"mdoh_117", col::fact, c117, c117_125};
+    if (chosen.type > 4 || (chosen.type == 4 && chosen.kind == 1 && chosen.is_budget)) {
+        return {u"0503317"_s, u"kdoh_317", col::c[13], c317, c317_125};
     }
-    return {rows, u"Контроль ф.0503125 (140110151, 140120251) с ф.0503110"_s};
+    return {u"0503127"_s, u"kdoh_127", col::fact, c127, c127_125};
+}
+
+// The correspondent accounts of the settlements in cash: the budget's account, the cash in the treasury, the
+// settlements of the incomes and those with the budget.
+bool in_cash(ConstRow row) {
+    static const QStringList accounts{u"20101"_s, u"20104"_s, u"21002"_s, u"30405"_s};
+    return accounts.contains(slice(row[korrch], 2, 5));
+}
+
+}  // namespace
+
+ExecutionCheck against_execution(const Context& context, int org_id) {
+    const ExecutionForm form = execution_form_of(chosen_of(context, org_id));
+    const bool consolidated = form.table == u"kdoh_317";
+    Table rows{
+        number_field(col::rasdel, 1), text_field(col::kod, 30),      amount_field(form.amount), amount_field(c125),
+        amount_field(form.deviation), logical_field(col::calc_mark), integer_field(pr)};
+    const Table settlements = own_month_rows(context, u"m_125", org_id).filter([&](ConstRow row) {
+        return has_turnover(row) && in_cash(row) &&
+               !(consolidated && (row[vidb].trimmed() == u"10" || row[vidb].trimmed() == u"05"));
+    });
+    Table settled = rows.structure();
+    for (ConstRow row : settlements) {
+        settled.append({{col::kod, with_administrator(row[col::kod], u"000"_s)}, {c125, row[credit] - row[debit]}});
+    }
+    rows.append(settled.sum_by({col::kod}, {c125}));
+    for (ConstRow row : own_month_rows(context, form.table, org_id)) {
+        if (is_blank(row[col::kod])) continue;
+        rows.append({{col::kod, with_administrator(row[col::kod], u"000"_s)}, {form.amount, row[form.executed]}});
+    }
+    rows.erase_if([](ConstRow row) { return slice(row[col::kod], 18, 3) != u"151"; });
+    rows = compared(rows, form.amount, form.deviation);
+    rows.append({{col::kod, u"ИТОГО"_s},
+                 {form.amount, rows.sum(form.amount)},
+                 {c125, rows.sum(c125)},
+                 {form.deviation, rows.sum(form.deviation)},
+                 {col::calc_mark, true}});
+    return {{rows, u"Контроль денежных средств из ф.0503125 с отчетом об исполнении бюджета"_s}, form};
+}
+
+QString execution_check_caption(const Context& context, int org_id) {
+    const Chosen chosen = chosen_of(context, org_id);
+    if (chosen.consolidates()) return u"317-125"_s;
+    return chosen.reports_execution() ? u"117-125"_s : u"127-125"_s;
 }
 
 CrossCheck against_institutions(const Context& context, int org_id) {

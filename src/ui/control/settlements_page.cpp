@@ -188,13 +188,15 @@ ControlView transfers_view(CrossCheck check) {
             .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[pr] == 5); }};
 }
 
-ControlView balance_view(CrossCheck check) {
+// A code's amount in another form beside its settlements in 0503125.
+ControlView comparison_view(CrossCheck check, const QString& form, const AmountColumn& amount,
+                            const AmountColumn& deviation) {
     return {.title = check.title,
             .rows = std::move(check.rows),
             .columns = {{col::kod, "Код", 190},
-                        {c110, "0503110", 0, amount_mask},
+                        {amount, form, 0, amount_mask},
                         {c125, "0503125", 0, amount_mask},
-                        {c110_125, "Отклонение", 0, amount_mask}},
+                        {deviation, "Отклонение", 0, amount_mask}},
             .colour = [](ConstRow row) { return marked_or_total(row[pr] == 1, row[col::calc_mark]); },
             .prints_to_excel = true};
 }
@@ -302,8 +304,18 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     });
     add_button("110-125", "Контроль ф.125: 140101151,140101251 с ф.0503110", [this] {
         area_.close_view();
-        area_.show_view(balance_view(against_balance(window_.context(), chosen_alone())));
+        area_.show_view(
+            comparison_view(against_balance(window_.context(), chosen_alone()), u"0503110"_s, c110, c110_125));
     });
+    // The check against the execution report is not offered on the page: its button stays hidden.
+    QPushButton* execution = add_button(execution_check_caption(window.context(), chosen_alone()),
+                                        "Контроль денежных расчетов с отчетом об исполнении бюджета", [this] {
+                                            area_.close_view();
+                                            ExecutionCheck check = against_execution(window_.context(), chosen_alone());
+                                            area_.show_view(comparison_view(std::move(check.check), check.form.number,
+                                                                            check.form.amount, check.form.deviation));
+                                        });
+    execution->hide();
     add_button("125-725", "Контроль по корр. счетам ф.503125 и 503725 по сч.30406000", [this] {
         area_.close_view();
         const int org_id = chosen_alone();

@@ -230,6 +230,21 @@ TEST_F(ControlWindowTest, TheSettlementsPageSaysItKeptItsChoicesAndARightClickFo
     EXPECT_EQ(notice_of(window), " Удалён файл " + kept.toStdString());
 }
 
+// The page does not offer the check of the cash settlements against the execution report; its button, named after
+// the form of the organisation chosen when the window opened, still runs it.
+TEST_F(ControlWindowTest, TheHiddenCheckOfTheCashSettlementsComparesThemWithTheChosenOrganisations0503127) {
+    station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
+    ControlWindow& window = open();
+    window.findChild<QTabBar*>()->setCurrentIndex(2);
+    QAbstractButton& hidden = button(window, "127-125");
+    EXPECT_FALSE(hidden.isVisibleTo(&window));
+    EXPECT_EQ(hidden.toolTip(), "Контроль денежных расчетов с отчетом об исполнении бюджета");
+    hidden.click();
+    EXPECT_EQ(window.windowTitle(), "Контроль денежных средств из ф.0503125 с отчетом об исполнении бюджета");
+    const QAbstractItemModel& shown = *window.area().grid().findChild<QTableView*>()->model();
+    EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), "0503127");
+}
+
 TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTheObligations) {
     calculate_all_forms();
     station.window.command([&] { station.window.choose_organisation(demo::administration.id); });
