@@ -235,6 +235,30 @@ TEST_F(Form172, TheAnalyticDetailComesFromThePostingsOrElseFromTheSections) {
     }
 }
 
+// The kind of instrument and the counterparty's code are the user's: calculated again, each line takes them from the
+// line of its own document, though the saved code is longer than the scheme keeps it.
+TEST_F(Form172, TheAnalyticDetailKeepsWhatTheUserCompletedOfEachDebt) {
+    using namespace post;
+    write_postings({nd, nk, adm, adm1, ist, ist1, gsum, nd0, dd0, dgash, n_org},
+                   {"120751540||901||01060501050000540||1000|Д-1|2025-03-01|2027-03-01|Район А",
+                    "|130111710||901||01030100050000710|5000|К-1|2024-01-10|2028-01-10|Банк",
+                    "120111510|130111710||901||01030100050000710|3000|К-2|2026-03-20|2029-03-20|Банк"});
+    const std::string typed_debt = "90101030100050000710";
+    store(u"g3_172", school, analytic,
+          {"3|3|130111000|" + typed_debt + "|Иные долговые обязательства|К-2|2026-03-20|0|2000|2029-03-20|7703|Банк",
+           "3|3|130111000|" + typed_debt +
+               "|Кредиты, полученные от кредитных организаций|К-1|2024-01-10|5000|5000|2028-01-10|7703|Банк",
+           // an account that the postings no longer have
+           "3|3|130112000|" + typed_debt + "|Иные долговые обязательства|К-9|2024-02-01|0|70|2028-02-01|7704|Банк"});
+    const auto report = open("0503172_3");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(details_of(*report), {col::rasdel, col::chet, col::kod, c[2], c[3], c[8], c[5], c[6]}),
+        ElementsAre("2|120751000|" + credit + "||Д-1||1000|1000",
+                    "3|130111000|" + debt + "|Иные долговые обязательства|К-2|7703|0|3000",
+                    "3|130111000|" + debt + "|Кредиты, полученные от кредитных организаций|К-1|7703|5000|5000"));
+}
+
 TEST_F(Form172, TheAnalyticDetailOpensWithLastDecembersBalancesOfTheOlderLayout) {
     context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
     last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});

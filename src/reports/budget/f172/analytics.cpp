@@ -61,7 +61,7 @@ Calculation f_1723::from_postings() {
     const std::optional<Postings> postings = debt_postings(*this, analytic_posting_columns());
     const Table lines = postings ? from_turnover(*postings) : from_sections(u"g_172");
     if (!postings && lines.empty()) return {};
-    return Calculation::of(own_form(lines));
+    return Calculation::of(own_form(with_completion(lines)));
 }
 
 Table f_1723::itog_click(Table rows, const Totals& totals) {

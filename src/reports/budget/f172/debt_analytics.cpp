@@ -2,6 +2,7 @@
 
 #include "app/row_terms.h"
 #include "base/text.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "table/amounts.h"
 
 namespace zelmina::debt {
@@ -169,6 +170,19 @@ Table Analytics::from_sections(QStringView table) const {
     lines =
         lines.sum_by(Columns{col::org_id, col::month_n} + analytic_key() + Columns{party_name}, analytic_balances());
     lines.erase_if([](ConstRow line) { return !has_amounts(line, analytic_balances()); });
+    return lines;
+}
+
+Table Analytics::with_completion(Table lines) const {
+    const auto same_debt = [this](ConstRow line) {
+        const int marker = line[col::rasdel];
+        const int source_kept = section_line(scheme(), analytic_section, marker).kol_zn;
+        return Key{marker, line[col::chet].trimmed(), line[col::kod].trimmed().mid(3, std::max(source_kept, 0))};
+    };
+    obligation_lines::keep_completed(lines, rows(), has_analytic_balance,
+                                     {.same = same_debt,
+                                      .closest = {document, document_date, repayment, party_name},
+                                      .texts = {instrument, party_code}});
     return lines;
 }
 

@@ -53,6 +53,11 @@ protected:
     // Each line of the saved sections 1 and 2 of `table`, with their balances, to be broken down by document and
     // counterparty.
     Table from_sections(QStringView table) const;
+    // What the user completed stays with the lines that a calculation lays out again: the kind of instrument and the
+    // counterparty's code, which no posting gives, come from the line of the report as it stands with the same
+    // account and source code, and of several such the one that agrees best in its document, repayment date and
+    // counterparty. The administrator is left out of the comparison, since the totals may have put another there.
+    Table with_completion(Table lines) const;
     // Marks, for each account and code, the lines whose balances differ from those of the same account and code in
     // the saved sections 1 and 2 of `table`; `with_totals`: the total lines of both sections count too.
     void reconcile(Table& lines, QStringView table, bool with_totals) const;

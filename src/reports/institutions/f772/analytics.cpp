@@ -112,7 +112,7 @@ Calculation b_7723::from_postings() {
     }
     if (lines.empty()) lines = from_sections(u"g_772");
     if (lines.empty()) return {};
-    Calculation calculation = Calculation::of(own_form(lines));
+    Calculation calculation = Calculation::of(own_form(with_completion(lines)));
     if (file_exists(file)) calculation.on_save = copies_on_save({file}, context().folder());
     return calculation;
 }
