@@ -40,6 +40,22 @@ TEST_F(Form771, PostingsGiveTheBalancesOfTheInvestmentAccounts) {
                     "8|420420000|Итого по коду счета:|420421000|1070|0", "9|Всего||888888888|1070|0"));
 }
 
+// The kind of investment and the OKPO are the user's: calculated again, each row takes them from the saved row of its
+// account, code and issuer, and a row that had none stays to be completed.
+TEST_F(Form771, ACalculationKeepsWhatTheUserCompletedOfEachInvestment) {
+    post_entries({nd, nk, gsum, ist, n_org, col::inn}, {"420421520|420111610|1000|" + bonds + "|Банк|7700000001",
+                                                        "420421520|420111610|400|" + bonds + "|Другой банк|7700000001",
+                                                        "420431530|420111610|70||Завод|7700000001"});
+    invest(school, {"3|420421000|000" + bonds + "|900|Облигации|01|12345678|Другой банк",
+                    "3|420421000|000" + bonds + "|1000|Облигации банка|02|87654321|Банк"});
+    const auto report = open("0503771");
+    report->calculate().show(dialogs);
+    EXPECT_THAT(
+        lines_of(details_of(*report), {col::chet, amount, kind_name, kind_code, okpo, issuer}),
+        testing::UnorderedElementsAre("420421000|1000|Облигации банка|02|87654321|Банк",
+                                      "420421000|400|Облигации|01|12345678|Другой банк", "420431000|70||||Завод"));
+}
+
 TEST_F(Form771, TotalsMergeRowsAndMarkShortCodes) {
     invest(school, {"2|420421000|00001050201020000520|100|Облигации|01|12345678|Банк",
                     "2|420421000|00001050201020000520|50|Облигации|01|12345678|Другой банк",

@@ -7,6 +7,7 @@
 #include "app/turnover_files.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/account_number.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
@@ -101,7 +102,9 @@ FormDescription b_771::describe() const {
     return form;
 }
 
-// The balance of each account of the groups, by code and counterparty: what came in less what went out.
+// The balance of each account of the groups, by code and counterparty: what came in less what went out. The kind of
+// investment and the issuer's code, which no posting gives, stay as the user completed them on the row of the same
+// account and code, of several such the one of the same issuer.
 Calculation b_771::from_postings() {
     const QString& inn = organisation().inn;
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
@@ -149,6 +152,9 @@ Calculation b_771::from_postings() {
     }
     Table rows = found.sum_by({col::rasdel, col::chet, col::kod, issuer}, {amount});
     rows.erase_if([](ConstRow row) { return row[amount].is_zero(); });
+    obligation_lines::keep_completed(
+        rows, this->rows(), is_entered,
+        {.same = {col::rasdel, col::chet, col::kod}, .closest = {issuer}, .texts = {kind_name, kind_code, okpo}});
 
     Calculation calculation = Calculation::of(rows);
     calculation.on_save = copies_on_save({file}, context().folder());
