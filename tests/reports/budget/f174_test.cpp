@@ -61,6 +61,25 @@ TEST_F(ProfitTransfers, TheTurnoverFileGivesTheOpeningDebtAccrualsAndReceiptsOfI
                             "1|12||" + profit + "|1000|425|900|525"));
 }
 
+// The payer is the user's to name: calculated again, a line keeps the name, INN and OKOPF typed on the line of its
+// code.
+TEST_F(ProfitTransfers, ACalculationKeepsThePayerThatTheUserTypedOnTheLineOfItsCode) {
+    post({"120527560|140110127|191|901|11107014050000120|901|11107014050000120|400",
+          "120527560|140110127|191|901|11107014020000120|901|11107014020000120|70"});
+    store(u"g_174", school, form,
+          {"1|12|МУП «Водоканал»|7701000001|65243|" + profit + "|0|300|0|300",
+           "2|21|АО «Рынок»|7702000002|12267|" + dividend + "|0|40|40|0"});
+    const auto report = open("0503174");
+    report->calculate();
+    const std::string by_scheme =
+        "Доходы от перечисления части прибыли государственных и муниципальных унитарных предприятий";
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::k_name, inn174, okopf, col::kod, col::c[6]}),
+                ElementsAre("1|" + by_scheme + "|||90111107014020000120|70",
+                            "1|МУП «Водоканал»|7701000001|65243|" + profit + "|400",
+                            "2|Доходы в виде прибыли, приходящейся на доли в уставных (складочных) капиталах, или "
+                            "дивидендов по акциям||||0"));
+}
+
 TEST_F(ProfitTransfers, APickRemovesOnlyTheLinesWithNeitherCodeNorAmounts) {
     put(u"dohod", {col::kod, col::calc_mark}, {"00011107014050000120|F", "00011101050050000120|F"});
     store(u"g_174", school, form, {"1|11|||||0|0|0|0", "1|11|Набрано вручную|7701|65242||100|0|0|100"});

@@ -9,6 +9,7 @@
 #include "calc/other_reports.h"
 #include "calc/postings/postings.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
@@ -123,10 +124,16 @@ Calculation f_174::from_members() {
     return Calculation::of(rows.sum_by(key, amounts));
 }
 
+// The payer's name, INN and OKOPF, which neither the postings nor the other forms give, stay as the user completed
+// them on the row of the same section and code.
 Calculation f_174::from_postings() {
     const QString& inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
-    return !inn.isEmpty() && file_exists(file) ? from_turnovers(file) : from_other_forms();
+    Calculation calculation = !inn.isEmpty() && file_exists(file) ? from_turnovers(file) : from_other_forms();
+    obligation_lines::keep_completed(calculation.rows, rows(),
+                                     [](ConstRow row) { return is_detail(row) && !is_blank(row[col::kod]); },
+                                     {.same = {col::rasdel, col::kod}, .texts = {col::k_name, inn174, okopf}});
+    return calculation;
 }
 
 // The lines of each section's codes, numbered after the section's line in code order.
