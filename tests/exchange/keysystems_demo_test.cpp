@@ -7,6 +7,7 @@
 #include "app/row_terms.h"
 #include "base/code_page.h"
 #include "exchange/export/export_run.h"
+#include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
@@ -240,6 +241,103 @@ TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
         lines_of(import.pages().front().rows.filter(is_detail).sorted_by({col::ved, col::rasd, col::cst, col::vid}),
                  compared),
         expected);
+}
+
+// The financial body's file of a form, sent in December with its recipient system's settings.
+QString sent_file(DemoContext& t, int org_id, std::initializer_list<QStringView> forms, const QString& name,
+                  const QString& outbox) {
+    KeysystemsSettings{
+        .form_fk_prd = "5", .form_fk_ist = "62", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Финансы"}
+        .save(t.context);
+    ExportRun run(t.context, {.org_id = org_id, .month = 12, .target = ExportTarget::keysystems});
+    for (std::size_t k = 0; k < run.forms().size(); ++k) {
+        const QString number = run.forms()[k].form.form_num;
+        run.tick(k, std::ranges::any_of(forms, [&](QStringView form) { return number.startsWith(form); }));
+    }
+    run.prepare();
+    EXPECT_TRUE(run.prepared()) << run.hints().join("\n").toStdString();
+    if (!run.prepared()) return {};
+    const Sent sent = run.send({outbox});
+    EXPECT_THAT(sent.files, Contains(name)) << testing::PrintToString(t.dialogs.messages);
+    QDirIterator found(outbox, {name}, QDir::Files, QDirIterator::Subdirectories);
+    return found.hasNext() ? found.next() : QString();
+}
+
+// Each part of the form read back from the file in place of what was saved, and compared with it.
+void reads_back(DemoContext& t, int org_id, QStringView form, QStringView table, const QString& file,
+                const Columns& compared) {
+    const auto saved_rows = [&] {
+        const Table saved = t.folder().read(table, {.organisations = {{org_id}}, .month = 12});
+        const RowTest of_part = rows_of_part(t.context.forms(), t.context.forms().at(form));
+        return lines_of(saved.filter([&](ConstRow row) { return is_detail(row) && (!of_part || of_part(row)); })
+                            .sorted_by(compared),
+                        compared);
+    };
+    const Lines sent_lines = saved_rows();
+    ASSERT_FALSE(sent_lines.empty()) << form.toString().toStdString();
+    const RowTest of_part = rows_of_part(t.context.forms(), t.context.forms().at(form));
+    t.folder().transact([&](Transaction& change) {
+        change.erase(table,
+                     {.where = [&](ConstRow row) { return row[col::org_id] == org_id && (!of_part || of_part(row)); }});
+    });
+    const ImportTarget target{
+        .organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = t.context.forms().at(form)};
+    ReportImport import(t.context, target);
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}})) << form.toString().toStdString();
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(saved_rows(), sent_lines) << form.toString().toStdString();
+}
+
+// The administration's cash receipts and disbursements of the budget travel in one file of three parts; each part
+// comes back into its own table line by line.
+TEST(KeysystemsOnTheDemo, TheCashReportOfTheBudgetGoesAndComesBack) {
+    DemoContext t(demo::Role::financial_body);
+    save_december_of(t.context);
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::administration.id, {u"0503124"}, "0503124Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    const std::string text = decode(read_file(file), CodePage::windows_1251).toStdString();
+    // The income tax on wages as planned and as received; the pay of the administration's staff, all paid.
+    EXPECT_THAT(text, HasSubstr("ТБ=01|\r\n1000500|18210102010010000110|50926000|48966935.46|\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\n200|901|0104|9900000110|121|-|14892000|14318645.82|14318645.82|0|\r\n"));
+
+    reads_back(t, demo::administration.id, u"0503124_d", u"mdoh_124", file,
+               {col::str_num, col::kod, col::c[4], col::c[5]});
+    reads_back(t, demo::administration.id, u"0503124_r", u"mras_124", file,
+               {col::ved, col::rasd, col::cst, col::vid, col::c[4], col::c[5], col::c[6], col::c[7]});
+    reads_back(t, demo::administration.id, u"0503124_i", u"mist_124", file,
+               {col::str_num, col::kod, col::c[4], col::c[5], col::c[6], col::c[7]});
+}
+
+// The financial body's budget credit to the urban settlement, its debt and the district's guarantee to the water
+// company: each section of 0503172 in its part of the file, the dates of the credit and of the guarantee with them.
+TEST(KeysystemsOnTheDemo, TheDebtReportGoesAndComesBackWithItsDates) {
+    DemoContext t(demo::Role::financial_body);
+    save_december_of(t.context);
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::financial_body.id, {u"0503172"}, "0503172Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    const std::string text = decode(read_file(file), CodePage::windows_1251).toStdString();
+    EXPECT_THAT(text, HasSubstr("ТБ=01|\r\n1|3|120711000|99201060502050000540|400000|400000|\r\nТБ=02|\r\nТБ=03|\r\n"
+                                "1|2|120711000|99201060502050000540|Бюджетный кредит|12|14.04.2025|400000|400000|"
+                                "01.12.2027|-|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
+                                "1|МУП «Верхнеозерский водоканал»|9801000248|3000000|3000000|31.12.2029|\r\nТБ=05|"));
+
+    // The import keeps of a code what the scheme keeps (here up to the group, 14 characters after the chapter), as
+    // it does from any program; the rest of each line comes back as it went.
+    reads_back(t, demo::financial_body.id, u"0503172_1", u"g_172", file,
+               {col::str_num, col::rasdel, col::chet, col::c[2], col::c[3]});
+    const Columns analytics{col::str_num, col::rasdel, col::chet, col::c[2], col::c[3],
+                            col::c[4],    col::c[5],   col::c[6], col::c[7], col::c[9]};
+    reads_back(t, demo::financial_body.id, u"0503172_3", u"g3_172", file, analytics);
+    for (const QStringView table : {u"g_172", u"g3_172"}) {
+        const Table read = t.folder().read(table, {.organisations = {{demo::financial_body.id}}, .month = 12});
+        EXPECT_THAT(lines_of(read.filter(is_detail), {col::kod}), testing::Each(std::string("99201060502050000000")));
+    }
+    reads_back(t, demo::financial_body.id, u"0503172_4", u"g4_172", file,
+               {col::c[1], col::c[2], col::c[3], col::c[4], col::c[5]});
 }
 
 // The school has handed its computers over to the administration: settlements without money, which the file carries

@@ -2,6 +2,7 @@
 
 #include "base/amount_text.h"
 #include "base/error.h"
+#include "expr/library.h"
 
 namespace zelmina {
 namespace {
@@ -20,6 +21,11 @@ Value converted(const Value& value, const Field& field) {
         if (const auto number = amount_in_text(*text)) return *number;
         // Other programs write a "?" or a dash where they have no figure.
         if (one_of(text->trimmed(), u"?", u"-")) return field.empty_value();
+    }
+    // Text files carry a date as 31.12.2026, and a dash where there is none.
+    if (const QString* text = value.get_if<QString>(); text && field.kind() == Value::Kind::date) {
+        if (one_of(text->trimmed(), u"", u"-")) return field.empty_value();
+        if (const QDate date = expr::date_from_text(*text); date.isValid()) return date;
     }
     return value;
 }
