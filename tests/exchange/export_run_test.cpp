@@ -361,8 +361,8 @@ TEST_F(Export, KeysystemsSends0503125InTheInternalLayoutAccountByAccount) {
     // The school's own subordinate budget is "1"; an empty text writes nothing; the block comes for each account.
     EXPECT_THAT(lines, ElementsAre("ВФ=6", "КБП=12345", "ВБ=1", "КФ=0503125M", "ПРД=4",
                                    u"ДФ=31.03.%1"_s.arg(context.year()), "ДТ=01.04.2026", "Школа",
-                                   "REPORTS_ATR_ACC_125=140110151", "0|||||00000000000000000510||1.25|0|",
-                                   "REPORTS_ATR_ACC_125=140120251", "0|||||00000000000000000610||2|0|", ""));
+                                   "REPORTS_ATR_ACC_125=140110151", "||||000|00000000000000510||||||||||1.25|0|",
+                                   "REPORTS_ATR_ACC_125=140120251", "||||000|00000000000000610||||||||||2|0|", ""));
     EXPECT_TRUE(has_stamp(folder().read(u"data_mdk"), Stamp::keysystems));
 }
 

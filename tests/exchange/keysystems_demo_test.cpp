@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 #include "app/row_terms.h"
 #include "base/code_page.h"
@@ -251,8 +252,10 @@ QString sent_file(DemoContext& t, int org_id, std::initializer_list<QStringView>
         .save(t.context);
     ExportRun run(t.context, {.org_id = org_id, .month = 12, .target = ExportTarget::keysystems});
     for (std::size_t k = 0; k < run.forms().size(); ++k) {
-        const QString number = run.forms()[k].form.form_num;
-        run.tick(k, std::ranges::any_of(forms, [&](QStringView form) { return number.startsWith(form); }));
+        const FormRow& offered = run.forms()[k].form;
+        run.tick(k, std::ranges::any_of(forms, [&](QStringView form) {
+                     return offered.form_num.startsWith(form) || offered.parent_n.startsWith(form);
+                 }));
     }
     run.prepare();
     EXPECT_TRUE(run.prepared()) << run.hints().join("\n").toStdString();
@@ -262,6 +265,9 @@ QString sent_file(DemoContext& t, int org_id, std::initializer_list<QStringView>
     QDirIterator found(outbox, {name}, QDir::Files, QDirIterator::Subdirectories);
     return found.hasNext() ? found.next() : QString();
 }
+
+// The code of 0503125 after its administrator, which goes out and comes in as the settings of either side say.
+const TextColumn code_without_administrator(u"kod17");
 
 // Each part of the form read back from the file in place of what was saved, and compared with it.
 void reads_back(DemoContext& t, int org_id, QStringView form, QStringView table, const QString& file,
@@ -280,15 +286,69 @@ void reads_back(DemoContext& t, int org_id, QStringView form, QStringView table,
         change.erase(table,
                      {.where = [&](ConstRow row) { return row[col::org_id] == org_id && (!of_part || of_part(row)); }});
     });
-    const ImportTarget target{
-        .organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = t.context.forms().at(form)};
-    ReportImport import(t.context, target);
+    ReportImport import(
+        t.context,
+        {.organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = t.context.forms().at(form)});
     t.dialogs.will_choose(file);
     ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}})) << form.toString().toStdString();
     ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
         << testing::PrintToString(t.dialogs.messages);
     EXPECT_EQ(saved_rows(), sent_lines) << form.toString().toStdString();
 }
+
+// The form of one account opened, emptied and filled from the file, as the import window reads a text file into the
+// open report: its lines are those that were saved, but for the names of the parties, which the file does not carry.
+void reads_into_open_account(DemoContext& t, int org_id, QStringView account, const QString& file,
+                             const Columns& compared) {
+    const FormRow& form = t.context.forms().at(account);
+    const auto lines = [&](Table rows) {
+        rows.add_column(text_field(code_without_administrator, 17));
+        for (Row row : rows) row[code_without_administrator] = row[col::kod].trimmed().right(17);
+        return lines_of(rows.filter([&](ConstRow row) {
+                                return is_detail(row) && has_amounts(row, {col::c[6], col::c[7]});
+                            })
+                            .sorted_by(compared),
+                        compared);
+    };
+    const auto saved = [&] {
+        return t.folder()
+            .read(form.param_str, {.organisations = {{org_id}}, .month = 12})
+            .filter(rows_of_part(t.context.forms(), form));
+    };
+    const Lines sent_lines = lines(saved());
+    ASSERT_FALSE(sent_lines.empty()) << account.toString().toStdString();
+    t.folder().transact([&](Transaction& change) {
+        change.erase(form.param_str, {.where = [&](ConstRow row) {
+                         return row[col::org_id] == org_id && rows_of_part(t.context.forms(), form)(row);
+                     }});
+    });
+    const auto open = make_report(t.context, form, {org_id, 12, Caller::window});
+    open->load();
+    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(org_id),
+                                    .month = 12,
+                                    .chosen_form = form,
+                                    .open_report = open.get()});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}})) << account.toString().toStdString();
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(lines(open->rows()), sent_lines) << account.toString().toStdString();
+}
+
+// What a line of 0503125 carries.
+const Columns settlement_columns{ColumnName(u"f_chet"),
+                                 ColumnName(u"inn125"),
+                                 ColumnName(u"kod_ppp"),
+                                 ColumnName(u"okato"),
+                                 ColumnName(u"vidb"),
+                                 code_without_administrator,
+                                 col::chet,
+                                 ColumnName(u"korrch"),
+                                 ColumnName(u"inn1251"),
+                                 ColumnName(u"kod_ppp1"),
+                                 ColumnName(u"okato1"),
+                                 col::c[6],
+                                 col::c[7]};
 
 // The administration's cash receipts and disbursements of the budget travel in one file of three parts; each part
 // comes back into its own table line by line.
@@ -353,11 +413,38 @@ TEST(KeysystemsOnTheDemo, TheSchoolSendsItsNonMonetarySettlements) {
     QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
     const qsizetype block = lines.indexOf("REPORTS_ATR_ACC_125=130404000");
     ASSERT_GE(block, 0) << lines.join('\n').toStdString();
-    // Line 10 of the account, the administration as the other party, the code without its chapter (the export's
-    // settings keep none), and the computers' own account and their depreciation as the correspondent accounts.
-    EXPECT_THAT(lines.mid(block + 1), testing::UnorderedElementsAre(
-                                          "10|9801000016|901|98601000|05|00007020110100590244|110134310|0|180000|",
-                                          "10|9801000016|901|98601000|05|00007020110100590244|110434411|60000|0|", ""));
+    // The administration as the other party, the code with its administrator apart (the export's settings keep
+    // none), the computers' account and that of their depreciation against the school's settlements in three parts.
+    EXPECT_THAT(lines.mid(block + 1),
+                testing::UnorderedElementsAre(
+                    "9801000016|901|98601000|05|000|07020110100590244|1|30404|310|1|10134|310||||0|180000|",
+                    "9801000016|901|98601000|05|000|07020110100590244|1|30404|310|1|10434|411||||60000|0|", ""));
+
+    // The account's form reads them back into its lines as they were saved.
+    reads_into_open_account(t, demo::school.id, u"130404000", file, settlement_columns);
+}
+
+// A settlement's file holds the transfer from the district under three accounts, a block each: the form of each
+// account reads its own block back, and only that.
+TEST(KeysystemsOnTheDemo, EachAccountOfTheSettlementsReadsItsOwnBlockBack) {
+    DemoContext t(demo::Role::financial_body);
+    const int urban = demo::settlements[1].id;
+    const QString inn = Organisations(t.folder()).at(urban).inn;
+    t.put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {inn.toStdString() + "|77"});
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, urban, {u"0503125"}, "0503125Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    const QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
+    const QStringList accounts = lines.filter(QRegularExpression("^REPORTS_ATR_ACC_125="));
+    ASSERT_GE(accounts.size(), 3) << lines.join('\n').toStdString();
+    // The budget credit of 400 000 that the district lent it, owed to the financial body, under its own account.
+    const qsizetype credit = lines.indexOf("REPORTS_ATR_ACC_125=130111000");
+    ASSERT_GE(credit, 0);
+    EXPECT_EQ(lines.value(credit + 1), "9801000062|992|98601000|05|000|01030100130000710|1|30111|000|||||||0|400000|");
+    for (const QString& line : accounts) {
+        const QString account = line.section(u'=', 1);
+        reads_into_open_account(t, urban, account, file, settlement_columns);
+    }
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ struct ForeignImport {
     QString budget_code = {}, district = {};
     QString alias = {};  // the current form's exchange alias
     std::optional<OpenReportFacts> report = {};
-    int sheet = 0;            // of the map rows; 0: any
+    int sheet = 0;  // of the map rows; 0: any
+    // Of a form of one account: of a text file whose blocks each begin with the line of their account, as
+    // "REPORTS_ATR_ACC_125=130404000", only this account's block is read.
+    QString account = {};
     bool diagnostic = false;  // without key words, to look at what the file holds
     EngineVariant variant = EngineVariant::first;
     TextSchemeOptions scheme = {};

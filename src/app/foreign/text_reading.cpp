@@ -38,11 +38,16 @@ Table text_lines(const QString& text, const ChosenMap& map, const ForeignImport&
 
     Table lines(fields);
     bool in_block = false;
+    QString block_account;  // of the block that the last account line began
     for (QStringView line : QStringView(text).split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.isEmpty() || fields.empty()) continue;
         const QList<QStringView> values = line.split(u'|');
         const QString first = values.front().toString();
+        if (first.startsWith(u"REPORTS_ATR_ACC") && first.contains(u'=')) {
+            block_account = first.section(u'=', 1).trimmed();
+        }
+        if (!call.account.isEmpty() && !block_account.isEmpty() && block_account != call.account) continue;
         // A diagnostic reading keeps every line, so that the user sees what the file holds.
         const bool opens = holds(first, start), closes = holds(first, end);
         if (!call.diagnostic && !in_block && !opens && !closes) continue;

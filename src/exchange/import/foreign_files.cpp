@@ -117,6 +117,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .district = context.settings.qmembud.kodra_bud.trimmed(),
                        .alias = to.form.ei_alias.trimmed().toLower(),
                        .report = facts_of(report),
+                       .account = to.form.is_account() ? to.form.selector.f_chet.trimmed() : QString(),
                        .diagnostic = request.choices.diagnostic,
                        .variant = variant == ImportVariant::second ? EngineVariant::second : EngineVariant::first,
                        .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
