@@ -1,6 +1,8 @@
 // The Keysystems text files of the demo's institution and school: besides its settlements, each form that it makes of
 // those that the recipient reads in the main layout has a file, which the chief administrator's import reads back.
 
+#include <set>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -269,15 +271,23 @@ QString sent_file(DemoContext& t, int org_id, std::initializer_list<QStringView>
 // The code of 0503125 after its administrator, which goes out and comes in as the settings of either side say.
 const TextColumn code_without_administrator(u"kod17");
 
-// Each part of the form read back from the file in place of what was saved, and compared with it.
+// Each part of the form read back from the file in place of what was saved, and compared with it: the lines of
+// details with a figure, but for those that the totals work out anew from others.
 void reads_back(DemoContext& t, int org_id, QStringView form, QStringView table, const QString& file,
-                const Columns& compared) {
+                const Columns& compared, const std::set<int>& recomputed = {}) {
     const auto saved_rows = [&] {
         const Table saved = t.folder().read(table, {.organisations = {{org_id}}, .month = 12});
         const RowTest of_part = rows_of_part(t.context.forms(), t.context.forms().at(form));
-        return lines_of(saved.filter([&](ConstRow row) { return is_detail(row) && (!of_part || of_part(row)); })
-                            .sorted_by(compared),
-                        compared);
+        const auto kept = [&](ConstRow row) {
+            const bool has_figures = std::ranges::any_of(compared, [&](const ColumnName& column) {
+                const Value value = row.value(column);
+                return column != col::str_num && column != col::rasdel && value.kind() == Value::Kind::number &&
+                       !value.as<Decimal>().is_zero();
+            });
+            return is_detail(row) && has_figures && !recomputed.contains(row[col::str_num]) &&
+                   (!of_part || of_part(row));
+        };
+        return lines_of(saved.filter(kept).sorted_by(compared), compared);
     };
     const Lines sent_lines = saved_rows();
     ASSERT_FALSE(sent_lines.empty()) << form.toString().toStdString();
@@ -369,6 +379,34 @@ TEST(KeysystemsOnTheDemo, TheCashReportOfTheBudgetGoesAndComesBack) {
                {col::ved, col::rasd, col::cst, col::vid, col::c[4], col::c[5], col::c[6], col::c[7]});
     reads_back(t, demo::administration.id, u"0503124_i", u"mist_124", file,
                {col::str_num, col::kod, col::c[4], col::c[5], col::c[6], col::c[7]});
+
+    // The 15 000 by which the administration restated its fixed assets, with its reason, in the second part of 0503173.
+    const QString changes = sent_file(t, demo::administration.id, {u"0503173"}, "0503173Y01.txt", outbox.path());
+    EXPECT_THAT(
+        decode(read_file(changes), CodePage::windows_1251).toStdString(),
+        HasSubstr("ТБ=02|\r\n10|1|010100000|15000|901|05|98601000|01|Исправление ошибок прошлых лет|\r\nТБ=03|"));
+    reads_back(t, demo::administration.id, u"0503173_2", u"g2_173", changes,
+               {col::str_num, col::rasdel, col::chet, col::c[2], col::c[3], ColumnName(u"c40"), col::c[4],
+                ColumnName(u"c50"), col::c[5]});
+}
+
+// The district's budget sends its balance with the certificate of its off-balance accounts, which come back line by
+// line.
+TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
+    DemoContext t(demo::Role::financial_body);
+    const QTemporaryDir outbox;
+    const QString balance =
+        sent_file(t, demo::budget_id, {u"0503120", u"b_0503120", u"s_0503120"}, "0503120Y01.txt", outbox.path());
+    ASSERT_FALSE(balance.isEmpty());
+    // The financial result, which the demo saves as it was entered, the totals work out again from its accounts.
+    constexpr int financial_result = 573;
+    // The fixed assets at the start of the year and at the end of it: 5 000 000, and 5 180 000 after the year's buying.
+    EXPECT_THAT(decode(read_file(balance), CodePage::windows_1251).toStdString(),
+                HasSubstr("ТБ=01|\r\n10|5000000|0|5000000|5180000|0|5180000|\r\n"));
+    reads_back(t, demo::budget_id, u"b_0503120", u"k_120", balance,
+               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, {financial_result});
+    // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
+    reads_back(t, demo::budget_id, u"s_0503120", u"g_120", balance, {col::str_num, col::c[4], col::c[5]}, {110});
 }
 
 // The financial body's budget credit to the urban settlement, its debt and the district's guarantee to the water
