@@ -203,5 +203,36 @@ TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets)
         testing::IsEmpty());
 }
 
+// In the folder that sums the territory's budgets, each budget's 0503173 reaches it with its total lines, as its own
+// program saved it: the restatement of its fixed assets (line 10) changes its non-financial assets (30, 190), its
+// balance (350, 700) and its result (570), by 15 000 for the district, -8 000 for the rural settlement under reason
+// 03 (column 6) and 2 000 for the urban one. So each budget's control with last year passes; a kopeck more in the
+// rural settlement's change of its non-financial assets is found in columns 3 and 5 of its balance's line 190.
+TEST(ControlBetweenYears, EachBudgetOfTheTerritoryExplainsItsRestatementByItsDeliveredChanges) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    Context& context = budgets.context;
+    AskingSink sink(budgets.dialogs);
+    const auto deviating = [&](int id) {
+        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
+        return lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row),
+                        {control_col::nfo, control_col::suma});
+    };
+    const int rural = demo::settlements[0].id;
+    const Selection december{.organisations = {{rural}}, .month = 12};
+    Table changes = context.folder().read(u"g_173", december);
+    EXPECT_THAT(lines_of(changes, {col::str_num, col::calc_mark, col::c[3], col::c[6]}),
+                testing::ElementsAre("10|F|-8000|-8000", "30|T|-8000|-8000", "190|T|-8000|-8000", "350|T|-8000|-8000",
+                                     "570|F|-8000|-8000", "700|T|-8000|-8000"));
+    for (const int id : {demo::budget_id, rural, demo::settlements[1].id}) {
+        EXPECT_THAT(deviating(id), testing::IsEmpty()) << id;
+    }
+
+    const auto assets = changes.find(equals(col::str_num, 190));
+    ASSERT_TRUE(assets);
+    (*assets)[col::c[3]] += 0.01_dec;
+    context.folder().transact([&](Transaction& change) { change.replace(u"g_173", december, changes); });
+    EXPECT_THAT(deviating(rural), testing::ElementsAre("120.190|-0.01", "120.190|-0.01"));
+}
+
 }  // namespace
 }  // namespace zelmina

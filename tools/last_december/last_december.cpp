@@ -53,8 +53,8 @@ void save_consolidated(Context& context, int id) {
 // The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
 // their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
 // budgets' own program would have saved them.
-// The obligations of the budgets (0503128) too; a recipient's, which the program made or the demo delivered with its
-// totals, stay as they are.
+// The obligations of the budgets (0503128) and the changes of their balances (0503173) too; a recipient's, which the
+// program made or the demo delivered with its totals, stay as they are.
 void total_delivered_reports(Context& context, int year) {
     std::vector<int> budgets{demo::budget_id};
     for (const demo::Settlement& settlement : demo::settlements) budgets.push_back(settlement.id);
@@ -69,6 +69,7 @@ void total_delivered_reports(Context& context, int year) {
          {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4", u"0503117_d", u"0503117_r", u"0503117_i"})
         total(name, {});
     total(u"0503128_r", budgets);
+    total(u"0503173_1", budgets);
 }
 
 // Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.
