@@ -17,4 +17,12 @@ void Progress::step(const QString& detail) {
     if (!dialogs_.show_progress(done_++, detail) && stopping_ == cancellable) throw Cancelled();
 }
 
+Waiting::Waiting(Dialogs& dialogs, const QString& text) : dialogs_(dialogs), text_(text) {
+    dialogs_.notice(text_);
+}
+
+Waiting::~Waiting() {
+    dialogs_.withdraw_notice(text_);
+}
+
 }  // namespace zelmina

@@ -46,7 +46,7 @@ public:
     virtual Answer ask(const Question& question) = 0;
     bool confirm(const Question& question) { return ask(question) == Answer::yes; }
 
-    // A passing line that waits for nobody.
+    // A passing line that waits for nobody. A line that says what the user waits for is a `Waiting`.
     virtual void notice(const QString& text) = 0;
 
     // Shows rows that the user should know about, read-only, and waits.
@@ -59,7 +59,12 @@ public:
 
 protected:
     friend class Progress;
-    friend class DivertingDialogs;  // which passes progress on
+    friend class Waiting;
+    friend class DivertingDialogs;  // which passes progress and waits on
+    friend class Assent;
+
+    // Takes away the notice of that text, if it is still shown, as its wait has ended.
+    virtual void withdraw_notice(const QString& text) = 0;
 
     // Calls nest. `total` is 0 when the number of steps is not known.
     virtual void begin_progress(const QString& title, int total, bool cancellable) = 0;
@@ -88,6 +93,23 @@ private:
     Dialogs& dialogs_;
     Stopping stopping_;
     int done_ = 0;
+};
+
+// Says what the user waits for, for as long as it lives: its notice goes when the work ends or fails, so that what
+// the work says at its end is not read under a line that it is still running.
+//
+//     { const Waiting wait(dialogs, "Выполняется расчет контрольных соотношений по пр.191"); ... }
+//     dialogs.inform({"По пр.191 ошибок нет"});
+class Waiting {
+public:
+    Waiting(Dialogs& dialogs, const QString& text);
+    ~Waiting();
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+private:
+    Dialogs& dialogs_;
+    QString text_;
 };
 
 }  // namespace zelmina

@@ -59,7 +59,7 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
             dialogs.inform({control.without_table});
             return {.reason = control.without_table};
         }
-        dialogs.notice(control.while_running);
+        const Waiting wait(dialogs, control.while_running);
         result = carry_out(control, run.emplace(context, request, sink, control.subject));
     } catch (const Cancelled&) {
         throw;

@@ -266,6 +266,9 @@ TEST_F(ConsolidatedBetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound
     EXPECT_THAT(
         dialogs.notices,
         Contains("Выполняется расчет контрольных соотношений с прошлым годом консолидированного отчета УФ и НП"));
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre("Выполняется расчет контрольных соотношений с прошлым годом "
+                                               "консолидированного отчета УФ и НП"))
+        << "the run takes its line away when it ends";
 
     had(u"k_320", "month_n|org_id|str_num|c18", {"12|29|10|1500.01"});
     const ControlResult result = run();

@@ -22,6 +22,7 @@ public:
 
     std::vector<std::string> messages;  // the text, after "title: " when there is one
     std::vector<std::string> notices;
+    std::vector<std::string> withdrawn;  // the notices of waits that have ended
     std::vector<Listing> listings;
     std::vector<PickRequest> pick_requests;
     std::vector<Question> questions;
@@ -37,6 +38,7 @@ private:
     void begin_progress(const QString&, int, bool) override {}
     bool show_progress(int, const QString&) override { return !steps_left_ || (*steps_left_)-- > 0; }
     void end_progress() override {}
+    void withdraw_notice(const QString& text) override { withdrawn.push_back(text.toStdString()); }
 
     std::deque<std::pair<QString, Answer>> answers_;
     std::deque<std::optional<Table>> picks_;

@@ -20,6 +20,7 @@ private:
     void begin_progress(const QString&, int, bool) override {}
     bool show_progress(int, const QString&) override { return true; }
     void end_progress() override {}
+    void withdraw_notice(const QString&) override {}
 
     Answer answer_;
 };

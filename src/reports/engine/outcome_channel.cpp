@@ -20,6 +20,7 @@ protected:
     }
     bool show_progress(int done, const QString& detail) override { return user_.show_progress(done, detail); }
     void end_progress() override { user_.end_progress(); }
+    void withdraw_notice(const QString& text) override { user_.withdraw_notice(text); }
 
 private:
     Dialogs& user_;

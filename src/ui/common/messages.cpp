@@ -161,6 +161,14 @@ void show_notice(QWidget* parent, const QString& text) {
     new Notice(parent->window(), text);
 }
 
+void withdraw_notice(const QString& text) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QLabel* notice : window->findChildren<QLabel*>("notice", Qt::FindDirectChildrenOnly)) {
+            if (notice->text() == text) delete notice;
+        }
+    }
+}
+
 bool run_command(QWidget* parent, const std::function<void()>& command) {
     try {
         command();

@@ -15,6 +15,8 @@ void show_message(QWidget* parent, const Message& message);
 Answer ask_question(QWidget* parent, const Question& question);
 // Lies over the window until the next key or click, or for a few seconds.
 void show_notice(QWidget* parent, const QString& text);
+// Takes that notice away from whichever window shows it.
+void withdraw_notice(const QString& text);
 
 // Runs what the user asked for. This is the one place where a failure is caught and shown; false after one.
 bool run_command(QWidget* parent, const std::function<void()>& command);

@@ -35,6 +35,10 @@ void WidgetDialogs::notice(const QString& text) {
     show_notice(front(), text);
 }
 
+void WidgetDialogs::withdraw_notice(const QString& text) {
+    zelmina::withdraw_notice(text);
+}
+
 void WidgetDialogs::list(const Listing& listing) {
     show_listing(front(), listing);
 }

@@ -33,6 +33,7 @@ private:
     void begin_progress(const QString& title, int total, bool cancellable) override;
     bool show_progress(int done, const QString& detail) override;
     void end_progress() override;
+    void withdraw_notice(const QString& text) override;
     QWidget* front() const;
 
     QPointer<QWidget> main_window_;

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "base/error.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
 #include "ui/support/user.h"
@@ -43,6 +44,44 @@ TEST(WidgetDialogs, LongWorkRunsBehindAModalWindowThatCanStopIt) {
     }));
     EXPECT_EQ(notice_of(window), "Операция прервана пользователем.");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// What the control says when it is done must not be read under the line that says it is still running: the line of
+// a wait goes when the wait ends, whether the work ends or fails, and what the work said meanwhile stays.
+TEST(WidgetDialogs, TheNoticeOfAWaitGoesWhenTheWaitEnds) {
+    QWidget window;
+    show_window(window);
+    WidgetDialogs dialogs(&window);
+    const QString running = "Выполняется расчет контрольных соотношений по пр.191";
+    std::string under_message = "no message";
+    const auto read_under_next_message = [&] {
+        under_message = "no message";
+        QTimer::singleShot(0, &window, [&] {
+            under_message = notice_of(window);
+            QApplication::activeModalWidget()->close();
+        });
+    };
+
+    {
+        const Waiting wait(dialogs, running);
+        EXPECT_EQ(notice_of(window), running.toStdString());
+    }
+    read_under_next_message();
+    dialogs.inform({"По пр.191 ошибок нет"});
+    EXPECT_EQ(under_message, "");
+
+    read_under_next_message();
+    EXPECT_FALSE(run_command(&window, [&] {
+        const Waiting wait(dialogs, running);
+        throw Error("Нет таблицы org");
+    }));
+    EXPECT_EQ(under_message, "");
+
+    {
+        const Waiting wait(dialogs, running);
+        dialogs.notice("Расчёт формы 0503127 выполнен.");
+    }
+    EXPECT_EQ(notice_of(window), "Расчёт формы 0503127 выполнен.");
 }
 
 // The text and the details of the message box, as the user reads them.
