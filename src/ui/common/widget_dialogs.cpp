@@ -2,15 +2,49 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QTreeView>
+#include <algorithm>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "ui/common/listing_window.h"
 #include "ui/common/messages.h"
 #include "ui/common/progress_window.h"
 
 namespace zelmina {
+namespace {
+
+// Qt writes the sizes, kinds and dates of the file dialogs' list in the system's locale, which need not be Russian:
+// under another one a file of "860.34 KiB" of the kind "unknown" was changed on "29 Dec 2026". They are written as a
+// Russian desktop writes them, and a file whose kind has no Russian name is named by its extension.
+class RussianFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() == name) return QIdentityProxyModel::data(index, role);
+        static const QLocale russian(QLocale::Russian, QLocale::Russia);
+        const QFileInfo file = files->fileInfo(mapToSource(index));
+        if (index.column() == changed) return russian.toString(file.lastModified(), u"dd.MM.yyyy HH:mm"_s);
+        if (file.isDir()) return QIdentityProxyModel::data(index, role);
+        if (index.column() == size)
+            return russian.formattedDataSize(file.size(), 1, QLocale::DataSizeTraditionalFormat);
+        const QString kind = QIdentityProxyModel::data(index, role).toString();
+        if (std::ranges::any_of(kind, [](QChar c) { return c.script() == QChar::Script_Cyrillic; })) return kind;
+        return file.suffix().isEmpty() ? u"Файл"_s : u"Файл %1"_s.arg(file.suffix().toUpper());
+    }
+
+private:
+    // The columns of QFileSystemModel.
+    static constexpr int name = 0, size = 1, changed = 3;
+};
+
+}  // namespace
 
 WidgetDialogs::WidgetDialogs(QWidget* main_window) : main_window_(main_window) {}
 
@@ -59,6 +93,7 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
             break;
     }
     if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
+    dialog.setProxyModel(new RussianFileColumns(&dialog));
     // At its own widths the list cuts the dates of change down to their minutes.
     dialog.resize(dialog.sizeHint().expandedTo({860, 480}));
     if (auto* details = dialog.findChild<QTreeView*>()) {

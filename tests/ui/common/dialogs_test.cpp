@@ -1,8 +1,10 @@
+#include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "base/error.h"
 #include "ui/common/messages.h"
@@ -139,6 +141,33 @@ TEST(WidgetDialogs, AFolderIsListedAsAFolderInRussian) {
     QFileSystemModel model;
     const QModelIndex index = model.index(folder.path());
     EXPECT_EQ(model.type(index), "Папка");
+}
+
+// Whatever the system's locale, the file dialogs list a file's size, kind and date of change as a Russian desktop does.
+TEST(WidgetDialogs, TheFileDialogsListDatesAndSizesInRussian) {
+    const QTemporaryDir folder;
+    QFile archive(folder.filePath("ze2026.zip"));
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    archive.write(QByteArray(1536, 'x'));
+    archive.flush();
+    ASSERT_TRUE(
+        archive.setFileTime(QDateTime(QDate(2026, 12, 29), QTime(22, 17, 45)), QFileDevice::FileModificationTime));
+    archive.close();
+
+    Modals modals;
+    QStringList shown;
+    modals.will_drive("Выбор архива", [&](QWidget& window) {
+        const auto* list = window.findChild<QTreeView*>();
+        const QAbstractItemModel& files = *list->model();
+        const QModelIndex root = list->rootIndex();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files.rowCount(root) > 0; }));
+        for (const int column : {0, 1, 2, 3}) shown << files.index(0, column, root).data().toString();
+        static_cast<QDialog&>(window).reject();
+    });
+    WidgetDialogs dialogs;
+    EXPECT_EQ(dialogs.choose_path({.title = "Выбор архива для восстановления..", .start = folder.path()}),
+              std::nullopt);
+    EXPECT_EQ(shown, QStringList({"ze2026.zip", "1,5 кБ", "Файл ZIP", "29.12.2026 22:17"}));
 }
 
 }  // namespace
