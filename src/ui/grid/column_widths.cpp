@@ -67,7 +67,7 @@ int widest_number(const GridModel& model, int column, const QFontMetrics& metric
 // amount typed or calculated later shows whole and the grid does not jump. Counts and numeric codes fit their figures.
 int widest_amount(const GridModel& model, int column, const QFontMetrics& metrics) {
     const GridColumn& described = model.columns()[column];
-    if (described.computed) return 0;
+    if (described.computed || described.fits_figures) return 0;
     const Field& field = model.rows().field(described.column);
     if (field.decimals == 0) return 0;
     const NumberShape shape = number_shape(field, described.mask);

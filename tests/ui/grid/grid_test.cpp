@@ -234,6 +234,20 @@ TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsT
     EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
 }
 
+// A result's figures are never typed into: its amount column is as wide as the widest of them, and no narrower.
+TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
+    grid.set_content(table_of({amount_field(col::plan), amount_field(col::fact)}, {"-93018000.00|0", "117048000.00|5"}),
+                     {{.column = col::plan, .caption = "План", .fits_figures = true},
+                      {.column = col::fact, .caption = "Факт", .fits_figures = true}});
+    const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
+    const auto advance = [&](const char* text) { return grid.fontMetrics().horizontalAdvance(text); };
+    EXPECT_GE(room(0), advance("117 048 000.00"));
+    EXPECT_GE(room(0), advance("-93 018 000.00"));
+    EXPECT_LT(room(0), advance("-999 999 999.99"));
+    EXPECT_GE(room(1), advance("Факт"));
+    EXPECT_LT(room(1), advance("-99 999.99"));
+}
+
 TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
     const char* name = "Основные средства (балансовая стоимость)";
     const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };
