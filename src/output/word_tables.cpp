@@ -1,6 +1,8 @@
 #include "output/word_tables.h"
 
 #include <QFileInfo>
+#include <ranges>
+
 #include "base/code_page.h"
 #include "platform/workbook.h"
 #include "storage/paths.h"
@@ -30,9 +32,12 @@ QString free_path(const QFileInfo& document) {
 
 QString wd_xl(const QString& document) {
     QString html = opening;
-    for (const QStringList& row : document_table_rows(document)) {
+    for (const std::vector<Value>& row : document_cells(document)) {
         html += "<tr>\r\n";
-        for (const QString& cell : row) html += cell_line(cell);
+        // A row with merged cells has fewer of them, as the document has.
+        for (const Value& cell : row | std::views::take_while([](const Value& cell) { return !cell.is_null(); })) {
+            html += cell_line(cell.to_string());
+        }
         html += "</tr>\r\n";
     }
     html += "</table>\r\n";

@@ -167,8 +167,9 @@ private:
     std::shared_ptr<const Remote> remote_;
 };
 
-// The cells of all tables of a .doc or .rtf document, row by row. A row with merged cells has fewer of them.
-std::vector<QStringList> document_table_rows(const QString& path);
+// The cells of all tables of a .doc or .rtf document as one block of text, a line for each row of a table, as wide as
+// the widest row. A row with merged cells has fewer cells, and null after them.
+CellBlock document_cells(const QString& path);
 
 // Whether some user has the file open in an office suite, as the lock file beside it tells.
 bool is_open_in_office(const QString& path);

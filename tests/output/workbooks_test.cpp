@@ -123,6 +123,22 @@ TEST_F(Workbooks, TheQuickReportAndTheFirstLayoutShowEveryFieldButTheClient) {
         ElementsAre("*Смета", captions, "X1|02|" + blanks + "40.00", "X2|02|" + blanks + "80.00|" + blanks + " 8.00"));
 }
 
+// A document's tables are one block as wide as its widest row, which the import reads as a sheet: a row with merged
+// cells is shorter, and null after its cells, while an empty cell of the document is an empty text.
+TEST_F(Workbooks, TheTablesOfADocumentAreOneBlockOfCells) {
+    write_file(folder.filePath("f152.rtf"),
+               R"({\rtf1\ansi\ansicpg1251 \trowd\cellx2000\cellx4000\intbl 1 234.56\cell 007\cell\row)"
+               R"(\trowd\cellx4000\intbl \u1048?\u1090?\u1086?\u1075?\u1086?\cell\row\pard text\par)"
+               R"(\trowd\cellx1000\cellx2000\cellx3000\intbl 1\cell\cell 3\cell\row\pard\par})");
+    std::vector<std::string> lines;
+    for (const std::vector<Value>& row : document_cells(folder.filePath("f152.rtf"))) {
+        QStringList cells;
+        for (const Value& cell : row) cells << (cell.is_null() ? u"null"_s : u"«"_s + cell.to_string() + u"»"_s);
+        lines.push_back(cells.join(u'|').toStdString());
+    }
+    EXPECT_THAT(lines, ElementsAre("«1 234.56»|«007»|null", "«Итого»|null|null", "«1»|«»|«3»"));
+}
+
 TEST_F(Workbooks, TheTablesOfADocumentOpenAsOneSheetBesideTheUsersOwnFile) {
     write_file(folder.filePath("f151.rtf"),
                R"({\rtf1\ansi\ansicpg1251 \trowd\cellx2000\cellx4000\intbl 1 234.56\cell <b>&\u1071?\par x\cell\row)"

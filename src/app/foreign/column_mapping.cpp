@@ -433,14 +433,7 @@ ImportedRows import_document(const ImportMaps& maps, const ForeignImport& call) 
     const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);
     SheetLayout layout = layout_of(*map.layout(), call);
     layout.sheet = 0;
-    const std::vector<QStringList> table = document_table_rows(call.path);
-    std::size_t width = 0;
-    for (const QStringList& row : table) width = std::max(width, std::size_t(row.size()));
-    CellBlock cells;
-    for (const QStringList& row : table) {
-        auto& out = cells.emplace_back(width, Value(QString()));
-        for (qsizetype n = 0; n < row.size(); ++n) out[n] = row[n];
-    }
+    const CellBlock cells = document_cells(call.path);
     return mapped([&] { return read_cells(cells, {}, layout, reading_of(call), call.path); }, map, call);
 }
 

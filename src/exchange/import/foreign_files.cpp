@@ -296,15 +296,8 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
         converted = std::make_shared<QTemporaryDir>(resolve_path(context.TmpDir(), u"document-XXXXXX"_s));
         read_path = resolve_path(converted->path(), QFileInfo(*path).completeBaseName() + u".xls"_s);
         const Workbook book = Workbook::create();
-        const std::vector<QStringList> table = document_table_rows(*path);
-        std::size_t width = 0;
-        for (const QStringList& row : table) width = std::max(width, std::size_t(row.size()));
-        CellBlock cells;
-        for (const QStringList& row : table) {
-            auto& out = cells.emplace_back(width, Value());
-            for (qsizetype n = 0; n < row.size(); ++n) out[n] = row[n];
-        }
-        if (!cells.empty() && width > 0) book.sheet(1).write(1, 1, cells);
+        const CellBlock cells = document_cells(*path);
+        if (!cells.empty() && !cells.front().empty()) book.sheet(1).write(1, 1, cells);
         book.save(read_path);
     }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -285,22 +286,29 @@ void Workbook::save(const QString& path) const {
     write_file(path, read_file(saved));
 }
 
-std::vector<QStringList> document_table_rows(const QString& path) {
+CellBlock document_cells(const QString& path) {
     const OfficeRequest request;
+    std::vector<QStringList> rows;
     try {
         const auto document = load<css::text::XTextDocument>(path, "com.sun.star.text.TextDocument");
         const auto body = as<css::text::XTextDocument>(document->model)->getText();
-        std::vector<QStringList> rows;
         for (const auto parts = as<css::container::XEnumerationAccess>(body)->createEnumeration();
              parts->hasMoreElements();) {
             const Reference<css::text::XTextTable> table(parts->nextElement(), css::uno::UNO_QUERY);
             if (table.is()) append_rows(table, rows);
         }
-        return rows;
     } catch (const css::uno::Exception&) {
         request.throw_if_overdue();
         throw unreadable(path);
     }
+    std::size_t width = 0;
+    for (const QStringList& row : rows) width = std::max(width, std::size_t(row.size()));
+    CellBlock cells;
+    for (const QStringList& row : rows) {
+        std::vector<Value>& line = cells.emplace_back(width);
+        std::ranges::copy(row, line.begin());
+    }
+    return cells;
 }
 
 }  // namespace zelmina
