@@ -32,7 +32,8 @@ Table FillerRun::with_organisations(Table rows, const QString& plat_mark) const 
 const Table& FillerRun::table(QStringView name) const {
     const auto known = tables_.find(name.toString());
     if (known != tables_.end()) return known->second;
-    return tables_[name.toString()] = context.folder().read(name);
+    // The folder keeps it while the stored file is unchanged, so the forms of a calculation read it once.
+    return tables_[name.toString()] = context.folder().read(name, {.remembered = true});
 }
 
 bool FillerRun::option(QStringView name, const FlagColumn& option, int section) const {

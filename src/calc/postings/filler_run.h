@@ -74,7 +74,8 @@ public:
     // `plat_mark`. Rows of an unknown organisation are dropped.
     Table with_organisations(Table rows, const QString& plat_mark = {}) const;
 
-    // A scheme or a classifier, read once. Not for those that a calculation adds to: `ved_cl`, `statya`, `ras_cl`.
+    // A scheme or a classifier, read once for all the forms that the station calculates until the table is written.
+    // Not for those that a calculation adds to: `ved_cl`, `statya`, `ras_cl`.
     const Table& table(QStringView name) const;
     // An option of a scheme or of `ndnk`, from its first row or the first of a section. Null and absent are off.
     bool option(QStringView table, const FlagColumn& option, int section = 0) const;
