@@ -306,8 +306,13 @@ private:
 // for_each_match(). Whether and how a posting matches depends on its accounts and codes alone, so the rules are
 // matched and the codes described once for each kind of posting by those; each posting then adds its own month,
 // counterparty and amount, and each different month and counterparty is written and numbered once.
-void tally_each_posting(const FillerRun& run, const PartCandidates& part, const AccountRules& plain,
-                        const std::vector<std::pair<int, AmountColumn>>& numbered, SumsByKey& tally) {
+// The key of the tally is that of the sums that both sections settle: the obligation, then its month. A kind's owner
+// is the organisation of its INN under the kind of support of 0503128, or under its own where 0503128 names none;
+// an owner missing from the directory is matched all the same, and its amounts are left out. Returns whether anything
+// was matched.
+bool tally_each_posting(const FillerRun& run, const PartCandidates& part, const AccountRules& plain,
+                        const std::vector<std::pair<int, AmountColumn>>& numbered, const QString& plat_mark,
+                        SumsByKey& tally) {
     const Columns of_each{gsum, dv, inn_d, inn_k, n_org_d, n_org_k};
     Columns of_kind;
     for (const ColumnName& column : part.read.key) {
@@ -316,25 +321,31 @@ void tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
     const Postings& postings = part.read.postings;
     const Postings::Kinds kinds = postings.kinds(of_kind);
 
-    // The key's columns: the organisation and kind of support, the part, account and code, then the month and the
-    // counterparty's INN and name.
-    enum { at_arisen = 5, at_party_inn, at_party, width };
+    // The key's columns: the organisation and the month of the report, the part, account and code, the
+    // counterparty's INN and name, then the month that the obligation arose in.
+    enum { at_party_inn = 5, at_party, at_arisen, width };
     struct KindMatch {
-        std::array<std::uint32_t, at_arisen> key;  // the numbers of the kind's cells
-        std::size_t column;                        // of `numbered`
+        std::array<std::uint32_t, at_party_inn> key;  // the numbers of the kind's cells
+        std::size_t column;                           // of `numbered`
         bool negative;
     };
-    // For each side, the matches of each kind.
+    // For each side, the matches of each kind whose owner is in the directory.
     std::array<std::vector<std::vector<KindMatch>>, 2> matches;
     for (auto& of_side : matches) of_side.resize(kinds.rows.size());
     const std::size_t at_inn = kinds.rows.position_of(col::inn), at_plat_mark = kinds.rows.position_of(col::plat_mark);
+    const std::uint32_t month = tally.number(1, run.month);
+    bool matched = false;
     for_each_match(kinds.rows, plain, {.admits = admitted_kinds(run, part.by_kind)}, [&](const RuleMatch& match) {
+        matched = true;
+        const int owner = run.org_id(match.posting.value(at_inn).as<QString>(),
+                                     plat_mark.isEmpty() ? match.posting.value(at_plat_mark).as<QString>() : plat_mark);
+        if (owner == 0) return;
         const auto column =
             std::ranges::find_if(numbered, [&](const auto& to) { return to.first == std::abs(match.rule.value); });
         const CandidateCells cells = part.coded(match);
         matches[match.side.is_debit() ? 0 : 1][match.posting.index()].push_back(
-            {{tally.number(0, match.posting.value(at_inn)), tally.number(1, match.posting.value(at_plat_mark)),
-              tally.number(2, cells.part), tally.number(3, cells.account), tally.number(4, cells.code)},
+            {{tally.number(0, owner), month, tally.number(2, cells.part), tally.number(3, cells.account),
+              tally.number(4, cells.code)},
              std::size_t(column - numbered.begin()),
              match.rule.value < 0});
     });
@@ -363,6 +374,7 @@ void tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
             }
         }
     }
+    return matched;
 }
 
 // The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
@@ -382,14 +394,17 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
         summed.push_back(column);
         amounts.push_back(amount_field(column));
     }
-    const Columns key{col::inn, col::plat_mark, col::rasdel, col::chet, kodbk, arisen, inn_175, col::k_name};
+    // The organisation and the month of the report take the place of the owner's INN and kind of support, as
+    // with_organisations() gives them, so that the sums come in the order that both sections settle them in.
+    const Columns key = obligation + Columns{arisen};
     std::optional<SumsByKey> tally;
+    const QString plat_mark = kind_of_0503128(run).plat_mark;
+    bool matched = false;
     std::vector<PartCandidates> idle_parts;
     for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller),
                                        source_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller)}) {
         if (!tally) {
-            const Table owners = Postings().rows(owner);
-            Fields fields{owners.field(col::inn), owners.field(col::plat_mark)};
+            Fields fields{integer_field(col::org_id), integer_field(col::month_n)};
             const Table candidates(candidate_fields());
             for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
             tally.emplace(std::move(fields), amounts);
@@ -413,7 +428,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             idle_parts.push_back(std::move(of_idle));  // summed only if they are matched
         }
 
-        tally_each_posting(run, part, plain, numbered, *tally);
+        matched |= tally_each_posting(run, part, plain, numbered, plat_mark, *tally);
         if (conditioned.rules.empty()) continue;
         PartCandidates with_conditions = part;
         with_conditions.rules = std::move(conditioned);
@@ -425,21 +440,26 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
         std::vector<Value> cells_of_key(key.size());
         std::vector<Decimal> put(numbered.size());
         for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), Apart::party_and_month)) {
-            for (std::size_t column = 0; column < key.size(); ++column)
+            matched = true;
+            const int owner =
+                run.org_id(candidate[col::inn], plat_mark.isEmpty() ? QString(candidate[col::plat_mark]) : plat_mark);
+            if (owner == 0) continue;
+            cells_of_key[0] = owner;
+            cells_of_key[1] = run.month;
+            for (std::size_t column = 2; column < key.size(); ++column)
                 cells_of_key[column] = candidate.value(key[column]);
             for (std::size_t column = 0; column < summed.size(); ++column)
                 put[column] = candidate[AmountColumn(summed[column])];
             tally->add(cells_of_key, put);
         }
     }
-    if (tally->empty() && std::ranges::all_of(idle_parts, [&](PartCandidates& part) {
+    if (!matched && std::ranges::all_of(idle_parts, [&](PartCandidates& part) {
             part.postings = part.read.summed();
             return candidates_of(run, part, by_number(numbered), Apart::party_and_month).empty();
         })) {
         return {};
     }
-    return {true, run.with_organisations(tally->sums(), kind_of_0503128(run).plat_mark)
-                      .sum_by(obligation + Columns{arisen}, summed)};
+    return {true, tally->sums()};
 }
 
 // Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
