@@ -91,6 +91,7 @@ TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
 }
 
 TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
+    context.settings.qmembud.ved_bud = "901";
     write_postings(expense_entry,
                    {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244",
                     "130221830|130405221|300|" + schooling + "24401", "130405221|130221730|40|" + schooling + "244",
@@ -117,6 +118,33 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|0|1000|260"));
     dialogs.will_answer("перенос плана", Answer::yes);
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|600|600|260"));
+}
+
+// The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
+// the same books, as a financial body keeps them for 0503124, are left out, and what is paid under its codes stays.
+// A station that names no chapter cannot tell them apart, and keeps them all.
+TEST_F(Fillers, PlansOfAnotherChapterStayOut) {
+    context.settings.qmembud.ved_bud = "901";
+    const std::string of_finance = "992|0702|0110100590|244";
+    write_postings(expense_entry,
+                   {"150315221|150313221|1000|" + schooling + "244", "150115221|150113221|900|" + schooling + "244",
+                    "150315221|150313221|5000|" + of_finance, "150115221|150113221|4000|" + of_finance,
+                    "130221830|130405221|300|" + of_finance});
+    const Columns shown{col::ved, col::plan, limit, col::k_fact};
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("901|1000|900|0", "992|0|0|300"));
+
+    write_postings(source_entry, {"150710710|150411710|2000|||901|01020000050000710",
+                                  "150710710|150411710|3000|||992|01030100050000710"});
+    const auto planned_sources = [&] {
+        return lines_of(calculate("kist_127").rows.filter([](ConstRow row) { return row[col::kod].startsWith(u'9'); }),
+                        {col::kod, col::plan});
+    };
+    EXPECT_THAT(planned_sources(), ElementsAre("90101020000050000710|2000"));
+
+    context.settings.qmembud.ved_bud = QString();
+    EXPECT_THAT(planned_sources(), ElementsAre("90101020000050000710|2000", "99201030100050000710|3000"));
+    write_postings(expense_entry, {"150315221|150313221|5000|" + of_finance});
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("992|5000|0|0"));
 }
 
 TEST_F(Fillers, SavedExpensePlansServeSection11AndTheBudgetsCashReport) {

@@ -27,11 +27,16 @@
 namespace zelmina {
 namespace {
 
-// An institution that makes forms of its December in its own folder and sends them in its package.
+// An institution that makes forms of its December in its own folder and sends them in its package; or a chief
+// administrator, whose start-up saves its members' December, and which sends the chapter's consolidated forms under
+// its own INN.
 struct Sender {
     demo::Role role;
     demo::Organisation organisation;
-    std::vector<QString> forms;  // calculated under each of its kinds of support
+    std::vector<QString> forms;  // calculated under each of its kinds of support, or for the chapter
+    std::vector<demo::Organisation> members = {};
+    int chapter_id = 0;
+    QStringView kind = u"ГМЗ";  // under which the receiver knows it
 };
 
 struct RoleRun {
@@ -54,14 +59,19 @@ void receive(Context& receiver, const Sender& sender) {
     DemoContext at_sender(sender.role);
     Context& context = at_sender.context;
     context.settings.qmembase.month_bas = 12;
-    save_december_of(context, std::array{sender.organisation});
-    const Organisations directory(context.folder());
-    for (const Organisation& kind : directory.all()) {
-        for (const QString& form : sender.forms) calculate_and_save(context, form, kind.id);
+    if (sender.chapter_id != 0) {
+        save_december_of(context, sender.members);
+        for (const QString& form : sender.forms) calculate_and_save(context, form, sender.chapter_id);
+    } else {
+        save_december_of(context, std::array{sender.organisation});
+        const Organisations directory(context.folder());
+        for (const Organisation& kind : directory.all()) {
+            for (const QString& form : sender.forms) calculate_and_save(context, form, kind.id);
+        }
     }
     const QTemporaryDir mail;
     // Only the forms that the receiver needs travel.
-    ExportRun run(context, {.month = 12});
+    ExportRun run(context, {.org_id = sender.chapter_id, .month = 12});
     for (std::size_t each = 0; each < run.forms().size(); ++each) {
         run.tick(each, std::ranges::find(sender.forms, run.forms()[each].form.form_num) != sender.forms.end());
     }
@@ -69,7 +79,7 @@ void receive(Context& receiver, const Sender& sender) {
     ASSERT_TRUE(run.send({mail.path()}).done) << sender.organisation.inn.toString().toStdString();
 
     const Organisations received(receiver.folder());
-    const Organisation* whose = received.find(sender.organisation.inn, u"ГМЗ");
+    const Organisation* whose = received.find(sender.organisation.inn, sender.kind);
     ASSERT_TRUE(whose);
     ReportImport import(receiver, {*whose, 12});
     ASSERT_TRUE(import.read({.folder = mail.path()}));
@@ -294,7 +304,13 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     RoleDecember finance(
         {demo::Role::financial_body,
          {demo::financial_body},
-         {{u"0503117_d"_s, demo::budget_id}, {u"0503117_r"_s, demo::budget_id}, {u"0503117_i"_s, demo::budget_id}}});
+         {{u"0503117_d"_s, demo::budget_id}, {u"0503117_r"_s, demo::budget_id}, {u"0503117_i"_s, demo::budget_id}},
+         {{demo::Role::chief_administrator,
+           demo::administration,
+           {u"0503127_d"_s, u"0503127_r"_s, u"0503127_i"_s, u"0503128_r"_s, u"0503128_i"_s, u"0503387"_s},
+           {demo::organisations.begin(), demo::organisations.end()},
+           demo::consolidated_id,
+           u"БД"}}});
     EXPECT_THAT(finance.differing({u"127-387"_s, u"121-110"_s, u"123-127"_s, u"110.Итоги"_s, u"324-125"_s, u"127-128"_s,
                                    u"173-773"_s, u"123-169"_s, u"125-169"_s}),
                 testing::IsEmpty());
@@ -338,12 +354,10 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
     EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
     // 117-127 takes every organisation of the folder. The financial body's 0503127 plans and executes its own
-    // chapter's incomes, and those of the district's other administrators (182, 901) and of the settlements'
-    // 0503117 (921, 922), whose administrations keep their 0503127 in their own folders, are in no 0503127 here.
-    // The budget's 0503117 plans, from 0503124, the 182's and 901's forecasts: 50 926 000 of income tax and
-    // 3 842 000 + 1 183 000 + 554 000 + 757 000 + 149 000 + 2 368 000 + 32 451 000 + 788 000 = 42 092 000 of 901's,
-    // so its total plan exceeds the financial body's by 93 018 000. The financial body's 0503127 still holds the
-    // plans of 901's expenses and sources, which agree.
+    // chapter's incomes, expenses and sources, and the administration's consolidated 0503127 comes with its package;
+    // the tax service's (182) and the settlements' (921, 922), whose administrations keep theirs in their own
+    // folders, are in no 0503127 here. The budget's 0503117 plans, from 0503124, 50 926 000 of income tax and
+    // executes 48 966 935.46 of it, which the change of its balances (in the sources' total) carries too.
     const auto reports_differing = [&] {
         const ReferenceRun all = finance.run();
         const ReferenceLevel first = check_captioned(all.situation, u"117-127").first(all);
@@ -354,17 +368,16 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     for (ConstRow row : reports) {
         const QString administrator = row[col::kod].left(3);
         SCOPED_TRACE(row[col::kod].toStdString());
-        const bool elsewhere = administrator == u"921" || administrator == u"922" ||
-                               (row[col::rasdel] == 1 && (administrator == u"182" || administrator == u"901"));
-        if (elsewhere) {
+        if (administrator == u"921" || administrator == u"922" || administrator == u"182") {
             EXPECT_EQ(row[col::plan], 0);
             EXPECT_EQ(row[col::fact], 0);
         } else if (row[col::kod] == u"Всего доходов") {
-            EXPECT_EQ(row[reference_col::cplan], -93'018'000);
-            EXPECT_EQ(row[col::plan], 24'030'000);
+            EXPECT_EQ(row[reference_col::cplan], -50'926'000);
+            EXPECT_EQ(row[reference_col::cfact], -48'966'935.46_dec);
         } else {
+            EXPECT_EQ(row[col::rasdel], 3);
             EXPECT_EQ(row[reference_col::cplan], 0);
-            EXPECT_TRUE(administrator == u"901" || administrator == u"000");
+            EXPECT_EQ(row[reference_col::cfact], 48'966'935.46_dec);
         }
     }
     // A kopeck more executed in the financial body's own chapter is found on its code.

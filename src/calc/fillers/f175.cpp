@@ -69,9 +69,10 @@ QString month_year_of(const QDate& date) {
     return QString(digits, 6);
 }
 
+// `ved` is the posting's administrator, which the rules' conditions may read as they do in 0503128.
 Fields candidate_fields() {
-    return {text_field(col::chet, 9), text_field(kodbk, 20),        text_field(arisen, 6),
-            text_field(inn_175, 12),  text_field(col::k_name, 254), integer_field(col::rasdel)};
+    return {text_field(col::chet, 9),     text_field(kodbk, 20),      text_field(arisen, 6),  text_field(inn_175, 12),
+            text_field(col::k_name, 254), integer_field(col::rasdel), text_field(col::ved, 3)};
 }
 
 bool is_taken(ConstRow posting) {
@@ -152,13 +153,14 @@ private:
 // month in which the obligation arose and the counterparty. What `apart` leaves out stays empty.
 struct CandidateCells {
     int part = 0;
-    QString account, code, arisen, party_inn, party;
+    QString account, code, administrator, arisen, party_inn, party;
 };
 
 void describe(Row row, const CandidateCells& cells, Apart apart) {
     row[col::rasdel] = cells.part;
     row[col::chet] = cells.account;
     row[kodbk] = cells.code;
+    row[col::ved] = cells.administrator;
     if (apart == Apart::nothing) return;
     row[arisen] = cells.arisen;
     if (apart == Apart::month) return;
@@ -217,7 +219,8 @@ PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, A
         return CandidateCells{expenses, scheme.account_stem[expenses] + match.posting[side.kosgu].left(3),
                               descriptions->code({match.posting[side.administrator], match.posting[side.section],
                                                   match.posting[side.article], match.posting[side.kind]},
-                                                 code_of)};
+                                                 code_of),
+                              match.posting[side.administrator]};
     };
     Describe cells = with_party(coded, apart, descriptions);
     return {std::move(rules), std::move(read), std::move(postings), std::move(cells), std::move(coded), true};
@@ -239,7 +242,8 @@ PartCandidates source_part(const FillerRun& run, const SectionScheme& scheme, Ap
         const QString own = padded(match.posting[match.posting[ist].trimmed().isEmpty() ? adm1 : adm], 3);
         return CandidateCells{sources, scheme.account_stem[sources] + code.right(3),
                               (scheme.administrator[sources].isEmpty() ? own : scheme.administrator[sources]) +
-                                  code.leftJustified(17, u'0', true)};
+                                  code.leftJustified(17, u'0', true),
+                              own};
     };
     Describe cells = with_party(coded, apart, descriptions);
     return {std::move(rules), std::move(read), std::move(postings), std::move(cells), std::move(coded), false};

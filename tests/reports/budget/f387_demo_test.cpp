@@ -36,10 +36,15 @@ protected:
 // 700 000 approved and paid by December), which are all its transfers.
 TEST_F(ReferenceTableOnTheDemo, TheBudgetsOfTheTerritoryStandByLevel) {
     const int district = demo::financial_body.id, rural = demo::settlements[0].id, urban = demo::settlements[1].id;
-    for (const int member : {district, rural, urban}) {
+    // Each under its own chapter, as its administration's station has it: 0503127 plans that chapter's expenses.
+    for (const auto& [member, chapter] : {std::pair{district, demo::finance_chapter},
+                                          {rural, demo::settlements[0].chapter},
+                                          {urban, demo::settlements[1].chapter}}) {
+        context.settings.qmembud.ved_bud = chapter.toString();
         calculate_and_save("0503127_r", member);
         calculate_and_save("0503387", member);
     }
+    context.settings.qmembud.ved_bud = demo::finance_chapter.toString();
     {
         const auto report = opened("0503387", district, Caller::window);
         const std::size_t transfers = report->rows().find(equals(ctr, u"03000"_s))->index();

@@ -130,8 +130,9 @@ void distribute_authority(Municipality& municipality, const Organisation& chief_
     own = std::move(chief);
 }
 
-// The cash of a budget: the district's ("05") or a settlement's ("10", "13"), under the code of its change.
-Side budget_account(QStringView kosgu, QStringView budget_kind = u"05", QStringView administrator = chapter) {
+// The cash of a budget: the district's ("05") or a settlement's ("10", "13"), under the code of its change, which is
+// the financial body's chapter in the district's budget and the administration's in a settlement's.
+Side budget_account(QStringView kosgu, QStringView budget_kind = u"05", QStringView administrator = finance_chapter) {
     BudgetCode code = source_code(u"010502010000"_s.insert(8, budget_kind).append(kosgu));
     code.administrator = administrator.toString();
     return {u"120211"_s.append(kosgu), {code}};
@@ -176,7 +177,7 @@ void enter_plans(Ledger& treasury, const Ledger& organisation) {
 // All that is forecast adds to the budget's cash and all that is appropriated takes from it, so the planned sources
 // cover the planned deficit.
 void plan_cash(Ledger& treasury, const Ledger& financial_body, QStringView budget_kind = u"05",
-               QStringView administrator = chapter) {
+               QStringView administrator = finance_chapter) {
     Kopecks receipts = 0, payments = 0;
     for (const Ledger* books : {&std::as_const(treasury), &financial_body}) {
         for (const Posting& posting : books->postings()) {
