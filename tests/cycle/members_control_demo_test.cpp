@@ -6,6 +6,7 @@
 #include "control/control.h"
 #include "control/formula_control.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/made_demo.h"
@@ -67,9 +68,6 @@ TEST(MembersControl, EachBudgetsListAndObligationsAgreeWithItsExecution) {
     for (const demo::Settlement& settlement : demo::settlements) {
         EXPECT_THAT(findings(budgets, settlement.id), testing::IsEmpty()) << settlement.id;
     }
-    EXPECT_THAT(findings(budgets, demo::budget_id),
-                testing::Each(
-                    testing::Not(testing::AnyOf(testing::HasSubstr("ф.163"), testing::HasSubstr("ф.128 (расходы)")))));
 
     const int rural = demo::settlements[0].id;
     const Selection saved{.organisations = {{rural}}, .month = 12};
@@ -86,6 +84,52 @@ TEST(MembersControl, EachBudgetsListAndObligationsAgreeWithItsExecution) {
                     testing::ElementsAre(
                         testing::AllOf(testing::HasSubstr("ф.163"), testing::HasSubstr(plan + "|" + plan + ".01"))));
     }
+}
+
+// The district owes 150 000 for the works that it accepted in December, to be paid in January. Its 0503128 leaves them
+// unexecuted under 901 0104 9100000190 244: obligations taken on and monetary ones 2 950 000 + 150 000 = 3 100 000,
+// its appropriations, of which 2 950 000 executed. Its 0503169 lists them as its only payable, and its 0503175 as its
+// unexecuted obligations. The 25 000 of income tax that a tax agent withheld last December and has not paid over
+// since is overdue in full, in part 1 of 0503169 as in part 2. So the district's preliminary checks find nothing. A
+// kopeck more in the payable of part 1, or in the overdue debt of part 2, is found by the check that compares them.
+TEST(MembersControl, TheDistrictsPayablesOverdueDebtsAndUnexecutedObligationsAgree) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    EXPECT_THAT(findings(budgets, demo::budget_id), testing::IsEmpty());
+    // Part 2 names the debt as its form asks: it arose in last December and fell due in this January.
+    const auto overdue =
+        make_report(budgets.context, budgets.context.forms().at(u"0503169.2_д"), {demo::budget_id, 12, Caller::batch});
+    overdue->load();
+    overdue->total();
+    const std::string last_year = std::to_string(ZELMINA_YEAR - 1), this_year = std::to_string(ZELMINA_YEAR);
+    EXPECT_THAT(lines_of(overdue->rows().filter(equals(col::calc_mark, false)),
+                         {col::kod, col::c[2], TextColumn(u"c3"), TextColumn(u"c4"), TextColumn(u"c7"), col::id}),
+                testing::ElementsAre("120511000|25000|12" + last_year + "|01" + this_year + "|05|0"));
+
+    const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
+    const auto with_a_kopeck_more = [&](QStringView table, const RowTest& which, AmountColumn column) {
+        const Table delivered = budgets.folder().read(table, saved);
+        Table changed = delivered;
+        const auto row = changed.find(which);
+        EXPECT_TRUE(row);
+        if (row) (*row)[column] += 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
+        Lines found = findings(budgets, demo::budget_id);
+        budgets.folder().transact([&](Transaction& change) { change.replace(table, saved, delivered); });
+        return found;
+    };
+    const auto detail_of = [](QStringView account) {
+        return [account](ConstRow row) { return !row[col::calc_mark] && row[col::kod].trimmed() == account; };
+    };
+    EXPECT_THAT(
+        with_a_kopeck_more(u"g_169", detail_of(u"130226000"), col::c[9]),
+        testing::ElementsAre(testing::AllOf(testing::HasSubstr("ф.128 и 169"),
+                                            testing::HasSubstr("901 0104 9100000190 244|150000|150000.01|F|-0.01"),
+                                            testing::HasSubstr("Всего|150000|150000.01|T|-0.01"))));
+    EXPECT_THAT(
+        with_a_kopeck_more(u"g2_169", detail_of(u"120511000"), col::c[2]),
+        testing::ElementsAre(testing::AllOf(
+            testing::HasSubstr("ф.169"), testing::HasSubstr("120511000_д|18210102010010000110|25000|25000.01|-0.01"))));
 }
 
 // The settlements' reports on the execution of their budgets reach both folders of the financial body with the total

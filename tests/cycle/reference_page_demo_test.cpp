@@ -13,6 +13,7 @@
 #include "control/references/expense_sections.h"
 #include "control/references/financial_result.h"
 #include "control/references/obligation_sections.h"
+#include "delivery/unattended.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
@@ -34,15 +35,16 @@ const QStringList institutions_checks{u"721-710"_s,          u"710-725"_s, u"723
                                       u"169 по кодам БК "_s, u"169-769"_s, u"769-169"_s};
 
 // A consolidated 0503169 sums what the members saved, as it is made before it is checked; each side takes last
-// year's closing debts.
-void consolidate_debts(Context& context, ScriptedDialogs& dialogs) {
+// year's closing debts, where last year closed with any of that side.
+void consolidate_debts(const Context& context) {
+    Unattended carrying(Answer::yes);
+    Context answered = context;
+    answered.workplace.dialogs = &carrying;
     for (const Organisation& one : Organisations(context.folder()).all()) {
         if (!context.is_consolidating(one.inn)) continue;
         for (const FormRow& form : context.forms().rows()) {
             if (!has_report_class(form) || !form.form_inc || form.param_str != u"g_169") continue;
-            dialogs.will_answer("Выполнить перенос остатков на начало года и в гр.12-14 из базы прошлого года?",
-                                Answer::yes);
-            const auto report = make_report(context, form, {one.id, 12, Caller::batch});
+            const auto report = make_report(answered, form, {one.id, 12, Caller::batch});
             report->load();
             if (report->rows().empty()) report->create();
             ASSERT_TRUE(report->calculate().done);
@@ -64,7 +66,7 @@ protected:
         const demo::Organisation& whose = demo::organisation_of(role);
         if (role == demo::Role::chief_administrator) {
             save_december_of(made->context);
-            consolidate_debts(made->context, made->dialogs);
+            consolidate_debts(made->context);
             return made;
         }
         // The financial body's members that send it their books, then the budget that sums them.
@@ -76,7 +78,7 @@ protected:
                     calculate_and_save_month(context, one, 12);
             }
             context.rebuild_forms();
-            consolidate_debts(context, made->dialogs);
+            consolidate_debts(context);
             return made;
         }
         save_december_of(made->context, std::array{whose});

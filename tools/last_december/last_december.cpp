@@ -53,8 +53,8 @@ void save_consolidated(Context& context, int id) {
 // The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
 // their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
 // budgets' own program would have saved them.
-// The obligations of the budgets (0503128) and the changes of their balances (0503173) too; a recipient's, which the
-// program made or the demo delivered with its totals, stay as they are.
+// The obligations of the budgets (0503128), the changes of their balances (0503173) and their overdue debts (0503169
+// part 2) too; a recipient's, which the program made or the demo delivered with its totals, stay as they are.
 void total_delivered_reports(Context& context, int year) {
     std::vector<int> budgets{demo::budget_id};
     for (const demo::Settlement& settlement : demo::settlements) budgets.push_back(settlement.id);
@@ -70,6 +70,7 @@ void total_delivered_reports(Context& context, int year) {
         total(name, {});
     total(u"0503128_r", budgets);
     total(u"0503173_1", budgets);
+    for (const QStringView side : {u"0503169.2_д", u"0503169.2_к"}) total(side, budgets);
 }
 
 // Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.

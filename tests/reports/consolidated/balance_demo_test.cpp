@@ -59,7 +59,7 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     balance->edit(payables, ColumnName(u"c67"), Decimal(-50'000));
     balance->total();
     EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
-                ElementsAre("410|112000|50000|162000|0|0"));
+                ElementsAre("410|100000|50000|150000|0|0"));
     EXPECT_EQ(on_line(*balance, 700, c[18]), 14'094'400);
     ASSERT_TRUE(balance->save_click().done);
 }

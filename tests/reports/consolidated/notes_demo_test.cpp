@@ -42,14 +42,13 @@ TEST_F(NotesOnTheDemo, TheAssetsMovementExcludesTheBuildingThatTheDistrictHanded
                             "14|3500000|0|0|0|0|0|0|0|0|3500000|0"));
 }
 
-// The district is still due 25 000 of taxes, 5 000 of it overdue, still owes 12 000 for utilities and owes 150 000
-// for works; the budgets owe each other nothing at the end of the year.
+// The district is still due 25 000 of taxes, all of it overdue, and owes 150 000 for works; the budgets owe each
+// other nothing at the end of the year.
 TEST_F(NotesOnTheDemo, TheDebtsAreTheMembersOwnAndNoneIsBetweenTheBudgets) {
     const Columns shown{col::kod, c[2], c[3], c[4], c[5], AmountColumn(u"f_125")};
     const auto details = [](const Table& rows) { return rows.filter(equals(col::calc_mark, false)); };
-    EXPECT_THAT(lines_of(details(calculated("0503369.1_д")), shown), ElementsAre("120511000|25000|0|25000|5000|0"));
-    EXPECT_THAT(lines_of(details(calculated("0503369.1_к")), shown),
-                ElementsAre("130223000|12000|0|12000|0|0", "130226000|0|0|150000|0|0"));
+    EXPECT_THAT(lines_of(details(calculated("0503369.1_д")), shown), ElementsAre("120511000|25000|0|25000|25000|0"));
+    EXPECT_THAT(lines_of(details(calculated("0503369.1_к")), shown), ElementsAre("130226000|0|0|150000|0|0"));
 }
 
 TEST_F(NotesOnTheDemo, InvestmentsSubordinatesAndDividendsAreTheMembersSums) {

@@ -178,16 +178,14 @@ TEST_F(TerritoryOnTheDemo, TheCreditBetweenTheBudgetsLeavesTheDebtInformation) {
 // The attachments sum the same members as in the financial body's folder, with the district's budget in place of
 // its administration: the building handed to the rural settlement leaves them.
 // Buildings: the district's 4 200 000, the rural settlement's 1 100 000 and the urban one's 2 200 000 at the start;
-// the district bought one of 300 000 and handed on one of 120 000. The district owes 12 000 for utilities
-// all year and 150 000 for works.
+// the district bought one of 300 000 and handed on one of 120 000. The district owes 150 000 for works.
 TEST_F(TerritoryOnTheDemo, TheAttachmentsOfTheNotesHaveTheirFigures) {
     const AmountColumn ckor4{u"ckor4"}, ckor14{u"ckor14"};
     const Table assets = calculated("0503368").filter(equals(col::str_num, 12));
     EXPECT_THAT(lines_of(assets, {c[6], c[13], ckor4, ckor14, c[23]}),
                 ElementsAre("7500000|420000|-120000|-120000|7800000"));
     const Table debts = calculated("0503369.1_к").filter(equals(col::calc_mark, false));
-    EXPECT_THAT(lines_of(debts, {col::kod, c[2], c[4], AmountColumn(u"f_125")}),
-                ElementsAre("130223000|12000|12000|0", "130226000|0|150000|0"));
+    EXPECT_THAT(lines_of(debts, {col::kod, c[2], c[4], AmountColumn(u"f_125")}), ElementsAre("130226000|0|150000|0"));
     EXPECT_THAT(lines_of(calculated("0503361").filter(equals(col::str_num, 900)), {c[3], c[4]}), ElementsAre("9|10"));
 }
 

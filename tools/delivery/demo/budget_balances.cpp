@@ -12,9 +12,15 @@ constexpr int december = 12;
 
 // The district's building that it handed the rural settlement in December, which neither pays for.
 constexpr int building_handed = 120'000;
-// The district's taxes that are still due to it and its bill for utilities that it still owes: as much as at the start
-// of the year, of the taxes some overdue by now.
-constexpr int taxes_due = 25'000, taxes_overdue = 5'000, utilities_owed = 12'000;
+// The income tax that a firm withheld from its workers' December wages last year and has not paid over since: as much
+// as at the start of the year, and all of it overdue by now.
+constexpr int taxes_due = 25'000;
+constexpr Debtor tax_agent{u"9801004512",
+                           u"ООО «Лесоторговая компания»",
+                           12,
+                           1,
+                           u"05",
+                           u"Налоговый агент признан банкротом, требование включено в реестр кредиторов"};
 
 // The parts of the budget classification that the certificate on the closing of the accounts keeps codes of.
 enum class f110_part { incomes = 1, expenses = 2 };
@@ -214,14 +220,13 @@ const std::array closings{
 
 }  // namespace
 
-// The district bought a building and handed the rural settlement another; it owes for part of the works, and holds
-// shares. The settlements own buildings and equipment; the urban one holds shares too.
+// The district bought a building and handed the rural settlement another; it owes for part of the works, which are
+// to be paid in January, and holds shares. The settlements own buildings and equipment; the urban one holds shares too.
 Holdings holdings_of(int budget) {
     const Settlement* settlement = settlement_of(budget);
     if (!settlement) {
         return {{{12, 4'200'000, building_bought, building_handed}, {14, 800'000, 0, 0}},
-                {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_overdue},
-                 {u"к", u"130223000", u"90101049100000190244"_s, utilities_owed, utilities_owed},
+                {{u"д", u"120511000", u"18210102010010000110"_s, taxes_due, taxes_due, taxes_due, &tax_agent},
                  {u"к", u"130226000", u"90101049100000190244"_s, 0, works_owed}},
                 {{u"120431000", u"90101060100050000630"_s, 750'000}}};
     }

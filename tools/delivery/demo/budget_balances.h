@@ -29,12 +29,20 @@ struct AssetLine {
     int opening, received, disposed;
     int closing() const { return opening + received - disposed; }
 };
+// Who owes an overdue debt or is owed it, as part 2 of 0503169 names them: the month of last year in which the debt
+// arose, that of this year in which it fell due, and why it is not settled, by the classifier of reasons.
+struct Debtor {
+    QStringView inn, name;
+    int arose, due;
+    QStringView reason, explanation;
+};
 // A debt on an account of its 0503169 under the code it was booked under, at the start and at the end of the year,
-// with what of the end is overdue: "д" it is owed, "к" it owes.
+// with what of the end is overdue and whose it is: "д" it is owed, "к" it owes.
 struct DebtLine {
     QStringView side, account;
     QString code;
     int opening, closing, overdue = 0;
+    const Debtor* debtor = nullptr;
 };
 // A financial investment (0503171), which it holds all year.
 struct Investment {

@@ -278,9 +278,21 @@ void add_district_reports(YearContent& content) {
     }
 }
 
+// What a budget owes at the end of the year under the code of an expense, as its 0503169 has it.
+int owed_under(int org_id, const QString& code) {
+    int owed = 0;
+    for (const DebtLine& debt : holdings_of(org_id).debts) {
+        if (debt.side == u"к" && debt.code == code) owed += debt.closing;
+    }
+    return owed;
+}
+
 // The obligations of a budget's expense (0503128) as its report reaches the body that consolidates the territory:
-// it took on what it planned to, within limits equal to its appropriations, and paid and executed what it spent.
+// within limits equal to its appropriations it took on what it spent and what it still owes for, which its 0503169
+// lists as payables, and executed what it spent; what it owes it leaves unexecuted in both columns.
 void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Expense& expense) {
+    const int owed = owed_under(
+        org_id, chapter.toString() + expense.rasd.toString() + expense.cst.toString() + expense.vid.toString());
     kras_128.append({{col::org_id, org_id},
                      {col::month_n, december},
                      {col::ved, chapter.toString()},
@@ -289,9 +301,11 @@ void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Exp
                      {col::vid, expense.vid.toString()},
                      {col::c[4], Decimal(expense.plan)},
                      {col::c[5], Decimal(expense.plan)},
-                     {col::c[7], Decimal(expense.fact)},
-                     {col::c[9], Decimal(expense.fact)},
-                     {col::c[10], Decimal(expense.fact)}});
+                     {col::c[7], Decimal(expense.fact + owed)},
+                     {col::c[9], Decimal(expense.fact + owed)},
+                     {col::c[10], Decimal(expense.fact)},
+                     {col::c[11], Decimal(owed)},
+                     {col::c[12], Decimal(owed)}});
 }
 
 void add_budgets_obligations(Table& kras_128) {

@@ -100,6 +100,32 @@ void debts(Table& g_169, const District& district, bool of_last_year = false) {
     }
 }
 
+// Part 2 of 0503169: each overdue debt of part 1 with its debtor or creditor, when it arose and fell due, and why.
+void overdue_debts(Table& g2_169, const District& district, int year) {
+    // A month as the form keeps it, MMYYYY, which it shows as MM.YYYY.
+    const auto month_of = [](int month, int year) { return u"%1%2"_s.arg(month, 2, 10, QChar(u'0')).arg(year); };
+    for (const auto& [org_id, holdings] : holders(district)) {
+        for (const DebtLine& debt : holdings.debts) {
+            if (debt.overdue == 0 || !debt.debtor) continue;
+            const Debtor& debtor = *debt.debtor;
+            save(g2_169, org_id,
+                 {{u"dk", debt.side.toString()},
+                  {u"rasdeln", 2},
+                  {u"rasdel", 0},
+                  {u"rasdell", debt.account.startsWith(u"12") ? 1 : 2},
+                  {u"kod", debt.account.toString()},
+                  {u"kodbk", debt.code},
+                  {u"c2", debt.overdue},
+                  {u"c3", month_of(debtor.arose, year - 1)},
+                  {u"c4", month_of(debtor.due, year)},
+                  {u"c5", debtor.inn.toString()},
+                  {u"c6", debtor.name.toString()},
+                  {u"c7", debtor.reason.toString()},
+                  {u"c8", debtor.explanation.toString()}});
+        }
+    }
+}
+
 District district_of(Role role) {
     return role == Role::budgets ? District{budget_id, budget_id} : District{administration.id, financial_body.id};
 }
@@ -262,6 +288,7 @@ void add_members_notes(YearContent& content, Role role, int year) {
     const District district = district_of(role);
     assets(content[u"g_268"], district);
     debts(content[u"g_169"], district);
+    overdue_debts(content[u"g2_169"], district, year);
     settlements_within(content[u"m_125"], district);
     investments(content[u"g_171"], district);
     balance_changes(content[u"g_173"], content[u"g2_173"], district);

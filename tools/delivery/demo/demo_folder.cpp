@@ -372,6 +372,7 @@ void write_demo(const QString& demo_folder, int year) {
                 participants.push_back(&books);
         }
         add_participants_obligations(content, participants, year);
+        add_budget_obligations(content, role.role, year);
         add_guarantees(content, role.role, year);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));

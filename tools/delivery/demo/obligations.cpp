@@ -3,6 +3,7 @@
 #include <map>
 
 #include "delivery/demo/books.h"
+#include "delivery/demo/budget_balances.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/year_content.h"
 
@@ -222,6 +223,30 @@ void add_participants_obligations(YearContent& content, const std::vector<const 
         total(content[u"g1_175"], books->organisation.id, u"150211000"_s);
         total(content[u"g2_175"], books->organisation.id, u"150212000"_s);
     }
+}
+
+void add_budget_obligations(YearContent& content, Role role, int year) {
+    if (role != Role::budgets) return;
+    bool any = false;
+    for (const DebtLine& debt : holdings_of(budget_id).debts) {
+        if (debt.side != u"к" || debt.closing == 0) continue;
+        // The account's КОСГУ: 226 of 130226000.
+        const QByteArray kosgu = debt.account.mid(3, 3).toString().toUtf8(), code = debt.code.toUtf8();
+        const QByteArray accepted = "50211" + kosgu, owed = "50212" + kosgu;
+        const qint64 kopecks = qint64(debt.closing) * 100;
+        save(content[u"g1_175"], budget_id,
+             {accepted.constData(), code.constData(), kopecks, "12", "01", "9801003317", "ООО «Ремстройсервис»", "12",
+              "Работы приняты в декабре, оплата в январе по условиям контракта"},
+             year, u'1', u"inn_175");
+        save(content[u"g2_175"], budget_id,
+             {owed.constData(), code.constData(), kopecks, "12", "01", "9801003317", "ООО «Ремстройсервис»", "29",
+              "Акт выполненных работ за декабрь оплачивается в январе по условиям контракта"},
+             year, u'1', u"inn_175");
+        any = true;
+    }
+    if (!any) return;
+    total(content[u"g1_175"], budget_id, u"150211000"_s);
+    total(content[u"g2_175"], budget_id, u"150212000"_s);
 }
 
 void add_institution_obligations(YearContent& content, Role role, const Municipality& books, int year) {

@@ -17,6 +17,11 @@ namespace zelmina::demo {
 // among others, for the stage lighting contracted in December and a court's award of penalties.
 void add_institution_obligations(YearContent& content, Role role, const Municipality& books, int year);
 
+// The district's December report on the obligations that its budget leaves unexecuted (0503175, sections 1 and 2), as
+// the body that consolidates the territory receives it: the works that it still owes for, which its 0503169 lists as
+// payables and its 0503128 leaves unexecuted, to be paid in January.
+void add_budget_obligations(YearContent& content, Role role, int year);
+
 // The December report on the unexecuted obligations (0503175, sections 1 and 2) of each of these budget
 // participants, as its accountant typed it: the month each obligation arose in, when it is to be executed
 // and why it was not. Calculated again from the postings, the report keeps what was typed, line by account.
