@@ -34,22 +34,19 @@ TEST(Form772OnTheDemo, TheDetailHoldsEachAgreementAndAgreesWithTheBorrowingsRece
     received->calculate().show(t.dialogs);
     ASSERT_TRUE(received->save_click().done);
 
+    // The kind of debt and the bank's OKPO are the accountant's, and stay with each agreement.
     const auto detail = open(u"0503772_3", Caller::window);
     detail->calculate().show(t.dialogs);
     const ColumnName c4{u"c4"}, c7{u"c7"};
-    const std::string bank = "АО «Озерный банк»", loan = "00001020000040000000";
-    EXPECT_THAT(
-        lines_of(detail->rows(), {col::rasdel, col::chet, col::kod, c[3], c4, c[5], c[6], c7, c[9], col::id}),
-        testing::ElementsAre("3|230111000|" + loan + "|КД-2025/04|2025-04-10|150000|150000|2028-04-10|" + bank + "|0",
-                             "3|230111000|" + loan + "|КД-2026/04|2026-04-10|0|150000|2029-04-10|" + bank + "|0",
-                             "9|Всего||||150000|300000|||0"));
-
-    EXPECT_FALSE(detail->save_click().done) << "the kind of debt is still to be chosen";
-    for (std::size_t row : {0u, 1u}) {
-        t.dialogs.will_pick(table_of({text_field(col::k_name, 254)}, {"Кредиты, полученные от кредитных организаций"}));
-        t.dialogs.will_answer("Заменить код?", Answer::yes);
-        detail->replace_code(row, c[2]);
-    }
+    const std::string bank = "АО «Озерный банк»", loan = "00001020000040000000",
+                      kind = "Кредиты, полученные от кредитных организаций";
+    EXPECT_THAT(lines_of(detail->rows(),
+                         {col::rasdel, col::chet, col::kod, c[2], c[3], c4, c[5], c[6], c7, c[8], c[9], col::id}),
+                testing::ElementsAre("3|230111000|" + loan + "|" + kind +
+                                         "|КД-2025/04|2025-04-10|150000|150000|2028-04-10|90000224|" + bank + "|0",
+                                     "3|230111000|" + loan + "|" + kind +
+                                         "|КД-2026/04|2026-04-10|0|150000|2029-04-10|90000224|" + bank + "|0",
+                                     "9|Всего|||||150000|300000||||0"));
     t.dialogs.messages.clear();
     EXPECT_TRUE(detail->save_click().done);
     EXPECT_THAT(t.dialogs.messages, testing::IsEmpty());

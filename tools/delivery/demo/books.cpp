@@ -55,11 +55,19 @@ void borrow(Ledger& books) {
     const Analytics loan{source_code(u"01020000050000710"), bank};
     const Analytics repayment{source_code(u"01020000050000810"), bank};
     const Analytics interest{debt_service.code(u"730", u"231"), bank};
+    // Each March's loan is taken under an agreement of its own, for three years; the year repays part of its own.
+    const Document agreement{u"КД-%1/03"_s.arg(year), QDate(year, 3, 16), QDate(year + 3, 3, 16)};
+    const auto under_agreement = [&](Analytics analytics) {
+        analytics.document = agreement;
+        return analytics;
+    };
 
     forecast(books, loan, roubles(2'000'000));
-    books.post(QDate(year, 3, 16), u"121002710"_s, u"130113710"_s, roubles(1'500'000), loan, u"Кредит"_s);
+    books.post(QDate(year, 3, 16), u"121002710"_s, u"130113710"_s, roubles(1'500'000), under_agreement(loan),
+               u"Кредит"_s);
     authorise(books, repayment, roubles(1'000'000));
-    pay_at_once(books, QDate(year, 9, 15), u"130113810"_s, roubles(900'000), repayment, u"Погашение кредита"_s);
+    pay_at_once(books, QDate(year, 9, 15), u"130113810"_s, roubles(900'000), under_agreement(repayment),
+                u"Погашение кредита"_s);
 
     authorise(books, interest, roubles(180'000));
     for (int month = 3; month <= 12; month += 3) {

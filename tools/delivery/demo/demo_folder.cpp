@@ -360,15 +360,21 @@ void write_demo(const QString& demo_folder, int year) {
         add_institution_notes_last_december(last_content, role.role, year - 1);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
-        add_typed_reports(content, role.role);
+        add_typed_reports(content, role.role, this_year);
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role, year);
         add_institution_obligations(content, role.role, this_year, year);
-        // The chief administrator's and the financial body's own; the recipients have made no report yet.
+        // Of every participant whose books the role keeps, but not of the budgets, nor of a recipient with a working
+        // folder of its own: the chief administrator receives that one's reports in its package.
+        const auto reports_elsewhere = [&](const Organisation& organisation) {
+            return organisation.id != role.organisation.id && std::ranges::any_of(role_table, [&](const RoleOf& other) {
+                       return other.organisation.id == organisation.id;
+                   });
+        };
         std::vector<const Books*> participants;
         for (const Books& books : this_year) {
-            if ((role.role == Role::chief_administrator || role.role == Role::financial_body) &&
-                books.organisation.id == role.organisation.id && books.ledger.kind() == u'1')
+            if (keeps(role, books) && books.ledger.kind() == u'1' && books.organisation.inn.size() == 10 &&
+                !reports_elsewhere(books.organisation))
                 participants.push_back(&books);
         }
         add_participants_obligations(content, participants, year);

@@ -18,10 +18,11 @@ bool belongs_to(const QString& account, std::initializer_list<QStringView> group
     });
 }
 
-// The account and analytics under which a side's balance is kept.
+// The account and analytics under which a side's balance is kept. Investments, settlements and debts keep their
+// counterparty: an investment its issuer.
 Side holder_of(const Side& side) {
     Side holder{is_off_balance(side.account) ? side.account : side.account.left(6) + u"000"_s, side.analytics};
-    if (!belongs_to(side.account, {u"204", u"205", u"206", u"207", u"301", u"302", u"303", u"30401"})) {
+    if (!belongs_to(side.account, {u"204", u"205", u"206", u"207", u"215", u"301", u"302", u"303", u"30401"})) {
         holder.analytics.party = {};
     }
     // A loan is repaid, and cash is paid out, under a code of its own; the balance stays under the code of the inflow.

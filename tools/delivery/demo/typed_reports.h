@@ -1,5 +1,6 @@
 #pragma once
 
+#include "delivery/demo/books.h"
 #include "delivery/demo/demo_folder.h"
 
 namespace zelmina {
@@ -8,10 +9,12 @@ class YearContent;
 
 namespace zelmina::demo {
 
-// What the administration has typed into the attachments of the explanatory note for December: the number of its
-// subordinates and the court decisions on its obligations, which nobody calculates, and the kind and the issuer of
-// its investments, which the postings do not know. The chief administrator's "Расчет" of its consolidated report
-// adds them up.
-void add_typed_reports(YearContent& content, Role role);
+// What the accountants have typed into the attachments of the explanatory note for December. The administration's:
+// the number of its subordinates and the court decisions on its obligations, which nobody calculates, and what the
+// postings do not know of the rest: the kind and the issuer of its investments, the water company that transferred
+// part of its profit, the kind of its bank loans and the bank's code. The chief administrator's "Расчет" of its
+// consolidated report adds them up. The institutions': the kind of the bonds that they hold and the bank's OKPO, and
+// the sports school's the kind of its bank loan too. Calculated again, the reports keep what was typed.
+void add_typed_reports(YearContent& content, Role role, const Municipality& books);
 
 }  // namespace zelmina::demo
