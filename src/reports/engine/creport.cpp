@@ -172,6 +172,11 @@ void creport::set_rows(const Table& rows) {
     changed_ = true;
 }
 
+void creport::restore_rows(const Table& rows, bool changed) {
+    rows_ = own_form(rows);
+    changed_ = changed;
+}
+
 void creport::run_totals() {
     Table rows = rows_;
     rows.fill(col::id, 0);

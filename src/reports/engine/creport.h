@@ -184,6 +184,8 @@ protected:
 
     // Takes the columns that the working rows have, and marks the report changed.
     void set_rows(const Table& rows);
+    // Puts back the rows as they were before a step that laid out rows of its own, and whether they were changed.
+    void restore_rows(const Table& rows, bool changed);
     // Totals the report's own rows; by itself that is no change.
     void run_totals();
     // Rows from anywhere, with exactly the columns of the working rows.

@@ -218,6 +218,27 @@ TEST_F(Transfers, AnIncomeCodeChosenOnASpentLineMakesAReceivedLineBesideIt) {
                 ElementsAre("01.02.53.040|53040||0702|60", "01.02.53.040|53040|90120225304050000150||0"));
 }
 
+// On an empty report the codes chosen from the dictionary are its lines, and nothing else: no blank line is left to
+// make a total of no code. With no code chosen the report stays empty and unchanged.
+TEST_F(Transfers, CodesChosenForAnEmptyReportAreItsOnlyLines) {
+    const auto report = open("0503mbt", budget);
+    dialogs.will_pick(std::nullopt);
+    report->add_codes();
+    EXPECT_TRUE(report->rows().empty());
+    EXPECT_FALSE(report->changed());
+
+    Table funds =
+        table_of({text_field(kod_dop, 12), text_field(kod_c, 8), text_field(col::k_name, 40), text_field(col::ved, 3),
+                  text_field(col::rasd, 4), text_field(col::cst, 10), text_field(col::vid, 3)},
+                 {"01.02.53.040|53040|Питание|812|0702|02202R3040|521"});
+    dialogs.will_pick(funds);
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes();
+    report->total();
+    EXPECT_THAT(lines_of(report->rows(), {kod_dop, col::k_name, col::calc_mark}),
+                ElementsAre("01.02.53.040|ИТОГО по 01.02.53.040|T", "01.02.53.040|Питание|F", "ВСЕГО||T"));
+}
+
 // Picking a received code on a spent line whose transfer is already received in the report changes nothing. A line
 // picked by hand has the received code for its transfer code.
 TEST_F(Transfers, TheAppendixsPickersKeepAReceivedCodeOnce) {

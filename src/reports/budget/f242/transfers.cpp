@@ -77,13 +77,24 @@ void mark_unpaired(const YearFolder& folder, Table& rows, const RowTest& counts,
     });
 }
 
+// The blank line is only the model of the lines that the chosen codes add: it is not kept, and when no code is
+// chosen the report is as it was.
 void TransferReport::start_with_line(const QString& mask, const CodePicker& picker) {
+    const Table before = rows();
+    const bool was_changed = changed();
     Table lines = own_form(working_form(Table()));
     lines.append();
     lines = own_form(lines);
     lines[0][col::maska] = mask;
+    const Columns all = lines.columns();
+    const Key blank = lines[0].key(all);
     set_rows(lines);
     pick_codes(picker, 0, false);
+    Table added = rows();
+    added.erase_if([&](ConstRow row) { return row.key(all) == blank; });
+    if (added.empty()) return restore_rows(before, was_changed);
+    set_rows(added);
+    focus(0);
 }
 
 }  // namespace zelmina::transfers
