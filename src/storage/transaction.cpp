@@ -93,17 +93,31 @@ void create_table(FolderState& state, QStringView table, const Table& content, c
     if (tags) state.set_entry(table, CatalogueEntry{field_names(content), *tags});
 }
 
+// Whether every live record is asked for, whole.
+bool asks_whole_table(const Selection& selection) {
+    return selection.columns.empty() && !names_owners(selection) && !selection.where && !selection.with_deleted &&
+           !selection.with_record_numbers;
+}
+
+// A whole table of a file up to this size is remembered unasked: the schemes and classifiers that the forms of a
+// calculation and their checks look up again and again. The file holds no memos, whose changes its stamp may not show.
+constexpr qint64 remembered_unasked = 1 << 20;
+
+bool is_small_directory(const DbfFile& file) {
+    return file.file().size() <= remembered_unasked &&
+           std::ranges::none_of(file.header().fields,
+                                [](const DbfField& field) { return field.type == FieldType::memo; });
+}
+
 }  // namespace
 
 Table Transaction::read(QStringView table, const Selection& selection) const {
     const DbfFile file = state_.open(table);
     if (selection.remembered) {
-        if (!selection.columns.empty() || names_owners(selection) || selection.where || selection.with_deleted ||
-            selection.with_record_numbers) {
-            throw Error(QString("Таблица %1 запоминается только целиком.").arg(table));
-        }
+        if (!asks_whole_table(selection)) throw Error(QString("Таблица %1 запоминается только целиком.").arg(table));
         return state_.whole_table(file);
     }
+    if (asks_whole_table(selection) && is_small_directory(file)) return state_.whole_table(file);
     return read_rows(file, selection, state_.index_for(file, selection)).rows;
 }
 
