@@ -4,6 +4,7 @@
 #include <cassert>
 #include <limits>
 #include <numeric>
+#include <ranges>
 
 namespace zelmina {
 namespace {
@@ -102,41 +103,78 @@ Table SumsByKey::sums() const {
         }
     }
 
-    // Groups whose keys are stored alike are one.
-    SumsByKey merged({}, amount_fields_);
-    merged.key_fields_ = key_fields_;
-    merged.numbered_.resize(width);
-    for (std::size_t group = 0; group < groups_; ++group) {
-        for (std::size_t column = 0; column < width; ++column) {
-            merged.numbered_[column] = stored_as[column][keys_[group * width + column]];
-        }
-        const std::size_t into = merged.group_of(merged.numbered_);
-        for (std::size_t column = 0; column < summed; ++column) {
-            merged.totals_[into * summed + column] += totals_[group * summed + column];
-        }
-    }
-
-    std::vector<std::uint32_t> places(merged.groups_ * width), order(merged.groups_);
-    for (std::size_t group = 0; group < merged.groups_; ++group) {
-        for (std::size_t column = 0; column < width; ++column) {
-            places[group * width + column] = place_of[column][merged.keys_[group * width + column]];
-        }
-    }
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, [&](std::uint32_t left, std::uint32_t right) {
-        const auto* a = places.data() + left * width;
-        const auto* b = places.data() + right * width;
-        return std::lexicographical_compare(a, a + width, b, b + width);
+    // Groups whose keys are stored alike are one. Where each column stores its different values as different ones,
+    // as it mostly does, the groups are those of the additions, numbered alike, and in the same order.
+    const bool stored_apart = std::ranges::all_of(std::views::iota(std::size_t(0), width), [&](std::size_t column) {
+        return stored[column].size() == distinct_[column].values.size();
     });
+    SumsByKey merged({}, amount_fields_);
+    if (!stored_apart) {
+        merged.key_fields_ = key_fields_;
+        merged.numbered_.resize(width);
+        for (std::size_t group = 0; group < groups_; ++group) {
+            for (std::size_t column = 0; column < width; ++column) {
+                merged.numbered_[column] = stored_as[column][keys_[group * width + column]];
+            }
+            const std::size_t into = merged.group_of(merged.numbered_);
+            for (std::size_t column = 0; column < summed; ++column) {
+                merged.totals_[into * summed + column] += totals_[group * summed + column];
+            }
+        }
+    }
+    const std::size_t groups = stored_apart ? groups_ : merged.groups_;
+    const std::vector<std::uint32_t>& keys = stored_apart ? keys_ : merged.keys_;
+    const std::vector<Decimal>& totals = stored_apart ? totals_ : merged.totals_;
+    // The stored number of a group's cell in a column: its own where the column stores apart, else the merged one's.
+    const auto cell_of = [&](std::size_t group, std::size_t column) {
+        const std::uint32_t number = keys[group * width + column];
+        return stored_apart ? stored_as[column][number] : number;
+    };
+
+    // In key order, and in the order that the groups first came where their keys order alike. While the places of a
+    // key fit one whole number as its digits, the groups are ordered by that number.
+    std::vector<std::uint32_t> order(groups);
+    std::iota(order.begin(), order.end(), 0);
+    bool fits = true;
+    std::uint64_t span = 1;
+    for (std::size_t column = 0; column < width && fits; ++column) {
+        const std::uint64_t places = stored[column].size() + 1;
+        fits = span <= std::numeric_limits<std::uint64_t>::max() / places;
+        span *= places;
+    }
+    if (fits) {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> by_number(groups);
+        for (std::size_t group = 0; group < groups; ++group) {
+            std::uint64_t number = 0;
+            for (std::size_t column = 0; column < width; ++column) {
+                number = number * (stored[column].size() + 1) + place_of[column][cell_of(group, column)];
+            }
+            by_number[group] = {number, std::uint32_t(group)};
+        }
+        std::ranges::sort(by_number);
+        std::ranges::transform(by_number, order.begin(), [](const auto& numbered) { return numbered.second; });
+    } else {
+        std::vector<std::uint32_t> places(groups * width);
+        for (std::size_t group = 0; group < groups; ++group) {
+            for (std::size_t column = 0; column < width; ++column) {
+                places[group * width + column] = place_of[column][cell_of(group, column)];
+            }
+        }
+        std::ranges::stable_sort(order, [&](std::uint32_t left, std::uint32_t right) {
+            const auto* a = places.data() + left * width;
+            const auto* b = places.data() + right * width;
+            return std::lexicographical_compare(a, a + width, b, b + width);
+        });
+    }
 
     std::vector<std::vector<Value>> columns(width + summed);
     for (std::vector<Value>& cells : columns) cells.reserve(order.size());
     for (const std::uint32_t group : order) {
         for (std::size_t column = 0; column < width; ++column) {
-            columns[column].push_back(stored[column][merged.keys_[group * width + column]]);
+            columns[column].push_back(stored[column][cell_of(group, column)]);
         }
         for (std::size_t column = 0; column < summed; ++column) {
-            columns[width + column].push_back(amount_fields_[column].stored(merged.totals_[group * summed + column]));
+            columns[width + column].push_back(amount_fields_[column].stored(totals[group * summed + column]));
         }
     }
     Fields fields = key_fields_;

@@ -37,5 +37,36 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
     EXPECT_THAT(lines_of(SumsByKey(key, amounts).sums()), IsEmpty());
 }
 
+// A key of few columns is ordered by one number made of its places, one of many columns cell by cell: both give the
+// order of sum_by(), the descending values of these additions included.
+TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
+    for (const int width : {2, 18}) {
+        Fields key;
+        Columns named;
+        for (int column = 0; column < width; ++column) {
+            key.push_back(integer_field(ColumnName(QString("k%1").arg(column))));
+            named.push_back(key.back().name);
+        }
+        const Fields amounts{number_field(col::plan, 8, 2)};
+        Fields fields = key;
+        fields.push_back(amounts[0]);
+        SumsByKey tally(key, amounts);
+        Table rows(fields);
+        std::vector<Value> cells(width);
+        for (int addition = 0; addition < 300; ++addition) {
+            const Row row = rows.append();
+            for (int column = 0; column < width; ++column) {
+                cells[column] = (16 - (addition * (column + 3) + addition / 7) % 16);
+                row.set(column, cells[column]);
+            }
+            row[col::plan] = Decimal(addition % 5);
+            tally.add(cells, std::array{Decimal(addition % 5)});
+        }
+        SCOPED_TRACE(width);
+        EXPECT_EQ(lines_of(tally.sums()), lines_of(rows.sum_by(named, {col::plan})));
+        EXPECT_LT(tally.sums().size(), rows.size());
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
