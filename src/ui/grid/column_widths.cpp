@@ -108,7 +108,16 @@ std::vector<int> starting_widths(const GridModel& model, const QFontMetrics& met
         const int asked = column.width > 0 ? column.width : sampled_width(model, int(widths.size()), metrics) + padding;
         widths.push_back(std::max({asked, longest_word(column.caption, metrics) + padding, 2 * padding}));
     }
-    return widened(std::move(widths), model, metrics);
+    widths = widened(std::move(widths), model, metrics);
+    // A result's figures read as one table of amounts: a column of noughts is as wide as the others.
+    int widest_figures = 0;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.columns()[column].fits_figures) widest_figures = std::max(widest_figures, widths[column]);
+    }
+    for (int column = 0; column < model.columnCount(); ++column) {
+        if (model.columns()[column].fits_figures) widths[column] = widest_figures;
+    }
+    return widths;
 }
 
 std::vector<int> widened(std::vector<int> widths, const GridModel& model, const QFontMetrics& metrics) {

@@ -32,7 +32,8 @@ struct GridColumn {
     bool frozen = false;      // the leading run of such columns stays in place while the grid is frozen
     bool in_units = false;    // an amount that follows Grid::set_units()
     bool underlined = false;  // tells that a double click offers a choice
-    // A result that nobody types into: an amount column fits the figures that it holds, not the widest its field can.
+    // A result that nobody types into: its amount columns are as wide as the widest figure among them, not as the
+    // widest amount that their fields can hold.
     bool fits_figures = false;
     QColor header_colour = {};
     bool secret = false;  // a password: shown and typed as asterisks

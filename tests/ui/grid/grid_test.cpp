@@ -234,7 +234,7 @@ TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsT
     EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
 }
 
-// A result's figures are never typed into: its amount column is as wide as the widest of them, and no narrower.
+// A result's figures are never typed into: its amount columns are as wide as the widest of them, and no narrower.
 TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
     grid.set_content(table_of({amount_field(col::plan), amount_field(col::fact)}, {"-93018000.00|0", "117048000.00|5"}),
                      {{.column = col::plan, .caption = "План", .fits_figures = true},
@@ -244,8 +244,7 @@ TEST_F(GridTest, AResultsAmountColumnFitsTheFiguresItHolds) {
     EXPECT_GE(room(0), advance("117 048 000.00"));
     EXPECT_GE(room(0), advance("-93 018 000.00"));
     EXPECT_LT(room(0), advance("-999 999 999.99"));
-    EXPECT_GE(room(1), advance("Факт"));
-    EXPECT_LT(room(1), advance("-99 999.99"));
+    EXPECT_EQ(room(1), room(0)) << "a column of small figures is as wide as the others";
 }
 
 TEST_F(GridTest, CodesInAWideTextFieldAreShownWholeAloneOrInAListWhileANameMayBeCut) {
