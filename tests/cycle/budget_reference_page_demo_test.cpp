@@ -18,6 +18,7 @@
 #include "delivery/demo/demo_folder.h"
 #include "exchange/export/export_run.h"
 #include "exchange/import/report_import.h"
+#include "last_december/last_december.h"
 #include "reports/budget/notes/note_articles.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -92,6 +93,8 @@ public:
     explicit RoleDecember(const RoleRun& run) : demo_(run.role) {
         Context& context = demo_.context;
         context.settings.qmembase.month_bas = 12;
+        // The reports that reach the financial body stand with their totals, as the demo is made.
+        if (run.role == demo::Role::financial_body) total_delivered_reports(context, ZELMINA_YEAR);
         for (const Sender& sender : run.received) receive(context, sender);
         if (!run.saved.empty()) save_december_of(context, run.saved);
         std::vector<std::pair<QString, int>> calculated;
@@ -298,8 +301,8 @@ TEST(ReferencePageOnTheDemo, TheSchoolsChecksAgree) {
     attachments_follow_and_a_kopeck_is_found(school, u"127"_s);
 }
 
-// The financial body's folder also holds the settlements' reports, which have no 0503127 there. Its accountant makes
-// the budget's whole 0503117.
+// The financial body's folder also holds the settlements' reports and the 0503127 of the budget's other
+// administrators, and it has imported the administration's package. Its accountant makes the budget's whole 0503117.
 TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     RoleDecember finance(
         {demo::Role::financial_body,
@@ -353,44 +356,31 @@ TEST(ReferencePageOnTheDemo, TheFinancialBodysOwnChecksAgree) {
     (*wage)[col::c[4]] += 0.01_dec;
     finance.folder().transact([&](Transaction& change) { change.replace(u"k_121", of_body, wages); });
     EXPECT_EQ(results_differing(), (Lines{"2|211|0.01"}));
-    // 117-127 takes every organisation of the folder. The financial body's 0503127 plans and executes its own
-    // chapter's incomes, expenses and sources, and the administration's consolidated 0503127 comes with its package;
-    // the tax service's (182) and the settlements' (921, 922), whose administrations keep theirs in their own
-    // folders, are in no 0503127 here. The budget's 0503117 plans, from 0503124, 50 926 000 of income tax and
-    // executes 48 966 935.46 of it, which the change of its balances (in the sources' total) carries too.
+    // 117-127 takes every organisation of the folder: the financial body's own 0503127 (its chapter 992), the
+    // administration's (901) from its package, and those of the tax office (182) and of the settlements'
+    // administrations (921, 922) as they reach it. Together they are the budget's 0503117 and the settlements'.
     const auto reports_differing = [&] {
         const ReferenceRun all = finance.run();
         const ReferenceLevel first = check_captioned(all.situation, u"117-127").first(all);
-        return first.rows.filter(first.differs);
+        return lines_of(first.rows.filter(first.differs), {col::kod, reference_col::cplan, reference_col::cfact});
     };
-    const Table reports = reports_differing();
-    EXPECT_FALSE(reports.empty());
-    for (ConstRow row : reports) {
-        const QString administrator = row[col::kod].left(3);
-        SCOPED_TRACE(row[col::kod].toStdString());
-        if (administrator == u"921" || administrator == u"922" || administrator == u"182") {
-            EXPECT_EQ(row[col::plan], 0);
-            EXPECT_EQ(row[col::fact], 0);
-        } else if (row[col::kod] == u"Всего доходов") {
-            EXPECT_EQ(row[reference_col::cplan], -50'926'000);
-            EXPECT_EQ(row[reference_col::cfact], -48'966'935.46_dec);
-        } else {
-            EXPECT_EQ(row[col::rasdel], 3);
-            EXPECT_EQ(row[reference_col::cplan], 0);
-            EXPECT_EQ(row[reference_col::cfact], 48'966'935.46_dec);
-        }
+    EXPECT_THAT(reports_differing(), testing::IsEmpty());
+    // A kopeck more executed in the financial body's own chapter, or in the administration's, is found on its code.
+    for (const demo::Organisation& whose : {demo::financial_body, demo::administration}) {
+        SCOPED_TRACE(whose.chapter.toString().toStdString());
+        const Selection saved{.organisations = {{whose.id}}, .month = 12};
+        const Table right = finance.folder().read(u"kdoh_127", saved);
+        Table incomes = right;
+        const auto income = incomes.find([&](ConstRow row) {
+            return !row[col::calc_mark] && row[col::kod].startsWith(whose.chapter) && row[col::fact] != 0;
+        });
+        ASSERT_TRUE(income);
+        const std::string income_code = (*income)[col::kod].trimmed().toStdString();
+        (*income)[col::fact] += 0.01_dec;
+        finance.folder().transact([&](Transaction& change) { change.replace(u"kdoh_127", saved, incomes); });
+        EXPECT_THAT(reports_differing(), testing::ElementsAre(income_code + "|0|0.01"));
+        finance.folder().transact([&](Transaction& change) { change.replace(u"kdoh_127", saved, right); });
     }
-    // A kopeck more executed in the financial body's own chapter is found on its code.
-    Table incomes = finance.folder().read(u"kdoh_127", of_body);
-    const auto income = incomes.find(
-        [](ConstRow row) { return !row[col::calc_mark] && row[col::kod].startsWith(u"992") && row[col::fact] != 0; });
-    ASSERT_TRUE(income);
-    const std::string income_code = (*income)[col::kod].trimmed().toStdString();
-    (*income)[col::fact] += 0.01_dec;
-    finance.folder().transact([&](Transaction& change) { change.replace(u"kdoh_127", of_body, incomes); });
-    EXPECT_THAT(lines_of(reports_differing().filter([](ConstRow row) { return row[col::kod].startsWith(u"992"); }),
-                         {col::kod, reference_col::cfact}),
-                testing::ElementsAre(income_code + "|0.01"));
 
     attachments_follow_and_a_kopeck_is_found(finance, u"127"_s);
 }

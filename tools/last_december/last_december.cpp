@@ -1,7 +1,10 @@
 #include "last_december/last_december.h"
 
+#include <filesystem>
 #include <functional>
+#include <map>
 
+#include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,6 +14,7 @@
 #include "app/turnover_files.h"
 #include "base/clock.h"
 #include "base/error.h"
+#include "delivery/demo/demo_folder.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/unattended.h"
 #include "delivery/working_folder.h"
@@ -50,14 +54,20 @@ void save_consolidated(Context& context, int id) {
     }
 }
 
+}  // namespace
+
 // The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
 // their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
 // budgets' own program would have saved them.
 // The obligations of the budgets (0503128), the changes of their balances (0503173) and their overdue debts (0503169
-// part 2) too; a recipient's, which the program made or the demo delivered with its totals, stay as they are.
+// part 2) too; a recipient's, which the program made or the demo delivered with its totals, stay as they are. So do
+// the other administrators' reports on the execution of the budget (0503127).
 void total_delivered_reports(Context& context, int year) {
-    std::vector<int> budgets{demo::budget_id};
-    for (const demo::Settlement& settlement : demo::settlements) budgets.push_back(settlement.id);
+    std::vector<int> budgets{demo::budget_id}, administrators{demo::tax_service.id};
+    for (const demo::Settlement& settlement : demo::settlements) {
+        budgets.push_back(settlement.id);
+        administrators.push_back(settlement.administration_id);
+    }
     const auto total = [&](QStringView name, const std::vector<int>& whose) {
         const BatchResult totalled = glob_itog(
             context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = context.forms().at(name)});
@@ -71,22 +81,32 @@ void total_delivered_reports(Context& context, int year) {
     total(u"0503128_r", budgets);
     total(u"0503173_1", budgets);
     for (const QStringView side : {u"0503169.2_д", u"0503169.2_к"}) total(side, budgets);
+    // They are in the financial body's folder only.
+    const Organisations directory(context.folder());
+    std::erase_if(administrators, [&](int id) { return !directory.find(id); });
+    if (administrators.empty()) return;
+    for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) total(name, administrators);
 }
 
+namespace {
+
 // Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.
+// This year's turnover files lie in the postings folder itself, last year's in its folder of that year.
 void at_year_end(const QString& working_folder, int year, const std::function<void(Context&)>& work) {
     const QTemporaryDir station;
     if (!station.isValid()) throw Error(station.errorString());
     Unattended nobody(Answer::yes);
     const FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(18, 0)));
     const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
-    Context context(folder, load_settings(*folder),
-                    {.dialogs = &nobody,
-                     .clock = &clock,
-                     .station = {u"zelm-dist"_s, u"demo"_s},
-                     .WorkDir = working_folder,
-                     .TmpDir = station.path(),
-                     .dfoxusf = resolve_path(postings_folder_in(working_folder), QString::number(year))});
+    Context context(
+        folder, load_settings(*folder),
+        {.dialogs = &nobody,
+         .clock = &clock,
+         .station = {u"zelm-dist"_s, u"demo"_s},
+         .WorkDir = working_folder,
+         .TmpDir = station.path(),
+         .dfoxusf = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
+                                      : postings_folder_in(working_folder)});
     const Session session(context);
     session.open();
     work(context);
@@ -108,6 +128,53 @@ void save_last_december_in(Context& context) {
     context.rebuild_forms();
     for (const int id : consolidating) save_consolidated(context, id);
     total_delivered_reports(context, last_year);
+}
+
+// The chapter's December as the administration sends it to the financial body: its recipients' forms calculated from
+// their books, and the chapter's consolidated reports on the execution of the budget, its obligations and its
+// reference tables, made in a copy of the administration's folder, whose own December stays unmade.
+constexpr std::array chapters_package{u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r", u"0503128_i", u"0503387"};
+
+std::map<QString, Table> chapters_december(const QString& demo_folder) {
+    const QTemporaryDir copy;
+    if (!copy.isValid()) throw Error(copy.errorString());
+    std::filesystem::copy(
+        QDir(resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator))).filesystemPath(),
+        QDir(copy.path()).filesystemPath(), std::filesystem::copy_options::recursive);
+    std::map<QString, Table> sent;
+    at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
+        const Organisations directory(context.folder());
+        for (const demo::Organisation& member : demo::organisations) {
+            if (!calculate_and_save_month(context, directory.at(member.id), 12))
+                throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
+        }
+        const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
+        for (const QStringView name : chapters_package) {
+            const FormRow& form = context.forms().at(name.toString());
+            const auto report = make_report(context, form, {demo::consolidated_id, 12, Caller::batch});
+            report->load();
+            if (report->rows().empty()) report->create();
+            if (!report->calculate().done || !report->save_click().done)
+                throw Error(u"Не удалось сохранить свод %1 по главе за декабрь %2 г."_s.arg(name).arg(ZELMINA_YEAR));
+            sent[form.param_str] = context.folder().read(form.param_str, of_chapter);
+        }
+    });
+    return sent;
+}
+
+// The financial body has imported the administration's package for «Администрация района», whose row its reports take.
+void receive_chapters_package(const QString& demo_folder) {
+    const std::map<QString, Table> sent = chapters_december(demo_folder);
+    const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
+    at_year_end(finance, ZELMINA_YEAR, [&](Context& context) {
+        const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
+        context.folder().transact([&](Transaction& change) {
+            for (auto [table, rows] : sent) {
+                rows.fill(col::org_id, demo::administration.id);
+                change.replace(table, of_administration, rows);
+            }
+        });
+    });
 }
 
 }  // namespace
@@ -139,6 +206,7 @@ void save_last_december(const QString& demo_folder) {
         at_year_end(working_folder, ZELMINA_YEAR,
                     [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
     }
+    receive_chapters_package(demo_folder);
 }
 
 }  // namespace zelmina

@@ -11,8 +11,14 @@ class Context;
 // each organisation whose books the role keeps, and then those that consolidate them. Its clock stands at the end
 // of that December, so the demo stays the same every time it is made. The budgets' balances, cash flows and
 // reports on the execution of their budgets that the demo delivers, of either year, are saved again with the total
-// lines of their form.
+// lines of their form. Last, the financial body's folder receives this December's package of the administration, the
+// chapter's consolidated reports on the execution of the budget, its obligations and reference tables.
 void save_last_december(const QString& demo_folder);
+
+// The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their
+// senders' program would have saved them: the budgets' balances, cash flows, execution and obligations, and the
+// other administrators' 0503127 of the year's December.
+void total_delivered_reports(Context& context, int year);
 
 // What an institution's accountant types into the December report of the savings of competitive procurement
 // (0503775, section 4) before saving it: the calculation leaves the saving of each line at 0, and the saving is what

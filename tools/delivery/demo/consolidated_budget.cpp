@@ -455,6 +455,45 @@ void add_budgets_reports(YearContent& content) {
     add_budgets_reference_tables(content);
 }
 
+void add_settlements_administrations_reports(YearContent& content) {
+    for (const Settlement& settlement : settlements) {
+        const int whose = settlement.administration_id;
+        const auto add_coded = [&](Table& table, std::span<const Line> lines) {
+            for (const Line& line : lines) {
+                const Decimal fact(line.fact * settlement.size);
+                table.append({{col::org_id, whose},
+                              {col::month_n, december},
+                              {col::kod, code_of(settlement, line)},
+                              {col::plan, Decimal(line.plan * settlement.size)},
+                              {col::k_fact, fact},
+                              {col::fact, fact}});
+            }
+        };
+        add_coded(content[u"kdoh_127"], incomes);
+        add_coded(content[u"kist_127"], sources);
+        std::vector<Spent> spent;
+        for (Expense expense : expenses) {
+            expense.plan *= settlement.size;
+            expense.fact *= settlement.size;
+            add_obligations(content[u"kras_128"], whose, settlement.chapter, expense);
+            spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact});
+            const Decimal plan(expense.plan), fact(expense.fact);
+            content[u"kras_127"].append({{col::org_id, whose},
+                                         {col::month_n, december},
+                                         {col::ved, settlement.chapter.toString()},
+                                         {col::rasd, expense.rasd.toString()},
+                                         {col::cst, expense.cst.toString()},
+                                         {col::vid, expense.vid.toString()},
+                                         {col::eco_name, name_of_article(expense.cst)},
+                                         {col::plan, plan},
+                                         {AmountColumn(u"limit"), plan},
+                                         {col::k_fact, fact},
+                                         {col::fact, fact}});
+        }
+        add_reference_tables(content, whose, spent);
+    }
+}
+
 void add_settlements_reports(YearContent& content) {
     add_articles(content[u"statya"]);
     for (const Settlement& settlement : settlements) {

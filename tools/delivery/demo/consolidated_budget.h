@@ -18,6 +18,11 @@ QString name_of_article(QStringView cst);
 // December's 0503117 of each settlement and its 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);
 
+// December's 0503127 of each settlement's administration, which executes the settlement's budget: the same lines as
+// the settlement's 0503117, its appropriations being its limits too; and its obligations (0503128) and reference
+// tables (0503387) on those expenses.
+void add_settlements_administrations_reports(YearContent& content);
+
 // The same with the district's own 0503117, for the body that consolidates the budgets of the territory, and each
 // budget's obligations (0503128) and changes of its list (0503163).
 void add_budgets_reports(YearContent& content);

@@ -4,6 +4,7 @@
 
 #include "app/folder_paths.h"
 #include "app/settings.h"
+#include "delivery/demo/administrators_reports.h"
 #include "delivery/demo/budget_balances.h"
 #include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/consolidated_notes.h"
@@ -181,6 +182,14 @@ std::vector<Entry> directory_of(const RoleOf& role) {
                 entries.push_back(
                     {budget_of(settlement), budget_activity, u"", u"Г", settlement.level, settlement.oktmo});
             }
+            // The budget's other administrators, whose 0503127 reach it. The settlements' administrations report
+            // on their own budgets, which their 0503117 sum: they are left out of the district's, and are no budget
+            // of a level.
+            entries.push_back({tax_service, budget_activity, u"", u"Г"});
+            for (const Settlement& settlement : settlements) {
+                entries.push_back(
+                    {administration_of(settlement), budget_activity, u"0", u"Г", BudgetLevel::none, settlement.oktmo});
+            }
             break;
         }
         case Role::budgets:
@@ -282,7 +291,10 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
     fill_settings(content, role);
     fill_organisations(content, role);
     add_regional_expense_codes(content, role.role == Role::financial_body);
-    if (role.role == Role::financial_body) add_settlements_reports(content);
+    if (role.role == Role::financial_body) {
+        add_settlements_reports(content);
+        add_administrators_reports(content, municipality);
+    }
     if (role.role == Role::financial_body || role.role == Role::budgets) {
         add_budget_balances(content, is_last_year);
         // Each budget's results are closed to the certificate that comes with them.

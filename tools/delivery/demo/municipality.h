@@ -151,13 +151,27 @@ struct Settlement {
     BudgetLevel level;        // also its row of org_sv
     QStringView budget_kind;  // characters 12 and 13 of its income codes: "10" a rural settlement, "13" an urban one
     int size;                 // the urban one is twice the size of the rural one
+    int administration_id;    // the row of its administration's 0503127 in the financial body's directory
 };
 
 inline constexpr std::array settlements{
     Settlement{13, u"9802", u"Бюджет Заречного сельского поселения", u"Администрация Заречного сельского поселения",
-               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1},
+               u"9801000217", u"921", u"98601410", BudgetLevel::rural_settlement, u"10", 1, 17},
     Settlement{14, u"9803", u"Бюджет Озерного городского поселения", u"Администрация Озерного городского поселения",
-               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2}};
+               u"9801000231", u"922", u"98601101", BudgetLevel::urban_settlement, u"13", 2, 18}};
+
+// The tax office that administers the district's income tax, chief administrator 182. Its 0503127 reaches the
+// financial body as the budget's other administrators' do.
+inline constexpr Organisation tax_service{
+    16,
+    u"9801000248",
+    u"Межрайонная ИФНС России № 1",
+    u"Межрайонная инспекция Федеральной налоговой службы № 1 по Верхнеозерскому району",
+    u"90000116",
+    u"",
+    u"Егоров Павел Сергеевич",
+    u"Смирнова Анна Викторовна",
+    u"182"};
 
 // What the district hands each settlement of its transfers under its agreement on a part of its powers, in roubles
 // for a settlement of size 1.
@@ -245,6 +259,19 @@ inline constexpr Organisation territory{15,
 constexpr Organisation budget_of(const Settlement& settlement) {
     return {settlement.id, settlement.budget_code, settlement.name, settlement.name, u"", u"", u"",
             u"",           settlement.chapter};
+}
+
+// A settlement's administration, which executes its budget, as a row of the financial body's directory.
+constexpr Organisation administration_of(const Settlement& settlement) {
+    return {settlement.administration_id,
+            settlement.inn,
+            settlement.administration,
+            settlement.administration,
+            u"",
+            u"",
+            u"",
+            u"",
+            settlement.chapter};
 }
 
 // The district's accounts lost what it paid beyond what it received.

@@ -1,0 +1,65 @@
+#include "delivery/demo/administrators_reports.h"
+
+#include <map>
+
+#include "delivery/demo/consolidated_budget.h"
+#include "delivery/year_content.h"
+
+namespace zelmina::demo {
+namespace {
+
+constexpr int december = 12;
+constexpr int receipts_line = 8110000;  // of the sources: the change of balances by what came in
+
+struct Administered {
+    Kopecks plan = 0, fact = 0;
+};
+
+// The tax office's incomes as the budget's books have them: each code's forecast and what came into the budget's
+// account under it in the year.
+std::map<QString, Administered> administered_by(const Ledger& budget, QStringView administrator) {
+    std::map<QString, Administered> codes;
+    const auto ours = [&](const Side& side) { return side.analytics.code.administrator == administrator; };
+    const auto code = [](const Side& side) { return side.analytics.code.administrator + side.analytics.code.code; };
+    for (const Posting& posting : budget.postings()) {
+        if (ours(posting.credit) && posting.credit.account.startsWith(u"150411"))
+            codes[code(posting.credit)].plan += posting.amount;
+        if (ours(posting.debit) && posting.debit.account.startsWith(u"150411"))
+            codes[code(posting.debit)].plan -= posting.amount;
+        if (ours(posting.credit) && posting.credit.account.startsWith(u"140210"))
+            codes[code(posting.credit)].fact += posting.amount;
+        if (ours(posting.debit) && posting.debit.account.startsWith(u"140210"))
+            codes[code(posting.debit)].fact -= posting.amount;
+    }
+    return codes;
+}
+
+// Its receipts were the budget's: its sources show them as the change of the budget's balances.
+void add_tax_service_report(YearContent& content, const Municipality& municipality) {
+    Kopecks received = 0;
+    for (const auto& [code, amounts] : administered_by(ledger_of(municipality, budget), tax_service.chapter)) {
+        const Decimal fact = Decimal::scaled(amounts.fact, 2);
+        content[u"kdoh_127"].append({{col::org_id, tax_service.id},
+                                     {col::month_n, december},
+                                     {col::kod, code},
+                                     {col::plan, Decimal::scaled(amounts.plan, 2)},
+                                     {col::k_fact, fact},
+                                     {col::fact, fact}});
+        received += amounts.fact;
+    }
+    const Decimal change = Decimal::scaled(-received, 2);
+    content[u"kist_127"].append({{col::org_id, tax_service.id},
+                                 {col::month_n, december},
+                                 {col::str_num, receipts_line},
+                                 {col::k_fact, change},
+                                 {col::fact, change}});
+}
+
+}  // namespace
+
+void add_administrators_reports(YearContent& content, const Municipality& municipality) {
+    add_tax_service_report(content, municipality);
+    add_settlements_administrations_reports(content);
+}
+
+}  // namespace zelmina::demo

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the district's other administrators report to the financial body on the execution of the budget: the tax
+// office's 0503127 of the income tax that it administers, and each settlement's administration's 0503127 of its own
+// budget, which the settlement's 0503117 sums.
+
+#include "delivery/demo/books.h"
+
+namespace zelmina {
+class YearContent;
+}
+
+namespace zelmina::demo {
+
+// Their December's 0503127, incomes, expenses and sources, without the total lines, which the program adds.
+void add_administrators_reports(YearContent& content, const Municipality& municipality);
+
+}  // namespace zelmina::demo
