@@ -222,6 +222,7 @@ TEST_F(ForeignFilesTest, NamesTheCellsThatHoldAnError) {
     EXPECT_THAT(read(parus, {.options = {.source = ImportSource::parus}}),
                 ElementsAre("18210102010010000110|1000000|0|0|0|0|0"));
     EXPECT_THAT(dialogs.messages, Contains(HasSubstr("не прочитаны ячейки E2")));
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "the wait's line goes with the reading";
 }
 
 TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
@@ -229,6 +230,7 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
     save_book(other, block({{"Совсем другая таблица"}, {"1", "2"}}));
     EXPECT_THAT(error_of([&] { read(other, {.options = {.source = ImportSource::parus}}); }),
                 HasSubstr("Ключевое слово начала не найдено"));
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "and when the reading fails";
     EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
                 HasSubstr("Нет файла"));
 }
@@ -246,6 +248,7 @@ TEST_F(ForeignFilesTest, ReadsAKeysystemsTextAlsoFromAnArchive) {
     write_file(text, QByteArray(keysystems_text));
     const Lines rows = read(text, {.options = {.source = ImportSource::keysystems}});
     EXPECT_EQ(rows, expected);
+    EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла ... "));
     // The same file's block of sources.
     ImportTarget sources = school();
     sources.chosen_form = context.forms().at(u"0503127_i");

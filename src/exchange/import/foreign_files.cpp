@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "app/context.h"
 #include "app/foreign/foreign_import.h"
+#include "base/dialogs.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "exchange/import/maps.h"
@@ -123,7 +125,9 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
     Table collected;
     QStringList warnings;
-    context.dialogs().notice(is_text ? u"Импорт файла ... "_s : u"Импорт файла Excel... "_s);
+    // The line goes when the reading ends or fails, before what the reading found is said.
+    std::optional<Waiting> reading(std::in_place, context.dialogs(),
+                                   is_text ? u"Импорт файла ... "_s : u"Импорт файла Excel... "_s);
     for (const Pass& pass : passes) {
         call.key = pass.key;
         call.sheet = passes.size() > 1 ? pass.sheet : 0;
@@ -138,6 +142,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
         }
         collected.append(read.rows);
     }
+    reading.reset();
     if (!warnings.isEmpty()) context.dialogs().inform({warnings.join(u"\n"), "Импорт"});
     return collected;
 }
