@@ -398,13 +398,15 @@ TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
     const QString balance =
         sent_file(t, demo::budget_id, {u"0503120", u"b_0503120", u"s_0503120"}, "0503120Y01.txt", outbox.path());
     ASSERT_FALSE(balance.isEmpty());
-    // The financial result, which the demo saves as it was entered, the totals work out again from its accounts.
-    constexpr int financial_result = 573;
     // The fixed assets at the start of the year and at the end of it: 5 000 000, and 5 180 000 after the year's buying.
-    EXPECT_THAT(decode(read_file(balance), CodePage::windows_1251).toStdString(),
-                HasSubstr("ТБ=01|\r\n10|5000000|0|5000000|5180000|0|5180000|\r\n"));
+    const std::string text = decode(read_file(balance), CodePage::windows_1251).toStdString();
+    EXPECT_THAT(text, HasSubstr("ТБ=01|\r\n10|5000000|0|5000000|5180000|0|5180000|\r\n"));
+    // The result of the years, which balances the rest, goes too, or the balance read back would not balance: the
+    // assets 5 000 000 + 1 200 000 + 750 000 + 25 000 less the payables 12 000 at the start, 5 180 000 + 900 000 +
+    // 750 000 + 25 000 less 162 000 at the end.
+    EXPECT_THAT(text, HasSubstr("\r\n573|6963000|0|6963000|6693000|0|6693000|\r\nТБ=02|"));
     reads_back(t, demo::budget_id, u"b_0503120", u"k_120", balance,
-               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, {financial_result});
+               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
     // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
     reads_back(t, demo::budget_id, u"s_0503120", u"g_120", balance, {col::str_num, col::c[4], col::c[5]}, {110});
 }
