@@ -402,9 +402,10 @@ TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
     const std::string text = decode(read_file(balance), CodePage::windows_1251).toStdString();
     EXPECT_THAT(text, HasSubstr("ТБ=01|\r\n10|5000000|0|5000000|5180000|0|5180000|\r\n"));
     // The result of the years, which balances the rest, goes too, or the balance read back would not balance: the
-    // assets 5 000 000 + 1 200 000 + 750 000 + 25 000 less the payables 12 000 at the start, 5 180 000 + 900 000 +
-    // 750 000 + 25 000 less 162 000 at the end.
-    EXPECT_THAT(text, HasSubstr("\r\n573|6963000|0|6963000|6693000|0|6693000|\r\nТБ=02|"));
+    // assets 5 000 000 + 1 200 000 + 750 000 + 25 000 at the start, when nothing was owed, and 5 180 000 + 900 000 +
+    // 750 000 + 25 000 less the 150 000 owed for works at the end.
+    EXPECT_THAT(text,
+                HasSubstr("\r\n410|0|0|0|150000|0|150000|\r\n573|6975000|0|6975000|6705000|0|6705000|\r\nТБ=02|"));
     reads_back(t, demo::budget_id, u"b_0503120", u"k_120", balance,
                {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
     // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
