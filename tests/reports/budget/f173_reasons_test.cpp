@@ -51,6 +51,21 @@ TEST_F(Form173Reasons, TheChangesUnderReason01ComeByGroupOfAccounts) {
     EXPECT_EQ(report->rows().size(), 4u);
 }
 
+// What the accountant entered of a group's chapter, OKTMO, element and reason stays when the first part's change is
+// calculated again; the amount is the first part's, and a group that had no entry has no reason.
+TEST_F(Form173Reasons, ACalculationKeepsWhatWasEnteredOfEachGroup) {
+    store(u"g_173", school, {col::rasdel, col::str_num, col::chet, c[4]},
+          {"1|10|010100000|100", "1|20|010400000|30", "2|400|030100000|40"});
+    store(u"g2_173", school, {col::rasdel, col::str_num, col::chet, chapter, oktmo, element, reason_code, reason, c[2]},
+          {"1|10|010100000|901|45000000|05|02|Излишки при инвентаризации|70",
+           "2|400|030100000|902|46000000|06|02|Долг прошлого года|40"});
+    const auto report = open("0503173_2");
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {col::chet, c[2], chapter, oktmo, element, reason_code, reason, col::id}),
+                ElementsAre("010100000|100|901|45000000|05|02|Излишки при инвентаризации|0", "010400000|30||||||1",
+                            "030100000|40|902|46000000|06|02|Долг прошлого года|0"));
+}
+
 TEST_F(Form173Reasons, OnlyAReasonWrittenAfterItsCodeIsParted) {
     const Columns written{col::rasdel, col::str_num, col::chet, chapter, c[2], reason_code, reason};
     store(u"g2_173", school, written,

@@ -115,6 +115,23 @@ TEST_F(Form173, TheChangeIsCheckedAgainstItsReasonsAndTheBalances) {
     EXPECT_THAT(lines_of(stored(u"g_173"), {col::str_num}), ElementsAre("10", "30", "350", "400", "700", "999"));
 }
 
+// The balances give the change and the accountant its reasons, which a calculation keeps on their lines: line 10
+// changed by 150 - 119 = 31 and line 400 by 90 - 120 = -30. Totals are made again, not kept: line 30 is line 10
+// less line 20, whose figures the mask locks, so 31 of a change of 110 - 69 = 41.
+TEST_F(Form173, ACalculationKeepsTheReasonsEnteredOnEachLine) {
+    balances();
+    store(u"g_173", school, {col::rasdel, col::str_num, c[3], c[4], c[9], col::calc_mark},
+          {"1|10|31|31|0|", "1|30|41|999|0|T", "2|400|-30|0|-30|"});
+    const auto report = open("0503173_1");
+    const Columns shown{col::str_num, c[3], c[4], c[9], col::id};
+    for (int time = 1; time <= 2; ++time) {
+        report->calculate();
+        EXPECT_THAT(figures(*report, shown),
+                    testing::IsSupersetOf({"10|31|31|0|0", "30|41|31|0|1", "400|-30|0|-30|0", "700|-30|0|-30|0"}))
+            << "calculation " << time;
+    }
+}
+
 TEST_F(Form173, TotalsTakeTheKindFromTheOrganisationWhateverTheTab) {
     const Columns entered{col::str_num, c[3], c[4]};
     store(u"g_173", school, entered, {"20|5|5"});

@@ -6,6 +6,7 @@
 #include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/totals/link_totals.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/fixed_lines.h"
 #include "reports/engine/opening_balances.h"
 #include "reports/engine/registry.h"
@@ -181,6 +182,10 @@ Calculation f_173::from_postings() {
         for (Row row : reasons) clear_amounts(row, {last_year_end, year_start});
         lines.append(working_form(reasons));
         lines = lines.sum_by({col::rasdel, col::str_num}, amounts);
+    } else {
+        // The balances give the change, the accountant its reasons: those entered on a line stay with it.
+        obligation_lines::keep_completed(lines, rows(), is_detail,
+                                         {.same = {col::rasdel, col::str_num}, .amounts = by_reason});
     }
     return Calculation::of(own_form(lines.sorted_by({col::str_num})));
 }

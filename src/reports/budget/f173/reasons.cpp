@@ -7,6 +7,7 @@
 #include "calc/columns.h"
 #include "calc/totals/link_totals.h"
 #include "reports/budget/f173/f173.h"
+#include "reports/budget/f175/obligation_lines.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -149,6 +150,11 @@ Calculation f_1732::from_postings() {
         tell(nothing_to_explain());
         return Calculation::failure();
     }
+    // The first part gives the discrepancy of each group, the accountant where it belongs and why: what was entered
+    // for the group stays with it.
+    obligation_lines::keep_completed(
+        entries, rows(), is_detail,
+        {.same = {col::rasdel, col::chet}, .texts = {chapter, oktmo, element, reason_code, reason}});
     add_total_rows(entries);
     return Calculation::of(own_form(entries).sorted_by(order));
 }
