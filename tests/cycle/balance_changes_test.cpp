@@ -14,8 +14,10 @@ namespace {
 using col::c;
 
 // Column 1 is last year's closing balance, column 2 this year's opening one. The school's stock-take at the start
-// of the year changes its stores.
-TEST(BalanceChanges, AgreeWithBothYearsBalancesOnTheDemo) {
+// of the year changes its stores, and with them its result. The accountant gave the reason, which the balances
+// cannot: reason 01 of both lines, and in the reasons the groups of accounts 0105 and 0401 with the chapter, element,
+// OKTMO and reason's code. Calculated again, no line's reasons differ from its change, and the reasons stay.
+TEST(BalanceChanges, AgreeWithBothYearsBalancesAndKeepTheirReasonOnTheDemo) {
     TestContext<MadeDemo> demo;
     const int school = demo::school.id;
     save_december_of(demo.context, std::array{demo::school});
@@ -45,6 +47,19 @@ TEST(BalanceChanges, AgreeWithBothYearsBalancesOnTheDemo) {
     // 12,000 roubles of stores found; the fixed assets are as they were.
     EXPECT_EQ(figure(80, c[3]), 12'000);
     EXPECT_EQ(figure(10, c[3]), 0);
+
+    EXPECT_THAT(lines_of(report->rows().filter([](ConstRow row) { return !row[c[3]].is_zero(); }),
+                         {col::str_num, c[3], c[4], col::id}),
+                ElementsAre("80|12000|12000|0", "190|12000|12000|0", "350|12000|12000|0", "570|12000|12000|0",
+                            "700|12000|12000|0"));
+    ASSERT_TRUE(report->save_click().done);
+    const auto reasons = make_report(demo.context, demo.context.forms().at(u"0503173_2"), {school, 12, Caller::batch});
+    reasons->load();
+    reasons->calculate();
+    const TextColumn chapter{u"c3"}, oktmo{u"c4"}, element{u"c40"}, reason_code{u"c50"};
+    EXPECT_THAT(lines_of(reasons->rows(), {col::chet, c[2], chapter, element, oktmo, reason_code, col::id}),
+                ElementsAre(" Счета актива баланса, итого|12000|||||0", "010500000|12000|901|05|98601000|02|0",
+                            " Счета пассива баланса, итого|12000|||||0", "040100000|12000|901|05|98601000|02|0"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "delivery/demo/balance_changes.h"
 #include "delivery/year_content.h"
 
 using namespace Qt::StringLiterals;
@@ -218,6 +219,41 @@ void profit_transfers(Table& g_174, const Ledger& books) {
     line(3, 30, "Итого", true, amounts);
 }
 
+// The school's stock-take: the stores that it found and the result of the years before that it corrected open the
+// year otherwise than last year closed, under reason 01 of 0503173. The balances give the change to «Расчет»; the
+// accountant gives the reason, and in its table of reasons the chapter, budget element, OKTMO and words of each
+// group of accounts.
+void stock_take(Table& g_173, Table& g2_173) {
+    const Decimal found = Decimal::scaled(stores_found, 2);
+    struct Explained {
+        int section, line;
+        const char16_t* group;
+        int balance_line;  // where the section's total stands
+        const char16_t* total;
+    };
+    for (const auto& [section, line, group, balance_line, total] :
+         {Explained{1, 80, u"010500000", 350, u" Счета актива баланса, итого"},
+          Explained{2, 570, u"040100000", 700, u" Счета пассива баланса, итого"}}) {
+        save(g_173, school, {{u"rasdel", section}, {u"str_num", line}, {u"c4", found}});
+        save(g2_173, school,
+             {{u"rasdel", section},
+              {u"str_num", balance_line},
+              {u"chet", QString::fromUtf16(total)},
+              {u"c2", found},
+              {u"calc_mark", true}});
+        save(g2_173, school,
+             {{u"rasdel", section},
+              {u"str_num", line},
+              {u"chet", QString::fromUtf16(group)},
+              {u"c2", found},
+              {u"c3", chapter.toString()},
+              {u"c40", u"05"_s},
+              {u"c4", oktmo.toString()},
+              {u"c50", u"02"_s},
+              {u"c5", u"Излишки материальных запасов, выявленные инвентаризацией"_s}});
+    }
+}
+
 }  // namespace
 
 void add_typed_reports(YearContent& content, Role role, const Municipality& books) {
@@ -232,6 +268,7 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
                         u"9801000224"_s, true);
             return;
         }
+        case Role::school: stock_take(content[u"g_173"], content[u"g2_173"]); return;
         case Role::culture_house:
             bonds(content[u"g_771"], culture_house.id + 1, ledger_of(books, culture_house, u'2'), u"221521");
             return;

@@ -14,7 +14,8 @@ namespace zelmina::demo {
 // postings do not know of the rest: the kind and the issuer of its investments, the water company that transferred
 // part of its profit, the kind of its bank loans and the bank's code. The chief administrator's "Расчет" of its
 // consolidated report adds them up. The institutions': the kind of the bonds that they hold and the bank's OKPO, and
-// the sports school's the kind of its bank loan too. Calculated again, the reports keep what was typed.
+// the sports school's the kind of its bank loan too. The school's: the reason of the change of its balance that its
+// stock-take made. Calculated again, the reports keep what was typed.
 void add_typed_reports(YearContent& content, Role role, const Municipality& books);
 
 }  // namespace zelmina::demo
