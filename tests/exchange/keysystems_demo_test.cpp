@@ -421,10 +421,13 @@ TEST(KeysystemsOnTheDemo, TheDebtReportGoesAndComesBackWithItsDates) {
     const QString file = sent_file(t, demo::financial_body.id, {u"0503172"}, "0503172Y01.txt", outbox.path());
     ASSERT_FALSE(file.isEmpty());
     const std::string text = decode(read_file(file), CodePage::windows_1251).toStdString();
-    EXPECT_THAT(text, HasSubstr("ТБ=01|\r\n1|3|120711000|99201060502050000540|400000|400000|\r\nТБ=02|\r\nТБ=03|\r\n"
-                                "1|2|120711000|99201060502050000540|Бюджетный кредит|12|14.04.2025|400000|400000|"
-                                "01.12.2027|-|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
-                                "1|МУП «Верхнеозерский водоканал»|9801000248|3000000|3000000|31.12.2029|\r\nТБ=05|"));
+    EXPECT_THAT(
+        text,
+        HasSubstr("ТБ=01|\r\n1|3|120711000|99201060502050000000|400000|400000|\r\nТБ=02|\r\nТБ=03|\r\n"
+                  "1|2|120711000|99201060502050000000|Бюджетные кредиты, предоставленные другим бюджетам бюджетной "
+                  "системы Российской Федерации|12|14.04.2025|400000|400000|"
+                  "01.12.2027|-|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
+                  "1|МУП «Верхнеозерский водоканал»|9801000248|3000000|3000000|31.12.2029|\r\nТБ=05|"));
 
     // The import keeps of a code what the scheme keeps (here up to the group, 14 characters after the chapter), as
     // it does from any program; the rest of each line comes back as it went.

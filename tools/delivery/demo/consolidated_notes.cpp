@@ -217,7 +217,8 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
 // report it; none of it is due yet.
 void debt(Table& g_172, Table& g3_172, int year, const District& district) {
     const qint64 lent = credit_lent / 100, owed = lent;
-    const QString lent_under = u"99201060502050000540"_s, borrowed_under = u"92201030100130000710"_s;
+    // The lender's code as its calculation keeps it, up to the group (the scheme's 14 characters after the chapter).
+    const QString lent_under = u"99201060502050000000"_s, borrowed_under = u"92201030100130000710"_s;
     // Each side lists the debt under the code of its document, by which its sections are compared.
     save(g_172, district.lender,
          {{u"rasdeln", 1},
@@ -233,13 +234,15 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
           {u"kod", borrowed_under},
           {u"c2", lent},
           {u"c3", owed}});
-    const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party) {
+    // The kind of the instrument as the classifier of 0503172 names it, for the lender and for the borrower.
+    const auto document = [&](int org_id, int section, const QString& account, const QString& code, QStringView party,
+                              const QString& kind) {
         save(g3_172, org_id,
              {{u"rasdeln", 3},
               {u"rasdel", section},
               {u"chet", account},
               {u"kod", code},
-              {u"c2", u"Бюджетный кредит"_s},
+              {u"c2", kind},
               {u"c3", u"12"_s},
               {u"c4", QDate(year - 1, 4, 14)},
               {u"c5", lent},
@@ -247,8 +250,10 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
               {u"c7", QDate(year + 1, 12, 1)},
               {u"c9", party.toString()}});
     };
-    document(district.lender, 2, u"120711000"_s, lent_under, urban.administration);
-    document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name);
+    document(district.lender, 2, u"120711000"_s, lent_under, urban.administration,
+             u"Бюджетные кредиты, предоставленные другим бюджетам бюджетной системы Российской Федерации"_s);
+    document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name,
+             u"Бюджетные кредиты, привлеченные от других бюджетов бюджетной системы Российской Федерации"_s);
 }
 
 void subordinates(Table& g_161, const District& district) {
