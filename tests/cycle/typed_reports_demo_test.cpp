@@ -20,7 +20,7 @@ TEST(TypedReportsOnTheDemo, CalculatingAllReportsOfDecemberMarksNoForm) {
     const Books whose_books[] = {
         // The school's and the library's reports come to the chief administrator in their packages.
         {demo::Role::chief_administrator, {demo::administration, demo::maintenance}, {u"g3_172", u"g_174"}},
-        {demo::Role::financial_body, {demo::financial_body}},
+        {demo::Role::financial_body, {demo::financial_body}, {u"g_172", u"g3_172"}},
         {demo::Role::school, {demo::school}},
         {demo::Role::library, {demo::library}},
         {demo::Role::culture_house, {demo::culture_house}, {u"g_771"}},

@@ -252,6 +252,18 @@ void debt(Table& g_172, Table& g3_172, int year, const District& district) {
     };
     document(district.lender, 2, u"120711000"_s, lent_under, urban.administration,
              u"Бюджетные кредиты, предоставленные другим бюджетам бюджетной системы Российской Федерации"_s);
+    // The lender's sections with the totals that its save gives them.
+    save(g_172, district.lender,
+         {{u"rasdeln", 1}, {u"rasdel", 9}, {u"chet", u"Всего"_s}, {u"c2", lent}, {u"c3", owed}, {u"calc_mark", true}});
+    for (const auto& [section, account] : {std::pair{2, u"120711000"_s}, std::pair{9, u"Всего"_s}}) {
+        save(g3_172, district.lender,
+             {{u"rasdeln", 3},
+              {u"rasdel", section},
+              {u"chet", account},
+              {u"c5", lent},
+              {u"c6", owed},
+              {u"calc_mark", true}});
+    }
     document(urban.id, 3, u"130111000"_s, borrowed_under, financial_body.full_name,
              u"Бюджетные кредиты, привлеченные от других бюджетов бюджетной системы Российской Федерации"_s);
 }
