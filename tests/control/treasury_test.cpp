@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "base/amount_text.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
@@ -10,6 +11,7 @@
 #include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
 #include "control/treasury/municipalities.h"
+#include "delivery/demo/treasury_reports.h"
 #include "platform/workbook.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -206,6 +208,69 @@ TEST(CashAct, FindsAKopeckInTheDemosBudget) {
     EXPECT_EQ(lines_of(deviating, {otkl}), Lines(3, "-0.01"));
     EXPECT_EQ(deviating[0][col::kod], income_total);
     EXPECT_EQ(deviating[2][col::kod], execution_result);
+}
+
+// The 0503151 that the demo's treasury office sends the financial body reads the budget's account: what came in
+// agrees with the budget's 0503117 of December line by line, and so do the payments of the financial body's own
+// chapter, among them the transfers to the two settlements (350 000 and 700 000).
+TEST(CashAct, TheDemosTreasuryReportAgreesWithTheBudgetsAndAKopeckInItIsFound) {
+    DemoContext finance(demo::Role::financial_body);
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context, std::array{demo::financial_body});
+    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
+        const auto report =
+            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        report->save_click().show(finance.dialogs);
+    }
+    finance.dialogs.messages.clear();
+
+    const QString delivered = demo::treasury_folder_in(finance.files.path()) + u'/' + demo::cash_report_name();
+    ASSERT_TRUE(QFile::exists(delivered));
+    finance.dialogs.will_choose(delivered);
+    const std::optional<Act> act = cash_act(context, {.source = TreasurySource::text});
+    ASSERT_TRUE(act);
+    EXPECT_THAT(finance.dialogs.messages, IsEmpty());
+    const Table income = act->rows.filter(equals(col::rasdel, 1));
+    EXPECT_GT(income.size(), 5u);
+    EXPECT_EQ(income.count([](ConstRow row) { return row[otkl] != 0 || row[col::fact] == 0; }), 0u);
+    const Table own = act->rows.filter(
+        [](ConstRow row) { return row[col::rasdel] == 2 && QString(row[col::kod]).startsWith(u"992"); });
+    EXPECT_GT(own.size(), 5u);
+    EXPECT_EQ(own.count([](ConstRow row) { return row[otkl] != 0 || row[col::fact] == 0; }), 0u);
+    EXPECT_EQ(lines_of(own.filter(equals(col::kod, u"99214039900000540540"_s)), {col::fact, sumofk}),
+              Lines{"1050000|1050000"});
+    const auto borrowed = [&](const QString& kind) {
+        return lines_of(act->rows.filter(equals(col::kod, u"90101020000050000"_s + kind)), {col::fact, sumofk, otkl});
+    };
+    EXPECT_EQ(borrowed(u"710"_s), Lines{"1500000|1500000|0"});
+    EXPECT_EQ(borrowed(u"810"_s), Lines{"-900000|-900000|0"});
+
+    // The treasury counted a kopeck more of the taxes: their line deviates, and the file's own total does not.
+    QFile file(delivered);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(file.readAll());
+    file.close();
+    QStringList lines = text.split(u"\r\n"_s);
+    const auto taxes = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith(u"RD1|010|182"); });
+    ASSERT_NE(taxes, lines.end());
+    QStringList fields = taxes->split(u'|');
+    fields[4] = (*amount_in_text(fields[4]) + 0.01_dec).to_string();
+    *taxes = fields.join(u'|');
+    text = lines.join(u"\r\n"_s);
+    const QString changed = context.TmpDir() + u"/f151.txt"_s;
+    write_file(changed, text);
+    finance.dialogs.will_answer("существует", Answer::yes);
+    finance.dialogs.will_choose(changed);
+    const std::optional<Act> again = cash_act(context, {.source = TreasurySource::text});
+    ASSERT_TRUE(again);
+    const Table deviating = again->rows.filter([](ConstRow row) { return row[otkl] != 0; });
+    const Table deviating_income = deviating.filter(equals(col::rasdel, 1));
+    EXPECT_EQ(lines_of(deviating_income, {otkl}), Lines{"-0.01"});
+    EXPECT_TRUE(QString(deviating_income[0][col::kod]).endsWith(u"10102010010000110"));
+    EXPECT_EQ(deviating.size(), act->rows.count([](ConstRow row) { return row[otkl] != 0; }) + 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "delivery/demo/procurement.h"
 #include "delivery/demo/programmes.h"
 #include "delivery/demo/transfers.h"
+#include "delivery/demo/treasury_reports.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/demo/typed_reports.h"
 #include "delivery/working_folder.h"
@@ -398,6 +399,7 @@ void write_demo(const QString& demo_folder, int year) {
         const QString postings = postings_folder_in(working_folder);
         write_turnovers(postings, this_year, role, 1);
         write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
+        write_treasury_reports(working_folder, role.role, this_year);
     }
 }
 

@@ -1,0 +1,102 @@
+#include "delivery/demo/treasury_reports.h"
+
+#include <map>
+
+#include "base/text.h"
+#include "storage/paths.h"
+
+namespace zelmina::demo {
+namespace {
+
+// Roubles and kopecks with a point, as the treasury writes them; a minus in front of what decreases.
+QString amount_text(Kopecks amount) {
+    const QString sign = amount < 0 ? u"-"_s : QString();
+    const Kopecks whole = amount < 0 ? -amount : amount;
+    return sign + u"%1.%2"_s.arg(whole / 100).arg(whole % 100, 2, 10, QChar(u'0'));
+}
+
+QString full_code(const BudgetCode& code) {
+    return code.administrator + code.code;
+}
+
+// The budget's receipts and payments of the year, by code, from the entries of its own books: a receipt debits the
+// account 120211 and credits 140210, a payment debits 140220 and credits 120211. What was borrowed or repaid is
+// a source, under its own code.
+struct Cash {
+    std::map<QString, Kopecks> income, expenses, sources;
+    QString increase, decrease;  // the codes of the balance's change
+    Kopecks received = 0, paid = 0;
+};
+
+Cash cash_of(const Ledger& budget) {
+    Cash cash;
+    for (const Posting& posting : budget.postings()) {
+        const QString& debit = posting.debit.account;
+        const QString& credit = posting.credit.account;
+        if (debit.startsWith(u"120211") && credit.startsWith(u"140210")) {
+            const BudgetCode& code = posting.credit.analytics.code;
+            if (code.kind == BudgetCode::Kind::source) {
+                cash.sources[full_code(code)] += posting.amount;
+            } else {
+                cash.income[full_code(code)] += posting.amount;
+            }
+            cash.received += posting.amount;
+            cash.increase = full_code(posting.debit.analytics.code);
+        } else if (debit.startsWith(u"140220") && credit.startsWith(u"120211")) {
+            const BudgetCode& code = posting.debit.analytics.code;
+            if (code.kind == BudgetCode::Kind::source) {
+                cash.sources[full_code(code)] -= posting.amount;
+            } else {
+                cash.expenses[full_code(code)] += posting.amount;
+            }
+            cash.paid += posting.amount;
+            cash.decrease = full_code(posting.credit.analytics.code);
+        }
+    }
+    return cash;
+}
+
+Kopecks sum_of(const std::map<QString, Kopecks>& amounts) {
+    Kopecks sum = 0;
+    for (const auto& [code, amount] : amounts) sum += amount;
+    return sum;
+}
+
+QString line(int section, QStringView line_code, const QString& code, Kopecks amount) {
+    // The fourth field is the approved amount, which the act does not read; the fifth what was executed.
+    return u"RD%1|%2|%3|0|%4|0|0\r\n"_s.arg(section).arg(line_code, code, amount_text(amount));
+}
+
+}  // namespace
+
+QString treasury_folder_in(const QString& working_folder) {
+    return resolve_path(working_folder, u"treasury"_s);
+}
+
+QString cash_report_name() {
+    return u"0503151_%1_12.txt"_s.arg(budget_code);
+}
+
+QByteArray cash_report_text(const Municipality& municipality) {
+    const Cash cash = cash_of(ledger_of(municipality, budget));
+    const Kopecks income = sum_of(cash.income), expenses = sum_of(cash.expenses);
+    QString text = u"FK|0503151|%1|%2\r\n"_s.arg(budget_code, oktmo);
+    text += line(1, u"010", u"***"_s, income);
+    for (const auto& [code, amount] : cash.income) text += line(1, u"010", code, amount);
+    text += line(2, u"200", u"***"_s, expenses);
+    for (const auto& [code, amount] : cash.expenses) text += line(2, u"200", code, amount);
+    text += line(2, u"450", u"***"_s, income - expenses);
+    text += line(3, u"500", u"***"_s, sum_of(cash.sources) + cash.paid - cash.received);
+    for (const auto& [code, amount] : cash.sources) text += line(3, amount > 0 ? u"520" : u"530", code, amount);
+    text += line(3, u"710", cash.increase, -cash.received);
+    text += line(3, u"720", cash.decrease, cash.paid);
+    return text.toLatin1();
+}
+
+void write_treasury_reports(const QString& working_folder, Role role, const Municipality& municipality) {
+    if (role != Role::financial_body) return;
+    const QString folder = make_folder(treasury_folder_in(working_folder));
+    write_file(resolve_path(folder, cash_report_name()), cash_report_text(municipality));
+}
+
+}  // namespace zelmina::demo

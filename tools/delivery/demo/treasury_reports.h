@@ -1,0 +1,27 @@
+#pragma once
+
+// What the district's treasury office sends the financial body for December: its report on the cash execution of
+// the district's budget (0503151), in the treasury's own text, with lines of "RD" and a section digit.
+
+#include <QString>
+
+#include "delivery/demo/books.h"
+#include "delivery/demo/demo_folder.h"
+
+namespace zelmina::demo {
+
+// The folder of a working folder in which its treasury files lie: "treasury".
+QString treasury_folder_in(const QString& working_folder);
+
+// The name of the budget's December 0503151 there.
+QString cash_report_name();
+
+// The treasury's report as it reads the budget's account: each receipt under its income code, each payment under
+// its expense code (subsection, target article and kind, without КОСГУ), the change of the balance in and out, and
+// the totals of the form's lines 010, 200, 450 and 500.
+QByteArray cash_report_text(const Municipality& municipality);
+
+// Writes the treasury files of the role that receives them: the financial body.
+void write_treasury_reports(const QString& working_folder, Role role, const Municipality& municipality);
+
+}  // namespace zelmina::demo
