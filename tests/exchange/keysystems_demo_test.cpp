@@ -1,6 +1,7 @@
 // The Keysystems text files of the demo's institution and school: besides its settlements, each form that it makes of
 // those that the recipient reads in the main layout has a file, which the chief administrator's import reads back.
 
+#include <array>
 #include <set>
 
 #include <QDir>
@@ -410,6 +411,28 @@ TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
                {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
     // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
     reads_back(t, demo::budget_id, u"s_0503120", u"g_120", balance, {col::str_num, col::c[4], col::c[5]}, {110});
+}
+
+// The administration's own balance, the chief administrator's, sends its result of past periods, and the chief
+// administrator's import reads it back with the other lines.
+TEST(KeysystemsOnTheDemo, TheAdministrationsBalanceSendsTheResultOfPastPeriods) {
+    DemoContext t;
+    const std::array administration{demo::administration};
+    save_december_of(t.context, administration);
+    const QTemporaryDir outbox;
+    const QString balance = sent_file(t, demo::administration.id, {u"0503130", u"b_0503130", u"s_0503130"},
+                                      "0503130Y01.txt", outbox.path());
+    ASSERT_FALSE(balance.isEmpty());
+    // The result of past periods is the balance less the liabilities at the start of the year, 20 634 048.91 less
+    // 1 403 636.86; the year's closing entries have not yet touched it in December.
+    EXPECT_THAT(decode(read_file(balance), CodePage::windows_1251).toStdString(),
+                HasSubstr("\r\n550|1378636.86|25000|1403636.86|44470854.58|50000|44520854.58|\r\n570|19230412.05|0|"
+                          "19230412.05|17178611.71|0|17178611.71|\r\n573|19230412.05|0|19230412.05|19230412.05|0|"
+                          "19230412.05|\r\n700|"));
+    // The scheme's working lines, the settlements with the financial body and the year's incomes and expenses, stay
+    // at home.
+    reads_back(t, demo::administration.id, u"b_0503130", u"k_130", balance,
+               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, {281, 435, 571, 572});
 }
 
 // The financial body's budget credit to the urban settlement, its debt and the district's guarantee to the water
