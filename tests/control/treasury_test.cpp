@@ -159,25 +159,10 @@ TEST(CashAct, HandsTheFolderOfTheChosenFileOnToBeRemembered) {
     EXPECT_EQ(office.remembered, office.context.TmpDir());
 }
 
-// The financial body's December, and the budget's 0503117 made from it, calculated and saved.
-void save_the_budgets_execution(DemoContext& finance) {
-    Context& context = finance.context;
-    context.settings.qmembase.month_bas = 12;
-    save_december_of(context, std::array{demo::financial_body});
-    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
-        const auto report =
-            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        report->save_click().show(finance.dialogs);
-    }
-    finance.dialogs.messages.clear();
-}
-
 // The demo's budget reconciled with a treasury file that agrees with its 0503117 but for one kopeck.
 TEST(CashAct, FindsAKopeckInTheDemosBudget) {
     DemoContext finance(demo::Role::financial_body);
-    save_the_budgets_execution(finance);
+    save_the_budgets_december_execution(finance.context, finance.dialogs);
     Context& context = finance.context;
 
     const std::optional<Act> typed = cash_act(context, {.source = TreasurySource::typed});
@@ -221,7 +206,7 @@ TEST(CashAct, FindsAKopeckInTheDemosBudget) {
 // chapter, among them the transfers to the two settlements (350 000 and 700 000).
 TEST(CashAct, TheDemosTreasuryReportAgreesWithTheBudgetsAndAKopeckInItIsFound) {
     DemoContext finance(demo::Role::financial_body);
-    save_the_budgets_execution(finance);
+    save_the_budgets_december_execution(finance.context, finance.dialogs);
     Context& context = finance.context;
 
     const QString delivered = demo::treasury_folder_in(finance.files.path()) + u'/' + demo::cash_report_name();

@@ -20,16 +20,7 @@ using namespace act_col;
 TEST(TreasuryOnTheMadeDemo, TheBudgetsExecutionAgreesWithTheTreasurysReportOnEveryLine) {
     TestContext<MadeDemo> finance{demo::Role::financial_body};
     Context& context = finance.context;
-    context.settings.qmembase.month_bas = 12;
-    save_december_of(context, std::array{demo::financial_body});
-    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
-        const auto report =
-            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        report->save_click().show(finance.dialogs);
-    }
-    finance.dialogs.messages.clear();
+    save_the_budgets_december_execution(context, finance.dialogs);
     const QString delivered = demo::treasury_folder_in(finance.files.path()) + u'/' + demo::cash_report_name();
     ASSERT_TRUE(QFile::exists(delivered));
     finance.dialogs.will_choose(delivered);

@@ -3,11 +3,14 @@
 // The demo's December as the accounting program leaves it: each organisation's forms calculated and saved by the
 // start-up run of `zelm26 INN 12`. For tests whose programs link the forms.
 
+#include <array>
 #include <span>
 
 #include "calc/zapot.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/batch.h"
+#include "reports/engine/registry.h"
+#include "support/scripted_dialogs.h"
 
 namespace zelmina {
 
@@ -22,6 +25,21 @@ inline void save_december_of(Context& context, std::span<const demo::Organisatio
                             .calcform = true,
                             .calculated = calculated ? &calculated->reports : nullptr});
     }
+}
+
+// The financial body's December, and the district budget's 0503117 made from it, calculated and saved; what they
+// said is forgotten.
+inline void save_the_budgets_december_execution(Context& context, ScriptedDialogs& dialogs) {
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context, std::array{demo::financial_body});
+    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
+        const auto report =
+            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
+        report->load();
+        report->calculate().show(dialogs);
+        report->save_click().show(dialogs);
+    }
+    dialogs.messages.clear();
 }
 
 }  // namespace zelmina
