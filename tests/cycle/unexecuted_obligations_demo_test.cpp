@@ -52,7 +52,8 @@ TEST(UnexecutedObligationsOnTheDemo, CalculatingAllFormsKeepsWhatWasTyped) {
         }
         EXPECT_GT(typed, 0);
     };
-    calculate_all(demo::Role::chief_administrator, std::array{demo::administration});
+    // The chief administrator keeps the books of the recipients with folders of their own too.
+    calculate_all(demo::Role::chief_administrator, std::array{demo::administration, demo::school, demo::library});
     calculate_all(demo::Role::financial_body, std::array{demo::financial_body});
 }
 

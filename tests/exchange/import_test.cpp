@@ -82,8 +82,12 @@ TEST_F(ImportTest, ShowsWhatCameAndSavesOnlyTheTickedFormsOfTheChosenOrganisatio
     ReportImport import(context, school());
 
     ASSERT_TRUE(import.read(inbox));
+    // The reasons of the school's unexecuted obligations, which the chief administrator's accountant keeps, are saved
+    // already and did not come.
     EXPECT_THAT(listed(import),
                 ElementsAre("0503127-ДОХОДЫ|F|T", "ф.0503121(Отчёт о финансовых результатах деятельности)|F|T",
+                            "Раздел 1-Сведения о неисполненных бюджетных обязательствах|T|F",
+                            "Раздел 2-Сведения о неисполненных денежных обязательствах|T|F",
                             "Получены 2 отчет. за 12 месяц|NULL|NULL",
                             "Просмотр отчетов на вкладках с именами форм|NULL|NULL"));
     EXPECT_THAT(lines_of(import.pages().at(1).rows, {col::plat_mark, col::c[4]}), ElementsAre("БД|7.5"));

@@ -27,6 +27,8 @@ TEST(ExportWindow, DoesNotOpenWithoutReports) {
     const DemoFolder demo;
     Modals modals;
     WindowStation station(demo);
+    // A month of the school's before its first report (December holds the reasons typed in its 0503175).
+    station.choose_item("month_comb", 2);
     station.click_organisation(demo::school.inn);
     station.press("Экспорт");
     EXPECT_THAT(modals.messages, Contains("Прерывание: Отчеты не созданы"));

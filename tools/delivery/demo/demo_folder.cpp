@@ -377,17 +377,11 @@ void write_demo(const QString& demo_folder, int year) {
         add_members_notes(content, role.role, year);
         add_institution_notes(content, role.role, year);
         add_institution_obligations(content, role.role, this_year, year);
-        // Of every participant whose books the role keeps, but not of the budgets, nor of a recipient with a working
-        // folder of its own: the chief administrator receives that one's reports in its package.
-        const auto reports_elsewhere = [&](const Organisation& organisation) {
-            return organisation.id != role.organisation.id && std::ranges::any_of(role_table, [&](const RoleOf& other) {
-                       return other.organisation.id == organisation.id;
-                   });
-        };
+        // Of every participant whose books the role keeps, but not of the budgets: the chief administrator keeps the
+        // books of the recipients that work in folders of their own too, and its accountant may calculate their forms.
         std::vector<const Books*> participants;
         for (const Books& books : this_year) {
-            if (keeps(role, books) && books.ledger.kind() == u'1' && books.organisation.inn.size() == 10 &&
-                !reports_elsewhere(books.organisation))
+            if (keeps(role, books) && books.ledger.kind() == u'1' && books.organisation.inn.size() == 10)
                 participants.push_back(&books);
         }
         add_participants_obligations(content, participants, year);
