@@ -11,6 +11,7 @@
 #include "control/treasury/krista_act.h"
 #include "control/treasury/levels_act.h"
 #include "control/treasury/municipalities.h"
+#include "delivery/demo/krista_reports.h"
 #include "delivery/demo/treasury_reports.h"
 #include "platform/workbook.h"
 #include "reports/engine/registry.h"
@@ -370,6 +371,66 @@ TEST(KristaAct, PutsTheWorkbooksExpensesBesideThoseOf0503127) {
     office.dialogs.will_answer("существует", Answer::yes);
     EXPECT_FALSE(krista_act(office.context, {.org_id = 1, .source = TreasurySource::workbook}));
     EXPECT_THAT(office.dialogs.messages, ElementsAre("Возврат: Выберите источник отчета \"Криста\""));
+}
+
+// The workbooks that the budget's system exports for the demo's chief administrator read its accounts as 0503127
+// does: the chapter's and each organisation's agree with the saved reports code by code, and a kopeck that the
+// accountant changes in a saved 0503127 is found on its code and in the total alone.
+TEST(KristaAct, TheDemosWorkbooksAgreeWith0503127AndAKopeckIsFoundOnItsCode) {
+    DemoContext chief(demo::Role::chief_administrator);
+    Context& context = chief.context;
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context);
+    chief.dialogs.messages.clear();
+    const auto workbook = [&](QStringView whose) {
+        const QString path = demo::krista_folder_in(chief.files.path()) + u'/' + demo::expense_workbook_name(whose);
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        return path;
+    };
+    const Columns codes{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
+    const auto deviating = [&](const Act& act) {
+        return lines_of(act.rows.filter([](ConstRow row) {
+            return row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0;
+        }),
+                        codes + Columns{otkl_of[0], otkl_of[1], otkl_of[2]});
+    };
+
+    chief.dialogs.will_choose(workbook(demo::chapter));
+    const std::optional<Act> chapter = krista_act(context, {.org_id = 0, .source = TreasurySource::krista});
+    ASSERT_TRUE(chapter);
+    EXPECT_THAT(chief.dialogs.messages, IsEmpty());
+    EXPECT_TRUE(chapter->title.endsWith(u"по организации: По всем"));
+    EXPECT_GT(chapter->rows.size(), 20u);
+    EXPECT_THAT(deviating(*chapter), IsEmpty());
+    // 0503127 codes the expenses without КОСГУ, and so does the act. The administration's reserve fund: 300 000
+    // appropriated and limited, nothing spent.
+    EXPECT_EQ(chapter->rows.count([](ConstRow row) { return !row[col::eco_st].isEmpty(); }), 0u);
+    EXPECT_EQ(lines_of(chapter->rows.filter(equals(col::vid, u"870"_s)),
+                       codes + Columns{col::plan, sum_of[0], limit, sum_of[1], col::k_fact, sum_of[2]}),
+              Lines{"901|0111|9900020010|870||300000|300000|300000|300000|0|0"});
+
+    chief.dialogs.will_choose(workbook(demo::school.inn));
+    const std::optional<Act> school =
+        krista_act(context, {.org_id = demo::school.id, .source = TreasurySource::krista});
+    ASSERT_TRUE(school);
+    EXPECT_THAT(deviating(*school), IsEmpty());
+    EXPECT_EQ(school->rows.count([](ConstRow row) { return !row[col::ved].isEmpty() && row[col::rasd] != u"0702"; }),
+              0u);
+
+    // The school's wages paid, a kopeck more in its saved 0503127.
+    context.folder().transact([&](Transaction& change) {
+        change.update(u"kras_127",
+                      {.organisations = {{demo::school.id}},
+                       .month = 12,
+                       .where = [](ConstRow row) { return row[col::cst] == u"0110100590" && row[col::vid] == u"111"; }},
+                      [](Row row) { row[col::k_fact] += 0.01_dec; });
+    });
+    chief.dialogs.will_answer("существует", Answer::yes);
+    chief.dialogs.will_choose(workbook(demo::chapter));
+    const std::optional<Act> again = krista_act(context, {.org_id = 0, .source = TreasurySource::krista});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(deviating(*again), (Lines{"||ВСЕГО|||0|0|0.01", "901|0702|0110100590|111||0|0|0.01"}));
+    EXPECT_EQ(context.folder().read(u"aktkr1226").count(equals(col::org_id, demo::school.id)), school->rows.size());
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
         throw Error(u"Импорт не произведен. Проверьте правильность выбора файла excel и настройки."_s);
     }
     const Table kosgu = read_if_present(folder, u"eco_cl").filter([](ConstRow row) { return !row[col::calc_mark]; });
+    // Where the year's 0503127 codes its expenses without КОСГУ, the workbook's КОСГУ only tells its lines from its
+    // subtotals, and its lines meet those of 0503127 by the other parts of the code.
+    const bool reported_by_kosgu = sides.any([](ConstRow row) { return !row[col::eco_st].trimmed().isEmpty(); });
     Table workbook = act_table_of();
     for (ConstRow row : read) {
         const QString eco = row.value(col::eco_st).to_string().trimmed();
@@ -110,7 +113,7 @@ std::optional<Act> krista_act(const Context& context, const ActRequest& request)
                          {col::rasd, row.value(col::rasd).to_string().trimmed()},
                          {col::cst, row.value(col::cst).to_string().trimmed()},
                          {col::vid, row.value(col::vid).to_string().trimmed()},
-                         {col::eco_st, eco},
+                         {col::eco_st, reported_by_kosgu ? eco : QString()},
                          {sum_of[0], amount_of(row.value(col::plan))},
                          {sum_of[1], amount_of(row.value(limit))},
                          {sum_of[2], amount_of(row.value(col::k_fact))},

@@ -10,6 +10,7 @@
 #include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/institution_notes.h"
+#include "delivery/demo/krista_reports.h"
 #include "delivery/demo/obligations.h"
 #include "delivery/demo/procurement.h"
 #include "delivery/demo/programmes.h"
@@ -394,6 +395,7 @@ void write_demo(const QString& demo_folder, int year) {
         write_turnovers(postings, this_year, role, 1);
         write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
         write_treasury_reports(working_folder, role.role, this_year);
+        write_krista_reports(working_folder, role.role, this_year);
     }
 }
 
