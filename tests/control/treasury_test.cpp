@@ -329,6 +329,69 @@ TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
 }
 
+// The treasury's 0503152 that the demo's folder of the territory's budgets receives agrees with the territory's
+// 0503317 level by level: the district's budget, the urban settlement (twice the rural one's size) and the rural one.
+// A kopeck more in one line of the file is found on that line alone, as the file's own totals stay.
+TEST(LevelsAct, TheDemosTreasuryReportAgreesWith0503317AndAKopeckInOneLineIsFound) {
+    DemoContext budgets(demo::Role::budgets);
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = 12;
+    for (const QString& form : {u"0503317_d"_s, u"0503317_r"_s, u"0503317_i"_s}) {
+        auto report = make_report(context, context.forms().at(form), {demo::territory.id, 12, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done) << form.toStdString();
+        ASSERT_TRUE(report->save_click().done) << form.toStdString();
+    }
+    budgets.dialogs.messages.clear();
+    const QString delivered = demo::treasury_folder_in(budgets.files.path()) + u'/' + demo::levels_report_name();
+    ASSERT_TRUE(QFile::exists(delivered));
+    const Columns levels{col::kod, fact_of[0], fact_of[1], fact_of[2], sumofk_of[0], sumofk_of[1], sumofk_of[2]};
+    const auto deviating = [](const Act& act) {
+        return act.rows.filter([](ConstRow row) {
+            return row[otkl0] != 0 || row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0;
+        });
+    };
+
+    budgets.dialogs.will_choose(delivered);
+    const std::optional<Act> act = levels_act(context, {.source = TreasurySource::ks7});
+    ASSERT_TRUE(act);
+    EXPECT_THAT(budgets.dialogs.messages, IsEmpty());
+    EXPECT_EQ(act->org_id, demo::territory.id);
+    EXPECT_EQ(act->rows.count(equals(col::rasdel, 1)), 9u);
+    EXPECT_EQ(act->rows.count(equals(col::rasdel, 2)), 9u);
+    EXPECT_EQ(act->rows.count(equals(col::rasdel, 3)), 7u);
+    EXPECT_EQ(deviating(*act).size(), 0u);
+    // The tax on incomes: the district's 8 000 000, and 1 187 500 of a settlement of size 1.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::kod, u"00010102010010000110"_s)), levels),
+              Lines{"00010102010010000110|8000000|2375000|1187500|8000000|2375000|1187500"});
+    // The district spent 300 000 more than it received; a settlement of size 1 kept 89 800.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::kod, execution_result)), levels),
+              Lines{"РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|-300000|179600|89800|-300000|179600|89800"});
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::kod, sources_total)), levels),
+              Lines{" ИФДБ ВСЕГО|300000|-179600|-89800|300000|-179600|-89800"});
+
+    // The rural settlement's property tax, 296 400, a kopeck more in the file.
+    QFile file(delivered);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(file.readAll()).split(u"\r\n"_s);
+    file.close();
+    const auto tax = std::ranges::find_if(
+        lines, [](const QString& line) { return line.startsWith(u"KS_DOH|010|00010601030100000110|"_s); });
+    ASSERT_NE(tax, lines.end());
+    QStringList fields = tax->split(u'|');
+    ASSERT_EQ(fields[11], u"296400.00");
+    fields[11] = u"296400.01"_s;
+    *tax = fields.join(u'|');
+    const QString changed = context.TmpDir() + u"/f152.txt"_s;
+    write_file(changed, lines.join(u"\r\n"_s));
+    budgets.dialogs.will_answer("существует", Answer::yes);
+    budgets.dialogs.will_choose(changed);
+    const std::optional<Act> again = levels_act(context, {.source = TreasurySource::ks7});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(lines_of(deviating(*again), {col::kod, otkl_of[0], otkl_of[1], otkl_of[2], otkl0}),
+              Lines{"00010601030100000110|0|0|-0.01|-0.01"});
+}
+
 }  // namespace
 }  // namespace zelmina
 

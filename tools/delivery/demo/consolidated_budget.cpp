@@ -438,6 +438,38 @@ void add_budgets_reference_tables(YearContent& content) {
 
 }  // namespace
 
+std::vector<LevelLine> territory_execution() {
+    const auto unadministered = [](const QString& code) { return u"000"_s + code.mid(3); };
+    const auto expense_code = [](const Expense& expense) {
+        return u"000"_s + expense.rasd.toString() + QString(10, u'0') + expense.vid.toString();
+    };
+    std::vector<LevelLine> lines;
+    const BudgetLevel district = BudgetLevel::municipal_district;
+    for (const Own& income : district_incomes) {
+        lines.push_back({1, unadministered(income.code.toString()), district, income.fact});
+    }
+    for (const Expense& expense : district_expenses) {
+        lines.push_back({2, expense_code(expense), district, expense.fact});
+    }
+    for (const Own& source : district_sources) {
+        lines.push_back({3, unadministered(source.code.toString()), district, source.fact});
+    }
+    for (const Settlement& settlement : settlements) {
+        const auto add = [&](int section, std::span<const Line> coded) {
+            for (const Line& line : coded) {
+                lines.push_back({section, unadministered(code_of(settlement, line)), settlement.level,
+                                 line.fact * settlement.size});
+            }
+        };
+        add(1, incomes);
+        for (const Expense& expense : expenses) {
+            lines.push_back({2, expense_code(expense), settlement.level, expense.fact * settlement.size});
+        }
+        add(3, sources);
+    }
+    return lines;
+}
+
 QString name_of_article(QStringView cst) {
     return std::ranges::find(articles, cst, &Article::cst)->name.toString();
 }

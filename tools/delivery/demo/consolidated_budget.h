@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
+
+#include "app/organisation_types.h"
 
 namespace zelmina {
 class YearContent;
@@ -14,6 +17,19 @@ namespace zelmina::demo {
 
 // The name of a target article of the settlements' expenses, or of the district's own in its 0503117.
 QString name_of_article(QStringView cst);
+
+// A line of what one budget of the territory executed in the year, in roubles, as its December's 0503117 has it,
+// under the code that the reports on the territory by budget level give it: "000" in place of the administrator, and
+// an expense by its subsection and kind alone.
+struct LevelLine {
+    int section;  // 1 incomes, 2 expenses, 3 sources
+    QString code;
+    BudgetLevel level;
+    int executed;
+};
+
+// The lines of the district's budget and of each settlement's.
+std::vector<LevelLine> territory_execution();
 
 // December's 0503117 of each settlement and its 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "base/text.h"
+#include "delivery/demo/consolidated_budget.h"
 #include "storage/paths.h"
 
 namespace zelmina::demo {
@@ -67,7 +68,56 @@ QString line(int section, QStringView line_code, const QString& code, Kopecks am
     return u"RD%1|%2|%3|0|%4|0|0\r\n"_s.arg(section).arg(line_code, code, amount_text(amount));
 }
 
+// The amounts of the district's budget, the urban settlements' and the rural ones'.
+using ByLevel = std::array<Kopecks, 3>;
+
+std::size_t column_of(BudgetLevel level) {
+    return level == BudgetLevel::municipal_district ? 0 : level == BudgetLevel::urban_settlement ? 1 : 2;
+}
+
+ByLevel sum_of(const std::map<QString, ByLevel>& lines) {
+    ByLevel sum{};
+    for (const auto& [code, amounts] : lines) {
+        for (std::size_t at = 0; at < sum.size(); ++at) sum[at] += amounts[at];
+    }
+    return sum;
+}
+
+// The six amounts before the executed ones are the appropriations and the forecasts, which the act does not read.
+QString level_line(QStringView kind, QStringView line_code, const QString& code, const ByLevel& amounts) {
+    return u"%1|%2|%3|0|0|0|0|0|0|%4|%5|%6\r\n"_s.arg(kind, line_code, code, amount_text(amounts[0]),
+                                                      amount_text(amounts[1]), amount_text(amounts[2]));
+}
+
 }  // namespace
+
+QString levels_report_name() {
+    return u"0503152_%1_12.txt"_s.arg(territory.inn);
+}
+
+QByteArray levels_report_text() {
+    std::array<std::map<QString, ByLevel>, 3> sections;
+    for (const LevelLine& line : territory_execution()) {
+        sections[line.section - 1][line.code][column_of(line.level)] += roubles(line.executed);
+    }
+    const auto& [income, expenses, sources] = sections;
+    const ByLevel received = sum_of(income), paid = sum_of(expenses);
+    ByLevel result{};
+    for (std::size_t at = 0; at < result.size(); ++at) result[at] = received[at] - paid[at];
+
+    QString text = u"KS7|0503152|%1|%2\r\n"_s.arg(territory.inn, oktmo);
+    text += level_line(u"KS_DOH", u"010", {}, received);
+    for (const auto& [code, amounts] : income) text += level_line(u"KS_DOH", u"010", code, amounts);
+    text += level_line(u"KS_RAS", u"200", {}, paid);
+    for (const auto& [code, amounts] : expenses) text += level_line(u"KS_RAS", u"200", code, amounts);
+    text += level_line(u"KS_RAS", u"450", {}, result);
+    text += level_line(u"KS_IST", u"500", {}, sum_of(sources));
+    text += level_line(u"KS_IST", u"700", {}, sum_of(sources));
+    for (const auto& [code, amounts] : sources) {
+        text += level_line(u"KS_IST", code.endsWith(u"510") ? u"710" : u"720", code, amounts);
+    }
+    return text.toLatin1();
+}
 
 QString treasury_folder_in(const QString& working_folder) {
     return resolve_path(working_folder, u"treasury"_s);
@@ -94,9 +144,13 @@ QByteArray cash_report_text(const Municipality& municipality) {
 }
 
 void write_treasury_reports(const QString& working_folder, Role role, const Municipality& municipality) {
-    if (role != Role::financial_body) return;
-    const QString folder = make_folder(treasury_folder_in(working_folder));
-    write_file(resolve_path(folder, cash_report_name()), cash_report_text(municipality));
+    if (role == Role::financial_body) {
+        const QString folder = make_folder(treasury_folder_in(working_folder));
+        write_file(resolve_path(folder, cash_report_name()), cash_report_text(municipality));
+    } else if (role == Role::budgets) {
+        const QString folder = make_folder(treasury_folder_in(working_folder));
+        write_file(resolve_path(folder, levels_report_name()), levels_report_text());
+    }
 }
 
 }  // namespace zelmina::demo
