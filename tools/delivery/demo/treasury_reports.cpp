@@ -113,8 +113,11 @@ QByteArray levels_report_text() {
     text += level_line(u"KS_RAS", u"450", {}, result);
     text += level_line(u"KS_IST", u"500", {}, sum_of(sources));
     text += level_line(u"KS_IST", u"700", {}, sum_of(sources));
-    for (const auto& [code, amounts] : sources) {
-        text += level_line(u"KS_IST", code.endsWith(u"510") ? u"710" : u"720", code, amounts);
+    // The balances grow by what comes in (510) and shrink by what goes out (610).
+    for (const auto& [line_code, kosgu] : {std::pair{u"710", u"510"}, std::pair{u"720", u"610"}}) {
+        for (const auto& [code, amounts] : sources) {
+            if (code.endsWith(kosgu)) text += level_line(u"KS_IST", line_code, code, amounts);
+        }
     }
     return text.toLatin1();
 }
