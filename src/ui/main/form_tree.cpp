@@ -1,6 +1,7 @@
 #include "ui/main/form_tree.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "base/text.h"
 #include "reports/engine/registry.h"
@@ -40,10 +41,15 @@ void FormTree::set_nodes(const std::vector<FormNode>& nodes) {
         if (item->isExpanded()) unfolded.insert(form.form_num);
     }
     const std::optional<FormRow> current = currentItem() ? std::optional(forms_.at(currentItem())) : std::nullopt;
+    const int place = verticalScrollBar()->value();
     forms_.clear();
     clear();
     add_nodes(nodes, invisibleRootItem(), unfolded);
-    if (QTreeWidgetItem* item = current ? item_of(*current) : nullptr) setCurrentItem(item);
+    QTreeWidgetItem* item = current ? item_of(*current) : nullptr;
+    if (item) setCurrentItem(item);
+    // The rows stay where they were on the screen, so that the next click finds what the user aimed at.
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(place);
 }
 
 void FormTree::add_nodes(const std::vector<FormNode>& nodes, QTreeWidgetItem* parent, const QSet<QString>& unfolded) {
@@ -70,9 +76,14 @@ QTreeWidgetItem* FormTree::item_of(const FormRow& form) const {
 
 void FormTree::select(const FormRow* form) {
     QTreeWidgetItem* item = form ? item_of(*form) : nullptr;
+    const std::optional<FormRow> before = std::exchange(selected_, item ? std::optional(*form) : std::nullopt);
     if (!item) return clearSelection();
     for (QTreeWidgetItem* above = item->parent(); above; above = above->parent()) above->setExpanded(true);
+    // A node that stays selected leaves the rows where the user has scrolled them; a new one comes into view.
+    const bool stays = before && item_of(*before) == item;
+    const int place = verticalScrollBar()->value();
     setCurrentItem(item);
+    if (stays) verticalScrollBar()->setValue(place);
 }
 
 void FormTree::choose(QTreeWidgetItem* item) {

@@ -13,11 +13,12 @@ class FormTree : public QTreeWidget {
 public:
     explicit FormTree(QWidget* parent = nullptr);
 
-    // Groups that were unfolded stay so.
+    // Groups that were unfolded stay so, and the rows keep their place on the screen.
     void set_nodes(const std::vector<FormNode>& nodes);
     // Null when the tree does not show the form.
     QTreeWidgetItem* item_of(const FormRow& form) const;
-    // Unfolds the way to the form and selects it; null selects nothing.
+    // Unfolds the way to the form and selects it; null selects nothing. The tree scrolls only to a form that it did
+    // not select last.
     void select(const FormRow* form);
 
 Q_SIGNALS:
@@ -33,6 +34,7 @@ private:
     void choose(QTreeWidgetItem* item);
 
     std::map<QTreeWidgetItem*, FormRow> forms_;
+    std::optional<FormRow> selected_;  // by select()
 };
 
 }  // namespace zelmina

@@ -221,6 +221,30 @@ TEST_F(MainWindowTest, TheExportLeavesTheTreeAndTheOrganisationAsTheyWere) {
     EXPECT_EQ(anna.window.organisation()->inn, school.inn);
 }
 
+// The tree comes back to the open report's node, but leaves its rows where the user has scrolled them: a click on a
+// group of dictionaries or on another organisation moves nothing under the mouse.
+TEST_F(MainWindowTest, TheTreeKeepsItsPlaceWhileTheReportStaysOpen) {
+    anna.click_organisation(school.inn);
+    anna.click_node(incomes);
+    auto* tree = anna.window.findChild<FormTree*>();
+    QTreeWidgetItem* report_node = tree->item_of(anna.run.context.forms().at(incomes));
+    QTreeWidgetItem* dictionaries = tree->item_of(anna.run.context.forms().at(u"voc"));
+    const auto top_of = [&](const QTreeWidgetItem* item) { return tree->visualItemRect(item).top(); };
+
+    tree->scrollToTop();
+    anna.click_node(u"voc");
+    ASSERT_TRUE(dictionaries->isExpanded());
+    EXPECT_EQ(top_of(dictionaries), 0);
+    EXPECT_EQ(tree->currentItem(), report_node);
+    // The report's node is out of sight below the unfolded dictionaries.
+    ASSERT_GT(top_of(report_node), tree->viewport()->height());
+
+    anna.click_organisation(library.inn);
+    ASSERT_EQ(anna.window.report()->org_id(), library.id);
+    EXPECT_EQ(top_of(dictionaries), 0);
+    EXPECT_EQ(tree->currentItem(), report_node);
+}
+
 // The tool bar takes no focus, so its main commands have keys that work wherever the focus is in the window.
 TEST_F(MainWindowTest, TheMainCommandsAreReachedWithoutAMouse) {
     put_saved(school.id, {services.toStdString() + "|70"});
