@@ -16,8 +16,8 @@ bool is_form(ConstRow row) {
 
 GridColumns list_columns(bool with_results) {
     GridColumns columns{{form_kod, "Код формы", 130},
-                        {form_name, "Наименование", 700},
-                        {.column = exp_inc, .caption = "Создан отчет", .width = 80, .editable = is_form}};
+                        {form_name, "Наименование", 600},
+                        {.column = exp_inc, .caption = "Создан отчет", .width = 90, .editable = is_form}};
     if (with_results)
         columns.insert(columns.end(), {{form_inc, "Отчет подготовлен", 110}, {kol, "Количество ИНН", 100}});
     for (GridColumn& column : columns) {
