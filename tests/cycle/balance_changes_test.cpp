@@ -58,8 +58,27 @@ TEST(BalanceChanges, AgreeWithBothYearsBalancesAndKeepTheirReasonOnTheDemo) {
     reasons->calculate();
     const TextColumn chapter{u"c3"}, oktmo{u"c4"}, element{u"c40"}, reason_code{u"c50"};
     EXPECT_THAT(lines_of(reasons->rows(), {col::chet, c[2], chapter, element, oktmo, reason_code, col::id}),
-                ElementsAre(" Счета актива баланса, итого|12000|||||0", "010500000|12000|901|05|98601000|02|0",
-                            " Счета пассива баланса, итого|12000|||||0", "040100000|12000|901|05|98601000|02|0"));
+                ElementsAre(" Счета актива баланса, итого|12000|||||0", "010500000|12000|901|05|98601000|01|0",
+                            " Счета пассива баланса, итого|12000|||||0", "040100000|12000|901|05|98601000|01|0"));
+}
+
+// Reason 01 is the correction of last years' errors, and the demo's accountants explain their changes under it: the
+// school its stock-take, the district its restated fixed assets. The classifier that their reasons are picked from
+// names the code so.
+TEST(BalanceChanges, TheDemosReasonsAreTheClassifiersCorrectionOfErrors) {
+    for (const demo::Role role : {demo::Role::school, demo::Role::financial_body}) {
+        SCOPED_TRACE(demo::folder_of(role).toStdString());
+        const DemoContext demo(role);
+        const Table classifier = demo.folder().read(u"klas173");
+        const TextColumn reason_code{u"c50"};
+        const Table reasons =
+            demo.folder().read(u"g2_173").filter([&](ConstRow row) { return !row[reason_code].isEmpty(); });
+        ASSERT_FALSE(reasons.empty());
+        for (ConstRow reason : reasons) {
+            EXPECT_EQ(classifier.first(col::k_name, equals(col::kod, reason[reason_code])),
+                      u"Исправление ошибок прошлых лет"_s);
+        }
+    }
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ void stock_take(Table& g_173, Table& g2_173) {
               {u"c3", chapter.toString()},
               {u"c40", u"05"_s},
               {u"c4", oktmo.toString()},
-              {u"c50", u"02"_s},
+              {u"c50", u"01"_s},
               {u"c5", u"Излишки материальных запасов, выявленные инвентаризацией"_s}});
     }
 }
