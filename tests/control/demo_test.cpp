@@ -186,12 +186,12 @@ TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDoc
 
     const Selection saved{.organisations = {{urban}}, .month = 12};
     Table documents = folder().read(u"g3_172", saved);
-    const auto document = documents.find(equals(col::kod, u"92201030100130000710"_s));
+    const auto document = documents.find(equals(col::kod, u"92201030100130000000"_s));
     ASSERT_TRUE(document);
     (*document)[col::c[5]] += 0.01_dec;
     folder().transact([&](Transaction& change) { change.replace(u"g3_172", saved, documents); });
     EXPECT_THAT(on_172(),
-                ElementsAre(testing::HasSubstr("130111000|92201030100130000710|400000|400000|400000.01|400000")));
+                ElementsAre(testing::HasSubstr("130111000|92201030100130000000|400000|400000|400000.01|400000")));
 }
 
 // A settlement's payables on its expenses stand under the accounts of their КОСГУ: the wages (211) under 130211000,

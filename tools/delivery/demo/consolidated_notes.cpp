@@ -217,8 +217,8 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
 // report it; none of it is due yet.
 void debt(Table& g_172, Table& g3_172, int year, const District& district) {
     const qint64 lent = credit_lent / 100, owed = lent;
-    // The lender's code as its calculation keeps it, up to the group (the scheme's 14 characters after the chapter).
-    const QString lent_under = u"99201060502050000000"_s, borrowed_under = u"92201030100130000710"_s;
+    // Each side's code as its calculation keeps it, up to the group (the scheme's 14 characters after the chapter).
+    const QString lent_under = u"99201060502050000000"_s, borrowed_under = u"92201030100130000000"_s;
     // Each side lists the debt under the code of its document, by which its sections are compared.
     save(g_172, district.lender,
          {{u"rasdeln", 1},
