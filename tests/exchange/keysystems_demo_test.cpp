@@ -424,15 +424,27 @@ TEST(KeysystemsOnTheDemo, TheAdministrationsBalanceSendsTheResultOfPastPeriods) 
                                       "0503130Y01.txt", outbox.path());
     ASSERT_FALSE(balance.isEmpty());
     // The result of past periods is the balance less the liabilities at the start of the year, 20 634 048.91 less
-    // 1 403 636.86; the year's closing entries have not yet touched it in December.
+    // 1 403 636.86; the year's closing entries have not yet touched it in December. The year's incomes and expenses
+    // make up the rest of the result at the end: 39 743 589.44 - 41 795 389.78 + 19 230 412.05 = 17 178 611.71.
     EXPECT_THAT(decode(read_file(balance), CodePage::windows_1251).toStdString(),
                 HasSubstr("\r\n550|1378636.86|25000|1403636.86|44470854.58|50000|44520854.58|\r\n570|19230412.05|0|"
-                          "19230412.05|17178611.71|0|17178611.71|\r\n573|19230412.05|0|19230412.05|19230412.05|0|"
+                          "19230412.05|17178611.71|0|17178611.71|\r\n571|0|0|0|39743589.44|0|39743589.44|\r\n"
+                          "572|0|0|0|-41795389.78|0|-41795389.78|\r\n573|19230412.05|0|19230412.05|19230412.05|0|"
                           "19230412.05|\r\n700|"));
-    // The scheme's working lines, the settlements with the financial body and the year's incomes and expenses, stay
-    // at home.
+    // Every line comes back, the settlements with the financial body and the year's incomes and expenses among them.
     reads_back(t, demo::administration.id, u"b_0503130", u"k_130", balance,
-               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, {281, 435, 571, 572});
+               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
+    // So the balance read back adds up: its result is the file's, the year's incomes and expenses with the result of
+    // past periods.
+    const Table read = t.folder().read(u"k_130", {.organisations = {{demo::administration.id}}, .month = 12});
+    const auto line = [&](int number) { return read.find(equals(col::str_num, number)).value(); };
+    EXPECT_EQ(line(570)[col::c[3]], Decimal::scaled(1923041205, 2));
+    EXPECT_EQ(line(570)[col::c[6]], Decimal::scaled(1717861171, 2));
+    for (const int column : {3, 4, 6, 7}) {
+        EXPECT_EQ(line(570)[col::c[column]],
+                  line(571)[col::c[column]] + line(572)[col::c[column]] + line(573)[col::c[column]])
+            << column;
+    }
 }
 
 // The financial body's budget credit to the urban settlement, its debt and the district's guarantee to the water

@@ -82,10 +82,13 @@ TEST_F(Balance, PrintsEveryLineThatHasAFigureOnPagesNumberedOnAcrossItsSides) {
     EXPECT_THAT(printed(2, "|435|"), HasSubstr("|435|#3|-|#3|#4|-|#4"));
     EXPECT_THAT(printed(2, "|*430|"), HasSubstr("|*430|*#3|*-|*#3|*#4|*-|*#4"));  // a bold total of 435 alone
 
-    // The assets take two pages, the liabilities one.
+    // The year's incomes and expenses are lines of the form, printed though empty.
+    EXPECT_THAT(printed(2, "|571|"), HasSubstr("|571|-|-|-|-|-|-"));
+
+    // The assets take two pages, the liabilities two.
     Lines numbers;
     for (const std::string& page : printed_pages(path)) numbers.push_back(page.substr(0, page.find('|')));
-    EXPECT_THAT(numbers, ElementsAre("1", "2", "3"));
+    EXPECT_THAT(numbers, ElementsAre("1", "2", "3", "4"));
 }
 
 TEST_F(Balance, IsSummedByWhoeverConsolidatesIt) {
@@ -190,6 +193,9 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
 }
 
 TEST_F(Balance, WorkingLinesArePrintedWhenTheyHoldAFigureAndGoOnlyToTheTaxService) {
+    // A scheme that keeps two lines of its own, which the official form lacks.
+    set_option(u"templ30", col::chet, "021002000**", equals(col::str_num, 281));
+    set_option(u"templ30", col::chet, "040110000,040116,040117,040118,040119**", equals(col::str_num, 571));
     store(u"k_130", school, line_and_sides, {"10|10|25", "571|0|20"});
     const auto report = open("b_0503130");
     const auto printed = [&](std::size_t section, const Table& shown) {
