@@ -10,6 +10,7 @@
 
 #include "app/row_terms.h"
 #include "base/code_page.h"
+#include "calc/columns.h"
 #include "exchange/export/export_run.h"
 #include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
@@ -411,6 +412,52 @@ TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
                {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
     // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
     reads_back(t, demo::budget_id, u"s_0503120", u"g_120", balance, {col::str_num, col::c[4], col::c[5]}, {110});
+}
+
+// The certificate on the closing of the budget's accounts: its section 1, which is all that the district's budget
+// has, goes to the file and comes back into its section of the table that the two sections share.
+TEST(KeysystemsOnTheDemo, TheBudgetsClosingCertificateGoesAndComesBack) {
+    DemoContext t(demo::Role::financial_body);
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::budget_id, {u"0503110"}, "0503110Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    // The income tax on wages that the year brought, 8 000 000, closed on the result of the year.
+    EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
+                HasSubstr("\r\n140110111|18210102010010000110|1|0|8000000|8000000|0|0|8000000|0|0|\r\n"));
+
+    // Read into the open form of section 1, as the import window does; the folder's other forms of the certificate
+    // have tables of their own.
+    const FormRow& form = t.context.forms().at(u"0503110");
+    const Columns compared{col::chet, col::kod,  col::rasdel, col::c[2], col::c[3], col::c[4],
+                           col::c[5], col::c[6], col::c[7],   col::c[8], col::c[9]};
+    const auto saved = [&] {
+        const Table rows = t.folder().read(u"k_110", {.organisations = {{demo::budget_id}}, .month = 12});
+        return lines_of(rows.filter([](ConstRow row) {
+                                return is_detail(row) && row[col::rasds] == 1 &&
+                                       has_amounts(row, {col::c[2], col::c[3], col::c[4], col::c[5]});
+                            })
+                            .sorted_by(compared),
+                        compared);
+    };
+    const Lines sent_lines = saved();
+    ASSERT_EQ(sent_lines.size(), 5u);
+    t.folder().transact([&](Transaction& change) {
+        change.erase(u"k_110", {.where = [](ConstRow row) {
+                         return row[col::org_id] == demo::budget_id && row[col::rasds] == 1;
+                     }});
+    });
+    const auto open = make_report(t.context, form, {demo::budget_id, 12, Caller::window});
+    open->load();
+    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id),
+                                    .month = 12,
+                                    .chosen_form = form,
+                                    .open_report = open.get()});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(saved(), sent_lines);
 }
 
 // The administration's own balance, the chief administrator's, sends its result of past periods, and the chief

@@ -42,6 +42,10 @@ Table f_110::import_old_layout(Table rows) const {
 Table f_110::import_rows(Table rows, const ImportOptions& options) {
     if (options.source == ImportSource::package) return rows;
     if (options.source == ImportSource::keysystems) {
+        // The file's grand total, which the Keysystems layout writes on an account of zeros, is worked out anew.
+        rows.erase_if([](ConstRow row) {
+            return row.get(col::rasdel).value_or(0) == grand_total && is_zero_code(row[col::chet]);
+        });
         rows.update([](ConstRow row) { return row[col::chet].contains(u"40220") && !row[col::kod].isEmpty(); },
                     [](Row row) { row[col::chet] = with_kosgu(row[col::chet], row[col::kod].right(3)); });
     }
