@@ -22,16 +22,65 @@ bool is_219(ConstRow row) {
     return slice(row[kodbk], 4, 3) == u"219";
 }
 
+// How a decrease of `total` is spread over the monetary part `a` and the other part `b` of a debt on its own
+// account's side, which held `a` and `b`: `over` is what the counterparts on the other side hold. The parts stand in
+// `a_cell` and `b_cell`, and only those that change are written.
+void spread_natural(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total,
+                    const Decimal& over) {
+    if (a.is_zero() && !b.is_zero()) {
+        b_cell = total;
+    } else if (b.is_zero() && !a.is_zero()) {
+        a_cell = total;
+    } else if (!a.is_zero() && !b.is_zero()) {
+        if (a > b && a > over) {
+            a_cell = a - over;
+        } else if (b > a && b > over) {
+            b_cell = b - over;
+        } else if (b < over && a < over) {
+            (a > b ? a_cell : b_cell) = total;
+            (a > b ? b_cell : a_cell) = 0;
+        } else if (a > b) {
+            b_cell = b - total;
+        } else {
+            a_cell = a - total;
+        }
+    }
+}
+
+// The same on the other class's side, where the line keeps no more than `total`.
+void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total) {
+    if (a.is_zero() && !b.is_zero()) {
+        b_cell = total;
+    } else if (b.is_zero() && !a.is_zero()) {
+        a_cell = total;
+    } else if (!a.is_zero() && !b.is_zero()) {
+        if (a > b && a > total) {
+            a_cell = total;
+            b_cell = 0;
+        } else if (b > a && b > total) {
+            b_cell = total;
+            a_cell = 0;
+        } else if (b < total && a < total) {
+            if (a > b) {
+                b_cell = total - b;
+            } else {
+                a_cell = total - a;
+            }
+        } else {
+            (a > b ? a_cell : b_cell) = total;
+            (a > b ? b_cell : a_cell) = 0;
+        }
+    }
+}
+
 void swap_turned(Table& rows, const DebtSide& list) {
     for (Row row : rows) {
         const QString of_class = class_of(row);
         const bool turned = (of_class == u"2" && row[dk] == creditors) || (of_class == u"3" && row[dk] == debtors);
         if (!turned || !list.lists(row[col::kod], true) || is_219(row) || !(row[c2] > 0 || row[c9] > 0)) continue;
-        const Decimal c5_ = row[c5], c6_ = row[c6];
-        row[c5] = row[c7];
-        row[c6] = row[c8];
-        row[c7] = c5_;
-        row[c8] = c6_;
+        DebtMovement movement = DebtMovement::of(row);
+        movement.exchange_increase_and_decrease();
+        movement.put(row);
     }
 }
 
@@ -59,22 +108,10 @@ void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
         const Decimal kd = bi - b9, ki = bd - b2;
         const bool home = (class_of(row) == u"2") == (side == debtors);
         if (!x.c2.is_zero() && decrease > x.c2 && !is_219(row) && rest != x.c9 && !b9.is_zero()) {
-            if (home) {
-                spread_natural(y.c7, y.c8, x.c7, x.c8, kd, b9);
-            } else {
-                y.c5 = 0;
-                y.c6 = 0;
-                spread_opposite(y.c7, y.c8, x.c7, x.c8, x.c2);
-            }
+            limit_decrease(y, x, home, kd, b9);
         }
         if (!x.c9.is_zero() && increase > x.c9 && !is_219(row) && rest != x.c9 && !b2.is_zero()) {
-            if (home) {
-                spread_natural(y.c5, y.c6, x.c5, x.c6, ki, b2);
-            } else {
-                y.c7 = 0;
-                y.c8 = 0;
-                spread_opposite(y.c5, y.c6, x.c5, x.c6, x.c9);
-            }
+            limit_increase(y, x, home, ki, b2);
         }
         if (b9.is_zero() && b2.is_zero() && x.c9 == x.c2 && !x.c2.is_zero() && increase == decrease && !bd.is_zero() &&
             !bi.is_zero()) {
@@ -82,6 +119,7 @@ void limit_by_balances(Table& rows, const DebtSide& list, QStringView side) {
         }
         y.put(row);
     }
+    // The lines' increase and decrease in all are what their parts add up to.
     for (Row row : rows) {
         row[c55] = row[c5] + row[c6];
         row[c77] = row[c7] + row[c8];
@@ -141,51 +179,43 @@ void DebtMovement::clear_turnovers() {
     c55 = c5 = c6 = c77 = c7 = c8 = 0;
 }
 
-void spread_natural(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total,
-                    const Decimal& over) {
-    if (a.is_zero() && !b.is_zero()) {
-        b_cell = total;
-    } else if (b.is_zero() && !a.is_zero()) {
-        a_cell = total;
-    } else if (!a.is_zero() && !b.is_zero()) {
-        if (a > b && a > over) {
-            a_cell = a - over;
-        } else if (b > a && b > over) {
-            b_cell = b - over;
-        } else if (b < over && a < over) {
-            (a > b ? a_cell : b_cell) = total;
-            (a > b ? b_cell : a_cell) = 0;
-        } else if (a > b) {
-            b_cell = b - total;
-        } else {
-            a_cell = a - total;
-        }
+DebtMovement& DebtMovement::operator+=(const DebtMovement& other) {
+    c2 += other.c2;
+    c55 += other.c55;
+    c5 += other.c5;
+    c6 += other.c6;
+    c77 += other.c77;
+    c7 += other.c7;
+    c8 += other.c8;
+    c9 += other.c9;
+    return *this;
+}
+
+void DebtMovement::exchange_increase_and_decrease() {
+    std::swap(c55, c77);
+    std::swap(c5, c7);
+    std::swap(c6, c8);
+}
+
+DebtMovement DebtMovement::mirrored() const {
+    return {c9, c77, c7, c8, c55, c5, c6, c2};
+}
+
+void limit_decrease(DebtMovement& y, const DebtMovement& x, bool own_side, const Decimal& total, const Decimal& over) {
+    if (own_side) {
+        y.c77 = total;
+        spread_natural(y.c7, y.c8, x.c7, x.c8, total, over);
+    } else {
+        y.c5 = y.c6 = y.c55 = 0;
+        y.c77 = x.c2;
+        spread_opposite(y.c7, y.c8, x.c7, x.c8, x.c2);
     }
 }
 
-void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total) {
-    if (a.is_zero() && !b.is_zero()) {
-        b_cell = total;
-    } else if (b.is_zero() && !a.is_zero()) {
-        a_cell = total;
-    } else if (!a.is_zero() && !b.is_zero()) {
-        if (a > b && a > total) {
-            a_cell = total;
-            b_cell = 0;
-        } else if (b > a && b > total) {
-            b_cell = total;
-            a_cell = 0;
-        } else if (b < total && a < total) {
-            if (a > b) {
-                b_cell = total - b;
-            } else {
-                a_cell = total - a;
-            }
-        } else {
-            (a > b ? a_cell : b_cell) = total;
-            (a > b ? b_cell : a_cell) = 0;
-        }
-    }
+void limit_increase(DebtMovement& y, const DebtMovement& x, bool own_side, const Decimal& total, const Decimal& over) {
+    DebtMovement back = y.mirrored();
+    limit_decrease(back, x.mirrored(), own_side, total, over);
+    y = back.mirrored();
 }
 
 namespace {
@@ -227,78 +257,52 @@ void spread_by_larger(Decimal& a, Decimal& b, const Decimal& was_a, const Decima
 
 }  // namespace
 
-std::optional<HandedOver> hand_over(DebtMovement& line, bool has_twin) {
+namespace {
+
+// An increase beyond the closing balance of a line that opened with none, or beyond the growth of its balance, stays
+// within the balance; the rest goes to the other side, as a decrease of what it increased and an increase of what it
+// decreased. False where the line's increase goes beyond neither.
+bool hand_over_increase(DebtMovement& line, bool has_twin, std::optional<HandedOver>& other) {
     const DebtMovement w = line;
     const Decimal o = w.c2, z = w.c9, i = w.c55, d = w.c77;
     if (i > z && !z.is_zero() && o.is_zero()) {
         line.c55 = z;
-        line.c77 = 0;
-        line.c7 = 0;
-        line.c8 = 0;
+        line.c77 = line.c7 = line.c8 = 0;
         spread_capped(line.c5, line.c6, w.c5, w.c6, z);
-        if (has_twin) return std::nullopt;
-        HandedOver other{line};
-        other.movement.c5 = w.c7;
-        other.movement.c6 = w.c8;
-        other.movement.c7 = w.c5 - line.c5;
-        other.movement.c8 = w.c6 - line.c6;
-        other.movement.c55 = d;
-        other.movement.c77 = i - z;
-        other.movement.c9 = 0;
-        return other;
-    }
-    if (d > o && !o.is_zero() && z.is_zero()) {
-        line.c77 = o;
-        line.c55 = 0;
-        line.c5 = 0;
-        line.c6 = 0;
-        spread_capped(line.c7, line.c8, w.c7, w.c8, o);
-        if (has_twin) return std::nullopt;
-        HandedOver other{line};
-        other.movement.c5 = w.c7 - line.c7;
-        other.movement.c6 = w.c8 - line.c8;
-        other.movement.c7 = w.c5;
-        other.movement.c8 = w.c6;
-        other.movement.c55 = d - o;
-        other.movement.c77 = i;
-        other.movement.c2 = 0;
-        return other;
-    }
-    if (z > o && !z.is_zero() && !o.is_zero()) {
+        if (has_twin) return true;
+        other = HandedOver{line};
+        other->movement.c77 = i - z;
+        other->movement.c55 = d;
+        other->movement.c9 = 0;
+    } else if (z > o && !z.is_zero() && !o.is_zero()) {
         line.c55 = z - o;
-        line.c77 = 0;
-        line.c7 = 0;
-        line.c8 = 0;
+        line.c77 = line.c7 = line.c8 = 0;
         spread_by_larger(line.c5, line.c6, w.c5, w.c6, z - o);
-        HandedOver other{line, true};
-        other.movement.c5 = w.c7;
-        other.movement.c6 = w.c8;
-        other.movement.c7 = w.c5 - line.c5;
-        other.movement.c8 = w.c6 - line.c6;
-        other.movement.c55 = d;
-        other.movement.c77 = d;
-        other.movement.c2 = 0;
-        other.movement.c9 = 0;
-        return other;
+        other = HandedOver{line, true};
+        other->movement.c55 = other->movement.c77 = d;
+        other->movement.c2 = other->movement.c9 = 0;
+    } else {
+        return false;
     }
-    if (o > z && !z.is_zero() && !o.is_zero()) {
-        line.c77 = o - z;
-        line.c55 = 0;
-        line.c5 = 0;
-        line.c6 = 0;
-        spread_by_larger(line.c7, line.c8, w.c7, w.c8, o - z);
-        HandedOver other{line, true};
-        other.movement.c5 = w.c7 - line.c7;
-        other.movement.c6 = w.c8 - line.c8;
-        other.movement.c7 = w.c5;
-        other.movement.c8 = w.c6;
-        other.movement.c55 = i;
-        other.movement.c77 = i;
-        other.movement.c2 = 0;
-        other.movement.c9 = 0;
-        return other;
-    }
-    return std::nullopt;
+    other->movement.c5 = w.c7;
+    other->movement.c6 = w.c8;
+    other->movement.c7 = w.c5 - line.c5;
+    other->movement.c8 = w.c6 - line.c6;
+    return true;
+}
+
+}  // namespace
+
+// A decrease beyond the opening balance, or beyond the fall of the balance, is an increase beyond the closing
+// balance read from the end of the period.
+std::optional<HandedOver> hand_over(DebtMovement& line, bool has_twin) {
+    std::optional<HandedOver> other;
+    if (hand_over_increase(line, has_twin, other)) return other;
+    DebtMovement back = line.mirrored();
+    if (!hand_over_increase(back, has_twin, other)) return std::nullopt;
+    line = back.mirrored();
+    if (other) other->movement = other->movement.mirrored();
+    return other;
 }
 
 void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,

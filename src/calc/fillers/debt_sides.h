@@ -33,15 +33,21 @@ struct DebtMovement {
     void put(Row row) const;
     bool any() const;
     void clear_turnovers();
+    DebtMovement& operator+=(const DebtMovement& other);
+    // The increase and the decrease change places.
+    void exchange_increase_and_decrease();
+    // The same movement read from the end of the period to its start: the balances change places too, so that
+    // what holds for an increase beyond the closing balance holds for a decrease beyond the opening.
+    DebtMovement mirrored() const;
 };
 
-// How a decrease of `total` is spread over the monetary part `a` and the other part `b` of a debt on its own
-// account's side, which held `a` and `b`: `over` is what the counterparts on the other side hold. The parts stand in
-// `a_cell` and `b_cell`, and only those that change are written.
-void spread_natural(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total,
-                    const Decimal& over);
-// The same on the other class's side, where the line keeps no more than `total`.
-void spread_opposite(Decimal& a_cell, Decimal& b_cell, const Decimal& a, const Decimal& b, const Decimal& total);
+// A debt's decrease beyond its opening balance, where its counterparts on the other side close with `over`: on its
+// own account's side `y` decreases by `total`, spread over the monetary and the other part of `x`'s decrease; on the
+// other class's side it keeps no increase and decreases by its opening balance. `x` is the line as it came, `y` the
+// line being changed.
+void limit_decrease(DebtMovement& y, const DebtMovement& x, bool own_side, const Decimal& total, const Decimal& over);
+// The same for an increase beyond the closing balance, where the counterparts open with `over`.
+void limit_increase(DebtMovement& y, const DebtMovement& x, bool own_side, const Decimal& total, const Decimal& over);
 
 // What a line of an account that lies on the other side by nature hands over: its movement beyond its balances. The
 // line is changed in place, and the movement of the line that the other side gets is returned, marked `handed` where

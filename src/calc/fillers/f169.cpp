@@ -533,9 +533,7 @@ public:
             DebtMovement& m = line.movement;
             const bool is_turned = line.is_debtors ? account.of_class_3 : account.of_class_2;
             if (!is_turned || !account.is_listed || debts_.is_219[line.debt] || !(m.c2 > 0 || m.c9 > 0)) continue;
-            std::swap(m.c5, m.c7);
-            std::swap(m.c6, m.c8);
-            std::swap(m.c55, m.c77);
+            m.exchange_increase_and_decrease();
         }
     }
 
@@ -567,24 +565,10 @@ public:
             const AccountTerms& account = terms(line.debt);
 
             if (account.is_listed_alone && !x.c2.is_zero() && y77 > x.c2 && e != x.c9 && !t9.is_zero()) {
-                if (account.is_natural) {
-                    y.c77 = p;
-                    spread_natural(y.c7, y.c8, x.c7, x.c8, p, t9);
-                } else {
-                    y.c5 = y.c6 = y.c55 = 0;
-                    y.c77 = x.c2;
-                    spread_opposite(y.c7, y.c8, x.c7, x.c8, x.c2);
-                }
+                limit_decrease(y, x, account.is_natural, p, t9);
             }
             if (account.is_listed && !x.c9.is_zero() && y55 > x.c9 && e != x.c9 && !t2.is_zero()) {
-                if (account.is_natural) {
-                    y.c55 = q;
-                    spread_natural(y.c5, y.c6, x.c5, x.c6, q, t2);
-                } else {
-                    y.c7 = y.c8 = y.c77 = 0;
-                    y.c55 = x.c9;
-                    spread_opposite(y.c5, y.c6, x.c5, x.c6, x.c9);
-                }
+                limit_increase(y, x, account.is_natural, q, t2);
             }
             if (account.is_listed && t9.is_zero() && t2.is_zero() && x.c9 == x.c2 && !x.c2.is_zero() && y55 == y77 &&
                 !t77.is_zero() && !t55.is_zero()) {
@@ -640,14 +624,7 @@ public:
             if (!terms(line.debt).keeps_other_settlements) m.c6 = m.c8 = 0;
             if (!m.any()) continue;
             Sum& sum = sums[line.is_debtors ? 0 : 1][debts_.line_of[line.debt]];
-            sum.movement.c2 += m.c2;
-            sum.movement.c55 += m.c55;
-            sum.movement.c5 += m.c5;
-            sum.movement.c6 += m.c6;
-            sum.movement.c77 += m.c77;
-            sum.movement.c7 += m.c7;
-            sum.movement.c8 += m.c8;
-            sum.movement.c9 += m.c9;
+            sum.movement += m;
             sum.debt = line.debt;
             sum.moves = true;
         }
