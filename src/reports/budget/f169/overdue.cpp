@@ -31,6 +31,32 @@ Table summed_as_own(const Table& rows, int org_id, int month) {
     return sums;
 }
 
+void append_total(Table& lines, ConstRow like, const Table& covered, const QString& caption, int role) {
+    const Row line = lines.append(like);
+    line[col::kod] = caption;
+    line[col::rasdel] = role;
+    line[rasdell] = 0;
+    line[kodbk] = QString();
+    line[amount] = covered.sum(amount);
+    for (const TextColumn& column : {arose, due, party_inn, party_name, reason, explanation}) line[column] = QString();
+    line[col::calc_mark] = true;
+}
+
+std::vector<PrintColumn> printed_columns(bool with_account_names) {
+    std::vector<PrintColumn> columns{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18)};
+    if (with_account_names) columns.push_back(print_name(TextColumn(u"ch_name"), u"Наименование счета", 24));
+    for (PrintColumn column :
+         {print_code(kodbk, u"Код по бюджетной классификации", 22), print_amount(amount, u"Сумма, руб."),
+          print_code(arose, u"Дата|возникновения", 9), print_code(due, u"Дата|исполнения по правовому основанию", 9),
+          print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
+          print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
+          print_code(reason, u"Причины образования|код", 6),
+          print_name(explanation, u"Причины образования|пояснения", 30)}) {
+        columns.push_back(std::move(column));
+    }
+    return columns;
+}
+
 QString package_code(const QString& code) {
     const QString joined = QString(code).remove(u' ');
     return joined.isEmpty() ? joined : joined.leftJustified(20, u'0', true);

@@ -1,10 +1,14 @@
 #pragma once
 
 // What the overdue debts of the budget's 0503169 part 2 and of the institution's 0503769 part 2 share: their
-// columns, the lines that they take from part 1, the codes of a package and the Keysystems step of debtors.
+// columns, the lines that they take from part 1, their total lines and print, the codes of a package and the
+// Keysystems step of debtors.
+
+#include <vector>
 
 #include "calc/debt_terms.h"
 #include "reports/engine/exchange_hooks.h"
+#include "reports/engine/printout.h"
 
 namespace zelmina::overdue {
 
@@ -17,6 +21,14 @@ void append_overdue(Table& rows, const Table& sums, int org_id, int month);
 
 // The members' lines summed by account, code, dates and debtor, as lines of part 2 of this organisation and month.
 Table summed_as_own(const Table& rows, int org_id, int month);
+
+// A total line of the debts `covered`, made of `like`, under `caption` in the column of accounts and `role` in
+// `rasdel`: it names no code, date, debtor or reason.
+void append_total(Table& lines, ConstRow like, const Table& covered, const QString& caption, int role);
+
+// The printed columns: the account, its name where `with_account_names`, the code, and each debt's amount, dates,
+// debtor and reason.
+std::vector<PrintColumn> printed_columns(bool with_account_names);
 
 // A code of a package or of another program's file: without blanks, and of twenty characters.
 QString package_code(const QString& code);

@@ -112,29 +112,12 @@ FormDescription f_1692::describe() const {
                     .title = "СВЕДЕНИЯ о просроченной задолженности",
                     .okud = "0503169",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{"<TEXT17> задолженность",
-                                {print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
-                                 print_code(kodbk, u"Код по бюджетной классификации", 22),
-                                 print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
-                                 print_code(due, u"Дата|исполнения по правовому основанию", 9),
-                                 print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
-                                 print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
-                                 print_code(reason, u"Причины образования|код", 6),
-                                 print_name(explanation, u"Причины образования|пояснения", 30)}}}},
+                    .sheets = {{"<TEXT17> задолженность", printed_columns(false)}}},
                    {.templ_name = "f_1692n",
                     .title = "СВЕДЕНИЯ о просроченной задолженности",
                     .okud = "0503169",
                     .header = PrintTemplate::Header::appendix,
-                    .sheets = {{"<TEXT17> задолженность",
-                                {print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
-                                 print_name(ch_name, u"Наименование счета", 24),
-                                 print_code(kodbk, u"Код по бюджетной классификации", 22),
-                                 print_amount(amount, u"Сумма, руб."), print_code(arose, u"Дата|возникновения", 9),
-                                 print_code(due, u"Дата|исполнения по правовому основанию", 9),
-                                 print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
-                                 print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
-                                 print_code(reason, u"Причины образования|код", 6),
-                                 print_name(explanation, u"Причины образования|пояснения", 30)}}}}},
+                    .sheets = {{"<TEXT17> задолженность", printed_columns(true)}}}},
     };
     if (!is_chief_administrator()) {
         form.saving.kont_save = [](ConstRow row) {
@@ -223,15 +206,7 @@ Table f_1692::itog_click(Table rows, const Totals&) {
     Table lines =
         details.sum_by({col::org_id, dk, col::kod, kodbk, arose, due, party_inn, party_name, reason}, {amount});
     const auto total = [&](const Table& covered, Role role, const QString& caption) {
-        const Row line = lines.append(covered.front());
-        line[col::kod] = caption;
-        line[col::rasdel] = role;
-        line[rasdell] = 0;
-        line[kodbk] = QString();
-        line[amount] = covered.sum(amount);
-        for (const TextColumn& column : {arose, due, party_inn, party_name, reason, explanation})
-            line[column] = QString();
-        line[col::calc_mark] = true;
+        append_total(lines, covered.front(), covered, caption, role);
     };
     for (const Table& account : details.group_by([](ConstRow row) {
              return Key{row[col::org_id], row[col::month_n], row[dk], account_head(row)};

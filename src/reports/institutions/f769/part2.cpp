@@ -81,20 +81,6 @@ FormDescription b_7692::describe() const {
         return [=](ConstRow row) { return is_detail(row) && is_blank(row[column]); };
     };
     const QString side = this->side();
-    const std::vector<PrintColumn> listed{print_amount(amount, u"Сумма, руб."),
-                                          print_code(arose, u"Дата|возникновения", 9),
-                                          print_code(due, u"Дата|исполнения по правовому основанию", 9),
-                                          print_code(party_inn, u"Дебитор (кредитор)|ИНН", 12),
-                                          print_name(party_name, u"Дебитор (кредитор)|наименование", 30),
-                                          print_code(reason, u"Причины образования|код", 6),
-                                          print_name(explanation, u"Причины образования|пояснения", 30)};
-    std::vector<PrintColumn> plain{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
-                                   print_code(kodbk, u"Код по бюджетной классификации", 22)};
-    std::vector<PrintColumn> named{print_name(col::kod, u"Номер (код) счета бюджетного учета", 18),
-                                   print_name(ch_name, u"Наименование счета", 24),
-                                   print_code(kodbk, u"Код по бюджетной классификации", 22)};
-    plain.insert(plain.end(), listed.begin(), listed.end());
-    named.insert(named.end(), listed.begin(), listed.end());
     return {
         .columns =
             {
@@ -157,12 +143,12 @@ FormDescription b_7692::describe() const {
                     .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
                     .okud = "0503769",
                     .header = PrintTemplate::Header::institution,
-                    .sheets = {{"<TEXT17> задолженность", plain}}},
+                    .sheets = {{"<TEXT17> задолженность", printed_columns(false)}}},
                    {.templ_name = "f_7692n",
                     .title = "СВЕДЕНИЯ о просроченной задолженности учреждения",
                     .okud = "0503769",
                     .header = PrintTemplate::Header::institution,
-                    .sheets = {{"<TEXT17> задолженность", named}}}},
+                    .sheets = {{"<TEXT17> задолженность", printed_columns(true)}}}},
     };
 }
 
@@ -262,16 +248,7 @@ Table b_7692::itog_click(Table rows, const Totals& totals) {
         line[col::id] = 0;
     }
     for (const Table& whole : lines.group_by({col::org_id, col::month_n})) {
-        const Row total = lines.append(whole.back());
-        total[col::kod] = "Всего";
-        total[col::rasdel] = total_line;
-        total[rasdell] = 0;
-        total[kodbk] = QString();
-        for (const TextColumn& column : {arose, due, party_inn, party_name, reason, explanation})
-            total[column] = QString();
-        total[amount] = whole.sum(amount);
-        total[col::calc_mark] = true;
-        total[col::id] = 0;
+        append_total(lines, whole.back(), whole, u"Всего"_s, total_line);
     }
     const auto of_a_debt = [](RowTest test) {
         return [=](ConstRow row) { return is_detail(row) && !row[amount].is_zero() && test(row); };
