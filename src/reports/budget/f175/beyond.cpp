@@ -35,9 +35,8 @@ constexpr ErrorDigit lacks_code{3}, starred_date{4}, bad_arisen{5}, bad_due{6};
 
 const Columns line_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due};
 
-bool is_item(ConstRow row) {
-    return !row[col::calc_mark];
-}
+using obligation_lines::is_item;
+
 bool holds_amounts(ConstRow row) {
     return row[excess] != 0 || row[to_budgets] != 0 || row[normative] != 0;
 }
@@ -136,12 +135,7 @@ FormDescription f_1753::describe() const {
 
 Table f_1753::itog_click(Table rows, const Totals&) {
     obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
-    std::unordered_set<Key, KeyHash> starred;
-    for (Row row : rows) {
-        if (!row[arisen].startsWith(u'*')) continue;
-        row[arisen] = QString(row[arisen]).remove(u'*');
-        starred.insert(row.key(line_key));
-    }
+    const std::unordered_set<Key, KeyHash> starred = obligation_lines::take_stars(rows, arisen, line_key);
 
     Table lines = rows.filter(is_item).sum_by(line_key + Columns{col::month_n}, {excess, to_budgets, normative});
     lines.fill(col::str_num, item_line);

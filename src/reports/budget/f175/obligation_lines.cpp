@@ -8,6 +8,8 @@
 #include "app/row_terms.h"
 #include "base/text.h"
 #include "calc/budget_codes.h"
+#include "calc/month_year.h"
+#include "calc/reporting_threshold.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
 
@@ -233,5 +235,56 @@ void keep_completed(Table& rows, const Table& before, const RowTest& counted, co
         }
     }
 }
+
+bool is_item(ConstRow row) {
+    return !row[col::calc_mark];
+}
+
+std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date, const Columns& key) {
+    std::unordered_set<Key, KeyHash> starred;
+    for (Row row : rows) {
+        if (!row[date].startsWith(u'*')) continue;
+        row[date] = QString(row[date]).remove(u'*');
+        starred.insert(row.key(key));
+    }
+    return starred;
+}
+
+namespace listed {
+
+void mark_incomplete(Table& lines, const ReportingThreshold& limit, const TextColumn& inn) {
+    mark_rows(lines, below_threshold,
+              [&](ConstRow row) { return row[unfulfilled] != 0 && limit.leaves_out(row[unfulfilled]); });
+    clear_cell_marks(lines);
+    const auto checked = [&](ConstRow row) {
+        return is_item(row) && row[unfulfilled] != 0 && !limit.leaves_out(row[unfulfilled]);
+    };
+    const auto lacks = [&](const TextColumn& column) {
+        return [&, column](ConstRow row) { return checked(row) && row[column].trimmed().isEmpty(); };
+    };
+    const auto undated = [&](const TextColumn& column) {
+        return [&, column](ConstRow row) { return checked(row) && !is_valid_month_year(row[column].trimmed()); };
+    };
+    mark_cells(lines, bad_arisen, undated(arisen));
+    mark_cells(lines, bad_due, undated(due));
+    mark_cells(lines, bad_inn, [&](ConstRow row) { return checked(row) && row[inn].trimmed().size() != 10; });
+    mark_cells(lines, lacks_name, lacks(col::k_name));
+    mark_cells(lines, lacks_reason, lacks(col::kod));
+    mark_cells(lines, lacks_explanation, lacks(reason_text));
+}
+
+std::vector<PrintColumn> print_columns(QStringView account_caption, const TextColumn& inn) {
+    return {numbered(print_code(col::chet, account_caption), 1),
+            numbered(print_code(TextColumn(u"kodbk"), u"Код по бюджетной классификации", 24), 1),
+            numbered(print_amount(unfulfilled, u"Сумма"), 2),
+            numbered(print_code(arisen, u"Дата возникновения"), 3),
+            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 4),
+            numbered(print_code(inn, u"Контрагент|ИНН"), 5),
+            numbered(print_name(col::k_name, u"Контрагент|наименование"), 6),
+            numbered(print_code(col::kod, u"Причина неисполнения|код"), 7),
+            numbered(print_name(reason_text, u"Причина неисполнения|пояснение"), 8)};
+}
+
+}  // namespace listed
 
 }  // namespace zelmina::obligation_lines

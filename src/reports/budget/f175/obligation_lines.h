@@ -4,13 +4,18 @@
 // new report.
 
 #include <functional>
+#include <unordered_set>
+#include <vector>
 
+#include "reports/engine/cell_marks.h"
+#include "reports/engine/printout.h"
 #include "reports/engine/report_column.h"
 #include "table/table.h"
 
 namespace zelmina {
 
 class YearFolder;
+struct ReportingThreshold;
 
 namespace obligation_lines {
 
@@ -21,6 +26,12 @@ inline constexpr int grand_total = 9;            // `rasdel` of the total of the
 
 // An expense row whose kind of expense goes with neither its KOSGU nor its section.
 inline constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1};
+
+// A row of one obligation, not a total.
+bool is_item(ConstRow row);
+
+// A date of origin that starts with a star is marked: the stars go, and the keys of the rows that had them come back.
+std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date, const Columns& key);
 
 // The rows that a new report starts with: one for every KOSGU of expenses, under the stem of the expense account, and
 // one for every ending of a source account that the rules of sources know, under the stem of the source account.
@@ -84,5 +95,25 @@ struct Completion {
 // filled, and only once, so that no sum is kept twice. A row that was not there before keeps what it was given.
 void keep_completed(Table& rows, const Table& before, const RowTest& counted, const Completion& completion);
 
+// The sections that list obligations not fulfilled, each with its counterparty and reason (sections 1 and 2 of both
+// reports of obligations).
+namespace listed {
+
+inline constexpr AmountColumn unfulfilled = col::c[2];
+inline constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
+inline constexpr TextColumn reason_text{u"kod_name"};
+inline constexpr ErrorDigit below_threshold{2};
+inline constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
+    lacks_explanation{u'F'};
+
+// Marks the items that the reporting threshold leaves out, and on each obligation above it the cells that it lacks:
+// dates that are not a month of a year, an INN (`inn`) of other than ten characters, no counterparty, no reason.
+void mark_incomplete(Table& lines, const ReportingThreshold& limit, const TextColumn& inn);
+
+// The printed columns: the account under `account_caption`, the code, and each obligation's sum, dates,
+// counterparty and reason.
+std::vector<PrintColumn> print_columns(QStringView account_caption, const TextColumn& inn);
+
+}  // namespace listed
 }  // namespace obligation_lines
 }  // namespace zelmina

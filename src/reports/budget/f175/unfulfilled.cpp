@@ -9,7 +9,6 @@
 #include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
-#include "calc/month_year.h"
 #include "calc/obligation_columns.h"
 #include "calc/reporting_threshold.h"
 #include "calc/zapot.h"
@@ -28,33 +27,22 @@ using col::c;
 
 constexpr FlagColumn voc_128{u"voc_128"}, voc_1{u"voc_1"};
 constexpr TextColumn kodbk{u"kodbk"}, inn_175{u"inn_175"}, kod_name{u"kod_name"};
-constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
-constexpr AmountColumn unfulfilled = c[2];
-
+using namespace obligation_lines::listed;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
+using obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
 using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
-constexpr ErrorDigit below_threshold{2}, lacks_code{3}, starred_date{4}, unknown_reason{5};
-constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
-    lacks_explanation{u'F'};
+constexpr ErrorDigit lacks_code{3}, starred_date{4}, unknown_reason{5};
 
 const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_175, col::kod, col::k_name};
 
-bool is_item(ConstRow row) {
-    return !row[col::calc_mark];
-}
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
 }
 bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
-}
-
-// A month and year that is not there, or is not one.
-bool bad_date(ConstRow row, const TextColumn& column) {
-    return !is_valid_month_year(row[column].trimmed());
 }
 
 // Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.
@@ -146,28 +134,14 @@ FormDescription UnfulfilledObligations::describe() const {
                     .sheets = {{.heading = section() == 1
                                                ? "Раздел 1. Сведения о неисполненных бюджетных обязательствах"
                                                : "Раздел 2. Сведения о неисполненных денежных обязательствах",
-                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),
-                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
-                                            numbered(print_amount(unfulfilled, u"Сумма"), 2),
-                                            numbered(print_code(arisen, u"Дата возникновения"), 3),
-                                            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 4),
-                                            numbered(print_code(inn_175, u"Контрагент|ИНН"), 5),
-                                            numbered(print_name(col::k_name, u"Контрагент|наименование"), 6),
-                                            numbered(print_code(col::kod, u"Причина неисполнения|код"), 7),
-                                            numbered(print_name(kod_name, u"Причина неисполнения|пояснение"), 8)}}}}},
+                                .columns = print_columns(u"Номер (код) счета бюджетного учета", inn_175)}}}},
     };
 }
 
 Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     // Administrators as the scheme keeps them.
     obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
-    // A date of origin with a star is marked, and loses its stars.
-    std::unordered_set<Key, KeyHash> starred;
-    for (Row row : rows) {
-        if (!row[arisen].startsWith(u'*')) continue;
-        row[arisen] = QString(row[arisen]).remove(u'*');
-        starred.insert(row.key(item_key));
-    }
+    const std::unordered_set<Key, KeyHash> starred = obligation_lines::take_stars(rows, arisen, item_key);
 
     Table lines = rows.filter(is_item);
     lines.fill(col::str_num, item_line);
@@ -190,19 +164,7 @@ Table UnfulfilledObligations::itog_click(Table rows, const Totals&) {
     mark_rows(lines, unknown_reason,
               [&](ConstRow row) { return counts(row) && !reasons.contains(row[col::kod].trimmed()); });
 
-    const ReportingThreshold limit = threshold();
-    mark_rows(lines, below_threshold,
-              [&](ConstRow row) { return limit.applies && row[unfulfilled] != 0 && row[unfulfilled] <= limit.limit; });
-    clear_cell_marks(lines);
-    const auto checked = [&](ConstRow row) {
-        return counts(row) && (limit.applies ? row[unfulfilled] > limit.limit : true);
-    };
-    mark_cells(lines, bad_arisen, [&](ConstRow row) { return checked(row) && bad_date(row, arisen); });
-    mark_cells(lines, bad_due, [&](ConstRow row) { return checked(row) && bad_date(row, due); });
-    mark_cells(lines, bad_inn, [&](ConstRow row) { return checked(row) && row[inn_175].trimmed().size() != 10; });
-    mark_cells(lines, lacks_name, [&](ConstRow row) { return checked(row) && blank(row, col::k_name); });
-    mark_cells(lines, lacks_reason, [&](ConstRow row) { return checked(row) && blank(row, col::kod); });
-    mark_cells(lines, lacks_explanation, [&](ConstRow row) { return checked(row) && blank(row, kod_name); });
+    mark_incomplete(lines, threshold(), inn_175);
     return lines;
 }
 

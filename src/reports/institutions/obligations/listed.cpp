@@ -32,36 +32,22 @@ using col::c;
 using namespace obligations_775;
 using obligation_lines::expenses, obligation_lines::grand_total, obligation_lines::item_line, obligation_lines::sources;
 
-constexpr TextColumn arisen{u"c3"}, due{u"c4"};  // MMYYYY
-constexpr AmountColumn unfulfilled = c[2];
+using namespace obligation_lines::listed;
+using obligation_lines::is_item;
 
 const QString account_caption = "Итого по коду счета: ";
 
 using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
-constexpr ErrorDigit below_threshold{2}, wrong_account{3}, starred_date{4};
-constexpr CellMark bad_arisen{u'A'}, bad_due{u'B'}, bad_inn{u'C'}, lacks_name{u'D'}, lacks_reason{u'E'},
-    lacks_explanation{u'F'};
+constexpr ErrorDigit wrong_account{3}, starred_date{4};
 
 // What makes two rows one obligation: they are merged by the totals.
 const Columns item_key{col::org_id, col::rasdel, col::chet, kodbk, arisen, due, inn_775, col::kod, col::k_name};
 
-bool is_item(ConstRow row) {
-    return !row[col::calc_mark];
-}
 bool counts(ConstRow row) {
     return is_item(row) && row[unfulfilled] != 0;
 }
 bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
-}
-
-// Empty, a month that reads above "12", or a year outside 1950 to 2200. A month "00" passes.
-bool bad_date(ConstRow row, const TextColumn& column) {
-    const QString text = row[column].trimmed();
-    if (text.isEmpty() || text.left(2) > u"12") return true;
-    bool number = false;
-    const int year = text.mid(2, 4).toInt(&number);
-    return !number || year < 1950 || year > 2200;
 }
 
 constexpr int competitive_section = 4;
@@ -210,16 +196,7 @@ FormDescription ListedObligations::describe() const {
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
                     .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = listed_.heading,
-                                .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
-                                                     1),
-                                            numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
-                                            numbered(print_amount(unfulfilled, u"Сумма"), 2),
-                                            numbered(print_code(arisen, u"Дата возникновения"), 3),
-                                            numbered(print_code(due, u"Дата исполнения по правовому основанию"), 4),
-                                            numbered(print_code(inn_775, u"Контрагент|ИНН"), 5),
-                                            numbered(print_name(col::k_name, u"Контрагент|наименование"), 6),
-                                            numbered(print_code(col::kod, u"Причина неисполнения|код"), 7),
-                                            numbered(print_name(kod_name, u"Причина неисполнения|пояснение"), 8)}}}}},
+                                .columns = print_columns(u"Номер (код) счета бухгалтерского учета", inn_775)}}}},
     };
 }
 
@@ -230,17 +207,7 @@ Table ListedObligations::itog_click(Table rows, const Totals&) {
     mark_rows(lines, starred_date, [](ConstRow row) { return row[arisen].startsWith(u'*'); });
     for (Row row : lines) row[arisen] = QString(row[arisen]).remove(u'*');
 
-    const ReportingThreshold limit = threshold();
-    mark_rows(lines, below_threshold,
-              [&](ConstRow row) { return row[unfulfilled] != 0 && limit.leaves_out(row[unfulfilled]); });
-    clear_cell_marks(lines);
-    const auto checked = [&](ConstRow row) { return counts(row) && !limit.leaves_out(row[unfulfilled]); };
-    mark_cells(lines, bad_arisen, [&](ConstRow row) { return checked(row) && bad_date(row, arisen); });
-    mark_cells(lines, bad_due, [&](ConstRow row) { return checked(row) && bad_date(row, due); });
-    mark_cells(lines, bad_inn, [&](ConstRow row) { return checked(row) && row[inn_775].trimmed().size() != 10; });
-    mark_cells(lines, lacks_name, [&](ConstRow row) { return checked(row) && blank(row, col::k_name); });
-    mark_cells(lines, lacks_reason, [&](ConstRow row) { return checked(row) && blank(row, col::kod); });
-    mark_cells(lines, lacks_explanation, [&](ConstRow row) { return checked(row) && blank(row, kod_name); });
+    mark_incomplete(lines, threshold(), inn_775);
     return lines;
 }
 
