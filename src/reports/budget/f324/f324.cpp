@@ -1,6 +1,7 @@
 #include "reports/budget/f324/f324.h"
 
 #include "app/row_terms.h"
+#include "calc/zapot.h"
 #include "table/amounts.h"
 
 namespace zelmina::f324 {
@@ -29,6 +30,11 @@ QString summed_administrator(const QString& code, bool voc_adm, bool voc_adm1, c
 QString without_programme(const QString& article, bool keeps_empty) {
     if (keeps_empty && article.trimmed().isEmpty()) return article;
     return u"00000"_s + article.mid(5, 5);
+}
+
+Calculation TransferPart::from_postings() {
+    if (!org_id()) return {};
+    return zapot(context(), calculation_order());
 }
 
 bool TransferPart::sums_others() const {

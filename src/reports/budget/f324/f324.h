@@ -41,6 +41,9 @@ public:
     using creport::creport;
 
 protected:
+    // Of an organisation, its part as the filler of the form makes it from the postings; nothing of none.
+    Calculation from_postings() override;
+
     // Whose report is the sum of the others': the budget's or the chief administrator's, of the budget's own funds.
     bool sums_others() const;
     const QString& kppp() const { return kppp_; }

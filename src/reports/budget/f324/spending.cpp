@@ -6,7 +6,6 @@
 #include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
-#include "calc/zapot.h"
 #include "reports/budget/f324/f324.h"
 #include "reports/engine/registry.h"
 #include "table/amounts.h"
@@ -46,10 +45,6 @@ private:
     int rasdel() const override { return spending; }
     FormDescription describe() const override;
     Table itog_click(Table rows, const Totals& totals) override;
-    Calculation from_postings() override {
-        if (!org_id()) return {};
-        return zapot(context(), calculation_order());
-    }
     Calculation from_members() override;
     void new_templ() override;
     void open_voc(const std::optional<CodeCell>& cell) override;
