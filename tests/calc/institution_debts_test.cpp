@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "calc/debt_terms.h"
-#include "calc/fillers/debt_sides.h"
+#include "calc/fillers/institution_debt_sides.h"
 #include "filler_fixture.h"
 
 namespace zelmina {

@@ -59,17 +59,4 @@ struct HandedOver {
 };
 std::optional<HandedOver> hand_over(DebtMovement& line, bool has_twin);
 
-// Lines of accounts that lie on the other side by nature, where `applies`: an increase beyond the closing balance
-// or a decrease beyond the opening goes to a line of the other side, unless that side has the line of the same account,
-// code and `party` already; a movement beyond the change of the balance always does, and such a line is marked `handed`
-// where given.
-void hand_over_excess(Table& rows, const TextColumn& party, const RowTest& applies,
-                      const std::optional<FlagColumn>& handed = {});
-// An institution's lines of both sides (0503769), each with `dk`, `kod`, `kodbk`, `n_org` and the amounts: the
-// increase and decrease of the accounts that the side list names are swapped where they stand on the other class's
-// side, then limited by the balances of the line and of its counterparts; a movement of 303 on the debtors' side, or
-// of 205, 208 and 209 on the creditors', beyond its balances goes to a line of the other side. `side` is the form's.
-// The rows are visited in their order, and a later row sees what an earlier one changed.
-void balance_debt_sides(Table& rows, const DebtSide& list, QStringView side);
-
 }  // namespace zelmina

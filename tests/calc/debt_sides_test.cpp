@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+
+#include <array>
+
+#include <QStringList>
+
+#include "calc/fillers/debt_sides.h"
+
+namespace zelmina {
+namespace {
+
+// A movement as "c2|c55|c5|c6|c77|c7|c8|c9": the opening balance, the increase in all, by monetary and by other
+// settlements, the decrease likewise, and the closing balance.
+DebtMovement movement(const std::array<int, 8>& amounts) {
+    const auto [c2, c55, c5, c6, c77, c7, c8, c9] = amounts;
+    return {Decimal(c2), Decimal(c55), Decimal(c5), Decimal(c6), Decimal(c77), Decimal(c7), Decimal(c8), Decimal(c9)};
+}
+
+std::string text(const DebtMovement& m) {
+    QStringList cells;
+    for (const Decimal* cell : {&m.c2, &m.c55, &m.c5, &m.c6, &m.c77, &m.c7, &m.c8, &m.c9}) cells << cell->to_string();
+    return cells.join(u'|').toStdString();
+}
+
+struct HandOverCase {
+    const char* name;
+    std::array<int, 8> line;
+    bool has_twin;
+    const char* kept;    // the line as it stays
+    const char* handed;  // what the other side gets, "" for nothing; "*" first where it is marked handed
+};
+
+class HandOver : public testing::TestWithParam<HandOverCase> {};
+
+// Worked by hand: what goes beyond the balances moves to the other side as a decrease of what it increased and an
+// increase of what it decreased, and a decrease beyond the opening balance is handled as an increase beyond the
+// closing one, read backwards.
+TEST_P(HandOver, MovesWhatGoesBeyondTheBalances) {
+    const HandOverCase& c = GetParam();
+    DebtMovement line = movement(c.line);
+    const std::optional<HandedOver> other = hand_over(line, c.has_twin);
+    EXPECT_EQ(text(line), c.kept);
+    EXPECT_EQ(other ? (other->handed ? "*" : "") + text(other->movement) : "", c.handed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DebtSides, HandOver,
+    testing::Values(
+        // No opening balance: 150 came, 100 is left, so only 100 stays an increase; the other side gets 50 of it
+        // back as its decrease and the 50 paid as its increase.
+        HandOverCase{"IncreaseBeyondTheClosingBalance",
+                     {0, 150, 150, 0, 50, 50, 0, 100},
+                     false,
+                     "0|100|100|0|0|0|0|100",
+                     "0|50|50|0|50|50|0|0"},
+        HandOverCase{"DecreaseBeyondTheOpeningBalance",
+                     {100, 50, 50, 0, 150, 150, 0, 0},
+                     false,
+                     "100|0|0|0|100|100|0|0",
+                     "0|50|50|0|50|50|0|0"},
+        // The other side has the debt already: the line is cut to its balances and gives nothing.
+        HandOverCase{"ATwinGetsNothing", {100, 50, 50, 0, 150, 150, 0, 0}, true, "100|0|0|0|100|100|0|0", ""},
+        // The balance grew by 80 from 20: the increase is cut to 80 from the larger part, the rest is handed.
+        HandOverCase{"BeyondTheGrowthOfTheBalance",
+                     {20, 130, 100, 30, 50, 50, 0, 100},
+                     false,
+                     "20|80|80|0|0|0|0|100",
+                     "*0|50|50|0|50|20|30|0"},
+        HandOverCase{"BeyondTheFallOfTheBalance",
+                     {100, 50, 50, 0, 130, 100, 30, 20},
+                     true,
+                     "100|0|0|0|80|80|0|20",
+                     "*0|50|20|30|50|50|0|0"},
+        HandOverCase{"WithinTheBalances", {100, 50, 50, 0, 50, 50, 0, 100}, false, "100|50|50|0|50|50|0|100", ""}),
+    [](const testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zelmina
