@@ -67,7 +67,6 @@ public:
 
     bool openinternet();
     bool closeinternet();
-    bool is_connected() const { return connection_ != nullptr; }
 
     // From RemoteDirOut into LocalDirIn: RemoteFileOut alone, or every file of the mask. False when any failed.
     bool getfiles();

@@ -36,7 +36,6 @@ public:
 
     // The sheets of a map of several; empty for a map of one.
     const std::vector<int>& sheets() const { return sheets_; }
-    int chosen_sheet() const { return chosen_sheet_; }
     // Shows another sheet's settings; its field rows are in `fields` all along.
     void choose_sheet(int sheet);
 

@@ -94,7 +94,6 @@ struct ReportColumn {
 
     ReportColumn&& role(Role value) && { return std::move(*this).with(f_kons, value); }
     ReportColumn&& from_scheme() && { return std::move(*this).with(source, Source::scheme); }
-    ReportColumn&& from_dictionary() && { return std::move(*this).with(source, Source::dictionary); }
     ReportColumn&& shown(bool value) && { return std::move(*this).with(is_shown, value); }
     ReportColumn&& not_exchanged() && { return std::move(*this).with(is_exchanged, false); }
     ReportColumn&& frozen(bool value = true) && { return std::move(*this).with(is_frozen, value); }
