@@ -1,12 +1,50 @@
 #include "reports/budget/f169/overdue.h"
 
+#include <utility>
+
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "reports/engine/creport.h"
 #include "table/lookup.h"
 
 namespace zelmina::overdue {
 
 using namespace debt_col;
+
+const Columns& line_key() {
+    static const Columns key{dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn};
+    return key;
+}
+
+namespace {
+
+RowTest lacks(const TextColumn& column) {
+    return [column](ConstRow row) { return is_detail(row) && is_blank(row[column]); };
+}
+
+}  // namespace
+
+ReportColumn arose_column() {
+    return key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5});
+}
+
+ReportColumn due_column() {
+    return key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
+        .editable()
+        .mask(u"99.9999")
+        .red_if(ErrorDigit{6});
+}
+
+ReportColumn reason_column(CodePicker pick) {
+    return key_column(reason, u"7.Код причины образования", 50).picker(std::move(pick)).red_if(lacks(reason));
+}
+
+ReportColumn explanation_column(CodePicker pick) {
+    return key_column(explanation, u"8.Пояснения причины образования ", 200)
+        .editable()
+        .picker(std::move(pick))
+        .red_if(lacks(explanation));
+}
 
 void append_overdue(Table& rows, const Table& sums, int org_id, int month) {
     for (ConstRow sum : sums) {

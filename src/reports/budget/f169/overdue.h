@@ -9,12 +9,23 @@
 #include "calc/debt_terms.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/printout.h"
+#include "reports/engine/report_column.h"
 
 namespace zelmina::overdue {
 
 inline constexpr AmountColumn amount = col::c[2];
 inline constexpr TextColumn arose{u"c3"}, due{u"c4"}, party_inn{u"c5"}, party_name{u"c6"};
 inline constexpr TextColumn reason{u"c7"}, explanation{u"c8"};
+
+// A debt's line is told apart by its side, part, account, code, dates and debtor.
+const Columns& line_key();
+
+// The columns of the month in which a debt arose and the month due, as the user enters them, and of its reason and
+// explanation, picked by `pick` and red where a debt lacks them.
+ReportColumn arose_column();
+ReportColumn due_column();
+ReportColumn reason_column(CodePicker pick);
+ReportColumn explanation_column(CodePicker pick);
 
 // A line of part 2 for each overdue sum of part 1 (its column 11), under the organisation and month.
 void append_overdue(Table& rows, const Table& sums, int org_id, int month);

@@ -48,10 +48,6 @@ const ReportClass<f_1692> registered("f_1692");
 }  // namespace
 
 FormDescription f_1692::describe() const {
-    const auto is_entered = [](ConstRow row) { return is_detail(row); };
-    const auto empty_when_entered = [=](const TextColumn& column) {
-        return [=](ConstRow row) { return is_entered(row) && is_blank(row[column]); };
-    };
     FormDescription form{
         .columns =
             {
@@ -63,29 +59,21 @@ FormDescription f_1692::describe() const {
                 amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
                     return ErrorDigit{4}(row) || ErrorDigit{2}(row);
                 }),
-                key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5}),
-                key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
-                    .editable()
-                    .mask(u"99.9999")
-                    .red_if(ErrorDigit{6}),
+                arose_column(),
+                due_column(),
                 key_column(party_inn, u"5.ИНН дебитора (кредитора)", 100)
                     .frozen(false)
                     .editable()
                     .picker(picker(party_inn))
                     .red_if(ErrorDigit{8}),
                 plain_column(party_name, u"6.Наименование дебитора (кредитора)", 100).picker(picker(party_name)),
-                key_column(reason, u"7.Код причины образования", 50)
-                    .picker(picker(reason))
-                    .red_if(empty_when_entered(reason)),
-                key_column(explanation, u"8.Пояснения причины образования ", 200)
-                    .editable()
-                    .picker(picker(explanation))
-                    .red_if(empty_when_entered(explanation)),
+                reason_column(picker(reason)),
+                explanation_column(picker(explanation)),
                 hidden_column(col::rasdel),
                 hidden_column(col::str_num).not_exchanged(),
             },
-        .uni_key = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
-        .candkey = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .uni_key = line_key(),
+        .candkey = line_key(),
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.same_kind = true},

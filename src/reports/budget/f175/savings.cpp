@@ -30,9 +30,8 @@ const Columns amounts{competitive, contracted, saving};
 using obligation_lines::wrong_kosgu_kind, obligation_lines::wrong_section_kind;
 constexpr ErrorDigit lacks_code{3};
 
-bool is_item(ConstRow row) {
-    return !row[col::calc_mark];
-}
+using obligation_lines::is_item;
+
 bool holds_amounts(ConstRow row) {
     return row[competitive] != 0 || row[contracted] != 0 || row[saving] != 0;
 }

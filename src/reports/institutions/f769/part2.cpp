@@ -77,9 +77,6 @@ private:
 const ReportClass<b_7692> registered("b_7692");
 
 FormDescription b_7692::describe() const {
-    const auto empty_on_a_debt = [](const TextColumn& column) {
-        return [=](ConstRow row) { return is_detail(row) && is_blank(row[column]); };
-    };
     const QString side = this->side();
     return {
         .columns =
@@ -92,27 +89,19 @@ FormDescription b_7692::describe() const {
                 amount_column(amount, u"2.Сумма, руб.").red_if([](ConstRow row) {
                     return ErrorDigit{5}(row) || ErrorDigit{2}(row);
                 }),
-                key_column(arose, u"3.Дата возникновения ", 80).editable().mask(u"99.9999").red_if(ErrorDigit{5}),
-                key_column(due, u"4.Дата исполнения по правовому основанию ", 80)
-                    .editable()
-                    .mask(u"99.9999")
-                    .red_if(ErrorDigit{6}),
+                arose_column(),
+                due_column(),
                 plain_column(party_inn, u"5.ИНН дебитора (кредитора)", 100)
                     .role(ReportColumn::Role::key)
                     .red_if(ErrorDigit{8}),
                 plain_column(party_name, u"6.Наименование дебитора (кредитора)", 100),
-                key_column(reason, u"7.Код причины образования", 50)
-                    .picker(picker(reason))
-                    .red_if(empty_on_a_debt(reason)),
-                key_column(explanation, u"8.Пояснения причины образования ", 200)
-                    .editable()
-                    .picker(picker(explanation))
-                    .red_if(empty_on_a_debt(explanation)),
+                reason_column(picker(reason)),
+                explanation_column(picker(explanation)),
                 hidden_column(col::rasdel),
                 hidden_column(col::str_num).not_exchanged(),
             },
-        .uni_key = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
-        .candkey = {dk, rasdeln, col::kod, col::rasdel, kodbk, rasdell, arose, due, party_inn},
+        .uni_key = line_key(),
+        .candkey = line_key(),
         .dynamic999 = false,
         .members = {.consolidator = Consolidator::either,
                     .rule = {.same_kind = true},
