@@ -82,10 +82,11 @@ QString FormRow::caption() const {
     return under_a_form && !name.contains(u"0503") ? "ф." + parent_n + u' ' + name : name;
 }
 
-const FormRow* FormList::find_report(QStringView base_table, QStringView side) const {
+const FormRow* FormList::find_report(QStringView base_table, QStringView side, QStringView account) const {
     return first([&](const FormRow& form) {
         return form.is_report() && same_name(form.param_str, base_table) &&
-               (side.isEmpty() || form.selector.dk == side);
+               (side.isEmpty() || form.selector.dk == side) &&
+               (account.trimmed().isEmpty() || same_name(form.selector.f_chet, account));
     });
 }
 

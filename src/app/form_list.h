@@ -134,8 +134,9 @@ public:
     const FormRow* find(QStringView form_num, QStringView parent_n = {}) const;
     // The same, but throws when there is none.
     const FormRow& at(QStringView form_num, QStringView parent_n = {}) const;
-    // Of a table that both sides of a form share, the form of the side, when one is given.
-    const FormRow* find_report(QStringView base_table, QStringView side = {}) const;
+    // Of a table that both sides of a form share, the form of the side, when one is given; of a table that the
+    // accounts of 0503125 or 0503725 share, the form of the account, when one is given.
+    const FormRow* find_report(QStringView base_table, QStringView side = {}, QStringView account = {}) const;
     const FormRow* find_editor(QStringView table) const;
 
     // Sets form_inc and exp_inc from the statuses.

@@ -101,6 +101,18 @@ TEST_F(FormListTest, AFormIsFoundByItsTablesAndKnowsItsCodeAndRows) {
                 ElementsAre(" к|1", "к|1"));
 }
 
+// The accounts of 0503125 share one table: a calculation of one of them is told by its own account.
+TEST_F(FormListTest, AnAccountsFormIsFoundByItsAccount) {
+    put(u"templ25", {col::chet, col::calc_mark}, {"140110151|F", "120551660|F"});
+    put(u"org", {col::inn, col::plat_mark}, {"1|БД"});
+    folder().transact([&](Transaction& change) { change.create(u"m_125", table_of({text_field(f_chet, 9)}, {})); });
+    const FormList& forms = rebuilt();
+    EXPECT_EQ(forms.find_report(u"m_125", {}, u"120551660")->selector.f_chet, "120551660");
+    EXPECT_EQ(forms.find_report(u"m_125", {}, u"140110151 ")->selector.f_chet, "140110151");
+    EXPECT_EQ(forms.find_report(u"m_125", {}, u"130404000"), nullptr);
+    EXPECT_EQ(forms.find_report(u"m_125")->selector.f_chet, "140110151");
+}
+
 TEST_F(FormListTest, MessagesNameAFormAsTheTreeDoesWithItsNumber) {
     const struct {
         const char* form_num;

@@ -170,7 +170,7 @@ Dispatched dispatch(FillerRun& run, WriteTarget target) {
         if (filling.counted) counted << entry.code;
         if (!filling.notice.isEmpty()) run.context.dialogs().notice(filling.notice);
         if (!run.all_forms() && !filling.netdan) {
-            const FormRow* form = run.context.forms().find_report(run.fali, run.side);
+            const FormRow* form = run.context.forms().find_report(run.fali, run.side, run.f_name125);
             run.context.dialogs().notice("Расчёт формы " + (form ? form->caption() : run.fali.toUpper()) +
                                          " выполнен.");
         }
