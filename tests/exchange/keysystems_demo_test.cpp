@@ -425,8 +425,7 @@ TEST(KeysystemsOnTheDemo, TheBudgetsClosingCertificateGoesAndComesBack) {
     EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
                 HasSubstr("\r\n140110111|18210102010010000110|1|0|8000000|8000000|0|0|8000000|0|0|\r\n"));
 
-    // Read into the open form of section 1, as the import window does; the folder's other forms of the certificate
-    // have tables of their own.
+    // Read into the open form of section 1, as the import window does.
     const FormRow& form = t.context.forms().at(u"0503110");
     const Columns compared{col::chet, col::kod,  col::rasdel, col::c[2], col::c[3], col::c[4],
                            col::c[5], col::c[6], col::c[7],   col::c[8], col::c[9]};
