@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <unordered_map>
 
 #include <QHashFunctions>
@@ -272,6 +273,8 @@ struct ObligationSums {
     bool any_candidates = false;
     Table sums;
     AmountColumn accepted = {};
+    // The beginnings of the section's accounts, for each part, where the sums' accounts still lack them.
+    std::array<QString, 4> account_stem = {};
 };
 
 constexpr AmountColumn accepted_7{u"accepted_7"}, accepted_9{u"accepted_9"};
@@ -496,6 +499,12 @@ ObligationSums obligation_sums(const FillerRun& run, int section) {
                                                                         [&] { return tallied_obligation_sums(run); });
     found.accepted = accepted_column == 9 ? accepted_9 : accepted_7;
     if (!found.any_candidates) return found;  // then the sums have no columns to lay the scheme on
+    // Without an administrator of the scheme each obligation stays one, and the sums keep the order of the section's
+    // accounts: their stems are laid on as the section settles them, and the shared sums are not copied to be written.
+    if (std::ranges::all_of(scheme.administrator, &QString::isEmpty)) {
+        std::ranges::copy(scheme.account_stem, found.account_stem.begin());
+        return found;
+    }
     for (Row row : found.sums) {
         const int part = row[col::rasdel];
         row[col::chet] = scheme.account_stem[part] + row[col::chet];
@@ -521,30 +530,62 @@ Filling unfulfilled_obligations(FillerRun& run, int section) {
                amount_field(unfulfilled),   text_field(arisen, 6),        text_field(TextColumn(u"c4"), 6),
                text_field(inn_175, 12),     text_field(col::k_name, 254), text_field(col::kod, 10),
                text_field(kod_name, 254),   logical_field(col::calc_mark)};
-    // What was executed settles the earliest obligations first. The sums come in key order, so the months of one
-    // obligation lie together.
-    std::vector<std::size_t> of_obligation;
-    for (const ColumnName& column : obligation) of_obligation.push_back(sums.position_of(column));
-    const auto same_obligation = [&](ConstRow row, ConstRow other) {
-        return std::ranges::all_of(of_obligation,
-                                   [&](std::size_t position) { return row.value(position) == other.value(position); });
+    // The account of each sum as the section shows it. The sums come in order of their accounts within a part, so the
+    // account of a sum is mostly that of the one before, whose cell it shares.
+    const std::size_t at_part = sums.position_of(col::rasdel), at_account = sums.position_of(col::chet);
+    const Field& account_field = sums.field(col::chet);
+    const bool stems_to_lay =
+        std::ranges::any_of(found.account_stem, [](const QString& stem) { return !stem.isEmpty(); });
+    std::vector<Value> accounts;
+    if (stems_to_lay) {
+        accounts.reserve(sums.size());
+        const Value* last_given = nullptr;
+        int last_part = 0;
+        for (ConstRow sum : sums) {
+            const Value& given = sum.value(at_account);
+            const int part = sum.value(at_part).as<int>();
+            if (!last_given || part != last_part || !given.is_identical(*last_given)) {
+                accounts.push_back(account_field.stored(found.account_stem[part] + given.as<QString>()));
+            } else {
+                accounts.push_back(accounts.back());
+            }
+            last_given = &given;
+            last_part = part;
+        }
+    }
+    const auto account_of = [&](std::size_t sum) -> const Value& {
+        return stems_to_lay ? accounts[sum] : sums[sum].value(at_account);
     };
-    std::vector<ConstRow> by_month;
+    // What was executed settles the earliest obligations first. The sums come in key order, so the months of one
+    // obligation lie together. Neighbouring sums mostly differ in the counterparty, which is compared first.
+    std::vector<std::size_t> of_obligation;
+    for (const ColumnName& column : obligation | std::views::reverse) {
+        if (column != col::chet) of_obligation.push_back(sums.position_of(column));
+    }
+    const auto same_obligation = [&](std::size_t sum, std::size_t other) {
+        return std::ranges::all_of(
+                   of_obligation,
+                   [&](std::size_t position) { return sums[sum].value(position) == sums[other].value(position); }) &&
+               account_of(sum) == account_of(other);
+    };
+    std::vector<std::size_t> by_month;
     for (std::size_t first = 0, end = 0; first < sums.size(); first = end) {
         Decimal settled;
         by_month.clear();
-        for (end = first; end < sums.size() && same_obligation(sums[end], sums[first]); ++end) {
+        for (end = first; end < sums.size() && same_obligation(end, first); ++end) {
             settled += sums[end][executed];
-            by_month.push_back(sums[end]);
+            by_month.push_back(end);
         }
-        std::ranges::stable_sort(
-            by_month, [](ConstRow left, ConstRow right) { return is_earlier_month_year(left[arisen], right[arisen]); });
-        for (ConstRow month : by_month) {
-            const Decimal owed = month[taken_as_accepted];
+        std::ranges::stable_sort(by_month, [&](std::size_t left, std::size_t right) {
+            return is_earlier_month_year(sums[left][arisen], sums[right][arisen]);
+        });
+        for (const std::size_t month : by_month) {
+            const Decimal owed = sums[month][taken_as_accepted];
             const Decimal paid = owed > 0 ? std::min(owed, std::max(settled, Decimal(0))) : Decimal(0);
             settled -= paid;
             if (owed - paid <= 0) continue;
-            const Row row = rows.append(month);
+            const Row row = rows.append(sums[month]);
+            if (stems_to_lay) row[col::chet] = accounts[month].as<QString>();
             row[unfulfilled] = owed - paid;
             row[col::str_num] = 1;
         }
