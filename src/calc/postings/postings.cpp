@@ -56,6 +56,41 @@ private:
     std::vector<quint64> hashes_;
 };
 
+// Walks a list of rows and gives the place of each in a column: a list made of such a range is written once, where
+// one of the same size would be cleared first.
+class Gathered {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = quint32;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const quint32*;
+    using reference = quint32;
+
+    Gathered(const quint32* places, const quint32* row) : places_(places), row_(row) {}
+
+    quint32 operator*() const { return places_[*row_]; }
+    Gathered& operator++() {
+        ++row_;
+        return *this;
+    }
+    Gathered operator++(int) {
+        const Gathered was = *this;
+        ++row_;
+        return was;
+    }
+    difference_type operator-(const Gathered& other) const { return row_ - other.row_; }
+    bool operator==(const Gathered& other) const { return row_ == other.row_; }
+
+private:
+    const quint32* places_;
+    const quint32* row_;
+};
+
+// The places of `rows` among `places`.
+QList<quint32> gathered(const quint32* places, const quint32* rows, std::size_t count) {
+    return QList<quint32>(Gathered(places, rows), Gathered(places, rows + count));
+}
+
 bool is_same_text(const QString& left, const QString& right) {
     return left.constData() == right.constData() && left.size() == right.size();
 }
@@ -88,9 +123,7 @@ public:
         if (values_.size() <= 1) return {{values_.value(0, field_->empty_value())}, {}};
         if (std::size_t(values_.size()) == read.values.size())
             return {values_, read.of_row};  // each number is its place
-        Numbers of_row(read.of_row.size());
-        std::ranges::transform(read.of_row, of_row.begin(), [&](quint32 place) { return numbers[place]; });
-        return {values_, of_row};
+        return {values_, gathered(numbers.data(), read.of_row.constData(), read.of_row.size())};
     }
 
     Stored finish() const {
@@ -206,10 +239,25 @@ void Postings::forget_kept_combinations() {
     kept_combinations().kept.clear();
 }
 
+const Postings::Stored& Postings::column(std::size_t position) const {
+    Stored& column = columns_[position];
+    if (column.kept) {
+        Kept& kept = *column.kept;
+        if (!kept.taken) kept.taken = gathered(column.of_row.constData(), kept.rows->data(), kept.rows->size());
+        column.of_row = *kept.taken;
+        column.kept.reset();
+    }
+    return column;
+}
+
+const Postings::Stored& Postings::column(const ColumnName& name) const {
+    return column(structure().position_of(name));
+}
+
 Postings::Combinations Postings::combinations(const Columns& columns) const {
     std::vector<const Stored*> varying;
     for (const ColumnName& name : columns) {
-        const Stored& column = columns_[structure().position_of(name)];
+        const Stored& column = this->column(name);
         if (!column.of_row.isEmpty()) varying.push_back(&column);
     }
     if (varying.empty() || !TurnoverReadings::current()) return combinations_of(varying);
@@ -290,7 +338,7 @@ Table Postings::take(const Columns& columns, const Numbers& rows) const {
     Fields fields;
     std::vector<std::vector<Value>> cells;
     for (const ColumnName& name : columns) {
-        const Stored& column = columns_[structure().position_of(name)];
+        const Stored& column = this->column(name);
         fields.push_back(structure().field(name));
         cells.emplace_back().reserve(rows.size());
         for (const quint32 row : rows) cells.back().push_back(column.values[column.at(row)]);
@@ -300,7 +348,7 @@ Table Postings::take(const Columns& columns, const Numbers& rows) const {
 
 Table Postings::summed_by(const Columns& key) const {
     const Combinations groups = combinations(key);
-    const Stored& amounts = columns_[structure().position_of(post::gsum)];
+    const Stored& amounts = column(post::gsum);
     std::vector<Decimal> sums(groups.first_rows.size());
     for (std::size_t row = 0; row < size_; ++row)
         sums[groups.of_row[row]] += amounts.values[amounts.at(row)].as<Decimal>();
@@ -308,7 +356,7 @@ Table Postings::summed_by(const Columns& key) const {
     // Sorting by the last column of the key first, and keeping that order, gives key order.
     Numbers rows = groups.first_rows;
     for (auto name = key.rbegin(); name != key.rend(); ++name) {
-        const Stored& column = columns_[structure().position_of(*name)];
+        const Stored& column = this->column(*name);
         if (column.of_row.isEmpty()) continue;
         std::vector<quint32> ascending(column.values.size());
         std::iota(ascending.begin(), ascending.end(), 0);
@@ -342,7 +390,7 @@ Postings::Kinds Postings::kinds(const Columns& columns) const {
 }
 
 Postings::Cells Postings::cells(const ColumnName& column) const {
-    return Cells(columns_[structure().position_of(column)]);
+    return Cells(this->column(column));
 }
 
 bool Postings::any(const Columns& seen, const RowTest& test) const {
@@ -357,17 +405,35 @@ Postings Postings::filter(const Columns& seen, const RowTest& test) const {
     if (std::ranges::count(passes, false) == 0) return *this;
 
     std::vector<quint32> kept;
+    kept.reserve(size_);
     for (std::size_t row = 0; row < size_; ++row) {
         if (passes[groups.of_row[row]]) kept.push_back(row);
     }
     if (kept.empty()) return {};
     Postings passed = *this;
     passed.size_ = kept.size();
-    for (Stored& column : passed.columns_) {
+    // A column that an earlier filter left untaken keeps the rows of both; the columns that share those rows share them
+    // again.
+    const auto rows = std::make_shared<const std::vector<quint32>>(std::move(kept));
+    std::vector<std::pair<const std::vector<quint32>*, std::shared_ptr<const std::vector<quint32>>>> joined;
+    for (std::size_t position = 0; position < passed.columns_.size(); ++position) {
+        Stored& column = passed.columns_[position];
         if (column.of_row.isEmpty()) continue;
-        Numbers of_row(kept.size());
-        std::ranges::transform(kept, of_row.begin(), [&](quint32 row) { return column.of_row.at(row); });
-        column.of_row = of_row;
+        if (column.kept && column.kept->taken) column = this->column(position);
+        if (!column.kept) {
+            column.kept = std::make_shared<Kept>(Kept{rows, {}});
+            continue;
+        }
+        const std::vector<quint32>& earlier = *column.kept->rows;
+        auto known = std::ranges::find(joined, &earlier, [](const auto& pair) { return pair.first; });
+        if (known == joined.end()) {
+            std::vector<quint32> both;
+            both.reserve(rows->size());
+            for (const quint32 row : *rows) both.push_back(earlier[row]);
+            known =
+                joined.insert(joined.end(), {&earlier, std::make_shared<const std::vector<quint32>>(std::move(both))});
+        }
+        column.kept = std::make_shared<Kept>(Kept{known->second, {}});
     }
     return passed;
 }
@@ -407,7 +473,7 @@ void Postings::append(const Postings& more) {
     for (std::size_t position = 0; position < columns_.size(); ++position) {
         Builder joined(posting_fields()[position]);
         for (const Postings* part : {&std::as_const(*this), &more}) {
-            const Stored& column = part->columns_[position];
+            const Stored& column = part->column(position);
             std::vector<quint32> numbers;
             for (const Value& value : column.values) numbers.push_back(joined.number_of(value));
             for (std::size_t row = 0; row < part->size_; ++row) joined.add(numbers[column.at(row)]);
@@ -420,9 +486,14 @@ void Postings::append(const Postings& more) {
 bool Postings::is_identical(const Postings& other) const {
     if (size_ != other.size_) return false;
     for (std::size_t position = 0; position < columns_.size(); ++position) {
-        const Stored &mine = columns_[position], &theirs = other.columns_[position];
+        // Copies of one filtered column are the same without taking its rows.
+        const bool same_rows = columns_[position].kept == other.columns_[position].kept &&
+                               columns_[position].of_row.constData() == other.columns_[position].of_row.constData() &&
+                               columns_[position].of_row.size() == other.columns_[position].of_row.size();
+        const Stored &mine = same_rows ? columns_[position] : column(position),
+                     &theirs = same_rows ? other.columns_[position] : other.column(position);
         const auto same = [](const Value& left, const Value& right) { return left.is_identical(right); };
-        if (mine.of_row != theirs.of_row) return false;
+        if (!same_rows && mine.of_row != theirs.of_row) return false;
         // Copies share their values; a column of amounts may hold as many as there are postings.
         const bool shared =
             mine.values.constData() == theirs.values.constData() && mine.values.size() == theirs.values.size();

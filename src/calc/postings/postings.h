@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <memory>
+#include <optional>
 
 #include "calc/postings/posting_fields.h"
 
@@ -71,9 +73,16 @@ public:
 private:
     using Numbers = QList<quint32>;
 
+    struct Kept {
+        std::shared_ptr<const std::vector<quint32>> rows;  // of the column's `of_row`
+        std::optional<Numbers> taken;                      // their places, once a copy has looked
+    };
     struct Stored {
         QList<Value> values;  // all different; some may be unused
         Numbers of_row;       // positions among them; none while there is a single value
+        // The rows that filters kept, until the column is first looked at (column()): the columns that nobody reads
+        // after a filter are not copied. Copies of the filtered postings share it, and the list taken for one.
+        std::shared_ptr<Kept> kept;
 
         quint32 at(std::size_t row) const { return of_row.isEmpty() ? 0 : of_row[row]; }
     };
@@ -101,11 +110,15 @@ public:
     };
 
 private:
+    // A column with the rows that filters kept: what every operation reads.
+    const Stored& column(std::size_t position) const;
+    const Stored& column(const ColumnName& name) const;
+
     Combinations combinations(const Columns& columns) const;
     Combinations combinations_of(const std::vector<const Stored*>& varying) const;
     Table take(const Columns& columns, const Numbers& rows) const;
 
-    std::vector<Stored> columns_;  // in the order of posting_fields()
+    mutable std::vector<Stored> columns_;  // in the order of posting_fields(); column() takes the kept rows
     std::size_t size_ = 0;
 };
 
