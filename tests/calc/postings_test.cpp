@@ -60,6 +60,29 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
     }
 }
 
+// A filter leaves the columns that it does not look at to be taken when they are first read: filters in turn, and
+// copies made before and after a column was read, each see the rows they kept.
+TEST(PostingStore, FiltersInTurnKeepTheRowsOfEveryColumn) {
+    Table plain = Postings().rows({nd, nk, cst, gsum});
+    for (int n = 0; n < 12; ++n) {
+        plain.append(
+            {{nd, QString::number(n % 3)}, {nk, QString::number(n % 4)}, {cst, QString::number(n)}, {gsum, n}});
+    }
+    const RowTest not_first = [](ConstRow row) { return row[nd] != "0"; },
+                  even = [](ConstRow row) { return row[cst].toInt() % 2 == 0; };
+    const Postings first = Postings(plain).filter({nd}, not_first);
+    const Postings copy = first;
+    const Postings both = first.filter({cst}, even);  // reads `cst` of `first`, not yet of `copy`
+    const Postings nk_first = copy.filter({nk}, [](ConstRow row) { return row[nk] != "1"; }).filter({cst}, even);
+
+    EXPECT_EQ(lines_of(both.rows({nd, nk, cst, gsum})), lines_of(plain.filter(not_first).filter(even)));
+    EXPECT_EQ(lines_of(nk_first.rows({cst, gsum})), (Lines{"2|2", "4|4", "8|8", "10|10"}));
+    EXPECT_TRUE(copy.is_identical(first));
+    EXPECT_EQ(lines_of(copy.rows({cst})), lines_of(plain.filter(not_first), {cst}));
+    EXPECT_TRUE(copy.is_identical(first));
+    EXPECT_FALSE(copy.is_identical(both));
+}
+
 // While a calculation keeps the combinations that postings were grouped by, what a grouping gives follows what the
 // postings hold: after a change, in a copy changed apart, and in postings made anew where others were freed.
 TEST(PostingStore, KeptCombinationsFollowWhatThePostingsHold) {
