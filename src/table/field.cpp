@@ -1,5 +1,6 @@
 #include "table/field.h"
 
+#include <array>
 #include <limits>
 
 #include "base/error.h"
@@ -8,13 +9,30 @@
 namespace zelmina {
 namespace {
 
+// 10 to the power of each count of whole digits that a Decimal may be short of: 1, 10, ... 10^27.
+constexpr int whole_digits_kept = 28;
+const std::array<Decimal, whole_digits_kept>& powers_of_ten() {
+    static const auto powers = [] {
+        std::array<Decimal, whole_digits_kept> table{Decimal(1)};
+        for (std::size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * 10;
+        return table;
+    }();
+    return powers;
+}
+
+// A number already rounded to the field's decimals holds what Decimal::fits() tells, without rounding it again.
 bool holds(const Field& field, const Decimal& number) {
     constexpr std::int64_t largest_currency = std::numeric_limits<std::int64_t>::max();
     switch (field.type) {
         case FieldType::integer: return abs(number) <= std::numeric_limits<std::int32_t>::max();
         case FieldType::currency: return abs(number) <= Decimal::scaled(largest_currency, 4);
         case FieldType::binary_double: return true;
-        default: return number.fits(field.width, field.decimals);
+        default: {
+            const int whole_digits =
+                field.width - (field.decimals > 0 ? field.decimals + 1 : 0) - (number.sign() < 0 ? 1 : 0);
+            if (whole_digits >= whole_digits_kept) return true;
+            return whole_digits >= 0 && abs(number) < powers_of_ten()[whole_digits];
+        }
     }
 }
 
@@ -49,6 +67,11 @@ Value Field::empty_value() const {
         case Value::Kind::date_time: return QDateTime();
         default: return Decimal();
     }
+}
+
+Decimal Field::stored_amount(const Decimal& number) const {
+    if (kind() != Value::Kind::number) return stored(Value(number)).as<Decimal>();  // which throws
+    return stored_number(*this, number);
 }
 
 Value Field::stored(Value value) const {

@@ -38,6 +38,8 @@ struct Field {
     // The value as the field keeps it: a number rounded half away from zero, text cut to the width and
     // without trailing blanks. Throws for a number that is too wide and for a value of another kind.
     Value stored(Value value) const;
+    // The same for a number, without a Value: for work that stores many amounts.
+    Decimal stored_amount(const Decimal& number) const;
     // The same, except that a text longer than the field throws too: what comes from outside is never cut.
     Value fitted(Value value) const;
 

@@ -68,7 +68,7 @@ void SumsByKey::add_numbered(std::span<const std::uint32_t> key, std::span<const
     Decimal* totals = totals_.data() + group * amount_fields_.size();
     for (std::size_t column = 0; column < amounts.size(); ++column) {
         if (!amounts[column].is_zero()) {
-            totals[column] += amount_fields_[column].stored(amounts[column]).as<Decimal>();
+            totals[column] += amount_fields_[column].stored_amount(amounts[column]);
         }
     }
     ++additions_;

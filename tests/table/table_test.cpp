@@ -30,6 +30,33 @@ TEST(Table, StoresByTheColumnsWidthAndDecimals) {
     EXPECT_EQ(row[AmountColumn(u"PLAN")], -10.01_dec);
 }
 
+// A number is kept as its column's width and decimals let it be written, at the edge of the width too, whether it
+// comes as a value or alone.
+TEST(Table, KeepsANumberThatIsWrittenInTheWidth) {
+    const Field fields[] = {number_field(col::plan, 6, 2), number_field(col::plan, 3),     number_field(col::plan, 1),
+                            number_field(col::plan, 4, 3), number_field(col::plan, 40, 2), amount_field(col::plan)};
+    const Decimal numbers[] = {
+        999.99_dec,  999.995_dec, -99.99_dec, -99.995_dec,
+        0.5_dec,     -0.5_dec,    9.9999_dec, -9.9999_dec,
+        9.99949_dec, 1000,        -1000,      Decimal::scaled(999'999'999'999'999'999, 0) * 10'000'000'000LL};
+    for (const Field& field : fields) {
+        for (const Decimal& number : numbers) {
+            SCOPED_TRACE(
+                (QString::number(field.width) + "," + QString::number(field.decimals) + " " + number.to_string())
+                    .toStdString());
+            const Decimal rounded = number.rounded(field.decimals);
+            if (rounded.fits(field.width, field.decimals)) {
+                EXPECT_EQ(field.stored_amount(number), rounded);
+                EXPECT_EQ(field.stored(number).as<Decimal>(), rounded);
+            } else {
+                EXPECT_THAT(error_of([&] { field.stored_amount(number); }), HasSubstr("plan"));
+                EXPECT_THAT(error_of([&] { field.stored(number); }), HasSubstr("plan"));
+            }
+        }
+    }
+    EXPECT_THAT(error_of([&] { text_field(col::kod, 4).stored_amount(1); }), HasSubstr("kod"));
+}
+
 TEST(Value, NeverNarrowsANumber) {
     static_assert(!std::is_constructible_v<Value, double>);
     EXPECT_EQ(Value(std::int64_t{5'000'000'000}).to_string(), "5000000000");
