@@ -42,11 +42,12 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
 }
 
 TEST_F(OperationalData, CalculatesAndSavesAllReportsAndThenListsThem) {
+    // Of the library's December only the reasons typed into its 0503175 are saved yet.
     choose("Свод отчетных форм");
+    EXPECT_THAT(shown_lines(grid()), testing::Not(Contains(testing::ContainsRegex("0503127.*\\|\\+$"))));
     choose("Расчет всех отчетов");
     ASSERT_THAT(modals.messages,
-                ElementsAre("Прерывание: Нет данных для выбранных параметров",
-                            testing::StartsWith("Пересчет итогов: Расчитаны отчеты для ИНН:\n9801000030.БД")));
+                ElementsAre(testing::StartsWith("Пересчет итогов: Расчитаны отчеты для ИНН:\n9801000030.БД")));
     const Table expenses = anna.run.context.folder().read(u"kras_127");
     EXPECT_GT(expenses.sum(col::fact, equals(col::str_num, 2000000)), 0);
 
