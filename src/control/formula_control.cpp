@@ -220,7 +220,8 @@ QString digits_between_years(const ControlRun& run) {
     const Context& context = run.context;
     const OrganisationType type = context.OrgType();
     const QString budget = context.KodB();
-    if (type == OrganisationType::budgets || (type == OrganisationType::financial_body && run.innmy == budget)) {
+    if (type == OrganisationType::budgets ||
+        (type == OrganisationType::financial_body && (run.innmy == budget || run.is_of_another_budget()))) {
         return "3";
     }
     if (type == OrganisationType::financial_body) {

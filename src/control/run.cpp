@@ -98,7 +98,9 @@ void ControlRun::find_participants() {
 QString ControlRun::budget_digits() const {
     const OrganisationType type = context.OrgType();
     const bool consolidates = !innmy.isEmpty() && context.is_consolidating(innmy);
-    if (type == OrganisationType::budgets || (type == OrganisationType::financial_body && consolidates)) return "3";
+    if (type == OrganisationType::budgets ||
+        (type == OrganisationType::financial_body && (consolidates || is_of_another_budget())))
+        return "3";
     if (type == OrganisationType::financial_body) {
         const Organisation* without_inn = directory.find(u"", kinds.b_plat_mark());
         const bool several = request.idmy == 0 && (!without_inn || without_inn->in_consolidation());
@@ -106,6 +108,12 @@ QString ControlRun::budget_digits() const {
         if (several || own) return "12";
     }
     return consolidates ? "0" : "1";
+}
+
+bool ControlRun::is_of_another_budget() const {
+    const QString budget = context.KodB();
+    return context.OrgType() == OrganisationType::financial_body && !budget.isEmpty() && !innmy.isEmpty() &&
+           innmy != budget && innmy.size() == budget.size();
 }
 
 bool ControlRun::kv_inc(QStringView form) {

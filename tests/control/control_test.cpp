@@ -24,7 +24,8 @@ protected:
 
 TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
     context.settings.qmembud.inn_bud = "9801000016";
-    put(u"org", columns("id|inn|plat_mark"), {"1|9801000016|БД", "2|22|БД", "5|901|БД", "9|9801|БД"});
+    // 13 is a settlement's budget, whose reports the financial body's folder holds under its own code.
+    put(u"org", columns("id|inn|plat_mark"), {"1|9801000016|БД", "2|22|БД", "5|901|БД", "9|9801|БД", "13|9802|БД"});
     using enum OrganisationType;
     const std::vector<std::tuple<OrganisationType, std::vector<int>, QString>> cases{{recipient, {1}, "1"},
                                                                                      {chief_administrator, {5}, "0"},
@@ -33,6 +34,9 @@ TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
                                                                                      {financial_body, {1}, "12"},
                                                                                      {financial_body, {2}, "1"},
                                                                                      {financial_body, {2, 9}, "12"},
+                                                                                     {financial_body, {13}, "3"},
+                                                                                     {financial_body, {5}, "1"},
+                                                                                     {recipient, {13}, "1"},
                                                                                      {budgets, {2}, "3"}};
     for (const auto& [type, ids, digits] : cases) {
         context.settings.qmembase.orgtyp_bas = int(type);
