@@ -4,6 +4,7 @@
 
 #include "app/organisations.h"
 #include "support/context.h"
+#include "support/settlements_as_members.h"
 #include "table/field.h"
 
 namespace zelmina {
@@ -56,6 +57,9 @@ TEST(MemberLevels, BudgetElementsNameTheLocalLevels) {
 // own certificate is not a member's.
 TEST(MemberLevels, LastYearsSettlementsComeUnderThisYearsIds) {
     DemoContext finance(demo::Role::financial_body);
+    count_the_settlements_as_members(finance.folder());
+    YearFolder last_year(finance.files.last_year_path(), YearFolder::Options{.durable = false});
+    count_the_settlements_as_members(last_year);
     finance.folder().transact([&](Transaction& change) {
         change.update(u"org", {.where = equals(col::id, 13)}, [](Row row) { row[col::id] = 31; });
     });

@@ -14,6 +14,7 @@
 #include "storage/dbf.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/settlements_as_members.h"
 
 namespace zelmina {
 namespace {
@@ -433,6 +434,7 @@ TEST(Transfers, TheDemosBudgetsDeclareTheirTransfersAlikeAndAKopeckShows) {
 // accrual shows in all three.
 TEST(Transfers, TheFinancialBodysBooksMeetTheSettlementsDeclarationsInItsFolder) {
     DemoContext finance(demo::Role::financial_body);
+    count_the_settlements_as_members(finance.folder());
     finance.context.settings.qmembase.month_bas = 12;
     save_december_of(finance.context, std::array{demo::financial_body});
     const auto pairs = [&] {

@@ -3,6 +3,7 @@
 // it in packages. Run with SHOW_ROWS=1 to see the rows that differ.
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -101,14 +102,19 @@ public:
         for (const demo::Organisation& organisation : run.saved) calculated.emplace_back(u"0503387"_s, organisation.id);
         calculated.insert(calculated.end(), run.calculated.begin(), run.calculated.end());
         for (const auto& [form, org_id] : calculated) calculate_and_save(context, form, org_id);
+        // As the main window chooses them: not those left out of consolidation, which the consolidating one is too.
         for (const Organisation& organisation : Organisations(context.folder()).all()) {
-            if (organisation.plat_mark.trimmed() == u"БД") of_budget_.push_back(organisation);
+            if (organisation.plat_mark.trimmed() == u"БД" && organisation.in_consolidation())
+                of_budget_.push_back(organisation);
         }
     }
 
     Context& context() { return demo_.context; }
     YearFolder& folder() { return demo_.folder(); }
     const std::vector<Organisation>& of_budget() const { return of_budget_; }
+    bool in_scope(int id) const {
+        return std::ranges::any_of(of_budget_, [&](const Organisation& one) { return one.id == id; });
+    }
     ReferenceRun run() const { return run_for(of_budget_); }
     // The same with only these of the budget's kind chosen in the main window.
     ReferenceRun run_for(std::vector<Organisation> chosen) const {
@@ -161,8 +167,10 @@ const ReferenceCheck& check_captioned(const ReferenceSituation& situation, QStri
 QString mark_and_attach(RoleDecember& role, QStringView report) {
     YearFolder& folder = role.folder();
     const Table reported = folder.read(report, {.month = 12});
-    const auto first = reported.find(
-        [](ConstRow row) { return !row[col::calc_mark] && row[col::fact] != 0 && !row[col::cst].trimmed().isEmpty(); });
+    const auto first = reported.find([&](ConstRow row) {
+        return role.in_scope(row[col::org_id]) && !row[col::calc_mark] && row[col::fact] != 0 &&
+               !row[col::cst].trimmed().isEmpty();
+    });
     EXPECT_TRUE(first) << report.toString().toStdString();
     if (!first) return {};
     const QString article = (*first)[col::cst].trimmed();
@@ -218,8 +226,9 @@ void attachments_follow_and_a_kopeck_is_found(RoleDecember& role, const QString&
     EXPECT_THAT(role.differing({results, programmes}), testing::IsEmpty());
 
     Table rows = role.folder().read(report, {.month = 12});
-    const auto line =
-        rows.find([&](ConstRow row) { return !row[col::calc_mark] && row[col::cst].trimmed() == article; });
+    const auto line = rows.find([&](ConstRow row) {
+        return role.in_scope(row[col::org_id]) && !row[col::calc_mark] && row[col::cst].trimmed() == article;
+    });
     ASSERT_TRUE(line);
     const Selection saved{.organisations = {{(*line)[col::org_id]}}, .month = 12};
     (*line)[col::fact] += 0.01_dec;

@@ -5,6 +5,7 @@
 #include "control/checks/checks.h"
 #include "control/control.h"
 #include "control/formula_control.h"
+#include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
@@ -130,6 +131,40 @@ TEST(MembersControl, TheDistrictsPayablesOverdueDebtsAndUnexecutedObligationsAgr
         with_a_kopeck_more(u"g2_169", detail_of(u"120511000"), col::c[2]),
         testing::ElementsAre(testing::AllOf(
             testing::HasSubstr("ф.169"), testing::HasSubstr("120511000_д|18210102010010000110|25000|25000.01|-0.01"))));
+}
+
+// The financial body's folder holds the settlements' budgets under their own codes, out of the district's forms. Each
+// is checked as a budget, by its 0503117, balance, cash flows, obligations and list, which the demo delivers as in the
+// folder of the territory's budgets: its current control, its preliminary checks and its control with last year find
+// nothing. A kopeck more in the urban settlement's executed incomes, 4 233 900 x 2 = 8 467 800, breaks the relations
+// of its 0503117, and only by the kopeck.
+TEST(MembersControl, TheFinancialBodyChecksEachSettlementsBudgetAsABudget) {
+    TestContext<MadeDemo> finance(demo::Role::financial_body);
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = 12;
+    AskingSink sink(finance.dialogs);
+    for (const demo::Settlement& settlement : demo::settlements) {
+        SCOPED_TRACE(settlement.id);
+        EXPECT_THAT(deviations(finance, settlement.id), testing::IsEmpty());
+        EXPECT_THAT(findings(finance, settlement.id), testing::IsEmpty());
+        const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {settlement.id}).all(),
+                                     settlement.id};
+        EXPECT_THAT(lines_of(mdkprgod(context, request, sink).rows.filter(is_deviation_row),
+                             {control_col::nfo, control_col::suma}),
+                    testing::IsEmpty());
+    }
+
+    const int urban = demo::settlements[1].id;
+    const Selection saved{.organisations = {{urban}}, .month = 12};
+    Table incomes = finance.folder().read(u"mdoh_117", saved);
+    const auto total = incomes.find([](ConstRow row) { return row[col::calc_mark] && row[col::str_num] == 1000100; });
+    ASSERT_TRUE(total);
+    ASSERT_EQ((*total)[col::fact], 8'467'800_dec);
+    (*total)[col::fact] += 0.01_dec;
+    finance.folder().transact([&](Transaction& change) { change.replace(u"mdoh_117", saved, incomes); });
+    const Lines found = deviations(finance, urban);
+    EXPECT_THAT(found, testing::Not(testing::IsEmpty()));
+    EXPECT_THAT(found, testing::Each(testing::MatchesRegex("117\\..*\\|-?0\\.01")));
 }
 
 // The settlements' reports on the execution of their budgets reach both folders of the financial body with the total

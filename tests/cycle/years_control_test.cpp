@@ -1,5 +1,7 @@
 // The control against last year's reports on the demo, whose last December the program has saved.
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <span>
 #include <vector>
@@ -178,7 +180,9 @@ TEST(ControlBetweenYears, TheSchoolsChangesOfTheBalanceExplainItsStockTake) {
 }
 
 // The district's budget's 0503173, calculated and saved, explains the 15,000 roubles by which it restated its fixed
-// assets, and the year's control of the budget then passes.
+// assets, and the year's control of the budget then passes. The reason, 01, is its administration's 15,000: the
+// settlements' budgets, whose files the folder also holds, restated theirs by 2,000 under 01 and -8,000 under 03,
+// which stay out of the district's, so each line's reasons add up to its change.
 TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets) {
     const MadeDemo demo(demo::Role::chief_administrator);
     TestContext<RoleOfMadeDemo> one(demo, demo::Role::financial_body);
@@ -194,6 +198,12 @@ TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets)
                 }),
                          {col::str_num, col::c[3]}),
                 testing::IsSupersetOf({"190|15000", "350|15000", "700|15000"}));
+    const Table changed = context.folder().read(u"g_173", december).filter([](ConstRow row) {
+        return std::ranges::any_of(std::array{3, 4, 5, 6, 7, 8, 9}, [&](int c) { return !row[col::c[c]].is_zero(); });
+    });
+    EXPECT_THAT(lines_of(changed, {col::str_num, col::id, col::c[3], col::c[4], col::c[6]}),
+                testing::ElementsAre("10|0|15000|15000|0", "30|0|15000|15000|0", "190|0|15000|15000|0",
+                                     "350|0|15000|15000|0", "570|0|15000|15000|0", "700|0|15000|15000|0"));
 
     AskingSink sink(one.dialogs);
     const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {demo::budget_id}).all(),

@@ -4,6 +4,7 @@
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
+#include "support/settlements_as_members.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -18,6 +19,7 @@ const Columns consolidated{col::c[6], col::c[7], col::c[19], col::c[20]};
 // 9803). Each received the district's transfer for a part of its powers, which the consolidation excludes.
 TEST(Demo317, IncomesAreTheSettlementsReportsLessWhatTheDistrictTransferredToThem) {
     DemoContext finance(demo::Role::financial_body);
+    count_the_settlements_as_members(finance.folder());
     const auto report =
         make_report(finance.context, finance.context.forms().at(u"0503317_d"), {demo::budget_id, 12, Caller::window});
     report->load();
@@ -39,6 +41,7 @@ TEST(Demo317, IncomesAreTheSettlementsReportsLessWhatTheDistrictTransferredToThe
 // Their expenses are the same five lines; the result of execution is the saved incomes less the expenses.
 TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
     DemoContext finance(demo::Role::financial_body);
+    count_the_settlements_as_members(finance.folder());
     const auto open = [&](QStringView form) {
         auto report =
             make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});

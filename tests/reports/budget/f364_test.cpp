@@ -5,6 +5,7 @@
 #include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
+#include "support/settlements_as_members.h"
 
 namespace zelmina {
 namespace {
@@ -108,6 +109,7 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
 // 800,000 + 400,000 (83.25 %); 0104 (97.16 %), 0113 (95.83 %) and every income (95.61 % and above) are not listed.
 TEST(Demo364, TheDistrictsSectionsExecutedShortOfTheQuartersThresholdAreListed) {
     DemoContext finance(demo::Role::financial_body);
+    count_the_settlements_as_members(finance.folder());
     const auto open = [&](QStringView form) {
         auto report =
             make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});

@@ -4,6 +4,7 @@
 #include "delivery/demo/municipality.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "support/settlements_as_members.h"
 
 namespace zelmina {
 namespace {
@@ -16,7 +17,10 @@ constexpr int december = 12;
 // budgets at theirs, and the budget's row of consolidated reports.
 class NotesOnTheDemo : public testing::Test, public DemoContext {
 protected:
-    NotesOnTheDemo() : DemoContext(demo::Role::financial_body) { context.settings.qmembase.month_bas = december; }
+    NotesOnTheDemo() : DemoContext(demo::Role::financial_body) {
+        context.settings.qmembase.month_bas = december;
+        count_the_settlements_as_members(folder());
+    }
 
     Table calculated(const QString& form) {
         auto report = make_report(context, context.forms().at(form), {demo::budget_id, december, Caller::window});

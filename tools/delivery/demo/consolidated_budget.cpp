@@ -308,14 +308,7 @@ void add_obligations(Table& kras_128, int org_id, QStringView chapter, const Exp
                      {col::c[12], Decimal(owed)}});
 }
 
-void add_budgets_obligations(Table& kras_128) {
-    for (const Settlement& settlement : settlements) {
-        for (Expense expense : expenses) {
-            expense.plan *= settlement.size;
-            expense.fact *= settlement.size;
-            add_obligations(kras_128, settlement.id, settlement.chapter, expense);
-        }
-    }
+void add_district_obligations(Table& kras_128) {
     for (const Expense& expense : district_expenses) {
         add_obligations(kras_128, budget_id, expense.rasd == u"1403" ? finance_chapter : demo::chapter, expense);
     }
@@ -477,11 +470,7 @@ QString name_of_article(QStringView cst) {
 void add_budgets_reports(YearContent& content) {
     add_settlements_reports(content);
     add_district_reports(content);
-    add_budgets_obligations(content[u"kras_128"]);
-    for (const Settlement& settlement : settlements) {
-        add_list_changes(content[u"g_163"], settlement.id, settlement.chapter, expenses, settlement_changes,
-                         settlement.size, planned(sources));
-    }
+    add_district_obligations(content[u"kras_128"]);
     // The district's list kept what its law approved.
     add_list_changes(content[u"g_163"], budget_id, demo::chapter, district_expenses, {}, 1, planned(district_sources));
     add_budgets_reference_tables(content);
@@ -533,9 +522,13 @@ void add_settlements_reports(YearContent& content) {
         add_rows(content[u"mist_117"], settlement, sources);
         add_expenses(content[u"mras_117"], settlement);
         for (Expense expense : expenses) {
+            expense.plan *= settlement.size;
             expense.fact *= settlement.size;
             add_expense_payables(content[u"g_169"], settlement.id, settlement.chapter, expense);
+            add_obligations(content[u"kras_128"], settlement.id, settlement.chapter, expense);
         }
+        add_list_changes(content[u"g_163"], settlement.id, settlement.chapter, expenses, settlement_changes,
+                         settlement.size, planned(sources));
         add_transfer_certificate(content[u"m_125"], settlement);
         add_transfer_accrual(content[u"m_125"], settlement);
     }

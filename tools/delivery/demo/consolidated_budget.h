@@ -31,7 +31,8 @@ struct LevelLine {
 // The lines of the district's budget and of each settlement's.
 std::vector<LevelLine> territory_execution();
 
-// December's 0503117 of each settlement and its 0503125 on the district's transfers.
+// December's 0503117 of each settlement, its obligations (0503128), the changes of its list (0503163) and its
+// 0503125 on the district's transfers.
 void add_settlements_reports(YearContent& content);
 
 // December's 0503127 of each settlement's administration, which executes the settlement's budget: the same lines as
@@ -39,8 +40,8 @@ void add_settlements_reports(YearContent& content);
 // tables (0503387) on those expenses.
 void add_settlements_administrations_reports(YearContent& content);
 
-// The same with the district's own 0503117, for the body that consolidates the budgets of the territory, and each
-// budget's obligations (0503128) and changes of its list (0503163).
+// The same with the district's own 0503117, obligations and changes of its list, for the body that consolidates the
+// budgets of the territory.
 void add_budgets_reports(YearContent& content);
 
 }  // namespace zelmina::demo

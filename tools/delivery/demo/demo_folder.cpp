@@ -180,9 +180,11 @@ std::vector<Entry> directory_of(const RoleOf& role) {
         case Role::financial_body: {
             entries = {
                 {administration, budget_activity, u"", u"Г"}, {financial_body}, {budget, budget_activity, u"0", u"Г"}};
+            // The settlements' budgets, whose files it receives, are budgets of their own: the district's forms leave
+            // them out, and the territory's sum them in the folder of its budgets.
             for (const Settlement& settlement : settlements) {
                 entries.push_back(
-                    {budget_of(settlement), budget_activity, u"", u"Г", settlement.level, settlement.oktmo});
+                    {budget_of(settlement), budget_activity, u"0", u"Г", settlement.level, settlement.oktmo});
             }
             // The budget's other administrators, whose 0503127 reach it. The settlements' administrations report
             // on their own budgets, which their 0503117 sum: they are left out of the district's, and are no budget
