@@ -7,6 +7,7 @@
 #include "app/row_terms.h"
 #include "base/code_page.h"
 #include "exchange/export/export_run.h"
+#include "exchange/import/destinations.h"
 #include "exchange/import/report_import.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "reports/engine/registry.h"
@@ -149,6 +150,49 @@ protected:
             << "lost " << testing::PrintToString(lost) << "\nadded " << testing::PrintToString(added);
     }
 
+    // The form as the organisation saved it, read back from its file into the open form in place of every line and
+    // saved again: every line is as it was, the totals that the form works out from its lines among them.
+    void comes_back_whole(DemoContext& demo, int org_id, QStringView form_num, QStringView table, const char* file,
+                          const Columns& compared) {
+        SCOPED_TRACE(form_num.toString().toStdString());
+        const FormRow& form = demo.context.forms().at(form_num);
+        const RowTest of_form = rows_of_part(demo.context.forms(), form);
+        const auto saved = [&] {
+            const Table rows = demo.folder().read(table, {.organisations = {{org_id}}, .month = 12});
+            return lines_of((of_form ? rows.filter(of_form) : rows).sorted_by(compared), compared);
+        };
+        const Lines before = saved();
+        ASSERT_FALSE(before.empty());
+        demo.folder().transact([&](Transaction& change) {
+            change.erase(table, {.where = [&](ConstRow row) {
+                             return row[col::org_id] == org_id && (!of_form || of_form(row));
+                         }});
+        });
+        QDirIterator found(outbox.path(), {QString::fromUtf8(file)}, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(found.hasNext());
+        const auto open = make_report(demo.context, form, {org_id, 12, Caller::window});
+        open->load();
+        ReportImport import(demo.context, {.organisation = Organisations(demo.folder()).at(org_id),
+                                           .month = 12,
+                                           .chosen_form = form,
+                                           .open_report = open.get()});
+        demo.dialogs.messages.clear();
+        demo.dialogs.will_choose(found.next());
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+            << testing::PrintToString(demo.dialogs.messages);
+        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+            << testing::PrintToString(demo.dialogs.messages);
+        ASSERT_TRUE(open->save_click().done) << testing::PrintToString(demo.dialogs.messages);
+        // No line of the file is left out as unknown.
+        for (const auto& message : demo.dialogs.messages) EXPECT_THAT(message, testing::Not(HasSubstr("исключены")));
+        const Lines after = saved();
+        Lines lost, added;
+        std::ranges::set_difference(before, after, std::back_inserter(lost));
+        std::ranges::set_difference(after, before, std::back_inserter(added));
+        EXPECT_TRUE(lost.empty() && added.empty())
+            << "lost " << testing::PrintToString(lost) << "\nadded " << testing::PrintToString(added);
+    }
+
     QTemporaryDir outbox;
     ExportTables prepared;
 };
@@ -283,6 +327,13 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
          }) {
         read_back(chief, demo::consolidated_id, part);
     }
+
+    // The forms whose files carry the totals of their groups beside the lines: read back into the open form, each is
+    // the form that was sent, totals included, and no total is counted twice.
+    comes_back_whole(chief, demo::consolidated_id, u"0503184", u"mdoh_184", "0503184Y01.txt",
+                     numbered(u"rasdel str_num kod c4 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503128_i", u"kist_128", "0503128Y01.txt",
+                     numbered(u"str_num kod "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
 }
 
 }  // namespace

@@ -201,9 +201,18 @@ Table f_184::with_income_totals(Table rows, KeysystemsExport&) {
 
 Table f_184::import_rows(Table rows, const ImportOptions& options) {
     const RowTest has_no_line = equals(col::str_num, 0);
-    if (options.source == ImportSource::package) {
+    if (options.source == ImportSource::package || options.source == ImportSource::keysystems) {
         rows.update(equals(col::str_num, income_line), [](Row row) { row[col::str_num] = 0; });
         for (const QStringView classifier : {u"dohod", u"ist_fin"}) place_by_code(rows, classifier, has_no_line);
+        // A Keysystems file carries the totals of the code groups beside their codes, and its grand total once more
+        // without a code: the form's totals make them again from the codes, so read as lines they would be counted
+        // twice.
+        if (options.source == ImportSource::keysystems) {
+            rows.erase_if([](ConstRow row) {
+                const QString code = row[col::kod].trimmed();
+                return is_total(row) || code.isEmpty() || code == u"-";
+            });
+        }
         tell_dropped(rows.filter(has_no_line).filter(is_detail));
         rows.erase_if(has_no_line);
     } else if (options.source == ImportSource::krista) {
