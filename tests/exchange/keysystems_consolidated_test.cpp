@@ -332,6 +332,8 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
     // the form that was sent, totals included, and no total is counted twice.
     comes_back_whole(chief, demo::consolidated_id, u"0503184", u"mdoh_184", "0503184Y01.txt",
                      numbered(u"rasdel str_num kod c4 calc_mark"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503128_r", u"kras_128", "0503128Y01.txt",
+                     numbered(u"str_num ved rasd cst vid eco_st "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
     comes_back_whole(chief, demo::consolidated_id, u"0503128_i", u"kist_128", "0503128Y01.txt",
                      numbered(u"str_num kod "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
 }

@@ -234,7 +234,15 @@ KeysystemsSteps f_128r::keysystems_steps() {
     return unless_empty(std::move(steps));
 }
 
-Table f_128r::import_rows(Table rows, const ImportOptions&) {
+Table f_128r::import_rows(Table rows, const ImportOptions& options) {
+    if (options.source == ImportSource::keysystems) {
+        // The total line travels under the section of all expenses; it comes back as the total line, which the
+        // form's totals work out again, and not as one more expense.
+        rows.update([](ConstRow row) { return row[col::rasd].trimmed() == u"9600"; },
+                    [](Row row) {
+                        for (const TextColumn& part : {col::rasd, col::cst, col::vid}) row[part] = QString();
+                    });
+    }
     const ExpenseImport import(context(), {.crosses_are_blanks = true});
     import.blank_malformed_parts(rows);
     rows.update(equals(col::ved, ""), [](Row row) { row[col::ved] = "000"; });
