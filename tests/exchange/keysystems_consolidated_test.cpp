@@ -336,6 +336,8 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
                      numbered(u"str_num ved rasd cst vid eco_st "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
     comes_back_whole(chief, demo::consolidated_id, u"0503128_i", u"kist_128", "0503128Y01.txt",
                      numbered(u"str_num kod "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
+    comes_back_whole(chief, demo::consolidated_id, u"0503164", u"g_164", "0503164Y01.txt",
+                     numbered(u"rasdel str_num kod c3 c4 c5 c6 c7 calc_mark"));
 }
 
 }  // namespace
