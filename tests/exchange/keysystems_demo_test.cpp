@@ -572,5 +572,21 @@ TEST(KeysystemsOnTheDemo, EachAccountOfTheSettlementsReadsItsOwnBlockBack) {
     }
 }
 
+// The cash balances of the administration's funds in temporary disposal, on its personal account with the financial
+// body: the account goes with the digit of its kind of support in front, and comes back to its line of the scheme.
+TEST(KeysystemsOnTheDemo, TheCashBalancesOfTheFundsInTemporaryDisposalGoAndComeBack) {
+    DemoContext t;
+    save_december_of(t.context, std::array{demo::administration});
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::deposits_id, {u"0503178"}, "0503178Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    // 25 000 of deposits on the personal account at the start of the year, 50 000 at its end.
+    EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
+                HasSubstr("ТБ=01|\r\n05983000010|320111000|25000|0|50000|0|\r\nТБ=02|"));
+    reads_back(
+        t, demo::deposits_id, u"0503178", u"g_178", file,
+        {col::rasdel, col::str_num, col::chet, ColumnName(u"bchet"), col::c[3], col::c[4], col::c[5], col::c[6]});
+}
+
 }  // namespace
 }  // namespace zelmina
