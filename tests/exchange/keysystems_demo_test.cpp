@@ -580,8 +580,11 @@ TEST(KeysystemsOnTheDemo, TheCashBalancesOfTheFundsInTemporaryDisposalGoAndComeB
     const QTemporaryDir outbox;
     const QString file = sent_file(t, demo::deposits_id, {u"0503178"}, "0503178Y01.txt", outbox.path());
     ASSERT_FALSE(file.isEmpty());
-    // 25 000 of deposits on the personal account at the start of the year, 50 000 at its end.
-    EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
+    // In the recipient's internal layout, for the year; then 25 000 of deposits on the personal account at the start
+    // of the year, 50 000 at its end.
+    const QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
+    EXPECT_THAT(lines, testing::IsSupersetOf({QString("ВФ=6"), QString("КФ=0503178G_СВ"), QString("ПРД=1")}));
+    EXPECT_THAT(lines.join("\r\n").toStdString(),
                 HasSubstr("ТБ=01|\r\n05983000010|320111000|25000|0|50000|0|\r\nТБ=02|"));
     reads_back(
         t, demo::deposits_id, u"0503178", u"g_178", file,
