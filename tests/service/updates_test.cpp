@@ -106,7 +106,7 @@ TEST_F(UpdatesTest, TemplatesReplaceTheirNamesakesOnly) {
     EXPECT_TRUE(is_up_to_date());
 }
 
-TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromASoundArchive) {
+TEST_F(UpdatesTest, NextYearTakesSettingsOrganisationsAndChaptersAndIsReplacedOnlyFromASoundArchive) {
     constexpr IntColumn sv_id{u"sv_id"};
     constexpr TextColumn org_name{u"org_name"};
     const int year = ZELMINA_YEAR + 1;
@@ -114,11 +114,14 @@ TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromAS
     const auto create = [&] { return create_next_year(folder(), context.workplace, {}, year, path); };
     put(u"org_sv", {col::id, col::inn}, {"77|own"});
     put(u"org", {col::inn, org_name, sv_id}, {"1| Школа\n   № 1|77", "2|Сад|99"});
-    put(u"ved_cl", {col::ved, ColumnName(u"vidb")}, {"771|02", "772|05", "773|"});
+    const Columns chapter{col::ved, ColumnName(u"vidb"), ColumnName(u"ved_name")};
+    put(u"ved_cl", chapter, {"771|02|Министерство области"});
     EXPECT_FALSE(create());
     EXPECT_FALSE(folder_exists(path));
 
+    // The region's chapters come with the new year's classifier, the archive, and not from the year before.
     install_archives(files.path());
+    put(u"ved_cl", chapter, {"771|02|Министерство области", "772|05|", "773||", "774|02|"});
     ASSERT_TRUE(create());
     EXPECT_THAT(check_archives(files.path(), path, ZELMINA_YEAR, year).reminders, IsEmpty());
     {
@@ -130,7 +133,8 @@ TEST_F(UpdatesTest, NextYearTakesSettingsAndOrganisationsAndIsReplacedOnlyFromAS
         const std::string level = std::to_string(*next.read(u"org_sv").first(col::id, equals(col::inn, "own")));
         EXPECT_THAT(lines_of(next.read(u"org"), {org_name, sv_id}), ElementsAre("Школа № 1|" + level, "Сад|0"));
         const auto is_own = [](ConstRow row) { return row[col::ved].startsWith("77"); };
-        EXPECT_THAT(lines_of(next.read(u"ved_cl").filter(is_own), {col::ved}), ElementsAre("772"));
+        EXPECT_THAT(lines_of(next.read(u"ved_cl").filter(is_own), chapter),
+                    ElementsAre("771|02|Министерство области", "772|05|"));
     }
 
     write_file(archive, "damaged");

@@ -1,16 +1,20 @@
 #include "delivery/archives.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/folder_paths.h"
+#include "app/lookups.h"
 #include "delivery/starter_tables.h"
 #include "delivery/working_folder.h"
 #include "delivery/year_content.h"
 #include "platform/zip.h"
 #include "storage/paths.h"
+#include "table/columns.h"
 
 namespace zelmina {
 namespace {
@@ -84,6 +88,22 @@ void mark_applied(const QString& archive, const QString& folder) {
     copy_file(archive, QDir(folder).filePath(QFileInfo(archive).fileName()));
 }
 
+// The chapters of the region's budget ("02") come into a new year with its classifier, which is this archive, since
+// the opening of a year does not take them from the year before. So the archive brings those of the year folder.
+YearContent next_year(const QString& year_folder) {
+    constexpr TextColumn vidb{u"vidb"};
+    YearContent content(ZELMINA_YEAR + 1);
+    Table& chapters = content[u"ved_cl"];
+    const Table present = read_if_present(YearFolder(year_folder), u"ved_cl");
+    int last_id = 0;
+    for (ConstRow chapter : chapters) last_id = std::max<int>(last_id, chapter[col::id]);
+    for (ConstRow chapter : present) {
+        if (chapter[vidb].trimmed() != u"02" || chapters.any(equals(col::ved, chapter[col::ved]))) continue;
+        chapters.append(chapter)[col::id] = ++last_id;
+    }
+    return content;
+}
+
 }  // namespace
 
 void install_archives(const QString& working_folder, const ArchiveFiles& print_templates) {
@@ -97,7 +117,7 @@ void install_archives(const QString& working_folder, const ArchiveFiles& print_t
     unzip(templates, template_folder);
     mark_applied(templates, template_folder);
 
-    write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1), files_of(YearContent(ZELMINA_YEAR + 1)));
+    write_archive(working_folder, u"ZE_%1"_s.arg(ZELMINA_YEAR + 1), files_of(next_year(year_folder)));
 }
 
 }  // namespace zelmina
