@@ -5,7 +5,7 @@
 //     ze2600.zip     the structure of every table
 //     sxem26.zip     report schemes, account rules and control formulas
 //     templ_26.zip   print templates
-//     ZE_2027.zip    an empty year folder, for the turn of the year
+//     ZE_2027.zip    an empty year folder, for the turn of the year, with the chapters of the region's budget
 
 #include <QString>
 #include <map>
