@@ -153,13 +153,7 @@ protected:
 TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) {
     counted = [](ConstRow row) { return is_deviation_row(row) && !is_admissible_deviation(row); };
     calculate_all_forms(std::array{demo::financial_body});
-    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
-        const auto report =
-            make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
-        report->load();
-        report->calculate().show(dialogs);
-        report->save_click().show(dialogs);
-    }
+    save_the_budgets_0503117(context, dialogs);
 
     EXPECT_THAT(deviations({demo::financial_body.id}), IsEmpty());
     expect_a_kopeck_to_be_found(demo::financial_body.id,

@@ -27,11 +27,9 @@ inline void save_december_of(Context& context, std::span<const demo::Organisatio
     }
 }
 
-// The financial body's December, and the district budget's 0503117 made from it, calculated and saved; what they
-// said is forgotten.
-inline void save_the_budgets_december_execution(Context& context, ScriptedDialogs& dialogs) {
-    context.settings.qmembase.month_bas = 12;
-    save_december_of(context, std::array{demo::financial_body});
+// The district budget's December 0503117, its three sections calculated and saved with «Расчет» and «Сохранить», as
+// its accountant makes them once the financial body's forms are saved.
+inline void save_the_budgets_0503117(Context& context, ScriptedDialogs& dialogs) {
     for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"}) {
         const auto report =
             make_report(context, *context.forms().find_report(table), {demo::budget_id, 12, Caller::batch});
@@ -39,6 +37,14 @@ inline void save_the_budgets_december_execution(Context& context, ScriptedDialog
         report->calculate().show(dialogs);
         report->save_click().show(dialogs);
     }
+}
+
+// The financial body's December, and the district budget's 0503117 made from it, calculated and saved; what they
+// said is forgotten.
+inline void save_the_budgets_december_execution(Context& context, ScriptedDialogs& dialogs) {
+    context.settings.qmembase.month_bas = 12;
+    save_december_of(context, std::array{demo::financial_body});
+    save_the_budgets_0503117(context, dialogs);
     dialogs.messages.clear();
 }
 
