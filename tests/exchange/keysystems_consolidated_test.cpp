@@ -340,5 +340,29 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
                      numbered(u"rasdel str_num kod c3 c4 c5 c6 c7 calc_mark"));
 }
 
+// With the export's subtotals on and the scheme's off, the file carries the totals of each article and of its kinds
+// beside the lines; read back, the form is the one that was saved, with no total counted as an expense.
+TEST_F(ConsolidatedTexts, TheChaptersObligationsComeBackWithoutTheSubtotalsOfTheirFile) {
+    DemoContext chief;
+    chief.context.settings.qmembase.month_bas = 12;
+    save_december_of(chief.context);
+    chief.folder().transact([](Transaction& change) {
+        change.update(u"templ28", {}, [](Row row) { row[FlagColumn(u"voc_itog")] = false; });
+        change.update(u"klassot", {.where = equals(TextColumn(u"form_num"), u"0503128_r"_s)},
+                      [](Row row) { row[FlagColumn(u"voc_itog")] = true; });
+    });
+    calculate_and_save(chief, demo::consolidated_id, {"0503128_r", "0503128_i", "0503128_3"});
+    send(chief, demo::consolidated_id, [](const FormRow& form) { return form.form_num.startsWith(u"0503128_"); },
+         {"0503128Y01.txt"});
+    // The administration's own article: its pay 14 892 000 and 4 814 000, purchases 2 452 000 and 1 925 000 and the
+    // property tax 115 000 approved, 24 198 000 in all; executed 14 318 645.82 + 4 626 738.45 + 2 355 306.42 +
+    // 1 850 694.15 + 110 274.62 = 23 261 659.46. Its pay alone, the kind 100, is 19 706 000 and 18 945 384.27.
+    const std::string text = text_of("0503128Y01.txt").toStdString();
+    EXPECT_THAT(text, HasSubstr("\r\n200|901|0104|9900000110|000|24198000|24198000|0|23261659.46|"));
+    EXPECT_THAT(text, HasSubstr("\r\n200|901|0104|9900000110|100|19706000|19706000|0|18945384.27|"));
+    comes_back_whole(chief, demo::consolidated_id, u"0503128_r", u"kras_128", "0503128Y01.txt",
+                     numbered(u"str_num ved rasd cst vid eco_st c4 c5 c6 c7 c8 c9 c10 c11 c12 calc_mark"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -82,8 +82,10 @@ KeysystemsSteps ExpenseReport::expense_steps(bool takes_chief_administrator) con
     };
 }
 
+// Lines without a kind, as a scheme that drops the article and the kind makes them, have no totals of kinds: each
+// would be the line itself once more.
 Table ExpenseReport::with_kind_totals(Table rows) const {
-    const Table details = rows.filter(is_detail);
+    const Table details = rows.filter([](ConstRow row) { return is_detail(row) && row[col::vid] != u"000"; });
     const auto kind_totals = [&](int digits, const RowTest& over) {
         const KeptPart kind = prefix(col::vid, digits, QString(3 - digits, u'0'));
         return subtotals(details, {{col::ved, col::rasd, col::cst, kind}, over, details.columns()});

@@ -249,9 +249,15 @@ Table f_128r::import_rows(Table rows, const ImportOptions& options) {
     rows.add_columns(this->rows().fields());
     ExpenseImport::number_lines(rows);
 
-    // The rows of total kinds are the other program's subtotals.
+    // The rows of total kinds are the other program's subtotals, and so is the kind "000" of an article whose lines
+    // of other kinds the file carries too: the total of the article, which the export writes with its subtotals.
     const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
+    const Lookup articles(rows.filter([](ConstRow row) { return !row[col::vid].isEmpty() && row[col::vid] != u"000"; }),
+                          {col::ved, col::rasd, col::cst});
     for (Row row : rows) {
+        if (row[col::vid] == u"000" && articles.contains(row.key({col::ved, col::rasd, col::cst}))) {
+            row[col::calc_mark] = true;
+        }
         const auto kind = kinds.find(row.key({col::vid}));
         if (!kind) continue;
         row[col::eco_name] = (*kind)[col::v_name];
