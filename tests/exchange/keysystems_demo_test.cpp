@@ -572,6 +572,59 @@ TEST(KeysystemsOnTheDemo, EachAccountOfTheSettlementsReadsItsOwnBlockBack) {
     }
 }
 
+// The house of culture's settlements with its founder, a block for each account of the month: the form of each account
+// reads its own block back in place of what was saved, and is saved again as it was, its totals worked out anew.
+TEST(KeysystemsOnTheDemo, TheInstitutionsSettlementsGoAndComeBackAccountByAccount) {
+    DemoContext t(demo::Role::culture_house);
+    save_december_of(t.context, std::array{demo::culture_house});
+    t.put(u"org_rek", {col::inn, ColumnName(u"kod_budp")}, {demo::culture_house.inn.toString().toStdString() + "|79"});
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::culture_house.id, {u"0503725"}, "325Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    const QStringList lines = decode(read_file(file), CodePage::windows_1251).split("\r\n");
+    // The subsidy for the task that the administration paid the house, 8 371 936.14 as its 0503128 has it under
+    // 0801 0220100590 611, received into the house's account; the code keeps the place of its administrator, which
+    // the house's books do not name, so that the КОСГУ 130 of the subsidy stands at the end of it.
+    const qsizetype block = lines.indexOf("REPORTS_ATR_ACC_725=420531000");
+    ASSERT_GE(block, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.value(block + 1), "10|Администрация района|00000000000000000130|420531660|420111510|0|8371936.14|");
+    const QStringList accounts = lines.filter(QRegularExpression("^REPORTS_ATR_ACC_725="));
+    ASSERT_EQ(accounts.size(), 2) << lines.join('\n').toStdString();
+
+    const Columns compared{col::str_num,          col::k_name, col::kod,  col::chet,
+                           ColumnName(u"korrch"), col::c[6],   col::c[7], col::calc_mark};
+    for (const QString& line : accounts) {
+        const QString account = line.section(u'=', 1);
+        SCOPED_TRACE(account.toStdString());
+        const FormRow& form = t.context.forms().at(account);
+        const RowTest of_account = rows_of_part(t.context.forms(), form);
+        const auto saved = [&] {
+            const Table rows = t.folder().read(u"m_725", {.organisations = {{demo::culture_house.id}}, .month = 12});
+            return lines_of(rows.filter(of_account).sorted_by(compared), compared);
+        };
+        const Lines before = saved();
+        ASSERT_FALSE(before.empty());
+        t.folder().transact([&](Transaction& change) {
+            change.erase(u"m_725", {.where = [&](ConstRow row) {
+                             return row[col::org_id] == demo::culture_house.id && of_account(row);
+                         }});
+        });
+        const auto open = make_report(t.context, form, {demo::culture_house.id, 12, Caller::window});
+        open->load();
+        ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::culture_house.id),
+                                        .month = 12,
+                                        .chosen_form = form,
+                                        .open_report = open.get()});
+        t.dialogs.will_choose(file);
+        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+            << testing::PrintToString(t.dialogs.messages);
+        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+            << testing::PrintToString(t.dialogs.messages);
+        ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+        EXPECT_EQ(saved(), before);
+    }
+}
+
 // The cash balances of the administration's funds in temporary disposal, on its personal account with the financial
 // body: the account goes with the digit of its kind of support in front, and comes back to its line of the scheme.
 TEST(KeysystemsOnTheDemo, TheCashBalancesOfTheFundsInTemporaryDisposalGoAndComeBack) {

@@ -88,8 +88,11 @@ bool matches(const QString& side_account, const QString& own, bool every_kosgu) 
            (every_kosgu ? synthetic(side_account) == synthetic(own) : of_any_kind(side_account) == of_any_kind(own));
 }
 
+// A posting without an administrator gives "000", so that the code keeps its twenty places and its КОСГУ stays at
+// characters 18 to 20, where the totals, the controls and the exchange look for it.
 QString side_code(ConstRow posting, const PostingSide& side, int section) {
-    const QString administrator = slice(posting[side.administrator], 1, 3);
+    const QString given = slice(posting[side.administrator], 1, 3);
+    const QString administrator = is_blank(given) ? u"000"_s : given;
     if (section == 1) return (administrator + posting[side.income]).trimmed();
     if (section == 2) {
         return (administrator + slice(posting[side.section], 1, 4) + slice(posting[side.article], 1, 7) +

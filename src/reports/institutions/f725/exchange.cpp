@@ -30,8 +30,10 @@ void recognise_total(Row row, const Table& scheme) {
     }
 }
 
-// A printed form has the code and the account in one cell.
-void from_printed_form(Row row) {
+// A printed form has the code and the account in one cell, and may leave out the КОСГУ of a code, which the account
+// then gives. A Keysystems file writes each code whole: one of 17 characters lacks its administrator, which the
+// import puts in front of it as "000".
+void from_printed_form(Row row, bool codes_are_whole) {
     for (const TextColumn& column : {col::kod, korrch}) row[column] = QString(row[column]).remove(u' ');
     for (const TextColumn& column : {kod_ppp, col::kod, korrch}) {
         if (is_zero_code(row[column])) row[column] = QString();
@@ -43,6 +45,8 @@ void from_printed_form(Row row) {
     } else if (cell.size() == 9) {
         row[col::chet] = cell;
         row[col::kod] = QString();
+    } else if (cell.size() == 17 && codes_are_whole) {
+        row[col::kod] = "000" + cell;
     } else if (cell.size() == 17 && !row[col::chet].isEmpty()) {
         row[col::kod] = cell + slice(row[col::chet], 7, 3);
     }
@@ -61,7 +65,14 @@ void b_725::import_preview(ImportPreview& preview, const ImportOptions& options)
     for (const TextColumn& column : {col::kod, col::chet, korrch, kod_ppp}) {
         read.alter_column(column, text_field(column, 40));
     }
+    const bool from_keysystems = options.source == ImportSource::keysystems;
     for (Row row : read) {
+        // The Keysystems file writes an empty text as "-".
+        if (from_keysystems) {
+            for (const TextColumn& column : {col::k_name, col::kod, col::chet, korrch, kod_ppp}) {
+                if (row.get(column).value_or(QString()).trimmed() == u"-") row[column] = QString();
+            }
+        }
         if (options.source == ImportSource::one_c_other) {
             const QString account = QString(row[col::chet]).remove(u'.'),
                           correspondent = QString(row[korrch]).remove(u'.');
@@ -71,7 +82,7 @@ void b_725::import_preview(ImportPreview& preview, const ImportOptions& options)
         }
         row[f_chet] = account_code();
         row[col::str_num] = account()[col::str_num];
-        from_printed_form(row);
+        from_printed_form(row, from_keysystems);
     }
     read.erase_if(std::not_fn(is_settled));
     for (Row row : read) recognise_total(row, scheme().filter(is_total));
