@@ -408,8 +408,9 @@ TEST(KeysystemsOnTheDemo, TheBudgetsBalanceGoesAndComesBackWithItsCertificate) {
     // 750 000 + 25 000 less the 150 000 owed for works at the end.
     EXPECT_THAT(text,
                 HasSubstr("\r\n410|0|0|0|150000|0|150000|\r\n573|6975000|0|6975000|6705000|0|6705000|\r\nТБ=02|"));
+    // The reference line 800 of the funds in temporary disposal, which the official form lacks, stays at home.
     reads_back(t, demo::budget_id, u"b_0503120", u"k_120", balance,
-               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]});
+               {col::str_num, col::c[3], col::c[4], col::c[5], col::c[6], col::c[7], col::c[8]}, {800});
     // The certificate names its accounts by the scheme's lines; its line 110 sums 111 and 112.
     reads_back(t, demo::budget_id, u"s_0503120", u"g_120", balance, {col::str_num, col::c[4], col::c[5]}, {110});
 }
@@ -457,6 +458,55 @@ TEST(KeysystemsOnTheDemo, TheBudgetsClosingCertificateGoesAndComesBack) {
         << testing::PrintToString(t.dialogs.messages);
     ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
     EXPECT_EQ(saved(), sent_lines);
+}
+
+// Section 2 of the budget's certificate closes the change of its funds in temporary disposal, which its balance gives
+// on line 800: it follows section 1 in the file, and comes back into its own rows, section 1 left as it was.
+TEST(KeysystemsOnTheDemo, TheBudgetsClosingOfItsTemporaryFundsGoesAndComesBack) {
+    DemoContext t(demo::Role::financial_body);
+    const FormRow& form = t.context.forms().at(u"05031102");
+    {
+        const auto report = make_report(t.context, form, {demo::budget_id, 12, Caller::batch});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    }
+    const QTemporaryDir outbox;
+    const QString file = sent_file(t, demo::budget_id, {u"0503110", u"05031102"}, "0503110Y01.txt", outbox.path());
+    ASSERT_FALSE(file.isEmpty());
+    // The deposits grew from 25 000 to 50 000: 25 000 on the credit of the account of their receipts, closed by as
+    // much on the account itself and on the result 340230000; the account has no code, written "-". The totals of the
+    // section stay behind.
+    EXPECT_THAT(decode(read_file(file), CodePage::windows_1251).toStdString(),
+                HasSubstr("\r\nТБ=02|\r\n340210510|-|0|0|25000|25000|0|0|25000|\r\nТБ=03|\r\n"));
+
+    const Columns compared{IntColumn(u"rasds"), col::rasdel, col::str_num, col::chet,     col::kod,
+                           col::c[2],           col::c[3],   col::c[4],    col::c[5],     col::c[6],
+                           col::c[7],           col::c[8],   col::c[9],    col::calc_mark};
+    const auto saved = [&] {
+        const Table rows = t.folder().read(u"k_110", {.organisations = {{demo::budget_id}}, .month = 12});
+        return lines_of(rows.sorted_by(compared), compared);
+    };
+    const Lines before = saved();
+    ASSERT_THAT(before, Contains("2|9|900|Итого||0|25000|25000|0|0|25000|0|0|T"));
+    t.folder().transact([](Transaction& change) {
+        change.erase(u"k_110", {.where = [](ConstRow row) {
+                         return row[col::org_id] == demo::budget_id && row[IntColumn(u"rasds")] == 2;
+                     }});
+    });
+    const auto open = make_report(t.context, form, {demo::budget_id, 12, Caller::window});
+    open->load();
+    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id),
+                                    .month = 12,
+                                    .chosen_form = form,
+                                    .open_report = open.get()});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(saved(), before);
 }
 
 // The administration's own balance, the chief administrator's, sends its result of past periods, and the chief

@@ -80,9 +80,9 @@ void borrow(Ledger& books) {
 
 void hold_deposits(Ledger& books) {
     const Analytics contractor{{}, {u"ООО «Ремстрой»"_s, u"9801000143"_s}};
-    books.post(QDate(books.year(), 2, 12), u"320111510"_s, u"330401730"_s, roubles(85'000), contractor,
+    books.post(QDate(books.year(), 2, 12), u"320111510"_s, u"330401730"_s, roubles(deposit_taken), contractor,
                u"Обеспечение контракта"_s);
-    books.post(QDate(books.year(), 10, 20), u"330401830"_s, u"320111610"_s, roubles(60'000), contractor,
+    books.post(QDate(books.year(), 10, 20), u"330401830"_s, u"320111610"_s, roubles(deposit_returned), contractor,
                u"Возврат обеспечения контракта"_s);
 }
 

@@ -54,6 +54,9 @@ struct BudgetReports {
     // What this year's opening of the fixed assets, and so of the result of the years before, adds to last year's
     // closing: a correction of an error, or a revaluation.
     int restated = 0;
+    // The funds in temporary disposal, for reference on line 800, from which section 2 of 0503110 closes their
+    // change.
+    BalanceLine temporary_funds = {800, 0, 0};
 };
 
 const Settlement* settlement_of(int budget) {
@@ -135,7 +138,9 @@ std::vector<BudgetReports> budgets() {
         {},
         // The forms of strict accountability in its safe, and the guarantee it gave the water company.
         {{30, 1'200, 1'500}, {112, 3'000'000, 3'000'000}},
-        15'000};
+        15'000,
+        // The deposits that its administration holds.
+        {800, deposits_opening, deposits_closing}};
     std::vector<BudgetReports> all{district};
     // The settlements, as their reports on the execution of their budgets say: what is left of the incomes is on
     // their accounts.
@@ -296,6 +301,19 @@ void add_budget_balances(YearContent& content, bool is_last_year) {
                              {col::c[3], Decimal(line.opening)},
                              {col::c[5], Decimal(line.opening)},
                              {col::c[6], closing},
+                             {col::c[8], closing}});
+        }
+        // The funds in temporary disposal grow by as much each year.
+        if (const BalanceLine& funds = budget.temporary_funds; funds.opening != 0 || funds.closing != 0) {
+            const int growth = funds.closing - funds.opening;
+            const Decimal opening(is_last_year ? funds.opening - growth : funds.opening),
+                closing(is_last_year ? funds.opening : funds.closing);
+            balances.append({{col::org_id, budget.org_id},
+                             {col::month_n, december},
+                             {col::str_num, funds.line},
+                             {col::c[4], opening},
+                             {col::c[5], opening},
+                             {col::c[7], closing},
                              {col::c[8], closing}});
         }
         // Last year moved nothing off the balance: it ends where this year begins.

@@ -136,6 +136,11 @@ inline constexpr int district_taxes = 8'000'000, district_subsidy = 2'000'000;
 inline constexpr int district_wages = 6'000'000, district_works = 3'100'000, works_owed = 150'000;
 inline constexpr int building_bought = 300'000;
 inline constexpr int district_cash_opening = 1'200'000, district_cash_closing = 900'000;
+// The deposit that a contractor leaves with the administration each year, and what it gets back of it: the funds in
+// temporary disposal of the district grow by the difference, from 25 000 at the start of the year to 50 000.
+inline constexpr int deposit_taken = 85'000, deposit_returned = 60'000;
+inline constexpr int deposits_opening = deposit_taken - deposit_returned;
+inline constexpr int deposits_closing = deposits_opening + deposit_taken - deposit_returned;
 
 // The budgets of the district's settlements, one level below, to which the district sends transfers. Each
 // settlement's administration executes its budget and hands the financial body the budget's turnover file; the
