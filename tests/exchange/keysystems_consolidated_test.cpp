@@ -364,5 +364,56 @@ TEST_F(ConsolidatedTexts, TheChaptersObligationsComeBackWithoutTheSubtotalsOfThe
                      numbered(u"str_num ved rasd cst vid eco_st c4 c5 c6 c7 c8 c9 c10 c11 c12 calc_mark"));
 }
 
+// The regional table of the territory's budgets spreads them over their levels; read back, as a region reads it, it
+// is the territory's own table of one organisation: the consolidated budget of every line, approved and executed, with
+// its federal funds, the totals and averages of the scheme worked out anew. The consolidation has already excluded
+// what the budgets paid each other, so that nothing is left to exclude.
+TEST_F(ConsolidatedTexts, TheTerritorysRegionalTableComesBackAsItsOwn) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    calculate_and_save(budgets, demo::territory.id, {"0503487m"});
+    send(budgets, demo::territory.id, [](const FormRow& form) { return form.form_num == u"0503487m"; },
+         {"0503387mY01.txt"});
+    // The transfers of 700 000 and 350 000 that the district paid its settlements stand under the municipal districts
+    // and are excluded from the consolidated budget in full; the total of the expenses, 7 150 000 of the district
+    // and 6 600 000 of the settlements approved, is 12 700 000 once they are excluded, and 7 050 000 + 6 302 400 -
+    // 1 050 000 = 12 302 400 executed.
+    const std::string text = text_of("0503387mY01.txt").toStdString();
+    EXPECT_THAT(text, HasSubstr("\r\n30|03000|0|0|0|0|0|0|1050000|0|0|0|0|0|0|0|0|0|1050000|0|0|0|\r\n"));
+    EXPECT_THAT(text, HasSubstr("\r\n90|09000|12700000|0|0|0|0|0|7150000|0|6600000|0|12302400|0|0|0|0|0|7050000|0|"
+                                "6302400|0|\r\n"));
+
+    const FormRow& form = budgets.context.forms().at(u"0503387m");
+    const auto open = make_report(budgets.context, form, {demo::territory.id, 12, Caller::window});
+    open->load();
+    ReportImport import(budgets.context, {.organisation = Organisations(budgets.folder()).at(demo::territory.id),
+                                          .month = 12,
+                                          .chosen_form = form,
+                                          .open_report = open.get()});
+    QDirIterator found(outbox.path(), {"0503387mY01.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(found.hasNext());
+    budgets.dialogs.will_choose(found.next());
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+        << testing::PrintToString(budgets.dialogs.messages);
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(budgets.dialogs.messages);
+    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(budgets.dialogs.messages);
+
+    const auto saved = [&](QStringView table, const char* columns) {
+        const Table rows = budgets.folder().read(table, {.organisations = {{demo::territory.id}}, .month = 12});
+        const Columns compared = numbered(QString::fromUtf8(columns));
+        return lines_of(
+            rows.filter([&](ConstRow row) { return has_amounts(row, amount_columns(rows.select(compared))); })
+                .sorted_by({col::str_num}),
+            compared);
+    };
+    Lines expected;
+    for (const std::string& line : saved(u"k_587", "str_num ctr c5 c6 c25 c26 calc_mark"))
+        expected.push_back(
+            QString::fromStdString(line).replace("|T", "|0|0|0|0|T").replace("|F", "|0|0|0|0|F").toStdString());
+    ASSERT_THAT(expected, Contains("90|09000|12700000|0|12302400|0|0|0|0|0|T"));
+    EXPECT_EQ(saved(u"k_587m", "str_num ctr c4 f4 c5 f5 c7 c8 c27 c28 calc_mark"), expected);
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -381,6 +381,15 @@ const std::vector<Reshaping>& first_rules() {
              out.keep_range(4, 12);
              return true;
          }},
+        // The regional layout spreads the budgets over their levels; the form of one organisation takes the
+        // consolidated budget, approved and executed, with the federal funds of each. Exclusions it does not carry.
+        {{u"387m"},
+         false,
+         [](const Shaped&, Shaped& out, const Facts&) {
+             out.keep({u"ctr", u"c4", u"f4"});
+             out.take({{u"c5", u"c10"}, {u"f5", u"f10"}});
+             return true;
+         }},
         {{u"387"},
          false,
          [](const Shaped&, Shaped& out, const Facts&) {
