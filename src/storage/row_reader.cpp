@@ -13,13 +13,51 @@ using Cells = std::vector<Value>;
 // A condition is tried on this many rows at a time, so that the rejected ones never pile up.
 constexpr std::size_t batch_size = 1024;
 
+std::uint64_t word_at(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+std::uint64_t half_at(const char* bytes) {
+    std::uint32_t half;
+    std::memcpy(&half, bytes, 4);
+    return half;
+}
+
+// The bytes of a cell folded into a number, as few loads as its width allows: words are taken whole, the last one
+// overlapping the one before, and so are half words of a narrow cell. It tells two cells apart only when they are
+// no wider than a word.
+[[gnu::always_inline]] inline std::uint64_t folded(const char* bytes, std::size_t width) {
+    if (width >= 8) return word_at(bytes + width - 8);
+    if (width >= 4) return half_at(bytes) << 32 | half_at(bytes + width - 4);
+    if (width == 0) return 0;
+    return std::uint64_t(quint8(bytes[0])) << 16 | std::uint64_t(quint8(bytes[width / 2])) << 8 |
+           quint8(bytes[width - 1]);
+}
+
+[[gnu::always_inline]] inline bool is_same_cell(const char* left, const char* right, std::size_t width) {
+    for (std::size_t at = 0; at + 8 < width; at += 8) {
+        if (word_at(left + at) != word_at(right + at)) return false;
+    }
+    return folded(left, width) == folded(right, width);
+}
+
+// The bytes of a cell, hashed a word at a time.
+std::uint64_t hash_of(const char* cell, std::size_t width) {
+    std::uint64_t hash = 0x9e3779b97f4a7c15;
+    for (std::size_t at = 0; at + 8 < width; at += 8) hash = (hash ^ word_at(cell + at)) * 0xff51afd7ed558ccd;
+    hash = (hash ^ folded(cell, width) ^ width) * 0xc4ceb9fe1a85ec53;
+    return hash ^ (hash >> 29);
+}
+
 // The texts that a column has shown, by their bytes. It is a cache: a text takes the place of another one.
 class SharedTexts {
 public:
     explicit SharedTexts(std::size_t rows) : places_(std::bit_ceil(std::min<std::size_t>(rows * 2 + 1, 8192))) {}
 
     const QString& text(std::string_view bytes, CodePage page) {
-        Place& place = places_[std::hash<std::string_view>{}(bytes) & (places_.size() - 1)];
+        Place& place = places_[hash_of(bytes.data(), bytes.size()) & (places_.size() - 1)];
         if (place.bytes != bytes) {
             place.bytes = bytes;
             place.text = decode(bytes, page);
@@ -56,13 +94,7 @@ public:
 
     void add(Record record, const char* bytes) {
         auto cells = (selection_.where ? batch_ : kept_).begin();
-        for (auto& [field, texts] : sources_) {
-            if (field->type == FieldType::text && !is_null(*field, bytes)) {
-                cells++->emplace_back(texts.text(unpadded(*field, bytes), table_.header().page));
-            } else {
-                cells++->push_back(table_.cell(*field, record, bytes));
-            }
-        }
+        for (Source& source : sources_) cells++->push_back(source.value(table_, record, bytes));
         if (selection_.with_record_numbers) {
             cells[0].emplace_back(Decimal(record + 1));
             cells[1].emplace_back(*bytes == DbfHeader::deleted_mark);
@@ -77,14 +109,46 @@ public:
     }
 
 private:
-    struct Source {
-        const DbfField* field;
-        SharedTexts texts;
+    // A column of the file. Records come in runs of the same account or code, so a cell whose bytes and null flag are
+    // those of the record before is given that record's value without being decoded again; the bytes are kept, since
+    // the records are read a block at a time.
+    class Source {
+    public:
+        Source(const DbfField& field, std::size_t expected)
+            : field_(&field),
+              texts_(field.type == FieldType::text ? expected : 0),
+              last_bytes_(std::size_t(field.width), '\0') {}
+
+        const DbfField* field() const { return field_; }
+
+        const Value& value(const DbfFile& table, Record record, const char* bytes) {
+            const char* const cell = bytes + field_->offset;
+            const bool null = is_null(*field_, bytes);
+            const auto width = std::size_t(field_->width);
+            if (has_last_ && null == last_null_ && is_same_cell(last_bytes_.data(), cell, width)) return last_;
+            if (field_->type == FieldType::text && !null) {
+                last_ = texts_.text(unpadded(*field_, bytes), table.header().page);
+            } else {
+                last_ = table.cell(*field_, record, bytes);
+            }
+            // A memo is read from its block, which the bytes only name.
+            has_last_ = field_->type != FieldType::memo;
+            last_null_ = null;
+            std::memcpy(last_bytes_.data(), cell, width);
+            return last_;
+        }
+
+    private:
+        const DbfField* field_;
+        SharedTexts texts_;
+        std::string last_bytes_;
+        bool last_null_ = false, has_last_ = false;
+        Value last_;
     };
 
     void choose(const DbfField& field, std::size_t expected) {
-        if (std::ranges::count(sources_, &field, &Source::field) > 0) return;
-        sources_.push_back({&field, SharedTexts(field.type == FieldType::text ? expected : 0)});
+        if (std::ranges::any_of(sources_, [&](const Source& source) { return source.field() == &field; })) return;
+        sources_.emplace_back(field, expected);
         fields_.push_back(field);
     }
 
@@ -152,36 +216,6 @@ private:
     std::optional<Records> indexed_;
 };
 
-std::uint64_t word_at(const char* bytes) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes, 8);
-    return word;
-}
-
-std::uint64_t half_at(const char* bytes) {
-    std::uint32_t half;
-    std::memcpy(&half, bytes, 4);
-    return half;
-}
-
-// The bytes of a cell folded into a number, as few loads as its width allows: words are taken whole, the last one
-// overlapping the one before, and so are half words of a narrow cell. It tells two cells apart only when they are
-// no wider than a word.
-[[gnu::always_inline]] inline std::uint64_t folded(const char* bytes, std::size_t width) {
-    if (width >= 8) return word_at(bytes + width - 8);
-    if (width >= 4) return half_at(bytes) << 32 | half_at(bytes + width - 4);
-    if (width == 0) return 0;
-    return std::uint64_t(quint8(bytes[0])) << 16 | std::uint64_t(quint8(bytes[width / 2])) << 8 |
-           quint8(bytes[width - 1]);
-}
-
-[[gnu::always_inline]] inline bool is_same_cell(const char* left, const char* right, std::size_t width) {
-    for (std::size_t at = 0; at + 8 < width; at += 8) {
-        if (word_at(left + at) != word_at(right + at)) return false;
-    }
-    return folded(left, width) == folded(right, width);
-}
-
 // The places of a column's different cells, as they come. A cell is known by the bytes of its field as they stand,
 // padding and all, and by its null flag: the cells of a field have one width, so they are compared and hashed a word
 // at a time, and a cell that has come before costs no allocation. Postings come in runs of the same account or code,
@@ -244,7 +278,7 @@ private:
 
     [[gnu::noinline]] quint32 look_up(Record record, const char* bytes, bool null) {
         const char* cell = bytes + field_.offset;
-        const std::uint64_t hash = hash_of(cell) ^ null;
+        const std::uint64_t hash = hash_of(cell, width_) ^ null;
         if (nulls_.size() * 2 >= slots_.size()) grow();
         // A slot keeps part of the hash, so that a search looks at the cell of a likely match only.
         std::size_t at = slot_of(hash);
@@ -262,13 +296,6 @@ private:
         values_.push_back(table_.cell(field_, record, bytes));
         slots_[at] = {quint32(hash), place};
         return place;
-    }
-
-    std::uint64_t hash_of(const char* cell) const {
-        std::uint64_t hash = 0x9e3779b97f4a7c15;
-        for (std::size_t at = 0; at + 8 < width_; at += 8) hash = (hash ^ word_at(cell + at)) * 0xff51afd7ed558ccd;
-        hash = (hash ^ folded(cell, width_)) * 0xc4ceb9fe1a85ec53;
-        return hash ^ (hash >> 29);
     }
 
     std::size_t slot_of(std::uint64_t hash) const { return (hash >> 32) & (slots_.size() - 1); }

@@ -1,6 +1,7 @@
 // The operations of Table that gather rows by key.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <limits>
 #include <numeric>
@@ -19,17 +20,15 @@ class RowKeys {
 public:
     RowKeys(const Table& table, const KeyOf& key) {
         for (const ColumnName& column : key.columns()) columns_.push_back(&table.cells(table.position_of(column)));
-        if (!columns_.empty()) return;
+        if (!columns_.empty()) {
+            hash_columns(table.size());
+            return;
+        }
         computed_.reserve(table.size());
         for (ConstRow row : table) computed_.push_back(key(row));
     }
 
-    std::size_t hash(std::size_t row) const {
-        if (columns_.empty()) return KeyHash{}(computed_[row]);
-        std::size_t hash = 0;
-        for (const auto* column : columns_) hash = hash * 1'000'003 + (*column)[row].hash();
-        return hash;
-    }
+    std::size_t hash(std::size_t row) const { return columns_.empty() ? KeyHash{}(computed_[row]) : hashes_[row]; }
 
     bool equal(std::size_t left, std::size_t right) const {
         if (columns_.empty()) return computed_[left] == computed_[right];
@@ -48,7 +47,36 @@ public:
     const std::vector<const std::vector<Value>*>& columns() const { return columns_; }
 
 private:
+    // Column by column. The texts of a table read from a file share their memory where they are equal, so a text is
+    // known by its characters' address and length, and one whose characters were hashed lately takes that hash.
+    void hash_columns(std::size_t size) {
+        struct Hashed {
+            const QChar* characters = nullptr;
+            qsizetype length = -1;
+            std::size_t hash = 0;
+        };
+        std::array<Hashed, 64> lately;
+        hashes_.assign(size, 0);
+        for (const auto* column : columns_) {
+            lately.fill({});
+            for (std::size_t row = 0; row < size; ++row) {
+                const Value& cell = (*column)[row];
+                std::size_t hash;
+                if (const QString* text = cell.get_if<QString>()) {
+                    Hashed& known = lately[(quintptr(text->constData()) >> 4 ^ quintptr(text->size())) % lately.size()];
+                    if (known.characters != text->constData() || known.length != text->size())
+                        known = {text->constData(), text->size(), cell.hash()};
+                    hash = known.hash;
+                } else {
+                    hash = cell.hash();
+                }
+                hashes_[row] = hashes_[row] * 1'000'003 + hash;
+            }
+        }
+    }
+
     std::vector<const std::vector<Value>*> columns_;
+    std::vector<std::size_t> hashes_;
     std::vector<Key> computed_;
 };
 

@@ -59,7 +59,10 @@ std::size_t Value::hash() const {
 bool Value::equals(const Value& other) const {
     const QString* text = get_if<QString>();
     const QString* other_text = other.get_if<QString>();
-    return text && other_text ? significant(*text) == significant(*other_text) : held_ == other.held_;
+    if (!text || !other_text) return held_ == other.held_;
+    // Texts that share their memory, as equal texts read from a file do, are equal without a look at them.
+    if (text->constData() == other_text->constData() && text->size() == other_text->size()) return true;
+    return significant(*text) == significant(*other_text);
 }
 
 std::strong_ordering Value::compare(const Value& other) const {

@@ -125,6 +125,28 @@ TEST_F(DbfFiles, OnlyWhatIsAskedForIsDecoded) {
     EXPECT_THAT(error_of([&] { read_dbf(file("large.dbf")); }), HasSubstr("в записи 1 не читается колонка plan"));
 }
 
+// Neighbouring records mostly repeat a cell, which is then taken from the record before: a cell that differs from it
+// in its last byte, in a byte beyond its first word or only in being null is its own, also where a block of records
+// ends (some five thousand records here).
+TEST_F(DbfFiles, ACellLikeTheOneBeforeIsReadAsItsOwnWhereverItDiffers) {
+    const TextColumn maybe{u"maybe"}, kod{u"kod"};
+    const AmountColumn n{u"n"};
+    const DateColumn d{u"d"};
+    Table rows(
+        {field(u"maybe", 'C', 12, 0, true), field(u"n", 'N', 10, 2, true), field(u"d", 'D', 8), field(u"kod", 'C', 3)});
+    const QString texts[] = {u"ABCDEFGHIJKL"_s, u"ABCDEFGHIJKM"_s, u"ABCDEFGHJJKL"_s, u""_s};
+    for (int record = 0; record < 20'000; ++record) {
+        const Row row = rows.append();
+        row.set(maybe, record % 7 == 6 ? Value() : texts[record / 3 % 4]);  // 33 is blank, 34 null, 35 blank
+        row.set(n, record % 5 == 4 ? Value() : Decimal::scaled(record / 4 % 3, 2));
+        row[d] = QDate(2026, 1, 1 + record / 5 % 28);
+        row[kod] = QString::number(record / 2 % 10);
+    }
+    ASSERT_EQ(lines_of(rows.take(std::vector<std::size_t>{33, 34, 35}), {maybe}), (Lines{"", "NULL", ""}));
+    write_dbf(file("runs.dbf"), rows);
+    EXPECT_TRUE(read_dbf(file("runs.dbf")).is_identical(rows));
+}
+
 // Deleted records are passed over, and a damaged one after the first live record is not read.
 TEST_F(DbfFiles, TheFirstLiveRowIsReadAlone) {
     Table rows = report();

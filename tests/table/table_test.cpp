@@ -102,6 +102,22 @@ TEST(Table, SortsStablyAndGroupsInKeyOrder) {
     EXPECT_THROW((void)report({"1|||999", "1|||1"}).sum_by({col::org_id}), Error);
 }
 
+// Equal texts read from a file share their memory, by which grouping knows them; a text is told by what it says all the
+// same, also where it shares the characters of a longer one (of 67 letters, and its first three) or has the same
+// ones elsewhere.
+TEST(Table, GroupsTextsByWhatTheySayWhereverTheyLie) {
+    static const QString letters = QString(64, u'x').prepend(u"ABC");
+    const QString whole = QString::fromRawData(letters.constData(), 67),
+                  head = QString::fromRawData(whole.constData(), 3);
+    Table rows{text_field(col::kod, 100), number_field(col::plan, 6, 2)};
+    for (const auto& [kod, plan] : {std::pair{whole, 1}, {head, 2}, {u"ABC"_s, 4}, {whole, 8}, {head, 16}})
+        rows.append({{col::kod, kod}, {col::plan, plan}});
+    EXPECT_THAT(lines_of(rows.sum_by({col::kod}), {col::kod, col::plan}),
+                ElementsAre("ABC|22", (letters + "|9").toStdString()));
+    EXPECT_EQ(rows.distinct({col::kod}).size(), 2u);
+    EXPECT_NE(Value(whole), Value(head));
+}
+
 TEST(Table, JoinsARowForEachMatch) {
     const Table rows = report({"1|A1|old|1", "2|B1|old|2"});
     const Lookup names(table_of({text_field(col::kod, 3), text_field(col::k_name, 20), integer_field(col::str_num)},
