@@ -370,14 +370,18 @@ void f_1691::check_endings(Table& lines, const std::function<bool(int)>& keeps_c
     const Table analytics = folder().read(u"pril69").filter([](ConstRow row) { return row[vfo].trimmed() == u"1"; });
     for (const int section : {1, 2}) {
         if (!keeps_codes(section)) continue;
+        // The endings of the first entry of each account.
+        QHash<QString, QString> endings_of;
+        for (ConstRow entry : analytics) {
+            if (entry[col::rasdel] != section) continue;
+            const QString account = slice(entry[col::chet].trimmed(), 2, 8);
+            if (!endings_of.contains(account)) endings_of.insert(account, entry[vid]);
+        }
         mark_rows(lines, ErrorDigit{8}, [&](ConstRow row) {
             if (row[rasdell] != section || !has_real_code(row) || !has_current(row)) return false;
-            const auto found = analytics.find([&](ConstRow entry) {
-                return entry[col::rasdel] == section &&
-                       slice(entry[col::chet].trimmed(), 2, 8) == slice(row[col::kod], 2, 8);
-            });
-            if (!found) return false;
-            const QString endings = (*found)[vid];
+            const auto found = endings_of.constFind(slice(row[col::kod], 2, 8));
+            if (found == endings_of.cend()) return false;
+            const QString& endings = *found;
             if (section == 2 && is_blank(endings)) return false;
             return !occurs(row[kodbk].trimmed().right(3), endings);
         });
