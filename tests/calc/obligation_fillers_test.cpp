@@ -125,6 +125,24 @@ TEST_F(ObligationFillers, AnExcessIsDatedByTheEarliestMonthOfItsAccount) {
                 ElementsAre("2|150211226|90107020110100590244|30|12" + last_year));
 }
 
+// Section 3 takes the months of all candidates of an account: also of a rule of another column, which adds nothing,
+// but not of a posting whose rule's condition fails; a condition sees the sum of its account, code and month.
+TEST_F(ObligationFillers, AnExcessTakesTheMonthsOfEveryCandidateThatPasses) {
+    put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {"1|3|1"});
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")},
+        {"050313|к|4", "050217|к|6", "050211|к|7", "050219|к|6|gsum>100"});
+    write_postings(entry, {
+                              expense("150311226", "150313226", "100", "02-10", "", ""),  // appropriated
+                              expense("150113226", "150217226", "130", "03-05", "", ""),  // accepted
+                              expense("150113226", "150211226", "10", "01-20", "", ""),   // column 7: its month
+                              expense("150113226", "150219226", "150", "03-07", "", ""),  // 150 and 50: 200 > 100
+                              expense("150113226", "150219226", "50", "03-28", "", ""),
+                              expense("150113226", "150219226", "60", last_year + "-12-10", "", ""),  // 60 fails
+                          });
+    EXPECT_THAT(lines_of(calculate("g3_175").rows, {col::rasdel, col::chet, col::c[2], TextColumn(u"c5")}),
+                ElementsAre("2|150211226|230|01" + year));
+}
+
 // Section 4: what was put to competition, and what the contract took; the saving written back is not netted away.
 TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
     write_postings(entry, {

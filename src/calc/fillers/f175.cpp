@@ -312,14 +312,15 @@ private:
 // Adds the amounts of each match of rules without a condition to the tally, posting by posting, in the order of
 // for_each_match(). Whether and how a posting matches depends on its accounts and codes alone, so the rules are
 // matched and the codes described once for each kind of posting by those; each posting then adds its own month,
-// counterparty and amount, and each different month and counterparty is written and numbered once.
-// The key of the tally is that of the sums that both sections settle: the obligation, then its month. A kind's owner
-// is the organisation of its INN under the kind of support of 0503128, or under its own where 0503128 names none;
-// an owner missing from the directory is matched all the same, and its amounts are left out. Returns whether anything
-// was matched.
+// counterparty (where `apart` tells them apart; else it stays blank) and amount, and each different month and
+// counterparty is written and numbered once. A rule whose number is none of `numbered` adds zeros.
+// The key of the tally is that of the sums that sections 1 and 2 settle: the obligation, then its month. A kind's
+// owner is the organisation of its INN under the kind of support of 0503128, or under its own where 0503128 names
+// none; an owner missing from the directory is matched all the same, and its amounts are left out. Returns whether
+// anything was matched.
 bool tally_each_posting(const FillerRun& run, const PartCandidates& part, const AccountRules& plain,
                         const std::vector<std::pair<int, AmountColumn>>& numbered, const QString& plat_mark,
-                        SumsByKey& tally) {
+                        Apart apart, SumsByKey& tally) {
     const Columns of_each{gsum, dv, inn_d, inn_k, n_org_d, n_org_k};
     Columns of_kind;
     for (const ColumnName& column : part.read.key) {
@@ -361,10 +362,15 @@ bool tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
     NumberedOnce arisen(tally, at_arisen, postings.cells(dv),
                         [](const Value& date) { return month_year_of(date.as<QDate>()); });
     const auto trimmed = [](const Value& text) { return text.as<QString>().trimmed(); };
-    std::array<NumberedOnce, 2> party_inn{NumberedOnce(tally, at_party_inn, postings.cells(inn_d), trimmed),
-                                          NumberedOnce(tally, at_party_inn, postings.cells(inn_k), trimmed)},
-        party{NumberedOnce(tally, at_party, postings.cells(n_org_d), trimmed),
-              NumberedOnce(tally, at_party, postings.cells(n_org_k), trimmed)};
+    std::vector<std::array<NumberedOnce, 2>> party_inn, party;
+    if (apart == Apart::party_and_month) {
+        party_inn.push_back({NumberedOnce(tally, at_party_inn, postings.cells(inn_d), trimmed),
+                             NumberedOnce(tally, at_party_inn, postings.cells(inn_k), trimmed)});
+        party.push_back({NumberedOnce(tally, at_party, postings.cells(n_org_d), trimmed),
+                         NumberedOnce(tally, at_party, postings.cells(n_org_k), trimmed)});
+    }
+    const std::uint32_t no_party_inn = tally.number(at_party_inn, QString()),
+                        no_party = tally.number(at_party, QString());
     std::vector<Decimal> put(numbered.size());
     std::array<std::uint32_t, width> key;
     for (std::size_t side = 0; side < matches.size(); ++side) {
@@ -372,16 +378,59 @@ bool tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
             for (const KindMatch& match : matches[side][kinds.of_posting[posting]]) {
                 const Decimal amount = amounts[posting].as<Decimal>();
                 std::ranges::fill(put, Decimal());
-                put[match.column] = match.negative ? -amount : amount;
+                if (match.column < put.size()) put[match.column] = match.negative ? -amount : amount;
                 std::ranges::copy(match.key, key.begin());
                 key[at_arisen] = arisen[posting];
-                key[at_party_inn] = party_inn[side][posting];
-                key[at_party] = party[side][posting];
+                key[at_party_inn] = party_inn.empty() ? no_party_inn : party_inn.front()[side][posting];
+                key[at_party] = party.empty() ? no_party : party.front()[side][posting];
                 tally.add_numbered(key, put);
             }
         }
     }
     return matched;
+}
+
+// Adds to the tally the candidates of rules with conditions, made as rows of the postings summed by what the part
+// reads, so that the conditions see them whole; only the postings that such a rule can match are summed. Returns
+// whether any candidate passed.
+bool tally_conditioned(const FillerRun& run, const PartCandidates& part, AccountRules conditioned,
+                       const std::vector<std::pair<int, AmountColumn>>& numbered, const QString& plat_mark, Apart apart,
+                       SumsByKey& tally) {
+    PartCandidates with_conditions = part;
+    with_conditions.rules = std::move(conditioned);
+    // A posting's sum holds the postings of its accounts, so those that no such rule fits are left out whole.
+    with_conditions.postings =
+        part.read.postings
+            .filter(accounts, [&](ConstRow posting) { return fits_a_rule(posting, with_conditions.rules); })
+            .summed_by(part.read.key);
+    const Columns key = obligation + Columns{arisen};
+    std::vector<Value> cells_of_key(key.size());
+    std::vector<Decimal> put(numbered.size());
+    bool matched = false;
+    for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), apart)) {
+        matched = true;
+        const int owner =
+            run.org_id(candidate[col::inn], plat_mark.isEmpty() ? QString(candidate[col::plat_mark]) : plat_mark);
+        if (owner == 0) continue;
+        cells_of_key[0] = owner;
+        cells_of_key[1] = run.month;
+        for (std::size_t column = 2; column < key.size(); ++column) cells_of_key[column] = candidate.value(key[column]);
+        for (std::size_t column = 0; column < numbered.size(); ++column)
+            put[column] = candidate[numbered[column].second];
+        tally.add(cells_of_key, put);
+    }
+    return matched;
+}
+
+// The tally of the sums by obligation and month, before any addition.
+SumsByKey obligation_tally(const std::vector<std::pair<int, AmountColumn>>& numbered) {
+    const Columns key = obligation + Columns{arisen};
+    Fields fields{integer_field(col::org_id), integer_field(col::month_n)};
+    const Table candidates(candidate_fields());
+    for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
+    Fields amounts;
+    for (const auto& [number, column] : numbered) amounts.push_back(amount_field(column));
+    return SumsByKey(std::move(fields), std::move(amounts));
 }
 
 // The sums that sections 1 and 2 share, without a row for each candidate: a month has hundreds of thousands of them
@@ -395,27 +444,14 @@ bool tally_each_posting(const FillerRun& run, const PartCandidates& part, const 
 ObligationSums tallied_obligation_sums(const FillerRun& run) {
     const std::vector<std::pair<int, AmountColumn>> numbered{
         {7, accepted_7}, {9, accepted_9}, {executed_column, executed}};
-    Columns summed;
-    Fields amounts;
-    for (const auto& [number, column] : numbered) {
-        summed.push_back(column);
-        amounts.push_back(amount_field(column));
-    }
     // The organisation and the month of the report take the place of the owner's INN and kind of support, as
     // with_organisations() gives them, so that the sums come in the order that both sections settle them in.
-    const Columns key = obligation + Columns{arisen};
-    std::optional<SumsByKey> tally;
+    SumsByKey tally = obligation_tally(numbered);
     const QString plat_mark = kind_of_0503128(run).plat_mark;
     bool matched = false;
     std::vector<PartCandidates> idle_parts;
     for (const PartCandidates& part : {expense_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller),
                                        source_part(run, SectionScheme{}, Apart::party_and_month, Summed::by_caller)}) {
-        if (!tally) {
-            Fields fields{integer_field(col::org_id), integer_field(col::month_n)};
-            const Table candidates(candidate_fields());
-            for (std::size_t column = 2; column < key.size(); ++column) fields.push_back(candidates.field(key[column]));
-            tally.emplace(std::move(fields), amounts);
-        }
         // A rule of another column adds nothing to these sums, but makes the calculation count.
         const auto adds = [&](const AccountRule& rule) {
             return std::ranges::any_of(numbered, [&](const auto& to) { return to.first == std::abs(rule.value); });
@@ -435,30 +471,10 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
             idle_parts.push_back(std::move(of_idle));  // summed only if they are matched
         }
 
-        matched |= tally_each_posting(run, part, plain, numbered, plat_mark, *tally);
-        if (conditioned.rules.empty()) continue;
-        PartCandidates with_conditions = part;
-        with_conditions.rules = std::move(conditioned);
-        // A posting's sum holds the postings of its accounts, so those that no such rule fits are left out whole.
-        with_conditions.postings =
-            part.read.postings
-                .filter(accounts, [&](ConstRow posting) { return fits_a_rule(posting, with_conditions.rules); })
-                .summed_by(part.read.key);
-        std::vector<Value> cells_of_key(key.size());
-        std::vector<Decimal> put(numbered.size());
-        for (ConstRow candidate : candidates_of(run, with_conditions, by_number(numbered), Apart::party_and_month)) {
-            matched = true;
-            const int owner =
-                run.org_id(candidate[col::inn], plat_mark.isEmpty() ? QString(candidate[col::plat_mark]) : plat_mark);
-            if (owner == 0) continue;
-            cells_of_key[0] = owner;
-            cells_of_key[1] = run.month;
-            for (std::size_t column = 2; column < key.size(); ++column)
-                cells_of_key[column] = candidate.value(key[column]);
-            for (std::size_t column = 0; column < summed.size(); ++column)
-                put[column] = candidate[AmountColumn(summed[column])];
-            tally->add(cells_of_key, put);
-        }
+        matched |= tally_each_posting(run, part, plain, numbered, plat_mark, Apart::party_and_month, tally);
+        if (!conditioned.rules.empty())
+            matched |= tally_conditioned(run, part, std::move(conditioned), numbered, plat_mark, Apart::party_and_month,
+                                         tally);
     }
     if (!matched && std::ranges::all_of(idle_parts, [&](PartCandidates& part) {
             part.postings = part.read.summed();
@@ -466,7 +482,7 @@ ObligationSums tallied_obligation_sums(const FillerRun& run) {
         })) {
         return {};
     }
-    return {true, tally->sums()};
+    return {true, tally.sums()};
 }
 
 // Section 1 takes the accepted obligations (the monetary ones where `ndnk` says they are the same), section 2 the
@@ -601,12 +617,24 @@ Filling beyond_appropriations(FillerRun& run) {
     const Table saved = run.saved(
         u"kras_128", {.organisations = {{run.own_id()}}, .month = run.month, .where = equals(col::calc_mark, false)});
     const int appropriations = saved.sum(col::c[4]) == 0 ? 5 : 4;
-    const RuleAmounts amounts = by_number({{appropriations, accepted}, {6, executed}});
-    Table candidates = expense_candidates(run, scheme, amounts, Apart::month);
-    candidates.append(source_candidates(run, scheme, amounts, Apart::month));
-    if (candidates.empty()) return {};
+    const std::vector<std::pair<int, AmountColumn>> numbered{{appropriations, accepted}, {6, executed}};
+    // The candidates are tallied by account, code and month as sections 1 and 2 tally theirs, without a row for each.
+    // The rules of the other columns add nothing, but their candidates' months count among those of an account.
+    SumsByKey tally = obligation_tally(numbered);
+    const QString plat_mark = kind_of_0503128(run).plat_mark;
+    bool matched = false;
+    for (const PartCandidates& part : {expense_part(run, scheme, Apart::month, Summed::by_caller),
+                                       source_part(run, scheme, Apart::month, Summed::by_caller)}) {
+        AccountRules plain = part.rules, conditioned = part.rules;
+        std::erase_if(plain.rules, [](const AccountRule& rule) { return !rule.condition.isEmpty(); });
+        std::erase_if(conditioned.rules, [](const AccountRule& rule) { return rule.condition.isEmpty(); });
+        matched |= tally_each_posting(run, part, plain, numbered, plat_mark, Apart::month, tally);
+        if (!conditioned.rules.empty())
+            matched |= tally_conditioned(run, part, std::move(conditioned), numbered, plat_mark, Apart::month, tally);
+    }
+    if (!matched) return {};
 
-    Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark);
+    Table sums = tally.sums();
     const Columns account_key{col::org_id, col::rasdel, col::chet};
     std::unordered_map<Key, QString, KeyHash> earliest;
     for (ConstRow row : sums) {
