@@ -43,26 +43,32 @@ std::uint64_t half_at(const char* bytes) {
     return folded(left, width) == folded(right, width);
 }
 
-// The bytes of a cell, hashed a word at a time.
+// The bytes of a cell, hashed a word at a time. A product mixes a word's bits only upwards, so the hash is mixed down
+// again at the end: codes that differ in their last digits alone must not share the bits of a slot.
 std::uint64_t hash_of(const char* cell, std::size_t width) {
     std::uint64_t hash = 0x9e3779b97f4a7c15;
     for (std::size_t at = 0; at + 8 < width; at += 8) hash = (hash ^ word_at(cell + at)) * 0xff51afd7ed558ccd;
     hash = (hash ^ folded(cell, width) ^ width) * 0xc4ceb9fe1a85ec53;
-    return hash ^ (hash >> 29);
+    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccd;
+    return hash ^ (hash >> 33);
 }
 
-// The texts that a column has shown, by their bytes. It is a cache: a text takes the place of another one.
+// The texts that a column has shown, by their bytes. It is a cache: each text has two places, and a new one takes the
+// first, whose text moves to the second in place of the one there.
 class SharedTexts {
 public:
     explicit SharedTexts(std::size_t rows) : places_(std::bit_ceil(std::min<std::size_t>(rows * 2 + 1, 8192))) {}
 
     const QString& text(std::string_view bytes, CodePage page) {
-        Place& place = places_[hash_of(bytes.data(), bytes.size()) & (places_.size() - 1)];
-        if (place.bytes != bytes) {
-            place.bytes = bytes;
-            place.text = decode(bytes, page);
-        }
-        return place.text;
+        const std::uint64_t hash = hash_of(bytes.data(), bytes.size());
+        Place& first = places_[hash & (places_.size() - 1)];
+        if (first.bytes == bytes) return first.text;
+        Place& second = places_[(hash >> 32) & (places_.size() - 1)];
+        if (second.bytes == bytes) return second.text;
+        if (&second != &first) std::swap(second, first);
+        first.bytes = bytes;
+        first.text = decode(bytes, page);
+        return first.text;
     }
 
 private:
@@ -72,6 +78,18 @@ private:
     };
     std::vector<Place> places_;
 };
+
+// A copy of the value at the end: the copy of a text or a number is made inline, where copying any value goes through
+// all its kinds.
+void append(Cells& cells, const Value& value) {
+    if (const QString* text = value.get_if<QString>()) {
+        cells.emplace_back(*text);
+    } else if (const Decimal* number = value.get_if<Decimal>()) {
+        cells.emplace_back(*number);
+    } else {
+        cells.push_back(value);
+    }
+}
 
 class RowCollector {
 public:
@@ -94,7 +112,7 @@ public:
 
     void add(Record record, const char* bytes) {
         auto cells = (selection_.where ? batch_ : kept_).begin();
-        for (Source& source : sources_) cells++->push_back(source.value(table_, record, bytes));
+        for (Source& source : sources_) append(*cells++, source.value(table_, record, bytes));
         if (selection_.with_record_numbers) {
             cells[0].emplace_back(Decimal(record + 1));
             cells[1].emplace_back(*bytes == DbfHeader::deleted_mark);

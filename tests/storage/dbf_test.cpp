@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <random>
+#include <set>
 
 #include "fixture.h"
 
@@ -145,6 +146,17 @@ TEST_F(DbfFiles, ACellLikeTheOneBeforeIsReadAsItsOwnWhereverItDiffers) {
     ASSERT_EQ(lines_of(rows.take(std::vector<std::size_t>{33, 34, 35}), {maybe}), (Lines{"", "NULL", ""}));
     write_dbf(file("runs.dbf"), rows);
     EXPECT_TRUE(read_dbf(file("runs.dbf")).is_identical(rows));
+}
+
+// Equal texts share their memory, also where they do not come in runs: a hundred codes that differ in their last
+// digits, each twenty times and never twice in a row, are decoded once each.
+TEST_F(DbfFiles, EqualTextsShareTheirMemory) {
+    Table rows{text_field(col::kod, 11)};
+    for (int n = 0; n < 2000; ++n) rows.append({{col::kod, QString("0110320%1").arg(n * 7 % 100, 2, 10, QChar(u'0'))}});
+    write_dbf(file("codes.dbf"), rows);
+    std::set<const QChar*> texts;
+    for (ConstRow row : read_dbf(file("codes.dbf"))) texts.insert(row.value(0).get_if<QString>()->constData());
+    EXPECT_EQ(texts.size(), 100u);
 }
 
 // Deleted records are passed over, and a damaged one after the first live record is not read.
