@@ -87,18 +87,31 @@ struct Grouping {
     Indexes first_rows;  // of each group
 };
 
-// An open hash table of group numbers, which keeps each group's hash beside it.
+// An open hash table of group numbers, which keeps each group's hash beside it. It grows with the groups, not with the
+// rows: a large table mostly has few groups, whose table then stays in the processor's cache.
 Grouping gather(std::size_t size, const RowKeys& keys) {
     struct Slot {
         std::size_t hash = 0;
         std::uint32_t group = std::numeric_limits<std::uint32_t>::max();
     };
-    std::vector<Slot> slots(std::bit_ceil(size * 2 + 16));
-    const std::size_t mask = slots.size() - 1;
+    std::vector<Slot> slots(std::bit_ceil(std::min<std::size_t>(size * 2 + 16, 1024)));
+    std::size_t mask = slots.size() - 1;
+    const auto grow = [&] {
+        std::vector<Slot> grown(slots.size() * 4);
+        mask = grown.size() - 1;
+        for (const Slot& slot : slots) {
+            if (slot.group == std::numeric_limits<std::uint32_t>::max()) continue;
+            std::size_t at = (slot.hash ^ slot.hash >> 29) & mask;
+            while (grown[at].group != std::numeric_limits<std::uint32_t>::max()) at = (at + 1) & mask;
+            grown[at] = slot;
+        }
+        slots = std::move(grown);
+    };
 
     Grouping grouping;
     grouping.of_row.resize(size);
     for (std::size_t row = 0; row < size; ++row) {
+        if (grouping.first_rows.size() * 2 >= slots.size()) grow();
         const std::size_t hash = keys.hash(row);
         std::size_t at = (hash ^ hash >> 29) & mask;
         while (slots[at].group != std::numeric_limits<std::uint32_t>::max() &&
