@@ -60,6 +60,13 @@ bool Context::is_consolidating(QStringView inn) const {
     return !is_blank(inn) && inn.trimmed() == consolidating_inn();
 }
 
+bool Context::is_another_budget(QStringView inn) const {
+    const QString budget = KodB();
+    const QStringView trimmed = inn.trimmed();
+    return OrgType() == OrganisationType::financial_body && !budget.isEmpty() && !trimmed.isEmpty() &&
+           trimmed != budget && trimmed.size() == budget.size();
+}
+
 Names Context::names() const {
     Names names{{"mainobject.BasePath", folder_text(BasePath())},
                 {"mainobject.WorkDir", folder_text(WorkDir())},

@@ -91,6 +91,10 @@ public:
     // budgets, kppp for an administrator of either level, empty for a recipient.
     QString consolidating_inn() const;
     bool is_consolidating(QStringView inn) const;
+    // A financial body's folder may hold the reports of a budget of its territory other than its own (a settlement's,
+    // whose execution it organises) under that budget's code. No organisation's INN and no chief administrator's code
+    // is as long as a budget's code.
+    bool is_another_budget(QStringView inn) const;
 
     // For expressions: "mainobject.kppp", "qmembase.god_bas" ..., and the clock.
     Names names() const;

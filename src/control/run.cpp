@@ -111,9 +111,7 @@ QString ControlRun::budget_digits() const {
 }
 
 bool ControlRun::is_of_another_budget() const {
-    const QString budget = context.KodB();
-    return context.OrgType() == OrganisationType::financial_body && !budget.isEmpty() && !innmy.isEmpty() &&
-           innmy != budget && innmy.size() == budget.size();
+    return context.is_another_budget(innmy);
 }
 
 bool ControlRun::kv_inc(QStringView form) {

@@ -82,10 +82,8 @@ public:
     // the years it is last year's map.
     std::shared_ptr<const YearMap> map;
 
-    // The one chosen organisation is a budget of the financial body's territory other than its own, whose reports
-    // its folder holds under that budget's code, as a settlement's whose execution it organises. Its reports are a
-    // budget's, and are checked as the budget code's own are. No organisation's INN and no chief administrator's code
-    // is as long as a budget's code.
+    // The one chosen organisation is a budget of the financial body's territory other than its own
+    // (`Context::is_another_budget`). Its reports are a budget's, and are checked as the budget code's own are.
     bool is_of_another_budget() const;
 
     bool is(ControlPeriod period) const { return request.period == period; }

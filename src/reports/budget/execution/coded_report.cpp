@@ -38,8 +38,11 @@ Table CodedReport::on_classifier(const Table& rows, const Table& classifier) {
 }
 
 QString CodedReport::own_budget_level() {
-    const int level =
-        context().OrgType() == OrganisationType::budgets ? organisation().sv_id : int(context().budget_level());
+    // A body that consolidates budgets, and a financial body that holds a settlement's budget besides its own, check
+    // a budget's codes against that budget's level; the financial body's own against the level of its folder.
+    const bool of_its_own_level =
+        context().OrgType() == OrganisationType::budgets || context().is_another_budget(organisation().inn);
+    const int level = of_its_own_level ? organisation().sv_id : int(context().budget_level());
     const QString zna = voc_temp(folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level)).value_or(QString());
     if (is_blank(zna)) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
     return zna.trimmed();
