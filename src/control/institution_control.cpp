@@ -78,6 +78,39 @@ void give_institutions_verdict(ControlResult& result, const ControlRun& run) {
     result.vsego = result.vsego && result.rows.any(is_over_all_organisations);
 }
 
+// The formula rows of a run: of its period and budget digit, less those of forms that are not exported, those
+// marked "z" when a founder's scheme keeps its consolidation off, and the quarterly ones of these forms in March
+// and September unless `klassot` makes them quarterly.
+FormulaRows institution_formulas(ControlRun& run, QStringView table, std::initializer_list<QStringView> quarterly) {
+    FormulaRows rows = read_formulas(run.tables.whole(table));
+    std::vector<ExportedForm> exported = run.request.exported;
+    // A separating balance is exported in the place of the balance, and its formulas are the balance's.
+    for (ExportedForm& form : exported) form.ei_alias.replace("830", "730");
+    drop_unexported(rows, exported);
+    std::erase_if(rows, [&](const FormulaRow& row) {
+        return !applies_in(row, run.request.period) || !row.vidbud.contains(run.prvidbud);
+    });
+
+    const bool founder =
+        (run.prvidbud == u"0" && int(run.context.OrgType()) < 4 && run.context.settings.qmembase.vidbud_bas == 1) ||
+        run.prvidbud == u"4";
+    if (founder && (consolidation_is_off(run, u"templ768").value_or(false) ||
+                    consolidation_is_off(run, u"temps730").value_or(false))) {
+        std::erase_if(rows, [](const FormulaRow& row) { return row.pr == u"z"; });
+    }
+    if (run.is(ControlPeriod::quarterly) && one_of(run.month, 3, 9)) {
+        for (const QStringView form : quarterly) {
+            if (quarterly_by_klassot(run, form).value_or(true)) continue;
+            std::set<int> numbers;
+            for (const FormulaRow& row : rows) {
+                if (row.kodf.contains(form) && row.kv.contains(u'к')) numbers.insert(row.nn);
+            }
+            std::erase_if(rows, [&](const FormulaRow& row) { return numbers.contains(row.nn); });
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 void complete_institutions(const Context& context) {
@@ -158,36 +191,6 @@ QString institution_digit(const ControlRun& run) {
     if ((type == 4 && own_budget && executes_budget) || (type == 5 && own_budget)) return "4";
     if ((type == 4 && own_budget) || type == 5) return "3";
     return "1";
-}
-
-FormulaRows institution_formulas(ControlRun& run, QStringView table, std::initializer_list<QStringView> quarterly) {
-    FormulaRows rows = read_formulas(run.tables.whole(table));
-    std::vector<ExportedForm> exported = run.request.exported;
-    // A separating balance is exported in the place of the balance, and its formulas are the balance's.
-    for (ExportedForm& form : exported) form.ei_alias.replace("830", "730");
-    drop_unexported(rows, exported);
-    std::erase_if(rows, [&](const FormulaRow& row) {
-        return !applies_in(row, run.request.period) || !row.vidbud.contains(run.prvidbud);
-    });
-
-    const bool founder =
-        (run.prvidbud == u"0" && int(run.context.OrgType()) < 4 && run.context.settings.qmembase.vidbud_bas == 1) ||
-        run.prvidbud == u"4";
-    if (founder && (consolidation_is_off(run, u"templ768").value_or(false) ||
-                    consolidation_is_off(run, u"temps730").value_or(false))) {
-        std::erase_if(rows, [](const FormulaRow& row) { return row.pr == u"z"; });
-    }
-    if (run.is(ControlPeriod::quarterly) && one_of(run.month, 3, 9)) {
-        for (const QStringView form : quarterly) {
-            if (quarterly_by_klassot(run, form).value_or(true)) continue;
-            std::set<int> numbers;
-            for (const FormulaRow& row : rows) {
-                if (row.kodf.contains(form) && row.kv.contains(u'к')) numbers.insert(row.nn);
-            }
-            std::erase_if(rows, [&](const FormulaRow& row) { return numbers.contains(row.nn); });
-        }
-    }
-    return rows;
 }
 
 ControlResult test_institution_formulas(ControlRun& run) {

@@ -45,9 +45,4 @@ ControlResult test_institution_formulas(ControlRun& run);
 // Needs the run's last year.
 ControlResult test_institution_formulas_between_years(ControlRun& run);
 
-// The formula rows of a run: of its period and budget digit, less those of forms that are not exported, those
-// marked "z" when a founder's scheme keeps its consolidation off, and the quarterly ones of these forms in March
-// and September unless `klassot` makes them quarterly.
-FormulaRows institution_formulas(ControlRun& run, QStringView table, std::initializer_list<QStringView> quarterly);
-
 }  // namespace zelmina

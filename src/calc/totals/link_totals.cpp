@@ -47,6 +47,16 @@ void run_pass(Table& lines, const IntColumn& link, const Columns& amounts, const
     }
 }
 
+bool is_numerator(ConstRow line) {
+    const QString znak = line.get(col::znak).value_or("").trimmed();
+    return znak == u"/" || znak == u"/*";
+}
+
+bool is_denominator(ConstRow line) {
+    const QString znak = line.get(col::znak).value_or("").trimmed();
+    return znak == u"//" || znak == u"//*";
+}
+
 }  // namespace
 
 Table lay_on_scheme(const Table& rows, const Table& scheme, int org_id, const ColumnName& key) {
@@ -88,16 +98,6 @@ void total_by_links(Table& lines, const LinkTotals& options) {
         const IntColumn& link = col::itog[pass - 1];
         if (lines.has(link)) run_pass(lines, link, amounts, options);
     }
-}
-
-bool is_numerator(ConstRow line) {
-    const QString znak = line.get(col::znak).value_or("").trimmed();
-    return znak == u"/" || znak == u"/*";
-}
-
-bool is_denominator(ConstRow line) {
-    const QString znak = line.get(col::znak).value_or("").trimmed();
-    return znak == u"//" || znak == u"//*";
 }
 
 void ratio_lines(Table& lines, const RatioLines& options) {

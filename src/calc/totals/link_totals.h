@@ -75,8 +75,6 @@ struct RatioLines {
     ColumnName key = col::str_num;   // what the link names
 };
 void ratio_lines(Table& lines, const RatioLines& options);
-bool is_numerator(ConstRow line);
-bool is_denominator(ConstRow line);
 
 // Empties the cells that a row's `maska` blocks: "x" at position k blocks the k-th of `columns`.
 void update_maska(Table& rows, const Columns& columns);

@@ -370,12 +370,7 @@ Table act_rows(const Table& sides, int levels) {
     return act;
 }
 
-}  // namespace
-
-int budget_levels(int year) {
-    return year < 2016 ? 2 : 3;
-}
-
+// The rows of a 0503152 file by budget level: `rasdel`, `kod`, `sumofk1` ...
 Table read_0503152(const Context& context, TreasurySource source, const QString& path, bool keeps_sub_kind) {
     switch (source) {
         case TreasurySource::workbook:
@@ -387,6 +382,7 @@ Table read_0503152(const Context& context, TreasurySource source, const QString&
     }
 }
 
+// "Району" of the district name in `prim2`, for the act's title.
 QString district_in_dative(const Context& context) {
     const Table names = read_if_present(context.folder(), u"prim2");
     const QString code = context.KodB();
@@ -405,6 +401,12 @@ QString district_in_dative(const Context& context) {
     if (is_blank(name)) return {};
     name.replace(u"ий"_s, u"ому"_s).replace(u"ый"_s, u"ому"_s);
     return name.trimmed() + u"у"_s;
+}
+
+}  // namespace
+
+int budget_levels(int year) {
+    return year < 2016 ? 2 : 3;
 }
 
 std::optional<Act> levels_act(const Context& context, const ActRequest& request) {

@@ -19,10 +19,4 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
 // The totals, deviations and sums of the act anew from its code rows as the user has left them, stored whole.
 Table recount_levels_act(const Context& context, const Table& rows);
 
-// The rows of a 0503152 file by budget level: `rasdel`, `kod`, `sumofk1` ...
-Table read_0503152(const Context& context, TreasurySource source, const QString& path, bool keeps_sub_kind);
-
-// "Району" of the district name in `prim2`, for the act's title.
-QString district_in_dative(const Context& context);
-
 }  // namespace zelmina

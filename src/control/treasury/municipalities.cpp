@@ -52,8 +52,7 @@ Table read_document(const Context& context, const QString& path, const QString& 
     return rows;
 }
 
-}  // namespace
-
+// The rows of `aktmo` for this document: from the table when it holds the document's fingerprint, else read.
 Table municipalities_of(const Context& context, const QString& path) {
     const QString fingerprint = fingerprint_of(path);
     YearFolder& folder = context.folder();
@@ -65,6 +64,8 @@ Table municipalities_of(const Context& context, const QString& path) {
     folder.transact([&](Transaction& change) { change.create(kept_rows, rows); });
     return rows;
 }
+
+}  // namespace
 
 Table municipality_rows(const Context& context, const QString& path, const QString& okato, const KeyRules& rules) {
     using namespace aktmo_col;

@@ -14,7 +14,4 @@ struct KeyRules;
 // The treasury rows of the municipality of this OKATO. Throws when the document has no block of it.
 Table municipality_rows(const Context& context, const QString& path, const QString& okato, const KeyRules& rules);
 
-// The rows of `aktmo` for this document: from the table when it holds the document's fingerprint, else read.
-Table municipalities_of(const Context& context, const QString& path);
-
 }  // namespace zelmina

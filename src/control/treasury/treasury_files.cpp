@@ -152,11 +152,13 @@ Table read_rd_text(const QString& path, int amount_field, const KeyRules& rules)
     return rows.sum_by({col::rasdel, col::kod}, {act_col::sumofk});
 }
 
-}  // namespace
-
+// The fields of a map's output or of a line of text, by their number: `n1` ... A field that is absent is empty, and
+// an amount that the file writes as text is read by the one parser of amounts (0 when it holds none).
 ColumnName mapped_field(int number) {
     return ColumnName(u"n"_s + QString::number(number));
 }
+
+}  // namespace
 
 QString mapped_text(ConstRow row, int number) {
     return row.has(mapped_field(number)) ? row.value(mapped_field(number)).to_string() : QString();

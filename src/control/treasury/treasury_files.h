@@ -34,9 +34,6 @@ struct KeyRules {
     bool keeps_sub_kind = false;        // "С подвидами доходов"
 };
 
-// The fields of a map's output or of a line of text, by their number: `n1` ... A field that is absent is empty, and
-// an amount that the file writes as text is read by the one parser of amounts (0 when it holds none).
-ColumnName mapped_field(int number);
 QString mapped_text(ConstRow row, int number);
 Decimal mapped_amount(ConstRow row, int number);
 
