@@ -28,6 +28,13 @@ StatementLine statement_line(StatementColumns layout) {
     return {columns, amounts(7, 9) + amounts(14, 19)};
 }
 
+// A line of expenses of 0503127, 0503128 and their kin: one with its article, or, in the layout that keeps none,
+// one with its kind of expense.
+bool is_expense_line(ConstRow row) {
+    if (!row[col::eco_st].trimmed().isEmpty()) return true;
+    return row.has(col::vid) && !row[col::vid].trimmed().isEmpty();
+}
+
 }  // namespace
 
 KeyOf trimmed_key(const Columns& columns) {
@@ -41,11 +48,6 @@ KeyOf trimmed_key(const Columns& columns) {
 Decimal executed_percent(ConstRow row) {
     const Decimal plan = absolute(row[c[3]]);
     return plan.is_zero() ? Decimal() : absolute(row[c[4]]) * Decimal(100) / plan;
-}
-
-bool is_expense_line(ConstRow row) {
-    if (!row[col::eco_st].trimmed().isEmpty()) return true;
-    return row.has(col::vid) && !row[col::vid].trimmed().isEmpty();
 }
 
 void FormTables::accounts_total(const QString& name, const Table& rows, const Columns& summed, const Columns& blank) {

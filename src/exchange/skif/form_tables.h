@@ -119,8 +119,4 @@ KeyOf trimmed_key(const Columns& columns);
 // |c4| / |c3| × 100: how much of the plan was executed; 0 without a plan.
 Decimal executed_percent(ConstRow row);
 
-// A line of expenses of 0503127, 0503128 and their kin: one with its article, or, in the layout that keeps none,
-// one with its kind of expense.
-bool is_expense_line(ConstRow row);
-
 }  // namespace zelmina::skif::tables

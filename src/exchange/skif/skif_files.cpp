@@ -68,6 +68,36 @@ bool written(const Context& context, const FintechConditions& conditions, const 
     return file_exists(path);
 }
 
+// `podpis.dbf`, `podpis1.dbf` and `podpis2.dbf` of the budget's file, or `podpis7.dbf` of the institutions'.
+void write_signatures(const SkifData& data, const SkifSettings& settings, const Signatories& names, bool institutions) {
+    const auto first_two = [&](const QString& name) {
+        Table table = signature_table(name);
+        add(table, 1, settings.posts[0], names.head, u"Руководитель"_s);
+        add(table, 2, settings.posts[1], names.accountant, u"ГлБух"_s);
+        return table;
+    };
+    if (institutions) {
+        Table table = first_two(u"podpis7"_s);
+        add(table, 3, names.authorised_post, names.authorised, u"РукУп"_s);
+        add(table, 4, names.executor_post, names.executor, u"Исполнитель"_s);
+        data.put(table);
+        return;
+    }
+    Table all = first_two(u"podpis"_s);
+    add(all, 3, settings.posts[2], names.finance, u"РукФЭС"_s);
+    data.put(all);
+    data.put(first_two(u"podpis1"_s));
+    Table planning = first_two(u"podpis2"_s);
+    add(planning, 3, settings.posts[2], names.finance, u"РукПЭС"_s);
+    data.put(planning);
+}
+
+// The code of the form in a description's name: "121" of "skf_121.xml"; 0503124 is sent as "424".
+QString form_code_of(const QString& description) {
+    const QString code = description.section(u'_', 1).section(u'.', 0, 0);
+    return code == u"124" ? u"424"_s : code;
+}
+
 }  // namespace
 
 SkifData::SkifData(const Context& context) : folder_(file_in(context.TmpDir(), u"skif-XXXXXX"_s)) {
@@ -93,29 +123,6 @@ Signatories Signatories::of(const Context& context, bool with_authorised) {
     return names;
 }
 
-void write_signatures(const SkifData& data, const SkifSettings& settings, const Signatories& names, bool institutions) {
-    const auto first_two = [&](const QString& name) {
-        Table table = signature_table(name);
-        add(table, 1, settings.posts[0], names.head, u"Руководитель"_s);
-        add(table, 2, settings.posts[1], names.accountant, u"ГлБух"_s);
-        return table;
-    };
-    if (institutions) {
-        Table table = first_two(u"podpis7"_s);
-        add(table, 3, names.authorised_post, names.authorised, u"РукУп"_s);
-        add(table, 4, names.executor_post, names.executor, u"Исполнитель"_s);
-        data.put(table);
-        return;
-    }
-    Table all = first_two(u"podpis"_s);
-    add(all, 3, settings.posts[2], names.finance, u"РукФЭС"_s);
-    data.put(all);
-    data.put(first_two(u"podpis1"_s));
-    Table planning = first_two(u"podpis2"_s);
-    add(planning, 3, settings.posts[2], names.finance, u"РукПЭС"_s);
-    data.put(planning);
-}
-
 bool write_annual_file(const Context& context, const SkifSettings& settings, const SkifDates& dates,
                        const SkifData& data, AnnualFile file) {
     const bool institutions = file == AnnualFile::institutions;
@@ -137,11 +144,6 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
         {.text = u"В папке "_s + export_folder(context, settings) + u"сформирован файл для передачи: "_s + name,
          .title = u"Передача выполнена"_s});
     return true;
-}
-
-QString form_code_of(const QString& description) {
-    const QString code = description.section(u'_', 1).section(u'.', 0, 0);
-    return code == u"124" ? u"424"_s : code;
 }
 
 std::vector<QString> write_form_files(const Context& context, const SkifSettings& settings, const SkifDates& dates,

@@ -39,9 +39,6 @@ struct Signatories {
     static Signatories of(const Context& context, bool with_authorised);
 };
 
-// `podpis.dbf`, `podpis1.dbf` and `podpis2.dbf` of the budget's file, or `podpis7.dbf` of the institutions'.
-void write_signatures(const SkifData& data, const SkifSettings& settings, const Signatories& names, bool institutions);
-
 enum class AnnualFile {
     budget,        // "042_": the budget's annual report
     institutions,  // "742_": the institutions' accounting report
@@ -56,9 +53,6 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
 // of the year folder, named after its form. Tells the user which forms were made; returns their codes.
 std::vector<QString> write_form_files(const Context& context, const SkifSettings& settings, const SkifDates& dates,
                                       const SkifData& data);
-
-// The code of the form in a description's name: "121" of "skf_121.xml"; 0503124 is sent as "424".
-QString form_code_of(const QString& description);
 
 }  // namespace skif
 }  // namespace zelmina

@@ -36,6 +36,11 @@ std::optional<QString> shown(ConstRow row, const QString& column) {
     }
 }
 
+bool number_is(ConstRow row, const QString& column, int value) {
+    const Value& held = cell(row, column);
+    return !held.is_null() && held.as<Decimal>() == Decimal(value);
+}
+
 }  // namespace
 
 XmlNode emit(const XmlNode& parent, const Tree& tree) {
@@ -56,11 +61,6 @@ QString bare(QString code) {
 
 QString kod_part(ConstRow row, qsizetype from, qsizetype length) {
     return bare(text(row, u"kod"_s).mid(from - 1, length));
-}
-
-bool number_is(ConstRow row, const QString& column, int value) {
-    const Value& held = cell(row, column);
-    return !held.is_null() && held.as<Decimal>() == Decimal(value);
 }
 
 RowAttributes whole(const QString& attribute, const QString& column) {

@@ -33,7 +33,6 @@ QString text(ConstRow row, const QString& column);
 QString bare(QString code);
 // Characters of `kod` by position from 1, blanks removed.
 QString kod_part(ConstRow row, qsizetype from, qsizetype length = -1);
-bool number_is(ConstRow row, const QString& column, int value);
 
 using RowAttributes = std::function<Attributes(ConstRow)>;
 

@@ -8,6 +8,11 @@
 namespace zelmina {
 namespace {
 
+// "a.b.dbf" with "7" is "a7.b7.dbf".
+QString with_table_suffix(const QString& table, const QString& suffix) {
+    return QString(table).replace(u'.', suffix + u'.');
+}
+
 const QString tail = u" в xml-файле описания структуры отчета"_s;
 
 Error no_attribute(const QString& name, const XmlNode& node) {
@@ -81,10 +86,6 @@ FnsPage page_of(const XmlNode& node, const QString& suffix) {
 }
 
 }  // namespace
-
-QString with_table_suffix(const QString& table, const QString& suffix) {
-    return QString(table).replace(u'.', suffix + u'.');
-}
 
 FnsDescription read_fns_description(const QString& path, const QString& suffix) {
     if (!file_exists(path)) throw Error(QString("Отсутствует xml-файл описания структуры отчета (%1)").arg(path));

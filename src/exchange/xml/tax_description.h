@@ -65,7 +65,4 @@ struct FnsDescription {
 // bare file name: it is read from the data folder and from nowhere else.
 FnsDescription read_fns_description(const QString& path, const QString& suffix);
 
-// "a.b.dbf" with "7" is "a7.b7.dbf".
-QString with_table_suffix(const QString& table, const QString& suffix);
-
 }  // namespace zelmina
