@@ -7,6 +7,13 @@
 namespace zelmina {
 namespace {
 
+// The letters of a column: 1 is "A", 27 "AA".
+QString numtoexel(int column) {
+    QString letters;
+    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return letters;
+}
+
 const QString usual_font = u"Arial Cyr"_s;
 
 QString cell_name(int column, int row) {
@@ -250,12 +257,6 @@ Workbook e_report::make_report(Dialogs& dialogs) const {
     drawing.draw_values(sheet);
     drawing.draw_pictures(sheet, progress);
     return book;
-}
-
-QString numtoexel(int column) {
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters;
 }
 
 }  // namespace zelmina

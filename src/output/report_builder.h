@@ -87,7 +87,4 @@ private:
     std::vector<Picture> pictures_;
 };
 
-// The letters of a column: 1 is "A", 27 "AA".
-QString numtoexel(int column);
-
 }  // namespace zelmina

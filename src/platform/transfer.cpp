@@ -73,6 +73,11 @@ QString address_path(const QString& folder) {
     return parts.isEmpty() ? u"/"_s : u'/' + parts.join(u'/') + u'/';
 }
 
+// The mask of names: a beginning, "*" and an ending that is ".*" when empty.
+QString name_mask(const QString& beginning, const QString& ending) {
+    return beginning + u'*' + (ending.isEmpty() ? u".*"_s : ending);
+}
+
 }  // namespace
 
 struct TransferClient::Connection {
@@ -115,10 +120,6 @@ const std::vector<TransferSettings::Element>& TransferSettings::elements() {
         {"RemoteMaskExtOut", &TransferSettings::RemoteMaskExtOut},
     };
     return all;
-}
-
-QString name_mask(const QString& beginning, const QString& ending) {
-    return beginning + u'*' + (ending.isEmpty() ? u".*"_s : ending);
 }
 
 TransferClient::TransferClient(Dialogs& dialogs, const QString& folder, const QString& key_file, const Clock* clock)

@@ -111,7 +111,4 @@ private:
     QStringList failed_;
 };
 
-// The mask of names: a beginning, "*" and an ending that is ".*" when empty.
-QString name_mask(const QString& beginning, const QString& ending);
-
 }  // namespace zelmina

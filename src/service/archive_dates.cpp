@@ -15,6 +15,11 @@ qint64 minute_of(const QString& file) {
     return QFileInfo(resolve_path(file)).lastModified().toSecsSinceEpoch() / 60;
 }
 
+// Whether both files exist and the first one's time, taken to the minute, is later.
+bool is_newer(const QString& file, const QString& other) {
+    return file_exists(file) && file_exists(other) && minute_of(file) > minute_of(other);
+}
+
 enum class Applied { yes, older, never };
 
 Applied compare_copies(const QString& name, const QString& work_dir, const QString& year_folder, NewerCopy newer) {
@@ -38,10 +43,6 @@ QString find_structure_archive(const QString& work_dir, const QString& year_fold
 }
 
 }  // namespace
-
-bool is_newer(const QString& file, const QString& other) {
-    return file_exists(file) && file_exists(other) && minute_of(file) > minute_of(other);
-}
 
 bool is_outdated(const QString& copy, const QString& source) {
     return file_exists(source) && (!file_exists(copy) || is_newer(source, copy));

@@ -9,9 +9,6 @@ namespace zelmina {
 class Dialogs;
 class YearFolder;
 
-// Whether both files exist and the first one's time, taken to the minute, is later.
-bool is_newer(const QString& file, const QString& other);
-
 // Whether `source` exists and `copy` is missing or older.
 bool is_outdated(const QString& copy, const QString& source);
 

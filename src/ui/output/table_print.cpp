@@ -197,6 +197,9 @@ TablePrint print_of(const GridModel& model, const QString& title, const QString&
     return table;
 }
 
+namespace {
+
+// Throws when the printer or its file does not take it.
 void print_table(const TablePrint& table, QPrinter& printer) {
     const auto failure = [&] {
         const QString file = printer.outputFileName();
@@ -213,6 +216,8 @@ void print_table(const TablePrint& table, QPrinter& printer) {
     }
     if (!painter.end()) throw failure();
 }
+
+}  // namespace
 
 void save_as_pdf(const TablePrint& table, const QString& path) {
     QPrinter printer(QPrinter::HighResolution);

@@ -33,8 +33,7 @@ struct TablePrint {
 // What the grid shows, under its filters and in its order.
 TablePrint print_of(const GridModel& model, const QString& title, const QString& subtitle = {});
 
-// Both throw when the printer or the file does not take it.
-void print_table(const TablePrint& table, QPrinter& printer);
+// Throws when the file does not take it.
 void save_as_pdf(const TablePrint& table, const QString& path);
 
 // Shows the pages and offers the printer and a PDF file. Waits until it is closed.

@@ -35,6 +35,30 @@ RowTest is_line(int code) {
     return [code](ConstRow row) { return Decimal::leading(row[line_code]) == code; };
 }
 
+// Makes line 999 anew, in the table of part 3, from this part's `rows` and the other parts of the same export, and
+// clears column 4 of all of them unless the scheme publishes it. Returns this part's table.
+Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run) {
+    ExportTables& tables = run.other_tables;
+    const QString& own = report.form().ei_alias;
+    tables[own] = std::move(rows);
+
+    export_control_line(tables, {.counted = {{exported_expenses, is_detail},
+                                             {exported_sources, is_detail},
+                                             {exported_following_years, is_line(total_of_following_years)}},
+                                 .holder = exported_following_years,
+                                 .per = {col::month_n, col::inn},
+                                 .amounts = obligation_amounts,
+                                 .line_code = line_code,
+                                 .fields = {integer_field(col::month_n), text_field(col::inn, 20),
+                                            text_field(line_code, 3), text_field(col::org_name, 254),
+                                            text_field(col::plat_mark, 20), logical_field(col::calc_mark),
+                                            memo_field(ColumnName(u"mdk")), integer_field(col::str_num)}});
+    for (const QString& name : {exported_expenses, exported_sources, exported_following_years}) {
+        if (tables.contains(name) && !publishes_appropriations(report)) tables[name].fill(appropriations, 0);
+    }
+    return std::move(tables.extract(own).mapped());
+}
+
 }  // namespace
 
 PrintTemplate print_128() {
@@ -118,28 +142,6 @@ Table ObligationsPrint::whole(const Table& expenses, const Table& sources, const
 
     if (!publishes_appropriations(report_)) lines.fill(appropriations, 0);
     return lines;
-}
-
-Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run) {
-    ExportTables& tables = run.other_tables;
-    const QString& own = report.form().ei_alias;
-    tables[own] = std::move(rows);
-
-    export_control_line(tables, {.counted = {{exported_expenses, is_detail},
-                                             {exported_sources, is_detail},
-                                             {exported_following_years, is_line(total_of_following_years)}},
-                                 .holder = exported_following_years,
-                                 .per = {col::month_n, col::inn},
-                                 .amounts = obligation_amounts,
-                                 .line_code = line_code,
-                                 .fields = {integer_field(col::month_n), text_field(col::inn, 20),
-                                            text_field(line_code, 3), text_field(col::org_name, 254),
-                                            text_field(col::plat_mark, 20), logical_field(col::calc_mark),
-                                            memo_field(ColumnName(u"mdk")), integer_field(col::str_num)}});
-    for (const QString& name : {exported_expenses, exported_sources, exported_following_years}) {
-        if (tables.contains(name) && !publishes_appropriations(report)) tables[name].fill(appropriations, 0);
-    }
-    return std::move(tables.extract(own).mapped());
 }
 
 KeysystemsStep control_line_exported(const creport& report) {

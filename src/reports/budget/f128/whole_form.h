@@ -34,10 +34,8 @@ private:
     const creport& report_;
 };
 
-// Makes line 999 anew, in the table of part 3, from this part's `rows` and the other parts of the same export, and
-// clears column 4 of all of them unless the scheme publishes it. Returns this part's table.
-Table with_control_line_exported(const creport& report, Table rows, KeysystemsExport& run);
-// That as the last step of a part.
+// The last step of a part's export: makes line 999 anew, in the table of part 3, from this part's rows and the other
+// parts of the same export, and clears column 4 of all of them unless the scheme publishes it.
 KeysystemsStep control_line_exported(const creport& report);
 
 }  // namespace zelmina

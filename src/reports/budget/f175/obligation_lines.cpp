@@ -58,6 +58,12 @@ std::size_t insert_below(Table& lines, std::size_t current) {
 
 namespace zelmina::obligation_lines {
 
+namespace {
+
+// The accounts that a part offers: for expenses its stem and every KOSGU of expenses, for sources its stem and every
+// ending of a source account that the rules of sources know; with the names of the KOSGU or the rules. With
+// `other_years` each comes also for the next year, the one after, the year after that and later years (the fifth
+// character "2", "3", "4" and "9").
 Table accounts_of_part(const YearFolder& folder, int part, const QString& account, bool other_years) {
     const QString stem = account.left(6);
     // In the columns of the chart of accounts, whose window shows them.
@@ -87,6 +93,8 @@ Table accounts_of_part(const YearFolder& folder, int part, const QString& accoun
     }
     return accounts.distinct({col::chet});
 }
+
+}  // namespace
 
 Table with_printed_dates(const Table& rows, const Columns& dates) {
     Table printed = rows.without(dates);

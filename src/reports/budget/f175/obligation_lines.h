@@ -38,12 +38,6 @@ std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date,
 Table new_report_rows(const YearFolder& folder, const Table& structure, int org_id, int month,
                       const QString& expense_account, const QString& source_account);
 
-// The accounts that a part offers: for expenses its stem and every KOSGU of expenses, for sources its stem and every
-// ending of a source account that the rules of sources know; with the names of the KOSGU or the rules. With
-// `other_years` each comes also for the next year, the one after, the year after that and later years (the fifth
-// character "2", "3", "4" and "9").
-Table accounts_of_part(const YearFolder& folder, int part, const QString& account, bool other_years = false);
-
 // The accounts of the part of the row that the user is on; `account` gives a part's account.
 CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account,
                           CodePicker::Added added = CodePicker::Added::none, bool other_years = false);
