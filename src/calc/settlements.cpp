@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/lookups.h"
+#include "app/row_terms.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "expr/expression.h"
@@ -149,6 +150,16 @@ PickRequest settlement_code_request(ConstRow account, const QString& form_voc, c
                       : account[kod_chet] ? Mark::account
                                           : Mark::none;
     return {.form_voc = form_voc, .filter = offered, .kosgu_mark = mark};
+}
+
+RowTest offered_income_or_source_codes(ConstRow account, bool keeps_administrator, bool keeps_sub_kind) {
+    const QString groups = account[scheme_col::filtt].trimmed();
+    return [=](ConstRow entry) {
+        const QString code = entry[col::kod], reported = entry[col::kod_ot];
+        if (is_total(entry) || (!groups.isEmpty() && !occurs(slice(code, 18, 3), groups))) return false;
+        if (keeps_sub_kind) return keeps_administrator || code.startsWith(u"000");
+        return keeps_administrator ? code.mid(3) == reported.mid(3) : code == reported;
+    };
 }
 
 RowTest offered_accounts(const ColumnName& column, const QString& own_account) {

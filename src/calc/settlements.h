@@ -131,6 +131,13 @@ bool takes_30406_by_side(const YearFolder& folder);
 // into the account, as the account's row of the scheme says (`kod_korrch`, `kod_chet`).
 PickRequest settlement_code_request(ConstRow account, const QString& form_voc, const RowTest& offered);
 
+// The codes of incomes or sources that the picker of a settlement account offers: no total, and where the account's
+// row lists groups (`filtt`), only codes of one of them (characters 18 to 20). Whether a code is offered, as the
+// scheme keeps codes: with the administrator and the sub-kind, every code; with the sub-kind alone, the codes of
+// administrator "000"; with the administrator alone, codes reported under their own code apart from the administrator
+// (`kod_ot`); with neither, codes reported under themselves.
+RowTest offered_income_or_source_codes(ConstRow account, bool keeps_administrator, bool keeps_sub_kind);
+
 // The accounts of the chart that a settlement account's picker offers: for the row's own account, those of the same
 // synthetic account; for the correspondent account, all but the headings and those of authorisation (section 5).
 RowTest offered_accounts(const ColumnName& column, const QString& own_account);

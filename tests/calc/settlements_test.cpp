@@ -5,6 +5,7 @@
 #include "app/organisations.h"
 #include "base/error.h"
 #include "calc/code_template.h"
+#include "calc/scheme_options.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -99,6 +100,26 @@ TEST(Settlements, NettingFollowsTheMarksOfTheAccount) {
 
 namespace zelmina {
 namespace {
+
+TEST(Settlements, TheCodePickerOffersWhatTheSchemeKeeps) {
+    const Table codes = table_of(
+        {text_field(col::k_name, 10), text_field(col::kod, 20), text_field(col::kod_ot, 20),
+         logical_field(col::calc_mark)},
+        {"own|90110000000000000120|90110000000000000120|F", "zero|00010000000000000120|90110000000000000120|F",
+         "zero own|00010000000000000130|00010000000000000130|F", "other|90210000000000000120|90110000000000000120|F",
+         "moved|90110000000000000130|90120000000000000130|F", "510|90110000000000000510|90110000000000000510|F",
+         "total|90110000000000000120|90110000000000000120|T"});
+    const auto offered = [&](const QString& groups, bool administrator, bool sub_kind) {
+        const Table account = table_of({text_field(scheme_col::filtt, 20)}, {groups.toStdString()});
+        return lines_of(codes.filter(offered_income_or_source_codes(account[0], administrator, sub_kind)),
+                        {col::k_name});
+    };
+    EXPECT_THAT(offered("120,130", true, true), ElementsAre("own", "zero", "zero own", "other", "moved"));
+    EXPECT_THAT(offered("120,130", false, true), ElementsAre("zero", "zero own"));
+    EXPECT_THAT(offered("120,130", true, false), ElementsAre("own", "zero", "zero own", "other"));
+    EXPECT_THAT(offered("120,130", false, false), ElementsAre("own", "zero own"));
+    EXPECT_THAT(offered("", false, false), ElementsAre("own", "zero own", "510"));
+}
 
 TEST(CodeTemplate, JoinsPiecesOfTheCodeAndTexts) {
     const std::tuple<QString, QString, QString> cases[] = {

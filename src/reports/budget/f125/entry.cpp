@@ -108,15 +108,8 @@ private:
     }
 
     Picker income_or_source_codes(const QString& form_voc) const {
-        const QString groups = account_[scheme_col::filtt].trimmed();
-        const bool keeps_administrator = report_.option(scheme_col::voc_adm);
-        const bool keeps_sub_kind = report_.option(scheme_col::voc_kodp);
-        const auto is_offered = [=](ConstRow entry) {
-            const QString code = entry[col::kod], reported = entry[col::kod_ot];
-            if (is_total(entry) || (!groups.isEmpty() && !occurs(slice(code, 18, 3), groups))) return false;
-            if (keeps_sub_kind) return keeps_administrator || code.startsWith(u"000");
-            return keeps_administrator ? code.mid(3) == reported.mid(3) : code == reported;
-        };
+        const RowTest is_offered = offered_income_or_source_codes(account_, report_.option(scheme_col::voc_adm),
+                                                                  report_.option(scheme_col::voc_kodp));
         return {settlement_code_request(account_, form_voc, is_offered), [*this](Row row, ConstRow entry) {
                     row[col::kod] = entry[col::kod];
                     take_kosgu(row, entry, slice(entry[col::kod], 18, 3));
