@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include "base/text.h"
@@ -12,8 +11,6 @@ namespace zelmina {
 namespace {
 
 constexpr auto opener = "xdg-open";
-constexpr auto client_settings = "fclnt/fclnt.ini";
-constexpr auto date_format = "yyyyMMdd";
 
 ShellResult start(const QString& program, const QStringList& parameters, const QString& folder) {
     return QProcess::startDetached(program, parameters, folder) ? ShellResult::started : ShellResult::cannot_start;
@@ -22,13 +19,6 @@ ShellResult start(const QString& program, const QStringList& parameters, const Q
 // Files of a shared drive often all count as executable, so a program is told by having no extension too.
 bool is_program(const QFileInfo& file) {
     return file.isFile() && file.isExecutable() && one_of(file.suffix().toLower(), u"", u"sh", u"bat");
-}
-
-QRegularExpressionMatch find_update_date(const QByteArray& content) {
-    static const QRegularExpression line(
-        "^lastupdate[^=\r\n]*=([^\r\n]{0,8})",
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    return line.match(QString::fromLatin1(content));
 }
 
 }  // namespace
@@ -67,22 +57,6 @@ void deldir(const QString& folder) {
     } else {
         QDir(path).removeRecursively();
     }
-}
-
-QDate GetVDate(const QString& work_dir) {
-    QFile file(resolve_path(work_dir, client_settings));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QDate::fromString(find_update_date(file.readAll()).captured(1), date_format);
-}
-
-void versdate(const QString& work_dir, QDate date) {
-    QFile file(resolve_path(work_dir, client_settings));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
-    QByteArray content = file.readAll();
-    const QRegularExpressionMatch old = find_update_date(content);
-    if (!old.hasMatch() || !date.isValid()) return;
-    content.replace(old.capturedStart(1), old.capturedLength(1), date.toString(date_format).toLatin1());
-    if (file.seek(0)) file.write(content);
 }
 
 }  // namespace zelmina

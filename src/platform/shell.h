@@ -2,7 +2,7 @@
 
 // Handing files, programs and addresses to the desktop.
 
-#include <QDate>
+#include <QString>
 #include <QStringList>
 
 namespace zelmina {
@@ -28,10 +28,5 @@ ShellResult GoURL(const QString& address);
 
 // Deletes a folder with all in it, as far as it can. Does nothing for an empty path.
 void deldir(const QString& folder);
-
-// The date on the line "lastupdate" of the mail client's `fclnt/fclnt.ini` in the working folder; no date when the
-// file or the line is missing. Writing changes nothing else, and nothing at all when they are missing.
-QDate GetVDate(const QString& work_dir);
-void versdate(const QString& work_dir, QDate date);
 
 }  // namespace zelmina
