@@ -34,12 +34,10 @@ inline constexpr AmountColumn ckor55{u"ckor55"}, ckor5{u"ckor5"}, ckor6{u"ckor6"
 inline constexpr AmountColumn ckor77{u"ckor77"}, ckor7{u"ckor7"}, ckor8{u"ckor8"};
 }  // namespace debt_col
 
-// The fifteen amounts of a line, in the order of the form's mask, and the six of its turnovers.
+// The fifteen amounts of a line, in the order of the form's mask; the settlements that a consolidation leaves out.
 inline const Columns debt_amounts{debt_col::c2,  debt_col::c3,  debt_col::c4,  debt_col::c55, debt_col::c5,
                                   debt_col::c6,  debt_col::c77, debt_col::c7,  debt_col::c8,  debt_col::c9,
                                   debt_col::c10, debt_col::c11, debt_col::c12, debt_col::c13, debt_col::c14};
-inline const Columns debt_turnovers{debt_col::c55, debt_col::c5, debt_col::c6,
-                                    debt_col::c77, debt_col::c7, debt_col::c8};
 inline const Columns debt_exclusions{debt_col::ckor55, debt_col::ckor5, debt_col::ckor6,
                                      debt_col::ckor77, debt_col::ckor7, debt_col::ckor8};
 
