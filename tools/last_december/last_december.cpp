@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include <QDir>
 #include <QStringList>
@@ -130,50 +131,71 @@ void save_last_december_in(Context& context) {
     total_delivered_reports(context, last_year);
 }
 
-// The chapter's December as the administration sends it to the financial body: its recipients' forms calculated from
-// their books, and the chapter's consolidated reports on the execution of the budget, its obligations and its
-// reference tables, made in a copy of the administration's folder, whose own December stays unmade.
-constexpr std::array chapters_package{u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r", u"0503128_i", u"0503387"};
+// The chapter's December as the administration sends it to the financial body: its consolidated cash flows, its
+// reports on the execution of the budget and on its obligations, the changes of its budget list, its debts, its
+// unexecuted obligations and its reference tables.
+constexpr std::array chapters_package{u"0503123_1",   u"0503123_3",   u"0503123_4",   u"0503127_d",   u"0503127_r",
+                                      u"0503127_i",   u"0503128_r",   u"0503128_i",   u"0503163",     u"0503166",
+                                      u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503175_1",
+                                      u"0503175_2",   u"0503175_3",   u"0503175_4",   u"0503387"};
 
-std::map<QString, Table> chapters_december(const QString& demo_folder) {
+using Package = std::map<QString, Table>;
+
+// The package as the chapter's saved reports of the December of the context's year hold it.
+Package package_of_chapter(const Context& context) {
+    const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
+    Package sent;
+    for (const QStringView name : chapters_package) {
+        const QString& table = context.forms().at(name.toString()).param_str;
+        sent[table] = context.folder().read(table, of_chapter);
+    }
+    return sent;
+}
+
+// This December's package, made in a copy of the administration's folder, whose own December stays unmade: its
+// recipients' forms calculated from their books, and the chapter's consolidated reports of the package.
+Package chapters_december(const QString& demo_folder) {
     const QTemporaryDir copy;
     if (!copy.isValid()) throw Error(copy.errorString());
     std::filesystem::copy(
         QDir(resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator))).filesystemPath(),
         QDir(copy.path()).filesystemPath(), std::filesystem::copy_options::recursive);
-    std::map<QString, Table> sent;
+    Package sent;
     at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
         const Organisations directory(context.folder());
         for (const demo::Organisation& member : demo::organisations) {
             if (!calculate_and_save_month(context, directory.at(member.id), 12))
                 throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
+            // The attachment on the programmes, which the accountant of each member that has them calculates on its
+            // own.
+            const auto programmes =
+                make_report(context, context.forms().at(u"0503166"_s), {member.id, 12, Caller::batch});
+            programmes->load();
+            if (programmes->calculate().done && !programmes->save_click().done)
+                throw Error(u"Не удалось сохранить ф.0503166 %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
         }
-        const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
         for (const QStringView name : chapters_package) {
-            const FormRow& form = context.forms().at(name.toString());
-            const auto report = make_report(context, form, {demo::consolidated_id, 12, Caller::batch});
+            const auto report =
+                make_report(context, context.forms().at(name.toString()), {demo::consolidated_id, 12, Caller::batch});
             report->load();
             if (report->rows().empty()) report->create();
             if (!report->calculate().done || !report->save_click().done)
                 throw Error(u"Не удалось сохранить свод %1 по главе за декабрь %2 г."_s.arg(name).arg(ZELMINA_YEAR));
-            sent[form.param_str] = context.folder().read(form.param_str, of_chapter);
         }
+        sent = package_of_chapter(context);
     });
     return sent;
 }
 
-// The financial body has imported the administration's package for «Администрация района», whose row its reports take.
-void receive_chapters_package(const QString& demo_folder) {
-    const std::map<QString, Table> sent = chapters_december(demo_folder);
-    const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
-    at_year_end(finance, ZELMINA_YEAR, [&](Context& context) {
-        const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
-        context.folder().transact([&](Transaction& change) {
-            for (auto [table, rows] : sent) {
-                rows.fill(col::org_id, demo::administration.id);
-                change.replace(table, of_administration, rows);
-            }
-        });
+// The financial body has imported the administration's package for «Администрация района», whose row its reports
+// take, in place of whatever the folder held of the administration's in those tables.
+void receive_chapters_package(Context& context, Package sent) {
+    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
+    context.folder().transact([&](Transaction& change) {
+        for (auto& [table, rows] : sent) {
+            rows.fill(col::org_id, demo::administration.id);
+            change.replace(table, of_administration, rows);
+        }
     });
 }
 
@@ -201,12 +223,25 @@ void type_competitive_savings(Context& context, int org_id, int month) {
 }
 
 void save_last_december(const QString& demo_folder) {
+    // The administration's folder comes first: the financial body received its package of last December before it
+    // made the budget's reports of that December, which sum the administration's.
+    const QString chief = resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator));
+    const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
+    std::optional<Package> sent_last_year;
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
-        at_year_end(working_folder, last_year, save_last_december_in);
+        at_year_end(working_folder, last_year, [&](Context& context) {
+            if (working_folder == finance) {
+                if (!sent_last_year) throw Error(u"Пакет администрации за декабрь %1 г. не готов"_s.arg(last_year));
+                receive_chapters_package(context, *sent_last_year);
+            }
+            save_last_december_in(context);
+            if (working_folder == chief) sent_last_year = package_of_chapter(context);
+        });
         at_year_end(working_folder, ZELMINA_YEAR,
                     [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
     }
-    receive_chapters_package(demo_folder);
+    const Package sent = chapters_december(demo_folder);
+    at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_chapters_package(context, sent); });
 }
 
 }  // namespace zelmina

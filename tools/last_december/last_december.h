@@ -11,8 +11,9 @@ class Context;
 // each organisation whose books the role keeps, and then those that consolidate them. Its clock stands at the end
 // of that December, so the demo stays the same every time it is made. The budgets' balances, cash flows and
 // reports on the execution of their budgets that the demo delivers, of either year, are saved again with the total
-// lines of their form. Last, the financial body's folder receives this December's package of the administration, the
-// chapter's consolidated reports on the execution of the budget, its obligations and reference tables.
+// lines of their form. The financial body's last year receives the administration's package of that December before
+// its own December is saved, so that the budget's reports of that December sum it. Last, the financial body's folder
+// receives this December's package of the administration: the chapter's consolidated reports that the budget's sum.
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their

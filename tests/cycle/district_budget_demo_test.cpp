@@ -1,0 +1,204 @@
+// The district's budget in the financial body's folder, on the demo as the program delivers it: its accountant
+// calculates the financial body's December, then the budget's execution report and the reports that sum its
+// administrators', the administration's among them from the package that it sent. Run with SHOW_ROWS=1 to see what
+// a check finds.
+
+#include <cstdlib>
+#include <iostream>
+#include <set>
+
+#include "app/organisations.h"
+#include "base/error.h"
+#include "calc/debt_terms.h"
+#include "control/control.h"
+#include "control/references/debts_by_code.h"
+#include "control/references/reference_scope.h"
+#include "control/result.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "support/context.h"
+#include "support/december.h"
+#include "support/made_demo.h"
+#include "ui/control/references/reference_checks.h"
+
+namespace zelmina {
+namespace {
+
+// Every finding of a run, "message[rows of its listing]", and the checks go on.
+struct Listed : FindingSink {
+    Lines found;
+    bool report(const Finding& finding) override {
+        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+        return true;
+    }
+};
+
+class DistrictBudgetOnTheDemo : public testing::Test {
+protected:
+    DistrictBudgetOnTheDemo() {
+        save_the_budgets_december_execution(finance.context, finance.dialogs);
+        // The financial body's own reference table, which its «Расчет всех отчетов» leaves to be calculated.
+        const auto reference_table = make_report(finance.context, finance.context.forms().at(u"0503387"_s),
+                                                 {demo::financial_body.id, 12, Caller::batch});
+        reference_table->load();
+        reference_table->calculate().show(finance.dialogs);
+        reference_table->save_click().show(finance.dialogs);
+        save_the_budgets_consolidated_reports(finance.context, finance.dialogs);
+    }
+
+    YearFolder& folder() { return finance.folder(); }
+    ControlRequest request_for(int id) { return {ControlPeriod::annual, Organisations(folder(), {id}).all(), id}; }
+
+    // What «МДК» finds of one organisation: its preliminary checks' findings, then its formulas' deviations
+    // ("label|deviation").
+    Lines current_control(int id) {
+        Listed sink;
+        const ControlResult result = mdkst(finance.context, request_for(id), sink);
+        Lines found = sink.found;
+        for (const std::string& line :
+             lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
+            found.push_back(line);
+        return found;
+    }
+    Lines control_with_last_year(int id) {
+        Listed sink;
+        const ControlResult result = mdkprgod(finance.context, request_for(id), sink);
+        Lines found = sink.found;
+        for (const std::string& line :
+             lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
+            found.push_back(line);
+        return found;
+    }
+
+    // The organisations of the budget's kind that the main window chooses when none is: those in consolidation.
+    std::vector<Organisation> of_budget() {
+        std::vector<Organisation> chosen;
+        for (const Organisation& one : Organisations(folder()).all()) {
+            if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) chosen.push_back(one);
+        }
+        return chosen;
+    }
+
+    // The checks of the page «Справки» offered for these organisations whose first level shows a difference, with the
+    // number of such rows, or why they did not run; but those left aside.
+    Lines differing_references(const std::vector<Organisation>& chosen, const std::set<std::string>& left_aside) {
+        const Organisation* alone = chosen.size() == 1 ? &chosen.front() : nullptr;
+        const ReferenceRun run{finance.context, situation_of(finance.context, u"БД"_s, alone, false),
+                               ReferenceScope(chosen, 12)};
+        Lines found;
+        for (const ReferenceCheck& check : reference_checks()) {
+            const ButtonFace face = check.face(run.situation);
+            const std::string name = face.caption.trimmed().toStdString();
+            if (!face.shown || left_aside.contains(name)) continue;
+            try {
+                const ReferenceLevel first = check.first(run);
+                const Table rows = first.differs ? first.rows.filter(first.differs) : Table();
+                if (rows.empty()) continue;
+                found.push_back(name + ": " + std::to_string(rows.size()));
+                if (std::getenv("SHOW_ROWS")) {
+                    for (const std::string& line : lines_of(rows)) std::cout << name << "   " << line << '\n';
+                }
+            } catch (const Error& error) {
+                found.push_back(name + ": " + error.what());
+            }
+        }
+        return found;
+    }
+
+    // "key|deviation" of the debts of 0503169 whose opening differs from last December's closing.
+    Lines debts_differing(const std::vector<Organisation>& chosen) {
+        using namespace reference_col;
+        return lines_of(debts_against_last_year(finance.context, ReferenceScope(chosen, 12)).filter([](ConstRow row) {
+            return !row[col::calc_mark] && (row[otkl] != 0 || row[otkl1] != 0 || row[otkl2] != 0);
+        }),
+                        {debt_col::dk, col::rasdel, col::chet, col::kod, otkl});
+    }
+
+    TestContext<MadeDemo> finance{demo::Role::financial_body};
+};
+
+// Every control of the year passes for the budget, and for the financial body as before: the budget's obligations,
+// list, debts and unexecuted obligations sum those of the financial body and of the administration, which agree with
+// their own execution reports; its last December summed the administration's package of that December, which its
+// debts open with. The page «Справки» finds nothing either, with nothing chosen or the budget alone. Of the latter,
+// «Баланс с группировкой» and «128.9» read the books of the organisation chosen, which the budget does not keep, and
+// «169-769» compares the institutions' debts of last year. «123-117» sets the budget's receipts and disposals of its
+// cash (lines 501 and 502 of its 0503123, which sum its administrators') against the changes of its balances in
+// 0503117 (510 and 610), which the financial body's account of the budget's cash makes: they are not one sum.
+TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
+    for (const int id : {demo::budget_id, demo::financial_body.id}) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(current_control(id), IsEmpty());
+        EXPECT_THAT(control_with_last_year(id), IsEmpty());
+    }
+    EXPECT_THAT(differing_references(of_budget(), {"169-769"}), IsEmpty());
+    EXPECT_THAT(differing_references(Organisations(folder(), {demo::budget_id}).all(),
+                                     {"Баланс с группировкой", "128.9", "169-769", "123-117"}),
+                IsEmpty());
+    EXPECT_THAT(debts_differing(of_budget()), IsEmpty());
+    EXPECT_THAT(debts_differing(Organisations(folder(), {demo::budget_id}).all()), IsEmpty());
+}
+
+// A kopeck more in one line of a form that the budget's accountant made is found by the preliminary check that
+// compares that form with another, on the line's code; the formulas that take the line find the kopeck alone.
+TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatComparesThem) {
+    const auto detail = [](const AmountColumn& column) {
+        return [column](ConstRow row) { return !row[col::calc_mark] && row[column] != 0; };
+    };
+    const auto payable = [](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
+               row[debt_col::c9] != 0;
+    };
+    const struct {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        const char* check;
+    } cases[] = {
+        {u"kras_128", detail(col::c[10]), col::c[10], "ф.128 (расходы)"},
+        {u"kras_128", detail(col::c[4]), col::c[4], "ф.128 (расходы)"},
+        {u"g_163", [](ConstRow row) { return row[col::rasdel] == 2 && row[col::c[3]] != 0; }, col::c[3], "ф.163 и 117"},
+        {u"g_169", payable, debt_col::c9, "ф.128 и 169"},
+        {u"g1_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.1"},
+        {u"g2_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.2"},
+    };
+    const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
+    for (const auto& [table, line, column, check] : cases) {
+        SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());
+        const Table right = folder().read(table, saved);
+        Table changed = right;
+        const auto row = changed.find(line);
+        ASSERT_TRUE(row);
+        (*row)[column] += 0.01_dec;
+        folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
+        const Lines found = current_control(demo::budget_id);
+        folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
+        EXPECT_THAT(found, testing::Contains(testing::AllOf(testing::HasSubstr(check), testing::HasSubstr("0.01"))));
+        for (const std::string& each : found) EXPECT_THAT(each, testing::HasSubstr("0.01"));
+    }
+}
+
+// A kopeck more in a payable of the administration's package of last December, as the financial body's last year
+// holds it, is found by «169 по кодам БК» under the payable's account and code, with nothing chosen.
+TEST_F(DistrictBudgetOnTheDemo, AKopeckInLastYearsPackageIsFoundAgainstThisYearsOpening) {
+    const Selection december{.organisations = {{demo::administration.id}}, .month = 12};
+    YearFolder last_year(finance.context.last_year()->path(), {.durable = false});
+    Table debts = last_year.read(u"g_169", december);
+    const auto payable = debts.find([](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
+               row[debt_col::c9] > 0;
+    });
+    ASSERT_TRUE(payable);
+    (*payable)[debt_col::c9] += 0.01_dec;
+    const std::string account = (*payable)[col::kod].trimmed().toStdString();
+    last_year.transact([&](Transaction& change) { change.replace(u"g_169", december, debts); });
+
+    const Lines found = debts_differing(of_budget());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_THAT(found.front(), testing::StartsWith("к|"));
+    EXPECT_THAT(found.front(), testing::EndsWith("|-0.01"));
+}
+
+}  // namespace
+}  // namespace zelmina
