@@ -50,20 +50,12 @@ protected:
     YearFolder& folder() { return finance.folder(); }
     ControlRequest request_for(int id) { return {ControlPeriod::annual, Organisations(folder(), {id}).all(), id}; }
 
-    // What «МДК» finds of one organisation: its preliminary checks' findings, then its formulas' deviations
-    // ("label|deviation").
-    Lines current_control(int id) {
+    // What «МДК» (mdkst) or «МДК с прошлым годом» (mdkprgod) finds of one organisation: the findings of its checks
+    // before the formulas, then its formulas' deviations ("label|deviation").
+    using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
+    Lines found_by(Control control, int id) {
         Listed sink;
-        const ControlResult result = mdkst(finance.context, request_for(id), sink);
-        Lines found = sink.found;
-        for (const std::string& line :
-             lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
-            found.push_back(line);
-        return found;
-    }
-    Lines control_with_last_year(int id) {
-        Listed sink;
-        const ControlResult result = mdkprgod(finance.context, request_for(id), sink);
+        const ControlResult result = control(finance.context, request_for(id), sink);
         Lines found = sink.found;
         for (const std::string& line :
              lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
@@ -129,8 +121,8 @@ protected:
 TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     for (const int id : {demo::budget_id, demo::financial_body.id}) {
         SCOPED_TRACE(id);
-        EXPECT_THAT(current_control(id), IsEmpty());
-        EXPECT_THAT(control_with_last_year(id), IsEmpty());
+        EXPECT_THAT(found_by(mdkst, id), IsEmpty());
+        EXPECT_THAT(found_by(mdkprgod, id), IsEmpty());
     }
     EXPECT_THAT(differing_references(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(differing_references(Organisations(folder(), {demo::budget_id}).all(),
@@ -172,7 +164,7 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
         ASSERT_TRUE(row);
         (*row)[column] += 0.01_dec;
         folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
-        const Lines found = current_control(demo::budget_id);
+        const Lines found = found_by(mdkst, demo::budget_id);
         folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
         EXPECT_THAT(found, testing::Contains(testing::AllOf(testing::HasSubstr(check), testing::HasSubstr("0.01"))));
         for (const std::string& each : found) EXPECT_THAT(each, testing::HasSubstr("0.01"));
