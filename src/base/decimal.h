@@ -98,7 +98,11 @@ private:
     }
     [[noreturn]] static void overflow();
 
-    Units units_ = 0;  // in 10^-10
+    // Kept to the alignment of a word rather than of its 16 bytes, so that a cell that may hold any value
+    // (table/value.h) takes 32 bytes, not 48: a table holds hundreds of thousands of them.
+    typedef Units StoredUnits __attribute__((aligned(8)));
+
+    StoredUnits units_ = 0;  // in 10^-10
 };
 
 Decimal mul_div(const Decimal& a, const Decimal& m, const Decimal& d);

@@ -77,6 +77,8 @@ private:
     std::variant<std::monostate, bool, Decimal, QString, QDate, QDateTime> held_;
 };
 
+static_assert(sizeof(Value) == 32, "a cell takes four words");
+
 // What rows are sorted, grouped, looked up and joined by: Key{row[col::org_id], slice(row[col::kod], 1, 3)}.
 using Key = std::vector<Value>;
 

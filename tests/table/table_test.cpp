@@ -102,6 +102,18 @@ TEST(Table, SortsStablyAndGroupsInKeyOrder) {
     EXPECT_THROW((void)report({"1|||999", "1|||1"}).sum_by({col::org_id}), Error);
 }
 
+// Thousands of groups, of which the first come in again after all the others have: 10,000 rows of 3,000 keys, so
+// the keys 0 to 999 have four rows and the others three.
+TEST(Table, GroupsAsManyKeysAsItHas) {
+    Table rows{integer_field(col::org_id), number_field(col::plan, 6, 2)};
+    for (int n = 0; n < 10'000; ++n) rows.append({{col::org_id, n % 3000}, {col::plan, 1}});
+    const Table sums = rows.sum_by({col::org_id});
+    ASSERT_EQ(sums.size(), 3000u);
+    EXPECT_THAT(lines_of(sums.take(std::vector<std::size_t>{0, 999, 1000, 2999})),
+                ElementsAre("0|4", "999|4", "1000|3", "2999|3"));
+    EXPECT_EQ(rows.distinct({col::org_id}).size(), 3000u);
+}
+
 // Equal texts read from a file share their memory, by which grouping knows them; a text is told by what it says all the
 // same, also where it shares the characters of a longer one (of 67 letters, and its first three) or has the same
 // ones elsewhere.
