@@ -25,7 +25,7 @@ GridColumns columns() {
     GridColumns shown{{debt_col::dk, "Вид задол- женно- cти", 45},
                       {col::rasdel, "Раздел кода БК", 50},
                       {col::chet, "Счет", 80},
-                      {col::kod, "Код БК", 170}};
+                      {col::kod, "Код БК", 230}};
     for (const auto& [column, caption] : {std::pair{debt_col::c9, u"Всего на конец года (гр.9)"_s},
                                           {debt_col::c2, u"Всего на начало года (гр.2)"_s},
                                           {otkl, u"Отклонение "_s},
