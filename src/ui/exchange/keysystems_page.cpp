@@ -130,8 +130,8 @@ void KeysystemsPage::show_for(const QString& inn, ControlPeriod period, const st
         mark(*field, !optional && is_blank(field->text()));
     }
     mark(*name_, is_blank(name_->toPlainText()));
-    // The caption follows the period that was saved last, the field the period chosen now.
-    set_caption(saved.form_fk_prd, false);
+    // The caption names the period that the field offers and the export writes, not the one of an earlier export.
+    set_caption(settings_.form_fk_prd, false);
 }
 
 // The scheme's switches beside those of the export; a switch that the composition table leaves unset has no box.

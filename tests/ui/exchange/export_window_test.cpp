@@ -118,9 +118,9 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     auto* page = window.pages().currentWidget();
     ASSERT_EQ(page->metaObject()->className(), std::string("zelmina::KeysystemsPage"));
     const auto labels = page->findChildren<QLabel*>();
-    // The caption follows the period saved last.
-    EXPECT_TRUE(
-        std::ranges::count(labels, "Экспорт ГОДОВОЙ ОТЧЕТНОСТИ по ИНН " + demo::school.inn.toString(), &QLabel::text));
+    // The caption names September's quarter, which the field offers, not the year saved by an earlier export.
+    EXPECT_TRUE(std::ranges::count(labels, "Экспорт КВАРТАЛЬНОЙ ОТЧЕТНОСТИ по ИНН " + demo::school.inn.toString(),
+                                   &QLabel::text));
     const auto fields = page->findChildren<QLineEdit*>();
     EXPECT_TRUE(std::ranges::count(fields, u"01.10.%1"_s.arg(t.context.year()), &QLineEdit::text));
     EXPECT_TRUE(std::ranges::count(fields, "77", &QLineEdit::text));
