@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/budget_consolidation.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
 #include "expr/expression.h"
@@ -39,10 +40,13 @@ bool in_territory(const QString& party_okato, const QString& own_okato) {
     return !party.isEmpty() && !own.isEmpty() && slice(party, 1, 5) == slice(own, 1, 5);
 }
 
-bool is_party(ConstRow row, Parties parties, const QString& own_okato) {
+bool is_party(ConstRow row, Parties parties, const QString& own_okato, BudgetLevel own_level) {
     const int element = row[vidb].toInt();
     if (parties == Parties::any) return true;
     if (parties == Parties::not_of_higher_budgets) return !one_of(element, 1, 2, 4);
+    if (parties == Parties::of_the_budget_itself)
+        return own_level != BudgetLevel::none && level_of_element(element) == own_level &&
+               in_territory(row[okato], own_okato);
     return one_of(element, 5, 10, 13) && (parties == Parties::of_local_budgets || in_territory(row[okato], own_okato));
 }
 
@@ -54,7 +58,8 @@ bool is_admitted(const Context& context, ConstRow row, const SettlementRule& rul
         row[kod_ppp].trimmed() != context.kppp() && slice(row[f_chet], 7, 3) != u"000") {
         return false;
     }
-    return is_party(row, rule.parties, rule.territory.isEmpty() ? context.okat() : rule.territory);
+    return is_party(row, rule.parties, rule.territory.isEmpty() ? context.okat() : rule.territory,
+                    context.budget_level());
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ struct SettlementRule {
         not_of_higher_budgets,  // the budget element is not 01, 02 or 04
         of_local_budgets,       // it is 05, 10 or 13,
         of_own_budget,          // and the ОКТМО lies within the budget's
+        // The element is that of the folder's own budget, and the ОКТМО lies within the budget's: the counterparty
+        // is a participant of that one budget, whose own forms sum its participants and no other budget.
+        of_the_budget_itself,
     };
 
     TextColumn mapping;               // accounts where it is empty take no part, nor do those with only a tail,

@@ -2,8 +2,11 @@
 
 #include "calc/columns.h"
 #include "calc/settlements.h"
+#include "delivery/demo/municipality.h"
 #include "reports/budget/f121/exclusions.h"
+#include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
+#include "support/context.h"
 
 namespace zelmina {
 namespace {
@@ -63,6 +66,42 @@ TEST_F(Form121, ConsolidationExcludesMutualSettlements) {
     set_scheme_options(u"templ25", "", "voc_kons");
     report->calculate();
     EXPECT_THAT(lines_with_amounts(*report, columns), ElementsAre("10|9000|7|0|0", "11|9000|7|0|0"));
+}
+
+// A budget's own 0503121 leaves out only what its participants settled with each other (element 05 of the district,
+// within its ОКТМО); the territory's leaves out what its budgets settled among them (05, 10 and 13). The region (02)
+// is outside both: its dotation stays an income, the transfers to the settlements stay the district's expenses.
+TEST(Form121OnTheDemo, ABudgetLeavesOutWhatIsSettledInsideWhatItSums) {
+    struct Case {
+        demo::Role role;
+        int head;
+        std::vector<int> members;
+        int left_out;  // of the transfers, 1 to the region, 20 and 4000 to the settlements, 300 inside the district
+    };
+    for (const auto& [role, head, members, left_out] :
+         {Case{demo::Role::financial_body, demo::budget_id, {demo::administration.id, demo::financial_body.id}, 300},
+          Case{demo::Role::budgets, demo::territory.id, {demo::budget_id, demo::settlements[0].id}, 4320}}) {
+        SCOPED_TRACE(head);
+        DemoContext demo(role);
+        demo.put(u"k_121", {col::org_id, col::month_n, col::str_num, c[4]},
+                 {std::to_string(members[0]) + "|12|231|100000", std::to_string(members[1]) + "|12|231|5000",
+                  std::to_string(members[1]) + "|12|61|70000"});
+        const Columns settlement{col::org_id, col::month_n, f_chet, col::chet, korrch, vidb, okato, debit, credit};
+        const std::string payer = std::to_string(members[1]) + "|12|140120251|140120251|130251730|";
+        demo.put(u"m_125", settlement,
+                 {payer + "02|98000000|1|0", payer + "10|98601410|20|0", payer + "05|98601000|300|0",
+                  payer + "13|98601101|4000|0",
+                  std::to_string(members[1]) + "|12|140110151|140110151|120551560|02|98000000|0|70000"});
+
+        const auto report = make_report(demo.context, demo.context.forms().at(u"0503121"_s), {head, 12, Caller::batch});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        const auto line = [&](int str_num) {
+            return lines_of(report->rows().filter(equals(col::str_num, str_num)), {c[4], b_125});
+        };
+        EXPECT_THAT(line(231), ElementsAre(std::to_string(105000 - left_out) + "|" + std::to_string(-left_out)));
+        EXPECT_THAT(line(61), ElementsAre("70000|0"));
+    }
 }
 
 TEST_F(Form121, ReadsOlderAndKristaLayouts) {

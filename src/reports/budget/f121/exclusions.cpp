@@ -3,6 +3,7 @@
 
 #include "reports/budget/f121/exclusions.h"
 
+#include "app/context.h"
 #include "calc/columns.h"
 #include "calc/settlements.h"
 #include "reports/engine/creport.h"
@@ -86,14 +87,28 @@ bool lists(ConstRow line, const QString& name) {
     return occurs(QString(name.mid(1) + u','), QString(line[col::chet].trimmed() + u','));
 }
 
+// A financial body's budget leaves out only what its participants settled with each other: its incomes from the
+// region and its transfers to the settlements are its own results. The territory's consolidation leaves out what its
+// budgets settled among them, and the region stays outside it too.
+SettlementRule::Parties parties_inside(const Context& context) {
+    using enum SettlementRule::Parties;
+    switch (context.OrgType()) {
+        case OrganisationType::financial_body: return of_the_budget_itself;
+        case OrganisationType::budgets: return not_of_higher_budgets;
+        default: return any;
+    }
+}
+
 }  // namespace
 
 Table exclusions_from_121(const creport& report) {
+    const Context& context = report.context();
     const Table settlements =
-        mapped_settlements(report.context(), report.organisation(), report.month(),
-                           {.mapping = report.context().OrgType() >= OrganisationType::financial_body ? z_1211 : z_121,
+        mapped_settlements(context, report.organisation(), report.month(),
+                           {.mapping = context.OrgType() >= OrganisationType::financial_body ? z_1211 : z_121,
                             .left_out_by = i121,
                             .needs_voc_kons = true,
+                            .parties = parties_inside(context),
                             .own_chapter = true});
     Table exclusions{integer_field(col::str_num), amount_field(b_125)};
     if (settlements.empty()) return exclusions;
