@@ -1,6 +1,7 @@
 #include "app/turnover_files.h"
 
 #include <QFileInfo>
+#include <set>
 
 #include "app/context.h"
 #include "base/error.h"
@@ -13,6 +14,7 @@ namespace zelmina {
 namespace {
 
 constexpr TextColumn mes{u"mes"};
+constexpr DateColumn dv{u"dv"};
 
 bool is_turn_of_year(const Context& context) {
     const QDate today = context.clock().today();
@@ -21,10 +23,41 @@ bool is_turn_of_year(const Context& context) {
     return context.ReportMonth() > 2 || context.year() == today.year();
 }
 
-bool is_of_month(const QString& file, int month) {
+// The accounting program exports one month: its first posting tells which. Its postings are dated, the opening
+// balances on 1 January of their year, and a few may be dated before it, such as next year's appropriations brought
+// to the books in December. So a file is of every year in which some posting is dated, and one of an older program,
+// whose postings carry no date, is of any year.
+struct Period {
+    Decimal month;
+    std::set<int> years;  // none: any
+
+    bool is_of_year(int year) const { return years.empty() || years.contains(year); }
+    int latest_year() const { return *years.rbegin(); }
+};
+
+Period period_of(const QString& file) {
+    Period period{Decimal::leading(read_dbf_first(file, {mes}).first(mes).value_or(""))};
+    const Table fields(read_dbf_fields(file));
+    if (!fields.has(dv) || fields.field(dv).kind() != Value::Kind::date) return period;
+    const std::vector<DistinctColumn> dates = read_dbf_distinct(file, {dv});
+    for (const Value& date : dates.front().values) {
+        if (!date.is_empty()) period.years.insert(date.as<QDate>().year());
+    }
+    return period;
+}
+
+bool is_of_month(const QString& file, const Context& context) {
     if (!file_exists(file)) return false;
-    // The accounting program exports one month: its first posting tells which.
-    return Decimal::leading(read_dbf_first(file, {mes}).first(mes).value_or("")) == month;
+    const Period period = period_of(file);
+    return period.month == context.ReportMonth() && period.is_of_year(context.year());
+}
+
+Error of_other_year(const QString& file, int its_year, int year) {
+    return Error(QString("Файл с отчётными данными %1 содержит проводки %2 года, а отчеты "
+                         "составляются за %3 год.\nРасчет по нему не выполняется.")
+                     .arg(file)
+                     .arg(its_year)
+                     .arg(year));
 }
 
 bool is_copy_of(const QFileInfo& copy, const QFileInfo& source) {
@@ -94,11 +127,17 @@ std::function<void(Transaction&)> copies_on_save(const QStringList& files, const
     };
 }
 
+void check_turnover_year(const Context& context, const QString& file) {
+    if (!file_exists(file)) return;
+    const Period period = period_of(file);
+    if (!period.is_of_year(context.year())) throw of_other_year(file, period.latest_year(), context.year());
+}
+
 TurnoverFolder main_fil(const Context& context, const QString& inn) {
     const QString& res = context.workplace.dfoxusf;
-    if (!is_turn_of_year(context)) return {res};
+    const bool turn_of_year = is_turn_of_year(context);
     QStringList files{turnover_file(res, inn)};
-    if (!file_exists(files.front())) return {.dfoxusf = res, .fits = false};
+    if (!file_exists(files.front())) return {.dfoxusf = res, .fits = !turn_of_year};
     if (!context.KodB().isEmpty() && file_exists(budget_turnover_file(res, context.KodB()))) {
         files << budget_turnover_file(res, context.KodB());
     }
@@ -106,10 +145,15 @@ TurnoverFolder main_fil(const Context& context, const QString& inn) {
     const QString copies = resolve_path(res, QString::number(context.year()));
     TurnoverFolder chosen{res};
     for (const QString& file : files) {
-        if (is_of_month(file, context.ReportMonth())) {
+        const Period period = period_of(file);
+        const bool of_year = period.is_of_year(context.year());
+        if (of_year && !turn_of_year) continue;
+        if (of_year && period.month == context.ReportMonth()) {
             keep_copy(file, copies);
-        } else if (is_of_month(resolve_path(copies, QFileInfo(file).fileName()), context.ReportMonth())) {
+        } else if (is_of_month(resolve_path(copies, QFileInfo(file).fileName()), context)) {
             chosen = {.dfoxusf = copies, .is_copy = true};
+        } else if (!of_year) {
+            throw of_other_year(file, period.latest_year(), context.year());
         } else {
             chosen.fits = false;
             break;

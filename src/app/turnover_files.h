@@ -31,6 +31,10 @@ std::map<QString, QString> files_to_copy(const QString& file, const QString& fol
 // Throws, naming the file, when its name is that of a table of the folder, which a copy would overwrite.
 std::function<void(Transaction&)> copies_on_save(const QStringList& files, const YearFolder& folder);
 
+// Throws, naming the file and its latest year, when no posting of an existing turnover file is dated in the report
+// year: its months would be taken for this year's. A file whose postings carry no date passes.
+void check_turnover_year(const Context& context, const QString& file);
+
 struct TurnoverFolder {
     QString dfoxusf;       // the folder to read from
     bool is_copy = false;  // it is the folder of the year's copies
@@ -39,7 +43,9 @@ struct TurnoverFolder {
 
 // From January to March the accounting program already exports the new year while the last months are still being
 // reported. So then a file of the report month is copied into `res/<year>`, and once the file in `res` has moved on
-// to another month the copy is chosen.
+// to another month the copy is chosen. A file in `res` of another year than the report's is never read as the
+// report's, nor copied: whenever that is, the copy of the report month in `res/<year>` is chosen, and without one
+// main_fil() throws as check_turnover_year() does.
 TurnoverFolder main_fil(const Context& context, const QString& inn);
 
 }  // namespace zelmina

@@ -131,6 +131,73 @@ TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
     EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
 }
 
+// A file that the accounting program exported for another year is never read, nor kept, as the report year's: none
+// of its postings is dated in the report year. One of the report year may hold postings of the year before.
+TEST_F(ContextTest, ATurnoverFileOfAnotherYearIsRefusedUnlessTheYearsCopyOfTheMonthIsKept) {
+    const QString res = make_folder(files.postings_path()), inn = "7712345678";
+    const auto export_month = [&](const QString& folder, const char* name, const char* month, const char* date) {
+        const std::string earlier = std::to_string(QString(date).left(4).toInt() - 1) + "-12-10";
+        write_dbf(make_folder(folder) + u'/' + name,
+                  table_of({text_field(TextColumn{u"mes"}, 2), date_field(DateColumn{u"dv"})},
+                           {std::string(month) + '|' + earlier, std::string(month) + '|' + date}));
+    };
+    const auto choice = [&](QDate today) {
+        clock = FixedClock(today.startOfDay());
+        const TurnoverFolder chosen = main_fil(context, inn);
+        return chosen.dfoxusf.mid(res.size()) + (chosen.is_copy ? " copy" : "") + (chosen.fits ? "" : " unfit");
+    };
+    const auto refusal = [&](QDate today) { return error_of([&] { choice(today); }); };
+    context.settings.qmembase.god_bas = 2027;
+    context.settings.qmembase.month_bas = 1;
+    context.settings.qmembud.kodb_bud = "9801";
+    const QDate in_summer{2026, 7, 1}, at_the_turn{2027, 1, 20};
+
+    // Last year's twelve months, December first, are still all that res/ holds.
+    export_month(res, "12345678.dbf", "12", "2026-01-01");
+    for (const QDate today : {in_summer, at_the_turn}) {
+        EXPECT_THAT(refusal(today), AllOf(HasSubstr(turnover_file(res, inn).toStdString()),
+                                          HasSubstr("проводки 2026 года"), HasSubstr("за 2027 год")));
+    }
+    EXPECT_FALSE(file_exists(turnover_file(res + "/2027", inn)));
+    EXPECT_THAT(error_of([&] { check_turnover_year(context, turnover_file(res, inn)); }), HasSubstr("2026 года"));
+
+    // A copy of January that is itself of last year is no better.
+    export_month(res + "/2027", "12345678.dbf", "01", "2026-01-01");
+    EXPECT_THAT(refusal(in_summer), HasSubstr("проводки 2026 года"));
+    export_month(res + "/2027", "12345678.dbf", "01", "2027-01-01");
+    EXPECT_EQ(choice(in_summer), "/2027 copy");
+    EXPECT_EQ(choice(at_the_turn), "/2027 copy");
+
+    // So is the budget's own file, which joins the organisation's.
+    export_month(res, "9801.dbf", "12", "2026-01-01");
+    EXPECT_THAT(refusal(in_summer), HasSubstr(budget_turnover_file(res, "9801").toStdString()));
+    QFile::remove(budget_turnover_file(res, "9801"));
+
+    // Once the accounting program exports the new year, its file is read from res/ and kept at the turn of the year.
+    export_month(res, "12345678.dbf", "01", "2027-01-01");
+    QFile::remove(turnover_file(res + "/2027", inn));
+    EXPECT_EQ(choice(in_summer), "");
+    EXPECT_FALSE(file_exists(turnover_file(res + "/2027", inn)));
+    EXPECT_EQ(choice(at_the_turn), "");
+    EXPECT_TRUE(file_exists(turnover_file(res + "/2027", inn)));
+    EXPECT_NO_THROW(check_turnover_year(context, turnover_file(res, inn)));
+
+    // For December of the year before, that January, with postings of December in it, is only of another month; one
+    // whose postings are all of the new year is refused. December is then taken from its own copy, and a file of no
+    // date is of any year.
+    context.settings.qmembase.god_bas = 2026;
+    context.settings.qmembase.month_bas = 12;
+    EXPECT_EQ(choice(at_the_turn), " unfit");
+    const Fields dated{text_field(TextColumn{u"mes"}, 2), date_field(DateColumn{u"dv"})};
+    write_dbf(turnover_file(res, inn), table_of(dated, {"01|2027-01-01", "01|2027-01-15"}));
+    EXPECT_THAT(refusal(at_the_turn), HasSubstr("проводки 2027 года"));
+    export_month(res + "/2026", "12345678.dbf", "12", "2026-01-01");
+    EXPECT_EQ(choice(at_the_turn), "/2026 copy");
+    write_dbf(turnover_file(res, inn), table_of(dated, {"12|NULL"}));
+    EXPECT_EQ(choice(in_summer), "");
+    EXPECT_NO_THROW(check_turnover_year(context, turnover_file(res, inn)));
+}
+
 TEST_F(ContextTest, ATurnoverFileNamedAsATableOfTheFolderIsNeverCopiedIntoIt) {
     const QString res = make_folder(files.postings_path());
     const QString named_as_table = turnover_file(res, "77templ730");

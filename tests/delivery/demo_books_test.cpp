@@ -85,20 +85,31 @@ TEST(DemoBooks, KeepEachInstitutionsAccountsUnderItsOwnKinds) {
     }
 }
 
+// Each year opens where the year before closed, and the next one too, whose January the demo's folders hold.
 TEST(DemoBooks, BalanceAndContinueLastYear) {
-    for (std::size_t n = 0; n < years().this_year.size(); ++n) {
-        const Table last_december = turnover_rows(years().last_year[n], 12);
-        const Table opening = opening_of(turnover_rows(years().this_year[n], 1));
-        const QString kind = years().this_year[n].ledger.kind();
-        EXPECT_NE(balance(opening.filter([&](ConstRow row) { return row[nd].startsWith(kind); }), kind), 0) << n;
-        EXPECT_EQ(balance(opening, kind), 0) << n;
-        EXPECT_EQ(balance(opening, u"3"_s), 0) << n;
-        // but for the stores that the school's stock-take found at the start of the year
-        const bool found_stores = years().this_year[n].organisation.id == school.id && kind == u"1";
-        for (const QString& group : {u"101"_s, u"104"_s, u"105"_s, u"201"_s, u"202"_s, u"205"_s, u"301"_s, u"302"_s}) {
-            const Decimal found = found_stores && group == u"105" ? Decimal::scaled(stores_found, 2) : Decimal();
-            EXPECT_EQ(balance(opening, kind + group), balance(last_december, kind + group) + found)
-                << n << ' ' << group.toStdString();
+    const Municipality next_year = following_year(years().this_year);
+    const struct {
+        const Municipality& before;
+        const Municipality& after;
+        bool stock_taken;  // the school's stock-take found stores at the start of the year
+    } turns[] = {{years().last_year, years().this_year, true}, {years().this_year, next_year, false}};
+    for (const auto& [before, after, stock_taken] : turns) {
+        ASSERT_EQ(before.size(), after.size());
+        for (std::size_t n = 0; n < after.size(); ++n) {
+            const Table last_december = turnover_rows(before[n], 12);
+            const Table opening = opening_of(turnover_rows(after[n], 1));
+            const QString kind = after[n].ledger.kind();
+            EXPECT_EQ(after[n].ledger.year(), before[n].ledger.year() + 1);
+            EXPECT_NE(balance(opening.filter([&](ConstRow row) { return row[nd].startsWith(kind); }), kind), 0) << n;
+            EXPECT_EQ(balance(opening, kind), 0) << n;
+            EXPECT_EQ(balance(opening, u"3"_s), 0) << n;
+            const bool found_stores = stock_taken && after[n].organisation.id == school.id && kind == u"1";
+            for (const QString& group :
+                 {u"101"_s, u"104"_s, u"105"_s, u"201"_s, u"202"_s, u"205"_s, u"301"_s, u"302"_s}) {
+                const Decimal found = found_stores && group == u"105" ? Decimal::scaled(stores_found, 2) : Decimal();
+                EXPECT_EQ(balance(opening, kind + group), balance(last_december, kind + group) + found)
+                    << n << ' ' << group.toStdString();
+            }
         }
     }
 }

@@ -35,6 +35,9 @@ bool find_files(FillerRun& run) {
     if (!run.grkrn.isEmpty() && !is_other_budget && file_exists(budget_turnover_file(folder, run.grkrn))) {
         run.fil = budget_turnover_file(folder, run.grkrn);
     }
+    for (const QString& file : {run.fot, run.fil}) {
+        if (!file.isEmpty()) check_turnover_year(run.context, file);
+    }
     if (file_exists(run.fot)) return true;
 
     // A chapter has no file: its postings are in the budget's.

@@ -91,10 +91,11 @@ QChar class_of(QStringView account) {
     return account.size() > 1 ? account[1] : QChar();
 }
 
-// The postings of the report month, summed by what the layout tells apart. Each month of a turnover file holds the
-// year so far, so the report month is the whole year of the balance.
+// The postings of the report month, from the file that its calculation reads, summed by what the layout tells apart.
+// Each month of a turnover file holds the year so far, so the report month is the whole year of the balance.
 Table postings_of(const Context& context, const Organisation& organisation) {
-    const QString file = turnover_file(context.workplace.dfoxusf, organisation.inn);
+    const QString folder = main_fil(context, organisation.inn).dfoxusf;
+    const QString file = turnover_file(folder, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
     Postings postings = Postings::read(file, context.ReportMonth());
     // An older file names one counterparty for both sides.
@@ -107,8 +108,7 @@ Table postings_of(const Context& context, const Organisation& organisation) {
     }
     // Where the budget's own books are kept beside, the opening balances without a counterparty, and the transfers'
     // receivables that they hold, are theirs.
-    const QString budget_file =
-        context.KodB().isEmpty() ? QString() : budget_turnover_file(context.workplace.dfoxusf, context.KodB());
+    const QString budget_file = context.KodB().isEmpty() ? QString() : budget_turnover_file(folder, context.KodB());
     if (!budget_file.isEmpty() && file_exists(budget_file)) {
         postings = postings.filter({nd, nk, n_org}, [](ConstRow row) {
             const bool one_sided = row[nd].isEmpty() || row[nk].isEmpty();

@@ -38,9 +38,10 @@ Fields candidate_fields(Fields more = {}) {
 }
 const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 
-// The postings of the report month, which hold the year so far, as the report on obligations is filled from them.
+// The postings of the report month, which hold the year so far, from the file that the report on obligations is
+// filled from.
 Postings postings_of(const Context& context, const Organisation& organisation) {
-    const QString file = turnover_file(context.workplace.dfoxusf, organisation.inn);
+    const QString file = turnover_file(main_fil(context, organisation.inn).dfoxusf, organisation.inn);
     if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
     return Postings::read(file, context.ReportMonth());
 }

@@ -1,11 +1,11 @@
 #include <QDir>
-#include <QFile>
 
 #include "app/row_terms.h"
 #include "app/turnover_files.h"
 #include "calc/debt_terms.h"
 #include "calc/reporting_threshold.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -24,7 +24,7 @@ protected:
         const QString inn = folder().read(u"org").first(col::inn, equals(col::id, org_id)).value();
         const QString file = turnover_file(main_fil(context, inn).dfoxusf, inn);
         QDir().mkpath(QFileInfo(file).path());
-        QFile(file).open(QIODevice::WriteOnly);
+        write_dbf(file, table_of({text_field(TextColumn{u"mes"}, 2)}, {}));  // of no month yet
     }
 };
 

@@ -414,6 +414,12 @@ void live_a_year(Municipality& municipality) {
     }
 }
 
+Municipality opened_after(const Municipality& year) {
+    Municipality next;
+    for (const Books& books : year) next.push_back({books.organisation, books.ledger.next_year()});
+    return next;
+}
+
 }  // namespace
 
 const Ledger& ledger_of(const Municipality& municipality, const Organisation& organisation, QChar kind) {
@@ -423,11 +429,16 @@ const Ledger& ledger_of(const Municipality& municipality, const Organisation& or
 TwoYears municipality_books(int year) {
     TwoYears years{found_municipality(year - 1), {}};
     live_a_year(years.last_year);
-    for (const Books& books : years.last_year)
-        years.this_year.push_back({books.organisation, books.ledger.next_year()});
+    years.this_year = opened_after(years.last_year);
     correct_past_years_error(ledger_of(years.this_year, school));
     live_a_year(years.this_year);
     return years;
+}
+
+Municipality following_year(const Municipality& year) {
+    Municipality next = opened_after(year);
+    live_a_year(next);
+    return next;
 }
 
 Books busy_books(int year, int postings) {

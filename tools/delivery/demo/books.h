@@ -57,6 +57,9 @@ struct TwoYears {
 
 TwoYears municipality_books(int year);
 
+// The year after, lived as the years before: it opens with the balances with which `year` closed.
+Municipality following_year(const Municipality& year);
+
 // The school's books with so many small purchases added, under 100 target articles from 500 suppliers, that they hold
 // at least `postings` postings.
 Books busy_books(int year, int postings);

@@ -338,10 +338,11 @@ Table rows_of_month(const Municipality& municipality, const Books& books, int mo
 
 // The latest month comes first: the program takes the first row's month for that of the file. An institution's
 // kinds of support share its file.
-void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int first_month) {
+void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int first_month,
+                     int last_month = 12) {
     make_folder(folder);
     std::map<QString, Table> files;
-    for (int month = 12; month >= first_month; --month) {
+    for (int month = last_month; month >= first_month; --month) {
         for (const Books& books : municipality) {
             if (!keeps(role, books)) continue;
             Table rows = rows_of_month(municipality, books, month);
@@ -368,6 +369,7 @@ OrganisationType organisation_type_of(Role role) {
 
 void write_demo(const QString& demo_folder, int year) {
     const auto [last_year, this_year] = municipality_books(year);
+    const Municipality next_year = following_year(this_year);
     for (const RoleOf& role : role_table) {
         const QString working_folder = make_folder(resolve_path(demo_folder, role.folder.toString()));
         const QString last_year_path = year_folder_in(working_folder, year - 1);
@@ -396,6 +398,9 @@ void write_demo(const QString& demo_folder, int year) {
         const QString postings = postings_folder_in(working_folder);
         write_turnovers(postings, this_year, role, 1);
         write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
+        // The accounting program has already exported next January, which the program takes from the copy of its
+        // year when that year is opened here.
+        write_turnovers(resolve_path(postings, QString::number(year + 1)), next_year, role, 1, 1);
         write_treasury_reports(working_folder, role.role, this_year);
         write_krista_reports(working_folder, role.role, this_year);
     }

@@ -33,7 +33,8 @@ OrganisationType organisation_type_of(Role role);
 // Writes into the demo's folder a working folder for each role, each with its two year folders and its turnover files.
 //
 // The settings are those of December. No report is saved yet. res/ holds a file for each organisation whose books
-// the role keeps, with all twelve months, and res/<last year>/ those of last December: the chief administrator keeps
+// the role keeps, with all twelve months, res/<last year>/ those of last December, and res/<next year>/ those of
+// next January, for the next year opened in the folder: the chief administrator keeps
 // the books of the chapter's four organisations, the financial body its own and the district's budget's, with those
 // of the settlements' budgets that their administrations send it, and every other
 // role its own; the body that consolidates the budgets keeps none. The directory holds the organisations whose
