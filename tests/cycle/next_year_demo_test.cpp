@@ -1,5 +1,8 @@
 // The next year opened in a demo folder: its January is read from the file of its own year that the accounting
-// program has exported, never from this year's, and it opens where this December closed.
+// program has exported, never from this year's, and it opens where this December closed. What the accountant typed
+// into last December's attachments, and the postings do not know, is typed again or carried over.
+
+#include <QRegularExpression>
 
 #include "app/session.h"
 #include "app/turnover_files.h"
@@ -7,6 +10,7 @@
 #include "control/control.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
 #include "service/next_year.h"
 #include "service/operational_data.h"
 #include "support/context.h"
@@ -19,7 +23,17 @@ namespace {
 using testing::AllOf;
 using testing::HasSubstr;
 
-TEST(NextYearOnTheDemo, JanuaryIsCalculatedFromItsOwnFileAndOpensWhereDecemberClosed) {
+// The forms that the summary of «Расчет всех отчетов» marks as incomplete: "0503172 Раздел 3", "0503171" ...
+std::vector<std::string> marked_forms(const std::string& summary) {
+    static const QRegularExpression marked(uR"(ф\.(\d{7}(?: Раздел \d)?)[^,;]*\(ош\.Граф\))"_s);
+    std::vector<std::string> forms;
+    for (const auto& found : marked.globalMatch(QString::fromStdString(summary))) {
+        forms.push_back(found.captured(1).toStdString());
+    }
+    return forms;
+}
+
+TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksForWhatThePostingsLack) {
     TestContext<MadeDemo> demo(demo::Role::chief_administrator);
     save_december_of(demo.context);
     const int next = ZELMINA_YEAR + 1;
@@ -42,7 +56,8 @@ TEST(NextYearOnTheDemo, JanuaryIsCalculatedFromItsOwnFileAndOpensWhereDecemberCl
     // «Расчет всех отчетов» takes January from the copy of its year, after asking.
     demo.dialogs.will_answer("Расчет будет выполнен из резервной копии файла", Answer::yes);
     ASSERT_TRUE(calculate_all_reports(january, administration));
-    EXPECT_THAT(demo.dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:"));
+    const std::string summary = demo.dialogs.messages.back();
+    EXPECT_THAT(summary, HasSubstr("Расчитаны отчеты для ИНН:"));
 
     // So its balances and debts open as last December's closed, and the control with last year finds nothing. Read
     // from this year's file, they would open as this year opened, and differ by all that it moved.
@@ -55,6 +70,46 @@ TEST(NextYearOnTheDemo, JanuaryIsCalculatedFromItsOwnFileAndOpensWhereDecemberCl
                     testing::IsEmpty())
             << int(period);
     }
+
+    // The postings know neither the kinds of the debts and investments nor the codes of the lenders, issuers and
+    // payers of profit, and the obligations left unexecuted wait for their dates and reasons.
+    EXPECT_THAT(marked_forms(summary),
+                testing::ElementsAre("0503172 Раздел 3", "0503175 Раздел 1", "0503175 Раздел 2", "0503171", "0503174"));
+    const auto open = [&](QStringView form) {
+        auto report = make_report(january, january.forms().at(form), {administration->id, 1, Caller::batch});
+        report->load();
+        return report;
+    };
+    // The analytic detail of the debt takes last December's lines, with their kinds and lenders, from «Создать
+    // отчет»; the investment's kind and issuer, and the payer of profit, are typed.
+    const auto debts = open(u"0503172_3");
+    debts->delete_click();
+    demo.dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    debts->create();
+    ASSERT_TRUE(debts->save_click().done);
+    const auto type = [&](QStringView form, const RowTest& line,
+                          const std::vector<std::pair<ColumnName, QString>>& typed) {
+        const auto report = open(form);
+        const auto found = report->rows().find(line);
+        ASSERT_TRUE(found);
+        for (const auto& [column, text] : typed) report->edit(found->index(), column, text);
+        ASSERT_TRUE(report->save_click().done);
+    };
+    const auto has_amount = [](const AmountColumn& amount) {
+        return [amount](ConstRow row) { return !row[col::calc_mark] && !row[amount].is_zero(); };
+    };
+    type(u"0503171", has_amount(col::c[2]), {{TextColumn(u"c4"), "02"}, {TextColumn(u"c5"), "9801000136"}});
+    type(u"0503174", has_amount(col::c[6]), {{TextColumn(u"inn174"), "9801000255"}, {TextColumn(u"okopf"), "65243"}});
+    demo.dialogs.will_answer("Расчет будет выполнен из резервной копии файла", Answer::yes);
+    ASSERT_TRUE(calculate_all_reports(january, administration));
+    EXPECT_THAT(marked_forms(demo.dialogs.messages.back()),
+                testing::ElementsAre("0503175 Раздел 1", "0503175 Раздел 2"));
+    EXPECT_THAT(lines_of(january.folder()
+                             .read(u"g3_172", {.organisations = {{administration->id}}, .month = 1})
+                             .filter(has_amount(col::c[6])),
+                         {col::c[2], col::c[3], col::c[5], col::c[6]}),
+                testing::ElementsAre("Кредиты, полученные от кредитных организаций|КД-2025/03|600000|600000",
+                                     "Кредиты, полученные от кредитных организаций|КД-2026/03|600000|600000"));
 }
 
 }  // namespace
