@@ -1,6 +1,8 @@
 #include "app/turnover_files.h"
 
 #include <QFileInfo>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include "app/context.h"
@@ -35,7 +37,7 @@ struct Period {
     int latest_year() const { return *years.rbegin(); }
 };
 
-Period period_of(const QString& file) {
+Period read_period(const QString& file) {
     Period period{Decimal::leading(read_dbf_first(file, {mes}).first(mes).value_or(""))};
     const Table fields(read_dbf_fields(file));
     if (!fields.has(dv) || fields.field(dv).kind() != Value::Kind::date) return period;
@@ -43,6 +45,25 @@ Period period_of(const QString& file) {
     for (const Value& date : dates.front().values) {
         if (!date.is_empty()) period.years.insert(date.as<QDate>().year());
     }
+    return period;
+}
+
+// The years of a file take a pass over all its postings, and each form of a calculation asks for them again: what
+// was read is kept for as long as the file stays the one it was.
+Period period_of(const QString& file) {
+    static std::mutex guard;
+    static std::map<QString, std::pair<FileStamp, Period>> known;
+    const std::optional<FileStamp> stamp = real_files().stamp(file);
+    if (!stamp) return read_period(file);
+    {
+        const std::scoped_lock lock(guard);
+        if (const auto found = known.find(file); found != known.end() && found->second.first == *stamp) {
+            return found->second.second;
+        }
+    }
+    Period period = read_period(file);
+    const std::scoped_lock lock(guard);
+    known.insert_or_assign(file, std::pair{*stamp, period});
     return period;
 }
 
