@@ -198,6 +198,17 @@ TEST_F(Form128, TheExportedControlLineSumsThisExportsParts) {
                 ElementsAre("900|7700000001|300", "910|7700000001|300", "911|7700000001|200", "999|7700000001|405"));
 }
 
+// A scheme that drops the article and the kind leaves lines of the kind "000", which have no totals of kinds: each
+// would be the line itself once more.
+TEST_F(Form128, LinesWithoutAKindGoToKeysystemsOnce) {
+    store(u"kras_128", school, expense, {"901|0104|0000000000|000|100|90|0|80"});
+    ASSERT_TRUE(open("0503128_r")->save_click().done);
+    KeysystemsExport run{{.vvv_itog = true}};
+    const auto report = open("0503128_r", school, Caller::exporting);
+    EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {col::ved, col::rasd, col::vid, c[7]}),
+                ElementsAre("901|0104|000|80", "901|9600|000|80"));
+}
+
 TEST_F(Form128, GroupingBoxesActInAConsolidationOnly) {
     store(u"kras_128", school, expense, {article + "244|100|90"});
     store(u"kras_128", library, expense, {article + "244|10|9"});
