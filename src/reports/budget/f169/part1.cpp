@@ -280,9 +280,20 @@ QString f_1691::mask_of(QStringView account) const {
     return part_lines(scheme(), 1).first(col::maska, equals(col::str_num, line)).value_or(QString());
 }
 
+// mask_of() for many lines: it tells only the accounts of class 4 from the others, so each of the two masks is looked
+// up in the scheme once.
+std::function<QString(QStringView)> f_1691::masks() const {
+    return [this, found = std::make_shared<std::array<std::optional<QString>, 2>>()](QStringView account) {
+        std::optional<QString>& mask = (*found)[is_of_class_4(account)];
+        if (!mask) mask = mask_of(account);
+        return *mask;
+    };
+}
+
 // The lines of the totals, each after the lines that it covers.
 Table f_1691::with_totals(const Table& details) const {
     Table totals = details.structure();
+    const auto mask = masks();
     const auto add = [&](const Table& covered, Role role, const QString& caption, const QString& key) {
         for (const Table& own : covered.group_by({col::org_id, col::month_n, dk})) {
             const Row total = totals.append();
@@ -298,7 +309,7 @@ Table f_1691::with_totals(const Table& details) const {
             total[rasdell] = 0;
             total[col::str_num] = 1;
             total[col::calc_mark] = true;
-            total[col::maska] = mask_of(key);
+            total[col::maska] = mask(key);
         }
     };
     const Table not_of_class_4 = details.filter([](ConstRow row) { return !is_of_class_4(row[col::kod]); });
@@ -322,9 +333,10 @@ Table f_1691::with_totals(const Table& details) const {
 Table f_1691::merged(Table details, const std::function<bool(int)>& keeps_codes) const {
     const Columns key{col::org_id, col::month_n, dk, col::rasdel, rasdell, col::kod, kodbk};
     Table lines = details.sum_by(key);
+    const auto mask = masks();
     for (Row line : lines) {
         if (one_of(line[rasdell], 1, 2, 3) && !keeps_codes(line[rasdell])) line[kodbk] = no_code.toString();
-        line[col::maska] = mask_of(line[col::kod]);
+        line[col::maska] = mask(line[col::kod]);
         line[chet] = line[col::kod].left(9);
         line[rasdeln] = 1;
     }

@@ -27,6 +27,7 @@ private:
     // The totals' steps.
     void shape_codes(Table& details, const std::function<bool(int)>& keeps_codes, int width_1, int width_2) const;
     QString mask_of(QStringView account) const;
+    std::function<QString(QStringView)> masks() const;
     Table with_totals(const Table& details) const;
     Table merged(Table details, const std::function<bool(int)>& keeps_codes) const;
     void check(Table& lines, const std::function<bool(int)>& keeps_codes) const;
