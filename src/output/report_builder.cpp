@@ -2,23 +2,13 @@
 
 #include <QRegularExpression>
 
+#include "platform/cell_names.h"
 #include "storage/paths.h"
 
 namespace zelmina {
 namespace {
 
-// The letters of a column: 1 is "A", 27 "AA".
-QString numtoexel(int column) {
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters;
-}
-
 const QString usual_font = u"Arial Cyr"_s;
-
-QString cell_name(int column, int row) {
-    return numtoexel(column) + QString::number(row);
-}
 
 QString number_format(const QString& declared) {
     if (declared.isEmpty()) return "General";
@@ -161,7 +151,7 @@ private:
                 return plain_name(column).compare(match.capturedView(), Qt::CaseInsensitive) == 0;
             });
             if (named != report_.columns_.end()) {
-                result += cell_name(int(named - report_.columns_.begin()) + 1, row);
+                result += cell_name(row, int(named - report_.columns_.begin()) + 1);
             } else {
                 result += match.captured() == u"," ? u";"_s : match.captured();
             }
@@ -172,11 +162,11 @@ private:
     QString sum_formula(const Line& line, int column) const {
         if (line.addends.empty()) return "0";
         if (lines_[line.addends.front() - top_].level == data_level) {
-            return u"=SUM(%1:%2)"_s.arg(cell_name(column, line.addends.front()),
-                                        cell_name(column, line.addends.back()));
+            return u"=SUM(%1:%2)"_s.arg(cell_name(line.addends.front(), column),
+                                        cell_name(line.addends.back(), column));
         }
         QString formula = "=";
-        for (const int row : line.addends) formula += u'+' + cell_name(column, row);
+        for (const int row : line.addends) formula += u'+' + cell_name(row, column);
         return formula;
     }
 

@@ -31,10 +31,6 @@ TEST(KeyWordSearch, LooksInTheColumnFirstAndAtItsFirstCellLast) {
     EXPECT_EQ(find_key(cells, "по разделу", 1), 2);  // not in A: in A and B
     EXPECT_EQ(find_key(cells, "x", 0), 1);           // the whole sheet, A1 last, B1 whole
     EXPECT_EQ(find_key(cells, "нет", 2), 0);
-    EXPECT_EQ(column_letters(26), "Z");
-    EXPECT_EQ(column_letters(27), "AA");
-    EXPECT_EQ(column_letters(52), "AZ");
-    EXPECT_EQ(column_letters(53), "BA");
 }
 
 TEST(SheetReading, TakesTheRowsBetweenTheKeyWords) {

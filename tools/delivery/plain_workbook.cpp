@@ -1,6 +1,7 @@
 #include "delivery/plain_workbook.h"
 
 #include "base/text.h"
+#include "platform/cell_names.h"
 #include "platform/zip.h"
 
 namespace zelmina {
@@ -15,15 +16,8 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-// A, B, ... Z, AA, AB, ...
-QString column_name(int column) {
-    QString name;
-    for (int left = column; left > 0; left = (left - 1) / 26) name.prepend(QChar(u'A' + (left - 1) % 26));
-    return name;
-}
-
 QString cell(int row, int column, const Value& value) {
-    const QString reference = column_name(column) + QString::number(row);
+    const QString reference = cell_name(row, column);
     if (const Decimal* number = value.get_if<Decimal>()) {
         return u"<c r=\"%1\"><v>%2</v></c>"_s.arg(reference, number->to_string());
     }

@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/cell_names.h"
 
 namespace zelmina {
 namespace {
@@ -49,17 +50,7 @@ CellBlock rows_from(const CellBlock& cells, int first) {
     return CellBlock(cells.begin() + std::min<std::size_t>(first, cells.size()), cells.end());
 }
 
-QString cell_name(int row, int column) {
-    return column_letters(column) + QString::number(row);
-}
-
 }  // namespace
-
-QString column_letters(int column) {
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26) letters.prepend(QChar(u'A' + (column - 1) % 26));
-    return letters;
-}
 
 int find_key(const CellBlock& cells, const QString& key, int column) {
     if (key.isEmpty()) return 0;

@@ -55,7 +55,4 @@ SheetReading read_cells(const CellBlock& cells, const CellRanges& errors, const 
 // looks at the first cell of its range last.
 int find_key(const CellBlock& cells, const QString& key, int column);
 
-// "A" for 1, "AA" for 27.
-QString column_letters(int column);
-
 }  // namespace zelmina
