@@ -1,6 +1,7 @@
 #include "calc/budget_codes.h"
 
 #include "calc/scheme_options.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 
@@ -30,6 +31,13 @@ QString SubKindFold::operator()(const QString& code) const {
 
 void SubKindFold::apply(Table& rows) const {
     for (Row row : rows) row[col::kod] = (*this)(row[col::kod]);
+}
+
+std::optional<ConstRow> classifier_entry(const Lookup& classifier, QStringView code) {
+    const QString own = slice(code, 4, 17);
+    if (const auto entry = classifier.find({own})) return entry;
+    const QString general = slice(code, 4, 10) + u"0000"_s + slice(code, 18, 3);
+    return general == own ? std::nullopt : classifier.find({general});
 }
 
 QString expense_code(ConstRow row) {

@@ -9,6 +9,8 @@
 
 namespace zelmina {
 
+class Lookup;
+
 // What the administrator part of every code becomes: "000" when administrators are not kept, `kppp` when the chief
 // administrator's code is to stand in their place, and empty when codes stay as they are.
 QString common_administrator(bool keeps_administrator, bool takes_kppp, const QString& kppp);
@@ -37,6 +39,10 @@ private:
 
 // The same for every code that is not empty.
 void drop_sub_kind(Table& rows);
+
+// The entry of a classifier that is looked up by the code without its administrator (characters 4 to 20): the
+// code's own, else the one of its kind with the sub-kind "0000".
+std::optional<ConstRow> classifier_entry(const Lookup& classifier, QStringView code);
 
 // Administrator, section, target article and kind as one code of 20 characters, and back.
 QString expense_code(ConstRow row);

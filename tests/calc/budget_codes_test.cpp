@@ -4,6 +4,7 @@
 
 #include "calc/scheme_options.h"
 #include "support/tables.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
@@ -23,6 +24,55 @@ TEST(CodeReduction, KeepsTheAdministratorAndSoManyCharacters) {
         {"90101130000000110244", 30, "90101130000000110244"},  // more than there is
     };
     for (const auto& c : cases) EXPECT_EQ(reduced_code(c.code, c.kept), c.reduced) << c.code.toStdString();
+}
+
+TEST(ClassifierEntry, FallsBackOnTheSubKindOfZeros) {
+    // administrator | classification | sub-kind | group
+    const Table classifier = table_of({text_field(col::kod, 20), text_field(col::k_name, 10)}, {"000"
+                                                                                                "1010201001"
+                                                                                                "1000"
+                                                                                                "110|own",
+                                                                                                "000"
+                                                                                                "1010201001"
+                                                                                                "0000"
+                                                                                                "110|general"});
+    const Lookup entries(classifier, [](ConstRow entry) { return Key{slice(entry[col::kod], 4, 17)}; });
+    const std::pair<QString, QString> cases[] = {
+        {"182"
+         "1010201001"
+         "1000"
+         "110",
+         "own"},  // its own, under any administrator
+        {"182"
+         "1010201001"
+         "2000"
+         "110",
+         "general"},  // a sub-kind that the classifier lacks
+        {"182"
+         "1010201001"
+         "0000"
+         "110",
+         "general"},
+        {"182"
+         "1010201001"
+         "1000"
+         "120",
+         ""},  // the group counts
+        {"182"
+         "1010201002"
+         "1000"
+         "110",
+         ""},
+        {"182"
+         "1010201002"
+         "0000"
+         "110",
+         ""},
+    };
+    for (const auto& [code, name] : cases) {
+        const std::optional<ConstRow> entry = classifier_entry(entries, code);
+        EXPECT_EQ(entry ? (*entry)[col::k_name] : QString(), name) << code.toStdString();
+    }
 }
 
 TEST(CodeReduction, TakesEachSectionFromItsFirstLine) {

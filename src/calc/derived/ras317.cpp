@@ -5,6 +5,7 @@
 #include "app/form_list.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/other_reports.h"
@@ -136,20 +137,12 @@ Table members_by_level(const Context& context, const CalculationOrder& order, in
     return is_expense ? rows.sum_by({col::kod}, amounts_317()) : rows.sum_by({col::kod, col::str_num}, amounts_317());
 }
 
-// The dictionary's entry for a code: its own first, then the one of its kind with the sub-kind "0000".
-std::optional<ConstRow> dictionary_entry(const Lookup& dictionary, QStringView code) {
-    const QString own = slice(code, 4, 17);
-    if (const auto entry = dictionary.find({own})) return entry;
-    const QString general = slice(code, 4, 10) + u"0000"_s + slice(code, 18, 3);
-    return general == own ? std::nullopt : dictionary.find({general});
-}
-
 // Incomes and sources take the codes under which the dictionary reports them.
 Table on_reporting_codes(const Table& rows, const Table& dictionary, int rasdel) {
     const Lookup entries(dictionary, [](ConstRow entry) { return Key{slice(entry[col::kod], 4, 17)}; });
     Table recoded = rows.structure();
     for (ConstRow row : rows) {
-        const auto entry = dictionary_entry(entries, row[col::kod]);
+        const auto entry = classifier_entry(entries, row[col::kod]);
         const bool consolidates = !is_blank(row[col::str_kod]);
         if (rasdel == 1 && (!entry || (*entry)[col::calc_mark])) continue;
         if (!consolidates && !(entry && (*entry)[col::kod].startsWith(u"000"))) continue;
@@ -330,7 +323,7 @@ Table control_317(const Context& context, const Organisation& head, int month, i
         if (!account) continue;
         const bool passes = (*account)[kitog] ? row[col::k_name].contains(u" денежные") : is_monetary(row);
         if (!passes || !row[col::chet].startsWith(u'1')) continue;
-        const auto entry = dictionary_entry(dictionary, row[col::kod]);
+        const auto entry = classifier_entry(dictionary, row[col::kod]);
         if (!entry || !(*entry)[col::kod].startsWith(u"000")) continue;
         const QString reported = (*entry)[col::kod_ot].trimmed();
         by_code[reported.isEmpty() ? (*entry)[col::kod] : reported] += row[debit] - row[credit];

@@ -4,6 +4,7 @@
 #include "app/codes.h"
 #include "app/lookups.h"
 #include "app/row_terms.h"
+#include "calc/budget_codes.h"
 #include "calc/budget_consolidation.h"
 #include "calc/columns.h"
 #include "calc/derived/by_element117.h"
@@ -28,14 +29,6 @@ const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 // Gratuitous receipts from other budgets' refunds (2 08) have no place in a budget's approved or executed incomes.
 RowTest refunds_above_zero(const AmountColumn& column) {
     return [column](ConstRow row) { return slice(row[col::kod], 4, 3) == u"208" && row[column] > 0; };
-}
-
-// The dictionary's entry for a code: its own first, then the one of its kind with the sub-kind "0000".
-std::optional<ConstRow> entry_of(const Lookup& dictionary, QStringView code) {
-    const QString own = slice(code, 4, 17);
-    if (const auto entry = dictionary.find({own})) return entry;
-    const QString general = slice(code, 4, 10) + u"0000"_s + slice(code, 18, 3);
-    return general == own ? std::nullopt : dictionary.find({general});
 }
 
 template <int section>
@@ -168,7 +161,7 @@ Calculation ElementSection<section>::from_postings() {
         const Lookup lines(scheme, trimmed(col::kod));
         for (ConstRow row : rows) {
             // The code's own entry wins over the one of its kind, so that no amount counts twice.
-            const auto entry = entry_of(dictionary, row[col::kod]);
+            const auto entry = classifier_entry(dictionary, row[col::kod]);
             if (!entry) continue;
             const QString reported = (*entry)[col::kod_ot].trimmed();
             const auto line = lines.find({reported.isEmpty() ? (*entry)[col::kod].trimmed() : reported});
