@@ -60,12 +60,6 @@ QString institutions_result_title(const ControlResult& result) {
            (to_correct ? "Исправьте ошибки." : "Ошибок нет.");
 }
 
-ControlPeriod period_ending_in(int month) {
-    if (month == 12) return ControlPeriod::annual;
-    if (month == 6) return ControlPeriod::half_yearly;
-    return month % 3 == 0 ? ControlPeriod::quarterly : ControlPeriod::monthly;
-}
-
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,
                                   const ControlRequest& request) {
     return run_and_stamp(context, request,

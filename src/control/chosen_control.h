@@ -22,8 +22,6 @@ QString control_title(ControlInstruction instruction);
 // The title of a current 33n result: whether the rows that it first shows still deviate. A result over several
 // organisations may deviate only where the deviations cancel in the totals, and then it has no errors to correct.
 QString institutions_result_title(const ControlResult& result);
-// The longest period that ends with the month.
-ControlPeriod period_ending_in(int month);
 
 // Puts every finding to the user. A clean run, and no other, is stamped in `data_mdk`.
 ControlResult run_current_control(const Context& context, ControlInstruction instruction,

@@ -8,6 +8,13 @@ namespace zelmina {
 
 enum class ControlPeriod { monthly = 1, quarterly, annual, half_yearly };
 
+// The longest period that ends with the month.
+constexpr ControlPeriod period_ending_in(int month) {
+    if (month == 12) return ControlPeriod::annual;
+    if (month == 6) return ControlPeriod::half_yearly;
+    return month % 3 == 0 ? ControlPeriod::quarterly : ControlPeriod::monthly;
+}
+
 enum class ControlCaller { control_window, export_window };
 
 // A row of the export's list of forms.

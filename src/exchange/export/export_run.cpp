@@ -36,7 +36,7 @@ std::optional<Message> folder_refusal(const QString& folder) {
 }  // namespace
 
 ExportRun::ExportRun(Context& context, ExportStart start)
-    : context_(context), start_(std::move(start)), period_(period_of_month(start_.month)) {
+    : context_(context), start_(std::move(start)), period_(period_ending_in(start_.month)) {
     erase_text_files(context_);
     select(start_.mode, start_.org_id);
     soo_mdk_ = passes_on_reports(context_, start_.org_id ? exported_.owner.inn : QString()) ? "-" : not_passed;

@@ -89,12 +89,6 @@ QString OfferedForm::marked_name() const {
     return form_name;
 }
 
-ControlPeriod period_of_month(int month) {
-    if (month == 12) return ControlPeriod::annual;
-    if (month == 6) return ControlPeriod::half_yearly;
-    return month % 3 == 0 ? ControlPeriod::quarterly : ControlPeriod::monthly;
-}
-
 std::vector<OfferedForm> offered_forms(const Context& context, const ExportedOrganisations& exported, int month) {
     const YearFolder& folder = context.folder();
     const Lookup klassot(read_if_present(folder, u"klassot"), [](ConstRow row) { return row[form_num].trimmed(); });

@@ -29,9 +29,6 @@ struct OfferedForm {
     QString marked_name() const;
 };
 
-// The kind of report that a month ends.
-ControlPeriod period_of_month(int month);
-
 // The forms that these organisations export, in the tree's order. Those that they have saved are ticked.
 std::vector<OfferedForm> offered_forms(const Context& context, const ExportedOrganisations& exported, int month);
 
