@@ -58,10 +58,6 @@ QString group_of(ConstRow row) {
     return slice(row[col::kod], 2, 3);
 }
 
-void zero(Row row, const Columns& columns) {
-    for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
-}
-
 // The cell of an amount is red on its error digit and its own mark; `warning`, where given, makes it yellow.
 ReportColumn money(const AmountColumn& field, QStringView caption, int digit, char16_t mark, char16_t warning = 0) {
     const RowTest is_wrong = [digit, mark](ConstRow row) {
@@ -257,9 +253,9 @@ void f_1691::shape_codes(Table& details, const std::function<bool(int)>& keeps_c
     for (Row row : details) {
         if (!has_code(row) || !has_current(row) || !has_last_year(row)) continue;
         const Row copy = split.append(row);
-        zero(copy, current_amounts);
+        clear_amounts(copy, current_amounts);
         copy[kodbk] = QString();
-        zero(row, last_year_amounts);
+        clear_amounts(row, last_year_amounts);
     }
     details.append(split);
 

@@ -27,10 +27,6 @@ bool is_detail_or_account_total(ConstRow row) {
     return one_of(row[col::rasdel], 0, 2);
 }
 
-void zero(Row row, const Columns& columns) {
-    for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
-}
-
 const DebtPrints debt_prints{"f_169", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности", "0503169"};
 
 }  // namespace
@@ -48,7 +44,7 @@ Printout f_1691::print_proc(const Table& shown) const {
     Table rows = shown;
     rows.add_columns({text_field(kod1, 20), text_field(ch_name, 254)});
     if (by_191) {
-        rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
+        rows.update(is_detail_or_account_total, [](Row row) { clear_amounts(row, {c12, c13, c14}); });
         rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
     }
     QHash<QString, QString> names;
@@ -81,7 +77,7 @@ KeysystemsSteps f_1691::keysystems_steps() {
         {"last year only on the synthetic totals",
          {},
          [](Table rows, KeysystemsExport&) {
-             rows.update(is_detail_or_account_total, [](Row row) { zero(row, {c12, c13, c14}); });
+             rows.update(is_detail_or_account_total, [](Row row) { clear_amounts(row, {c12, c13, c14}); });
              rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
              return rows;
          }},
@@ -151,7 +147,7 @@ void f_1691::new_templ() {
         if (!quarter.empty() &&
             dialogs().confirm({"Выполнить перенос остатков на начало года из отчета за предыдущий квартал?"})) {
             Table kept = is_carried ? rows() : rows().structure();
-            kept.update({}, [](Row row) { zero(row, {c2, c3, c4}); });
+            kept.update({}, [](Row row) { clear_amounts(row, {c2, c3, c4}); });
             kept.append(quarter);
             set_rows(kept);
             is_carried = true;
@@ -162,7 +158,7 @@ void f_1691::new_templ() {
             return is_detail(row) && row[dk] == side && row[rasdeln] == 1;
         });
         Table distinct = own_form(others.distinct({rasdell, col::rasdel, col::kod, kodbk}));
-        for (Row row : distinct) zero(row, debt_amounts + debt_exclusions);
+        for (Row row : distinct) clear_amounts(row, debt_amounts + debt_exclusions);
         if (distinct.empty()) return open_voc(std::nullopt);
         set_rows(distinct);
     }

@@ -25,11 +25,7 @@ const Columns executed{c[14], c[16], c[17], c[18], c[19]};
 const Columns summed_amounts{c[4],  c[5],  c[6],  c[7],  c[8],  c[9],  c[10], c[11], c[12], c[13],
                              c[14], c[15], c[16], c[17], c[18], c[19], c54,   c55,   c59,   c60};
 
-Columns joined(Columns left, const Columns& right) {
-    left.insert(left.end(), right.begin(), right.end());
-    return left;
-}
-const Columns both = joined(approved, executed);
+const Columns both = approved + executed;
 
 // Level "5", the urban settlements, has no column in this layout.
 LevelMap by_level() {
@@ -169,13 +165,13 @@ Calculation k_317_f::from_members() {
         if (!plan.empty()) {
             for (Row row : rows) clear_amounts(row, approved);
             for (Row row : plan) {
-                clear_amounts(row, joined(executed, {c59, c60}));
+                clear_amounts(row, executed + Columns{c59, c60});
                 row[col::month_n] = month();
                 row[col::org_id] = org_id();
                 row[col::kod_id] = 0;
             }
             rows.append(plan);
-            rows = rows.sum_by({col::org_id, col::kod_id, col::kod, col::str_num}, joined(both, {c54, c55, c59, c60}));
+            rows = rows.sum_by({col::org_id, col::kod_id, col::kod, col::str_num}, both + Columns{c54, c55, c59, c60});
         }
     }
     return Calculation::of(rows.sorted_by({col::kod}));

@@ -26,10 +26,6 @@ const Message without_codes{"В схеме отчета установлен р�
 const DebtPrints debt_prints{"f_769", "СВЕДЕНИЯ по дебиторской и кредиторской задолженности учреждения", "0503769",
                              PrintTemplate::Header::institution};
 
-void zero(Row row, const Columns& columns) {
-    for (const ColumnName& column : columns) row[AmountColumn(column)] = 0;
-}
-
 // The administrator that the income and source codes of the picker take.
 QString picked_administrator(const DebtScheme& part, const QString& kppp) {
     return part.keeps_administrator && part.chief_administrator && !kppp.trimmed().isEmpty()
@@ -54,7 +50,7 @@ Printout b_7691::print_proc(const Table& shown) const {
         // Instruction 33n has no comparison with last year on the lines of the accounts.
         rows.update([](ConstRow row) { return one_of(row[col::rasdel], int(detail), int(of_account)); },
                     [](Row row) {
-                        zero(row, {c12, c13, c14});
+                        clear_amounts(row, {c12, c13, c14});
                     });
         rows.erase_if([](ConstRow row) { return !has_amounts(row, debt_amounts); });
     }
