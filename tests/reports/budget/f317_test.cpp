@@ -58,9 +58,18 @@ TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
                             "00001130000000000244|2400000|1200000|2300000|1150000|3450000|0",
                             "00008010000000000611|1400000|700000|1241600|620800|1862400|0",
                             "00011010000000000244|800000|400000|666000|333000|999000|0"));
-    // A kind's subgroup that the scheme has no line for is named after one of its rows.
-    EXPECT_THAT(lines_of(report->rows().filter(equals(col::kod, QString("00001040000000000240"))), {col::k_name}),
-                ElementsAre("Прочая закупка товаров, работ и услуг"));
+    // A kind's group or subgroup that the scheme has no line for is named after the kind, not after one of its rows;
+    // a line of the scheme keeps its own name.
+    const auto name_of = [&](const QString& code) {
+        return lines_of(report->rows().filter(equals(col::kod, code)), {col::k_name});
+    };
+    EXPECT_THAT(
+        name_of("00001040000000000240"),
+        ElementsAre("Иные закупки товаров, работ и услуг для обеспечения государственных (муниципальных) нужд"));
+    EXPECT_THAT(name_of("00001040000000000120"),
+                ElementsAre("Расходы на выплаты персоналу государственных (муниципальных) органов"));
+    EXPECT_THAT(name_of("00096000000000000610"), ElementsAre("Субсидии бюджетным учреждениям"));
+    EXPECT_THAT(name_of("00001040000000000244"), ElementsAre("Прочая закупка товаров, работ и услуг"));
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 2000010)), shown),
                 ElementsAre("00096000000000000000|8800000|4400000|8288200|4144100|12432300|0"));
     // 11 651 700 of incomes, of which 1 050 000 are excluded, less 12 432 300 of expenses.

@@ -259,6 +259,31 @@ Table summed_under(const Table& from, const std::function<std::optional<QString>
     return rows;
 }
 
+// A total that the scheme has no line for is named after its kind of expense, or after its target article when it
+// has no kind: the name of one of its rows would say less than the line holds.
+class ClassifiedNames {
+public:
+    explicit ClassifiedNames(const YearFolder& folder)
+        : kinds_(folder.read(u"vid_ras", {.columns = {col::vid, col::v_name}}), trimmed(col::vid)),
+          articles_(folder.read(u"statya", {.columns = {col::cst, col::st_name}}), trimmed(col::cst)) {}
+
+    std::optional<QString> of(const QString& code) const {
+        const QString kind = slice(code, 18, 3), article = slice(code, 8, 10);
+        if (kind != u"000") return name_in(kinds_, kind, col::v_name);
+        if (article != u"0000000000") return name_in(articles_, article, col::st_name);
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<QString> name_in(const Lookup& entries, const QString& code, const TextColumn& name) {
+        const auto entry = entries.find({code});
+        const QString text = entry ? (*entry)[name].trimmed() : QString();
+        return text.isEmpty() ? std::nullopt : std::optional(text);
+    }
+
+    Lookup kinds_, articles_;
+};
+
 }  // namespace
 
 Table expense_totals(const creport& report, Table rows, const Totals& totals) {
@@ -338,10 +363,15 @@ Table expense_totals(const creport& report, Table rows, const Totals& totals) {
     }
 
     const Lookup named(section, trimmed(col::kod));
+    const ClassifiedNames classified(report.context().folder());
     for (Row line : lines) {
         set_consolidated_317(line);
         if (line[col::str317] == 450) continue;
-        if (const auto found = named.find({line[col::kod].trimmed()})) line.assign(*found, {col::k_name, col::str_num});
+        if (const auto found = named.find({line[col::kod].trimmed()})) {
+            line.assign(*found, {col::k_name, col::str_num});
+        } else if (const auto name = classified.of(line[col::kod])) {
+            line[col::k_name] = *name;
+        }
     }
     lines.fill(col::month_n, report.month());
     lines.fill(col::org_id, report.org_id());
