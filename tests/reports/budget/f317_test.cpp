@@ -212,6 +212,23 @@ TEST_F(Form317, AFailureStopsTheCalculationAndKeepsTheReport) {
 }
 
 // The table of consolidated settlements: the members' receipts from the district by kind of transfer and level.
+// With the target articles kept, a total that the scheme has no line for is named after its kind of expense, or after
+// its article when it has no kind.
+TEST_F(Form317, TotalsThatTheSchemeLacksAreNamedAfterTheirKindOrArticle) {
+    set_option(u"templ317", ColumnName(u"voc_cst"), true, equals(col::rasdel, 2));
+    store(u"mras_117", rural, {col::ved, col::rasd, col::cst, col::vid, col::plan, col::fact},
+          {"921|0104|9900000110|121|100|90"});
+    const Table rows = calculated("0503317_r");
+    const auto name_of = [&](const QString& code) {
+        return lines_of(rows.filter(equals(col::kod, code)), {col::k_name});
+    };
+    EXPECT_THAT(name_of("00001049900000110121"),
+                ElementsAre("Фонд оплаты труда государственных (муниципальных) органов"));
+    EXPECT_THAT(name_of("00001049900000110120"),
+                ElementsAre("Расходы на выплаты персоналу государственных (муниципальных) органов"));
+    EXPECT_THAT(name_of("00001049900000110000"), ElementsAre("Обеспечение деятельности администрации района"));
+}
+
 TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
     context.rebuild_forms();
