@@ -211,9 +211,10 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     folder.put(u"m2_123",
                {col::org_id, col::month_n, TextColumn(u"str_voc"), col::rasd, col::vid, col::c[5], col::calc_mark},
                {"1|3|900|0702|611|100|F", "1|3|900|0801|244|40|F", "1|3|910|0801|244|5|F"});
-    // Line 342 holds a КОСГУ, which no section and kind of expense is.
+    // Line 342 holds a КОСГУ, which no section and kind of expense is. Of the cash that came and went, 70 and 30
+    // were funds in temporary disposal, which no execution report of a budget holds.
     folder.put(u"m_123", {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::calc_mark},
-               {"1|3|342|241|9|F", "1|3|501|510|-500|F", "1|3|502|610|0|F"});
+               {"1|3|342|241|9|F", "1|3|501|510|-570|F", "1|3|441|510|-70|F", "1|3|502|610|30|F", "1|3|442|610|30|F"});
     folder.put(u"k_737", {col::org_id, col::month_n, col::rasdel, col::str_kod, col::c[9], col::calc_mark},
                {"2|3|2|611|60|F", "3|3|2|611|40|F", "1|3|2|611|1000|F", "4|3|2|611|5|F", "2|3|3|611|8|F"});
     // 0503723 holds the whole institution under each kind's row that it is saved under.

@@ -106,9 +106,13 @@ Table expense_sections(const Context& context, const ReferenceRun& run, SectionF
                 if (!row[col::calc_mark] && (kind == u"510" || kind == u"610"))
                     add(sources, kind, of_first, row[col::fact]);
             }
+            // Lines 501 and 502 move all the cash, the funds in temporary disposal too (lines 441 and 442), which
+            // are no budget's and which no execution report of a budget holds: they are taken off.
             for (ConstRow row : cash_flows) {
-                if (!row[col::calc_mark] && (row[col::str_num] == 501 || row[col::str_num] == 502))
-                    add(sources, row[col::str_kod].left(3), of_second, row[col::c[4]]);
+                if (row[col::calc_mark]) continue;
+                const int line = row[col::str_num];
+                if (line == 501 || line == 502) add(sources, row[col::str_kod].left(3), of_second, row[col::c[4]]);
+                if (line == 441 || line == 442) add(sources, row[col::str_kod].left(3), of_second, -row[col::c[4]]);
             }
         }
         // Line 342 has a code of КОСГУ, which meets the expenses only where the first form has that very code.
