@@ -30,7 +30,7 @@ const Counterparty fuel{u"ООО «Топливная компания»"_s, u"9
 const Counterparty water_works{u"МУП «Верхнеозерский водоканал»"_s, u"9801000255"_s};
 const Counterparty ministry{u"Министерство образования области"_s, u"9801000200"_s, u"812"_s, u"98000000"_s};
 
-const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000248"_s, u"802"_s, u"98000000"_s};
+const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000262"_s, u"802"_s, u"98000000"_s};
 
 const Earmark meals_subsidy{meals_transfer.purpose.toString(), meals_transfer.code.toString(),
                             u"90120225304050000150"_s};
