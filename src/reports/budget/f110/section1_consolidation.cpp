@@ -37,15 +37,19 @@ void unify(Table& rows, const Scheme& scheme, const Context& context) {
     }
 }
 
-// What the members settled with each other, by the part, account and code of the certificate.
+// What the members settled with each other, by the part, account and code of the certificate. A financial body's
+// members are its own budget's participants: what they settled with the settlements' budgets, like what they settled
+// with the region, is the budget's own turnover and stays in its certificate.
 Table mutual_settlements(const creport& report, const Scheme& scheme) {
     const Context& context = report.context();
+    using enum SettlementRule::Parties;
     Table rows = mapped_settlements(
         context, report.organisation(), report.month(),
         {.mapping = context.OrgType() <= OrganisationType::chief_administrator ? settled::z_110 : settled::z_110fo,
          .left_out_by = settled::i110,
          .needs_voc_kons = true,
-         .parties = SettlementRule::Parties::not_of_higher_budgets,
+         .parties =
+             context.OrgType() == OrganisationType::financial_body ? of_the_budget_itself : not_of_higher_budgets,
          .own_chapter = true});
     unify(rows, scheme, context);
     for (Row row : rows) {
