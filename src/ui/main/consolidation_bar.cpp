@@ -55,6 +55,15 @@ void ConsolidationBar::create_layout_choice() {
     col_comb_->setFixedWidth(220);
     addWidget(col_comb_);
     ks_check_ = add_toggle({}, "!", "Пересчет итогов по всем отчетам", true);
+    // Off and hovered looked much like on: the state is told by the colour of the mark and by the tool tip.
+    widgetForAction(ks_check_)->setStyleSheet(
+        "QToolButton { font-weight: bold; color: #8a8f96; min-width: 18px }"
+        "QToolButton:checked { color: #c00000; background: #dbe8f7; border-color: #5b8fd0 }");
+    const auto tell_state = [this](bool on) {
+        ks_check_->setToolTip(on ? u"Пересчет итогов по всем отчетам: включен"_s
+                                 : u"Пересчет итогов по всем отчетам: выключен, отчеты берутся как сохранены"_s);
+    };
+    connect(ks_check_, &QAction::toggled, this, tell_state);
     by_months_ = addAction(icon(Glyph::calendar), "Перекрестный свод отчетов по месяцам");
     connect(layouts, &QActionGroup::triggered, this, &ConsolidationBar::follow_layout);
     connect(by_months_, &QAction::triggered, this, &ConsolidationBar::months_wanted);
