@@ -21,6 +21,33 @@ QString as_entry(const Value& value) {
     return value.is_empty() ? QString() : u'\'' + value.to_string();
 }
 
+// How many lines a text takes when wrapped at the words into a column of a width in characters. An office fits heights
+// by its own font metrics, which differ between the one that writes the workbook and the one that shows it; so the
+// rows are made at least as high as this count, worked out with a little room to spare, as a printed form is.
+int wrapped_lines(const QString& text, double width, double letters_per_width) {
+    const qsizetype room = std::max<qsizetype>(1, qsizetype(width * letters_per_width));
+    int lines = 0;
+    for (const QString& paragraph : text.split(u'\n')) {
+        qsizetype used = 0;
+        ++lines;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            qsizetype length = word.size();
+            if (used > 0 && used + 1 + length <= room) {
+                used += 1 + length;
+                continue;
+            }
+            if (used > 0) ++lines;
+            // A word longer than the line is broken where the line ends.
+            lines += int((length - 1) / room);
+            used = (length - 1) % room + 1;
+        }
+    }
+    return lines;
+}
+
+constexpr double line_height = 13;                         // of a line of ten points, in points
+constexpr double body_letters = 0.95, bold_letters = 0.8;  // letters of a line for each character of width
+
 }  // namespace
 
 // The body is laid out in memory, and then written a block at a time.
@@ -58,7 +85,12 @@ public:
                                                 .down = CellStyle::Down::centre,
                                                 .wrap = true,
                                                 .borders = CellStyle::Line::medium});
-        sheet.set_row_height(row, report_.pgtitle_height);
+        int lines = 1;
+        for (const Column& column : report_.columns_) {
+            if (column.rotation == 0)
+                lines = std::max(lines, wrapped_lines(column.caption, column.width, bold_letters));
+        }
+        sheet.set_row_height(row, std::max(report_.pgtitle_height, lines * line_height + 4));
     }
 
     void draw_values(const Sheet& sheet) const {
@@ -71,6 +103,17 @@ public:
         if (lines_.empty()) return;
         sheet.set_style({{top_, 1, int(lines_.size()), width_}}, {.down = CellStyle::Down::top, .wrap = true});
         sheet.fit_rows(top_, int(lines_.size()));
+        for (int row = top_; const Line& line : lines_) {
+            int lines = 1;
+            for (std::size_t column = 0; column < line.cells.size(); ++column) {
+                const Value& cell = line.cells[column];
+                if (cell.kind() != Value::Kind::text || report_.columns_[column].hidden) continue;
+                lines = std::max(lines, wrapped_lines(rtrim(cell.to_string()), report_.columns_[column].width,
+                                                      line.level == data_level ? body_letters : bold_letters));
+            }
+            if (lines > 1) sheet.set_row_height(row, std::max(sheet.row_height(row), lines * line_height + 2));
+            ++row;
+        }
     }
 
     void draw_pictures(const Sheet& sheet, Progress& progress) const {

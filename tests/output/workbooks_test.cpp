@@ -123,6 +123,24 @@ TEST_F(Workbooks, TheQuickReportAndTheFirstLayoutShowEveryFieldButTheClient) {
         ElementsAre("*Смета", captions, "X1|02|" + blanks + "40.00", "X2|02|" + blanks + "80.00|" + blanks + " 8.00"));
 }
 
+// However the office that writes it measures its letters, a wrapped name and caption get rows high enough for every
+// line of theirs: a name of 180 letters in a column of 60 takes at least 3 lines of 12 points, and the caption of a
+// column 10 wide breaks into 5 («7.Исполне», «но через», «некассов», «ые», «операции»).
+TEST_F(Workbooks, TheQuickReportsRowsAreAsHighAsTheirWrappedTexts) {
+    const QString name =
+        u"Субвенции бюджетам муниципальных районов на содержание ребенка, находящегося под опекой, "
+        u"попечительством, а также вознаграждение, причитающееся опекуну (попечителю) родителю"_s;
+    const Table lines =
+        table_of({text_field(col::kod, 254), amount_field(col::fact)}, {(name + "|1").toStdString(), "Итог|2"});
+    const GeneratorData data{lines, "Доходы", {"1.Наименование показателя", "7.Исполнено через некассовые операции"}};
+    const Workbook book = Workbook::open(saved(quick_report(data, dialogs)));
+    const Sheet sheet = book.sheet(1);
+    EXPECT_EQ(sheet.text(3, 1), name);
+    EXPECT_GE(sheet.row_height(3), 3 * 12);
+    EXPECT_LT(sheet.row_height(4), 2 * 12);  // a short name keeps one line
+    EXPECT_GE(sheet.row_height(2), 5 * 12);
+}
+
 // A document's tables are one block as wide as its widest row, which the import reads as a sheet: a row with merged
 // cells is shorter, and null after its cells, while an empty cell of the document is an empty text.
 TEST_F(Workbooks, TheTablesOfADocumentAreOneBlockOfCells) {
