@@ -194,6 +194,17 @@ TEST_F(DecodedObligations, ColumnEightTakesTheMonthsPostingsOfItsKindByTheScheme
                        {nd, correspondent, col::kod, n_org, by_debit, by_credit, note}),
               (Lines{"450212000|450211000|901 0702 0110100590 244 226|Поставщик|0|200|SUBSTR(nk,2,5)='50212'",
                      "4502||ВСЕГО по счету||0|200|", "||ВСЕГО||0|200|"}));
+    // A note written after "&&" is what the accountant reads; the condition before it still chooses the postings.
+    const Columns rules{col::rasdel, TextColumn(u"chet8"), IntColumn(u"dd8"), IntColumn(u"kk8"), TextColumn(u"usl8")};
+    for (const auto& [rule, shown] :
+         {std::pair{"SUBSTR(nk,2,5)='50212' && Принятые обязательства", Lines{"450212000|200|Принятые обязательства"}},
+          {"SUBSTR(nk,2,5)='50211' && Не те", Lines{}}}) {
+        put(u"templ738", rules, {std::string("2|50212|0|1|") + rule});
+        EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503738).filter(is_detail),
+                           {nd, by_credit, note}),
+                  shown);
+    }
+    put(u"templ738", rules, {"2|50212|0|1|SUBSTR(nk,2,5)='50212'", "3|50212|0|1|"});
     // Under a kind that makes no 0503738, the paid services' obligation shows too.
     put(u"org_vbd", kinds, {"ГМЗ|4|4|0503737"});
     EXPECT_EQ(

@@ -211,6 +211,15 @@ void complete_match(Table& found, Row row, ConstRow posting, bool debit, int fac
         found.erase_if([at = row.index()](ConstRow r) { return r.index() == at; });
 }
 
+QString condition_of(const QString& text) {
+    return text.section(u"&&"_s, 0, 0).trimmed();
+}
+
+QString note_of(const QString& text) {
+    const qsizetype mark = text.indexOf(u"&&");
+    return (mark < 0 ? text : text.mid(mark + 2)).trimmed();
+}
+
 int factor_of(ConstRow line, const IntColumn& factor) {
     return line.get(factor).value_or(0);
 }
@@ -261,7 +270,7 @@ Filling zap738r(FillerRun& run) {
         const PostingSide& codes = rule.codes_of_debit ? debit_side : credit_side;
         for (ConstRow line : lines) {
             const int factor = factor_of(line, rule.factor);
-            const QString text = rule.condition ? line[*rule.condition].trimmed() : QString();
+            const QString text = rule.condition ? condition_of(line[*rule.condition]) : QString();
             const std::optional<Expression> condition =
                 text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
             for (ConstRow posting : postings) {

@@ -28,6 +28,10 @@ Filling filled_738(int org_id, const Table& rows, const QString& section);
 // matched and the amount in its column, and drops it again where the line's condition does not hold.
 void complete_match(Table& found, Row row, ConstRow posting, bool debit, int factor, const AmountColumn& column,
                     const std::optional<Expression>& condition, const Names& names);
+// A condition of the scheme may carry a note for the accountant after "&&": the condition is what stands before it,
+// and without one the condition is its own note.
+QString condition_of(const QString& text);
+QString note_of(const QString& text);
 // A factor of a line; an empty one is 0.
 int factor_of(ConstRow line, const IntColumn& factor);
 

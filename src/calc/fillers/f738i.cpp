@@ -113,7 +113,7 @@ Filling zap738i(FillerRun& run) {
         const TextColumn& kind_side = rule.column == c[9] ? nd : account;
         for (ConstRow line : lines) {
             const int factor = factor_of(line, rule.factor);
-            const QString text = rule.condition ? line[*rule.condition].trimmed() : QString();
+            const QString text = rule.condition ? condition_of(line[*rule.condition]) : QString();
             const std::optional<Expression> condition =
                 text.isEmpty() ? std::nullopt : std::optional<Expression>(Expression(text));
             for (ConstRow posting : postings) {

@@ -5,6 +5,7 @@
 
 #include "app/row_terms.h"
 #include "calc/budget_codes.h"
+#include "calc/fillers/f738.h"
 #include "calc/fillers/fillers.h"
 #include "calc/fillers/preconditions.h"
 #include "calc/postings/rule_matcher.h"
@@ -106,7 +107,7 @@ AccountRules rules_of(const Table& scheme, const Pass& pass) {
             {.dk = pass.debit ? "д" : "к",
              .bch = whole ? u' ' + text : text,
              .value = 1,
-             .condition = pass.condition[0] ? line.get(condition).value_or(QString()).trimmed() : QString(),
+             .condition = pass.condition[0] ? condition_of(line.get(condition).value_or(QString())) : QString(),
              .origin = line.index()});
     }
     return rules;

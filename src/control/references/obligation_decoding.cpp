@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/fillers/debt_marks.h"
+#include "calc/fillers/f738.h"
 #include "calc/postings/postings.h"
 #include "calc/postings/rule_matcher.h"
 #include "storage/paths.h"
@@ -196,7 +197,7 @@ AccountRules rules_738(const Table& lines, const IntColumn& debit, const IntColu
         if (accounts.isEmpty()) continue;
         for (const auto& [side, factor] : {std::pair{u"д"_s, debit}, {u"к"_s, credit}}) {
             if (const int value = line.get(factor).value_or(0); value != 0)
-                rules.rules.push_back({side, u'0' + accounts, value, line[condition].trimmed(), at});
+                rules.rules.push_back({side, u'0' + accounts, value, condition_of(line[condition]), at});
         }
     }
     return rules;
@@ -267,9 +268,11 @@ Table of_0503738(const Context& context, const Organisation& organisation) {
                                       }
                                   }})
                      .rows;
+    // The rows carry the condition that chose them; the note is the one written after it in the scheme.
+    QHash<QString, QString> notes;
+    for (ConstRow line : lines) notes.insert(condition_of(line[usl8]), note_of(line[usl8]));
     for (Row row : rows) {
-        // The condition is its own note; one written after a separating blank shows without it.
-        row[note] = row[usl8].trimmed();
+        row[note] = notes.value(row[usl8].trimmed(), row[usl8].trimmed());
         row[nd] = row[ndd];
     }
     // The marked rules name a group of accounts by its three digits.
