@@ -17,7 +17,10 @@ QStringList listed(const Context& context, const ImportTarget& target, int type,
         return map[tip] == type && occurs(key, map[repkey]) && (version.isEmpty() || map[nvers].trimmed() == version);
     });
     QStringList values;
-    for (ConstRow map : maps) values << map[column].trimmed();
+    // A blank is no choice: beside named ones the reading refuses it, and alone it is what nothing chosen means.
+    for (ConstRow map : maps) {
+        if (!is_blank(map[column])) values << map[column].trimmed();
+    }
     values.sort();
     values.removeDuplicates();
     return values;

@@ -47,10 +47,13 @@ QString excel_tip(ImportSource source, bool ticked) {
     return ticked ? "Импорт из УРМ в формате Excel" : "Импорт из Вемотракс .zip";
 }
 
+// A list of nothing to choose from says that the maps hold for any, and is grey.
 void fill(QComboBox& box, const QStringList& items, const QString& chosen) {
     box.clear();
     box.addItems(items);
     box.setCurrentIndex(items.indexOf(chosen));
+    box.setEnabled(!items.isEmpty());
+    box.setPlaceholderText(items.isEmpty() ? u"любой"_s : QString());
 }
 
 // Why a source is grey: its files hold one form, which the import puts into the report that is open.

@@ -66,9 +66,10 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     Modals modals;
     WindowStation station(demo);
     const Context& context = station.run.context;
-    const Table maps = table_of({integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20),
-                                 text_field(ColumnName(u"nvers"), 10), text_field(ColumnName(u"sposob"), 20)},
-                                {"2|0503127_d|8|Сводная", "2|0503127_d|7|Простая", "2|0503121|9|", "12|0503127_d|1|"});
+    const Table maps = table_of(
+        {integer_field(ColumnName(u"tip")), text_field(ColumnName(u"repkey"), 20), text_field(ColumnName(u"nvers"), 10),
+         text_field(ColumnName(u"sposob"), 20)},
+        {"2|0503127_d|8|Сводная", "2|0503127_d|7|Простая", "2|0503127_d||", "2|0503121|9|", "12|0503127_d|1|"});
     context.folder().transact([&](Transaction& change) { change.create(u"xl_set", maps); });
     ImportMemory memory{.source = ImportSource::parus, .sources = {{{mail.path(), {}}, {{}, "8"}}}};
     memory.save(context, {});
@@ -81,7 +82,7 @@ TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
             for (int n = 0; list->isVisible() && n < list->count(); ++n)
                 offered.push_back(list->itemText(n).toStdString());
         }
-        EXPECT_THAT(offered, ElementsAre("7", "8", "Сводная"));
+        EXPECT_THAT(offered, ElementsAre("7", "8", "Сводная"));  // the map without a version is no choice
         press(window, "Получить");
         press(window, "Вемотракс");
         press(window, "Получить");
