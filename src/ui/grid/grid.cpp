@@ -79,7 +79,8 @@ void Grid::set_content(Table rows, GridColumns columns) {
     for (std::size_t column = 0; column < widths.size(); ++column) {
         widths[column] = dragged_widths_.value(model_->columns()[column].caption, widths[column]);
     }
-    view_->set_widths(widened(std::move(widths), *model_, fontMetrics()));
+    asked_widths_ = widened(std::move(widths), *model_, fontMetrics());
+    view_->set_widths(asked_widths_);
     fill_width();
     view_->column_bar()->setValue(0);
     view_->scrollToTop();
@@ -87,20 +88,22 @@ void Grid::set_content(Table rows, GridColumns columns) {
     Q_EMIT filters_changed();
 }
 
-void Grid::set_filling_column(const ColumnName& column, int least) {
+void Grid::set_filling_column(const ColumnName& column, std::optional<int> least) {
     filling_ = {column, least};
     fill_width();
 }
 
 void Grid::fill_width() {
-    if (!filling_) return;
+    if (!filling_ || filling_->first.empty()) return;
     const int filling = column_number(filling_->first);
     std::vector<int> widths = view_->widths();
-    if (filling < 0 || filling >= int(widths.size()) || dragged_widths_.contains(model_->columns()[filling].caption)) {
+    if (filling < 0 || filling >= int(widths.size()) || filling >= int(asked_widths_.size()) ||
+        dragged_widths_.contains(model_->columns()[filling].caption)) {
         return;
     }
     const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
-    widths[filling] = std::max(filling_->second, view_->viewport()->width() - others);
+    const int least = filling_->second.value_or(asked_widths_.at(filling));
+    widths[filling] = std::max(least, view_->viewport()->width() - others);
     view_->set_widths(std::move(widths));
 }
 

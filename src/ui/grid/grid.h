@@ -67,9 +67,9 @@ public:
     void set_row_style(std::function<RowStyle(ConstRow)> style) { model_->set_row_style(std::move(style)); }
     void set_header_icon(const ColumnName& column, const QIcon& icon);
     void set_header_colour(const ColumnName& column, const QColor& colour);
-    // The column takes the width that the others leave in the view, and no less than `least`; one whose width the
-    // user has dragged keeps it.
-    void set_filling_column(const ColumnName& column, int least);
+    // The column takes the width that the others leave in the view, and no less than `least`, or without it no less
+    // than the width that it asks for; one whose width the user has dragged keeps it. An empty name fills nothing.
+    void set_filling_column(const ColumnName& column, std::optional<int> least = {});
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);
 
@@ -121,8 +121,9 @@ private:
     GridView* view_;
     Actions actions_{};
     QPointer<QWidget> find_window_;
-    QHash<QString, int> dragged_widths_;                 // by caption: what the user set outlasts set_content()
-    std::optional<std::pair<ColumnName, int>> filling_;  // the column and its least width
+    QHash<QString, int> dragged_widths_;  // by caption: what the user set outlasts set_content()
+    std::optional<std::pair<ColumnName, std::optional<int>>> filling_;  // the column and its least width
+    std::vector<int> asked_widths_;                                     // before the filling column fills
     int found_line_ = -1;
 };
 

@@ -27,6 +27,13 @@ std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
     return rows.count(is_same) == 1 ? std::optional(rows.find(is_same)->index()) : std::nullopt;
 }
 
+// The widest of the names: it takes the room that the figures leave.
+ColumnName name_column(const GridColumns& columns) {
+    const auto named = [](const GridColumn& column) { return is_name_column(column.column) ? column.width : 0; };
+    const auto name = std::ranges::max_element(columns, {}, named);
+    return name == columns.end() || named(*name) == 0 ? ColumnName() : name->column;
+}
+
 template <class Label = QLabel>
 Label* heading(const QString& style) {
     auto* label = new Label;
@@ -150,7 +157,9 @@ void ReportFrame::show_entry_columns() {
     }
     copied_.clear();
     grid_->set_base_filter({});
+    const ColumnName name = name_column(columns);
     grid_->set_content(entry_rows(), std::move(columns));
+    grid_->set_filling_column(name);
     filter_rows();
 }
 
@@ -178,7 +187,9 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
         GridColumns columns;
         for (const ReportColumn& column : columns_) columns.push_back(grid_column(report_->description(), column));
         grid_->set_base_filter({});
+        const ColumnName name = name_column(columns);
         grid_->set_content(result.rows, std::move(columns));
+        grid_->set_filling_column(name);
         layout == Layout::keys ? filter_rows() : show_all_rows();
     }
     result.outcome.show(report_->context().dialogs());

@@ -291,6 +291,37 @@ TEST(GridCells, ATextIsCutToItsWidthAndAListOfCodesAfterAWholeCode) {
                                  metrics.horizontalAdvance("Доходы от оказания платных услуг (работ), комп")));
 }
 
+// A name takes the room that the figures leave; where there is none it keeps the width it asks for, and so do they.
+TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsks) {
+    grid.set_content(table_of({text_field(col::k_name, 254), amount_field(col::plan), amount_field(col::fact)},
+                              {"Налог на доходы физических лиц с доходов, источником которых является налоговый "
+                               "агент|50926000.00|48966935.46"}),
+                     {{.column = col::k_name, .caption = "Наименование", .width = 250},
+                      {.column = col::plan, .caption = "План"},
+                      {.column = col::fact, .caption = "Факт"}});
+    const std::array asked{grid.column_width(0), grid.column_width(1), grid.column_width(2)};
+    ASSERT_EQ(asked[0], 250);
+    grid.set_filling_column(col::k_name);
+    const auto widths = [&](int width) {
+        grid.resize(width, 200);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return std::array{grid.column_width(0), grid.column_width(1), grid.column_width(2)};
+    };
+
+    const auto filled = [&] { return grid.view()->viewport()->width() - asked[1] - asked[2]; };
+    const auto wide = widths(1200);
+    EXPECT_THAT(wide, ElementsAre(filled(), asked[1], asked[2]));
+    EXPECT_GT(filled(), 500);
+    EXPECT_THAT(widths(300), ElementsAre(250, asked[1], asked[2])) << "the columns scroll rather than shrink";
+    const auto narrower = widths(900);
+    EXPECT_THAT(narrower, ElementsAre(filled(), asked[1], asked[2]));
+
+    // Other columns: the name asks again.
+    grid.set_content(grid.rows(), {{.column = col::k_name, .caption = "Наименование", .width = 400},
+                                   {.column = col::plan, .caption = "План"}});
+    EXPECT_EQ(widths(300)[0], 400);
+}
+
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
     grid.set_content(grid.rows(), {{.column = col::kod, .width = 100, .frozen = true},
                                    {.column = col::plan, .width = 300},
