@@ -12,6 +12,7 @@
 #include "calc/debt_terms.h"
 #include "control/control.h"
 #include "control/references/debts_by_code.h"
+#include "control/references/expense_sections.h"
 #include "control/references/reference_scope.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -115,9 +116,9 @@ protected:
 // their own execution reports; its last December summed the administration's package of that December, which its
 // debts open with. The page «Справки» finds nothing either, with nothing chosen or the budget alone. Of the latter,
 // «Баланс с группировкой» and «128.9» read the books of the organisation chosen, which the budget does not keep, and
-// «169-769» compares the institutions' debts of last year. «123-117» sets the budget's receipts and disposals of its
-// cash (lines 501 and 502 of its 0503123, which sum its administrators') against the changes of its balances in
-// 0503117 (510 and 610), which the financial body's account of the budget's cash makes: they are not one sum.
+// «169-769» compares the institutions' debts of last year. «123-117» finds the budget's cash (lines 501 and 502 of its
+// 0503123, which sum its administrators', the tax office's among them) moved as its balances changed in 0503117 (510
+// and 610), once the administration's contract deposits, which are no budget's, are taken off.
 TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     for (const int id : {demo::budget_id, demo::financial_body.id}) {
         SCOPED_TRACE(id);
@@ -126,7 +127,7 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     }
     EXPECT_THAT(differing_references(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(differing_references(Organisations(folder(), {demo::budget_id}).all(),
-                                     {"Баланс с группировкой", "128.9", "169-769", "123-117"}),
+                                     {"Баланс с группировкой", "128.9", "169-769"}),
                 IsEmpty());
     EXPECT_THAT(debts_differing(of_budget()), IsEmpty());
     EXPECT_THAT(debts_differing(Organisations(folder(), {demo::budget_id}).all()), IsEmpty());
@@ -169,6 +170,30 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
         EXPECT_THAT(found, testing::Contains(testing::AllOf(testing::HasSubstr(check), testing::HasSubstr("0.01"))));
         for (const std::string& each : found) EXPECT_THAT(each, testing::HasSubstr("0.01"));
     }
+}
+
+// A kopeck more of the income tax that came into the budget's account, in the 0503123 that the tax office sent, reaches
+// the budget's 0503123 when it is calculated again, and «123-117» with the budget alone finds it on the receipts.
+TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheTaxOfficesCashFlowsIsFoundAgainstTheBudgetsBalances) {
+    const Selection december{.organisations = {{demo::tax_service.id}}, .month = 12};
+    Table flows = folder().read(u"m_123", december);
+    const auto received = flows.find([](ConstRow row) { return !row[col::calc_mark] && row[col::str_num] == 501; });
+    ASSERT_TRUE(received);
+    (*received)[col::c[4]] -= 0.01_dec;
+    folder().transact([&](Transaction& change) { change.replace(u"m_123", december, flows); });
+    const auto cash_flows =
+        make_report(finance.context, finance.context.forms().at(u"0503123_1"_s), {demo::budget_id, 12, Caller::batch});
+    cash_flows->load();
+    cash_flows->calculate().show(finance.dialogs);
+    cash_flows->save_click().show(finance.dialogs);
+
+    const std::vector<Organisation> budget = Organisations(folder(), {demo::budget_id}).all();
+    const ReferenceRun run{finance.context, situation_of(finance.context, u"БД"_s, &budget.front(), false),
+                           ReferenceScope(budget, 12)};
+    const Table sections = expense_sections(finance.context, run, section_forms(run.situation));
+    EXPECT_THAT(lines_of(sections.filter([](ConstRow row) { return row[reference_col::otkl] != 0; }),
+                         {col::rasdel, reference_col::sections_code, reference_col::otkl}),
+                ElementsAre("3|510|-0.01", "3|ИТОГО|-0.01"));
 }
 
 // A kopeck more in a payable of the administration's package of last December, as the financial body's last year

@@ -9,7 +9,8 @@ namespace zelmina::demo {
 namespace {
 
 constexpr int december = 12;
-constexpr int receipts_line = 8110000;  // of the sources: the change of balances by what came in
+constexpr int receipts_line = 8110000;                      // of the sources: the change of balances by what came in
+constexpr int taxes_flow = 310, cash_received_flow = 5010;  // of its cash flows, by their calculation numbers
 
 struct Administered {
     Kopecks plan = 0, fact = 0;
@@ -34,7 +35,8 @@ std::map<QString, Administered> administered_by(const Ledger& budget, QStringVie
     return codes;
 }
 
-// Its receipts were the budget's: its sources show them as the change of the budget's balances.
+// Its receipts were the budget's: its sources show them as the change of the budget's balances, and its cash flows
+// (0503123) as taxes received and as the cash by which the budget's account grew, which the budget's cash flows sum.
 void add_tax_service_report(YearContent& content, const Municipality& municipality) {
     Kopecks received = 0;
     for (const auto& [code, amounts] : administered_by(ledger_of(municipality, budget), tax_service.chapter)) {
@@ -53,6 +55,16 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
                                  {col::str_num, receipts_line},
                                  {col::k_fact, change},
                                  {col::fact, change}});
+    const auto add_flow = [&](int line, QStringView kosgu, const Decimal& amount) {
+        content[u"m_123"].append({{col::org_id, tax_service.id},
+                                  {col::month_n, december},
+                                  {IntColumn(u"str_num1"), line},
+                                  {col::str_num, line / 10},
+                                  {TextColumn(u"str_kod"), kosgu.toString()},
+                                  {col::c[4], amount}});
+    };
+    add_flow(taxes_flow, u"111", Decimal::scaled(received, 2));
+    add_flow(cash_received_flow, u"510", change);
 }
 
 }  // namespace

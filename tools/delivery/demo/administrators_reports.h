@@ -1,8 +1,8 @@
 #pragma once
 
 // What the district's other administrators report to the financial body on the execution of the budget: the tax
-// office's 0503127 of the income tax that it administers, and each settlement's administration's 0503127 of its own
-// budget, which the settlement's 0503117 sums.
+// office's 0503127 of the income tax that it administers and its 0503123 of the cash that the tax brought, and each
+// settlement's administration's 0503127 of its own budget, which the settlement's 0503117 sums.
 
 #include "delivery/demo/books.h"
 
@@ -12,7 +12,8 @@ class YearContent;
 
 namespace zelmina::demo {
 
-// Their December's 0503127, incomes, expenses and sources, without the total lines, which the program adds.
+// Their December's 0503127, incomes, expenses and sources, and the tax office's 0503123, without the total lines,
+// which the program adds.
 void add_administrators_reports(YearContent& content, const Municipality& municipality);
 
 }  // namespace zelmina::demo
