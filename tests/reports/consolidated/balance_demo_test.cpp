@@ -65,7 +65,8 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
 }
 
 // The settlements' cash flows add up by level as their results do, and what they paid, by КОСГУ, is what the saved
-// consolidated cash flows paid: 4 144 100 and 8 288 200.
+// consolidated cash flows paid: 4 144 100 and 8 288 200. The district's taxes are the 48 966 935.46 of income tax
+// that the tax office's 0503123 received, as the budget's 0503117 executed them under its code.
 TEST(Demo320, TheCashFlowsAddUpAndTheirPaymentsAgreeWithThem) {
     DemoContext finance(demo::Role::financial_body);
     const auto flows = calculated(finance, u"0503323_1");
@@ -73,7 +74,7 @@ TEST(Demo320, TheCashFlowsAddUpAndTheirPaymentsAgreeWithThem) {
     const Columns by_level{str_num1, c[6], c[7], c[13], c[14], c[15]};
     EXPECT_THAT(
         lines_of(flows->rows().filter([&](ConstRow row) { return one_of(row[str_num1], 310, 2310); }), by_level),
-        ElementsAre("310|4451700|0|0|2967800|1483900", "2310|4440000|0|0|2960000|1480000"));
+        ElementsAre("310|53418635.46|0|48966935.46|2967800|1483900", "2310|4440000|0|0|2960000|1480000"));
     // The change of the balances on the accounts answers for the difference: the control line is empty.
     EXPECT_FALSE(flows->rows().any(equals(str_num1, 9990)));
     ASSERT_TRUE(flows->save_click().done);
