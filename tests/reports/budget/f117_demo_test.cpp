@@ -1,4 +1,5 @@
-// 0503117 of the budgets that the financial body's folder holds, on the demo as the program delivers it.
+// The budget levels of the codes in the reports that the financial body's folder holds, on the demo as the program
+// delivers it: the 0503117 of its budgets and the 0503127 of the settlements' administrations.
 
 #include <gmock/gmock.h>
 
@@ -14,7 +15,8 @@ const int district = demo::budget_id, rural = demo::settlements[0].id, urban = d
 
 // The financial body of a municipal district (budget element 05) holds the reports of its rural (9802, element 10)
 // and urban (9803, element 13) settlement besides its own budget's. Each budget's codes are checked against its own
-// level, which the directory gives the settlements; an income code may have the elements 01 and 02 besides.
+// level, which the directory gives the settlements and their administrations; an income code may have the elements
+// 01 and 02 besides.
 class BudgetLevelsOnTheDemo : public testing::Test, public DemoContext {
 protected:
     BudgetLevelsOnTheDemo() : DemoContext(demo::Role::financial_body) {
@@ -38,6 +40,30 @@ TEST_F(BudgetLevelsOnTheDemo, ASettlementsDeliveredReportHasNoCodeOfAWrongLevel)
             EXPECT_THAT(rows, testing::Each(testing::EndsWith("|0")));
         }
     }
+}
+
+TEST_F(BudgetLevelsOnTheDemo, ASettlementsAdministrationReportsUnderItsBudgetsLevel) {
+    for (const demo::Settlement& settlement : demo::settlements) {
+        for (const QString& section : {u"0503127_d"_s, u"0503127_i"_s}) {
+            SCOPED_TRACE(section.toStdString() + ' ' + std::to_string(settlement.administration_id));
+            const Lines rows = marked(section, settlement.administration_id);
+            EXPECT_GE(rows.size(), 2u);
+            EXPECT_THAT(rows, testing::Each(testing::EndsWith("|0")));
+        }
+    }
+    // A code of the district's budget or of the other settlement's in the rural administration's incomes is marked,
+    // a federal tax's is not;
+    // the district's administration stands at the district's level.
+    const int rural_administration = demo::settlements[0].administration_id;
+    const std::string own = "92120215001100000150", districts = "92120215001050000150", urbans = "92120215001130000150",
+                      tax = "18210102010010000110";
+    put(u"kdoh_127", {col::org_id, col::month_n, col::kod, col::plan, col::fact},
+        {"17|12|" + own + "|100|100", "17|12|" + districts + "|100|100", "17|12|" + urbans + "|100|100",
+         "17|12|" + tax + "|100|100", "1|12|" + own + "|100|100", "1|12|" + districts + "|100|100"});
+    EXPECT_THAT(marked(u"0503127_d"_s, rural_administration),
+                testing::UnorderedElementsAre(own + "|0", districts + "|1", urbans + "|1", tax + "|0"));
+    EXPECT_THAT(marked(u"0503127_d"_s, demo::administration.id),
+                testing::UnorderedElementsAre(own + "|1", districts + "|0"));
 }
 
 TEST_F(BudgetLevelsOnTheDemo, EachBudgetsCodesAreCheckedAgainstItsOwnLevel) {

@@ -38,14 +38,19 @@ Table CodedReport::on_classifier(const Table& rows, const Table& classifier) {
 }
 
 QString CodedReport::own_budget_level() {
-    // A body that consolidates budgets, and a financial body that holds a settlement's budget besides its own, check
-    // a budget's codes against that budget's level; the financial body's own against the level of its folder.
-    const bool of_its_own_level =
-        context().OrgType() == OrganisationType::budgets || context().is_another_budget(organisation().inn);
-    const int level = of_its_own_level ? organisation().sv_id : int(context().budget_level());
-    const QString zna = voc_temp(folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level)).value_or(QString());
-    if (is_blank(zna)) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
-    return zna.trimmed();
+    const auto elements_of = [&](int level) {
+        if (level == 0) return QString();
+        return voc_temp(folder(), u"org_sv", TextColumn(u"zna"), equals(col::id, level)).value_or(QString()).trimmed();
+    };
+    // A body that consolidates budgets checks each budget's codes against that budget's level. A financial body
+    // holds, besides its own budget's reports, those of a settlement's budget and of the administration that
+    // executes it: an organisation that the directory places in a budget level is checked against that level, the
+    // others against the level of the folder.
+    QString zna = elements_of(organisation().sv_id);
+    if (context().OrgType() != OrganisationType::budgets && zna.isEmpty())
+        zna = elements_of(int(context().budget_level()));
+    if (zna.isEmpty()) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
+    return zna;
 }
 
 KeysystemsStep CodedReport::consolidated_totals(KeptAdministrator kept) {
