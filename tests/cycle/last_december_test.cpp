@@ -2,10 +2,13 @@
 
 #include "last_december/last_december.h"
 #include "delivery/working_folder.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/folders.h"
+#include "support/made_demo.h"
 #include "support/tables.h"
 
 namespace zelmina {
@@ -90,6 +93,21 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     EXPECT_EQ(planned(demo::tax_service.id), 50'926'000);
     EXPECT_FALSE(received.read(u"kras_128", {.organisations = {{demo::administration.id}}, .month = 12}).empty());
     EXPECT_THAT(YearFolder(year_folder_in(resolve_path(demo, u"chief"_s))).read(u"kdoh_127", {.month = 12}), IsEmpty());
+}
+
+// The district budget's reports that reach the financial body delivered open as they were saved, with their total
+// lines: none of them opens as changed.
+TEST(LastDecember, TheBudgetsDeliveredReportsOpenAsTheirSendersSavedThem) {
+    TestContext<MadeDemo> demo(demo::Role::financial_body);
+    demo.context.settings.qmembase.month_bas = 12;
+    const QStringList delivered{u"b_0503120"_s, u"s_0503120"_s, u"0503121"_s, u"0503110"_s};
+    for (const QString& form : delivered) {
+        const auto report =
+            make_report(demo.context, demo.context.forms().at(form), {demo::budget_id, 12, Caller::window});
+        report->load();
+        EXPECT_FALSE(report->rows().empty()) << form.toStdString();
+        EXPECT_FALSE(report->changed()) << form.toStdString();
+    }
 }
 
 // The saving of each line is what was put to competition less what the contracts took; one typed before stays, and

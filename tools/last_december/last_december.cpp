@@ -57,9 +57,9 @@ void save_consolidated(Context& context, int id) {
 
 }  // namespace
 
-// The budgets' balances, cash flows and reports on the execution of their budgets that the demo delivers list only
-// their lines of accounts, payments and codes: they are saved again with the total lines of their form, as their
-// budgets' own program would have saved them.
+// The budgets' balances, results, closing certificates, cash flows and reports on the execution of their budgets that
+// the demo delivers list only their lines of accounts, payments and codes: they are saved again with the total lines
+// of their form, as their budgets' own program would have saved them.
 // The obligations of the budgets (0503128), the changes of their balances (0503173) and their overdue debts (0503169
 // part 2) too; a recipient's, which the program made or the demo delivered with its totals, stay as they are. So do
 // the other administrators' reports on the execution of the budget (0503127).
@@ -70,14 +70,15 @@ void total_delivered_reports(Context& context, int year) {
         administrators.push_back(settlement.administration_id);
     }
     const auto total = [&](QStringView name, const std::vector<int>& whose) {
-        const BatchResult totalled = glob_itog(
-            context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = context.forms().at(name)});
+        const FormRow& form = context.forms().at(name);
+        const BatchResult totalled =
+            glob_itog(context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = form});
         if (totalled.text.contains(u"Не сохранены"))
             throw Error(
                 u"Не удалось пересчитать итоги отчетов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
     };
-    for (const QStringView name :
-         {u"b_0503120", u"s_0503120", u"0503123_1", u"0503123_4", u"0503117_d", u"0503117_r", u"0503117_i"})
+    for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
+                                   u"0503117_d", u"0503117_r", u"0503117_i"})
         total(name, {});
     total(u"0503128_r", budgets);
     total(u"0503173_1", budgets);

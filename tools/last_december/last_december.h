@@ -17,8 +17,8 @@ class Context;
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their
-// senders' program would have saved them: the budgets' balances, cash flows, execution and obligations, and the
-// other administrators' 0503127 of the year's December.
+// senders' program would have saved them: the budgets' balances, results, closing certificates, cash flows,
+// execution and obligations, and the other administrators' 0503127 of the year's December.
 void total_delivered_reports(Context& context, int year);
 
 // What an institution's accountant types into the December report of the savings of competitive procurement
