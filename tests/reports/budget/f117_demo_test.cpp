@@ -15,8 +15,8 @@ const int district = demo::budget_id, rural = demo::settlements[0].id, urban = d
 
 // The financial body of a municipal district (budget element 05) holds the reports of its rural (9802, element 10)
 // and urban (9803, element 13) settlement besides its own budget's. Each budget's codes are checked against its own
-// level, which the directory gives the settlements and their administrations; an income code may have the elements
-// 01 and 02 besides.
+// level, which the directory gives the settlements, and which their administrations take from the budget of their
+// ОКТМО; an income code may have the elements 01 and 02 besides.
 class BudgetLevelsOnTheDemo : public testing::Test, public DemoContext {
 protected:
     BudgetLevelsOnTheDemo() : DemoContext(demo::Role::financial_body) {

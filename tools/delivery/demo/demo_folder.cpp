@@ -187,12 +187,12 @@ std::vector<Entry> directory_of(const RoleOf& role) {
                     {budget_of(settlement), budget_activity, u"0", u"Г", settlement.level, settlement.oktmo});
             }
             // The budget's other administrators, whose 0503127 reach it. The settlements' administrations report
-            // on their own budgets, which their 0503117 sum: they are left out of the district's, and stand at their
-            // budget's level, whose codes their reports carry.
+            // on their own budgets, which their 0503117 sum: they are left out of the district's, and are no budget
+            // of a level; their ОКТМО, their budget's, tells whose codes their reports carry.
             entries.push_back({tax_service, budget_activity, u"", u"Г"});
             for (const Settlement& settlement : settlements) {
                 entries.push_back(
-                    {administration_of(settlement), budget_activity, u"0", u"Г", settlement.level, settlement.oktmo});
+                    {administration_of(settlement), budget_activity, u"0", u"Г", BudgetLevel::none, settlement.oktmo});
             }
             break;
         }

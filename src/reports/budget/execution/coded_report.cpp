@@ -1,10 +1,25 @@
 #include "reports/budget/execution/coded_report.h"
 
 #include "app/lookups.h"
+#include "app/organisations.h"
 #include "calc/budget_codes.h"
 #include "calc/totals/list_totals.h"
 
 namespace zelmina {
+namespace {
+
+// The level of the budget of the organisation's territory that a financial body holds besides its own: a
+// settlement's administration executes the budget whose ОКТМО it has. None for the others.
+int level_of_territory(const Context& context, const Organisation& organisation) {
+    const QString territory = organisation.okato.trimmed();
+    if (territory.isEmpty()) return 0;
+    for (const Organisation& one : Organisations(context.folder()).all()) {
+        if (one.sv_id != 0 && context.is_another_budget(one.inn) && one.okato.trimmed() == territory) return one.sv_id;
+    }
+    return 0;
+}
+
+}  // namespace
 
 void CodedReport::open_voc(const std::optional<CodeCell>& cell) {
     pick_shaped_codes({}, administrator(), cell);
@@ -44,11 +59,12 @@ QString CodedReport::own_budget_level() {
     };
     // A body that consolidates budgets checks each budget's codes against that budget's level. A financial body
     // holds, besides its own budget's reports, those of a settlement's budget and of the administration that
-    // executes it: an organisation that the directory places in a budget level is checked against that level, the
-    // others against the level of the folder.
+    // executes it: they are checked against the level of that budget, the others against the level of the folder.
     QString zna = elements_of(organisation().sv_id);
-    if (context().OrgType() != OrganisationType::budgets && zna.isEmpty())
-        zna = elements_of(int(context().budget_level()));
+    if (context().OrgType() != OrganisationType::budgets && zna.isEmpty()) {
+        zna = elements_of(level_of_territory(context(), organisation()));
+        if (zna.isEmpty()) zna = elements_of(int(context().budget_level()));
+    }
     if (zna.isEmpty()) tell({"Выполните обновление классификатора \"Виды бюджетов / Сводные ИНН\""});
     return zna;
 }

@@ -27,7 +27,7 @@ protected:
     Table on_classifier(const Table& rows, const Table& classifier);
 
     // The level of the organisation's own budget, as characters 12 and 13 of its codes should have it: the level
-    // that the directory gives a budget of its own, else that of the folder's budget.
+    // that the directory gives a budget of its own or the budget of its territory, else that of the folder's budget.
     QString own_budget_level();
 
     // The steps of Keysystems that such sections share.
