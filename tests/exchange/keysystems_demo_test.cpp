@@ -248,6 +248,43 @@ TEST(KeysystemsOnTheDemo, TheChiefReadsBackTheExpensesOfTheSchoolsTextFile) {
         expected);
 }
 
+// The school's lines of expenses have no line code, which the file writes as "-". Read back into the open form in
+// place of what was saved, and saved, every line is as it was, the details still without a line code.
+TEST(KeysystemsOnTheDemo, TheSchoolsExpensesComeBackIntoTheOpenFormWithoutLineCodes) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    ASSERT_TRUE(sent_by_the_school(t, {u"0503127_d", u"0503127_r", u"0503127_i"}, outbox.path()).done);
+    const QString file = outbox.path() + "/" + demo::school.inn.toString() + "_0023/0503127Y01.txt";
+    const FormRow& form = t.context.forms().at(u"0503127_r");
+    const Columns codes{col::ved, col::rasd, col::cst, col::vid};
+    const Columns compared =
+        Columns{col::schem_str} + codes + Columns{col::plan, ColumnName(u"limit"), col::fact, col::calc_mark};
+    const auto shown = [&](const creport& report) { return lines_of(report.rows().sorted_by(compared), compared); };
+    const auto opened = [&] {
+        auto report = make_report(t.context, form, {demo::school.id, 12, Caller::window});
+        report->load();
+        return report;
+    };
+    const Lines before = shown(*opened());
+    // The pay of the school's staff, as the file's line of it above.
+    ASSERT_THAT(before, Contains("|901|0702|0110100590|111|24978000|24978000|24016405.26|F"));
+    t.folder().transact(
+        [&](Transaction& change) { change.erase(u"kras_127", {.where = equals(col::org_id, demo::school.id)}); });
+    const auto open = opened();
+    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::school.id),
+                                    .month = 12,
+                                    .chosen_form = form,
+                                    .open_report = open.get()});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    EXPECT_EQ(shown(*open), before);
+    EXPECT_EQ(shown(*opened()), before);
+}
+
 // The financial body's file of a form, sent in December with its recipient system's settings.
 QString sent_file(DemoContext& t, int org_id, std::initializer_list<QStringView> forms, const QString& name,
                   const QString& outbox) {

@@ -95,6 +95,19 @@ QString without_strays(QString text) {
     return text;
 }
 
+// A Keysystems file writes an empty text as "-", and no text of its own is a lone dash: a code without a line,
+// a counterparty without a name or a total without a code all come back empty, whatever form reads them.
+void dashes_as_empty_texts(Table& read) {
+    const Fields& fields = read.fields();
+    for (std::size_t position = 0; position < fields.size(); ++position) {
+        if (!fields[position].is_text()) continue;
+        for (Row row : read) {
+            const Value& value = row.value(position);
+            if (value.kind() == Value::Kind::text && value.to_string().trimmed() == u"-") row.set(position, QString());
+        }
+    }
+}
+
 // The file that the user chose, and the folder whose files go with it.
 struct Chosen {
     QString path;
@@ -363,6 +376,7 @@ std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
         maps, key, to.report->vbd(),
         {.type = map_source::keysystems, .district = district_of(DistrictRule::keysystems_reader, facts, &maps)});
     Table read = read_passes(request, to, passes, chosen->path, true, variant, maps);
+    dashes_as_empty_texts(read);
     // The codes of 0503123's third section come without their administrator.
     if (variant == ImportVariant::first && alias.contains(u"1233") && read.has(ColumnName(u"adm"))) {
         for (Row row : read) {

@@ -83,12 +83,6 @@ struct KristaMap {
     bool keeps_read = false;     // so do all the other columns
 };
 
-// Whether a value of a Keysystems text file is empty: the files write an empty text as "-".
-inline bool is_empty_text(const QString& value) {
-    const QString trimmed = value.trimmed();
-    return trimmed.isEmpty() || trimmed == u"-";
-}
-
 // The rows of a form that the user inspects before they are saved.
 struct ImportPreview {
     Table rows;

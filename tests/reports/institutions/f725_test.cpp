@@ -169,20 +169,20 @@ TEST_F(Form725, ImportReadsCodesAsPrintedFormsWriteThem) {
 }
 
 // A printed form may leave out the КОСГУ of a code, which the line's account gives; a Keysystems file writes each code
-// whole, so that one of 17 characters lacks its administrator, and its empty texts are "-".
+// whole, so that one of 17 characters lacks its administrator.
 TEST_F(Form725, ImportCompletesShortCodesAsTheirSourceShortensThem) {
     auto report = open("420531000");
     const auto imported = [&](ImportSource source) {
         const Table read =
             table_of({text_field(col::k_name, 50), text_field(col::kod, 30), text_field(col::chet, 9),
                       text_field(korrch, 9), amount_field(debit), amount_field(credit)},
-                     {"Учредитель|00000000000000131|420531561|440140131|10|0", "-|00000000000000131|420531661|-|0|4"});
+                     {"Учредитель|00000000000000131|420531561|440140131|10|0", "|00000000000000131|420531661||0|4"});
         ImportPreview preview{read};
         hooks_of(*report).import_preview(preview, {.source = source});
         return lines_of(preview.rows, {col::k_name, col::kod, col::chet, korrch});
     };
-    EXPECT_THAT(imported(ImportSource::one_c), ElementsAre("Учредитель|00000000000000131561|420531561|440140131",
-                                                           "-|00000000000000131661|420531661|"));
+    EXPECT_THAT(imported(ImportSource::one_c),
+                ElementsAre("Учредитель|00000000000000131561|420531561|440140131", "|00000000000000131661|420531661|"));
     EXPECT_THAT(imported(ImportSource::keysystems),
                 ElementsAre("Учредитель|00000000000000000131|420531561|440140131", "|00000000000000000131|420531661|"));
 }

@@ -15,8 +15,6 @@ public:
     Table after_krista(Table converted, const Table& page) const override;
     // An export table with `lic_ch`, in the layout of Криста.
     Table export_krista(const Table& exported) const;
-    // The accounts of the funds in temporary disposal have no code, which a Keysystems file writes as "-".
-    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 private:
     FormDescription describe() const override;

@@ -40,12 +40,6 @@ Table f_1102::after_krista(Table converted, const Table& page) const {
     return converted;
 }
 
-void f_1102::import_preview(ImportPreview& preview, const ImportOptions& options) {
-    if (options.source != ImportSource::keysystems || !preview.rows.has(col::kod)) return;
-    preview.rows.update([](ConstRow row) { return is_empty_text(row[col::kod]); },
-                        [](Row row) { row[col::kod] = QString(); });
-}
-
 Table f_1102::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::krista) return rows;
     rows = completed_import(rows);

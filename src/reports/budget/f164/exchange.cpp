@@ -230,8 +230,7 @@ Table f_164::import_rows(Table rows, const ImportOptions& options) {
             const Lookup incomes(
                 dohod, [](ConstRow row) { return Key{slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3)}; });
             for (Row row : rows) {
-                // The file writes the empty code of a section's total as "-": the line is that total again.
-                if (row[col::kod].trimmed() == u"-") row[col::kod] = QString();
+                // A line without a code is the total of its section again.
                 const int line = row[col::str_num];
                 row[col::rasdel] = line == income_line    ? income
                                    : line == expense_line ? expenses

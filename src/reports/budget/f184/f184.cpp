@@ -208,10 +208,7 @@ Table f_184::import_rows(Table rows, const ImportOptions& options) {
         // without a code: the form's totals make them again from the codes, so read as lines they would be counted
         // twice.
         if (options.source == ImportSource::keysystems) {
-            rows.erase_if([](ConstRow row) {
-                const QString code = row[col::kod].trimmed();
-                return is_total(row) || code.isEmpty() || code == u"-";
-            });
+            rows.erase_if([](ConstRow row) { return is_total(row) || row[col::kod].trimmed().isEmpty(); });
         }
         tell_dropped(rows.filter(has_no_line).filter(is_detail));
         rows.erase_if(has_no_line);

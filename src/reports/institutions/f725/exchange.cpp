@@ -67,12 +67,6 @@ void b_725::import_preview(ImportPreview& preview, const ImportOptions& options)
     }
     const bool from_keysystems = options.source == ImportSource::keysystems;
     for (Row row : read) {
-        // The Keysystems file writes an empty text as "-".
-        if (from_keysystems) {
-            for (const TextColumn& column : {col::k_name, col::kod, col::chet, korrch, kod_ppp}) {
-                if (row.get(column).value_or(QString()).trimmed() == u"-") row[column] = QString();
-            }
-        }
         if (options.source == ImportSource::one_c_other) {
             const QString account = QString(row[col::chet]).remove(u'.'),
                           correspondent = QString(row[korrch]).remove(u'.');

@@ -360,7 +360,7 @@ ExportTables b_738r::export_fns(Table rows) {
 }
 
 // Keysystems knows only the expense kind: the other codes are this section's, and the name is the classifier's. The
-// line without a kind ("-" is the file's empty text) is the section's total, which the totals make anew.
+// line without a kind is the section's total, which the totals make anew.
 void b_738r::import_preview(ImportPreview& preview, const ImportOptions& options) {
     if (options.source != ImportSource::keysystems) return;
     const Lookup kinds(folder().read(u"vid_ras"), {col::vid});
@@ -368,8 +368,7 @@ void b_738r::import_preview(ImportPreview& preview, const ImportOptions& options
         row[col::ved] = u"000"_s;
         row[col::rasd] = u"0000"_s;
         row[col::cst] = u"0000000000"_s;
-        if (is_empty_text(row[col::vid])) {
-            row[col::vid] = QString();
+        if (row[col::vid].trimmed().isEmpty()) {
             row[col::calc_mark] = true;
         } else if (const auto kind = kinds.find({row[col::vid].trimmed()})) {
             row[col::calc_mark] = (*kind)[col::calc_mark];

@@ -219,14 +219,13 @@ KeysystemsSteps b_738i::keysystems_steps() {
 }
 
 // Keysystems gives the KOSGU alone: it takes the name of the classifier, and a line of its own. The line without a
-// code ("-" is the file's empty text) is the section's total, which the totals make anew.
+// code is the section's total, which the totals make anew.
 void b_738i::import_preview(ImportPreview& preview, const ImportOptions& options) {
     if (options.source != ImportSource::keysystems) return;
     const Lookup kosgu(folder().read(u"tspgs"), {st});
     for (Row row : preview.rows) {
         row[col::str_num] = imported_line;
-        if (is_empty_text(row[col::kod])) {
-            row[col::kod] = QString();
+        if (row[col::kod].trimmed().isEmpty()) {
             row[col::calc_mark] = true;
             continue;
         }
