@@ -43,14 +43,25 @@ bool is_own_print(const creport& report, const QString& inn, const Organisations
            (inn == context.inn() && is_alone);
 }
 
-QString budget_words(const creport& report, const PrintTemplate& form) {
+// The body that consolidates a territory's budgets has no kind of budget of its own: a budget's print names the level
+// that the budget belongs to, and the territory's own print names the territory's consolidated budget.
+QString budget_words(const creport& report, const PrintTemplate& form, const QString& inn,
+                     const Organisations& directory) {
     const Context& context = report.context();
     const QStringList kinds{"бюджет субъекта", city_budget, district_budget,
                             village_budget,    town_budget, "федеральный бюджет"};
     if (context.OrgType() <= OrganisationType::financial_body) return kinds.value(int(context.budget_level()) - 1);
     const QHash<QString, QString> by_suffix{
         {"05", district_budget}, {"10", village_budget}, {"13", town_budget}, {"04", city_budget}};
-    return form.budget_by_suffix ? by_suffix.value(report.form().form_num.trimmed().right(2)) : QString();
+    if (form.budget_by_suffix) return by_suffix.value(report.form().form_num.trimmed().right(2));
+    if (context.OrgType() != OrganisationType::budgets) return {};
+    const bool is_own = one_of(inn.trimmed(), QString(), context.KodB(), context.inn());
+    const auto budget = directory.with_inn(is_own ? context.KodB() : inn);
+    if (budget.empty()) return {};
+    if (is_own) return budget.front().org_name.trimmed();
+    return voc_temp(context.folder(), u"org_sv", TextColumn(u"org_name"), equals(col::id, budget.front().sv_id))
+        .value_or("")
+        .trimmed();
 }
 
 QString support_name(const YearFolder& folder, const QString& plat_mark, const PrintTemplate& form) {
@@ -112,7 +123,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
         {5, form_code(report.form())},
         {6, finance_head_title(own)},
         {7, printed_inn(context, subject.inn, directory)},
-        {10, budget_words(report, form)},
+        {10, budget_words(report, form, subject.inn, directory)},
         {12, (context.settings.qmembase.dataot_bas == 1 ? context.clock().today() : date).toString("dd.MM.yyyy")},
         {13, own.ruk_bud},
         {14, own.buh_bud},

@@ -183,6 +183,21 @@ TEST_F(Printing, ADistrictNamesItsSettlements) {
               "Район|Город|Заречье||ЛЕСНОЙ");
 }
 
+// A body of budgets has no kind of budget of its own: a budget is named by its level, the territory by its own row.
+TEST_F(Printing, ABodyOfBudgetsNamesTheBudgetThatItPrints) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "9800";
+    put(u"org_sv", named("id inn org_name"), {"3|3|Бюджеты муниципальных районов", "4|4|Бюджеты сельских поселений"});
+    put(u"org", named("id inn plat_mark org_name sv_id"),
+        {"1|9801|БД|Бюджет района|3", "2|9802|БД|Бюджет Заречного сельского поселения|4",
+         "3|9800|БД|Консолидированный бюджет района|0", "4|9804|БД|Бюджет без уровня|9"});
+    EXPECT_EQ(texts({.month = march, .members = {1, 2}}, {10}), "Консолидированный бюджет района");
+    EXPECT_EQ(texts({1, march}, {10}), "Бюджеты муниципальных районов");
+    EXPECT_EQ(texts({.month = march, .members = {2}}, {10}), "Бюджеты сельских поселений");
+    EXPECT_EQ(texts({4, march}, {10}), "");
+    EXPECT_EQ(texts({1, march}, {10}, {.budget_by_suffix = true}), "") << "a form named by its number's ending";
+}
+
 // Forms may share a template, so each is held to the one that is delivered.
 TEST_F(Printing, EveryFormHandsItsTemplateTheColumnsThatItPrints) {
     const std::vector<PrintTemplate> delivered = described_templates(context);
