@@ -24,6 +24,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/references.h"
 #include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
@@ -125,25 +126,8 @@ public:
     // The checks offered whose first level shows a difference, with the number of such rows, or why they did not
     // run; of those named when some are.
     std::vector<std::string> differing(const std::set<QString>& captions = {}) {
-        const ReferenceRun taken = run();
-        std::vector<std::string> found;
-        for (const ReferenceCheck& check : reference_checks()) {
-            const ButtonFace face = check.face(taken.situation);
-            if (!face.shown || (!captions.empty() && !captions.contains(face.caption.trimmed()))) continue;
-            const std::string name = face.caption.toStdString();
-            try {
-                const ReferenceLevel first = check.first(taken);
-                const Table rows = first.differs ? first.rows.filter(first.differs) : Table();
-                if (rows.empty()) continue;
-                found.push_back(name + ": " + std::to_string(rows.size()));
-                if (std::getenv("SHOW_ROWS")) {
-                    for (const std::string& line : lines_of(rows)) std::cout << name << "   " << line << '\n';
-                }
-            } catch (const Error& error) {
-                found.push_back(name + ": " + error.what());
-            }
-        }
-        return found;
+        return differing_references(
+            run(), [&](const QString& caption) { return captions.empty() || captions.contains(caption); });
     }
 
 private:

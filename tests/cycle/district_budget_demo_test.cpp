@@ -21,6 +21,7 @@
 #include "support/context.h"
 #include "support/december.h"
 #include "support/made_demo.h"
+#include "support/references.h"
 #include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
@@ -75,28 +76,12 @@ protected:
 
     // The checks of the page «Справки» offered for these organisations whose first level shows a difference, with the
     // number of such rows, or why they did not run; but those left aside.
-    Lines differing_references(const std::vector<Organisation>& chosen, const std::set<std::string>& left_aside) {
+    Lines differing_in(const std::vector<Organisation>& chosen, const std::set<std::string>& left_aside) {
         const Organisation* alone = chosen.size() == 1 ? &chosen.front() : nullptr;
         const ReferenceRun run{finance.context, situation_of(finance.context, u"БД"_s, alone, false),
                                ReferenceScope(chosen, 12)};
-        Lines found;
-        for (const ReferenceCheck& check : reference_checks()) {
-            const ButtonFace face = check.face(run.situation);
-            const std::string name = face.caption.trimmed().toStdString();
-            if (!face.shown || left_aside.contains(name)) continue;
-            try {
-                const ReferenceLevel first = check.first(run);
-                const Table rows = first.differs ? first.rows.filter(first.differs) : Table();
-                if (rows.empty()) continue;
-                found.push_back(name + ": " + std::to_string(rows.size()));
-                if (std::getenv("SHOW_ROWS")) {
-                    for (const std::string& line : lines_of(rows)) std::cout << name << "   " << line << '\n';
-                }
-            } catch (const Error& error) {
-                found.push_back(name + ": " + error.what());
-            }
-        }
-        return found;
+        return differing_references(
+            run, [&](const QString& caption) { return !left_aside.contains(caption.toStdString()); });
     }
 
     // "key|deviation" of the debts of 0503169 whose opening differs from last December's closing.
@@ -125,10 +110,10 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
         EXPECT_THAT(found_by(mdkst, id), IsEmpty());
         EXPECT_THAT(found_by(mdkprgod, id), IsEmpty());
     }
-    EXPECT_THAT(differing_references(of_budget(), {"169-769"}), IsEmpty());
-    EXPECT_THAT(differing_references(Organisations(folder(), {demo::budget_id}).all(),
-                                     {"Баланс с группировкой", "128.9", "169-769"}),
-                IsEmpty());
+    EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
+    EXPECT_THAT(
+        differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),
+        IsEmpty());
     EXPECT_THAT(debts_differing(of_budget()), IsEmpty());
     EXPECT_THAT(debts_differing(Organisations(folder(), {demo::budget_id}).all()), IsEmpty());
 }

@@ -47,6 +47,19 @@ Sent sent_by_the_school(DemoContext& t, std::initializer_list<QStringView> forms
     return sent;
 }
 
+// The accountant reads a Keysystems file into the report open in the window, saves the import and then the report.
+void import_into_the_open_report(DemoContext& t, int org_id, const FormRow& form, creport& open, const QString& file) {
+    ReportImport import(
+        t.context,
+        {.organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = form, .open_report = &open});
+    t.dialogs.will_choose(file);
+    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
+        << testing::PrintToString(t.dialogs.messages);
+    ASSERT_TRUE(open.save_click().done) << testing::PrintToString(t.dialogs.messages);
+}
+
 TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndCash) {
     DemoContext t(demo::Role::culture_house);
     save_december_of(t.context, std::array{demo::culture_house});
@@ -271,16 +284,7 @@ TEST(KeysystemsOnTheDemo, TheSchoolsExpensesComeBackIntoTheOpenFormWithoutLineCo
     t.folder().transact(
         [&](Transaction& change) { change.erase(u"kras_127", {.where = equals(col::org_id, demo::school.id)}); });
     const auto open = opened();
-    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::school.id),
-                                    .month = 12,
-                                    .chosen_form = form,
-                                    .open_report = open.get()});
-    t.dialogs.will_choose(file);
-    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(t, demo::school.id, form, *open, file));
     EXPECT_EQ(shown(*open), before);
     EXPECT_EQ(shown(*opened()), before);
 }
@@ -698,16 +702,7 @@ TEST(KeysystemsOnTheDemo, TheInstitutionsSettlementsGoAndComeBackAccountByAccoun
         });
         const auto open = make_report(t.context, form, {demo::culture_house.id, 12, Caller::window});
         open->load();
-        ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::culture_house.id),
-                                        .month = 12,
-                                        .chosen_form = form,
-                                        .open_report = open.get()});
-        t.dialogs.will_choose(file);
-        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-            << testing::PrintToString(t.dialogs.messages);
-        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-            << testing::PrintToString(t.dialogs.messages);
-        ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+        ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(t, demo::culture_house.id, form, *open, file));
         EXPECT_EQ(saved(), before);
     }
 }
