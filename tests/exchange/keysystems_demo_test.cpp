@@ -489,15 +489,7 @@ TEST(KeysystemsOnTheDemo, TheBudgetsClosingCertificateGoesAndComesBack) {
     });
     const auto open = make_report(t.context, form, {demo::budget_id, 12, Caller::window});
     open->load();
-    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id),
-                                    .month = 12,
-                                    .chosen_form = form,
-                                    .open_report = open.get()});
-    t.dialogs.will_choose(file);
-    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}));
-    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(t, demo::budget_id, form, *open, file));
     EXPECT_EQ(saved(), sent_lines);
 }
 
@@ -537,16 +529,7 @@ TEST(KeysystemsOnTheDemo, TheBudgetsClosingOfItsTemporaryFundsGoesAndComesBack) 
     });
     const auto open = make_report(t.context, form, {demo::budget_id, 12, Caller::window});
     open->load();
-    ReportImport import(t.context, {.organisation = Organisations(t.folder()).at(demo::budget_id),
-                                    .month = 12,
-                                    .chosen_form = form,
-                                    .open_report = open.get()});
-    t.dialogs.will_choose(file);
-    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(t.dialogs.messages);
+    ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(t, demo::budget_id, form, *open, file));
     EXPECT_EQ(saved(), before);
 }
 
