@@ -13,6 +13,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/keysystems_import.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -172,17 +173,8 @@ protected:
         ASSERT_TRUE(found.hasNext());
         const auto open = make_report(demo.context, form, {org_id, 12, Caller::window});
         open->load();
-        ReportImport import(demo.context, {.organisation = Organisations(demo.folder()).at(org_id),
-                                           .month = 12,
-                                           .chosen_form = form,
-                                           .open_report = open.get()});
         demo.dialogs.messages.clear();
-        demo.dialogs.will_choose(found.next());
-        ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-            << testing::PrintToString(demo.dialogs.messages);
-        ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-            << testing::PrintToString(demo.dialogs.messages);
-        ASSERT_TRUE(open->save_click().done) << testing::PrintToString(demo.dialogs.messages);
+        ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(demo, org_id, form, *open, found.next()));
         // No line of the file is left out as unknown.
         for (const auto& message : demo.dialogs.messages) EXPECT_THAT(message, testing::Not(HasSubstr("исключены")));
         const Lines after = saved();
@@ -386,18 +378,9 @@ TEST_F(ConsolidatedTexts, TheTerritorysRegionalTableComesBackAsItsOwn) {
     const FormRow& form = budgets.context.forms().at(u"0503387m");
     const auto open = make_report(budgets.context, form, {demo::territory.id, 12, Caller::window});
     open->load();
-    ReportImport import(budgets.context, {.organisation = Organisations(budgets.folder()).at(demo::territory.id),
-                                          .month = 12,
-                                          .chosen_form = form,
-                                          .open_report = open.get()});
     QDirIterator found(outbox.path(), {"0503387mY01.txt"}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(found.hasNext());
-    budgets.dialogs.will_choose(found.next());
-    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-        << testing::PrintToString(budgets.dialogs.messages);
-    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-        << testing::PrintToString(budgets.dialogs.messages);
-    ASSERT_TRUE(open->save_click().done) << testing::PrintToString(budgets.dialogs.messages);
+    ASSERT_NO_FATAL_FAILURE(import_into_the_open_report(budgets, demo::territory.id, form, *open, found.next()));
 
     const auto saved = [&](QStringView table, const char* columns) {
         const Table rows = budgets.folder().read(table, {.organisations = {{demo::territory.id}}, .month = 12});

@@ -18,6 +18,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/keysystems_import.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -45,19 +46,6 @@ Sent sent_by_the_school(DemoContext& t, std::initializer_list<QStringView> forms
     const Sent sent = run.send({outbox});
     EXPECT_TRUE(sent.done) << testing::PrintToString(t.dialogs.messages);
     return sent;
-}
-
-// The accountant reads a Keysystems file into the report open in the window, saves the import and then the report.
-void import_into_the_open_report(DemoContext& t, int org_id, const FormRow& form, creport& open, const QString& file) {
-    ReportImport import(
-        t.context,
-        {.organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = form, .open_report = &open});
-    t.dialogs.will_choose(file);
-    ASSERT_TRUE(import.read({.options = {.source = ImportSource::keysystems}}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(import.save({.options = {.source = ImportSource::keysystems}, .all_kinds = false}))
-        << testing::PrintToString(t.dialogs.messages);
-    ASSERT_TRUE(open.save_click().done) << testing::PrintToString(t.dialogs.messages);
 }
 
 TEST(KeysystemsOnTheDemo, TheHouseOfCultureSendsItsBalanceResultsObligationsAndCash) {
