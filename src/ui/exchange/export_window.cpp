@@ -24,6 +24,7 @@
 #include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/exchange/requisites_grid.h"
+#include "ui/exchange/skif_window.h"
 #include "ui/exchange/tax_file_dialog.h"
 
 namespace zelmina {
@@ -111,6 +112,9 @@ QLayout* exp_form::make_top_line() {
     formats_->actions().back()->setToolTip("bus.gov.ru");
 
     auto* own = new ToolBar;
+    // The annual files for SKIF are made by a window of their own, from the saved reports of the year.
+    connect(own->add_button({}, "СКИФ", "Экспорт отчетов в ПП «СКИФ»"), &QAction::triggered, this,
+            [this] { command([this] { SkifWindow(context_, this).exec(); }); });
     saves_memory_ = own->add_toggle(icon(Glyph::pin), "Сохранять установки экрана", {}, true);
     connect(saves_memory_, &QAction::triggered, this,
             [this](bool on) { command([&] { memory_.save(context_, on); }); });

@@ -6,7 +6,9 @@
 
 #include "calc/totals/link_totals.h"
 #include "exchange/keysystems/keysystems_settings.h"
+#include "exchange/skif/skif_settings.h"
 #include "reports/engine/registry.h"
+#include "storage/paths.h"
 #include "support/context.h"
 #include "ui/common/tab_row.h"
 #include "ui/exchange/page_frame.h"
@@ -133,6 +135,28 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+}
+
+TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
+    DemoContext t(demo::Role::budgets);
+    const QTemporaryDir outbox;
+    exp_form window(t.context, {.org_id = demo::territory.id, .month = 12});
+    show_window(window);
+
+    Modals skif;
+    skif.will_drive("Экспорт отчетов в ПП \"СКИФ\"", [&](QWidget& dialog) {
+        t.dialogs.will_choose(outbox.path());
+        press(dialog, "Обзор");
+        dialog.findChildren<QLineEdit*>()[1]->setText(demo::territory.inn.toString());  // "Код бюджета"
+        t.dialogs.will_answer("Для формирования файла будут взяты отчеты по ИНН 9800", Answer::yes);
+        press(dialog, "Передача бухгалтерского отчета в Скиф-терминал");
+        dialog.close();
+    });
+    press(window, "Экспорт отчетов в ПП «СКИФ»");
+    EXPECT_TRUE(file_exists(outbox.filePath("742_" + QString::number(ZELMINA_YEAR) + "_МНЦП_9800.xml")));
+    // The window remembers its folder for the next year's file, and the export stays open behind it.
+    EXPECT_EQ(skif::SkifSettings::load(t.context).folder, outbox.path() + "/");
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace
