@@ -1,11 +1,12 @@
 #include "service/update_check.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/folder_paths.h"
 #include "base/error.h"
 #include "base/text.h"
-#include "platform/http.h"
+#include "platform/transfer.h"
 #include "platform/xml.h"
 #include "storage/paths.h"
 
@@ -13,7 +14,6 @@ namespace zelmina {
 namespace {
 
 constexpr const char* description_file = "update_ver.xml";
-constexpr qsizetype largest_description = 1 << 20;
 constexpr int seconds_of_tolerance = 60;
 
 // The last entry holds.
@@ -59,10 +59,14 @@ void check_for_update(const Context& context, const Zemem& zemem) {
     if (address.isEmpty() || zemem.zeuv % 10 != 1 || zemem.zeuv > 99) return;
     if (!address.endsWith(u'/')) address += u'/';
     const QString folder = is_blank(zemem.zead) ? context.WorkDir() : stored_folder(context.WorkDir(), zemem.zead);
+    const QString described = resolve_path(folder, description_file);
     try {
         const Progress busy(context.dialogs(), "Проверка обновлений");
-        const QByteArray description = http_get(address + "get_file.php?name=1", largest_description);
-        write_file(resolve_path(folder, description_file), description);
+        // The description of an earlier check must not stand for today's. The client tells why a download failed.
+        if (file_exists(described) && !QFile::remove(described)) throw Error("Не удалось удалить файл " + described);
+        TransferClient web(context.dialogs(), context.WorkDir());
+        if (!web.get_file_on_http(address + "get_file.php?name=1", folder, description_file)) return;
+        const QByteArray description = read_file(described);
         const QString program = resolve_path(folder, "zelm" + two_digits(context.year()) + "1.exe");
         if (const auto notice = update_notice(description, program)) context.dialogs().inform({*notice, "Внимание!"});
     } catch (const Error& error) {

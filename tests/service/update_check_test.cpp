@@ -1,8 +1,10 @@
 #include "service/update_check.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include "base/code_page.h"
+#include "storage/paths.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -42,7 +44,62 @@ TEST(UpdateCheck, IsOffWithoutAnAddressAndReadsNoLocalFile) {
     EXPECT_THAT(t.dialogs.messages, IsEmpty());
 
     check_for_update(t.context, {});
-    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Не удалось получить")));
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Файл принять не удалось !")));
+}
+
+// A web site of the test's own on 127.0.0.1, serving the files of a folder; it ends by itself after a minute.
+class WebSite {
+public:
+    WebSite() {
+        const QString script =
+            uR"(
+import functools, http.server, sys, time
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+handler.func.log_message = lambda *args: None
+server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+server.timeout = 0.2
+print(server.server_address[1], flush=True)
+deadline = time.time() + 60
+while time.time() < deadline:
+    server.handle_request()
+)"_s;
+        process_.start("/usr/bin/python3", {"-c", script, folder.path()});
+        if (process_.waitForReadyRead(15000)) port_ = QString::fromLatin1(process_.readLine()).trimmed();
+    }
+    ~WebSite() {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    QString address() const { return "http://127.0.0.1:" + port_; }
+
+    const QTemporaryDir folder;
+
+private:
+    QProcess process_;
+    QString port_;
+};
+
+TEST(UpdateCheck, FetchesTheDescriptionIntoTheAdministratorsFolderAndForgetsAnEarlierOne) {
+    StarterContext t;
+    const WebSite site;
+    const QTemporaryDir administrator;
+    write_file(t.files.path() + "/zelmina.ini", ("update_address=" + site.address()).toUtf8());
+    const QString fetched = administrator.filePath("update_ver.xml");
+    const Zemem zemem{.zead = administrator.path()};
+    const QString program = "zelm" + QString::number(t.context.year() % 100) + "1.exe";
+    write_file(site.folder.filePath("get_file.php"), description(program, "01.03.2099", "10:00:00"));
+
+    check_for_update(t.context, zemem);
+    EXPECT_THAT(t.dialogs.messages, ElementsAre("Внимание!: Доступно обновление от 01.03.2099  10:00:00.\n"
+                                                "Для установки новой версии выйти из программы."));
+    EXPECT_EQ(read_file(fetched), description(program, "01.03.2099", "10:00:00"));
+
+    // The site is gone: the copy of the last check is not read as if it were today's.
+    QFile::remove(site.folder.filePath("get_file.php"));
+    t.dialogs.messages.clear();
+    check_for_update(t.context, zemem);
+    EXPECT_THAT(t.dialogs.messages, ElementsAre(HasSubstr("Файл принять не удалось !")));
+    EXPECT_FALSE(file_exists(fetched));
 }
 
 }  // namespace
