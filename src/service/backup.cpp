@@ -19,17 +19,10 @@ QDateTime time_of(const QString& file) {
 void write_backup(YearFolder& folder, const Workplace& place, const QString& archive) {
     const SoleUse alone = dirall(folder);
     make_folder(QFileInfo(archive).absolutePath());
+    // Only the tables of the year folder itself: its sub-folders hold the backups and the packages.
     folder.at_one_moment([&] {
-        QFileInfoList files = QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
-        files.removeIf(
-            [](const QFileInfo& file) { return !backup_extensions.contains(file.suffix(), Qt::CaseInsensitive); });
-        Progress progress(*place.dialogs, "Создание архивной копии базы данных", files.size());
-        ziparc zip(archive, ziparc::replace);
-        for (const QFileInfo& file : files) {
-            progress.step(file.fileName());
-            zip.add_file({file.fileName(), file.lastModified(), ZipEntry::archived}, file.filePath());
-        }
-        zip.zipclose();
+        add_zip(*place.dialogs, folder.path(), archive,
+                {.yes_dir = {folder_name(folder)}, .yes_ext = backup_extensions});
     });
     // The rotation compares this time with the station's date, and a file server's clock may be another.
     if (QFile file(archive); file.open(QIODevice::Append)) {

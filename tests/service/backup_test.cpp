@@ -1,5 +1,8 @@
 #include "service/backup.h"
 
+#include "platform/zip.h"
+#include "storage/paths.h"
+
 #include "service/fixture.h"
 #include "service/maintenance.h"
 #include "service/restore.h"
@@ -24,7 +27,14 @@ TEST_F(BackupTest, DamageAndRestoreGiveTheSameTablesWithTheirMemosAndSettings) {
     put_note("пояснительная записка");
     const auto before = tables_of(folder());
     const QString archive = backup_path(folder(), {});
+    // Only the year folder's own tables go in, with their memos: not its sub-folders nor other files.
+    write_file(make_folder(files.year_path() + "/copy/03") + "/9011.zip", "Keysystems texts");
+    write_file(files.year_path() + "/readme.txt", "a note");
     zipcop11(folder(), context.workplace, archive.chopped(4));
+    std::vector<std::string> names;
+    for (const ZipEntry& entry : zip_list(archive)) names.push_back(entry.name.toLower().toStdString());
+    EXPECT_THAT(names, testing::Contains("notes.fpt"));
+    EXPECT_THAT(names, Not(testing::Contains(testing::AnyOf(HasSubstr("/"), HasSubstr(".txt")))));
 
     put_note("другая");
     for (const char* file : {"org.dbf", "membud.dbf", "zebase.dbc"})
