@@ -5,7 +5,7 @@
 
 #include "base/text.h"
 #include "platform/shell.h"
-#include "platform/zip.h"
+#include "platform/zip_folder.h"
 #include "storage/paths.h"
 
 namespace zelmina {
@@ -68,10 +68,8 @@ std::optional<QString> archive_text_files(const Context& context, int month, con
     qsizetype number = files_in(folder, {owner + "*.zip"}).size() + 1;
     while (file_exists(numbered(number))) ++number;
 
-    ziparc archive(numbered(number), ziparc::replace);
-    for (const QFileInfo& text : texts) archive.add_file({text.fileName(), text.lastModified()}, text.filePath());
-    archive.zipclose();
-    return numbered(number);
+    const auto is_text = [](const QString& name) { return name.endsWith(u".txt", Qt::CaseInsensitive); };
+    return add_zip(context.dialogs(), context.TmpDir(), numbered(number), {.file_yes = is_text});
 }
 
 void hand_over_to_mail(const QString& program, const MailCover& cover, const QString& file) {
