@@ -95,8 +95,9 @@ quint64 all_size(const std::vector<ZipEntry>& entries);
 // A drive letter is dropped from a name; a name that leads out of the destination refuses the whole archive.
 QStringList unzip(const QString& archive, const QString& destination = {}, const UnzipOptions& options = {});
 
-// Gives the files extracted beside the archive the times stored in it; those that are absent are passed over.
-void zip_list_m(const QString& archive);
+// Gives the files extracted from the archive, into `destination` or by default beside it, the times stored in it;
+// those that are absent are passed over.
+void zip_list_m(const QString& archive, const QString& destination = {});
 
 // The version stamp of the program file in an update: "2018030504:15zelm181.exe". Empty when there is none.
 QString zip_program_version(const QString& archive);

@@ -239,10 +239,11 @@ QStringList unzip(const QString& archive, const QString& destination, const Unzi
     return files;
 }
 
-void zip_list_m(const QString& archive) {
+void zip_list_m(const QString& archive, const QString& destination) {
     const Reader reader(archive);
+    const QString root = destination.isEmpty() ? reader.folder() : destination;
     for (const ZipEntry& entry : reader.entries()) {
-        QFile file(resolve_path(reader.folder(), parts_of(entry, reader).join(u'/')));
+        QFile file(resolve_path(root, parts_of(entry, reader).join(u'/')));
         if (!entry.time.isValid() || !file_exists(file.fileName())) continue;
         if (!file.open(QIODevice::ReadOnly) || !file.setFileTime(entry.time, QFile::FileModificationTime)) {
             throw ZipError(QString("Не удалось установить дату файла %1.").arg(file.fileName()));

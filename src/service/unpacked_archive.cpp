@@ -25,14 +25,11 @@ UnpackedArchive::UnpackedArchive(const Workplace& place, const QString& archive)
     : folder_(emptied_scratch_folder(place) + "/XXXXXX") {
     if (!folder_.isValid())
         throw Error(u"Не удалось создать папку в %1: %2"_s.arg(place.TmpDir, folder_.errorString()));
-    ext_zip(*place.dialogs, archive, path());
-    for (const ZipEntry& entry : zip_list(archive)) {
-        QFile file(resolve_path(path(), entry.name));
-        if (entry.is_folder() || !file.setPermissions(file.permissions() | QFile::WriteOwner)) continue;
-        if (entry.time.isValid() && file.open(QIODevice::Append)) {
-            file.setFileTime(entry.time, QFile::FileModificationTime);
-        }
+    // The copies that the update leaves are replaced by the next one, whatever the archive says of them.
+    for (const QString& extracted : ext_zip(*place.dialogs, archive, path())) {
+        QFile::setPermissions(extracted, QFile::permissions(extracted) | QFile::WriteOwner);
     }
+    zip_list_m(archive, path());
 }
 
 QStringList files_in(const QString& folder, const QStringList& patterns) {
