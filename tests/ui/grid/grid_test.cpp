@@ -319,7 +319,9 @@ TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsk
     // Other columns: the name asks again.
     grid.set_content(grid.rows(), {{.column = col::k_name, .caption = "Наименование", .width = 400},
                                    {.column = col::plan, .caption = "План"}});
-    EXPECT_EQ(widths(300)[0], 400);
+    grid.resize(300, 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(grid.column_width(0), 400);
 }
 
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
