@@ -1,6 +1,7 @@
 // The acts of the month's reports against the treasury's files.
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "base/amount_text.h"
 #include "base/text.h"
@@ -505,18 +506,42 @@ namespace {
 using namespace act_col;
 
 // A Word document of one table, as the treasury sends it: each line a row of cells.
-void write_rtf(const QString& path, const std::vector<std::pair<QString, QString>>& rows) {
+void write_rtf(const QString& path, const std::vector<QStringList>& rows) {
     const auto escaped = [](const QString& text) {
         QString out;
         for (const QChar c : text) out += c.unicode() < 128 ? QString(c) : u"\\u%1?"_s.arg(int(c.unicode()));
         return out;
     };
     QString rtf = u"{\\rtf1\\ansi\\deff0\n"_s;
-    for (const auto& [code, amount] : rows) {
-        rtf += u"\\trowd\\cellx4000\\cellx7000\\intbl %1\\cell\\intbl %2\\cell\\row\n"_s.arg(escaped(code),
-                                                                                             escaped(amount));
+    for (const QStringList& row : rows) {
+        rtf += u"\\trowd"_s;
+        for (qsizetype cell = 1; cell <= row.size(); ++cell) rtf += u"\\cellx%1"_s.arg(cell * 3000);
+        for (const QString& cell : row) rtf += u"\\intbl %1\\cell"_s.arg(escaped(cell));
+        rtf += u"\\row\n"_s;
     }
     write_file(path, rtf + u"}"_s);
+}
+
+// The treasury's document is read as the workbook written beside it, in which each cell begins with a no-break
+// space and a point is a comma: the codes lose that space and their blanks, the amounts read as numbers.
+TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
+    Office office;
+    const QString document = office.context.TmpDir() + u"/f151.rtf"_s;
+    write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код дохода по КБК"_s, u"Исполнено"_s},
+                         {u"1. Доходы бюджета"_s},
+                         {u"Налог на доходы"_s, u"010"_s, u"182 1 01 02010 01 1000 110"_s, u"1 019.99"_s},
+                         {u"2. Расходы бюджета"_s},
+                         {u"Оплата труда"_s, u"200"_s, u"901 0104 9900000110 121"_s, u"700.00"_s},
+                         {u"3. Источники финансирования"_s},
+                         {u"Руководитель"_s}});
+    office.dialogs.will_choose(document);
+    const std::optional<Act> act = office.act(TreasurySource::document);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|1020|1019.99|0.01|1", "1|00010102010010000110|1020|1019.99|0.01|",
+                     "2| РАСХОДЫ ВСЕГО|700|700|0|1", "2|00001049900000110121|700|700|0|",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|319.99|0.01|1"}));
+    EXPECT_TRUE(QFileInfo::exists(office.context.TmpDir() + u"/f151.XLS"_s));
 }
 
 TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayAnew) {
@@ -525,7 +550,7 @@ TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayA
     const auto document = [&](const QString& income) {
         write_rtf(path, {{u"ОКАТО"_s, u"98601000"_s},
                          {u"Код дохода"_s, u"Сумма"_s},
-                         {u"00010102010011000110"_s, income},
+                         {u"000 1 01 02010 01 1000 110"_s, income},
                          {u"Код расхода"_s, u"Сумма"_s},
                          {u"00001049900000110121"_s, u"700,00"_s},
                          {u"Код источника"_s, u"Сумма"_s},

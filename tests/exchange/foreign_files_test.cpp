@@ -147,6 +147,8 @@ TEST_F(ForeignFilesTest, ReadsTheTableOfAWordDocument) {
                            "749 999,50"},
                           {"Руководитель", "", "", "", "", "", "", "", ""}}));
     EXPECT_EQ(read(document, {.options = {.source = ImportSource::parus}}), Lines{expected.front()});
+    // What was read is the workbook into which the document's tables are written beside it.
+    EXPECT_TRUE(read_file(mail.filePath("parus.XLS")).contains("<td"));
 }
 
 TEST_F(ForeignFilesTest, ReadsEachSheetOfTheMapAndPassesOverHiddenOnes) {

@@ -433,8 +433,7 @@ ImportedRows import_document(const ImportMaps& maps, const ForeignImport& call) 
     const ChosenMap map = chosen_map(maps, call, DistrictRule::workbook_engine);
     SheetLayout layout = layout_of(*map.layout(), call);
     layout.sheet = 0;
-    const CellBlock cells = document_cells(call.path);
-    return mapped([&] { return read_cells(cells, {}, layout, reading_of(call), call.path); }, map, call);
+    return mapped([&] { return read_sheet(call.path, layout, reading_of(call)); }, map, call);
 }
 
 }  // namespace zelmina

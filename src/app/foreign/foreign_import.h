@@ -64,7 +64,8 @@ struct ImportedRows {
 // Throws when the file is missing, the form has no map of this type, or a key word is not found.
 ImportedRows import_workbook(const ImportMaps& maps, const ForeignImport& call);
 ImportedRows import_text(const ImportMaps& maps, const ForeignImport& call);
-// The tables of a .doc or .rtf document, read as one sheet through the workbook's map.
+// The workbook into which the tables of a .doc or .rtf document were written (`wd_xl`), read as its one sheet
+// through the workbook's map, whatever sheet the map names.
 ImportedRows import_document(const ImportMaps& maps, const ForeignImport& call);
 
 // The steps, for the readers and the tests that hold the intermediate table themselves.

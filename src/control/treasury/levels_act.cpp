@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "calc/columns.h"
 #include "control/treasury/acts.h"
+#include "output/word_tables.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -374,8 +375,9 @@ Table act_rows(const Table& sides, int levels) {
 Table read_0503152(const Context& context, TreasurySource source, const QString& path, bool keeps_sub_kind) {
     switch (source) {
         case TreasurySource::workbook:
-        case TreasurySource::document:
         case TreasurySource::new_workbook: return read_workbook(context, source, path, keeps_sub_kind);
+        // A document is read as the workbook into which its tables are written beside it.
+        case TreasurySource::document: return read_workbook(context, source, wd_xl(path), keeps_sub_kind);
         case TreasurySource::text: return read_text(context, path, keeps_sub_kind);
         case TreasurySource::ks7: return read_ks7(context, path, keeps_sub_kind);
         default: throw Error(u"Выберите источник отчета 0503152"_s);

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/treasury_files.h"
+#include "output/word_tables.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -33,14 +34,15 @@ QString fingerprint_of(const QString& path) {
 Table read_document(const Context& context, const QString& path, const QString& content) {
     using namespace aktmo_col;
     const ForeignImport call{
-        .path = path, .output = u"q151"_s, .key = u"0503151"_s, .type = map_source::treasury_third};
+        .path = wd_xl(path), .output = u"q151"_s, .key = u"0503151"_s, .type = map_source::treasury_third};
     const Table read = import_document(ImportMaps::read(context.folder()), call).rows;
     Table rows{text_field(code, 60), amount_field(amount), text_field(okato, 20), text_field(fingerprint, 40)};
     QString block;
     for (ConstRow row : read) {
-        QString text = row.value(ColumnName(u"n1")).to_string().trimmed();
+        // The no-break space that the document's conversion puts before every cell is no blank, and is dropped here.
+        QString text = ltrim(rtrim(row.value(ColumnName(u"n1")).to_string()));
         if (text.size() > 20) text = text.mid(1);
-        if (text.isEmpty()) continue;
+        if (text.trimmed().isEmpty()) continue;
         const Value given = row.value(ColumnName(u"n2"));
         if (text.contains(u"ОКАТО")) block = given.to_string().trimmed();
         const Decimal* number = given.get_if<Decimal>();

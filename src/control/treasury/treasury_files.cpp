@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/municipalities.h"
+#include "output/word_tables.h"
 #include "storage/year_folder.h"
 
 namespace zelmina {
@@ -42,8 +43,7 @@ Table mapped_rows(const Context& context, TreasurySource source, const QString& 
         .budget_code = context.KodB(),
         .district = source == TreasurySource::workbook ? context.settings.qmembud.kodra_bud : QString()};
     const ImportMaps maps = ImportMaps::read(context.folder());
-    const bool is_document = source == TreasurySource::document || source == TreasurySource::municipalities;
-    return (is_document ? import_document(maps, call) : import_workbook(maps, call)).rows;
+    return (source == TreasurySource::document ? import_document(maps, call) : import_workbook(maps, call)).rows;
 }
 
 // Adds the total of each section, and the result after the expenses.
@@ -67,7 +67,8 @@ void add_result(Table& rows) {
 // One section of a workbook that gives whole codes: "xls" and "rtf".
 void read_whole_codes(const Table& read, int section, const KeyRules& rules, Table& out) {
     for (ConstRow row : read) {
-        QString code = mapped_text(row, 1).trimmed();
+        // The no-break space that the document's conversion puts before every cell is no blank, and is dropped here.
+        QString code = ltrim(rtrim(mapped_text(row, 1)));
         if (code.size() > 20) code = code.mid(1);
         code = without_blanks(code);
         if (section == 3 && !code.isEmpty() && code.endsWith(u'0')) code = code.rightJustified(20, u'0');
@@ -204,8 +205,9 @@ Table read_0503151(const Context& context, TreasurySource source, const QString&
                    const KeyRules& rules) {
     switch (source) {
         case TreasurySource::workbook:
-        case TreasurySource::document:
         case TreasurySource::new_workbook: return read_workbook(context, source, path, rules);
+        // A document is read as the workbook into which its tables are written beside it.
+        case TreasurySource::document: return read_workbook(context, source, wd_xl(path), rules);
         case TreasurySource::text: return read_rd_text(path, 5, rules);
         case TreasurySource::rd5: return read_rd_text(path, 4, rules);
         case TreasurySource::municipalities: return municipality_rows(context, path, okato, rules);

@@ -12,6 +12,7 @@
 #include "exchange/import/maps.h"
 #include "exchange/package/layout.h"
 #include "exchange/xml/krista.h"
+#include "output/word_tables.h"
 #include "platform/zip.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
@@ -307,17 +308,8 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     const auto path = choose_file(request, request.choices.folder,
                                   u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX);;Документы (*.rtf *.RTF)"_s);
     if (!path) return std::nullopt;
-    QString read_path = *path;
-    std::shared_ptr<QTemporaryDir> converted;
-    // A Word document's tables are read as one sheet of a workbook made beside the import.
-    if (path->contains(u".rtf", Qt::CaseInsensitive)) {
-        converted = std::make_shared<QTemporaryDir>(resolve_path(context.TmpDir(), u"document-XXXXXX"_s));
-        read_path = resolve_path(converted->path(), QFileInfo(*path).completeBaseName() + u".xls"_s);
-        const Workbook book = Workbook::create();
-        const CellBlock cells = document_cells(*path);
-        if (!cells.empty() && !cells.front().empty()) book.sheet(1).write(1, 1, cells);
-        book.save(read_path);
-    }
+    // A Word document's tables are read as the one sheet of the workbook into which they are written beside it.
+    const QString read_path = path->endsWith(u".rtf", Qt::CaseInsensitive) ? wd_xl(*path) : *path;
 
     const DistrictFacts facts{.type = type,
                               .budget_code = context.KodB(),
@@ -343,7 +335,7 @@ std::optional<ImportedFile> read_mapped_workbook(const ReadRequest& request) {
     }
     Table read = read_passes(request, to, passes, read_path, false, variant, maps);
     correct_read_rows(read, to.form.form_num, u"q"_s + facts.alias, way, variant);
-    return finish(request, to, read, {*path, converted}, variant, type);
+    return finish(request, to, read, {*path}, variant, type);
 }
 
 std::optional<ImportedFile> read_keysystems_text(const ReadRequest& request) {
