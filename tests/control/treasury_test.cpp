@@ -544,6 +544,35 @@ TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
     EXPECT_TRUE(QFileInfo::exists(office.context.TmpDir() + u"/f151.XLS"_s));
 }
 
+// The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the
+// rural settlements' column of one code shows on that code, on the incomes and on the result.
+TEST(LevelsAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
+    District district;
+    // A workbook's codes are keyed without their administrator, so the report's income is given without it too.
+    district.put(u"kdoh_317",
+                 {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
+                 {"1|3|10|00010102010011000110|100|20|5"});
+    const QString document = district.context.TmpDir() + u"/f152.rtf"_s;
+    write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код по БК"_s, u"Всего"_s, u"Район"_s,
+                          u"Городские"_s, u"Сельские"_s},
+                         {u"1. Доходы бюджета"_s},
+                         {u"Налог на доходы"_s, u"010"_s, u"182 1 01 02010 01 1000 110"_s, u"124.99"_s, u"100.00"_s,
+                          u"20.00"_s, u"4.99"_s},
+                         {u"2. Расходы бюджета"_s},
+                         {u"Оплата труда"_s, u"200"_s, u"000 0104 9900000110 121"_s, u"70.00"_s, u"70.00"_s,
+                          u"0.00"_s, u"0.00"_s},
+                         {u"3. Источники финансирования"_s},
+                         {u"Руководитель"_s}});
+    district.dialogs.will_choose(document);
+    const std::optional<Act> act = district.act(TreasurySource::document);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0.01|0.01|1|         1", "1|00010102010010000110|0|0|0.01|0.01||         2",
+                     "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
+    EXPECT_TRUE(QFileInfo::exists(district.context.TmpDir() + u"/f152.XLS"_s));
+}
+
 TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayAnew) {
     Office office(false);
     const QString path = office.context.TmpDir() + u"/all.rtf"_s;
