@@ -549,8 +549,7 @@ TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
 TEST(LevelsAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
     District district;
     // A workbook's codes are keyed without their administrator, so the report's income is given without it too.
-    district.put(u"kdoh_317",
-                 {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
+    district.put(u"kdoh_317", {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
                  {"1|3|10|00010102010011000110|100|20|5"});
     const QString document = district.context.TmpDir() + u"/f152.rtf"_s;
     write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код по БК"_s, u"Всего"_s, u"Район"_s,
@@ -559,8 +558,8 @@ TEST(LevelsAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
                          {u"Налог на доходы"_s, u"010"_s, u"182 1 01 02010 01 1000 110"_s, u"124.99"_s, u"100.00"_s,
                           u"20.00"_s, u"4.99"_s},
                          {u"2. Расходы бюджета"_s},
-                         {u"Оплата труда"_s, u"200"_s, u"000 0104 9900000110 121"_s, u"70.00"_s, u"70.00"_s,
-                          u"0.00"_s, u"0.00"_s},
+                         {u"Оплата труда"_s, u"200"_s, u"000 0104 9900000110 121"_s, u"70.00"_s, u"70.00"_s, u"0.00"_s,
+                          u"0.00"_s},
                          {u"3. Источники финансирования"_s},
                          {u"Руководитель"_s}});
     district.dialogs.will_choose(document);
