@@ -78,6 +78,10 @@ void DbfFile::visit_blocks(const BlockVisitor& visitor) const {
     visit_run(0, header_.count, visitor);
 }
 
+void DbfFile::visit_blocks(const Records& records, const BlockVisitor& visitor) const {
+    for_each_run(records, [&](std::size_t at, std::size_t count) { visit_run(records[at], count, visitor); });
+}
+
 DbfFile::BlockVisitor DbfFile::each_of(const Visitor& visitor) const {
     return [&visitor, size = header_.record_size](Record first, const char* bytes, Record count) {
         for (Record record = first; record < first + count; ++record, bytes += size) visitor(record, bytes);

@@ -33,6 +33,8 @@ public:
     void visit(const Records& records, const Visitor& visitor) const;
     // All records, as many at a time as are read at once.
     void visit_blocks(const BlockVisitor& visitor) const;
+    // The listed records, in ascending order, as many neighbours at a time as are read at once.
+    void visit_blocks(const Records& records, const BlockVisitor& visitor) const;
     Value cell(const DbfField& field, Record record, const char* bytes) const;
 
     // Encoding changes no record, so a value that cannot be stored leaves the table as it was.

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <exception>
+#include <span>
 
 #include "storage/dbf_cell.h"
 
@@ -81,7 +83,7 @@ private:
 
 // A copy of the value at the end: the copy of a text or a number is made inline, where copying any value goes through
 // all its kinds.
-void append(Cells& cells, const Value& value) {
+[[gnu::always_inline]] inline void push_copy(Cells& cells, const Value& value) {
     if (const QString* text = value.get_if<QString>()) {
         cells.emplace_back(*text);
     } else if (const Decimal* number = value.get_if<Decimal>()) {
@@ -90,6 +92,9 @@ void append(Cells& cells, const Value& value) {
         cells.push_back(value);
     }
 }
+
+// The live records of a block that are read, with their bytes.
+using Live = std::vector<std::pair<Record, const char*>>;
 
 class RowCollector {
 public:
@@ -110,15 +115,15 @@ public:
         for (Cells& cells : kept_) cells.reserve(expected);
     }
 
-    void add(Record record, const char* bytes) {
-        auto cells = (selection_.where ? batch_ : kept_).begin();
-        for (Source& source : sources_) append(*cells++, source.value(table_, record, bytes));
-        if (selection_.with_record_numbers) {
-            cells[0].emplace_back(Decimal(record + 1));
-            cells[1].emplace_back(*bytes == DbfHeader::deleted_mark);
+    // The records of one block. A condition is tried on whole batches.
+    void add(std::span<const Live::value_type> live) {
+        if (!selection_.where) return take(live, kept_, kept_records_);
+        while (!live.empty()) {
+            const auto part = live.first(std::min(live.size(), batch_size - batch_records_.size()));
+            take(part, batch_, batch_records_);
+            if (batch_records_.size() == batch_size) sift_batch();
+            live = live.subspan(part.size());
         }
-        (selection_.where ? batch_records_ : kept_records_).push_back(record);
-        if (batch_records_.size() == batch_size) sift_batch();
     }
 
     RowsRead finish() {
@@ -139,11 +144,32 @@ private:
 
         const DbfField* field() const { return field_; }
 
-        const Value& value(const DbfFile& table, Record record, const char* bytes) {
-            const char* const cell = bytes + field_->offset;
-            const bool null = is_null(*field_, bytes);
-            const auto width = std::size_t(field_->width);
-            if (has_last_ && null == last_null_ && is_same_cell(last_bytes_.data(), cell, width)) return last_;
+        // The cells of these records, at the end of `cells`.
+        void append(const DbfFile& table, std::span<const Live::value_type> live, Cells& cells) {
+            // The comparison is compiled for each width of a code or an account, and unrolled.
+            const auto fixed = [&]<std::size_t... widths>(std::index_sequence<widths...>) {
+                return ((last_bytes_.size() == widths + 1 &&
+                         (append_run(table, live, cells, std::integral_constant<std::size_t, widths + 1>()), true)) ||
+                        ...);
+            };
+            if (!fixed(std::make_index_sequence<24>())) append_run(table, live, cells, last_bytes_.size());
+        }
+
+    private:
+        // Everything that copies a cell is inlined here: a cell like the one before costs a comparison and a copy.
+        [[gnu::flatten]] void append_run(const DbfFile& table, std::span<const Live::value_type> live, Cells& cells,
+                                         auto width) {
+            for (const auto& [record, bytes] : live) {
+                const bool null = is_null(*field_, bytes);
+                if (!has_last_ || null != last_null_ ||
+                    !is_same_cell(last_bytes_.data(), bytes + field_->offset, width)) {
+                    renew(table, record, bytes, null);
+                }
+                push_copy(cells, last_);
+            }
+        }
+
+        [[gnu::noinline]] void renew(const DbfFile& table, Record record, const char* bytes, bool null) {
             if (field_->type == FieldType::text && !null) {
                 last_ = texts_.text(unpadded(*field_, bytes), table.header().page);
             } else {
@@ -152,17 +178,40 @@ private:
             // A memo is read from its block, which the bytes only name.
             has_last_ = field_->type != FieldType::memo;
             last_null_ = null;
-            std::memcpy(last_bytes_.data(), cell, width);
-            return last_;
+            std::memcpy(last_bytes_.data(), bytes + field_->offset, last_bytes_.size());
         }
 
-    private:
         const DbfField* field_;
         SharedTexts texts_;
         std::string last_bytes_;
         bool last_null_ = false, has_last_ = false;
         Value last_;
     };
+
+    // Column by column, so that each column's cell before stays at hand. A cell that cannot be read fails the read as
+    // the first of them in the order of the records would.
+    void take(std::span<const Live::value_type> live, std::vector<Cells>& columns, Records& records) {
+        std::size_t failed_at = live.size();
+        std::exception_ptr failure;
+        for (std::size_t position = 0; position < sources_.size(); ++position) {
+            Cells& cells = columns[position];
+            const std::size_t before = cells.size();
+            try {
+                sources_[position].append(table_, live, cells);
+            } catch (...) {
+                if (cells.size() - before < failed_at) failure = std::current_exception();
+                failed_at = std::min(failed_at, cells.size() - before);
+            }
+        }
+        if (failure) std::rethrow_exception(failure);
+        if (selection_.with_record_numbers) {
+            for (const auto& [record, bytes] : live) {
+                columns[sources_.size()].emplace_back(Decimal(record + 1));
+                columns[sources_.size() + 1].emplace_back(*bytes == DbfHeader::deleted_mark);
+            }
+        }
+        for (const auto& [record, bytes] : live) records.push_back(record);
+    }
 
     void choose(const DbfField& field, std::size_t expected) {
         if (std::ranges::any_of(sources_, [&](const Source& source) { return source.field() == &field; })) return;
@@ -222,6 +271,24 @@ public:
         indexed_ ? table_.visit(*indexed_, check) : table_.visit(check);
     }
 
+    // The same, the records of each block at a time.
+    void visit_blocks(const std::function<void(const Live&)>& work) const {
+        const OwnerColumns owners(table_);
+        const SelectedOwners selected(selection_);
+        const int size = table_.header().record_size;
+        Live live;
+        const auto block = [&](Record first, const char* bytes, Record count) {
+            live.clear();
+            for (Record record = first; record < first + count; ++record, bytes += size) {
+                if (*bytes == DbfHeader::deleted_mark && !selection_.with_deleted) continue;
+                if (!names_owners(selection_) || selected.contains(owners.of(record, bytes)))
+                    live.emplace_back(record, bytes);
+            }
+            if (!live.empty()) work(live);
+        };
+        indexed_ ? table_.visit_blocks(*indexed_, block) : table_.visit_blocks(block);
+    }
+
 private:
     void require_number(const ColumnName& column) const {
         if (!table_.field(column).is_numeric()) {
@@ -240,8 +307,6 @@ private:
 // so the cell before is tried first.
 class DistinctCells {
 public:
-    using Live = std::vector<std::pair<Record, const char*>>;
-
     DistinctCells(const DbfFile& table, const DbfField& field)
         : table_(table), field_(field), width_(std::size_t(field.width)), nullable_(field.null_mask != 0) {}
 
@@ -341,7 +406,13 @@ private:
 
 RowsRead collect(const DbfFile& table, const Selection& selection, const Records& records) {
     RowCollector collector(table, selection, records.size());
-    table.visit(records, [&](Record record, const char* bytes) { collector.add(record, bytes); });
+    const int size = table.header().record_size;
+    Live live;
+    table.visit_blocks(records, [&](Record first, const char* bytes, Record count) {
+        live.clear();
+        for (Record record = first; record < first + count; ++record, bytes += size) live.emplace_back(record, bytes);
+        collector.add(live);
+    });
     return collector.finish();
 }
 
@@ -356,7 +427,7 @@ RowsRead read_rows(const DbfFile& table, const Selection& selection, const Recor
     }
     const Candidates candidates(table, selection, index);
     RowCollector collector(table, selection, candidates.at_most());
-    candidates.visit([&](Record record, const char* bytes) { collector.add(record, bytes); });
+    candidates.visit_blocks([&](const Live& live) { collector.add(live); });
     return collector.finish();
 }
 
@@ -371,7 +442,7 @@ std::vector<DistinctColumn> read_distinct(const DbfFile& table, const Columns& c
     std::vector<char> passes;  // by the place of the first column's value
 
     // Column by column through each block, so that one column's places stay at hand.
-    DistinctCells::Live live;
+    Live live;
     const int size = table.header().record_size;
     table.visit_blocks([&](Record first, const char* bytes, Record count) {
         live.clear();

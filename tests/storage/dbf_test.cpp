@@ -126,6 +126,35 @@ TEST_F(DbfFiles, OnlyWhatIsAskedForIsDecoded) {
     EXPECT_THAT(error_of([&] { read_dbf(file("large.dbf")); }), HasSubstr("в записи 1 не читается колонка plan"));
 }
 
+// Columns are decoded one after another through each block of records, but a table damaged in several cells names the
+// first of them in the order of the records, and within a record in that of the columns.
+TEST_F(DbfFiles, ADamagedTableNamesItsFirstDamagedCellByRecordThenColumn) {
+    const Fields fields{field(u"kod", 'C', 4), field(u"a", 'N', 6, 2), field(u"b", 'N', 6, 2)};
+    const struct {
+        std::vector<std::pair<int, int>> damaged;  // a record from 1, and 1 for the column a or 2 for b
+        const char* told;
+    } cases[] = {
+        {{{5, 1}, {3, 2}}, "в записи 3 не читается колонка b"},
+        {{{4, 2}, {4, 1}}, "в записи 4 не читается колонка a"},
+        {{{300, 1}, {2, 2}}, "в записи 2 не читается колонка b"},
+    };
+    for (const auto& [damaged, told] : cases) {
+        Lines lines;
+        for (int record = 1; record <= 400; ++record) {
+            QStringList cells{QString::number(record % 7), "0.50", "0.25"};
+            for (const auto& [at, column] : damaged) {
+                if (at == record) cells[column] = "9.99";
+            }
+            lines.push_back(cells.join(u'|').toStdString());
+        }
+        write_dbf(file("damaged.dbf"), table_of(fields, lines));
+        write_file(file("damaged.dbf"), read_file(file("damaged.dbf")).replace("9.99", "*.**"));
+        EXPECT_THAT(error_of([&] { read_dbf(file("damaged.dbf")); }), HasSubstr(told));
+        EXPECT_THAT(error_of([&] { read_dbf(file("damaged.dbf"), {.where = [](ConstRow) { return true; }}); }),
+                    HasSubstr(told));
+    }
+}
+
 // Neighbouring records mostly repeat a cell, which is then taken from the record before: a cell that differs from it
 // in its last byte, in a byte beyond its first word or only in being null is its own, also where a block of records
 // ends (some five thousand records here).
