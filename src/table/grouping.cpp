@@ -110,19 +110,24 @@ Grouping gather(std::size_t size, const RowKeys& keys) {
 
     Grouping grouping;
     grouping.of_row.resize(size);
+    // A row is compared with the last row of a group, not the first: rows come in runs, and the last one is mostly
+    // near, where the first has long left the processor's cache.
+    Indexes last_rows;
     for (std::size_t row = 0; row < size; ++row) {
         if (grouping.first_rows.size() * 2 >= slots.size()) grow();
         const std::size_t hash = keys.hash(row);
         std::size_t at = (hash ^ hash >> 29) & mask;
         while (slots[at].group != std::numeric_limits<std::uint32_t>::max() &&
-               (slots[at].hash != hash || !keys.equal(grouping.first_rows[slots[at].group], row))) {
+               (slots[at].hash != hash || !keys.equal(last_rows[slots[at].group], row))) {
             at = (at + 1) & mask;
         }
         if (slots[at].group == std::numeric_limits<std::uint32_t>::max()) {
             slots[at] = {hash, std::uint32_t(grouping.first_rows.size())};
             grouping.first_rows.push_back(row);
+            last_rows.push_back(row);
         }
         grouping.of_row[row] = slots[at].group;
+        last_rows[slots[at].group] = row;
     }
     return grouping;
 }
