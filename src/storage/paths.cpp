@@ -1,5 +1,7 @@
 #include "storage/paths.h"
 
+#include <dirent.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,9 +11,21 @@
 namespace zelmina {
 namespace {
 
+// Whether the folder has an entry of that name in any case. The entries' names alone are read: mostly there is none,
+// as for a memo file that a table lacks, and listing the folder sorted looks at every entry's kind and times.
+bool has_in_any_case(const QString& folder, const QString& name) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(QFile::encodeName(folder.isEmpty() ? "." : folder)),
+                                                      ::closedir);
+    if (!entries) return false;
+    while (const dirent* entry = ::readdir(entries.get())) {
+        if (QFile::decodeName(entry->d_name).compare(name, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
 // `folder` is empty or ends with a separator.
 QString spelling(const QString& folder, const QString& name) {
-    if (QFileInfo::exists(folder + name)) return name;
+    if (QFileInfo::exists(folder + name) || !has_in_any_case(folder, name)) return name;
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
