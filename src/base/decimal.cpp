@@ -127,7 +127,9 @@ Decimal Decimal::rounded(int decimals) const {
     if (decimals >= max_decimals || units_ == 0) return *this;
     if (decimals <= -max_whole_digits) return {};
     const Units step = powers[max_decimals - decimals];
-    const Units rest = units_ % step;
+    // Most amounts and their steps fit a machine word, whose remainder is one instruction and the same.
+    const bool narrow = units_ == std::int64_t(units_) && step == std::int64_t(step);
+    const Units rest = narrow ? Units{std::int64_t(units_) % std::int64_t(step)} : units_ % step;
     const Decimal cut = from_units(units_ - rest);
     return magnitude(rest) * 2 < Magnitude(step) ? cut : cut + from_units(step * sign());
 }

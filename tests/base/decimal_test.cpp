@@ -7,10 +7,18 @@ namespace {
 
 constexpr Decimal largest_amount = 999'999'999'999'999.99_dec;
 
+// The last two hold more units than a machine word.
 TEST(Decimal, RoundsHalfAwayFromZero) {
     const std::tuple<Decimal, int, const char*> cases[] = {
-        {2.675_dec, 2, "2.68"}, {-2.675_dec, 2, "-2.68"}, {2.674999_dec, 2, "2.67"}, {-0.004_dec, 2, "0.00"},
-        {0.5_dec, 0, "1"},      {9.995_dec, 2, "10.00"},  {0.07_dec, 3, "0.070"},
+        {2.675_dec, 2, "2.68"},
+        {-2.675_dec, 2, "-2.68"},
+        {2.674999_dec, 2, "2.67"},
+        {-0.004_dec, 2, "0.00"},
+        {0.5_dec, 0, "1"},
+        {9.995_dec, 2, "10.00"},
+        {0.07_dec, 3, "0.070"},
+        {-1'234'567'890.125_dec, 2, "-1234567890.13"},
+        {987'654'321'098.994_dec, 2, "987654321098.99"},
     };
     for (const auto& [number, decimals, text] : cases) EXPECT_EQ(number.to_string(decimals), text);
     EXPECT_EQ(Decimal(1250).rounded(-2), 1300);
