@@ -79,8 +79,11 @@ void encode_number(const Decimal& number, int decimals, std::span<char> bytes) {
     put_right(digits, bytes);
 }
 
+// Straight into the record: the text is as Field::stored() gives it, no wider than the field.
 void encode_text(const QString& text, CodePage page, std::span<char> bytes) {
-    std::fill(std::ranges::copy(encode(text, page), bytes.begin()).out, bytes.end(), ' ');
+    auto out = bytes.begin();
+    for (const QChar c : text) *out++ = char(to_byte(c, page).value_or('?'));
+    std::fill(out, bytes.end(), ' ');
 }
 
 void check_year(const DbfField& field, QDate date) {
