@@ -27,8 +27,10 @@ QString overlay(QStringView text, int from, QStringView part) {
 
 QString padded(QStringView text, int width) {
     width = std::max(width, 0);
-    QString result = text.first(std::min<qsizetype>(width, text.size())).toString();
-    result.resize(width, u' ');
+    if (width <= text.size()) return text.first(width).toString();
+    // Made at its width at once, not copied and grown.
+    QString result(width, Qt::Uninitialized);
+    std::fill(std::copy(text.begin(), text.end(), result.begin()), result.end(), u' ');
     return result;
 }
 
