@@ -17,10 +17,11 @@ struct Workplace {
     Dialogs* dialogs = nullptr;
     const Clock* clock = nullptr;
     Station station = {};
-    QString WorkDir = {};  // the working folder: archives, print templates
-    QString TmpDir = {};   // this copy's own folder
-    QString dfoxusf = {};  // `res`, where the accounting program puts its turnover files
-    int zets = 0;          // not 0: every user has a folder of their own, for printed workbooks too
+    QString WorkDir = {};    // the working folder: archives, print templates
+    QString TmpDir = {};     // this copy's own folder
+    QString dfoxusf = {};    // the folder of the turnover files that a calculation reads
+    QString dfoxusf_0 = {};  // `res`, where the accounting program puts them: `dfoxusf` as set at start
+    int zets = 0;            // not 0: every user has a folder of their own, for printed workbooks too
 };
 
 // What the register allows the client. A folder without a register allows everything.

@@ -155,7 +155,8 @@ void check_turnover_year(const Context& context, const QString& file) {
 }
 
 TurnoverFolder main_fil(const Context& context, const QString& inn) {
-    const QString& res = context.workplace.dfoxusf;
+    // Inside a calculation `dfoxusf` may already be the year's copies, which have no copies of their own.
+    const QString& res = context.workplace.dfoxusf_0;
     const bool turn_of_year = is_turn_of_year(context);
     QStringList files{turnover_file(res, inn)};
     if (!file_exists(files.front())) return {.dfoxusf = res, .fits = !turn_of_year};

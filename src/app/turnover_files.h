@@ -43,9 +43,10 @@ struct TurnoverFolder {
 
 // From January to March the accounting program already exports the new year while the last months are still being
 // reported. So then a file of the report month is copied into `res/<year>`, and once the file in `res` has moved on
-// to another month the copy is chosen. A file in `res` of another year than the report's is never read as the
-// report's, nor copied: whenever that is, the copy of the report month in `res/<year>` is chosen, and without one
-// main_fil() throws as check_turnover_year() does.
+// to another month the copy is chosen; `res` is the folder as set at start (`dfoxusf_0`), whatever the context reads
+// from by now. A file in `res` of another year than the report's is never read as the report's, nor copied: whenever
+// that is, the copy of the report month in `res/<year>` is chosen, and without one main_fil() throws as
+// check_turnover_year() does.
 TurnoverFolder main_fil(const Context& context, const QString& inn);
 
 }  // namespace zelmina

@@ -124,11 +124,13 @@ std::unique_ptr<Run> start(const Launch& launch) {
     Zemem zemem = prepare_zemem(launch.work_dir, launch.clock->today());
     const int resgod = program_year(launch.program, zemem);
 
+    const QString res = resolve_path(QFileInfo(launch.program).absolutePath(), "res");
     Workplace place{.dialogs = launch.dialogs,
                     .clock = launch.clock,
                     .station = launch.station,
                     .WorkDir = launch.work_dir,
-                    .dfoxusf = resolve_path(QFileInfo(launch.program).absolutePath(), "res"),
+                    .dfoxusf = res,
+                    .dfoxusf_0 = res,
                     .zets = zemem.zets};
     std::optional<FileClaim> claim = claim_temporary_folder(place, resgod);
     if (!claim) return nullptr;

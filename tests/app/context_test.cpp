@@ -1,5 +1,7 @@
 #include "support/context.h"
 
+#include <QFileInfo>
+
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/turnover_files.h"
@@ -129,6 +131,31 @@ TEST_F(ContextTest, AtTheTurnOfTheYearTheReportMonthsTurnoverFileIsKept) {
     EXPECT_EQ(choice({2027, 2, 1}), "");
 
     EXPECT_THAT(error_of([&] { turnover_file(res, "77../../x"); }), HasSubstr("Недопустимый ИНН"));
+}
+
+// A calculation of all reports reads from the copies of the year, and a form that chooses its files again inside it
+// chooses from `res` as set at start: the copies have no copies of their own.
+TEST_F(ContextTest, AChoiceInsideACalculationStartsFromTheFolderSetAtStart) {
+    const QString res = make_folder(files.postings_path()), inn = "7712345678";
+    const auto export_month = [&](const QString& folder, const char* month) {
+        write_dbf(make_folder(folder) + "/12345678.dbf", table_of({text_field(TextColumn{u"mes"}, 2)}, {month}));
+    };
+    clock = FixedClock(QDate(2026, 1, 20).startOfDay());
+    context.settings.qmembase.god_bas = 2025;
+    context.settings.qmembase.month_bas = 12;
+    context.workplace.dfoxusf = res + "/2025";
+
+    export_month(res, "12");
+    export_month(res + "/2025", "12");
+    TurnoverFolder chosen = main_fil(context, inn);
+    EXPECT_EQ(chosen.dfoxusf, res);
+    EXPECT_FALSE(chosen.is_copy);
+
+    export_month(res, "01");
+    chosen = main_fil(context, inn);
+    EXPECT_EQ(chosen.dfoxusf, res + "/2025");
+    EXPECT_TRUE(chosen.is_copy);
+    EXPECT_FALSE(QFileInfo::exists(res + "/2025/2025"));
 }
 
 // A file that the accounting program exported for another year is never read, nor kept, as the report year's: none

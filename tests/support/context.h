@@ -44,7 +44,8 @@ struct TestContext {
                         .station = {machine, user},
                         .WorkDir = files.path(),
                         .TmpDir = make_folder(files.postings_path() + u'/' + machine),
-                        .dfoxusf = files.postings_path()});
+                        .dfoxusf = files.postings_path(),
+                        .dfoxusf_0 = files.postings_path()});
         Session(opened).open();
         return opened;
     }

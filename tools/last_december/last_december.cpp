@@ -100,15 +100,17 @@ void at_year_end(const QString& working_folder, int year, const std::function<vo
     Unattended nobody(Answer::yes);
     const FixedClock clock(QDateTime(QDate(year, 12, 31), QTime(18, 0)));
     const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
-    Context context(
-        folder, load_settings(*folder),
-        {.dialogs = &nobody,
-         .clock = &clock,
-         .station = {u"zelm-dist"_s, u"demo"_s},
-         .WorkDir = working_folder,
-         .TmpDir = station.path(),
-         .dfoxusf = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
-                                      : postings_folder_in(working_folder)});
+    // Last year's months are read from its copies, as a station of that year would have kept them.
+    const QString postings = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
+                                               : postings_folder_in(working_folder);
+    Context context(folder, load_settings(*folder),
+                    {.dialogs = &nobody,
+                     .clock = &clock,
+                     .station = {u"zelm-dist"_s, u"demo"_s},
+                     .WorkDir = working_folder,
+                     .TmpDir = station.path(),
+                     .dfoxusf = postings,
+                     .dfoxusf_0 = postings});
     const Session session(context);
     session.open();
     work(context);

@@ -20,7 +20,8 @@ Context opened(const TestFolder& files, const Station& who, Dialogs& dialogs, co
                      .station = who,
                      .WorkDir = files.path(),
                      .TmpDir = make_folder(files.postings_path() + u'/' + who.machine),
-                     .dfoxusf = files.postings_path()});
+                     .dfoxusf = files.postings_path(),
+                     .dfoxusf_0 = files.postings_path()});
     zeadmin(context);
     return context;
 }
