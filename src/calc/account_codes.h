@@ -21,6 +21,12 @@ inline QString of_any_kind(const QString& account) {
     return slice(account, 2, 8);
 }
 
+// Under the digit 0 that stands for every kind of support, as the certificates and the chart meet; empty stays empty.
+inline QString under_no_kind(QStringView account) {
+    const QString trimmed = account.trimmed().toString();
+    return trimmed.isEmpty() ? trimmed : u'0' + trimmed.mid(1);
+}
+
 inline QString with_kosgu(const QString& account, QStringView kosgu) {
     return overlay(account, 7, kosgu);
 }

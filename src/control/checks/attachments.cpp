@@ -67,7 +67,7 @@ bool accounts_169_are_current(ControlRun& run) {
         return row[col::rasdel] == 0 &&
                one_of(slice(row[col::kod], 2, 5), u"20930", u"20582", u"20940", u"20691", u"30291", u"20983");
     });
-    const CodeSet accounts = codes_of(outdated.filter(any_amount(c_range(2, 14) + Columns{c(55), c(77)})),
+    const CodeSet accounts = codes_of(outdated.filter(holds_amounts(c_range(2, 14) + Columns{c(55), c(77)})),
                                       [](ConstRow row) { return row[col::kod].trimmed(); });
     if (accounts.empty()) return true;
 
@@ -150,7 +150,7 @@ bool form_163_equals_plan(ControlRun& run) {
     sides.add(sources.filter(equals(col::str_num, vvsist45)), {col::plan}, total);
 
     const Table compared = with_differences(sides.sums(), {{cplan, col::plan, c(3)}});
-    if (!compared.any(any_amount({cplan}))) return true;
+    if (!compared.any(holds_amounts({cplan}))) return true;
     const QString form = execution_form(run);
     return report(run, compared,
                   {.page = "q163r127",

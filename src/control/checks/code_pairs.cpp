@@ -69,7 +69,7 @@ void WrongSections::fold() {
 
 Table cash_disposals(ControlRun& run, const CashFlowReport& cash_flows) {
     if (!run.is_due(cash_flows.number)) return {};
-    return details(run, cash_flows.table).filter(equals(str_voc, "900")).filter(any_amount(cash_flows.amounts));
+    return details(run, cash_flows.table).filter(equals(str_voc, "900")).filter(holds_amounts(cash_flows.amounts));
 }
 
 Table wrong_kosgu(ControlRun& run, const TextColumn& shown_account, const CashFlowReport& cash_flows) {
@@ -78,7 +78,7 @@ Table wrong_kosgu(ControlRun& run, const TextColumn& shown_account, const CashFl
     const Lookup accounts = expense_settlements(run);
     Table found{code_field(col::vid), code_field(col::eco_st), code_field(col::chet), code_field(kodf)};
 
-    for (const Table rows = details(run, u"m_125").filter(any_amount({c(6), c(7)})); ConstRow row : rows) {
+    for (const Table rows = details(run, u"m_125").filter(holds_amounts({c(6), c(7)})); ConstRow row : rows) {
         for (ConstRow account : accounts.all({row[f_chet].trimmed()})) {
             const QString kind = row[col::kod].right(3), article = account[TextColumn(u"filtt")].trimmed();
             if ((account[FlagColumn(u"kod_korrch")] ? with_cash : without_cash).admits(kind, article)) continue;

@@ -26,7 +26,7 @@ RowTest filled(Columns columns) {
 }
 
 Table with_amounts(ControlRun& run, QStringView table, const Columns& amounts) {
-    return details(run, table).filter(any_amount(amounts));
+    return details(run, table).filter(holds_amounts(amounts));
 }
 
 QString closing_table(const ControlRun& run) {
@@ -41,7 +41,7 @@ void add_closed_expenses(WrongSections& wrong, ControlRun& run, const Table& lin
         return row[IntColumn(u"rasds")] == 1 && row[col::rasdel] == 2 && !is_blank(row[col::kod]) &&
                !accounts.is_undetailed(row[col::chet]);
     };
-    wrong.add(lines.filter(any_amount({c(2), c(3)})).filter(is_tested),
+    wrong.add(lines.filter(holds_amounts({c(2), c(3)})).filter(is_tested),
               {.form = "0503110", .code = col::kod, .account = col::chet, .told = Source::once_per_account});
 }
 

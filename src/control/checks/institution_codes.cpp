@@ -61,7 +61,7 @@ struct Collections {
 void add_debt_accounts(ControlRun& run, Collections& found) {
     const Table& rules = run.tables.whole(u"pril69");
     const Table debts = with_kind_digits(
-        run, details_of_all_kinds(run, u"g_769").filter(any_amount(c_range(2, 11) + Columns{c(55), c(77)})));
+        run, details_of_all_kinds(run, u"g_769").filter(holds_amounts(c_range(2, 11) + Columns{c(55), c(77)})));
     Table& accounts = found.of_accounts();
     for (ConstRow debt : debts) {
         const QString account = debt[col::kod];
@@ -91,7 +91,7 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
         return row.get(rasdell) == 2 && !is_blank(row[kodbk]) && slice(row[kodbk], 4, 4) != u"0000" &&
                slice(row[col::kod], 2, 3) != u"401";
     }));
-    debts = debts.filter(any_amount(c_range(2, 11) + Columns{c(55), c(77)}));
+    debts = debts.filter(holds_amounts(c_range(2, 11) + Columns{c(55), c(77)}));
     for (Row debt : debts) debt[col::chet] = debt[vbd] + bare(debt[col::kod]);
     for (const Table& side : debts.group_by({dk})) {
         sections.add(side, {.form = "0503769." + side.front()[dk].trimmed(), .code = kodbk, .account = col::chet});
@@ -100,7 +100,7 @@ void add_debt_sections(ControlRun& run, WrongSections& sections) {
 
 // The expense kinds of 0503723 against their KOSGU and their sections.
 void add_disbursements(ControlRun& run, Collections& found, WrongSections& sections) {
-    const Table rows = details_of_all_kinds(run, u"k2_723").filter(any_amount({c(7)}));
+    const Table rows = details_of_all_kinds(run, u"k2_723").filter(holds_amounts({c(7)}));
     const ExpenseKosguPairs admitted = kinds_of_kosgu(run);
     // The sub-articles of 290 came into the dictionary in September 2018.
     const bool before_290 = run.context.year() <= 2018 && run.month < 9;
@@ -120,7 +120,7 @@ std::vector<std::pair<Table, QString>> closing_710(ControlRun& run) {
     const Table separate = details_of_all_kinds(run, u"klik_710");
     std::set<int> keeps_separate;
     for (ConstRow row : separate) {
-        if (any_amount(amounts)(row)) keeps_separate.insert(row[col::org_id]);
+        if (holds_amounts(amounts)(row)) keeps_separate.insert(row[col::org_id]);
     }
     const auto kept = [&](bool is_separate) {
         return [&, is_separate](ConstRow row) { return keeps_separate.contains(row[col::org_id]) == is_separate; };
@@ -162,7 +162,7 @@ struct ChartOfInstitutions {
 // The sections of the expenses of 0503710 (or 0503810).
 void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, WrongSections& sections) {
     for (const auto& [rows, form] : closing_710(run)) {
-        sections.add(rows.filter(any_amount(c_range(2, 5))).filter([&](ConstRow row) {
+        sections.add(rows.filter(holds_amounts(c_range(2, 5))).filter([&](ConstRow row) {
             return row[col::rasdel] == 2 && !chart.left_out.contains(bare(row[col::chet]));
         }),
                      {.form = form, .code = col::kod});
@@ -173,7 +173,7 @@ void add_closing_sections(ControlRun& run, const ChartOfInstitutions& chart, Wro
 void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Collections& found) {
     Table& accounts = found.of_accounts();
     for (const auto& [rows, form] : closing_710(run)) {
-        for (ConstRow row : rows.filter(any_amount(c_range(2, 5)))) {
+        for (ConstRow row : rows.filter(holds_amounts(c_range(2, 5)))) {
             if (is_blank(row[col::kod])) continue;
             const QString account = bare(row[col::chet]), ending = row[col::kod].trimmed().right(3);
             const int section = row[col::rasdel];
@@ -188,7 +188,7 @@ void add_closing_accounts(ControlRun& run, const ChartOfInstitutions& chart, Col
 
 Table obligations_775(ControlRun& run, int section) {
     const Columns amounts = section <= 2 ? Columns{c(2)} : c_range(2, 4);
-    return details_of_all_kinds(run, u"g%1_775"_s.arg(section)).filter(any_amount(amounts)).filter([](ConstRow row) {
+    return details_of_all_kinds(run, u"g%1_775"_s.arg(section)).filter(holds_amounts(amounts)).filter([](ConstRow row) {
         return row[col::rasdel] == 2;
     });
 }

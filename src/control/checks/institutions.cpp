@@ -103,7 +103,7 @@ bool accounts_769_are_current(ControlRun& run) {
     QStringList found;
     for (ConstRow row : details_of_all_kinds(run, u"g_769")) {
         const QString account = row[col::kod].trimmed();
-        if (row.get(col::rasdel) == 0 && outdated.contains(slice(row[col::kod], 2, 5)) && any_amount(amounts)(row) &&
+        if (row.get(col::rasdel) == 0 && outdated.contains(slice(row[col::kod], 2, 5)) && holds_amounts(amounts)(row) &&
             !found.contains(account)) {
             found.append(account);
         }
@@ -222,7 +222,7 @@ bool excess_738_within_775_3(ControlRun& run) {
         const Decimal excess = row[c(20)] - row[c(50)];
         row[otkl1] = excess > 0 && excess != row[c(4)] ? row[c(4)] - excess : Decimal(0);
     }
-    return report(run, with_kinds(run, found.filter(any_amount({otkl1}))),
+    return report(run, with_kinds(run, found.filter(holds_amounts({otkl1}))),
                   {.page = "q7753738",
                    .title = "Обнаружено расхождение в ф.0503738 и 0503775.3",
                    .columns = {kind_of_row,

@@ -1,6 +1,5 @@
 #include "control/checks/kernels.h"
 
-#include "table/amounts.h"
 #include "table/lookup.h"
 
 namespace zelmina::checks {
@@ -11,16 +10,8 @@ Columns c_range(int first, int last) {
     return columns;
 }
 
-bool is_detail(ConstRow row) {
-    return !row[col::calc_mark];
-}
-
 RowTest is_detail_or(int total_line) {
     return [total_line](ConstRow row) { return is_detail(row) || row[col::str_num] == total_line; };
-}
-
-RowTest any_amount(Columns amounts) {
-    return [amounts = std::move(amounts)](ConstRow row) { return has_amounts(row, amounts); };
 }
 
 Table own_rows(ControlRun& run, QStringView table) {
@@ -94,7 +85,7 @@ Table with_differences(Table rows, const std::vector<Difference>& differences) {
 Table deviating(const Table& rows, const std::vector<Difference>& differences) {
     Columns columns;
     for (const Difference& difference : differences) columns.push_back(difference.column);
-    return with_differences(rows, differences).filter(any_amount(columns));
+    return with_differences(rows, differences).filter(holds_amounts(columns));
 }
 
 CodeSet codes_of(const Table& rows, const std::function<QString(ConstRow)>& code) {

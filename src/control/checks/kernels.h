@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "app/row_terms.h"
 #include "base/text.h"
 #include "control/run.h"
 
@@ -33,11 +34,9 @@ inline constexpr TextColumn str_voc{u"str_voc"};  // printed line code
 inline constexpr IntColumn rasdeln{u"rasdeln"};   // the part of a form
 inline constexpr IntColumn rasdell{u"rasdell"};   // 1 income, 2 expenses, 3 sources
 
-// Rows.
+// Rows: besides `is_detail` and `holds_amounts` (app/row_terms.h), a detail or the form's total line.
 
-bool is_detail(ConstRow row);
 RowTest is_detail_or(int total_line);
-RowTest any_amount(Columns amounts);
 
 // The saved rows of the participants of the base kind, and those of them that are not totals.
 Table own_rows(ControlRun& run, QStringView table);

@@ -36,8 +36,8 @@ QString list_of(const std::vector<Organisation>& organisations, int gap) {
 }
 
 std::vector<Organisation> without_sources(ControlRun& run, const ExecutionForm& form) {
-    Table reported = own_rows(run, form.income).filter(any_amount(form.reported)).select({col::org_id});
-    reported.append(own_rows(run, form.expenses).filter(any_amount(form.reported)));
+    Table reported = own_rows(run, form.income).filter(holds_amounts(form.reported)).select({col::org_id});
+    reported.append(own_rows(run, form.expenses).filter(holds_amounts(form.reported)));
     const std::vector<int> ids = own_rows(run, form.sources).values(col::org_id);
     const std::set<int> with_sources(ids.begin(), ids.end());
     return owners_of(run, reported.filter([&](ConstRow row) { return !with_sources.contains(row[col::org_id]); }));
@@ -59,7 +59,7 @@ std::vector<Organisation> with_stale(ControlRun& run, const Total& total, const 
     }),
         -1);
 
-    std::vector<Organisation> stale = owners_of(run, balance.sums().filter(any_amount(amounts)));
+    std::vector<Organisation> stale = owners_of(run, balance.sums().filter(holds_amounts(amounts)));
     std::ranges::stable_sort(
         stale, [](const QString& left, const QString& right) { return compare_text(left, right) < 0; },
         &Organisation::org_name);

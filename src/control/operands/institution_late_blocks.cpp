@@ -13,10 +13,6 @@ OfRow in_part(int part) {
     return OfRow([part](ConstRow row) { return row.get(IntColumn(u"rasdeln")) == part; });
 }
 
-OfRow of_side(const QString& side) {
-    return OfRow([side](ConstRow row) { return row[TextColumn(u"dk")].trimmed() == side; });
-}
-
 bool ending_differs(const FormulaRow& formula, ConstRow row) {
     return slice(row[kodbk_column], 18, 3) != formula.kod.trimmed();
 }

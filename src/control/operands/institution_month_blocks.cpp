@@ -16,10 +16,6 @@ OfRow section_below(int section) {
     return OfRow([section](ConstRow row) { return row.get(IntColumn(u"rasdeln")).value_or(0) < section; });
 }
 
-OfRow of_side(const QString& side) {
-    return OfRow([side](ConstRow row) { return row[TextColumn(u"dk")].trimmed() == side; });
-}
-
 class MonthBlocks {
 public:
     explicit MonthBlocks(Scope& scope)

@@ -1,7 +1,7 @@
 #include "control/operands/terms.h"
 
 #include "app/codes.h"
-#include "table/amounts.h"
+#include "app/row_terms.h"
 
 namespace zelmina::operands {
 namespace {
@@ -117,8 +117,12 @@ OfRow holds(QStringView column, int value) {
     return OfRow(equals(IntColumn(column), value));
 }
 
+OfRow of_side(const QString& side) {
+    return OfRow([side](ConstRow row) { return row[TextColumn(u"dk")].trimmed() == side; });
+}
+
 OfRow any_amount(const Columns& amounts) {
-    return OfRow([amounts](ConstRow row) { return has_amounts(row, amounts); });
+    return OfRow(holds_amounts(amounts));
 }
 
 const RowText code = text(u"kod");

@@ -91,6 +91,7 @@ OfFormula any_line_of(const QString& part);
 RowText text(QStringView column);
 RowText number(QStringView column);  // empty for zero
 OfRow holds(QStringView column, int value);
+OfRow of_side(const QString& side);  // of a debt: `dk`, "д" or "к"
 OfRow any_amount(const Columns& amounts);
 extern const RowText code;          // `kod`
 extern const RowText expense_code;  // the five parts of an expense row's code, joined

@@ -5,6 +5,7 @@
 #include "app/context.h"
 #include "app/lookups.h"
 #include "app/organisation_types.h"
+#include "app/row_terms.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
@@ -21,9 +22,7 @@ const Columns summed(amounts.begin(), amounts.end());
 const QString section_total = u"Итого"_s, grand_total = u"Всего"_s;
 constexpr IntColumn source{u"source"};  // rows of the financial body's own certificate stay apart
 
-bool any_amount(ConstRow row) {
-    return std::ranges::any_of(amounts, [&](const AmountColumn& column) { return row[column] != 0; });
-}
+const RowTest any_amount = holds_amounts(summed);
 
 // The sections in which each КОСГУ takes part, as the digits of its `rasdel`.
 QHash<QString, QString> sections_of_kosgu(const YearFolder& folder) {

@@ -8,6 +8,7 @@
 #include "app/organisations.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "calc/account_codes.h"
 #include "calc/columns.h"
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
@@ -80,7 +81,7 @@ Table rows_of_both_years(const Context& context, const ReferenceScope& scope) {
         const QString code =
             debt_code_as_compared((keeps_administrator ? debt[kodbk].left(3) : u"000"_s) + debt[kodbk].mid(3), section,
                                   true, section >= 1 && section <= 3 ? schemes.significant[section - 1] : 0);
-        const QString account = u'0' + debt[col::kod].trimmed().mid(1);
+        const QString account = account_part::under_no_kind(debt[col::kod]);
         Row row = rows.append({{col::org_id, org_id},
                                {dk, debt[dk].trimmed()},
                                {col::rasdel, section},

@@ -8,6 +8,7 @@
 #include "app/organisations.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "calc/account_codes.h"
 #include "calc/columns.h"
 #include "control/references/institution_rows.h"
 
@@ -17,11 +18,6 @@ namespace {
 using namespace reference_col;
 
 const Columns amounts{targeted_725, targeted_710, other_725, other_710};
-
-QString account_key(QStringView account) {
-    const QString trimmed = account.trimmed().toString();
-    return trimmed.isEmpty() ? trimmed : u'0' + trimmed.mid(1);
-}
 
 void add_deviations(Table& rows) {
     for (Row row : rows) {
@@ -75,7 +71,7 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
     for (ConstRow row : closing_rows(context, closing, u"klik_710", u"k_710", [](ConstRow) { return true; })) {
         if (row[col::calc_mark] || !row[col::chet].contains(u"30406")) continue;
         rows.append({{col::inn, inn_of.value(row[col::org_id])},
-                     {col::chet, account_key(row[col::chet])},
+                     {col::chet, account_part::under_no_kind(row[col::chet])},
                      {targeted_710, row[col::c[2]] - row[col::c[3]]},
                      {other_710, row[col::c[4]] - row[col::c[5]]}});
     }
@@ -89,7 +85,7 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
         const bool of_targeted = digit == u'5' || digit == u'6', of_other = digit == u'2' || digit == u'4';
         if (!of_targeted && !of_other) continue;
         rows.append({{col::inn, inn_of.value(row[col::org_id])},
-                     {col::chet, account_key(account)},
+                     {col::chet, account_part::under_no_kind(account)},
                      {of_targeted ? targeted_725 : other_725, balance}});
     }
 

@@ -6,6 +6,7 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "calc/account_codes.h"
 #include "calc/debt_terms.h"
 #include "calc/scheme_options.h"
 #include "calc/settlements.h"
@@ -21,11 +22,6 @@ constexpr FlagColumn enters_169{u"show_flag2"};
 // An account without its digit of the kind of support, by which the two forms and the chart meet.
 QString without_kind(QStringView account) {
     return account.trimmed().mid(1).toString();
-}
-
-QString under_no_kind(QStringView account) {
-    const QString trimmed = account.trimmed().toString();
-    return trimmed.isEmpty() ? trimmed : u'0' + trimmed.mid(1);
 }
 
 // The accounts of 0503125 that 0503169 reports too, each without its digit.
@@ -82,7 +78,7 @@ Table settlements_against_debts(const Context& context, const ReferenceScope& sc
                amount_field(otkl)};
     const auto add = [&](QStringView account, const QString& code, int section, Decimal first, Decimal second) {
         if (first == 0 && second == 0) return;
-        rows.append({{col::chet, under_no_kind(account)},
+        rows.append({{col::chet, account_part::under_no_kind(account)},
                      {col::kod, normalised(code, section, shape)},
                      {of_125, first},
                      {of_169, second}});
