@@ -63,6 +63,12 @@ GridColumns record_columns(const DictionaryEditor& editor) {
     return columns;
 }
 
+ColumnName widest_name_column(const GridColumns& columns) {
+    const auto named = [](const GridColumn& column) { return is_name_column(column.column) ? column.width : 0; };
+    const auto name = std::ranges::max_element(columns, {}, named);
+    return name == columns.end() || named(*name) == 0 ? ColumnName() : name->column;
+}
+
 QString full_name_at(const DictionaryEditor& editor, ConstRow row, const ColumnName& current) {
     if (!is_name_column(current)) return {};
     QStringList names;

@@ -10,6 +10,9 @@ GridColumns browsing_columns(const DictionaryEditor& editor);
 // The same columns for the open record, with the codes of their pick lists.
 GridColumns record_columns(const DictionaryEditor& editor);
 
+// The widest of the name columns, which takes the room that the others leave; empty when there is none.
+ColumnName widest_name_column(const GridColumns& columns);
+
 // The names in a row, joined, when the cursor stands on one of them; otherwise empty.
 QString full_name_at(const DictionaryEditor& editor, ConstRow row, const ColumnName& current);
 

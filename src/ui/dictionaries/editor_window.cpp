@@ -49,7 +49,11 @@ void EditorWindow::create_grids() {
     grid_->setObjectName("rows");
     grid_->set_base_filter(editor_.shown_rows());
     grid_->set_default_order(editor_.order());
-    grid_->set_content(editor_.rows(), browsing_columns(editor_));
+    GridColumns columns = browsing_columns(editor_);
+    const ColumnName name = widest_name_column(columns);
+    grid_->set_content(editor_.rows(), std::move(columns));
+    // The main name takes the room that the other columns leave, and is cut only by the edge of the window.
+    grid_->set_filling_column(name, narrowest_name, true);
     grid_->on_edit = [this](const GridEdit& edit) { editor_.set_cell(edit.row, edit.column, edit.value); };
     grid_->on_double_click = [this](std::size_t row, const GridColumn&) {
         const bool chosen = editor_.choose(row);
@@ -159,26 +163,6 @@ void EditorWindow::show_status() {
                                  .arg(row ? grid_->view()->currentIndex().row() + 1 : 0)
                                  .arg(grid_->model().rowCount());
     status_->setText(name.isEmpty() ? position : name);
-}
-
-// The main name takes the room that the other columns leave, and is cut only by the edge of the window.
-void EditorWindow::fit_name_column() {
-    const GridColumns& columns = grid_->model().columns();
-    const auto named = [](const GridColumn& column) { return is_name_column(column.column) ? column.width : 0; };
-    const auto name = std::ranges::max_element(columns, {}, named);
-    if (name == columns.end() || named(*name) == 0) return;
-
-    const int position = int(name - columns.begin());
-    int room = width() - layout()->contentsMargins().left() * 2 - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
-    for (int before = 0; before < position; ++before) room -= grid_->column_width(before);
-    const int in_sight = std::min(name->width, std::max(room, narrowest_name));
-    for (int after = position + 1; after < std::ssize(columns); ++after) room -= grid_->column_width(after);
-    grid_->view()->setColumnWidth(position, std::max(room, in_sight));
-}
-
-void EditorWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    fit_name_column();
 }
 
 void EditorWindow::choose_current() {

@@ -25,7 +25,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // editor_window.cpp
@@ -38,7 +37,6 @@ private:
     void show_rows();
     void show_headers();
     void show_status();
-    void fit_name_column();
     void choose_current();
 
     // editor_tools.cpp

@@ -88,22 +88,25 @@ void Grid::set_content(Table rows, GridColumns columns) {
     Q_EMIT filters_changed();
 }
 
-void Grid::set_filling_column(const ColumnName& column, std::optional<int> least) {
-    filling_ = {column, least};
+void Grid::set_filling_column(const ColumnName& column, std::optional<int> least, bool in_sight) {
+    filling_ = Filling{column, least, in_sight};
     fill_width();
 }
 
 void Grid::fill_width() {
-    if (!filling_ || filling_->first.empty()) return;
-    const int filling = column_number(filling_->first);
+    if (!filling_ || filling_->column.empty()) return;
+    const int filling = column_number(filling_->column);
     std::vector<int> widths = view_->widths();
     if (filling < 0 || filling >= int(widths.size()) || filling >= int(asked_widths_.size()) ||
         dragged_widths_.contains(model_->columns()[filling].caption)) {
         return;
     }
+    const int view = view_->viewport()->width(), asked = asked_widths_.at(filling);
+    const int before = std::accumulate(widths.begin(), widths.begin() + filling, 0);
     const int others = std::accumulate(widths.begin(), widths.end(), 0) - widths[filling];
-    const int least = filling_->second.value_or(asked_widths_.at(filling));
-    widths[filling] = std::max(least, view_->viewport()->width() - others);
+    const int least = filling_->in_sight ? std::min(asked, std::max(view - before, filling_->least.value_or(0)))
+                                         : filling_->least.value_or(asked);
+    widths[filling] = std::max(least, view - others);
     view_->set_widths(std::move(widths));
 }
 

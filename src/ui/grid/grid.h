@@ -67,9 +67,11 @@ public:
     void set_row_style(std::function<RowStyle(ConstRow)> style) { model_->set_row_style(std::move(style)); }
     void set_header_icon(const ColumnName& column, const QIcon& icon);
     void set_header_colour(const ColumnName& column, const QColor& colour);
-    // The column takes the width that the others leave in the view, and no less than `least`, or without it no less
-    // than the width that it asks for; one whose width the user has dragged keeps it. An empty name fills nothing.
-    void set_filling_column(const ColumnName& column, std::optional<int> least = {});
+    // The column takes the width that the others leave in the view. Where they leave less, it keeps `least`, or
+    // without it the width that it asks for; `in_sight` cuts it instead at the right edge of the view, to no less
+    // than `least` and no more than it asks for. One whose width the user has dragged keeps it. An empty name fills
+    // nothing.
+    void set_filling_column(const ColumnName& column, std::optional<int> least = {}, bool in_sight = false);
     // Makes this a headless grid of one line that keeps the widths and the sideways scroll of `other`.
     void follow(Grid& other);
 
@@ -122,8 +124,13 @@ private:
     Actions actions_{};
     QPointer<QWidget> find_window_;
     QHash<QString, int> dragged_widths_;  // by caption: what the user set outlasts set_content()
-    std::optional<std::pair<ColumnName, std::optional<int>>> filling_;  // the column and its least width
-    std::vector<int> asked_widths_;                                     // before the filling column fills
+    struct Filling {
+        ColumnName column;
+        std::optional<int> least;
+        bool in_sight = false;
+    };
+    std::optional<Filling> filling_;
+    std::vector<int> asked_widths_;  // before the filling column fills
     int found_line_ = -1;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/common/elided_label.h"
 #include "ui/common/icons.h"
 #include "ui/common/messages.h"
+#include "ui/dictionaries/editor_columns.h"
 #include "ui/main/consolidation_bar.h"
 #include "ui/main/element_switch.h"
 #include "ui/main/filtered_total.h"
@@ -25,13 +26,6 @@ std::optional<std::size_t> same_line(ConstRow line, const creport& report) {
     std::erase_if(key, [&](const ColumnName& column) { return !rows.has(column) || !line.has(column); });
     const auto is_same = [&](ConstRow row) { return row.key(key) == line.key(key); };
     return rows.count(is_same) == 1 ? std::optional(rows.find(is_same)->index()) : std::nullopt;
-}
-
-// The widest of the names: it takes the room that the figures leave.
-ColumnName name_column(const GridColumns& columns) {
-    const auto named = [](const GridColumn& column) { return is_name_column(column.column) ? column.width : 0; };
-    const auto name = std::ranges::max_element(columns, {}, named);
-    return name == columns.end() || named(*name) == 0 ? ColumnName() : name->column;
 }
 
 template <class Label = QLabel>
@@ -157,7 +151,7 @@ void ReportFrame::show_entry_columns() {
     }
     copied_.clear();
     grid_->set_base_filter({});
-    const ColumnName name = name_column(columns);
+    const ColumnName name = widest_name_column(columns);
     grid_->set_content(entry_rows(), std::move(columns));
     grid_->set_filling_column(name);
     filter_rows();
@@ -187,7 +181,7 @@ bool ReportFrame::consolidate(const Scope& scope, Layout layout) {
         GridColumns columns;
         for (const ReportColumn& column : columns_) columns.push_back(grid_column(report_->description(), column));
         grid_->set_base_filter({});
-        const ColumnName name = name_column(columns);
+        const ColumnName name = widest_name_column(columns);
         grid_->set_content(result.rows, std::move(columns));
         grid_->set_filling_column(name);
         layout == Layout::keys ? filter_rows() : show_all_rows();

@@ -305,7 +305,10 @@ TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsk
     const auto widths = [&](int width) {
         grid.resize(width, 200);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return std::array{grid.column_width(0), grid.column_width(1), grid.column_width(2)};
+        std::vector<int> shown;
+        for (int column = 0; column < grid.view()->model()->columnCount(); ++column)
+            shown.push_back(grid.column_width(column));
+        return shown;
     };
 
     const auto filled = [&] { return grid.view()->viewport()->width() - asked[1] - asked[2]; };
@@ -319,9 +322,20 @@ TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsk
     // Other columns: the name asks again.
     grid.set_content(grid.rows(), {{.column = col::k_name, .caption = "Наименование", .width = 400},
                                    {.column = col::plan, .caption = "План"}});
-    grid.resize(300, 200);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    EXPECT_EQ(grid.column_width(0), 400);
+    EXPECT_EQ(widths(300)[0], 400);
+
+    // A dictionary's name is cut instead at the edge of the view, though to no less than its least width.
+    grid.set_filling_column(col::k_name, 150, true);
+    const auto name_and_room = [&](int width) {
+        const int name = widths(width)[0];
+        return std::pair(name, grid.view()->viewport()->width());
+    };
+    const auto [narrow, narrow_view] = name_and_room(300);
+    EXPECT_EQ(narrow, narrow_view);
+    EXPECT_EQ(widths(120)[0], 150);
+    const auto [wide_name, wide_view] = name_and_room(1200);
+    EXPECT_EQ(wide_name, wide_view - grid.column_width(1));
+    EXPECT_EQ(name_and_room(300).first, narrow) << "and narrows again";
 }
 
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {
