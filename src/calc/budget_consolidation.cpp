@@ -56,7 +56,7 @@ BudgetLevel level_of_element(int element) {
 }
 
 Table last_years_settlements(const Context& context, const Organisation& head, const SettlementRule& rule,
-                             MemberLevels* levels) {
+                             MemberRule::LeftOut left_out, MemberLevels* levels) {
     const YearFolder* last_year = context.last_year();
     if (!last_year || !last_year->has(u"m_125")) return {};
 
@@ -65,7 +65,8 @@ Table last_years_settlements(const Context& context, const Organisation& head, c
     for (const Organisation& organisation : then.all()) {
         const Organisation* same = now.find(organisation.inn, organisation.plat_mark);
         const bool is_head = organisation.inn == head.inn && organisation.plat_mark == head.plat_mark;
-        if (same && !is_head && organisation.in_consolidation()) this_years_id[organisation.id] = same->id;
+        if (same && !is_head && !MemberRule{.left_out = left_out}.leaves_out(organisation))
+            this_years_id[organisation.id] = same->id;
     }
     Table rows = last_year->read(
         u"m_125", {.month = 12, .where = [&](ConstRow row) { return this_years_id.contains(row[col::org_id]); }});

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "calc/by_level.h"
+#include "calc/other_reports.h"
 #include "calc/settlements.h"
 
 namespace zelmina {
@@ -53,9 +54,9 @@ BudgetLevel level_of_element(int element);
 
 // Last year's December settlements that the rule admits, as mapped_settlements() gives this year's: in this year's
 // scheme, under this year's ids, and of the budgets of last year's territory. Members are all organisations of last
-// year's directory but the head and those with `krn` "0". Nothing when there is no last year's folder or no
-// `m_125` in it; `levels` then stays empty too.
+// year's directory but the head and those whose `krn` leaves them out, as this year's members of the same form
+// are. Nothing when there is no last year's folder or no `m_125` in it; `levels` then stays empty too.
 Table last_years_settlements(const Context& context, const Organisation& head, const SettlementRule& rule,
-                             MemberLevels* levels = nullptr);
+                             MemberRule::LeftOut left_out, MemberLevels* levels = nullptr);
 
 }  // namespace zelmina

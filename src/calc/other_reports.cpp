@@ -11,14 +11,10 @@
 #include "storage/year_folder.h"
 
 namespace zelmina {
-namespace {
-
-bool is_left_out(const Organisation& member, MemberRule::LeftOut rule) {
-    if (rule == MemberRule::LeftOut::any_krn) return !member.krn.isEmpty();
-    return rule == MemberRule::LeftOut::krn_zero && !member.in_consolidation();
+bool MemberRule::leaves_out(const Organisation& member) const {
+    if (left_out == LeftOut::any_krn) return !member.krn.isEmpty();
+    return left_out == LeftOut::krn_zero && !member.in_consolidation();
 }
-
-}  // namespace
 
 bool consolidates(const Context& context, const Organisation& organisation, Consolidator who) {
     using enum Consolidator;
@@ -40,7 +36,7 @@ std::vector<int> members_of(const Context& context, const Organisation& head, co
     if (rule.itself) return {head.id};
     std::vector<int> members;
     for (const Organisation& member : Organisations(context.folder()).all()) {
-        if ((member.id == head.id && !rule.head_too) || is_left_out(member, rule.left_out)) continue;
+        if ((member.id == head.id && !rule.head_too) || rule.leaves_out(member)) continue;
         if (rule.with_level && member.sv_id == 0) continue;
         if (rule.same_kind && member.plat_mark != head.plat_mark) continue;
         if (rule.listed_only && !member.listed()) continue;

@@ -37,6 +37,9 @@ struct MemberRule {
     // A form of the whole institution, which may stand under the row of each of its kinds of support with the same
     // figures: each INN counts once (`once_per_institution`).
     bool once_per_institution = false;
+
+    // By `left_out` alone: whether the member's `krn` keeps it out.
+    bool leaves_out(const Organisation& member) const;
 };
 
 std::vector<int> members_of(const Context& context, const Organisation& head, const MemberRule& rule = {});

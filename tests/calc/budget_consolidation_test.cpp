@@ -55,26 +55,33 @@ TEST(MemberLevels, BudgetElementsNameTheLocalLevels) {
 
 // Last year's December certificates of the settlements' budgets, under this year's ids and levels. The district's
 // own certificate is not a member's.
+// Last year's members are those whose `krn` the form's rule admits, as this year's are: here settlement 14 had "0".
 TEST(MemberLevels, LastYearsSettlementsComeUnderThisYearsIds) {
     DemoContext finance(demo::Role::financial_body);
     count_the_settlements_as_members(finance.folder());
     YearFolder last_year(finance.files.last_year_path(), YearFolder::Options{.durable = false});
     count_the_settlements_as_members(last_year);
+    last_year.transact([&](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, 14)}, [](Row row) { row[TextColumn(u"krn")] = "0"; });
+    });
     finance.folder().transact([&](Transaction& change) {
         change.update(u"org", {.where = equals(col::id, 13)}, [](Row row) { row[col::id] = 31; });
     });
     const Organisation head = Organisations(finance.folder()).at(demo::budget_id);
+    const auto settled = [&](MemberRule::LeftOut left_out, MemberLevels* levels = nullptr) {
+        const Table rows = last_years_settlements(finance.context, head,
+                                                  {.mapping = settlement_col::z_317,
+                                                   .account = SettlementRule::Account::f_chet_of_any_kind,
+                                                   .parties = SettlementRule::Parties::of_own_budget},
+                                                  left_out, levels);
+        return lines_of(rows, {col::org_id, col::month_n, settlement_col::credit});
+    };
     MemberLevels levels(finance.folder());
-    const Table rows = last_years_settlements(finance.context, head,
-                                              {.mapping = settlement_col::z_317,
-                                               .account = SettlementRule::Account::f_chet_of_any_kind,
-                                               .parties = SettlementRule::Parties::of_own_budget},
-                                              &levels);
-    EXPECT_THAT(lines_of(rows, {col::org_id, col::month_n, settlement_col::credit}),
-                ElementsAre("31|12|350000", "14|12|700000"));
+    EXPECT_THAT(settled(MemberRule::LeftOut::nobody, &levels), ElementsAre("31|12|350000", "14|12|700000"));
     EXPECT_EQ(levels.of(31), rural_settlement);
     EXPECT_EQ(levels.of(14), urban_settlement);
     EXPECT_EQ(levels.of(13), none);
+    EXPECT_THAT(settled(MemberRule::LeftOut::krn_zero), ElementsAre("31|12|350000"));
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ Table balance_corrections(const Context& context, const Organisation& head, int 
                                     MemberLevels(context.folder()), into(c67, c68, c69), {col::str_num}));
 
     MemberLevels last_years_levels(context.folder());
-    Table last_year = last_years_settlements(context, head, rule, &last_years_levels);
+    // Neither year asks the members' `krn`: the corrections go with the balances that the form sums by level alone.
+    Table last_year = last_years_settlements(context, head, rule, MemberRule::LeftOut::nobody, &last_years_levels);
     last_year.erase_if([](ConstRow row) { return !row[f_chet].trimmed().endsWith(u"000"); });
     corrections.append(
         sum_by_level(by_lines(last_year, pairs), last_years_levels, into(c54, c55, c56), {col::str_num}));

@@ -236,7 +236,8 @@ Table k_369::settlements_at_start() const {
                                                         .account = SettlementRule::Account::chet_of_any_kind,
                                                         .parties = SettlementRule::Parties::of_own_budget,
                                                         .needs_correspondent = false,
-                                                        .follows_voc_0 = false});
+                                                        .follows_voc_0 = false},
+                                                       MemberRule::LeftOut::krn_zero);
     const Organisations directory(folder());
     for (ConstRow settled : last_december) {
         const Organisation* member = directory.find(settled[col::org_id]);
