@@ -103,7 +103,8 @@ public:
         if (lines_.empty()) return;
         sheet.set_style({{top_, 1, int(lines_.size()), width_}}, {.down = CellStyle::Down::top, .wrap = true});
         sheet.fit_rows(top_, int(lines_.size()));
-        for (int row = top_; const Line& line : lines_) {
+        std::vector<double> heights;
+        for (const Line& line : lines_) {
             int lines = 1;
             for (std::size_t column = 0; column < line.cells.size(); ++column) {
                 const Value& cell = line.cells[column];
@@ -111,9 +112,9 @@ public:
                 lines = std::max(lines, wrapped_lines(rtrim(cell.to_string()), report_.columns_[column].width,
                                                       line.level == data_level ? body_letters : bold_letters));
             }
-            if (lines > 1) sheet.set_row_height(row, std::max(sheet.row_height(row), lines * line_height + 2));
-            ++row;
+            heights.push_back(lines > 1 ? lines * line_height + 2 : 0);
         }
+        sheet.raise_rows(top_, heights);
     }
 
     void draw_pictures(const Sheet& sheet, Progress& progress) const {

@@ -119,6 +119,9 @@ public:
     void fit_rows(int row, int count) const;
     double row_height(int row) const;  // in points
     void set_row_height(int row, double points) const;
+    // Sets each row from `first` on to the larger of its height and its entry of `least`, in points, in one request;
+    // a row whose entry is 0 is left alone.
+    void raise_rows(int first, const std::vector<double>& least) const;
     double column_width(int column) const;  // in characters
     void set_column_width(int column, double characters) const;
     void hide_column(int column) const;

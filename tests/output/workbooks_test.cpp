@@ -1,5 +1,7 @@
 #include "support/workbooks.h"
 
+#include <cmath>
+
 #include "output/explanatory_note.h"
 #include "output/report_builder.h"
 #include "output/report_generator.h"
@@ -121,6 +123,19 @@ TEST_F(Workbooks, TheQuickReportAndTheFirstLayoutShowEveryFieldButTheClient) {
     EXPECT_THAT(
         xls_lines(saved(report.make_report(dialogs))),
         ElementsAre("*Смета", captions, "X1|02|" + blanks + "40.00", "X2|02|" + blanks + "80.00|" + blanks + " 8.00"));
+}
+
+// A row is raised to its least height and never lowered; 0 leaves the row alone, and the rows count from `first`.
+TEST_F(Workbooks, RaisedRowsAreNeverLowered) {
+    const Workbook book = Workbook::create();
+    const Sheet sheet = book.sheet(1);
+    for (const auto& [row, points] : {std::pair(2, 40.0), {3, 12.0}, {4, 15.0}, {5, 12.0}}) {
+        sheet.set_row_height(row, points);
+    }
+    sheet.raise_rows(2, {30, 24, 0});
+    std::vector<double> heights;
+    for (int row = 2; row <= 5; ++row) heights.push_back(std::round(sheet.row_height(row) * 10) / 10);
+    EXPECT_THAT(heights, ElementsAre(40, 24, 15, 12));
 }
 
 // However the office that writes it measures its letters, a wrapped name and caption get rows high enough for every

@@ -400,6 +400,17 @@ void Sheet::set_row_height(int row, double points) const {
     guarded([&] { set(remote_->row(row), {{"Height", in_units(points)}}); });
 }
 
+void Sheet::raise_rows(int first, const std::vector<double>& least) const {
+    guarded([&] {
+        const auto rows = rows_of(remote_->sheet);
+        for (std::size_t at = 0; at < least.size(); ++at) {
+            if (least[at] <= 0) continue;
+            const Object row = as<uno::XInterface>(rows->getByIndex(first - 1 + sal_Int32(at)));
+            set(row, {{"Height", in_units(std::max(get<sal_Int32>(row, "Height") / point, least[at]))}});
+        }
+    });
+}
+
 double Sheet::column_width(int column) const {
     return guarded([&] { return get<sal_Int32>(remote_->column(column), "Width") / character; });
 }
