@@ -13,6 +13,9 @@
 namespace zelmina {
 namespace {
 
+// The constant of a formula row whose operand is taken from the INN's forms of budget activity.
+constexpr int budget_activity_marker = 191;
+
 QString state_assignment(const SupportKinds& kinds) {
     return kinds.plat_mark(Funding::state_assignment);
 }

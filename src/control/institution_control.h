@@ -14,9 +14,6 @@ namespace zelmina {
 
 inline constexpr QStringView mdk33 = u"mdk33", mdkgod33_table = u"mdkgod33";
 
-// The constant of a formula row whose operand is taken from the INN's forms of budget activity.
-inline constexpr int budget_activity_marker = 191;
-
 // Gives every INN of the directory that has rows of kinds other than the budget's and the state assignment, and
 // none of the state assignment, a row of it: a copy of one of its rows under a new id. One transaction, which looks
 // at the directory as it stands before it appends, so that two stations never add twins.

@@ -9,6 +9,8 @@
 namespace zelmina {
 namespace {
 
+constexpr int default_last_row = 2000;
+
 QString cell_text(const Value& value) {
     if (const auto* number = value.get_if<Decimal>()) return number->to_string(2).rightJustified(20);
     if (value.is_empty()) return {};

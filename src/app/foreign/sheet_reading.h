@@ -39,7 +39,6 @@ public:
     using Error::Error;
 };
 
-constexpr int default_last_row = 2000;
 constexpr int cell_text_width = 234;
 
 // Throws, naming the file, when the file cannot be opened, a key word is not found or the sheet is absent.

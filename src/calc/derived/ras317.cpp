@@ -52,6 +52,7 @@ using scheme_col::voc_cst;
 using scheme_col::voc_obor;
 
 constexpr FlagColumn it_plan{u"it_plan"};
+constexpr TextColumn mkod{u"mkod"};  // an expense's code with its target article cut, which finds its line
 
 Columns except(const Columns& all, const Columns& kept) {
     Columns rest;

@@ -20,7 +20,6 @@ namespace col317 {
 inline constexpr AmountColumn c54{u"c54"}, c55{u"c55"}, c56{u"c56"};  // plan exclusions: МР, ГП, СП
 inline constexpr AmountColumn c59{u"c59"}, c60{u"c60"}, c61{u"c61"};  // execution exclusions from 0503125
 inline constexpr AmountColumn kontrol{u"kontrol"};                    // the budget's own settlements with other budgets
-inline constexpr TextColumn mkod{u"mkod"};  // an expense's code with its target article cut, which finds its line
 
 // The columns that a level fills: approved, executed, and its exclusions.
 inline const Columns approved_by_level{col::c[10], col::c[13], col::c[14], col::c[15]};

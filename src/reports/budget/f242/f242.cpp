@@ -17,6 +17,7 @@ namespace {
 const Columns received_code{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 const Columns spent_code{rasd1, cst1, vid1, eco_st1};
 const Columns amounts{ost1, sum1, sum2, ost2};
+const QString grand_total_code = QStringLiteral("ИТОГО     ");
 
 bool is_spent(ConstRow row) {
     return !row[rasd1].trimmed().isEmpty();

@@ -10,7 +10,6 @@ inline constexpr TextColumn dkd{u"dkd"};  // the transfer's code: the region's e
 inline constexpr AmountColumn ost1{u"ost1"}, sum1{u"sum1"}, sum2{u"sum2"}, ost2{u"ost2"};
 
 inline const QString no_name = QStringLiteral("Нет наименования");
-inline const QString grand_total_code = QStringLiteral("ИТОГО     ");
 
 // The code in its five parts, parted by one blank: administrator, section, target article, kind, funds code.
 QString transfer_code_laid_out(QStringView code);

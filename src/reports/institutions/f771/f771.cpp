@@ -20,6 +20,7 @@ using namespace post;
 const ReportClass<b_771> registered("b_771");
 
 const QString no_code(20, u'0');
+constexpr ErrorDigit incomplete_code{3};
 
 bool is_entered(ConstRow row) {
     return is_detail(row) && !row[amount].is_zero();

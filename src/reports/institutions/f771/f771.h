@@ -15,8 +15,6 @@ inline constexpr TextColumn kind_name{u"c3"}, kind_code{u"c4"}, okpo{u"c5"}, iss
 inline constexpr int of_expenses = 2, of_sources = 3, group_total = 8, grand_total = 9;
 inline constexpr int grand_total_line = 888888888;
 
-inline constexpr ErrorDigit incomplete_code{3};
-
 class b_771 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
