@@ -127,9 +127,7 @@ TEST_F(BudgetListChanges, ItsExportTableComesBackAsItWas) {
     report->calculate();
     report->edit(0, c5, u"Причина"_s);
     const Lines before = lines_of(report->rows(), form);
-    report->take_imported(export_table(*report), {});
-    report->total();
-    EXPECT_EQ(lines_of(report->rows(), form), before);
+    EXPECT_EQ(after_its_export(*report, form), before);
 }
 
 }  // namespace

@@ -98,9 +98,7 @@ TEST_F(ProgrammeExecution, ItsExportTableComesBackAsItWasAndKeysystemsGetsNoTota
     const Lines before = lines_of(report->rows(), form);
     KeysystemsExport run;
     EXPECT_EQ(keysystems_layout(*report, export_table(*report), run).size(), 1u);
-    report->take_imported(export_table(*report), {});
-    report->total();
-    EXPECT_EQ(lines_of(report->rows(), form), before);
+    EXPECT_EQ(after_its_export(*report, form), before);
 }
 
 }  // namespace

@@ -139,9 +139,7 @@ TEST_F(TechnologyUse,
     EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), without_administrators), {col::ved}),
                 testing::Each(testing::AnyOf("000", "")));
     const Lines before = lines_of(report->rows(), form);
-    report->take_imported(export_table(*report), {});
-    report->total();
-    EXPECT_EQ(lines_of(report->rows(), form), before);
+    EXPECT_EQ(after_its_export(*report, form), before);
 }
 
 }  // namespace

@@ -42,13 +42,7 @@ TEST(Demo317, IncomesAreTheSettlementsReportsLessWhatTheDistrictTransferredToThe
 TEST(Demo317, ExpensesAreTotalledByTheirCodesAndGiveTheResultOfExecution) {
     DemoContext finance(demo::Role::financial_body);
     count_the_settlements_as_members(finance.folder());
-    const auto open = [&](QStringView form) {
-        auto report =
-            make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        return report;
-    };
+    const auto open = [&](QStringView form) { return calculated_in_demo(finance, form, demo::budget_id); };
     ASSERT_TRUE(open(u"0503317_d")->save_click().done);
     const auto report = open(u"0503317_r");
     const Columns shown{col::kod, col::c[14], col::c[15], col::c[27], col::c[28], col::c[19], col::id};

@@ -2,7 +2,6 @@
 
 #include "calc/columns.h"
 #include "delivery/demo/demo_folder.h"
-#include "reports/engine/registry.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/settlements_as_members.h"
@@ -110,13 +109,7 @@ TEST_F(Form364, SavedReasonsOutliveARecalculationWholeToTheirLastCharacter) {
 TEST(Demo364, TheDistrictsSectionsExecutedShortOfTheQuartersThresholdAreListed) {
     DemoContext finance(demo::Role::financial_body);
     count_the_settlements_as_members(finance.folder());
-    const auto open = [&](QStringView form) {
-        auto report =
-            make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
-        report->load();
-        report->calculate().show(finance.dialogs);
-        return report;
-    };
+    const auto open = [&](QStringView form) { return calculated_in_demo(finance, form, demo::budget_id); };
     for (const QStringView form : {u"0503317_d", u"0503317_r", u"0503317_i"}) open(form)->save_click();
     const auto report = open(u"0503364");
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)),

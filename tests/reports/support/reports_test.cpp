@@ -76,6 +76,12 @@ ExchangeHooks& ReportsTest::hooks_of(creport& report) {
     return *hooks;
 }
 
+Lines ReportsTest::after_its_export(creport& report, const Columns& columns) {
+    report.take_imported(export_table(report), {});
+    report.total();
+    return lines_of(report.rows(), columns);
+}
+
 std::unique_ptr<creport> calculated_in_demo(DemoContext& demo, QStringView form_num, int org_id) {
     auto report = make_report(demo.context, demo.context.forms().at(form_num), {org_id, 12, Caller::window});
     report->load();

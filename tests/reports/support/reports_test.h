@@ -33,6 +33,8 @@ protected:
 
     // The table that an export makes of a report: its exchanged columns, in the rows that have amounts.
     static Table export_table(const creport& report);
+    // Its rows once that table has been read back into it and totalled, as a round trip through an export leaves them.
+    static Lines after_its_export(creport& report, const Columns& columns);
     // The form's exchange hooks; a form that has none fails the test.
     static ExchangeHooks& hooks_of(creport& report);
 
