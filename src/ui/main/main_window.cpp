@@ -101,7 +101,10 @@ void MainWindow::lay_out() {
     statusBar()->addWidget(status_, 1);
     statusBar()->addPermanentWidget(mode_label_);
     statusBar()->setSizeGripEnabled(false);
-    resize(1366, 728);
+    // The program asks to be shown maximised, which only a window manager does. Where there is none (a bare X server,
+    // a terminal station) the window takes the screen's free area itself, and nothing is left black under the status
+    // line.
+    setGeometry(screen()->availableGeometry());
 
     hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
     // A pale selection leaves the pictures of the tree visible. The rules are set on the two trees, the organisations'
