@@ -108,7 +108,8 @@ QComboBox* choice_list(QWidget* parent, const std::vector<GridChoice>& choices, 
     for (const GridChoice& choice : choices) list->addItem((choice.value.to_string() + "  " + choice.text).trimmed());
     const auto current = std::ranges::find(choices, value, &GridChoice::value);
     list->setCurrentIndex(current == choices.end() ? -1 : int(current - choices.begin()));
-    list->setStyleSheet("combobox-popup: 0");
+    // A plain list under the cell, its lines as far apart as the grid's own, so that the codes are told apart.
+    list->setStyleSheet("QComboBox { combobox-popup: 0 } QAbstractItemView::item { min-height: 21px; padding: 0 4px }");
     list->setMaxVisibleItems(20);
     list->view()->setMinimumWidth(std::min(list->view()->sizeHintForColumn(0) + 24, 600));
     return list;
