@@ -32,7 +32,7 @@ TEST(DebtOnTheDemo, TheCreditLentLastYearIsOwedWhole) {
                 ElementsAre("2|120711000|Администрация Озерного городского поселения|400000|400000",
                             "2|120711000||400000|400000", "9|Всего||400000|400000"));
     EXPECT_THAT(lines_of(calculated(finance.context, "0503172_4", demo::budget_id), {c[2], c[3], c[4]}),
-                ElementsAre("9801000248|3000000|3000000", "Всего|3000000|3000000"));
+                ElementsAre("9801000270|3000000|3000000", "Всего|3000000|3000000"));
 }
 
 TEST(DebtOnTheDemo, TheAdministrationsBankLoanIsItsDebt) {

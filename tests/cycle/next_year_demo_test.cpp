@@ -99,7 +99,7 @@ TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksFor
         return [amount](ConstRow row) { return !row[col::calc_mark] && !row[amount].is_zero(); };
     };
     type(u"0503171", has_amount(col::c[2]), {{TextColumn(u"c4"), "02"}, {TextColumn(u"c5"), "9801000136"}});
-    type(u"0503174", has_amount(col::c[6]), {{TextColumn(u"inn174"), "9801000255"}, {TextColumn(u"okopf"), "65243"}});
+    type(u"0503174", has_amount(col::c[6]), {{TextColumn(u"inn174"), "9801000270"}, {TextColumn(u"okopf"), "65243"}});
     demo.dialogs.will_answer("Расчет будет выполнен из резервной копии файла", Answer::yes);
     ASSERT_TRUE(calculate_all_reports(january, administration));
     EXPECT_THAT(marked_forms(demo.dialogs.messages.back()),

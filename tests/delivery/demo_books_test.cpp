@@ -1,4 +1,6 @@
+#include <map>
 #include <ranges>
+#include <set>
 
 #include "delivery/demo/balance_changes.h"
 #include "delivery/demo/turnover_file.h"
@@ -111,6 +113,32 @@ TEST(DemoBooks, BalanceAndContinueLastYear) {
                     << n << ' ' << group.toStdString();
             }
         }
+    }
+}
+
+// A counterparty's INN names it alone, in either year's books, and is no INN of an organisation of the directories
+// under another name: the tax office, a supplier and a settlement's administration each keep their own.
+TEST(DemoBooks, NameEachCounterpartyByAnInnOfItsOwn) {
+    std::map<QString, std::set<QString>> names;
+    for (const Organisation& organisation : organisations) names[organisation.inn.toString()].insert(u"*"_s);
+    for (const Organisation& one : {financial_body, culture_house, sports_school, tax_service})
+        names[one.inn.toString()].insert(u"*"_s);
+    for (const Settlement& settlement : settlements) names[settlement.inn.toString()].insert(u"*"_s);
+    std::map<QString, std::set<QString>> parties;
+    for (const Municipality* year : {&years().last_year, &years().this_year}) {
+        for (const Books& books : *year) {
+            for (const Posting& posting : books.ledger.postings()) {
+                for (const Side* side : {&posting.debit, &posting.credit}) {
+                    const Counterparty& party = side->analytics.party;
+                    if (!party.inn.isEmpty() && party.chapter.isEmpty()) parties[party.inn].insert(party.name);
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(parties.empty());
+    for (const auto& [inn, named] : parties) {
+        EXPECT_EQ(named.size(), 1u) << inn.toStdString();
+        EXPECT_FALSE(names.contains(inn)) << inn.toStdString() << " " << named.begin()->toStdString();
     }
 }
 

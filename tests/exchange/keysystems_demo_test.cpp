@@ -570,7 +570,7 @@ TEST(KeysystemsOnTheDemo, TheDebtReportGoesAndComesBackWithItsDates) {
                   "1|2|120711000|99201060502050000000|Бюджетные кредиты, предоставленные другим бюджетам бюджетной "
                   "системы Российской Федерации|12|14.04.2025|400000|400000|"
                   "01.12.2027|-|Администрация Озерного городского поселения|\r\nТБ=04|\r\n"
-                  "1|МУП «Верхнеозерский водоканал»|9801000248|3000000|3000000|31.12.2029|\r\nТБ=05|"));
+                  "1|МУП «Верхнеозерский водоканал»|9801000270|3000000|3000000|31.12.2029|\r\nТБ=05|"));
 
     // The import keeps of a code what the scheme keeps (here up to the group, 14 characters after the chapter), as
     // it does from any program; the rest of each line comes back as it went.

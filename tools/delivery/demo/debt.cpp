@@ -53,7 +53,7 @@ void add_guarantees(YearContent& content, Role role, int year) {
         if (end.isValid()) row.set(ColumnName(u"c5"), end);
         row.set(ColumnName(u"calc_mark"), is_total);
     };
-    line(2, u"МУП «Верхнеозерский водоканал»"_s, u"9801000248"_s, 3'000'000, 3'000'000, QDate(year + 3, 12, 31), false);
+    line(2, u"МУП «Верхнеозерский водоканал»"_s, u"9801000270"_s, 3'000'000, 3'000'000, QDate(year + 3, 12, 31), false);
     line(9, QString(), u"Всего"_s, 3'000'000, 3'000'000, QDate(), true);
 }
 

@@ -27,7 +27,7 @@ const Counterparty shop{u"ООО «Канцторг»"_s, u"9801000168"_s};
 const Counterparty equipment{u"ООО «Оргтехника»"_s, u"9801000175"_s};
 const Counterparty farm{u"ООО «Заречная ферма»"_s, u"9801000182"_s};
 const Counterparty fuel{u"ООО «Топливная компания»"_s, u"9801000190"_s};
-const Counterparty water_works{u"МУП «Верхнеозерский водоканал»"_s, u"9801000255"_s};
+const Counterparty water_works{u"МУП «Верхнеозерский водоканал»"_s, u"9801000270"_s};
 const Counterparty ministry{u"Министерство образования области"_s, u"9801000200"_s, u"812"_s, u"98000000"_s};
 
 const Counterparty region_finance{u"Министерство финансов области"_s, u"9801000262"_s, u"802"_s, u"98000000"_s};

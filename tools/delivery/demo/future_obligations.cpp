@@ -17,14 +17,14 @@ void take_a_share(Ledger& earnings) {
     earnings.post(QDate(year, 6, 10), u"250211520"_s, u"250212520"_s, roubles(50'000), bonds, text);
     earnings.post(QDate(year, 6, 15), u"221521520"_s, u"220111610"_s, roubles(30'000), bonds, text);
     // Next year it means to take a share in a company of folk crafts.
-    const Analytics share{source_code(u"01060100000000530"), {u"ООО «Верхнеозерские промыслы»"_s, u"9801000231"_s}};
+    const Analytics share{source_code(u"01060100000000530"), {u"ООО «Верхнеозерские промыслы»"_s, u"9801000295"_s}};
     earnings.post(QDate(year, 12, 20), u"250420530"_s, u"250620530"_s, roubles(25'000), share,
                   u"План выплат по источникам на следующий год"_s);
 }
 
 void contract_next_year(Ledger& task) {
     constexpr Purpose culture{u"0801", u"0220100590", u"Обеспечение деятельности домов культуры"};
-    const Analytics security{culture.code(u"244", u"226"), {u"ООО ЧОП «Щит»"_s, u"9801000248"_s}};
+    const Analytics security{culture.code(u"244", u"226"), {u"ООО ЧОП «Щит»"_s, u"9801000288"_s}};
     const Analytics wages{culture.code(u"111", u"211")};
     const int year = task.year();
     const QString text = u"Охрана здания на следующий год"_s;

@@ -142,7 +142,7 @@ Ledger Ledger::next_year() const {
 }
 
 void keep_on_deposit(Ledger& earnings, Kopecks amount) {
-    const Analytics bank{{}, {u"ПАО «Верхнеозерский банк»"_s, u"9801000150"_s}};
+    const Analytics bank{{}, {u"ПАО «Верхнеозерский банк»"_s, u"9801000305"_s}};
     if (earnings.balance(u"120122"_s, bank) == 0) {
         earnings.post(QDate(earnings.year(), 3, 16), u"120122510"_s, u"120111610"_s, amount, bank,
                       u"Размещение средств на депозите"_s);

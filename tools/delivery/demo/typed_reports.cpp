@@ -211,7 +211,7 @@ void profit_transfers(Table& g_174, const Ledger& books) {
         "Доходы в виде прибыли, приходящейся на доли в уставных (складочных) капиталах, или дивидендов по акциям";
     line(1, 10, profits, true, amounts);
     line(1, 11, "МУП «Верхнеозерский водоканал»", false, amounts);
-    set(g_174[g_174.size() - 1], {{u"inn174", QString("9801000255")},
+    set(g_174[g_174.size() - 1], {{u"inn174", QString("9801000270")},
                                   {u"okopf", QString("65243")},
                                   {u"kod", administration.chapter.toString() + code}});
     line(2, 20, dividends, true);
