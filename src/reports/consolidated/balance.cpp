@@ -160,8 +160,12 @@ Calculation k_320::from_members() {
     Columns kept{col::org_id, col::month_n, col::str_num};
     for (const ConsolidatedColumns* side : {&opening, &closing}) kept = kept + side->levels.names();
     Table rows = own_form(members_rows().select(kept));
-    if (context().OrgType() == OrganisationType::budgets)
-        rows.append(own_form(balance_corrections(context(), organisation(), month(), scheme())));
+    if (context().OrgType() == OrganisationType::budgets) {
+        std::set<int> with_balance;
+        for (ConstRow row : context().folder().read(u"k_120", {.month = month()}))
+            with_balance.insert(row[col::org_id]);
+        rows.append(own_form(balance_corrections(context(), organisation(), month(), scheme(), with_balance)));
+    }
     return Calculation::of(summed(rows));
 }
 

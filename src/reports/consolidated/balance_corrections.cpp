@@ -66,7 +66,8 @@ LevelMap into(const AmountColumn& municipal_district, const AmountColumn& urban_
 
 }  // namespace
 
-Table balance_corrections(const Context& context, const Organisation& head, int month, const Table& scheme) {
+Table balance_corrections(const Context& context, const Organisation& head, int month, const Table& scheme,
+                          const std::set<int>& with_balance) {
     Table corrections{integer_field(col::str_num)};
     for (const AmountColumn& column : {c54, c55, c56, c67, c68, c69}) corrections.add_column(amount_field(column));
     const std::vector<Pair> pairs = pairs_of(context.folder().read(u"templ25"), scheme);
@@ -77,15 +78,17 @@ Table balance_corrections(const Context& context, const Organisation& head, int 
                               .parties = SettlementRule::Parties::of_own_budget,
                               .needs_correspondent = false,
                               .follows_voc_0 = false};
-    const Table saved = context.folder().read(
-        u"m_125", {.month = month, .where = [&](ConstRow row) { return row[col::org_id] != head.id; }});
+    const auto summed = [&](ConstRow row) {
+        return row[col::org_id] != head.id && with_balance.contains(row[col::org_id]);
+    };
+    const Table saved = context.folder().read(u"m_125", {.month = month, .where = summed});
     corrections.append(sum_by_level(by_lines(map_settlements(context, saved, rule), pairs),
                                     MemberLevels(context.folder()), into(c67, c68, c69), {col::str_num}));
 
     MemberLevels last_years_levels(context.folder());
     // Neither year asks the members' `krn`: the corrections go with the balances that the form sums by level alone.
     Table last_year = last_years_settlements(context, head, rule, MemberRule::LeftOut::nobody, &last_years_levels);
-    last_year.erase_if([](ConstRow row) { return !row[f_chet].trimmed().endsWith(u"000"); });
+    last_year.erase_if([&](ConstRow row) { return !row[f_chet].trimmed().endsWith(u"000") || !summed(row); });
     corrections.append(
         sum_by_level(by_lines(last_year, pairs), last_years_levels, into(c54, c55, c56), {col::str_num}));
     return corrections.sum_by({col::str_num});

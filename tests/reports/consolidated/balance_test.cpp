@@ -86,6 +86,22 @@ TEST_F(Form320, MembersFillTheirLevelsLessTheirSettlements) {
     EXPECT_EQ(line(700, c[18]), 440);
 }
 
+// A member that has not reported this month corrects nothing: the rural settlement's receivable of last December
+// would take 40 from the start of the year that its balance has not brought, and leave the line below zero. Once its
+// balance is in, the receivable leaves it.
+TEST_F(Form320, AMemberCorrectsTheBalanceOnlyOnceItsBalanceIsIn) {
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")}, {"30|9803|БД|4"});
+    last_year.put(u"membud", {ColumnName(u"okato_bud")}, {"98601000"});
+    last_year.put(u"m_125", settlement_columns, {"30|12|120551000|120551000|05|98601000|40|0"});
+    const Columns sides{col::str_num, c[3], c[6]};
+    store(u"k_120", rural, sides, {}, december);
+    EXPECT_THAT(on_lines(calculated(), {250}, opening), ElementsAre("250|0|0|0|0|0|0|0|0|0"));
+
+    store(u"k_120", rural, sides, {"250|40|60"}, december);
+    EXPECT_THAT(on_lines(calculated(), {250}, opening), ElementsAre("250|0|40|0|0|0|40|0|0|-40"));
+}
+
 // Each budget balances: the district holds 60 in cash and owes it to the rural settlement, which holds the
 // receivable and its result. Both declare the debt, so it leaves the consolidated assets (250) and liabilities
 // (410), and the consolidated balance is the district's cash and the settlement's result, 60 on each side. The
