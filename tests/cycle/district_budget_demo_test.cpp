@@ -96,20 +96,23 @@ protected:
     TestContext<MadeDemo> finance{demo::Role::financial_body};
 };
 
-// Every control of the year passes for the budget, and for the financial body as before: the budget's obligations,
-// list, debts and unexecuted obligations sum those of the financial body and of the administration, which agree with
-// their own execution reports; its last December summed the administration's package of that December, which its
-// debts open with. The page «Справки» finds nothing either, with nothing chosen or the budget alone. Of the latter,
-// «Баланс с группировкой» and «128.9» read the books of the organisation chosen, which the budget does not keep, and
-// «169-769» compares the institutions' debts of last year. «123-117» finds the budget's cash (lines 501 and 502 of its
-// 0503123, which sum its administrators', the tax office's among them) moved as its balances changed in 0503117 (510
-// and 610), once the administration's contract deposits, which are no budget's, are taken off.
+// Every control of the year passes for the budget and for the financial body: the budget's obligations, list, debts
+// and unexecuted obligations sum those of the financial body and of the administration, which agree with their own
+// execution reports; its last December summed the administration's package of that December, which its debts open
+// with. The administration's МДК passes too, on the chapter's annual forms that its package brings, its balance,
+// closing certificate, results and consolidated settlements among them. The page «Справки» finds nothing either, with
+// nothing chosen or the budget alone. Of the latter, «Баланс с группировкой» and «128.9» read the books of the
+// organisation chosen, which the budget does not keep, and «169-769» compares the institutions' debts of last year.
+// «123-117» finds the budget's cash (lines 501 and 502 of its 0503123, which sum its administrators', the tax office's
+// among them) moved as its balances changed in 0503117 (510 and 610), once the administration's contract deposits,
+// which are no budget's, are taken off.
 TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
     for (const int id : {demo::budget_id, demo::financial_body.id}) {
         SCOPED_TRACE(id);
         EXPECT_THAT(found_by(mdkst, id), IsEmpty());
         EXPECT_THAT(found_by(mdkprgod, id), IsEmpty());
     }
+    EXPECT_THAT(found_by(mdkst, demo::administration.id), IsEmpty());
     EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(
         differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),
@@ -119,7 +122,9 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
 }
 
 // A kopeck more in one line of a form that the budget's accountant made is found by the preliminary check that
-// compares that form with another, on the line's code; the formulas that take the line find the kopeck alone.
+// compares that form with another, on the line's code; the formulas that take the line find the kopeck alone. So is a
+// kopeck in the balance or the closing certificate of the administration's package, by the formula that compares it
+// with the chapter's debts or its execution report.
 TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatComparesThem) {
     const auto detail = [](const AmountColumn& column) {
         return [column](ConstRow row) { return !row[col::calc_mark] && row[column] != 0; };
@@ -128,29 +133,40 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
         return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == u"к" &&
                row[debt_col::c9] != 0;
     };
+    const auto line_of = [](int number, const AmountColumn& column) {
+        return [number, column](ConstRow row) { return row[col::str_num] == number && row[column] != 0; };
+    };
+    const int budget = demo::budget_id, administration = demo::administration.id;
     const struct {
+        int id;
         QStringView table;
         RowTest line;
         AmountColumn column;
         const char* check;
     } cases[] = {
-        {u"kras_128", detail(col::c[10]), col::c[10], "ф.128 (расходы)"},
-        {u"kras_128", detail(col::c[4]), col::c[4], "ф.128 (расходы)"},
-        {u"g_163", [](ConstRow row) { return row[col::rasdel] == 2 && row[col::c[3]] != 0; }, col::c[3], "ф.163 и 117"},
-        {u"g_169", payable, debt_col::c9, "ф.128 и 169"},
-        {u"g1_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.1"},
-        {u"g2_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.2"},
+        {budget, u"kras_128", detail(col::c[10]), col::c[10], "ф.128 (расходы)"},
+        {budget, u"kras_128", detail(col::c[4]), col::c[4], "ф.128 (расходы)"},
+        {budget, u"g_163", [](ConstRow row) { return row[col::rasdel] == 2 && row[col::c[3]] != 0; }, col::c[3],
+         "ф.163 и 117"},
+        {budget, u"g_169", payable, debt_col::c9, "ф.128 и 169"},
+        {budget, u"g1_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.1"},
+        {budget, u"g2_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.2"},
+        // The receivables by payments at the end of the year, and what the chapter's incomes brought into the budget
+        // before the accounts were closed.
+        {administration, u"k_130", line_of(260, col::c[6]), col::c[6], "169-130.2|"},
+        {administration, u"kgr_110", [](ConstRow row) { return row[col::chet] == u"121002121"; }, col::c[2],
+         "110-127.1|"},
     };
-    const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
-    for (const auto& [table, line, column, check] : cases) {
+    for (const auto& [id, table, line, column, check] : cases) {
         SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());
+        const Selection saved{.organisations = {{id}}, .month = 12};
         const Table right = folder().read(table, saved);
         Table changed = right;
         const auto row = changed.find(line);
         ASSERT_TRUE(row);
         (*row)[column] += 0.01_dec;
         folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
-        const Lines found = found_by(mdkst, demo::budget_id);
+        const Lines found = found_by(mdkst, id);
         folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
         EXPECT_THAT(found, testing::Contains(testing::AllOf(testing::HasSubstr(check), testing::HasSubstr("0.01"))));
         for (const std::string& each : found) EXPECT_THAT(each, testing::HasSubstr("0.01"));

@@ -1,6 +1,7 @@
 // The demo's last year, whose December the program has calculated and saved in each role's folder.
 
 #include "last_december/last_december.h"
+#include "app/lookups.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/creport.h"
 #include "reports/engine/registry.h"
@@ -95,19 +96,34 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     EXPECT_THAT(YearFolder(year_folder_in(resolve_path(demo, u"chief"_s))).read(u"kdoh_127", {.month = 12}), IsEmpty());
 }
 
-// The district budget's reports that reach the financial body delivered open as they were saved, with their total
-// lines: none of them opens as changed.
+// The reports that reach the financial body delivered open as they were saved, with their total lines: none of the
+// district budget's opens as changed, nor any that a settlement's budget or the administration's package brought.
 TEST(LastDecember, TheBudgetsDeliveredReportsOpenAsTheirSendersSavedThem) {
     TestContext<MadeDemo> demo(demo::Role::financial_body);
     demo.context.settings.qmembase.month_bas = 12;
+    const auto opens_changed = [&](const FormRow& form, int id) {
+        const auto report = make_report(demo.context, form, {id, 12, Caller::window});
+        report->load();
+        return report->changed();
+    };
     const QStringList delivered{u"b_0503120"_s, u"s_0503120"_s, u"0503121"_s, u"0503110"_s};
     for (const QString& form : delivered) {
-        const auto report =
-            make_report(demo.context, demo.context.forms().at(form), {demo::budget_id, 12, Caller::window});
-        report->load();
-        EXPECT_FALSE(report->rows().empty()) << form.toStdString();
-        EXPECT_FALSE(report->changed()) << form.toStdString();
+        const FormRow& report = demo.context.forms().at(form);
+        EXPECT_THAT(read_if_present(demo.folder(), report.param_str, {.organisations = {{demo::budget_id}}}),
+                    testing::Not(IsEmpty()))
+            << form.toStdString();
+        EXPECT_FALSE(opens_changed(report, demo::budget_id)) << form.toStdString();
     }
+    Lines changed;
+    for (const int id : {demo::settlements[0].id, demo::settlements[1].id, demo::administration.id}) {
+        for (const FormRow& form : demo.context.forms().rows()) {
+            if (!form.is_report() || !form.form_inc) continue;
+            const Table saved = read_if_present(demo.folder(), form.param_str, {.organisations = {{id}}, .month = 12});
+            if (!saved.any([&](ConstRow row) { return form.selector.matches(row); })) continue;
+            if (opens_changed(form, id)) changed.push_back(std::to_string(id) + ' ' + form.form_num.toStdString());
+        }
+    }
+    EXPECT_THAT(changed, IsEmpty());
 }
 
 // The saving of each line is what was put to competition less what the contracts took; one typed before stays, and

@@ -51,7 +51,11 @@ void save_consolidated(Context& context, int id) {
         if (report->rows().empty()) report->create();
         if (!delivered && !report->calculate().done) continue;
         report->total();
-        report->save_click();
+        if (const Outcome saved = report->save_click(); !saved.done) {
+            QStringList why;
+            for (const Message& message : saved.messages) why << message.text;
+            throw Error(u"Не сохранен свод %1 за декабрь:\n%2"_s.arg(form.caption(), why.join(u'\n')));
+        }
     }
 }
 
@@ -60,34 +64,44 @@ void save_consolidated(Context& context, int id) {
 // The budgets' balances, results, closing certificates, cash flows and reports on the execution of their budgets that
 // the demo delivers list only their lines of accounts, payments and codes: they are saved again with the total lines
 // of their form, as their budgets' own program would have saved them.
-// The obligations of the budgets (0503128), the changes of their balances (0503173) and their overdue debts (0503169
-// part 2) too; a recipient's, which the program made or the demo delivered with its totals, stay as they are. So do
-// the other administrators' reports on the execution of the budget (0503127).
+// The obligations of the budgets (0503128), the changes of their balances (0503173), their consolidated settlements
+// (0503125) and the tables of their notes that the demo delivers (0503161, 0503169, 0503171, 0503172, 0503174) too; a
+// recipient's, which the program made or the demo delivered with its totals, stay as they are. So do the other
+// administrators' reports on the execution of the budget (0503127), and the changes of the administration's balance
+// that the financial body holds.
 void total_delivered_reports(Context& context, int year) {
     std::vector<int> budgets{demo::budget_id}, administrators{demo::tax_service.id};
     for (const demo::Settlement& settlement : demo::settlements) {
         budgets.push_back(settlement.id);
         administrators.push_back(settlement.administration_id);
     }
-    const auto total = [&](QStringView name, const std::vector<int>& whose) {
-        const FormRow& form = context.forms().at(name);
+    const auto total = [&](const FormRow& form, const std::vector<int>& whose) {
         const BatchResult totalled =
             glob_itog(context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = form});
         if (totalled.text.contains(u"Не сохранены"))
             throw Error(
                 u"Не удалось пересчитать итоги отчетов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
     };
+    const auto total_named = [&](QStringView name, const std::vector<int>& whose) {
+        total(context.forms().at(name), whose);
+    };
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
                                    u"0503117_d", u"0503117_r", u"0503117_i"})
-        total(name, {});
-    total(u"0503128_r", budgets);
-    total(u"0503173_1", budgets);
-    for (const QStringView side : {u"0503169.2_д", u"0503169.2_к"}) total(side, budgets);
+        total_named(name, {});
+    for (const QStringView name :
+         {u"0503128_r", u"0503173_1", u"0503173_2", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к",
+          u"0503161", u"0503171", u"0503172_1", u"0503172_2", u"0503172_3", u"0503174"})
+        total_named(name, budgets);
+    for (const FormRow& form : context.forms().rows()) {
+        if (form.is_report() && form.param_str == u"m_125") total(form, budgets);  // by each of its accounts
+    }
     // They are in the financial body's folder only.
+    if (context.OrgType() != OrganisationType::financial_body) return;
+    for (const QStringView name : {u"0503173_1", u"0503173_2"}) total_named(name, {demo::administration.id});
     const Organisations directory(context.folder());
     std::erase_if(administrators, [&](int id) { return !directory.find(id); });
-    if (administrators.empty()) return;
-    for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) total(name, administrators);
+    for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"})
+        total_named(name, administrators);
 }
 
 namespace {
@@ -134,13 +148,22 @@ void save_last_december_in(Context& context) {
     total_delivered_reports(context, last_year);
 }
 
-// The chapter's December as the administration sends it to the financial body: its consolidated cash flows, its
-// reports on the execution of the budget and on its obligations, the changes of its budget list, its debts, its
-// unexecuted obligations and its reference tables.
-constexpr std::array chapters_package{u"0503123_1",   u"0503123_3",   u"0503123_4",   u"0503127_d",   u"0503127_r",
-                                      u"0503127_i",   u"0503128_r",   u"0503128_i",   u"0503163",     u"0503166",
-                                      u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503175_1",
-                                      u"0503175_2",   u"0503175_3",   u"0503175_4",   u"0503387"};
+// The chapter's December as the administration sends it to the financial body, table by table: its annual forms on the
+// execution of the budget. Its balance with the certificates that close its accounts, its financial results, cash
+// flows and consolidated settlements; its reports on the execution of the budget and on its obligations, with their
+// budget assignments; the consolidated receipts; and the tables of its explanatory note: the changes of its budget
+// list, its debts, its unexecuted obligations, its assets, investments and cash left, its debt and court decisions,
+// the federal transfers, and its reference table. Its institutions' forms go to their own consolidation, and a
+// separating balance is made only on a reorganisation. The changes of its balance (0503173) stay as the financial
+// body's folder holds them: they explain the restatement of fixed assets that the district's delivered balance
+// carries, which the chapter's books do not.
+constexpr std::array chapters_package{
+    u"k_130",    u"g_130",    u"kgr_110",  u"kgr_1103", u"k_1103",   u"k_121",    u"m_123",    u"m3_123",
+    u"m2_123",   u"m_125",    u"kdoh_127", u"kras_127", u"kist_127", u"bdoh_127", u"bras_127", u"bist_127",
+    u"kras_128", u"kist_128", u"k_128",    u"bras_128", u"mdoh_184", u"g_161",    u"g_162",    u"g_163",
+    u"g_164",    u"g_166",    u"g_169",    u"g2_169",   u"g_171",    u"g_172",    u"g3_172",   u"g4_172",
+    u"g_174",    u"g_178",    u"g1_175",   u"g2_175",   u"g3_175",   u"g4_175",   u"k_190",    u"g_268",
+    u"g1_296",   u"g2_296",   u"k1_324",   u"k2_324",   u"k3_324",   u"k_387m"};
 
 using Package = std::map<QString, Table>;
 
@@ -148,15 +171,13 @@ using Package = std::map<QString, Table>;
 Package package_of_chapter(const Context& context) {
     const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
     Package sent;
-    for (const QStringView name : chapters_package) {
-        const QString& table = context.forms().at(name.toString()).param_str;
-        sent[table] = context.folder().read(table, of_chapter);
-    }
+    for (const QStringView table : chapters_package)
+        sent[table.toString()] = read_if_present(context.folder(), table, of_chapter);
     return sent;
 }
 
 // This December's package, made in a copy of the administration's folder, whose own December stays unmade: its
-// recipients' forms calculated from their books, and the chapter's consolidated reports of the package.
+// recipients' forms calculated from their books, and the chapter's consolidated reports, as last December's were.
 Package chapters_december(const QString& demo_folder) {
     const QTemporaryDir copy;
     if (!copy.isValid()) throw Error(copy.errorString());
@@ -177,14 +198,7 @@ Package chapters_december(const QString& demo_folder) {
             if (programmes->calculate().done && !programmes->save_click().done)
                 throw Error(u"Не удалось сохранить ф.0503166 %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
         }
-        for (const QStringView name : chapters_package) {
-            const auto report =
-                make_report(context, context.forms().at(name.toString()), {demo::consolidated_id, 12, Caller::batch});
-            report->load();
-            if (report->rows().empty()) report->create();
-            if (!report->calculate().done || !report->save_click().done)
-                throw Error(u"Не удалось сохранить свод %1 по главе за декабрь %2 г."_s.arg(name).arg(ZELMINA_YEAR));
-        }
+        save_consolidated(context, demo::consolidated_id);
         sent = package_of_chapter(context);
     });
     return sent;

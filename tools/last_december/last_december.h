@@ -18,7 +18,8 @@ void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their
 // senders' program would have saved them: the budgets' balances, results, closing certificates, cash flows,
-// execution and obligations, and the other administrators' 0503127 of the year's December.
+// execution, obligations, consolidated settlements and the tables of their notes, the other administrators' 0503127
+// of the year's December, and the changes of the administration's balance that the financial body holds.
 void total_delivered_reports(Context& context, int year);
 
 // What an institution's accountant types into the December report of the savings of competitive procurement
