@@ -288,23 +288,29 @@ struct District : StarterContext {
 
 const Columns level_deviations{col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl_of[2], otkl0, pr, npp};
 
+// The file writes the sources without their administrator, and the report's sources of administrator 920 meet them.
 TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIsTyped) {
     District district;
+    district.put(u"kist_317", {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
+                 {"1|3|710|92001050201050000510|-30|-20|-5"});
     const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
     write_file(path,
                u"KS_DOH|010||0|0|0|0|0|0|100|20|5\n"
                "KS_DOH|101|18210102010013000110|0|0|0|0|0|0|100|20|4.99\n"
                "KS_RAS|200||0|0|0|0|0|0|70|0|0\n"
                "KS_RAS|211|00001049900000110121|0|0|0|0|0|0|70|0|0\n"
-               "KS_RAS|450||0|0|0|0|0|0|30|20|5\n"_s);
+               "KS_RAS|450||0|0|0|0|0|0|30|20|5\n"
+               "KS_IST|500||0|0|0|0|0|0|-30|-20|-5\n"
+               "KS_IST|710|00001050201050000510|0|0|0|0|0|0|-30|-20|-5\n"_s);
     district.dialogs.will_choose(path);
-    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    const std::optional<Act> act = levels_act(district.context, {.source = TreasurySource::ks7});
     ASSERT_TRUE(act);
     EXPECT_EQ(act->title, u"Акт сверки показателей бюджетной отчетности на 01.04.2026 по Верхнеозерскому району");
     EXPECT_EQ(lines_of(act->rows, level_deviations),
               (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|0|1|         1", "1|18210102010010000110|0|0|0.01|0.01||         2",
                      "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
-                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0|0|1|         5"}));
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0|0|1|         5", "3| ИФДБ ВСЕГО|0|0|0|0|1|         6",
+                     "3|00001050201050000510|0|0|0|0||         7"}));
 
     // The user types the treasury's amount of the rural settlements over and recounts: the totals follow.
     Table typed = act->rows;
@@ -312,7 +318,7 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     typed[0][sumofk_of[2]] = 1;
     const Table recounted = recount_levels_act(district.context, typed);
     EXPECT_EQ(recounted.count([](ConstRow row) { return row[otkl0] != 0; }), 0u);
-    EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 3u);
+    EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
 }
 
 TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
@@ -504,6 +510,8 @@ namespace zelmina {
 namespace {
 
 using namespace act_col;
+using testing::HasSubstr;
+using testing::Not;
 
 // A Word document of one table, as the treasury sends it: each line a row of cells.
 void write_rtf(const QString& path, const std::vector<QStringList>& rows) {
@@ -545,12 +553,10 @@ TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
 }
 
 // The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the
-// rural settlements' column of one code shows on that code, on the incomes and on the result.
+// rural settlements' column of one code shows on that code, on the incomes and on the result. The document's codes
+// are keyed without their administrator, and the report's income of administrator 182 meets its own all the same.
 TEST(LevelsAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
     District district;
-    // A workbook's codes are keyed without their administrator, so the report's income is given without it too.
-    district.put(u"kdoh_317", {col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]},
-                 {"1|3|10|00010102010011000110|100|20|5"});
     const QString document = district.context.TmpDir() + u"/f152.rtf"_s;
     write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код по БК"_s, u"Всего"_s, u"Район"_s,
                           u"Городские"_s, u"Сельские"_s},
@@ -570,6 +576,47 @@ TEST(LevelsAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
                      "2| РАСХОДЫ ВСЕГО|0|0|0|0|1|         3", "2|00001049900000110121|0|0|0|0||         4",
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0.01|0.01|1|         5"}));
     EXPECT_TRUE(QFileInfo::exists(district.context.TmpDir() + u"/f152.XLS"_s));
+}
+
+// Before 2016 the document has two levels, the settlements' amount before the district's, and writes a code in its
+// groups joined by a sign, the administrator "000" too; a code of 20 digits is whole. Both meet the report's codes
+// of administrator 182: only the settlements' property tax lacks a kopeck.
+TEST(LevelsAct, ReadsTheDocumentOfTwoLevelsWhateverTheAdministratorOfItsCodes) {
+    District district;
+    district.context.settings.qmembase.god_bas = 2015;
+    const Columns columns{col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]};
+    district.put(u"kdoh_317", columns, {"1|3|10|18210102010011000110|100|20|0", "1|3|10|18210601030101000110|0|30|0"});
+    const QString document = district.context.TmpDir() + u"/f152.rtf"_s;
+    write_rtf(document,
+              {{u"Наименование показателя"_s, u"Код строки"_s, u"Код по БК"_s, u"Поселения"_s, u"Район"_s, u"Прочие"_s},
+               {u"1. Доходы бюджета"_s},
+               {u"Налог на доходы"_s, u"010"_s, u"000-1010201001-1000-110"_s, u"20.00"_s, u"100.00"_s, u"0.00"_s},
+               {u"Налог на имущество"_s, u"010"_s, u"18210601030101000110"_s, u"29.99"_s, u"0.00"_s, u"0.00"_s},
+               {u"2. Расходы бюджета"_s},
+               {u"Оплата труда"_s, u"200"_s, u"000-0104-9900000-110-121"_s, u"0.00"_s, u"70.00"_s, u"0.00"_s},
+               {u"3. Источники финансирования"_s},
+               {u"Руководитель"_s}});
+    district.dialogs.will_choose(document);
+    const std::optional<Act> act = district.act(TreasurySource::document);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl0, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0.01|0.01|1", "1|00010102010010000110|0|0|0|",
+                     "1|00010601030100000110|0|0.01|0.01|", "2| РАСХОДЫ ВСЕГО|0|0|0|1", "2|00001049900000110121|0|0|0|",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0.01|0.01|1"}));
+}
+
+// A document without the key word of a section ends the act, and says so without sending the user to a button of
+// another window; nothing is stored.
+TEST(LevelsAct, ADocumentWithoutTheKeyWordOfASectionEndsTheAct) {
+    District district;
+    const QString document = district.context.TmpDir() + u"/other.rtf"_s;
+    write_rtf(document, {{u"Совсем другая таблица"_s}, {u"1"_s, u"2"_s}});
+    district.dialogs.will_choose(document);
+    const std::string message = error_of([&] { district.act(TreasurySource::document); });
+    EXPECT_THAT(message, HasSubstr("Ключевое слово начала не найдено"));
+    EXPECT_THAT(message, HasSubstr("Проверьте правильность выбора файла excel и настройки."));
+    EXPECT_THAT(message, Not(HasSubstr("Получить")));
+    EXPECT_FALSE(district.folder().has(u"aktsv0326"));
 }
 
 TEST(Municipalities, TakesTheBlockOfTheOkatoAndReadsAnotherDocumentOfTheSameDayAnew) {

@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "calc/columns.h"
+#include "calc/scheme_options.h"
 #include "control/treasury/acts.h"
 #include "output/word_tables.h"
 #include "storage/year_folder.h"
@@ -44,6 +45,43 @@ QString keep(QStringView code, std::initializer_list<std::pair<int, int>> ranges
 
 QString sub_kind_key(const QString& key, bool keeps_sub_kind) {
     return keeps_sub_kind ? key : without_sub_kind(key);
+}
+
+// How the treasury's side writes the codes of a section. The report's codes are put into the same shape, so that a
+// code meets its own: a workbook of the treasury, for one, writes every code without its administrator.
+enum class CodeShape {
+    as_written,
+    without_administrator,
+    subsection_and_kind,  // the expenses of the summed acts, which lose their target article
+};
+
+QString shaped(const QString& key, CodeShape shape) {
+    if (is_total_key(key)) return key;
+    switch (shape) {
+        case CodeShape::as_written: break;
+        case CodeShape::without_administrator: return u"000"_s + key.mid(3);
+        case CodeShape::subsection_and_kind: return u"000"_s + slice(key, 4, 4) + QString(10, u'0') + slice(key, 18, 3);
+    }
+    return key;
+}
+
+// The treasury's rows, and the shape of the codes of income, expenses and sources in them.
+struct TreasurySide {
+    Table rows;
+    std::array<CodeShape, 3> shapes{};
+};
+
+constexpr std::array<CodeShape, 3> written{CodeShape::as_written, CodeShape::as_written, CodeShape::as_written};
+constexpr std::array<CodeShape, 3> without_administrators{
+    CodeShape::without_administrator, CodeShape::without_administrator, CodeShape::without_administrator};
+
+// The report's rows with their codes in the treasury's shapes; codes that then agree are summed in the act.
+Table in_shapes_of(Table report, const std::array<CodeShape, 3>& shapes) {
+    for (Row row : report) {
+        const int section = row[col::rasdel];
+        if (section >= 1 && section <= 3) row[col::kod] = shaped(row[col::kod], shapes[section - 1]);
+    }
+    return report;
 }
 
 void add_totals(Table& rows, int section, const std::array<Decimal, 3>& sums, int levels) {
@@ -88,10 +126,14 @@ Table read_workbook(const Context& context, TreasurySource source, const QString
                     if (code.size() > 20 && section == 1) code = keep(code, {{1, 13}, {15, 18}, {20, 22}});
                     if (code.size() > 20 && section == 2) code = keep(code, {{1, 7}, {9, 15}, {17, 19}, {21, 23}});
                 } else {
-                    if (!code.isEmpty() && !(code[0] >= u'1' && code[0] <= u'9')) code = code.mid(1);
-                    code = section == 1   ? keep(code, {{1, 3}, {5, 14}, {16, 19}, {21, 23}})
-                           : section == 2 ? keep(code, {{1, 3}, {5, 8}, {10, 16}, {18, 20}, {22, 24}})
-                                          : keep(code, {{1, 3}, {5, -1}});
+                    // A stray sign before the code goes; a "0", as of the administrator "000", is the code's own.
+                    if (!code.isEmpty() && !code[0].isDigit()) code = code.mid(1);
+                    // The groups of a code are cut out of their separators; a code of 20 is whole already.
+                    if (code.size() > 20) {
+                        code = section == 1   ? keep(code, {{1, 3}, {5, 14}, {16, 19}, {21, 23}})
+                               : section == 2 ? keep(code, {{1, 3}, {5, 8}, {10, 16}, {18, 20}, {22, 24}})
+                                              : keep(code, {{1, 3}, {5, -1}});
+                    }
                 }
                 const bool fits = section == 2 ? code.size() == 20 : code.size() >= 20;
                 if (!fits) continue;
@@ -273,8 +315,8 @@ Table from_cash_acts(const Context& context, bool keeps_sub_kind) {
         }
         if (column < 0) continue;
         QString key = row[col::kod];
-        if (row[col::rasdel] == 2 && !is_total_key(key)) {
-            key = u"000"_s + slice(key, 4, 4) + QString(10, u'0') + slice(key, 18, 3);
+        if (row[col::rasdel] == 2) {
+            key = shaped(key, CodeShape::subsection_and_kind);
         } else if (row[col::rasdel] != 2) {
             key = sub_kind_key(key, keeps_sub_kind);
         }
@@ -371,17 +413,30 @@ Table act_rows(const Table& sides, int levels) {
     return act;
 }
 
-// The rows of a 0503152 file by budget level: `rasdel`, `kod`, `sumofk1` ...
-Table read_0503152(const Context& context, TreasurySource source, const QString& path, bool keeps_sub_kind) {
+// The rows of a 0503152 file by budget level: `rasdel`, `kod`, `sumofk1` ... The workbooks write no administrator;
+// the texts write the file's own, but for the sources of "KS7".
+TreasurySide read_0503152(const Context& context, TreasurySource source, const QString& path, bool keeps_sub_kind) {
     switch (source) {
         case TreasurySource::workbook:
-        case TreasurySource::new_workbook: return read_workbook(context, source, path, keeps_sub_kind);
+        case TreasurySource::new_workbook:
+            return {read_workbook(context, source, path, keeps_sub_kind), without_administrators};
         // A document is read as the workbook into which its tables are written beside it.
-        case TreasurySource::document: return read_workbook(context, source, wd_xl(path), keeps_sub_kind);
-        case TreasurySource::text: return read_text(context, path, keeps_sub_kind);
-        case TreasurySource::ks7: return read_ks7(context, path, keeps_sub_kind);
+        case TreasurySource::document:
+            return {read_workbook(context, source, wd_xl(path), keeps_sub_kind), without_administrators};
+        case TreasurySource::text: return {read_text(context, path, keeps_sub_kind), written};
+        case TreasurySource::ks7:
+            return {read_ks7(context, path, keeps_sub_kind),
+                    {CodeShape::as_written, CodeShape::as_written, CodeShape::without_administrator}};
         default: throw Error(u"Выберите источник отчета 0503152"_s);
     }
+}
+
+// The month's acts 117-151 summed by level. Their incomes and sources are keyed as the 0503117's scheme keys them.
+TreasurySide summed_cash_acts(const Context& context, bool keeps_sub_kind) {
+    const CodeShape administrator = option_of(read_if_present(context.folder(), u"templ17"), scheme_col::voc_adm)
+                                        ? CodeShape::as_written
+                                        : CodeShape::without_administrator;
+    return {from_cash_acts(context, keeps_sub_kind), {administrator, CodeShape::subsection_and_kind, administrator}};
 }
 
 // "Району" of the district name in `prim2`, for the act's title.
@@ -429,15 +484,16 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
         if (!anew) return Act{*stored, title, whose->id};
     }
 
-    Table sides;
+    Table report;
     try {
-        sides = report_side(context, whose->id, request.keeps_sub_kind);
+        report = report_side(context, whose->id, request.keeps_sub_kind);
     } catch (const Cancelled&) {
         return std::nullopt;
     }
+    TreasurySide treasury{.rows = level_rows(levels), .shapes = written};
     switch (request.source) {
         case TreasurySource::typed: break;
-        case TreasurySource::from_acts: sides.append(from_cash_acts(context, request.keeps_sub_kind)); break;
+        case TreasurySource::from_acts: treasury = summed_cash_acts(context, request.keeps_sub_kind); break;
         case TreasurySource::workbook:
         case TreasurySource::text:
         case TreasurySource::ks7:
@@ -451,11 +507,13 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
             // A cancelled choice leaves the treasury's amounts to be typed in.
             const auto path = dialogs.choose_path({.title = u"Выбор файла отчета 0503152"_s, .filter = filter});
             if (path && !path->isEmpty())
-                sides.append(read_0503152(context, request.source, *path, request.keeps_sub_kind));
+                treasury = read_0503152(context, request.source, *path, request.keeps_sub_kind);
             break;
         }
         default: dialogs.inform({u"Выберите источник отчета 0503152"_s, u"Возврат"_s}); return std::nullopt;
     }
+    Table sides = in_shapes_of(std::move(report), treasury.shapes);
+    sides.append(treasury.rows);
     Table rows = act_rows(sides, levels);
     file.store(rows);
     return Act{std::move(rows), title, whose->id};
