@@ -17,6 +17,7 @@
 namespace zelmina {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 
 const Columns compared{col::kod, col::plan, col::k_fact, col::b_fact, col::n_fact, col::fact, col::saldo};
@@ -230,8 +231,9 @@ TEST_F(ForeignFilesTest, NamesTheCellsThatHoldAnError) {
 TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
     const QString other = mail.filePath("other.xls");
     save_book(other, block({{"Совсем другая таблица"}, {"1", "2"}}));
+    // The import window reads without key words when «Получить» is right-clicked, and says so.
     EXPECT_THAT(error_of([&] { read(other, {.options = {.source = ImportSource::parus}}); }),
-                HasSubstr("Ключевое слово начала не найдено"));
+                AllOf(HasSubstr("Ключевое слово начала не найдено"), HasSubstr("ПрКнМыши по кнопке <Получить>")));
     EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "and when the reading fails";
     EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
                 HasSubstr("Нет файла"));

@@ -410,6 +410,9 @@ ImportedRows mapped(const std::function<SheetReading()>& read_cells_of, const Ch
     try {
         read = read_cells_of();
     } catch (const KeyWordMissing& missing) {
+        if (!call.diagnostic_offered) {
+            throw Error(missing.message() + u"\n\nПроверьте правильность выбора файла excel и настройки."_s);
+        }
         // The spelling of the second variant's message is its own.
         const QString click = is_second(call) ? u"щелчек"_s : u"щелчок"_s;
         throw Error(

@@ -51,6 +51,9 @@ struct ForeignImport {
     // "REPORTS_ATR_ACC_125=130404000", only this account's block is read.
     QString account = {};
     bool diagnostic = false;  // without key words, to look at what the file holds
+    // Whether the reader offers the reading without key words: the import window's «Получить» does, when
+    // right-clicked, and a missing key word points there; elsewhere it points to the file and the map.
+    bool diagnostic_offered = false;
     EngineVariant variant = EngineVariant::first;
     TextSchemeOptions scheme = {};
 };

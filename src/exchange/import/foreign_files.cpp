@@ -135,6 +135,7 @@ Table read_passes(const ReadRequest& request, const Destination& to, const std::
                        .report = facts_of(report),
                        .account = to.form.is_account() ? to.form.selector.f_chet.trimmed() : QString(),
                        .diagnostic = request.choices.diagnostic,
+                       .diagnostic_offered = true,
                        .variant = variant == ImportVariant::second ? EngineVariant::second : EngineVariant::first,
                        .scheme = TextSchemeOptions::read(context.folder(), context.kppp())};
     Table collected;
