@@ -103,8 +103,9 @@ void MainWindow::lay_out() {
     statusBar()->setSizeGripEnabled(false);
     // The program asks to be shown maximised, which only a window manager does. Where there is none (a bare X server,
     // a terminal station) the window takes the screen's free area itself, and nothing is left black under the status
-    // line.
-    setGeometry(screen()->availableGeometry());
+    // line; it is never laid out smaller than 1366×728, which its tool bars need to show every button.
+    const QRect free = screen()->availableGeometry();
+    setGeometry(free.x(), free.y(), std::max(free.width(), 1366), std::max(free.height(), 728));
 
     hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
     // A pale selection leaves the pictures of the tree visible. The rules are set on the two trees, the organisations'
