@@ -4,6 +4,7 @@
 #include "app/lookups.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "calc/derived/totals_317.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -14,7 +15,8 @@ using namespace col117sv;
 
 namespace {
 
-constexpr int passes = 15;
+using totals_317::itog_of, totals_317::passes;
+
 constexpr int income_total = 1000100;
 // The expense lines that the structure of the code makes, under the numbers that 0503317 gives them.
 constexpr int expenses_by_kind = 2000011, code_rows = 2000012;
@@ -23,10 +25,6 @@ const Columns own_amounts{col::plan, col::fact, col::saldo};
 const Columns all_amounts{col::plan, col::fact, col::saldo, kontrol, kontrol1};
 const Columns code_parts{col::ved, col::rasd, col::cst, col::vid, col::eco_st};
 const QString no_article(10, u'0');
-
-IntColumn itog_of(int pass) {
-    return IntColumn(u"itog"_s + QString::number(pass));
-}
 
 // The settlements' columns of 0503317: the rural and the urban ones, approved and executed.
 Decimal approved_317(ConstRow row) {
@@ -61,29 +59,12 @@ Table saved_of_element(const YearFolder& folder, int rasdel, const ElementOrder&
         .filter([&](ConstRow row) { return row[elb].trimmed() == order.element.trimmed(); });
 }
 
-// Pass k puts into each total line that `itog`k of other lines names their signed sum, as they stand after the
-// passes before. A line that is no total keeps its amounts.
+// The total lines anew, by the passes of the scheme; a line that is no total keeps its amounts.
 void total_lines(Table& lines) {
     for (Row line : lines) {
         if (line[col::calc_mark]) clear_amounts(line, all_amounts);
     }
-    for (int pass = 1; pass <= passes; ++pass) {
-        const IntColumn link = itog_of(pass);
-        if (!lines.has(link)) continue;
-        std::map<int, std::array<Decimal, 3>> sums;
-        for (ConstRow line : lines) {
-            const int target = line.get(link).value_or(0);
-            if (target == 0) continue;
-            auto& sum = sums[std::abs(target)];
-            const Decimal sign(target < 0 ? -1 : 1);
-            for (std::size_t k = 0; k < own_amounts.size(); ++k) sum[k] += line[AmountColumn(own_amounts[k])] * sign;
-        }
-        for (Row line : lines) {
-            const auto sum = sums.find(line[col::str_num]);
-            if (!line[col::calc_mark] || sum == sums.end()) continue;
-            for (std::size_t k = 0; k < own_amounts.size(); ++k) line[AmountColumn(own_amounts[k])] = sum->second[k];
-        }
-    }
+    totals_317::total_in_passes(lines, own_amounts, {.into_totals_only = true});
     for (Row line : lines) line[col::saldo] = line[col::plan] - line[col::fact];
 }
 

@@ -3,17 +3,14 @@
 #include "app/code_rules.h"
 #include "app/context.h"
 #include "calc/columns.h"
+#include "calc/derived/totals_317.h"
 #include "storage/year_folder.h"
 #include "table/lookup.h"
 
 namespace zelmina {
 namespace {
 
-constexpr int passes = 15;
-
-IntColumn itog_of(int pass) {
-    return IntColumn(u"itog"_s + QString::number(pass));
-}
+using totals_317::itog_of, totals_317::passes;
 
 // The organisation's incomes under the reporting codes of the classifier, summed by code.
 Table reported_incomes(const Context& context, int org_id, int month) {
@@ -57,25 +54,8 @@ Table incomes_on_0503317_lines(const Context& context, int org_id, int month) {
         }
     }
 
-    // Pass k puts into each line that a line's `itog`k names the signed sum of the lines that name it and hold
-    // something, as they stand after the passes before; a line that nothing names keeps what it has.
-    for (int pass = 1; pass <= passes; ++pass) {
-        std::map<int, std::pair<Decimal, Decimal>> sums;
-        for (ConstRow line : lines) {
-            const int target = line[itog_of(pass)];
-            if (target == 0 || (line[col::plan] == 0 && line[col::fact] == 0)) continue;
-            const Decimal sign(target < 0 ? -1 : 1);
-            auto& sum = sums[std::abs(target)];
-            sum.first += line[col::plan] * sign;
-            sum.second += line[col::fact] * sign;
-        }
-        for (Row line : lines) {
-            const auto sum = sums.find(line[col::str_num]);
-            if (sum == sums.end()) continue;
-            line[col::plan] = sum->second.first;
-            line[col::fact] = sum->second.second;
-        }
-    }
+    // Only the lines that hold something add up: a line that only empty ones name keeps what it has.
+    totals_317::total_in_passes(lines, {col::plan, col::fact}, {.skips_empty = true});
 
     lines.erase_if([](ConstRow line) {
         return is_blank(line[col::kod]) && line[col::str317] == 999 && line[col::plan] == 0 && line[col::fact] == 0;

@@ -5,6 +5,7 @@
 #include "app/context.h"
 #include "app/row_terms.h"
 #include "calc/columns.h"
+#include "calc/derived/totals_317.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -15,11 +16,7 @@ using namespace col317;
 
 namespace {
 
-constexpr int passes_317 = 15;
-
-IntColumn itog_of(int pass) {
-    return IntColumn(u"itog"_s + QString::number(pass));
-}
+using totals_317::itog_of, totals_317::passes;
 
 struct Caption {
     AmountColumn column;
@@ -137,8 +134,7 @@ Table section_lines(const Table& rows, const Table& section) {
             Row added = row ? lines.append(*row) : lines.append();
             added.assign(line,
                          {col::k_name, col::kod, col::str317, col::str_num, col::calc_mark, col::rasdel, col::str_kod});
-            for (int pass = 1; pass <= passes_317; ++pass)
-                added.set(itog_of(pass), line.get(itog_of(pass)).value_or(0));
+            for (int pass = 1; pass <= passes; ++pass) added.set(itog_of(pass), line.get(itog_of(pass)).value_or(0));
             if (line[col::calc_mark]) clear_amounts(added, amounts_317());
         };
         if (found.empty()) add(std::nullopt);
@@ -173,29 +169,6 @@ void collect_exclusions(Table& lines) {
     }
 }
 
-// The scheme's totals: pass k puts into each line that `itog`k names the signed sum of the lines that name it, as
-// they stand after the passes before.
-void total_in_passes(Table& lines) {
-    const Columns& amounts = amounts_317();
-    for (int pass = 1; pass <= passes_317; ++pass) {
-        const IntColumn link = itog_of(pass);
-        if (!lines.has(link)) continue;
-        std::map<int, std::vector<Decimal>> sums;
-        for (ConstRow line : lines) {
-            const int target = line.get(link).value_or(0);
-            if (target == 0) continue;
-            auto& sum = sums.try_emplace(std::abs(target), amounts.size(), Decimal(0)).first->second;
-            const Decimal sign(target < 0 ? -1 : 1);
-            for (std::size_t k = 0; k < amounts.size(); ++k) sum[k] += line[AmountColumn(amounts[k])] * sign;
-        }
-        for (Row line : lines) {
-            const auto sum = sums.find(line[col::str_num]);
-            if (sum == sums.end()) continue;
-            for (std::size_t k = 0; k < amounts.size(); ++k) line[AmountColumn(amounts[k])] = sum->second[k];
-        }
-    }
-}
-
 }  // namespace
 
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel) {
@@ -209,7 +182,7 @@ Table section_totals(const creport& report, Table rows, const Totals& totals, in
             if (amount != ColumnName(col::c[4])) line.set(amount, Decimal(0));
     }
     if (lines.any(holds_amounts(plan_exclusions + fact_exclusions))) collect_exclusions(lines);
-    total_in_passes(lines);
+    totals_317::total_in_passes(lines, amounts_317());
 
     Table merged = lines.sum_by({col::str_num}, amounts_317() + Columns{kontrol});
     merged.fill(col::id, 0);
