@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include "app/organisations.h"
 #include "app/session.h"
 #include "app/turnover_files.h"
 #include "calc/zapot.h"
@@ -110,6 +111,35 @@ TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksFor
                          {col::c[2], col::c[3], col::c[5], col::c[6]}),
                 testing::ElementsAre("Кредиты, полученные от кредитных организаций|КД-2025/03|600000|600000",
                                      "Кредиты, полученные от кредитных организаций|КД-2026/03|600000|600000"));
+}
+
+// The territory's consolidated balance of the next year's February, before any budget has reported, opens empty: last
+// December's certificates of the settlements between the budgets (the urban settlement's budget credit of 400 000
+// among them) exclude nothing until the budgets that declared them bring their balances.
+TEST(NextYearOnTheDemo, TheConsolidatedBalanceIsEmptyBeforeAnyBudgetReports) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    const int next = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(budgets.files.path(), next);
+    ASSERT_TRUE(create_next_year(budgets.folder(), budgets.context.workplace, {}, next, path));
+    const auto opened = std::make_shared<YearFolder>(path, YearFolder::Options{.durable = false});
+    Context february(opened, load_settings(*opened), budgets.context.workplace);
+    Session(february).open();
+    february.settings.qmembase.month_bas = 2;
+    const Organisations directory(february.folder());
+    const Organisation* territory = directory.find(demo::territory.inn, u"БД ");
+    ASSERT_TRUE(territory);
+    const auto balance = make_report(february, february.forms().at(u"b_0503320"), {territory->id, 2, Caller::window});
+    balance->load();
+    balance->calculate().show(budgets.dialogs);
+    const std::array amounts{col::c[5],  col::c[6],  col::c[12], col::c[13], col::c[14],
+                             col::c[18], col::c[19], col::c[25], col::c[26], col::c[27]};
+    Columns shown{col::str_num};
+    for (const AmountColumn& amount : amounts) shown.push_back(amount);
+    EXPECT_THAT(lines_of(balance->rows().filter([&](ConstRow row) {
+                    return std::ranges::any_of(amounts, [&](const AmountColumn& amount) { return row[amount] != 0; });
+                }),
+                         shown),
+                testing::IsEmpty());
 }
 
 }  // namespace
