@@ -336,6 +336,38 @@ TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     EXPECT_THROW(levels_act(district.context, {.source = TreasurySource::workbook}), Error);
 }
 
+// The month's 117-151 acts summed by level: each organisation's rows go to the level of its budget, the district's
+// (3), the urban settlement's (2) and the rural one's (4); their expenses lose the target article. The report's codes
+// take the same shape, so its two articles of one subsection and kind meet the acts' sum, and its income of
+// administrator 182 meets the acts' income written without it.
+TEST(LevelsAct, SumsTheMonthsCashActsByLevelAndPutsTheReportsCodesInTheirShape) {
+    District district;
+    const std::string own = SupportKinds(district.folder()).b_plat_mark().toStdString();
+    // The 0503117's scheme keys the acts' codes without their administrator.
+    district.put(u"templ17", {scheme_col::voc_adm}, {"F"});
+    district.put(u"org_sv", {col::id, col::inn}, {"1|3", "2|2", "3|4"});
+    district.put(
+        u"org", {col::id, col::inn, col::plat_mark, TextColumn(u"krn"), IntColumn(u"sv_id")},
+        {"1|1005|" + own + "|0|0", "2|100501|" + own + "|1|1", "3|100502|" + own + "|1|2", "4|100503|" + own + "|1|3"});
+    const Columns columns{col::org_id, col::month_n, col::str317, col::kod, col::c[26], col::c[27], col::c[28]};
+    district.put(u"kras_317", columns, {"1|3|200|00001049900000110121|50|0|20", "1|3|200|00001049900000120121|5|0|0"});
+    ActFile(district.folder(), district.dialogs, ActKind::cash, 3, district.context.year())
+        .store(table_of(
+            {integer_field(col::org_id), number_field(col::rasdel, 1), text_field(col::kod, 30), amount_field(sumofk)},
+            {"2|1| ДОХОДЫ ВСЕГО|100", "2|1|00010102010010000110|100", "2|2| РАСХОДЫ ВСЕГО|55",
+             "2|2|00001049900000110121|50", "2|2|00001049900000120121|5", "2|2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|45",
+             "3|1| ДОХОДЫ ВСЕГО|20", "3|1|00010102010010000110|20", "3|2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|20",
+             "4|1| ДОХОДЫ ВСЕГО|5", "4|1|00010102010010000110|5", "4|2| РАСХОДЫ ВСЕГО|20",
+             "4|2|00001049900000110121|20", "4|2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|-15"}));
+    const std::optional<Act> act = district.act(TreasurySource::from_acts);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, fact_of[0], fact_of[1], fact_of[2], sumofk_of[0],
+                                   sumofk_of[1], sumofk_of[2], otkl0}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|100|20|5|100|20|5|0", "1|00010102010010000110|100|20|5|100|20|5|0",
+                     "2| РАСХОДЫ ВСЕГО|55|0|20|55|0|20|0", "2|00001040000000000121|55|0|20|55|0|20|0",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|45|20|-15|45|20|-15|0"}));
+}
+
 // The treasury's 0503152 that the demo's folder of the territory's budgets receives agrees with the territory's
 // 0503317 level by level: the district's budget, the urban settlement (twice the rural one's size) and the rural one.
 // A kopeck more in one line of the file is found on that line alone, as the file's own totals stay.
@@ -364,6 +396,10 @@ TEST(LevelsAct, TheDemosTreasuryReportAgreesWith0503317AndAKopeckInOneLineIsFoun
     ASSERT_TRUE(act);
     EXPECT_THAT(budgets.dialogs.messages, IsEmpty());
     EXPECT_EQ(act->org_id, demo::territory.id);
+    // The budgets' directory names no district, and the act names the territory's budget as it is written.
+    EXPECT_EQ(act->title,
+              u"Акт сверки показателей бюджетной отчетности на 01.01.2027 по организации: "
+              u"Консолидированный бюджет Верхнеозерского муниципального района");
     EXPECT_EQ(act->rows.count(equals(col::rasdel, 1)), 9u);
     EXPECT_EQ(act->rows.count(equals(col::rasdel, 2)), 9u);
     EXPECT_EQ(act->rows.count(equals(col::rasdel, 3)), 7u);

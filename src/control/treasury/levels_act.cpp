@@ -472,9 +472,11 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
     const int levels = budget_levels(context.year());
     const std::optional<Organisation> whose = act_organisation(context, request.org_id, true, u"0503152");
     if (!whose) return std::nullopt;
-    // Without the district in `prim2` the act names the budget.
+    // Without the district in `prim2` the act names the budget as the 117-151 act names its organisation, the name
+    // standing as it is written.
     const QString district = district_in_dative(context);
-    const QString title = act_title(context, district.isEmpty() ? whose->full_name.trimmed() : district);
+    const QString title =
+        act_title(context, district.isEmpty() ? u"организации: "_s + whose->full_name.trimmed() : district);
     ActFile file(folder, dialogs, ActKind::levels, context.ReportMonth(), context.year());
     ActFile(folder, dialogs, ActKind::cash, context.ReportMonth(), context.year()).all();
     if (const std::optional<Table> stored = file.all()) {
