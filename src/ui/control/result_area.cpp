@@ -1,5 +1,7 @@
 #include "ui/control/result_area.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QTableView>
@@ -104,6 +106,8 @@ void ResultArea::show_view(ControlView view) {
     grid_->set_content({}, {});
     grid_->set_base_filter(view_->filter);
     grid_->set_content(view_->rows, view_->columns);
+    // A view whose leading columns name its rows keeps them in sight while its figures scroll.
+    grid_->set_frozen(std::ranges::any_of(view_->columns, &GridColumn::frozen));
     show();
     grid_->view()->setFocus();
     Q_EMIT view_changed();

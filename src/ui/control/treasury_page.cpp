@@ -40,7 +40,7 @@ std::function<QColor(ConstRow)> deviation_of(const AmountColumn& deviation) {
 
 GridColumns cash_act_columns() {
     return {
-        {col::kod, "Код БК", 190},
+        {col::kod, "Код БК"},
         {col::fact, "Сумма 0503117", 0, amount_mask},
         {act_col::sumofk, "Сумма 0503151", 0, amount_mask},
         {.column = act_col::otkl, .caption = "Отклонение", .mask = amount_mask, .colour = deviation_of(act_col::otkl)},
@@ -54,8 +54,8 @@ GridColumns levels_act_columns(int levels) {
         return levels == 2 ? QColor(212, 208, 200) : is_total_row(row) ? total_row : QColor();
     };
     GridColumns columns{
-        {.column = npp, .caption = "№ п/п", .width = 50, .colour = fixed_colour},
-        {.column = col::kod, .caption = "Код БК", .width = 190, .colour = fixed_colour},
+        {.column = npp, .caption = "№ п/п", .width = 50, .frozen = true, .colour = fixed_colour},
+        {.column = col::kod, .caption = "Код БК", .frozen = true, .colour = fixed_colour},
         {.column = col::fact, .caption = "Всего 0503317", .mask = amount_mask, .colour = fixed_colour},
         {.column = sumofk, .caption = "Всего 0503152", .mask = amount_mask, .colour = fixed_colour},
         {.column = otkl0, .caption = "Отклонение всего", .mask = amount_mask, .colour = deviation_of(otkl0)}};
