@@ -6,9 +6,11 @@
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "base/text.h"
@@ -121,6 +123,18 @@ void place_in_corner(QWidget& window) {
     window.adjustSize();
     window.move(window.parentWidget()->window()->geometry().bottomRight() - window.rect().bottomRight() -
                 QPoint(36, 76));
+}
+
+void centre_over_parent(QWidget& window) {
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const QRect screen = (parent ? parent->screen() : window.screen())->availableGeometry();
+    QRect placed = window.rect();
+    placed.moveCenter(parent ? parent->geometry().center() : screen.center());
+    placed.moveRight(std::min(placed.right(), screen.right()));
+    placed.moveBottom(std::min(placed.bottom(), screen.bottom()));
+    placed.moveLeft(std::max(placed.left(), screen.left()));
+    placed.moveTop(std::max(placed.top(), screen.top()));
+    window.move(placed.topLeft());
 }
 
 }  // namespace zelmina

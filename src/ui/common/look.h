@@ -14,4 +14,7 @@ void leave_room_in_buttons(QWidget& widget);
 // Puts a small window over the lower right corner of its parent's window, clear of the rows that it works on.
 void place_in_corner(QWidget& window);
 
+// Puts a large window, at the size that it has, in the middle of its parent's window and wholly on the screen.
+void centre_over_parent(QWidget& window);
+
 }  // namespace zelmina

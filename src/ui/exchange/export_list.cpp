@@ -35,6 +35,7 @@ RowStyle style_of(ConstRow row) {
 
 ExportList::ExportList(ExportRun& run, QWidget* parent) : Grid(parent), run_(run) {
     set_row_style(style_of);
+    set_filling_column(form_name);
     on_edit = [this](const GridEdit& edit) { run_.tick(edit.row, edit.value.as<bool>()); };
 }
 

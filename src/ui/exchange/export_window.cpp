@@ -16,6 +16,7 @@
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/package/layout.h"
 #include "ui/common/icons.h"
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
 #include "ui/exchange/controls.h"
@@ -88,6 +89,7 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     list_->show_forms(memory_.lists_all);
     refresh();
     resize(1240, 660);
+    centre_over_parent(*this);
     list_->setFocus();
 }
 

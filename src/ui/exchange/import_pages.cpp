@@ -70,6 +70,7 @@ void show_import_list(Grid& grid, ImportList& list, bool after_reading) {
     const Table& rows = list.rows();
     grid.set_row_style(list_style);
     grid.set_content(rows, list_columns(after_reading));
+    grid.set_filling_column(form_name);
     // The filter looks at the list as it is now: a row does not vanish when its tick is cleared.
     grid.set_base_filter(
         [rows](ConstRow row) { return row.index() < rows.size() && ImportList::is_shown(rows[row.index()]); });

@@ -16,6 +16,7 @@
 #include "platform/shell.h"
 #include "storage/paths.h"
 #include "ui/common/icons.h"
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/common/tool_bar.h"
 #include "ui/exchange/controls.h"
@@ -103,6 +104,7 @@ imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent, Impor
     choose_source(import_.target().open_report ? memory_.source : ImportSource::package);
     refresh();
     resize(1240, 660);
+    centre_over_parent(*this);
     list_->setFocus();
 }
 

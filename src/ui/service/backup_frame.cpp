@@ -68,6 +68,7 @@ void BackupFrame::switch_mode(bool restoring) {
     start_->setIcon(icon(restoring ? Glyph::undo : Glyph::save));
     archives_->set_content({memo_field(archive_path), date_field(archive_date), text_field(archive_time, 8)},
                            {{archive_path, "Путь", 600}, {archive_date, "Дата", 100}, {archive_time, "Время", 90}});
+    archives_->set_filling_column(archive_path);
     archives_->setVisible(restoring);
     path_->setText(restoring ? QString() : folder_text(backup_folder(folder)));
     if (!restoring) return;
