@@ -59,6 +59,13 @@ TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksFor
     ASSERT_TRUE(calculate_all_reports(january, administration));
     const std::string summary = demo.dialogs.messages.back();
     EXPECT_THAT(summary, HasSubstr("Расчитаны отчеты для ИНН:"));
+    // The administration reports on its budget activity and its deposits only: the institutions' forms, whose kinds
+    // of support are the assignment and the own income, are neither made for it nor for anybody by its run.
+    EXPECT_THAT(summary, testing::Not(HasSubstr("0503738")));
+    for (const QStringView table : {u"kras_738", u"kist_738", u"k_738", u"k_737"}) {
+        EXPECT_THAT(lines_of(january.folder().read(table, {.month = 1})), testing::IsEmpty())
+            << table.toString().toStdString();
+    }
 
     // So its balances and debts open as last December's closed, and the control with last year finds nothing. Read
     // from this year's file, they would open as this year opened, and differ by all that it moved.
