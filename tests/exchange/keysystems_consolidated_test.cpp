@@ -243,6 +243,12 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
          }) {
         read_back(budgets, demo::territory.id, part);
     }
+    // Read into the open incomes and saved, every line keeps its figures: the 22 880 000 planned and the levels'
+    // receipts stand on their codes again, not on lines of zeros that would erase the report once saved.
+    comes_back_whole(budgets, demo::territory.id, u"0503317_d", u"kdoh_317", "0503317Y01.txt",
+                     numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
+    comes_back_whole(budgets, demo::territory.id, u"0503317_i", u"kist_317", "0503317Y01.txt",
+                     numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
 }
 
 // A form that the template does not describe leaves no file, and the message says which and why.

@@ -5,6 +5,7 @@
 #include "calc/columns.h"
 #include "reports/budget/f317/f317.h"
 #include "reports/engine/registry.h"
+#include "table/lookup.h"
 
 namespace zelmina {
 namespace {
@@ -73,6 +74,20 @@ protected:
                 .members = {.consolidator = Consolidator::budget},
                 .saving = {.kont_save = {}, .del_save = holds_amounts_317()},
                 .prints = {print_317(templ_name, heading)}};
+    }
+
+    // A file names a line by its printed number and its code, not by the scheme's number, which the totals go by:
+    // without it every line read in would stand apart from the scheme and be totalled away to zeros.
+    Table import_rows(Table rows, const ImportOptions&) override {
+        if (!rows.has(col::str_num)) rows.add_column(section_lines().field(col::str_num));
+        const Lookup by_code(section_lines().filter([](ConstRow line) { return !line[col::calc_mark]; }),
+                             {col::str317, col::kod});
+        for (Row row : rows) {
+            if (row[col::str_num] != 0) continue;
+            if (const auto line = by_code.find({row[col::str317], row[col::kod]}))
+                row[col::str_num] = (*line)[col::str_num];
+        }
+        return rows;
     }
 
     Table totalled(Table rows, const Totals& totals, ErrorDigit wrong_level) {
