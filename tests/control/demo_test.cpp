@@ -117,6 +117,67 @@ TEST_F(DemoControl, TheRecipientsPassAndAKopeckIsFound) {
                                  {u"g_268", equals(TextColumn(u"str_voc"), "050"), col::c[11]}});
 }
 
+// A kopeck more in one column of the debts (0503169) or of the certificate on the closing of accounts (0503110)
+// breaks the relations that read that column, within the form and with the balance, and only those.
+TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOwnRelations) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    const auto debt = [](QStringView side, QStringView account) -> RowTest {
+        return [side = side.toString(), account = account.toString()](ConstRow row) {
+            return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == side &&
+                   row[col::kod].trimmed() == account;
+        };
+    };
+    // A line of the certificate under a code of the budget classification.
+    const auto closing = [](QStringView account) -> RowTest {
+        return [account = account.toString()](ConstRow row) {
+            return row[col::chet] == account && !row[col::kod].trimmed().isEmpty();
+        };
+    };
+    struct Kopeck {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    };
+    const std::vector<Kopeck> kopecks{
+        // Debtors on incomes (group 205): the closing is the opening with the increase less the decrease, and the
+        // opening and the closing are the balance's line 250.
+        {u"g_169", debt(u"д", u"120521000"), debt_col::c2, {"169-130.1н", "169.1д"}},
+        {u"g_169", debt(u"д", u"120521000"), debt_col::c55, {"169.1д"}},
+        {u"g_169", debt(u"д", u"120521000"), debt_col::c77, {"169.1д"}},
+        {u"g_169", debt(u"д", u"120521000"), debt_col::c9, {"169-130.1", "169.1д"}},
+        // Creditors on works (group 302), against the balance's line 410.
+        {u"g_169", debt(u"к", u"130221000"), debt_col::c55, {"169.1к"}},
+        {u"g_169", debt(u"к", u"130221000"), debt_col::c9, {"169-130.3", "169.1к"}},
+        // An income's debit balance is closed by the credit of its account, into the debit of 040130000.
+        {u"kgr_110", closing(u"121002121"), col::c[5], {"110.1", "110.7"}},
+        {u"kgr_110", closing(u"121002121"), col::c[6], {"110.7"}},
+        // This year's income, a credit balance, by the debit, into the credit of 040130000.
+        {u"kgr_110", closing(u"140110121"), col::c[4], {"110.4", "110.10"}},
+        {u"kgr_110", closing(u"140110121"), col::c[7], {"110.10"}},
+    };
+    for (const Kopeck& kopeck : kopecks) {
+        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
+        const Selection saved{.organisations = {{demo::administration.id}}, .month = 12};
+        const Table right = folder().read(kopeck.table, saved);
+        Table changed = right;
+        const auto line = changed.find(kopeck.line);
+        ASSERT_TRUE(line);
+        (*line)[kopeck.column] += 0.01_dec;
+        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, changed); });
+
+        std::vector<std::string> labels;
+        for (const std::string& found : deviations({demo::administration.id})) {
+            EXPECT_THAT(found, testing::MatchesRegex(".*\\|-?0\\.01"));
+            labels.push_back(found.substr(0, found.find('|')));
+        }
+        EXPECT_THAT(labels, testing::UnorderedElementsAreArray(kopeck.found));
+        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, right); });
+    }
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's. The subsidies that the recipients paid to the institutions
