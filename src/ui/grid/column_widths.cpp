@@ -13,7 +13,7 @@ constexpr int widest_fitted = 480;
 constexpr int longest_code = 20;
 constexpr int widest_word = 110;
 constexpr std::size_t sampled_rows = 200;
-constexpr int widest_amount_digits = 12;  // hundreds of billions of roubles
+constexpr int widest_amount_digits = 9;  // hundreds of millions of roubles
 
 int sampled_width(const GridModel& model, int column, const QFontMetrics& metrics) {
     int width = 0;
@@ -63,8 +63,10 @@ int widest_number(const GridModel& model, int column, const QFontMetrics& metric
                     metrics.horizontalAdvance(model.text(rows[most - cells.begin()], column)));
 }
 
-// An amount column has room for the widest amount its cells can hold, up to hundreds of billions, so that an
-// amount typed or calculated later shows whole and the grid does not jump. Counts and numeric codes fit their figures.
+// An amount column has room for the widest amount its cells can hold, up to hundreds of millions, so that an amount
+// typed or calculated later shows whole and the grid does not jump; a larger figure widens its column when it comes
+// (`widest_number`). Room for billions in every column would push the figures of a wide form off the screen.
+// Counts and numeric codes fit their figures.
 int widest_amount(const GridModel& model, int column, const QFontMetrics& metrics) {
     const GridColumn& described = model.columns()[column];
     if (described.computed || described.fits_figures) return 0;

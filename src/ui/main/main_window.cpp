@@ -80,10 +80,11 @@ void MainWindow::lay_out() {
     setCentralWidget(halves);
     halves->addWidget(left_);
     halves->addWidget(host_);
-    // The forms' names are long: the left half takes a third of the screen, so that at 1366 pixels most of them
-    // show whole. The rest goes to the report, which also takes whatever a wider window adds.
+    // The report's figures come first: the left half takes two sevenths of the screen, which at 1366 pixels shows
+    // the short names of the forms whole and cuts the longest, and leaves the report room for its code columns and
+    // four amounts. The rest goes to the report, which also takes whatever a wider window adds.
     const int screen_width = screen()->availableGeometry().width();
-    halves->setSizes({std::clamp(screen_width / 3, 370, 560), screen_width});
+    halves->setSizes({std::clamp(screen_width * 2 / 7, 340, 520), screen_width});
     halves->setStretchFactor(1, 1);
     halves->setContentsMargins(6, 4, 6, 0);
     left_->addWidget(panel_);

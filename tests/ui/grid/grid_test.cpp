@@ -226,12 +226,18 @@ TEST_F(GridTest, AnAmountColumnHasRoomForTheWidestAmountItsCellsHoldBeforeAnyIsT
     const auto room = [&](int column) { return grid.column_width(column) - 2 * 4; };  // the cell's margins
     const auto advance = [&](const char* text) { return grid.fontMetrics().horizontalAdvance(text); };
 
-    EXPECT_GE(room(1), advance("-999 999 999 999.99"));  // an amount field of any size: hundreds of billions
-    EXPECT_GE(room(2), advance("-999 999.99"));          // the mask holds less
+    EXPECT_GE(room(1), advance("-999 999 999.99"));    // an amount field of any size: hundreds of millions
+    EXPECT_LT(room(1), advance("-9 999 999 999.99"));  // but not billions, which would crowd the other figures out
+    EXPECT_GE(room(2), advance("-999 999.99"));        // the mask holds less
     EXPECT_LT(room(2), advance("-9 999 999.99"));
     EXPECT_GE(room(3), advance("-99 999.99"));  // N(8,2)
     EXPECT_LT(room(3), advance("-999 999.99"));
     EXPECT_LT(room(4), advance("-99 999"));  // a count fits its figures
+
+    grid.set_rows(table_of({text_field(col::kod, 4), amount_field(col::plan), amount_field(col::fact),
+                            number_field(small, 8, 2), number_field(count, 4)},
+                           {"1245|-123456789012.34|0|0|0"}));
+    EXPECT_GE(room(1), advance("-123 456 789 012.34")) << "a figure larger than the room kept widens its column";
 }
 
 // A result's figures are never typed into: its amount columns are as wide as the widest of them, and no narrower.
