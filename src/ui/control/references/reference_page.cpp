@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "base/dialogs.h"
+#include "control/references/reference_scope.h"
 #include "ui/control/references/reference_checks.h"
 #include "ui/control/result_area.h"
 #include "ui/main/main_window.h"
@@ -105,10 +106,16 @@ void ReferencePage::face_run(const ReferenceCheck& check, const ReferenceRun& ru
     button->setToolTip(face.tip);
 }
 
+// A check's amounts are never typed into: each column is as wide as the widest figure of the check, so that at the
+// width of a laptop's screen every pair of amounts compared stands in sight.
 ControlView ReferencePage::view_of(const ReferenceLevel& level) const {
+    GridColumns columns = level.columns;
+    for (GridColumn& column : columns) {
+        if (column.mask == reference_amount_mask) column.fits_figures = true;
+    }
     return {.title = level.title,
             .rows = level.rows,
-            .columns = level.columns,
+            .columns = std::move(columns),
             .colour = level.colour,
             .prints_to_excel = true,
             .has_sums = false};  // a check's rows hold their own totals
