@@ -175,18 +175,15 @@ Table read(const QString& folder, QStringView name) {
     return file_exists(file) ? read_dbf(file) : Table();
 }
 
-QString text_of(ConstRow row, const TextColumn& column) {
-    return row.table().has(column) ? row[column].trimmed() : QString();
-}
-
 // The personal and the settlement accounts of an INN, each after a "*".
 std::pair<QString, QString> accounts_of(const QString& folder, const QString& inn) {
     QString personal, settlement;
     for (ConstRow row : read(folder, u"bspl")) {
-        if (text_of(row, innsv) == inn || text_of(row, col::inn) == inn) personal += u'*' + text_of(row, lich);
+        if (trimmed_text_of(row, innsv) == inn || trimmed_text_of(row, col::inn) == inn)
+            personal += u'*' + trimmed_text_of(row, lich);
     }
     for (ConstRow row : read(folder, u"bsporg1")) {
-        if (text_of(row, inn1) == inn || text_of(row, col::inn) == inn)
+        if (trimmed_text_of(row, inn1) == inn || trimmed_text_of(row, col::inn) == inn)
             settlement += u'*' + whole_field(row, nrs) + whole_field(row, nomb);
     }
     return {personal, settlement};
@@ -200,9 +197,9 @@ void add_missing(Transaction& change, const Table& source, const TextColumn& fro
     const Table structure = change.read(table).structure();
     Table added{structure.field(to), structure.field(name)};
     for (ConstRow row : source) {
-        const QString entry = text_of(row, from);
+        const QString entry = trimmed_text_of(row, from);
         if (entry.isEmpty() || !known.insert(entry).second) continue;
-        added.append({{to, entry}, {name, text_of(row, im)}});
+        added.append({{to, entry}, {name, trimmed_text_of(row, im)}});
     }
     change.append(table, added);
 }
@@ -267,13 +264,13 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
     }
     QStringList kinds;
     for (ConstRow row : read(folder, u"bsp9")) {
-        const QString mark = text_of(row, pr);
-        if (text_of(row, planfakt) == u"План" && mark != u"ц" && mark != u"-" && mark != u"ц-")
-            kinds << text_of(row, vo);
+        const QString mark = trimmed_text_of(row, pr);
+        if (trimmed_text_of(row, planfakt) == u"План" && mark != u"ц" && mark != u"-" && mark != u"ц-")
+            kinds << trimmed_text_of(row, vo);
     }
     QStringList accounts;
     for (ConstRow row : read(folder, u"bchet")) {
-        if (text_of(row, p_f).toUpper() != u"Ф" && text_of(row, pbank) != u"-")
+        if (trimmed_text_of(row, p_f).toUpper() != u"Ф" && trimmed_text_of(row, pbank) != u"-")
             accounts << whole_field(row, col::chet) + whole_field(row, nomb);
     }
     const QString account_list = accounts.join(u',');
@@ -282,12 +279,14 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
                text_field(col::vid, 3), text_field(col::eco_st, 3), amount_field(col::plan)};
     for (const QStringView table : {u"bd01", u"bd02", u"bd03"}) {
         for (ConstRow document : read(folder, table)) {
-            const QString administrator = text_of(document, rk);
-            if (text_of(document, st).isEmpty() || administrator == excluded_administrator) continue;
+            const QString administrator = trimmed_text_of(document, rk);
+            if (trimmed_text_of(document, st).isEmpty() || administrator == excluded_administrator) continue;
             if (!occurs(whole_field(document, col::chet) + whole_field(document, nbank), account_list)) continue;
-            if (!kinds.contains(text_of(document, vo)) || document[dv].month() > context.ReportMonth()) continue;
+            if (!kinds.contains(trimmed_text_of(document, vo)) || document[dv].month() > context.ReportMonth())
+                continue;
             if (!inn.trimmed().isEmpty()) {
-                const bool personal_found = !personal.isEmpty() && occurs(u'*' + text_of(document, lich), personal);
+                const bool personal_found =
+                    !personal.isEmpty() && occurs(u'*' + trimmed_text_of(document, lich), personal);
                 const bool settlement_found =
                     !settlement.isEmpty() &&
                     occurs(u'*' + whole_field(document, nrs) + whole_field(document, nomb), settlement);
@@ -296,10 +295,10 @@ std::optional<Table> planras1(const Context& context, const QString& inn, const 
             Decimal amount;
             for (const AmountColumn& quarter : quarters) amount += document[quarter];
             plan.append({{col::ved, by_administrator ? administrator : QStringLiteral("000")},
-                         {col::rasd, text_of(document, col::rasd)},
-                         {col::cst, text_of(document, col::cst)},
-                         {col::vid, text_of(document, cstv)},
-                         {col::eco_st, text_of(document, st).left(3)},
+                         {col::rasd, trimmed_text_of(document, col::rasd)},
+                         {col::cst, trimmed_text_of(document, col::cst)},
+                         {col::vid, trimmed_text_of(document, cstv)},
+                         {col::eco_st, trimmed_text_of(document, st).left(3)},
                          {col::plan, amount * document[edizm]}});
         }
     }

@@ -23,6 +23,10 @@ Key ConstRow::key(const Columns& columns) const {
     return key;
 }
 
+QString trimmed_text_of(ConstRow row, const TextColumn& column) {
+    return row.has(column) ? row[column].trimmed() : QString();
+}
+
 std::size_t Row::position_of(const ColumnName& column) const {
     return table().position_of(column);
 }

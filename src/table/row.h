@@ -45,6 +45,9 @@ private:
     std::size_t index_;
 };
 
+// The text of a column that the table may lack, without its blanks; empty where the table lacks the column.
+QString trimmed_text_of(ConstRow row, const TextColumn& column);
+
 template <class T>
 class Cell;
 

@@ -89,6 +89,15 @@ TEST(Table, NullAddsNothingAndPassesNoTest) {
     EXPECT_FALSE(Lookup(rows, {col::kod}).contains({Value()}));
 }
 
+// A column that the table lacks reads as empty, where reading it by name would throw.
+TEST(Table, ReadsTheTrimmedTextOfAColumnThatItMayLack) {
+    const Table rows = report({"1| 12|Школа|", "1|NULL||"});
+    EXPECT_EQ(trimmed_text_of(rows[0], col::kod), "12");
+    EXPECT_EQ(trimmed_text_of(rows[1], col::kod), "");
+    EXPECT_EQ(trimmed_text_of(rows[0], col::inn), "");
+    EXPECT_THAT(error_of([&] { (void)rows[0][col::inn]; }), HasSubstr("inn"));
+}
+
 TEST(Table, SortsStablyAndGroupsInKeyOrder) {
     const Table rows = report({"2|я|a|1", "1|Б|b|2", "2|я|c|0.1", "1|я|d|4", "1|Б|e|NULL"});
     EXPECT_THAT(lines_of(rows.sorted_by({col::kod}), {col::k_name}), ElementsAre("b", "e", "a", "c", "d"));

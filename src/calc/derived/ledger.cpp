@@ -23,10 +23,6 @@ std::optional<Table> read_if_there(const QString& folder, QStringView name) {
     return read_dbf(file);
 }
 
-QString text_of(ConstRow row, const TextColumn& column) {
-    return row.table().has(column) ? row[column].trimmed() : QString();
-}
-
 constexpr TextColumn nrs{u"nrs"}, nomb{u"nomb"}, korg{u"korg"}, krn{u"krn"}, inn1{u"inn1"}, nd0{u"nd0"}, pri{u"pri"},
     nbank{u"nbank"}, vbdi{u"vbdi"}, v_bch{u"v_bch"}, org_name{u"org_name"};
 constexpr DateColumn dd0{u"dd0"};
@@ -59,24 +55,24 @@ bool vedom(Context& context) {
         context.OrgType() == OrganisationType::budgets || context.OrgType() == OrganisationType::regional_body;
     const Table records = read_if_there(accounting, u"bsporg1").value_or(Table());
     const bool second_inn =
-        records.has(inn1) && records.any([](ConstRow row) { return !text_of(row, inn1).isEmpty(); });
+        records.has(inn1) && records.any([](ConstRow row) { return !trimmed_text_of(row, inn1).isEmpty(); });
     std::map<QString, std::pair<QString, QString>> owners;  // record: INN, name
     for (ConstRow row : records) {
-        QString inn = by_krn ? text_of(row, krn) : text_of(row, second_inn ? inn1 : col::inn);
-        QString name = text_of(row, korg);
+        QString inn = by_krn ? trimmed_text_of(row, krn) : trimmed_text_of(row, second_inn ? inn1 : col::inn);
+        QString name = trimmed_text_of(row, korg);
         if (by_krn && name.isEmpty()) name = others;
         if (!by_krn && inn.isEmpty()) inn = name = others;
-        owners[text_of(row, nrs) + u'|' + text_of(row, nomb)] = {inn, name};
+        owners[trimmed_text_of(row, nrs) + u'|' + trimmed_text_of(row, nomb)] = {inn, name};
     }
 
     Table ledger = empty_ledger();
     for (ConstRow line : *lines) {
         if (QDate(line[dv]).month() > month) continue;
-        const auto owner = owners.find(text_of(line, nrs) + u'|' + text_of(line, nomb));
+        const auto owner = owners.find(trimmed_text_of(line, nrs) + u'|' + trimmed_text_of(line, nomb));
         for (const bool first : {true, false}) {
             const QString suffix = first ? QString() : QStringLiteral("1");
             const TextColumn side_st{QStringLiteral("st") + suffix};
-            if (text_of(line, side_st).isEmpty()) continue;
+            if (trimmed_text_of(line, side_st).isEmpty()) continue;
             Row row = ledger.append();
             row[nrs] = line[nrs];
             row[nomb] = line[nomb];
@@ -85,7 +81,7 @@ bool vedom(Context& context) {
             row[dv] = line[dv];
             row[nd] = line[nd];
             row[nk] = line[nk];
-            row[rk] = text_of(line, rk).isEmpty() ? QStringLiteral("000") : QString(line[rk]);
+            row[rk] = trimmed_text_of(line, rk).isEmpty() ? QStringLiteral("000") : QString(line[rk]);
             row[rasdr] = line[TextColumn{QStringLiteral("rasdr") + suffix}];
             row[col::cst] = line[TextColumn{QStringLiteral("cst") + suffix}];
             row[cstv] = line[TextColumn{QStringLiteral("cstv") + suffix}];
@@ -103,17 +99,18 @@ bool vedom(Context& context) {
     const Table directory = year.read(u"org");
     const Table kinds = year.read(u"org_vbd");
     std::map<QString, std::pair<QString, QString>> kind_of;  // kind: admitted digits, bank accounts
-    for (ConstRow kind : kinds) kind_of[text_of(kind, col::plat_mark)] = {text_of(kind, vbdi), text_of(kind, v_bch)};
+    for (ConstRow kind : kinds)
+        kind_of[trimmed_text_of(kind, col::plat_mark)] = {trimmed_text_of(kind, vbdi), trimmed_text_of(kind, v_bch)};
     Table matched = ledger.structure();
     for (ConstRow row : ledger) {
         bool found = false;
         for (ConstRow organisation : directory) {
-            if (text_of(organisation, col::inn) != text_of(row, col::inn)) continue;
-            const auto kind = kind_of.find(text_of(organisation, col::plat_mark));
+            if (trimmed_text_of(organisation, col::inn) != trimmed_text_of(row, col::inn)) continue;
+            const auto kind = kind_of.find(trimmed_text_of(organisation, col::plat_mark));
             if (kind == kind_of.end()) continue;
-            const QString digit = text_of(row, nd).left(1);
+            const QString digit = trimmed_text_of(row, nd).left(1);
             if (digit.isEmpty() || !kind->second.first.contains(digit)) continue;
-            if (!kind->second.second.isEmpty() && kind->second.second != text_of(row, col::chet)) continue;
+            if (!kind->second.second.isEmpty() && kind->second.second != trimmed_text_of(row, col::chet)) continue;
             Row taken = matched.append(row);
             taken[col::plat_mark] = organisation[col::plat_mark];
             taken[col::org_id] = organisation[col::id];
@@ -168,11 +165,11 @@ std::optional<LedgerGrouping> raschet(const Context& context, QStringView table,
     };
     std::map<std::vector<QString>, Sums> sides;
     for (ConstRow row : *ledger) {
-        if (row[dv].month() > context.ReportMonth() || text_of(row, col::inn) != inn.trimmed() ||
-            text_of(row, col::plat_mark) != plat_mark.trimmed()) {
+        if (row[dv].month() > context.ReportMonth() || trimmed_text_of(row, col::inn) != inn.trimmed() ||
+            trimmed_text_of(row, col::plat_mark) != plat_mark.trimmed()) {
             continue;
         }
-        const QString kind = with_subkind ? text_of(row, cstv) + QString(row[pvid]) : QString(row[cstv]);
+        const QString kind = with_subkind ? trimmed_text_of(row, cstv) + QString(row[pvid]) : QString(row[cstv]);
         Sums& sum = sides[{row[nd], row[nk], by_administrator ? row[rk] : QStringLiteral("000"), row[rasdr],
                            row[col::cst], kind, row[st]}];
         sum.debit += row[sumst];
@@ -236,10 +233,11 @@ std::optional<Table> ctabmo(const Context& context, int org_id, const QString& i
     // A code table row counts only with its whole key and a target code.
     std::multimap<QString, ConstRow> targets;
     for (ConstRow row : *codes) {
-        const QString key = text_of(row, nd) + u'|' + text_of(row, col::rasd) + u'|' + text_of(row, col::cst) + u'|' +
-                            text_of(row, cstv);
-        if (text_of(row, nd).isEmpty() || text_of(row, col::rasd).isEmpty() || text_of(row, col::cst).isEmpty() ||
-            text_of(row, cstv).isEmpty() || text_of(row, col::kod).isEmpty()) {
+        const QString key = trimmed_text_of(row, nd) + u'|' + trimmed_text_of(row, col::rasd) + u'|' +
+                            trimmed_text_of(row, col::cst) + u'|' + trimmed_text_of(row, cstv);
+        if (trimmed_text_of(row, nd).isEmpty() || trimmed_text_of(row, col::rasd).isEmpty() ||
+            trimmed_text_of(row, col::cst).isEmpty() || trimmed_text_of(row, cstv).isEmpty() ||
+            trimmed_text_of(row, col::kod).isEmpty()) {
             continue;
         }
         targets.emplace(key, row);
@@ -247,13 +245,13 @@ std::optional<Table> ctabmo(const Context& context, int org_id, const QString& i
     // By INN, account, code and section.
     std::map<std::tuple<QString, QString, QString, int>, Decimal> sums;
     for (ConstRow row : *extract) {
-        const QString codes_part =
-            u'|' + text_of(row, rasdr) + u'|' + text_of(row, col::cst) + u'|' + text_of(row, cstv);
-        for (const auto& [account, amount] :
-             {std::pair{text_of(row, nd), Decimal(row[sumst])}, std::pair{text_of(row, nk), -Decimal(row[sumst1])}}) {
+        const QString codes_part = u'|' + trimmed_text_of(row, rasdr) + u'|' + trimmed_text_of(row, col::cst) + u'|' +
+                                   trimmed_text_of(row, cstv);
+        for (const auto& [account, amount] : {std::pair{trimmed_text_of(row, nd), Decimal(row[sumst])},
+                                              std::pair{trimmed_text_of(row, nk), -Decimal(row[sumst1])}}) {
             const auto [from, to] = targets.equal_range(account + codes_part);
             for (auto target = from; target != to; ++target) {
-                sums[{text_of(row, col::inn), account, QString(target->second[col::kod]),
+                sums[{trimmed_text_of(row, col::inn), account, QString(target->second[col::kod]),
                       int(target->second[vo].toInt())}] += amount;
             }
         }
