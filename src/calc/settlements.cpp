@@ -84,6 +84,10 @@ QString ExclusionMapping::target(const QString& own_account) const {
     return body.isEmpty() || body.contains(u"000") ? own_account : body;
 }
 
+bool is_settled(ConstRow row) {
+    return !row[settlement_col::debit].is_zero() || !row[settlement_col::credit].is_zero();
+}
+
 bool ExclusionMapping::reverses(QStringView code) const {
     const QString ending = slice(code, 18, 3);
     return !is_blank(ending) && tail.contains(u"-"_s + ending);

@@ -120,6 +120,9 @@ Table mapped_settlements(const Context& context, const Organisation& head, int m
 // The same for rows that the caller has read, such as last year's. `follows_voc_0` plays no part.
 Table map_settlements(const Context& context, const Table& rows, const SettlementRule& rule);
 
+// A settlement row that has a debit or a credit.
+bool is_settled(ConstRow row);
+
 // `sit_gr7` moves a row's difference into the debit; then `sit_gr6` moves it into the credit.
 void net_settlements(Table& rows);
 

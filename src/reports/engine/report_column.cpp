@@ -17,6 +17,10 @@ ReportColumn key_column(const ColumnName& field, QStringView caption, int width)
     return plain_column(field, caption, width).role(ReportColumn::Role::key).frozen().read_only();
 }
 
+ReportColumn picked_key_column(const ColumnName& field, QStringView caption, int width) {
+    return key_column(field, caption, width).frozen(false).editable().picker();
+}
+
 ReportColumn amount_column(const ColumnName& field, QStringView caption, int width) {
     ReportColumn column = plain_column(field, caption, width).role(ReportColumn::Role::summed).mask(sum_input_mask);
     column.is_amount = true;

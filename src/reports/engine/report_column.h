@@ -124,6 +124,8 @@ using ReportColumns = std::vector<ReportColumn>;
 
 // A name or a code: frozen, read-only, and shown in every consolidation.
 ReportColumn key_column(const ColumnName& field, QStringView caption, int width);
+// A key that the user enters or picks, such as a counterparty's name or code: it scrolls with the amounts.
+ReportColumn picked_key_column(const ColumnName& field, QStringView caption, int width);
 // Entered, and summed in a consolidation.
 ReportColumn amount_column(const ColumnName& field, QStringView caption, int width = 100);
 // Entered text, date or number that a consolidation leaves out.

@@ -28,10 +28,6 @@ bool has_optional_name(ConstRow account) {
     return account[col::chet].contains(u"30406");
 }
 
-ReportColumn party_column(const TextColumn& field, QStringView caption, int width) {
-    return key_column(field, caption, width).frozen(false).editable().picker();
-}
-
 ReportColumn required(ReportColumn column) {
     const auto is_missing = [field = column.field](ConstRow row) {
         return is_detail(row) && is_settled(row) && row.value(field).is_empty();
@@ -41,16 +37,16 @@ ReportColumn required(ReportColumn column) {
 
 ReportColumns settlement_columns(ConstRow account) {
     const auto is_short_inn = [](ConstRow row) { return is_detail(row) && row[inn1251].size() < 10; };
-    const ReportColumn name = party_column(col::k_name, u"1. Наименование ", 200);
+    const ReportColumn name = picked_key_column(col::k_name, u"1. Наименование ", 200);
     ReportColumns columns{
         plain_column(f_chet, u"Код счета отчета", 60).read_only().shown(false),
         key_column(col::rasdel, u"Раздел", 33).shown(account[col::rasdel] > 9),
         has_optional_name(account) ? name : required(name),
         key_column(col::str_num, u"Код строки", 30),
-        required(party_column(inn125, u"2. ИНН", 70)),
-        required(party_column(kod_ppp, u"3. Код главы", 30)),
-        required(party_column(okato, u"4. ОКТМО", 56)),
-        party_column(vidb, u"5. Эл. бюд.", 30).red_if(wrong_element),
+        required(picked_key_column(inn125, u"2. ИНН", 70)),
+        required(picked_key_column(kod_ppp, u"3. Код главы", 30)),
+        required(picked_key_column(okato, u"4. ОКТМО", 56)),
+        picked_key_column(vidb, u"5. Эл. бюд.", 30).red_if(wrong_element),
         key_column(col::kod, u"6. Код бюджетной классификации", 130)
             .picker()
             .red_if(wrong_expense_kind)
@@ -64,12 +60,12 @@ ReportColumns settlement_columns(ConstRow account) {
             .red_if(no_correspondent)
             .red_if(not_accrual)
             .red_if(wrong_correspondent),
-        party_column(inn1251, u"10. ИНН контрагента по КР", 70)
+        picked_key_column(inn1251, u"10. ИНН контрагента по КР", 70)
             .role(Role::none)
             .red_if(wrong_own_inn)
             .red_if(is_short_inn),
-        required(party_column(kod_ppp1, u"11. Код главы контрагента по КР", 30).role(Role::none)),
-        required(party_column(okato1, u"12. ОКТМО контрагента по КР", 56).role(Role::none)),
+        required(picked_key_column(kod_ppp1, u"11. Код главы контрагента по КР", 30).role(Role::none)),
+        required(picked_key_column(okato1, u"12. ОКТМО контрагента по КР", 56).role(Role::none)),
     };
     for (const Descriptor& descriptor : descriptors) {
         std::ranges::find(columns, ColumnName(descriptor.field), &ReportColumn::field)->is_shown =
@@ -115,10 +111,6 @@ PrintTemplate certificate_print() {
 }
 
 }  // namespace
-
-bool is_settled(ConstRow row) {
-    return !row[debit].is_zero() || !row[credit].is_zero();
-}
 
 ConstRow f_125::account() const {
     const auto row = scheme().find([&](ConstRow line) { return line[col::chet].trimmed() == account_code(); });

@@ -39,8 +39,6 @@ inline constexpr Descriptor descriptors[] = {
 inline constexpr ErrorDigit wrong_element{1}, not_accrual{2}, wrong_correspondent{3}, wrong_own_inn{4};
 inline constexpr ErrorDigit unknown_code{6}, no_correspondent{7}, wrong_expense_kind{8};
 
-bool is_settled(ConstRow row);  // it has a debit or a credit
-
 // The test that a row is not one of income, or has a code of the income classifier, whatever its sub-kind.
 RowTest has_known_income_code(const YearFolder& folder);
 

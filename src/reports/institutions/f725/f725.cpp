@@ -19,10 +19,6 @@ const ReportClass<b_725> registered("b_725");
 
 constexpr FlagColumn voc_sum{u"voc_sum"};  // a new report carries the amounts of the earlier month too
 
-ReportColumn party_column(const TextColumn& field, QStringView caption, int width) {
-    return key_column(field, caption, width).frozen(false).editable().picker();
-}
-
 // A row with amounts must have its account, and the code and the correspondent account where the form shows them.
 RowTest is_incomplete(ConstRow account) {
     const bool needs_code = account[has_budget_code], needs_correspondent = account[has_correspondent];
@@ -46,10 +42,6 @@ PrintTemplate certificate_print() {
 
 }  // namespace
 
-bool is_settled(ConstRow row) {
-    return !row[debit].is_zero() || !row[credit].is_zero();
-}
-
 ConstRow b_725::account() const {
     const auto row = scheme().find([&](ConstRow line) { return is_detail(line) && line[col::chet] == account_code(); });
     if (!row) throw Error("Счета " + account_code() + " нет в схеме справки по консолидируемым расчетам учреждения.");
@@ -71,9 +63,9 @@ FormDescription b_725::describe() const {
         .columns =
             {
                 plain_column(f_chet, u"Код счета отчета", 60).read_only().shown(false),
-                party_column(col::k_name, u"1. Наименование ", 200).shown(account[has_name]),
+                picked_key_column(col::k_name, u"1. Наименование ", 200).shown(account[has_name]),
                 key_column(col::str_num, u"Код строки", 30),
-                party_column(kod_ppp, u"2. Код подразделения", 100).shown(account[has_subdivision]),
+                picked_key_column(kod_ppp, u"2. Код подразделения", 100).shown(account[has_subdivision]),
                 key_column(col::kod, u"3. Код бюджетной классификации", 130).picker().shown(account[has_budget_code]),
                 key_column(col::chet, u"Код счета", 60).picker(),
                 key_column(korrch, u"6. Корреспондирующий счет", 60).picker().shown(account[has_correspondent]),

@@ -20,8 +20,6 @@ inline constexpr TextColumn it_gr1{u"it_gr1"}, it_gr2{u"it_gr2"}, it_gr5{u"it_gr
 inline constexpr TextColumn it_gr8{u"it_gr8"};
 inline constexpr FlagColumn pr_den1{u"pr_den1"};  // only monetary settlements are consolidated
 
-bool is_settled(ConstRow row);  // it has a debit or a credit
-
 class b_725 : public creport, public ExchangeHooks {
 public:
     using creport::creport;
