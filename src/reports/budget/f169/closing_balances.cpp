@@ -22,4 +22,8 @@ void settle_closing_balances(Table& lines, const Context& context, const QString
     }
 }
 
+RowTest exceeds_in_size(const AmountColumn& part, const AmountColumn& whole) {
+    return [=](ConstRow row) { return abs(row[part]) > abs(row[whole]); };
+}
+
 }  // namespace zelmina

@@ -13,4 +13,7 @@ class Context;
 // closing balance comes from the postings, and a line where it is not so is marked (7); otherwise it is worked out.
 void settle_closing_balances(Table& lines, const Context& context, const QString& inn);
 
+// The test that a part is larger than its whole in size, whatever their signs: the long-term debt than the debt.
+RowTest exceeds_in_size(const AmountColumn& part, const AmountColumn& whole);
+
 }  // namespace zelmina

@@ -68,10 +68,6 @@ ReportColumn money(const AmountColumn& field, QStringView caption, int digit, ch
     return column;
 }
 
-RowTest exceeds(const AmountColumn& part, const AmountColumn& whole) {
-    return [=](ConstRow row) { return abs(row[part]) > abs(row[whole]); };
-}
-
 // The pairs of a code's section and an account that the side admits, by the chart and the table of analytic codes.
 class AdmissiblePairs {
 public:
@@ -122,9 +118,10 @@ FormDescription f_1691::describe() const {
                 key_column(col::kod, u"1.Код счета", 215).picker().red_if(wrong_account),
                 key_column(kodbk, u"Код БК", 130).picker().red_if(wrong_code),
                 money(c2, u"2.Сумма задолженности на начало года", 7, u'A'),
-                money(c3, u"3.Сумма долгосрочной задолженности на начало года", 0, u'B').red_if(exceeds(c3, c2)),
+                money(c3, u"3.Сумма долгосрочной задолженности на начало года", 0, u'B')
+                    .red_if(exceeds_in_size(c3, c2)),
                 amount_column(c4, u"4.Сумма просроченной задолженности на начало года")
-                    .red_if(exceeds(c4, c2))
+                    .red_if(exceeds_in_size(c4, c2))
                     .yellow_if(CellMark{u'C'}),
                 money(c55, u"5.Увеличение задолженности, ВСЕГО", 7, u'N', u'P'),
                 money(c5, u"5.Увеличение задолженности, ден.расчеты", 0, u'D'),
@@ -134,15 +131,15 @@ FormDescription f_1691::describe() const {
                 money(c8, u"8.Уменьшение задолженности, неден.расчеты", 2, u'G', u'Q'),
                 money(c9, u"9.Сумма задолженности на конец отчетного периода", 7, u'H'),
                 money(c10, u"10.Сумма долгосрочной задолженности на конец отчетного периода", 0, u'I')
-                    .red_if(exceeds(c10, c9)),
+                    .red_if(exceeds_in_size(c10, c9)),
                 amount_column(c11, u"11.Сумма просроченной задолженности на конец отчетного периода")
-                    .red_if(exceeds(c11, c9))
+                    .red_if(exceeds_in_size(c11, c9))
                     .yellow_if(CellMark{u'J'}),
                 money(c12, u"12.На конец аналогичного периода прошлого года", 0, u'K'),
                 money(c13, u"13.На конец аналогичного периода прошлого года, долгосрочная", 0, u'L')
-                    .red_if(exceeds(c13, c12)),
+                    .red_if(exceeds_in_size(c13, c12)),
                 money(c14, u"14.На конец аналогичного периода прошлого года, просроченная", 0, u'M')
-                    .red_if(exceeds(c14, c12)),
+                    .red_if(exceeds_in_size(c14, c12)),
                 amount_column(ckor55, u"5.Исключено гр.5 Всего ф.0503125")
                     .read_only()
                     .not_exchanged()

@@ -50,10 +50,6 @@ bool is_without_code(ConstRow row) {
     return one_of(account_of(row), u"21005", u"30406");
 }
 
-RowTest exceeds(const AmountColumn& part, const AmountColumn& whole) {
-    return [=](ConstRow row) { return abs(row[part]) > abs(row[whole]); };
-}
-
 RowTest exceeds_positive(const AmountColumn& part, const AmountColumn& whole) {
     return [=](ConstRow row) { return row[part] > row[whole] && row[whole] >= 0; };
 }
@@ -90,10 +86,10 @@ FormDescription b_7691::describe() const {
                 key_column(kodbk, u"Код БК", 140).picker().red_if(wrong_code),
                 moving(c2, u"2.Сумма задолженности на начало года", u'A'),
                 amount_column(c3, u"3.Сумма долгосрочной задолженности на начало года")
-                    .yellow_if(exceeds(c3, c2))
+                    .yellow_if(exceeds_in_size(c3, c2))
                     .red_if(digit_or_mark(7, u'B')),
                 amount_column(c4, u"4.Сумма просроченной задолженности на начало года")
-                    .yellow_if(exceeds(c4, c2))
+                    .yellow_if(exceeds_in_size(c4, c2))
                     .red_if(digit_or_mark(7, u'C')),
                 moving(c55, u"5.Увеличение задолженности, ВСЕГО", u'N').yellow_if(CellMark{u'P'}),
                 moving(c5, u"5.Увеличение задолженности, ден.расчеты", u'D'),
@@ -115,10 +111,10 @@ FormDescription b_7691::describe() const {
                 amount_column(c12, u"12.На конец аналогичного периода прошлого года").red_if(CellMark{u'K'}),
                 amount_column(c13, u"13.На конец аналогичного периода прошлого года, долгосрочная")
                     .red_if(CellMark{u'L'})
-                    .red_if(exceeds(c13, c12)),
+                    .red_if(exceeds_in_size(c13, c12)),
                 amount_column(c14, u"14.На конец аналогичного периода прошлого года, просроченная")
                     .red_if(CellMark{u'M'})
-                    .red_if(exceeds(c14, c12)),
+                    .red_if(exceeds_in_size(c14, c12)),
                 hidden_column(col::str_num).not_exchanged(),
                 hidden_column(col::rasdel),
                 hidden_column(chet),
