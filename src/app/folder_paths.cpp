@@ -28,8 +28,8 @@ int year_of_folder(const QString& folder) {
     return year >= 1000 ? year : 0;
 }
 
-QString two_digits(int year) {
-    return QString::number(year % 100).rightJustified(2, u'0');
+QString two_digits(int number) {
+    return QString::number(number % 100).rightJustified(2, u'0');
 }
 
 }  // namespace zelmina

@@ -16,7 +16,8 @@ QString folder_text(const QString& folder);
 // The year that a folder's name ends with ("ze2026"), or 0.
 int year_of_folder(const QString& folder);
 
-// The last two digits of a year, as the names of programs and archives carry it.
-QString two_digits(int year);
+// The last two digits of a number with a leading zero: "26" of the year 2026 in the names of programs and archives,
+// "07" of July in those of a month's folders and files.
+QString two_digits(int number);
 
 }  // namespace zelmina

@@ -6,6 +6,7 @@
 #include <map>
 #include <variant>
 
+#include "app/folder_paths.h"
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "base/error.h"
@@ -42,10 +43,6 @@ QString budget_name(const Context& context) {
     return u" "_s;
 }
 
-QString two_digits(int number) {
-    return QString("%1").arg(number, 2, 10, QChar(u'0'));
-}
-
 // A code of ten characters, or of as many as `width` gives, filled with zeros on the right.
 QString filled_right(const QString& code, int width) {
     const QString trimmed = code.trimmed();
@@ -54,7 +51,7 @@ QString filled_right(const QString& code, int width) {
 
 // The date of the executable of the year, as the tax service counts program versions: 19.3 for March 2019.
 QString program_version(const Context& context) {
-    QFileInfo program(program_path(context.WorkDir(), u"zelm%1.exe"_s.arg(two_digits(context.year() % 100))));
+    QFileInfo program(program_path(context.WorkDir(), u"zelm%1.exe"_s.arg(two_digits(context.year()))));
     if (!program.exists()) program = QFileInfo(QCoreApplication::applicationFilePath());
     const QDate date = program.lastModified().date();
     return QString("%1.%2").arg(date.year() - 2000).arg(date.month());

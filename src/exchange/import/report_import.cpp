@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "app/folder_paths.h"
 #include "app/session.h"
 #include "app/stamp_order.h"
 #include "base/error.h"
@@ -18,10 +19,6 @@ namespace zelmina {
 namespace {
 
 using package_col::org_name;
-
-QString two_digits(int month) {
-    return u"%1"_s.arg(month, 2, 10, QChar(u'0'));
-}
 
 QStringList aliases_of(const std::vector<FormRow>& forms) {
     QStringList aliases;

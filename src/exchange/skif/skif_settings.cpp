@@ -1,6 +1,7 @@
 #include "exchange/skif/skif_settings.h"
 
 #include "app/context.h"
+#include "app/folder_paths.h"
 #include "app/old_settings.h"
 #include "exchange/window_memory.h"
 #include "storage/paths.h"
@@ -21,10 +22,6 @@ constexpr std::array kept{
     Kept{"tttdms_mncp", &SkifSettings::report_code}, Kept{"tttprd", &SkifSettings::period},
     Kept{"tttist", &SkifSettings::source_code},      Kept{"tttvidb", &SkifSettings::budget_kind},
 };
-
-QString two_digits(int number) {
-    return QString("%1").arg(number, 2, 10, QChar(u'0'));
-}
 
 }  // namespace
 
