@@ -249,6 +249,10 @@ TEST_F(ConsolidatedTexts, TheTerritorysBudgetsLeaveInFilesThatTheImportReadsBack
                      numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
     comes_back_whole(budgets, demo::territory.id, u"0503317_i", u"kist_317", "0503317Y01.txt",
                      numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
+    // The expenses: the file's own totals of the sections are not added to the lines again, and each line keeps its
+    // code whole.
+    comes_back_whole(budgets, demo::territory.id, u"0503317_r", u"kras_317", "0503317Y01.txt",
+                     numbered(u"str317 kod c6 c13 c14 c15 c19 c20 c26 c27 c28"));
 }
 
 // A form that the template does not describe leaves no file, and the message says which and why.

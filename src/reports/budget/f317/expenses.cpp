@@ -68,6 +68,26 @@ Table keysystems_rows(Table rows, KeysystemsExport&) {
     return rows.sum_by({col::kod}, amount_columns(rows));
 }
 
+// A Keysystems file carries the totals of the expenses beside their rows: of each section, of each group and subgroup
+// of kinds, of all expenses by kind, and the result of execution. The form works them all out from its rows, so only
+// the rows that no other row of the file is totalled into are read; the section totals, which the file sends without
+// their target article's last characters, come back whole from the rows.
+Table rows_without_totals(Table rows) {
+    const auto with_kind = [](const QString& code, const QString& kind) { return code.left(17) + kind; };
+    std::set<QString> totals;
+    for (ConstRow row : rows) {
+        const QString code = row[col::kod].trimmed(), kind = slice(code, 18, 3);
+        for (const QString& total : {with_kind(code, kind.left(2) + u"0"_s), with_kind(code, kind.left(1) + u"00"_s),
+                                     with_kind(code, u"000"_s)})
+            if (total != code) totals.insert(total);
+    }
+    rows.erase_if([&](ConstRow row) {
+        const QString code = row[col::kod].trimmed();
+        return is_result(row) || slice(code, 4, 4) == u"9600" || slice(code, 6, 2) == u"00" || totals.contains(code);
+    });
+    return rows;
+}
+
 class k_317r : public creport, public ExchangeHooks {
 public:
     using creport::creport;
@@ -80,6 +100,9 @@ private:
     Calculation from_members() override { return ras317(context(), calculation_order(), rasdel()); }
     Calculation from_postings() override { return refused(context()); }
     Table itog_click(Table rows, const Totals& totals) override;
+    Table import_rows(Table rows, const ImportOptions& options) override {
+        return options.source == ImportSource::keysystems ? rows_without_totals(std::move(rows)) : rows;
+    }
 };
 
 const ReportClass<k_317r> registered("k_317r");
