@@ -1,5 +1,6 @@
 // The delivered formulas over the forms that are calculated from the demo's postings.
 
+#include <functional>
 #include <set>
 #include <span>
 
@@ -17,6 +18,38 @@
 
 namespace zelmina {
 namespace {
+
+// A kopeck more in one saved line of a form, and the relations that must each find it, by the kopeck alone.
+struct Kopeck {
+    QStringView table;
+    RowTest line;
+    AmountColumn column;
+    std::vector<std::string> found;
+};
+
+// Plants each kopeck in the organisation's saved December, runs the control ("label|deviation" lines) and puts the
+// line back.
+void expect_each_kopeck_found(YearFolder& folder, int org_id, const std::vector<Kopeck>& kopecks,
+                              const std::function<Lines()>& deviations) {
+    for (const Kopeck& kopeck : kopecks) {
+        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
+        const Selection saved{.organisations = {{org_id}}, .month = 12};
+        const Table right = folder.read(kopeck.table, saved);
+        Table changed = right;
+        const auto line = changed.find(kopeck.line);
+        ASSERT_TRUE(line);
+        (*line)[kopeck.column] += 0.01_dec;
+        folder.transact([&](Transaction& change) { change.replace(kopeck.table, saved, changed); });
+
+        std::vector<std::string> labels;
+        for (const std::string& found : deviations()) {
+            EXPECT_THAT(found, testing::MatchesRegex(".*\\|-?0\\.01"));
+            labels.push_back(found.substr(0, found.find('|')));
+        }
+        EXPECT_THAT(labels, testing::UnorderedElementsAreArray(kopeck.found));
+        folder.transact([&](Transaction& change) { change.replace(kopeck.table, saved, right); });
+    }
+}
 
 class DemoControl : public testing::Test, public DemoContext {
 protected:
@@ -135,12 +168,6 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
             return row[col::chet] == account && !row[col::kod].trimmed().isEmpty();
         };
     };
-    struct Kopeck {
-        QStringView table;
-        RowTest line;
-        AmountColumn column;
-        std::vector<std::string> found;
-    };
     const std::vector<Kopeck> kopecks{
         // Debtors on incomes (group 205): the closing is the opening with the increase less the decrease, and the
         // opening and the closing are the balance's line 250.
@@ -158,24 +185,8 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
         {u"kgr_110", closing(u"140110121"), col::c[4], {"110.4", "110.10"}},
         {u"kgr_110", closing(u"140110121"), col::c[7], {"110.10"}},
     };
-    for (const Kopeck& kopeck : kopecks) {
-        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
-        const Selection saved{.organisations = {{demo::administration.id}}, .month = 12};
-        const Table right = folder().read(kopeck.table, saved);
-        Table changed = right;
-        const auto line = changed.find(kopeck.line);
-        ASSERT_TRUE(line);
-        (*line)[kopeck.column] += 0.01_dec;
-        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, changed); });
-
-        std::vector<std::string> labels;
-        for (const std::string& found : deviations({demo::administration.id})) {
-            EXPECT_THAT(found, testing::MatchesRegex(".*\\|-?0\\.01"));
-            labels.push_back(found.substr(0, found.find('|')));
-        }
-        EXPECT_THAT(labels, testing::UnorderedElementsAreArray(kopeck.found));
-        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, right); });
-    }
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
 }
 
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
@@ -305,12 +316,6 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
     calculate_and_save();
     EXPECT_THAT(deviations(), IsEmpty());
 
-    struct Kopeck {
-        QStringView table;
-        RowTest line;
-        AmountColumn column;
-        std::vector<std::string> found;
-    };
     const TextColumn str_voc{u"str_voc"};
     const std::vector<Kopeck> kopecks{
         {u"kdoh_317", equals(col::str_num, 1000100), col::c[19], {"317.2", "323.1"}},
@@ -339,24 +344,7 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"k_320", equals(col::str_num, 410), col::c[18], {"320.9"}},
         {u"g_369", equals(col::kod, "130226000"), col::c[4], {"320.9"}},
     };
-    for (const Kopeck& kopeck : kopecks) {
-        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
-        const Selection saved{.organisations = {{demo::territory.id}}, .month = 12};
-        const Table right = folder().read(kopeck.table, saved);
-        Table changed = right;
-        const auto line = changed.find(kopeck.line);
-        ASSERT_TRUE(line);
-        (*line)[kopeck.column] += 0.01_dec;
-        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, changed); });
-
-        std::vector<std::string> labels;
-        for (const std::string& found : deviations()) {
-            EXPECT_THAT(found, testing::MatchesRegex(".*\\|-?0\\.01"));
-            labels.push_back(found.substr(0, found.find('|')));
-        }
-        EXPECT_THAT(labels, testing::UnorderedElementsAreArray(kopeck.found));
-        folder().transact([&](Transaction& change) { change.replace(kopeck.table, saved, right); });
-    }
+    expect_each_kopeck_found(folder(), demo::territory.id, kopecks, [&] { return deviations(); });
 }
 
 }  // namespace
