@@ -2,6 +2,8 @@
 // program has exported, never from this year's, and it opens where this December closed. What the accountant typed
 // into last December's attachments, and the postings do not know, is typed again or carried over.
 
+#include <stdexcept>
+
 #include <QRegularExpression>
 
 #include "app/organisations.h"
@@ -34,15 +36,23 @@ std::vector<std::string> marked_forms(const std::string& summary) {
     return forms;
 }
 
+// The demo's next year folder, made as «СЕРВИС» makes it, and opened as the program opens it at start.
+Context opened_next_year(TestContext<MadeDemo>& demo) {
+    const int next = ZELMINA_YEAR + 1;
+    const QString path = year_folder_in(demo.files.path(), next);
+    if (!create_next_year(demo.folder(), demo.context.workplace, {}, next, path))
+        throw std::runtime_error("the next year folder was not made");
+    const auto opened = std::make_shared<YearFolder>(path, YearFolder::Options{.durable = false});
+    Context context(opened, load_settings(*opened), demo.context.workplace);
+    Session(context).open();
+    return context;
+}
+
 TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksForWhatThePostingsLack) {
     TestContext<MadeDemo> demo(demo::Role::chief_administrator);
     save_december_of(demo.context);
     const int next = ZELMINA_YEAR + 1;
-    const QString path = year_folder_in(demo.files.path(), next);
-    ASSERT_TRUE(create_next_year(demo.folder(), demo.context.workplace, {}, next, path));
-    const auto opened = std::make_shared<YearFolder>(path, YearFolder::Options{.durable = false});
-    Context january(opened, load_settings(*opened), demo.context.workplace);
-    Session(january).open();
+    Context january = opened_next_year(demo);
     ASSERT_EQ(std::pair(january.year(), january.ReportMonth()), std::pair(next, 1));
     const Organisations directory(january.folder());
     const Organisation* administration = directory.find(demo::administration.inn, u"БД ");
@@ -125,12 +135,7 @@ TEST(NextYearOnTheDemo, JanuaryReadsItsOwnFileOpensWhereDecemberClosedAndAsksFor
 // among them) exclude nothing until the budgets that declared them bring their balances.
 TEST(NextYearOnTheDemo, TheConsolidatedBalanceIsEmptyBeforeAnyBudgetReports) {
     TestContext<MadeDemo> budgets(demo::Role::budgets);
-    const int next = ZELMINA_YEAR + 1;
-    const QString path = year_folder_in(budgets.files.path(), next);
-    ASSERT_TRUE(create_next_year(budgets.folder(), budgets.context.workplace, {}, next, path));
-    const auto opened = std::make_shared<YearFolder>(path, YearFolder::Options{.durable = false});
-    Context february(opened, load_settings(*opened), budgets.context.workplace);
-    Session(february).open();
+    Context february = opened_next_year(budgets);
     february.settings.qmembase.month_bas = 2;
     const Organisations directory(february.folder());
     const Organisation* territory = directory.find(demo::territory.inn, u"БД ");
