@@ -34,7 +34,7 @@ void write_backup(YearFolder& folder, const Workplace& place, const QString& arc
 
 SoleUse dirall(YearFolder& folder) {
     if (SoleUse alone = folder.try_exclusive_use()) return alone;
-    throw Error("Один из файлов(" + container_in(folder.path()) + ")\n" + "открыт с другой рабочей станции\n" +
+    throw Error("Один из файлов(" + container_in(folder.path()) + ")\n" + "открыт с другой рабочей cтанции\n" +
                 "создание резервной копии НЕВОЗМОЖНО! ");
 }
 

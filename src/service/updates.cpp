@@ -64,7 +64,7 @@ std::optional<QString> update_schemes(const Context& context, int month) {
     YearFolder& folder = context.folder();
     const SoleUse alone = dirall(folder);
     if (lacks_expense_kind_totals(folder))
-        context.dialogs().inform({"Выполните обновление классификатора видов расходов"});
+        context.dialogs().inform({"Выполните обновление классификатора видов расxодов"});
     const Progress progress(context.dialogs(), "Выполняется обновление схем отчёта");
     const QString installed = "Схемы отчётов установлены из файла ";
     QStringList unreadable;

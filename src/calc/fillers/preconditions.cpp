@@ -70,7 +70,7 @@ bool warn_of_total_kinds_127(FillerRun& run) {
 
 bool warn_of_total_kinds_124(FillerRun& run) {
     warn_of_entries(
-        run, [](ConstRow entry) { return occurs(u"40220", entry[nd]); }, "отчете 0503124");
+        run, [](ConstRow entry) { return occurs(u"40220", entry[nd]); }, "отчетe 0503124");
     return true;
 }
 

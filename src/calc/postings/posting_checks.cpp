@@ -72,7 +72,7 @@ public:
         if (is_of_authorisation(posting[nk])) return faults;
 
         if (has_cyrillic_letter(posting[nd]) || has_cyrillic_letter(posting[nk])) {
-            faults.insert(faults.begin(), {.text = "В проводках присутствуют русские буквы", .needs_amount = true});
+            faults.insert(faults.begin(), {.text = "В проводкаx присутствуют русские буквы", .needs_amount = true});
         }
         for (const PostingSide& side : both_sides) {
             if (contradicts(posting[side.account], posting[side.opposite().account])) {

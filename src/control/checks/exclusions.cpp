@@ -35,7 +35,7 @@ bool exclusions_168(ControlRun& run) {
     add_overdrawn(lines, own, c(8), ckor6);
     lines.add_to_known(members_rows(run, u"g_268"), {{c(50), c(5)}, {c(80), c(8)}});
     return report_overdrawn(run, lines, 168, "q168_168",
-                            {{str_voc, "Код строки"},
+                            {{str_voc, "Кoд строки"},
                              {col::chet, "Код счета"},
                              {c(5), "гр.5 Поступило"},
                              {c(50), "Сумма гр.5 из отчетов"},
@@ -52,7 +52,7 @@ bool exclusions_121(ControlRun& run) {
     add_overdrawn(lines, own_rows(run, u"k_121"), c(4), b_125);
     lines.add_to_known(members_rows(run, u"k_121"), {{c(40), c(4)}});
     return report_overdrawn(run, lines, 121, "q121_121",
-                            {{col::str_num, "Код строки"},
+                            {{col::str_num, "Кoд строки"},
                              {str_kod, "Код по КОСГУ"},
                              {c(4), "гр.4"},
                              {c(40), "Сумма гр.4 из отчетов"},
@@ -96,7 +96,7 @@ bool exclusions_169(ControlRun& run) {
     return report_overdrawn(run, lines, 169, "q169_125",
                             {{dk, "Вид задолж"},
                              {rasdell, "Раздел"},
-                             {col::kod, "Код счета"},
+                             {col::kod, "Кoд счета"},
                              {kodbk, "Код БК"},
                              {c(55), "гр.5 Увеличение зад"},
                              {c(50), "Сумма гр.5 из отчетов"},

@@ -62,7 +62,7 @@ Catalog templ_117() {
         .options =
             subtotal_boxes_of_117() +
             CatalogOptions{
-                option(u"voc_sort", u"Сортировка по целевым статьям"),
+                option(u"voc_sort", u"Coртировка по целевым статьям"),
                 option(u"voc_prn1", u"Выводить на печать неисполн.назначения").kept_per({str_voc}, equals(str_voc, 1)),
                 option(u"voc_prn", u"Выводить на печать % исполнения").kept(),
                 option(u"voc_pldoh", u"Вкл. \"По банк. счетам\" из ф.0503127").kept(),

@@ -46,7 +46,7 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     const auto expenses = open("0503127b_r");
     EXPECT_THAT(lines_of(expenses->rows().filter(is_detail), {col::plan, limit, col::k_fact, col::fact}),
                 ElementsAre("400|0|170|0"));
-    EXPECT_EQ(expenses->print_proc(expenses->rows()).texts.at(27), "о бюджетных назначениях");
+    EXPECT_EQ(expenses->print_proc(expenses->rows()).texts.at(27), "о бюджетныx назначенияx");
 
     store(u"bist_127", school, coded, {loan + "|50", paid_out + "|9|3"});
     const Table sources =

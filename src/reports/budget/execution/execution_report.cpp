@@ -57,7 +57,7 @@ ReportColumn settlement_control_column() {
 }
 
 Printout on_assignments(Printout printout) {
-    printout.texts[27] = "о бюджетных назначениях";
+    printout.texts[27] = "о бюджетныx назначенияx";
     return printout;
 }
 

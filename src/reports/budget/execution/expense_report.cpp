@@ -90,7 +90,7 @@ void ExpenseReport::open_voc(const std::optional<CodeCell>& cell) {
 
 Table ExpenseReport::expense_kinds() {
     Table kinds = folder().read(u"vid_ras");
-    if (!kinds.any(is_total)) tell({"Выполните обновление классификатора видов расходов"});
+    if (!kinds.any(is_total)) tell({"Выполните обновление классификатора видов расxодов"});
     return kinds;
 }
 

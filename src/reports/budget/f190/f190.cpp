@@ -68,12 +68,12 @@ ReportColumns columns() {
         text(ends_in, u"14.Окончание реализации", 70, 'K'),
         text(serves_from, u"15.Реализация целевой функции", 70, 'L'),
         amount(estimate, u"16.Сметная стоимость на отчетную дату", 1),
-        amount(opening, u"17.Фактические расходы на начало года ", 2),
-        amount(increase, u"18.Увеличение фактических расходов", 3),
-        amount(decrease, u"19.Уменьшение фактических расходов", 4),
-        amount(closing, u"20.Фактические расходы на конец года", 5).read_only(),
-        amount(paid, u"21.Кассовые расходы, всего", 6),
-        amount(paid_federal, u"22.из них средств федерального бюджета", 7).red_if(unless_signed([](ConstRow row) {
+        amount(opening, u"17.Фактические расxоды на начало года ", 2),
+        amount(increase, u"18.Увеличение фактическиx расxодов", 3),
+        amount(decrease, u"19.Уменьшение фактическиx расxодов", 4),
+        amount(closing, u"20.Фактические расxоды на конец года", 5).read_only(),
+        amount(paid, u"21.Кассовые расxоды, всего", 6),
+        amount(paid_federal, u"22.из ниx средств федерального бюджета", 7).red_if(unless_signed([](ConstRow row) {
             return row[paid_federal] > row[paid];
         })),
     };
