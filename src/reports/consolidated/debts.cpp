@@ -170,6 +170,7 @@ FormDescription k_369::describe() const {
         .members = {.consolidator = Consolidator::either,
                     .rule = {.left_out = MemberRule::LeftOut::nobody, .same_kind = true},
                     .tables = {"g_169"}},
+        .traits = {.add_row_tip = "Добавить запись по выбранному коду счета"},
         .prints = {{.templ_name = "f_369",
                     .title = "СВЕДЕНИЯ ПО ДЕБИТОРСКОЙ И КРЕДИТОРСКОЙ ЗАДОЛЖЕННОСТИ",
                     .okud = "0503369",

@@ -43,6 +43,7 @@ struct FormTraits {
     bool cross_takes_saved_only = false;  // del_save limits a cross table even when reports are totalled anew
     bool filtered_total = false;          // the total line of a cross table follows the user's filter
     bool opens_on_first_error = true;
+    QString add_row_tip = {};  // what "+" makes a new row of; none: "Добавить запись"
 };
 
 // Whose report of the form is the sum of its members' saved reports, and how their rows are taken and summed.

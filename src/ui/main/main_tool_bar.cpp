@@ -157,6 +157,7 @@ void MainToolBar::follow(const WindowState& state, int month_shown) {
     set_tip(control, control_tip(state));
     set_tip(import_reports, import_tip(state));
     set_tip(calculate, calculate_tip(state));
+    set_tip(add_row, state.add_row_tip.isEmpty() ? QString("Добавить запись") : state.add_row_tip);
     add_row->setVisible(state.can_add_row());
     copy_marks->setVisible(state.can_add_row());
     remove_row->setVisible(state.can_remove_row());

@@ -334,6 +334,7 @@ void ReportFrame::describe(WindowState& state) const {
     state.has_frozen_columns = frozen_count(columns_) > 0;
     state.can_consolidate = can_consolidate(report_->description());
     state.adds_rows = report_->form().has('+');
+    state.add_row_tip = report_->description().traits.add_row_tip;
     state.removes_rows = report_->form().has('-');
 }
 

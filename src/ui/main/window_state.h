@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zelmina {
 
 // Everything that decides which controls of the main window can be used.
@@ -25,6 +27,7 @@ struct WindowState {
     bool can_consolidate = false;
     bool adds_rows = false;
     bool removes_rows = false;
+    QString add_row_tip = {};  // what a new row is made of, when the form says
 
     // One organisation's report is in the entry grid.
     bool entering() const { return report_open && !consolidating && organisation_chosen; }

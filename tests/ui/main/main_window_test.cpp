@@ -308,6 +308,16 @@ TEST_F(MainWindowTest, RowsAreAddedRemovedAndRestoredUnderASortAndAnotherMonthIs
     EXPECT_THAT(saved(), IsEmpty());
 }
 
+// A form whose new row needs a code says which; the next form's button says only what it does.
+TEST_F(MainWindowTest, TheAddButtonSaysWhatTheOpenFormMakesANewRowOf) {
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503169.1_д")); });
+    EXPECT_EQ(button(anna.window, "+").toolTip(), "Добавить запись по выбранным коду счета, коду БК");
+
+    open_strict_form();
+    EXPECT_EQ(button(anna.window, "+").toolTip(), "Добавить запись");
+}
+
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {
     put_saved(school.id, {services.toStdString() + "|70"});
     anna.click_organisation(school.inn);

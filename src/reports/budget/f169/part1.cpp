@@ -165,6 +165,7 @@ FormDescription f_1691::describe() const {
                    .refusal = {"Не заполнен код БК или \nне соответствует вид задолженности",
                                "Запись не может быть осуществлена"},
                    .checks_totals = true},
+        .traits = {.add_row_tip = "Добавить запись по выбранным коду счета, коду БК"},
         .prints = prints(),
     };
 }

@@ -96,6 +96,7 @@ FormDescription f_1692::describe() const {
                                "Запись не может быть осуществлена"},
                    .soer = "(Нет кода)",
                    .checks_totals = true},
+        .traits = {.add_row_tip = "Добавить запись по выбранным коду счета, коду БК"},
         .prints = {{.templ_name = "f_1692",
                     .title = "СВЕДЕНИЯ о просроченной задолженности",
                     .okud = "0503169",

@@ -94,6 +94,7 @@ FormDescription f_1732::describe() const {
                     .rows = [](ConstRow row) { return !row[col::calc_mark] && !row[amount].is_zero(); },
                     .sum_by = entry_key,
                     .summed = {amount}},
+        .traits = {.add_row_tip = "Добавить запись для непустого кода главы, ОКАТО"},
         .prints = {{.templ_name = "f2_173",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА. Причины изменений",
                     .header = PrintTemplate::Header::appendix,

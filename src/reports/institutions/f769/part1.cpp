@@ -137,6 +137,7 @@ FormDescription b_7691::describe() const {
                    .soer = "(Код БК не соответствует установкам схемы отчета)",
                    .checks_totals = true,
                    .only_warns = true},
+        .traits = {.add_row_tip = "Добавить запись по выбранным коду счета, коду БК"},
         .prints = prints(),
     };
 }
