@@ -139,6 +139,17 @@ TEST_F(Form169, AnImportListsEveryRowThatItLeavesOut) {
               "В отчет 0503169 не будут включены счета, недопустимые для кредиторской задолженности: 120626000");
 }
 
+// 1C writes the total of an account as a line whose code says so: taken, it would double the account's debts.
+TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
+    const auto report = open("0503169.1_к");
+    ImportPreview preview{export_table(*report)};
+    for (const QString& code : {QString::fromStdString(supplies), u"Всего по счету"_s}) {
+        preview.rows.append({{col::kod, u"130226000"_s}, {kodbk, code}, {c5, 40}});
+    }
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + supplies + "|40"));
+}
+
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
     const auto report = open("0503169.1_д");

@@ -131,7 +131,10 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             if (!row[kodbk].isEmpty()) row[kodbk] = row[kodbk].leftJustified(20, u'0', true);
             row[rasdell] = sections.value(synthetic(row[col::kod]));
         }
-        rows.erase_if([](ConstRow row) { return row[rasdell] == 0 || row[kodbk].contains(u"бюдж"); });
+        // The accounting program's totals of the budget and of each account would count the lines twice.
+        rows.erase_if([](ConstRow row) {
+            return row[rasdell] == 0 || row[kodbk].contains(u"бюдж") || row[kodbk].contains(u"Всегопосчету");
+        });
         for (Row row : rows) shape(row);
     }
 }
