@@ -171,6 +171,8 @@ TEST_F(Transfers, TheReportMatchesTheBudgetsCodesToTheRegionalCodes) {
                     "01.04.98.201|98201||992|0409|540|251|0|600|0|0|1",
                     "01.04.98.201|98201|99220229999050000150|||||600|0|0|0|0", "ВСЕГО|||||||1500|1249|251|83.27|0"));
     EXPECT_EQ(report->rows()[1][dkd], "812 0702 02202R3040 521");
+    // The wait that the reading of the postings shows is gone when the lines are there.
+    EXPECT_THAT(dialogs.withdrawn, testing::Contains("Выполняется расчет отчета "));
 }
 
 TEST_F(Transfers, TheReportIsNotSavedWithALineThatLacksItsCodes) {

@@ -146,6 +146,7 @@ private:
 
 Calculation calculated_from_postings(const creport& report, const std::function<void(const Message&)>& tell) {
     if (how_calculated(report, tell) != Calculated::from_postings) return {};
+    const Waiting wait(report.context().dialogs(), "Выполняется расчет отчета ");
     std::optional<BudgetPostings> read = budget_postings(report, read_columns);
     if (!read || read->postings.empty()) return {};
     const bool whole = read->of_budget_file;
