@@ -43,12 +43,12 @@ FormDescription f_1232::describe() const {
                     .picker(picker(col::rasd))
                     .red_if(no_section)
                     .red_if(kind_against_section),
-                key_column(col::vid, u"5.Вид расходов", 50)
+                key_column(col::vid, u"4.Вид расxодов", 50)
                     .picker(picker(col::vid))
                     .red_if(no_kind)
                     .red_if(kind_against_kosgu)
                     .red_if(kind_against_section),
-                amount_column(amount, u"6.Сумма").red_if(differs_from_123).red_if(is_negative_refund),
+                amount_column(amount, u"5.Сумма").red_if(differs_from_123).red_if(is_negative_refund),
                 hidden_column(col::str_num),
             },
         .working_fields = {amount_field(kont7)},

@@ -69,7 +69,7 @@ FormDescription f_1754::describe() const {
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),
-                amount_column(competitive, u"2.Обязательства, принимаемые с применением конкурентных способов"),
+                amount_column(competitive, u"2.Обязательства, принимаемые с приминением конкурентных способов"),
                 amount_column(contracted, u"3. Принято обязательств по контрактам"),
                 amount_column(saving, u"4.Экономия"),
             },
