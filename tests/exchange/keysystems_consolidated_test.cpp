@@ -408,5 +408,46 @@ TEST_F(ConsolidatedTexts, TheTerritorysRegionalTableComesBackAsItsOwn) {
     EXPECT_EQ(saved(u"k_587m", "str_num ctr c4 f4 c5 f5 c7 c8 c27 c28 calc_mark"), expected);
 }
 
+// The consolidated changes of the balance leave in the recipient's internal layout, a file for each kind of the
+// members' budgets, which its header names; the changes of the lines and their reasons each between their marks.
+TEST_F(ConsolidatedTexts, TheChangesOfTheBalanceLeaveAFileForEachKindOfBudget) {
+    DemoContext budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    calculate_and_save(budgets, demo::territory.id,
+                       {"0503373_105", "0503373_110", "0503373_113", "0503373_205", "0503373_213"});
+    const Sent done =
+        sent(budgets, demo::territory.id, [](const FormRow& form) { return form.form_num.startsWith(u"0503373"); });
+    ASSERT_TRUE(done.done) << testing::PrintToString(budgets.dialogs.messages);
+    // The five forms share two export tables, and each file is named once.
+    EXPECT_EQ(done.files, QStringList({"0503373.05Y01.txt", "0503373.10Y01.txt", "0503373.13Y01.txt"}));
+    EXPECT_THAT(budgets.dialogs.messages.back(), testing::Not(HasSubstr("Не переданы")));
+
+    // The district restated its fixed assets and with them the result of the years before by 15 000 under reason
+    // 01, which its reasons carry by account; the rural settlement by -8 000 under reason 03, which they do not;
+    // the urban one by 2 000 under reason 01. The assets' total (190), the balance (350) and the liabilities' one
+    // (700) take the same.
+    struct Expected {
+        const char* kind;
+        const char* change;  // of line 10, from column 3 on
+        const char* reasons;
+    };
+    for (const Expected& kind : std::initializer_list<Expected>{
+             {"05", "15000|15000|0|0|0|0|0|", "10|1|010100000|15000||||||\r\n570|2|040100000|15000||||||\r\n"},
+             {"10", "-8000|0|0|-8000|0|0|0|", ""},
+             {"13", "2000|2000|0|0|0|0|0|", "10|1|010100000|2000||||||\r\n570|2|040100000|2000||||||\r\n"},
+         }) {
+        SCOPED_TRACE(kind.kind);
+        const QString change = u"|0|0|"_s + QString::fromUtf8(kind.change) + u"\r\n"_s;
+        const QString expected = u"ВФ=6\r\nКБП=77\r\nВБ=5\r\nКодБюджета="_s + QString::fromUtf8(kind.kind) +
+                                 u"\r\nКФ=0503373G\r\nПРД=1\r\nДФ=01.01."_s + QString::number(ZELMINA_YEAR) +
+                                 u"\r\nДТ=01.01.2027\r\nСвод\r\nТБ=01|\r\n"_s + u"10|1|010100000"_s + change +
+                                 u"30|1|"_s + change + u"190|1|010000000"_s + change + u"350|1|"_s + change +
+                                 u"570|2|040100000"_s + change + u"700|2|"_s + change + u"ТБ=02|\r\n"_s +
+                                 QString::fromUtf8(kind.reasons) + u"ТБ=03|\r\n"_s;
+        EXPECT_EQ(text_of(u"0503373."_s + QString::fromUtf8(kind.kind) + u"Y01.txt"_s).toStdString(),
+                  expected.toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
