@@ -13,8 +13,9 @@ const TextColumn chapter{u"c3"}, oktmo{u"c4"}, element{u"c40"}, reason_code{u"c5
 const std::string nothing_to_explain = "Возврат: Нет данныx для расчета в гр.4 ф.0503173";
 const Columns entry{col::rasdel, col::chet, col::str_num, c[2], col::id};
 
-// Lines 10 and 15 share the group 0101; line 16 is of a whole section, line 17 is not explained here.
-// Line 30 is line 10 less line 20, the assets 350 are line 30, the liabilities 700 line 400; 999 is their difference.
+// Lines 10 and 15 share the group 0101; line 16 is of a whole section, line 17 is not explained here. The group 0401
+// has a line among the assets (160) and one among the liabilities (570). Line 30 is line 10 less line 20, the assets
+// 350 are lines 30 and 160, the liabilities 700 lines 400 and 570; 999 is their difference.
 class Form173Reasons : public ReportsTest {
 protected:
     Form173Reasons() {
@@ -24,7 +25,8 @@ protected:
             {"10|1|||30|||T|010100000|Основные средства", "15|1|||30|||T|010110000|Основные средства, прочие",
              "16|1|||30|||T|010000000|Нефинансовые активы", "17|1|||30||||010200000|Нематериальные активы",
              "20|1|||-30|||T|010400000|Амортизация", "30|1|T|=||350||||Остаточная стоимость",
-             "350|1|T|=|||999|||БАЛАНС", "400|2||||700||T|030100000|Долговые обязательства",
+             "160|1||||350||T|040150000|Расходы будущих периодов", "350|1|T|=|||999|||БАЛАНС",
+             "400|2||||700||T|030100000|Долговые обязательства", "570|2||||700||T|040100000|Финансовый результат",
              "700|2|T|=|||-999|||БАЛАНС", "999|2|T|=||||||Контроль"});
     }
 
@@ -123,12 +125,13 @@ TEST_F(Form173Reasons, ItTravelsWithAnOktmoOfEightAndPrintsJoinedColumns) {
     EXPECT_THAT(lines_of(printout.tables[0], {col::chet, TextColumn(u"prn_c40"), TextColumn(u"prn_c50")}),
                 testing::Contains("010100000|01 // 45000000001|"));
 
-    // A package from another program is put under the lines of its groups.
-    const Table foreign =
-        rows_of(folder().structure(u"g2_173"), {col::chet, c[2]}, {"010100000|5", "010500000|6", "030100000|7"});
+    // A package from another program is put under the lines of its groups; the financial result, which the file
+    // names by its line, stays on it rather than going to the first line of its group among the assets.
+    const Table foreign = rows_of(folder().structure(u"g2_173"), {col::rasdel, col::str_num, col::chet, c[2]},
+                                  {"0|0|010100000|5", "0|0|010500000|6", "0|0|030100000|7", "2|570|040100000|8"});
     report->take_imported(foreign, {.source = ImportSource::keysystems});
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::str_num, c[2]}),
-                testing::IsSupersetOf({"1|010100000|10|5", "2|030100000|400|7"}));
+                testing::IsSupersetOf({"1|010100000|10|5", "2|030100000|400|7", "2|040100000|570|8"}));
     EXPECT_FALSE(report->rows().any(equals(col::chet, QString("010500000"))));
 }
 

@@ -275,25 +275,53 @@ void f_1732::newstr(std::optional<std::size_t> current, const Columns& copied) {
     creport::newstr(current, copied + Columns{col::chet});
 }
 
-// Rows from other programs are put under the lines of their groups of accounts; other accounts are not taken.
+// Rows from other programs are put under the lines of their groups of accounts; other accounts are not taken. A
+// group may have several lines, in both sections (0401: the deferred expenses among the assets, the deferred
+// incomes and the financial result among the liabilities): a row keeps the line that it names where that line is of
+// its group, else it goes under the line of its very account, else under the first line of its group in the section
+// that it names, else in either.
 Table f_1732::import_rows(Table rows, const ImportOptions& options) {
     if (options.source == ImportSource::package || options.source == ImportSource::tax_service) return rows;
     struct Group {
         int section, line;
     };
-    std::map<QString, Group> groups;
+    std::map<int, std::pair<QString, Group>> named;       // each line, with its group
+    std::map<QString, Group> exact;                       // by the line's own account
+    std::map<std::pair<int, QString>, Group> in_section;  // by section and group
+    std::map<QString, Group> anywhere;                    // the group's first line in either
+    const auto keep_first = [](auto& groups, const auto& key, const Group& group) {
+        const auto found = groups.find(key);
+        if (found == groups.end() || found->second.line > group.line) groups[key] = group;
+    };
     for (ConstRow line : section_lines()) {
         const QString account = line[col::chet].trimmed();
         if (account.isEmpty() || line[col::calc_mark]) continue;
         const QString key = group_of(account).mid(1, 8);
-        const auto found = groups.find(key);
-        if (found == groups.end() || found->second.line > int(line[col::str_num])) {
-            groups[key] = {line[col::rasdel], line[col::str_num]};
-        }
+        const Group group{line[col::rasdel], line[col::str_num]};
+        named[group.line] = {key, group};
+        keep_first(exact, account.mid(1, 8), group);
+        keep_first(in_section, std::pair{group.section, key}, group);
+        keep_first(anywhere, key, group);
     }
-    rows.erase_if([&](ConstRow row) { return !groups.contains(row[col::chet].trimmed().mid(1, 8)); });
+    const bool sections_named = rows.has(col::rasdel), lines_named = rows.has(col::str_num);
+    const auto group_of_row = [&](ConstRow row) -> std::optional<Group> {
+        const QString key = row[col::chet].trimmed().mid(1, 8);
+        if (lines_named) {
+            const auto found = named.find(row[col::str_num]);
+            if (found != named.end() && found->second.first == key) return found->second.second;
+        }
+        if (const auto found = exact.find(key); found != exact.end()) return found->second;
+        if (sections_named) {
+            if (const auto found = in_section.find({row[col::rasdel], key}); found != in_section.end()) {
+                return found->second;
+            }
+        }
+        if (const auto found = anywhere.find(key); found != anywhere.end()) return found->second;
+        return std::nullopt;
+    };
+    rows.erase_if([&](ConstRow row) { return !group_of_row(row); });
     for (Row row : rows) {
-        const Group& group = groups.at(row[col::chet].trimmed().mid(1, 8));
+        const Group group = *group_of_row(row);
         row[col::rasdel] = group.section;
         row[col::str_num] = group.line;
         row[col::calc_mark] = false;
