@@ -447,6 +447,12 @@ TEST_F(ConsolidatedTexts, TheChangesOfTheBalanceLeaveAFileForEachKindOfBudget) {
         EXPECT_EQ(text_of(u"0503373."_s + QString::fromUtf8(kind.kind) + u"Y01.txt"_s).toStdString(),
                   expected.toStdString());
     }
+
+    // Read back into the open forms of the district's budgets and saved, every line is as it was.
+    comes_back_whole(budgets, demo::territory.id, u"0503373_105", u"g_373", "0503373.05Y01.txt",
+                     numbered(u"tip rasdel str_num chet c1 c2 c3 c4 c5 c6 c7 c8 c9"));
+    comes_back_whole(budgets, demo::territory.id, u"0503373_205", u"g2_373", "0503373.05Y01.txt",
+                     numbered(u"tip rasdel str_num chet c2 c3 c40 c4 c50 c5"));
 }
 
 }  // namespace

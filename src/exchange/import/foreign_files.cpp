@@ -185,6 +185,17 @@ Table shaped(const Table& read, const ImportTarget& target) {
     return rows;
 }
 
+// The forms of one table told apart by the budget kind (0503373) are read from a file of that kind alone, whose lines
+// do not name it: they are the chosen form's.
+void of_the_chosen_kind(Table& rows, const FormRow& form) {
+    if (form.selector.tip.isEmpty()) return;
+    const TextColumn tip(u"tip");
+    if (!rows.has(tip)) rows.add_column(text_field(tip, 2));
+    for (Row row : rows) {
+        if (is_blank(row[tip])) row[tip] = form.selector.tip;
+    }
+}
+
 std::optional<ImportedFile> finish(const ReadRequest& request, const Destination& to, const Table& read,
                                    const Chosen& chosen, ImportVariant variant, int type) {
     const Table structure = export_structure(*to.report);
@@ -193,6 +204,7 @@ std::optional<ImportedFile> finish(const ReadRequest& request, const Destination
     });
     if (!any_field) throw Error("Нет настроек для импорта");
     Table rows = shaped(read, request.target);
+    of_the_chosen_kind(rows, to.form);
     correct_shaped_rows(rows, to.form.ei_alias.trimmed().toLower(), type, variant);
     ImportedFile file{.path = chosen.path, .unpacked = chosen.unpacked};
     file.tables.emplace(to.form.ei_alias, ReadTable{std::move(rows), ReadTable::Layout::exported});
