@@ -92,7 +92,7 @@ TEST_F(SkifOnTheDemo, TheFilesOfTheConsolidatedBudgetHoldItsSavedFigures) {
     // 0503372 has no debt in column 2 this year: its description finds no rows, and no file is made.
     EXPECT_THAT(formed, ElementsAre("410", "417", "421"));
     EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
-                                           "сформированы файлы для передачи: 410,417,421");
+                                           "/сформированы файлы для передачи: 410,417,421");
     const auto file = [&](const char* form) {
         return out.filePath(u"042_"_s + QString::number(ZELMINA_YEAR) + u"_год_Рег_9800_Форма_"_s + form + u".xml"_s);
     };

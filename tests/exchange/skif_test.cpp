@@ -591,7 +591,7 @@ TEST_F(SkifFiles, APerFormFileIsMadeOnlyFromItsOwnRowsAndNamedAfterItsForm) {
     EXPECT_THAT(dialogs.notices, ElementsAre("processing for 424", "processing for 130", "processing for 161"));
     EXPECT_THAT(dialogs.messages[0], HasSubstr("Ошибка: Не найден файл с исходными данными отчета"));
     EXPECT_EQ(dialogs.messages.back(),
-              "Передача выполнена: В папке " + out.path().toStdString() + "сформированы файлы для передачи: 424");
+              "Передача выполнена: В папке " + out.path().toStdString() + "/сформированы файлы для передачи: 424");
     const XmlDocument file = XmlDocument::load(in_out("042_" + year + "_год_Рег_9800_Форма_424.xml"));
     const XmlNode period = file.root().child("Report").child("Period");
     EXPECT_EQ(period.attribute("Code"), "05");
@@ -624,7 +624,7 @@ TEST_F(SkifFiles, TheBudgetsAnnualFileCarriesItsSignatoriesAndReplacesAnEarlierO
         EXPECT_EQ(signatures(data, "podpis2").back(), "3|Начальник финансового управления||РукПЭС");
     }
     EXPECT_EQ(dialogs.messages.back(), "Передача выполнена: В папке " + out.path().toStdString() +
-                                           "сформирован файл для передачи: 042_" + year.toStdString() + "_МНЦП_9800");
+                                           "/сформирован файл для передачи: 042_" + year.toStdString() + "_МНЦП_9800");
     const XmlNode period = XmlDocument::load(path).root().child("Report").child("Period");
     const XmlNode source = period.child("Source");
     EXPECT_EQ(period.attribute("Code"), "03");

@@ -33,6 +33,12 @@ QString export_folder(const Context& context, const SkifSettings& settings) {
     return settings.folder.trimmed().isEmpty() ? context.WorkDir() : settings.folder.trimmed();
 }
 
+// The folder as the messages name it, ending in its separator, so that the words after it do not run into its name.
+QString shown_folder(const Context& context, const SkifSettings& settings) {
+    const QString folder = export_folder(context, settings);
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 Source source_of(const Context& context, const SkifSettings& settings, AnnualFile file) {
     if (file == AnnualFile::institutions) return {u"fcnd_700.xml"_s, u"МНЦП"_s, u"Муниципальные образования"_s};
     if (int(context.OrgType()) < 4) return {u"fcnd_100.xml"_s, settings.report_code, u"Бюджет субъекта"_s};
@@ -141,7 +147,7 @@ bool write_annual_file(const Context& context, const SkifSettings& settings, con
         return false;
     }
     context.dialogs().inform(
-        {.text = u"В папке "_s + export_folder(context, settings) + u"сформирован файл для передачи: "_s + name,
+        {.text = u"В папке "_s + shown_folder(context, settings) + u"сформирован файл для передачи: "_s + name,
          .title = u"Передача выполнена"_s});
     return true;
 }
@@ -166,7 +172,7 @@ std::vector<QString> write_form_files(const Context& context, const SkifSettings
         context.dialogs().inform({.text = u"Экспорт не состоялся"_s});
     } else {
         QStringList codes(formed.begin(), formed.end());
-        context.dialogs().inform({.text = u"В папке "_s + export_folder(context, settings) +
+        context.dialogs().inform({.text = u"В папке "_s + shown_folder(context, settings) +
                                           u"сформированы файлы для передачи: "_s + codes.join(u","_s),
                                   .title = u"Передача выполнена"_s});
     }
