@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "calc/debt_terms.h"
+#include "calc/settlements.h"
 #include "calc/zapot.h"
 #include "control/checks/checks.h"
 #include "control/control.h"
@@ -189,10 +190,71 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in the administration's consolidated settlements (0503125), financial investments (0503171),
+// deferred obligations (0503128 section 3) or court decisions (0503296) breaks the relations that read that figure,
+// within the form or with the balance and the closing certificate, and only those.
+TEST_F(DemoControl, AKopeckInTheSettlementsInvestmentsDeferredObligationsOrCourtDecisionsIsFoundWhereItIsRead) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    // A line of 0503125 with a counterparty.
+    const auto settled = [](QStringView account) -> RowTest {
+        return [account = account.toString()](ConstRow row) {
+            return !row[col::calc_mark] && row[settlement_col::f_chet] == account;
+        };
+    };
+    const RowTest deferred = equals(TextColumn(u"str_voc"), "911");
+    const std::vector<Kopeck> kopecks{
+        // The transfer accrued (debit of 120551560) is the income of the transfers (credit of 140110151), which the
+        // closing certificate also holds.
+        {u"m_125", settled(u"120551560"), settlement_col::debit, {"125.3"}},
+        {u"m_125", settled(u"140110151"), settlement_col::credit, {"125.3", "125-110.2"}},
+        // The subsidies to the institutions and the settlements inside the department, against 0503110.
+        {u"m_125", settled(u"140120241"), settlement_col::debit, {"125-110.3"}},
+        {u"m_125", settled(u"130404000"), settlement_col::credit, {"125-110.4"}},
+        // 750 000 of shares, on the balance's line 240 at the end of the year.
+        {u"g_171", equals(col::chet, "Всего"), col::c[2], {"171-130.1"}},
+        {u"k_130", line(240), col::c[6], {"171-130.1"}},
+        // 480 000 of deferred obligations, the reserve of line 520.
+        {u"k_128", deferred, col::c[7], {"128-130.1"}},
+        {u"k_130", line(520), col::c[6], {"128-130.1"}},
+        // Line 020 of the court decisions: 120 000 + 35 000 - 80 000 = 75 000 not executed, which the 45 000 and
+        // 30 000 of the writs by article add up to.
+        {u"g1_296", line(20), col::c[3], {"296.2"}},
+        {u"g1_296", line(20), col::c[5], {"296.2"}},
+        {u"g1_296", line(20), col::c[7], {"296.2"}},
+        {u"g1_296", line(20), col::c[8], {"296.2"}},
+        {u"g1_296", line(900), col::c[8], {"296.4"}},
+        {u"g2_296", equals(TextColumn(u"st"), "Всего"), col::c[3], {"296.4"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
+class SchoolControl : public DemoControl {
+protected:
+    SchoolControl() : DemoControl(demo::Role::school) {}
+};
+
+// The school's changes of the balance (0503173): its stock-take changes its balance by 12 000 on both sides, under
+// reason 01. A kopeck more in the change or in a reason of a side's total is found on that side alone.
+TEST_F(SchoolControl, AKopeckInTheChangesOfTheBalanceIsFoundOnItsSide) {
+    calculate_all_forms(std::array{demo::school});
+    ASSERT_THAT(deviations({demo::school.id}), IsEmpty());
+    const std::vector<Kopeck> kopecks{
+        {u"g_173", line(350), col::c[3], {"173.1"}},
+        {u"g_173", line(350), col::c[4], {"173.1"}},
+        {u"g_173", line(700), col::c[9], {"173.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::school.id, kopecks, [&] { return deviations({demo::school.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
-// certificate would take the place of the balance's. The subsidies that the recipients paid to the institutions
-// stay in the chapter's expenses on both 0503110 and 0503121, so that they agree.
+// certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no
+// last year's balance of the chapter and so would show its whole opening as changed for no reason. The subsidies
+// that the recipients paid to the institutions stay in the chapter's expenses on both 0503110 and 0503121, so that
+// they agree.
 TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     struct TakesWhatIsOffered : ScriptedDialogs {
         Answer ask(const Question& question) override { return question.preselected; }
@@ -202,6 +264,7 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     calculate_all_forms();
     for (const FormRow& form : context.forms().rows()) {
         if (!has_report_class(form) || !form.form_inc || form.parent_n == u"0503230") continue;
+        if (form.form_num == u"0503173_1") continue;
         SCOPED_TRACE(form.form_num.toStdString());
         const auto report = make_report(context, form, {demo::consolidated_id, 12, Caller::window});
         report->load();

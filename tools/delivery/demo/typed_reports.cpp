@@ -220,9 +220,9 @@ void profit_transfers(Table& g_174, const Ledger& books) {
 }
 
 // The school's stock-take: the stores that it found and the result of the years before that it corrected open the
-// year otherwise than last year closed, under reason 01 of 0503173. The balances give the change to «Расчет»; the
-// accountant gives the reason, and in its table of reasons the chapter, budget element, OKTMO and words of each
-// group of accounts.
+// year otherwise than last year closed, under reason 01 of 0503173. The change stands beside its reason, as «Расчет»
+// gives it from the balances; the accountant gives the reason, and in its table of reasons the chapter, budget
+// element, OKTMO and words of each group of accounts.
 void stock_take(Table& g_173, Table& g2_173) {
     const Decimal found = Decimal::scaled(stores_found, 2);
     struct Explained {
@@ -234,7 +234,7 @@ void stock_take(Table& g_173, Table& g2_173) {
     for (const auto& [section, line, group, balance_line, total] :
          {Explained{1, 80, u"010500000", 350, u" Счета актива баланса, итого"},
           Explained{2, 570, u"040100000", 700, u" Счета пассива баланса, итого"}}) {
-        save(g_173, school, {{u"rasdel", section}, {u"str_num", line}, {u"c4", found}});
+        save(g_173, school, {{u"rasdel", section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
         save(g2_173, school,
              {{u"rasdel", section},
               {u"str_num", balance_line},
