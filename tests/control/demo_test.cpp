@@ -299,6 +299,20 @@ TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) 
                                                   {u"mist_117", line(5201120), col::fact}});
 }
 
+// A kopeck more in the financial body's sources of financing (0503124) on line 500: executed in all (column 5) is the
+// sum of columns 6 and 7, and is itself the sum of lines 520, 620, 700 and 800.
+TEST_F(FinancialBodyControl, AKopeckInTheExecutedSourcesIsFoundByTheirColumns) {
+    calculate_all_forms(std::array{demo::financial_body});
+    ASSERT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    const std::vector<Kopeck> kopecks{
+        {u"mist_124", line(5000010), col::c[5], {"124.1", "124.2"}},
+        {u"mist_124", line(5000010), col::c[6], {"124.2"}},
+        {u"mist_124", line(5000010), col::c[7], {"124.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::financial_body.id, kopecks,
+                             [&] { return deviations({demo::financial_body.id}); });
+}
+
 // The budget credit that the financial body lent the urban settlement: the borrower lists it in the sections of its
 // debt (0503172) under the code of the document that its third section names, so the sections agree; a kopeck more
 // borrowed by the document is found under that code.

@@ -53,7 +53,8 @@ Block results_121(const Scope& scope) {
 }
 
 Block sources_124(const Scope& scope) {
-    Block block = statement(scope, "f_124", "mist_124", scope.has_digit(u'2'), ColumnMap{c(5)}.with({4}));
+    // Column 5, executed in all, is the sum of columns 6 and 7.
+    Block block = statement(scope, "f_124", "mist_124", scope.has_digit(u'2'), ColumnMap{c(5)}.with({4, 6, 7}));
     block.conditions = Conditions::nowhere;
     block.constant = Constant::zero;
     return block;
