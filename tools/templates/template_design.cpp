@@ -13,7 +13,7 @@ constexpr int format_lines = 10, marked_tables = 4;
 
 const QString as_of_date = u"<DATE>=на dd MM2 YY г."_s;
 
-Requisites requisites_for(Header header, const QString& okud, const QString& units) {
+Requisites requisites_for(Header header, const QString& okud, const QString& units, const QString& okei) {
     Requisites lines{{"", "Форма по ОКУД", okud}, {"", "Дата", "<DATE>=d0.mm.YY"}};
     if (header == Header::budget) {
         lines.insert(lines.end(), {{"Наименование организации: <TEXT1>", "по ОКПО", "<TEXT11>"},
@@ -27,7 +27,7 @@ Requisites requisites_for(Header header, const QString& okud, const QString& uni
     } else {
         lines.back().words = "<TEXT1>";
     }
-    if (!units.isEmpty()) lines.push_back({"Единица измерения: " + units});
+    if (!units.isEmpty()) lines.push_back({"Единица измерения: " + units, "по ОКЕИ", okei});
     return lines;
 }
 
@@ -49,7 +49,8 @@ void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
     if (number == 1) {
         page.title(form.title, 10);
         page.requisites(as_of_date, requisites_for(form.header, u"<TEXT%1>"_s.arg(okud_text),
-                                                   form.header == Header::district ? "" : "<TEXT25>"));
+                                                   form.header == Header::district ? "" : "<TEXT25>",
+                                                   u"<TEXT%1>"_s.arg(okei_text)));
     }
     page.title(described.heading, 9);
     // A format line is known by its number throughout the workbook, so each sheet has its own.
@@ -77,7 +78,7 @@ Workbook note_template(const QString& okud, const QString& title, const QStringL
     book.sheet(1).set_name("Записка");
     FormSheet page(book.sheet(1), {34, 20, 14, 14, 13});
     page.title(title, 10);
-    Requisites lines = requisites_for(okud == u"0503760" ? Header::institution : Header::budget, okud, "руб.");
+    Requisites lines = requisites_for(okud == u"0503760" ? Header::institution : Header::budget, okud, "руб.", "383");
     std::erase_if(lines,
                   [](const auto& line) { return line.words.contains(u"<TEXT2>"); });  // it covers every kind of support
     page.requisites(as_of_date, lines);

@@ -121,8 +121,9 @@ PreparedPrint prepare_print(const creport& report, const Table& shown, const Pri
     print.texts.merge(header_texts(report, print.form));
     print.texts.insert({okud_text, printed_okud(print.form.okud)});
     if (print.form.header != PrintTemplate::Header::district) {
-        print.texts.insert(
-            {{main_table_text, print_table_name(1)}, {units_text, units.thousands ? "тыс.руб." : "рубли"}});
+        print.texts.insert({{main_table_text, print_table_name(1)},
+                            {units_text, units.thousands ? "тыс.руб." : "рубли"},
+                            {okei_text, units.thousands ? "384" : "383"}});
     }
     for (int number = 0; Table & table : print.tables) {
         put_in_units(table, units);

@@ -20,6 +20,10 @@ std::vector<PrintTemplate> print_templates_of(const creport& report);
 // may share one: the balance's certificate on off-balance accounts is that of 0503120, 0503130, 0503140 and 0503230.
 inline constexpr int okud_text = 55;
 
+// The number of the text that holds the code of the unit in which the figures are printed (ОКЕИ): 383 for roubles,
+// 384 for thousands of roubles, beside the words of "Единица измерения".
+inline constexpr int okei_text = 56;
+
 // The name under which a template finds the printout's table of this number, counted from 1: "table2".
 QString print_table_name(std::size_t number);
 

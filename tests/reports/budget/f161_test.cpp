@@ -1,6 +1,7 @@
 // 0503161, the number of subordinate recipients.
 
 #include "reports/engine/cell_rules.h"
+#include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -28,6 +29,14 @@ TEST_F(Form161, TotalsItsLinesInThreePasses) {
 
     set_option(u"templ61", col::itog[0], -10, equals(col::str_num, 12));
     EXPECT_THAT(lines_with_counts(*open("0503161")).front(), "10|-2|-1");
+}
+
+TEST_F(Form161, IsPrintedInUnitsOfOrganisationsNotOfRoubles) {
+    store(u"g_161", school, counted, {"11|5|6"});
+    const auto report = open("0503161");
+    const PreparedPrint print = prepare_print(*report, report->rows());
+    EXPECT_EQ(print.texts.at(25), "единиц");
+    EXPECT_EQ(print.texts.at(okei_text), "642");
 }
 
 TEST_F(Form161, ALineThatIsLargerThanItsPartsKeepsItsNumber) {

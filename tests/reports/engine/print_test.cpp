@@ -147,10 +147,12 @@ TEST_F(Printing, EveryTableIsPutInTheUnitsAndMarkedWhenNothingIsLeft) {
     EXPECT_THAT(lines_of(whole.tables[0], shown.columns()), ElementsAre("|1500|0", "Всего|2500|-2"));
     EXPECT_THAT(lines_of(whole.tables[1], {col::plan}), ElementsAre("0", "-2"));
     EXPECT_FALSE(whole.texts.contains(48));
+    EXPECT_EQ(whole.texts.at(okei_text), "384");
     EXPECT_THAT(lines_of(prepared({school, march}, {}, shown, {true, 5}).tables[0], {col::plan}),
                 ElementsAre("0.49999", "-1.5"));
-    EXPECT_THAT(lines_of(prepared({school, march}, {}, shown, {false, 0}).tables[0], {col::plan}),
-                ElementsAre("500", "-1500"));
+    const PreparedPrint in_roubles = prepared({school, march}, {}, shown, {false, 0});
+    EXPECT_THAT(lines_of(in_roubles.tables[0], {col::plan}), ElementsAre("500", "-1500"));
+    EXPECT_EQ(in_roubles.texts.at(okei_text), "383");
     EXPECT_EQ(prepared({school, march}, {}, shown.filter(equals(col::str_num, 1500)), {true, 0}).texts[49],
               "Показатели отсутствуют");
 }

@@ -39,7 +39,7 @@ TEST_F(OutputWindows, AReportIsPrintedAndSentToExcelInTheUnitsShown) {
     anna.press("Печатать отчет");
     const Lines printed = xls_lines(desktop.opened());
     EXPECT_THAT(printed, Contains(HasSubstr("90111301995050000130|#1.2")));
-    EXPECT_THAT(printed, Contains("Единица измерения: тыс.руб.||||||| "));
+    EXPECT_THAT(printed, Contains("Единица измерения: тыс.руб.|||||||по ОКЕИ |384"));
     EXPECT_EQ(anna.window.report()->rows(), before);
 
     anna.grid().tools().to_excel->trigger();

@@ -3,6 +3,7 @@
 // 0503161, the number of subordinate budget recipients. The consolidated 0503361 of a budget counts in the same way.
 
 #include "reports/engine/creport.h"
+#include "reports/engine/print.h"
 
 namespace zelmina {
 
@@ -10,8 +11,10 @@ class f_161 : public creport {
 public:
     using creport::creport;
 
-    // The form counts organisations.
-    Printout print_proc(const Table& shown) const override { return {.tables = {shown}, .texts = {{25, "единиц"}}}; }
+    // The form counts organisations, in units of ОКЕИ 642.
+    Printout print_proc(const Table& shown) const override {
+        return {.tables = {shown}, .texts = {{25, "единиц"}, {okei_text, "642"}}};
+    }
 
 protected:
     FormDescription describe() const override;
