@@ -38,6 +38,11 @@ std::vector<Decimal> check_values(const Table& rows, const Fields& never_saved, 
 
 }  // namespace
 
+std::size_t creport::count_filled_details(const Table& rows) {
+    const Columns amounts = amount_columns(rows, {col::gsum1});
+    return rows.count([&](ConstRow row) { return !row[col::calc_mark] && has_amounts(row, amounts); });
+}
+
 creport::creport(Context& context, FormRow form, Scope scope)
     : context_(context), form_(std::move(form)), scope_(std::move(scope)) {}
 
@@ -48,10 +53,12 @@ Outcome creport::command(const std::function<void()>& work) {
     outcome_ = {};
     current_row_.reset();
     current_column_ = {};
+    if (in_window()) totalled_.reset();
     try {
         work();
     } catch (...) {
         std::tie(rows_, removed_, replaced_, on_save_, changed_) = before;
+        totalled_.reset();
         throw;
     }
     return std::exchange(outcome_, {});
@@ -178,11 +185,32 @@ void creport::restore_rows(const Table& rows, bool changed) {
 }
 
 void creport::run_totals() {
-    Table rows = rows_;
-    rows.fill(col::id, 0);
-    rows_ = own_form(itog_click(std::move(rows), {}));
-    if (description_.dynamic999) drop_empty_control_lines(rows_);
+    if (!totalled_ || !totalled_->final || !rows_.is_identical(totalled_->rows)) {
+        totalled_.reset();
+        const std::size_t entered = count_filled_details(rows_);
+        // What these totals tell is kept apart, so that it can be told again.
+        const Outcome before = std::exchange(outcome_, {});
+        Table rows = rows_;
+        rows.fill(col::id, 0);
+        try {
+            rows_ = own_form(itog_click(std::move(rows), {}));
+            if (description_.dynamic999) drop_empty_control_lines(rows_);
+        } catch (...) {
+            told_again(std::exchange(outcome_, before));
+            throw;
+        }
+        totalled_ = Totalled{
+            .rows = rows_, .told = std::exchange(outcome_, before), .final = count_filled_details(rows_) >= entered};
+    }
+    told_again(totalled_->told);
     removed_.clear();
+}
+
+void creport::told_again(const Outcome& told) {
+    outcome_.add(told);
+    if (!told.soer.isEmpty()) outcome_.soer = told.soer;
+    if (told.focus) outcome_.focus = told.focus;
+    if (told.pending) outcome_.pending = told.pending;
 }
 
 Outcome creport::total() {
@@ -195,6 +223,8 @@ Outcome creport::total() {
 }
 
 Table creport::totalled(const Table& rows, const Totals& totals, Outcome& outcome) {
+    // Totals of other rows may leave the form otherwise than its own would.
+    totalled_.reset();
     Table result = working_form(rows.without({col::id}));
     const Outcome told = command([&] {
         const bool by_0503317 = totals.options.ch317 && description_.traits.codes;

@@ -186,7 +186,9 @@ protected:
     void set_rows(const Table& rows);
     // Puts back the rows as they were before a step that laid out rows of its own, and whether they were changed.
     void restore_rows(const Table& rows, bool changed);
-    // Totals the report's own rows; by itself that is no change.
+    // Totals the report's own rows; by itself that is no change. Rows that are still as the last totals of this
+    // report left them are not totalled again, unless those totals merged details: they keep those rows, and tell
+    // again what those totals told.
     void run_totals();
     // Rows from anywhere, with exactly the columns of the working rows.
     Table working_form(const Table& rows) const;
@@ -238,6 +240,9 @@ private:
     void register_as_open(bool only_views);
     void log(ReportAction action) const;
     void kont_itog();
+    void told_again(const Outcome& told);
+    // The details that have amounts.
+    static std::size_t count_filled_details(const Table& rows);
     void check_right_to_write() const;
     bool passes_save_check();
     Table rows_to_save() const;
@@ -262,6 +267,18 @@ private:
     bool changed_ = false;
     bool view_only_ = false;
     std::optional<StationClaim> claim_;  // from the first load
+
+    // What the last totals of the report's own rows made of them, and what they told. It lasts from one command to
+    // the next only where no user works between them: in a window the scheme, the lines or the other reports that
+    // totals read may change between two clicks.
+    struct Totalled {
+        Table rows;
+        Outcome told;
+        // Whether totals would leave these rows as they are. Not when they merged details: each detail's remainders
+        // were worked out before it was merged with its like, and only totals of the merged rows make them agree.
+        bool final = true;
+    };
+    std::optional<Totalled> totalled_;
 };
 
 }  // namespace zelmina

@@ -19,11 +19,6 @@ ReportAction action_of(Caller caller) {
     }
 }
 
-std::size_t count_filled_details(const Table& rows) {
-    const Columns amounts = amount_columns(rows, {col::gsum1});
-    return rows.count([&](ConstRow row) { return !row[col::calc_mark] && has_amounts(row, amounts); });
-}
-
 }  // namespace
 
 // A batch or an import has asked the user about the other stations already.

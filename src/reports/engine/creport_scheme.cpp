@@ -32,6 +32,7 @@ void creport::update_voc() {
     scheme_ = name.isEmpty() ? Table() : folder().read(name);
     section_lines_ = rasdel() == 0 ? scheme_ : scheme_.filter(equals(col::rasdel, rasdel()));
     description_ = describe();
+    totalled_.reset();
 }
 
 Table creport::working_structure() const {
