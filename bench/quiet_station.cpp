@@ -12,8 +12,15 @@ Context open_new(const QString& folder, Edition edition, Dialogs& dialogs, const
     write_data(folder, edition);
     const QString path = working_folders_in(folder, edition).front();
     const auto year = std::make_shared<YearFolder>(year_folder_in(path), YearFolder::Options{.durable = false});
+    const QString postings = postings_folder_in(path);
     Context context(year, load_settings(*year),
-                    {&dialogs, &clock, {"PC", "user"}, path, path, postings_folder_in(path)});
+                    {.dialogs = &dialogs,
+                     .clock = &clock,
+                     .station = {"PC", "user"},
+                     .WorkDir = path,
+                     .TmpDir = path,
+                     .dfoxusf = postings,
+                     .dfoxusf_0 = postings});
     Session(context).open();
     return context;
 }
