@@ -213,6 +213,12 @@ TEST(CashAct, TheDemosTreasuryReportAgreesWithTheBudgetsAndAKopeckInItIsFound) {
 
     const QString delivered = demo::treasury_folder_in(finance.files.path()) + u'/' + demo::cash_report_name();
     ASSERT_TRUE(QFile::exists(delivered));
+    // Read in another layout the file gives no amount: the act is refused, not stored empty.
+    finance.dialogs.will_choose(delivered);
+    EXPECT_FALSE(cash_act(context, {.source = TreasurySource::rd5}));
+    ASSERT_EQ(finance.dialogs.messages.size(), 1u);
+    EXPECT_THAT(finance.dialogs.messages.back(), HasSubstr("нет сумм отчета казначейства в виде «rd5»"));
+    finance.dialogs.messages.clear();
     finance.dialogs.will_choose(delivered);
     const std::optional<Act> act = cash_act(context, {.source = TreasurySource::text});
     ASSERT_TRUE(act);
@@ -390,6 +396,13 @@ TEST(LevelsAct, TheDemosTreasuryReportAgreesWith0503317AndAKopeckInOneLineIsFoun
             return row[otkl0] != 0 || row[otkl_of[0]] != 0 || row[otkl_of[1]] != 0 || row[otkl_of[2]] != 0;
         });
     };
+
+    // Read as the treasury's other text the file gives no amount: the act is refused, not stored empty.
+    budgets.dialogs.will_choose(delivered);
+    EXPECT_FALSE(levels_act(context, {.source = TreasurySource::text}));
+    ASSERT_EQ(budgets.dialogs.messages.size(), 1u);
+    EXPECT_THAT(budgets.dialogs.messages.back(), HasSubstr("нет сумм отчета казначейства в виде «txt»"));
+    budgets.dialogs.messages.clear();
 
     budgets.dialogs.will_choose(delivered);
     const std::optional<Act> act = levels_act(context, {.source = TreasurySource::ks7});

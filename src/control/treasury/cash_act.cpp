@@ -167,7 +167,9 @@ std::optional<Act> cash_act(const Context& context, const ActRequest& request) {
             const auto path =
                 chosen_act_file(context, request, u"Выбор файла отчета 0503151"_s, filter_of(request.source));
             if (!path) return std::nullopt;
-            sides.append(read_0503151(context, request.source, *path, whose->okato, rules));
+            const Table treasury = read_0503151(context, request.source, *path, whose->okato, rules);
+            if (!read_any_amount(context, treasury, *path, request.source)) return std::nullopt;
+            sides.append(treasury);
             break;
         }
         default: dialogs.inform({u"Выберите источник отчета 0503151"_s, u"Возврат"_s}); return std::nullopt;

@@ -508,8 +508,10 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
                                        : u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s;
             // A cancelled choice leaves the treasury's amounts to be typed in.
             const auto path = dialogs.choose_path({.title = u"Выбор файла отчета 0503152"_s, .filter = filter});
-            if (path && !path->isEmpty())
+            if (path && !path->isEmpty()) {
                 treasury = read_0503152(context, request.source, *path, request.keeps_sub_kind);
+                if (!read_any_amount(context, treasury.rows, *path, request.source)) return std::nullopt;
+            }
             break;
         }
         default: dialogs.inform({u"Выберите источник отчета 0503152"_s, u"Возврат"_s}); return std::nullopt;

@@ -8,6 +8,7 @@
 #include "app/foreign/foreign_import.h"
 #include "base/amount_text.h"
 #include "base/code_page.h"
+#include "base/dialogs.h"
 #include "base/error.h"
 #include "base/text.h"
 #include "control/treasury/acts.h"
@@ -175,6 +176,24 @@ Decimal mapped_amount(ConstRow row, int number) {
 QStringList treasury_source_names() {
     return {u"xls"_s, u"txt"_s,        u"ручной ввод"_s, u"свод 0503151"_s, u"rd5"_s,
             u"rtf"_s, u"rtf-все МО"_s, u"xls новый"_s,   u"KS7"_s,          u"Криста"_s};
+}
+
+bool read_any_amount(const Context& context, const Table& rows, const QString& path, TreasurySource source) {
+    for (const Field& field : rows.fields()) {
+        if (!field.name.view().startsWith(u"sumofk")) continue;
+        for (ConstRow row : rows) {
+            const Value value = row.value(field.name);
+            if (const Decimal* amount = value.get_if<Decimal>(); amount && *amount != 0) return true;
+        }
+    }
+    const QStringList names = treasury_source_names();
+    const int at = int(source) - 1;
+    const QString layout = at >= 0 && at < names.size() ? names[at] : QString();
+    context.dialogs().inform(
+        {u"В файле %1 нет сумм отчета казначейства в виде «%2». Выберите источник, в виде "
+         u"которого написан файл."_s.arg(path, layout),
+         u"Прерывание"_s});
+    return false;
 }
 
 Table treasury_rows() {

@@ -48,6 +48,11 @@ void to_reporting_keys(const Context& context, Table& rows, const KeyRules& rule
 Table read_0503151(const Context& context, TreasurySource source, const QString& path, const QString& okato,
                    const KeyRules& rules);
 
+// Whether the treasury's file, read in the layout of `source`, gave any amount (the columns `sumofk`...). A file of
+// another layout gives none, and the act would be stored empty as if the treasury had reported nothing: the user is
+// told so instead.
+bool read_any_amount(const Context& context, const Table& rows, const QString& path, TreasurySource source);
+
 // The map row that an act needs before it asks for anything: a row of xl_set whose name holds the form.
 bool has_treasury_map(const Context& context, QStringView form);
 
