@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -62,6 +63,12 @@ int widest_line_with_path(const QString& text, const QFontMetrics& metrics) {
     return widest;
 }
 
+// A form's number reads as one word with the «ф.» before it: an invisible joiner keeps a line from ending between them.
+QString with_forms_kept_whole(QString text) {
+    static const QRegularExpression form_mark(u"(ф\\.)(?=\\d)"_s);
+    return text.replace(form_mark, u"\\1\u2060"_s);
+}
+
 QMessageBox::Icon box_icon(Icon icon) {
     switch (icon) {
         case Icon::information: return QMessageBox::Information;
@@ -84,9 +91,9 @@ public:
         const QRect screen = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
         const bool is_long = message.text.size() > long_text;
         const int width = std::min(wide_message, screen.width() * 2 / 3);
-        const QString beginning =
-            fitting_beginning(message.text.left(most_shown), fontMetrics(), width, screen.height() / 2);
-        const bool cut = beginning != message.text;
+        const QString shown = with_forms_kept_whole(message.text);
+        const QString beginning = fitting_beginning(shown.left(most_shown), fontMetrics(), width, screen.height() / 2);
+        const bool cut = beginning != shown;
         setText(cut ? beginning + "…" : beginning);
         if (cut) setDetailedText(message.text);
         // A title may be the message's second half, and must not be cut by the frame's buttons.

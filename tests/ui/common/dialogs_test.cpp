@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -92,7 +93,8 @@ std::pair<QString, QString> shown_message(const QString& text) {
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) return ADD_FAILURE() << "No message box";
-        shown = {box->text(), box->detailedText()};
+        // What the reader sees: the joiners that keep «ф.» with its number are invisible.
+        shown = {QString(box->text()).remove(u'\u2060'), box->detailedText()};
         box->done(0);
     });
     show_message(nullptr, {text, "Пересчет итогов"});
@@ -117,6 +119,52 @@ TEST(WidgetDialogs, ALongListIsShownWholeOrCutBetweenItsItems) {
     EXPECT_TRUE(too_long.startsWith(beginning));
     EXPECT_LT(beginning.size(), too_long.size() / 2);
     EXPECT_TRUE(beginning.endsWith(form + QString::number(beginning.count(u',')))) << beginning.right(40).toStdString();
+}
+
+// A batch's result never ends a line at «ф.» and begins the next with the form's number.
+TEST(WidgetDialogs, AFormsNumberStaysOnTheLineOfItsMark) {
+    const QString text =
+        "Расчитаны отчеты для ИНН:\n9801000023.БД: 0503125:130404000, 0503127-ДОХОДЫ, 0503127-РАСХОДЫ, "
+        "0503127-ИСТОЧНИКИ ФИНАНСИРОВАНИЯ, ф.0503184(Справка о суммах консолидируемых поступлений), "
+        "ф.0503121(Отчёт о финансовых результатах деятельности), ф.0503123(Отчёт о движении денежных средств), "
+        "ф.0503123.4(Аналитическая информация по выбытиям), 0503128.1-РАСХОДЫ, "
+        "0503128.3-ОБЯЗАТЕЛЬСТВА СЛЕДУЮЩИХ ГОДОВ, ф.0503128b(Отчёт о бюджетных назначениях), "
+        "ф.0503130 Баланс главного распорядителя, распорядителя, получателя, ф.0503130 Справка о наличии имущества "
+        "и обязательств на забалансовых счетах, ф.0503110.1 (Справка по заключению счетов бюджетного учета / "
+        "Раздел 1), 0503169.1-ДЕБИТОРЫ, 0503169.1-КРЕДИТОРЫ, ф.0503173-Изменение остатков валюты баланса, "
+        "ф.0503173-Причины изменений, ф.0503175 Раздел 1-Сведения о неисполненных бюджетных обязательствах, "
+        "ф.0503175 Раздел 2-Сведения о неисполненных денежных обязательствах, ф.0503175 Раздел 4-Сведения об "
+        "экономии при заключении государственных (муниципальных) контрактов с применением конкурентных способов, "
+        "ф.0503324 - Расходование целевых средств, ф.0503163(Сведения об изменениях бюджетной росписи), "
+        "ф.0503168(Сведения о движении нефинансовых активов)";
+    // The lines of the box's text as its label lays them out, the joiners left out.
+    const auto shown_lines = [](QWidget* parent, const QString& text) {
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return ADD_FAILURE() << "No message box";
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            for (const QString& paragraph : label->text().split(u'\n')) {
+                QTextLayout layout(paragraph, label->font());
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(label->contentsRect().width());
+                    lines << paragraph.mid(line.textStart(), line.textLength()).remove(u'\u2060').trimmed();
+                }
+                layout.endLayout();
+            }
+            box->done(0);
+        });
+        show_message(parent, {text, "Расчет всех отчетов"});
+        return lines;
+    };
+    // Laid out at the widest a box gets, and at two thirds of the screen.
+    QWidget window;
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), &window}) {
+        const QStringList lines = shown_lines(parent, text);
+        ASSERT_GT(lines.size(), 4);
+        for (const QString& line : lines) EXPECT_FALSE(line.endsWith(u"ф.")) << line.toStdString();
+    }
 }
 
 // A path broken at its slashes reads as two paths.

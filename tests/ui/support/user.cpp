@@ -12,9 +12,14 @@
 namespace zelmina {
 namespace {
 
+// What the reader sees of a label: the joiners that keep a form's number with its «ф.» are invisible.
+QString seen(QString text) {
+    return text.remove(u'\u2060');
+}
+
 QString words_of(const QWidget& window) {
     QString words = window.windowTitle();
-    for (const QLabel* label : window.findChildren<QLabel*>()) words += u' ' + label->text();
+    for (const QLabel* label : window.findChildren<QLabel*>()) words += u' ' + seen(label->text());
     return words;
 }
 
@@ -49,7 +54,7 @@ void Modals::look() {
 
     const auto* box = qobject_cast<QMessageBox*>(window);
     if (box && box->standardButtons() == QMessageBox::Ok) {
-        messages.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+        messages.push_back((box->windowTitle() + ": " + seen(box->text())).toStdString());
     } else if (!script_.empty() && words_of(*window).contains(script_.front().first)) {
         const auto drive = script_.front().second;
         script_.pop_front();
