@@ -88,6 +88,8 @@ void MainWindow::open_node(const FormRow& form) {
         case NodeClass::f_oper_data_cont: return show_operational_data(*this);
         case NodeClass::fset: {
             clear_organisations();
+            // Under the settings the window shows what holds: a report saved and closed on the way in is gone.
+            refresh();
             const int report_month = context().ReportMonth();
             open_settings(*this);
             if (context().ReportMonth() != report_month) month_ = context().ReportMonth();

@@ -9,6 +9,7 @@
 #include "ui/control/control_window.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
+#include "ui/main/report_frame.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -361,6 +362,23 @@ TEST_F(MainWindowTest, ChangesAreOfferedForSavingWhenTheirOrganisationLeavesTheL
     modals.will_press("Сохранить изменения?", "Да");
     anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"FVoc_Org")); });
     EXPECT_THAT(saved(), ElementsAre("2|A|71"));
+}
+
+// A report saved on the way into СЕРВИС is no longer shown under the settings as one that was not saved.
+TEST_F(MainWindowTest, AReportSavedOnTheWayIntoTheSettingsLeavesTheWindow) {
+    put_saved(school.id, {"A|70"});
+    open_strict_form();
+    enter(0, "71\n");
+    bool report_shown = true;
+    modals.will_press("Сохранить изменения", "Да");
+    modals.will_drive("", [&](QWidget& settings) {
+        report_shown = anna.window.findChild<ReportFrame*>()->isVisible();
+        settings.close();
+    });
+    anna.click_node(u"FSet");
+    EXPECT_THAT(saved(), ElementsAre("2|A|71"));
+    EXPECT_FALSE(report_shown);
+    EXPECT_FALSE(anna.window.report());
 }
 
 TEST_F(MainWindowTest, TheRawTablesAreWrittenOnlyByWhoeverEditsTheReport) {
