@@ -51,28 +51,36 @@ void subordinates(Table& g_161) {
     line(900, "Всего", 4, 5, true);
 }
 
-// A contractor's claim for works that the administration accepted and has partly paid, and two fines.
-void court_decisions(Table& part_1, Table& part_2) {
-    save(part_1, administration,
-         {{u"str_num", 20},
-          {u"k_name", QString("По денежным обязательствам получателей бюджетных средств")},
-          {u"c3", 120000},
-          {u"c4", 35000},
-          {u"c6", 80000},
-          {u"c8", 75000}});
-    save(part_1, administration,
-         {{u"str_num", 900},
-          {u"k_name", QString("Итого")},
-          {u"c3", 120000},
-          {u"c4", 35000},
-          {u"c6", 80000},
-          {u"c8", 75000},
-          {u"calc_mark", true}});
-    save(part_2, administration, {{u"st", QString("226")}, {u"str_num", 226}, {u"c2", 1}, {u"c3", 45000}});
-    save(part_2, administration, {{u"st", QString("297")}, {u"str_num", 297}, {u"c2", 2}, {u"c3", 30000}});
+// The court decisions on the administration's obligations, line 020 of part 1 and the writs by article of part 2.
+struct CourtDecisions {
+    int at_start, accepted, executed;
+    int works, fines;  // the writs left at the end: a contractor's claim for works, and two fines
+};
+
+void court_decisions(Table& part_1, Table& part_2, const CourtDecisions& decisions) {
+    const int at_end = decisions.at_start + decisions.accepted - decisions.executed;
+    for (const auto& [line, name, total] :
+         {std::tuple{20, "По денежным обязательствам получателей бюджетных средств", false},
+          std::tuple{900, "Итого", true}}) {
+        save(part_1, administration,
+             {{u"str_num", line},
+              {u"k_name", QString(name)},
+              {u"c3", decisions.at_start},
+              {u"c4", decisions.accepted},
+              {u"c6", decisions.executed},
+              {u"c8", at_end},
+              {u"calc_mark", total}});
+    }
+    save(part_2, administration, {{u"st", QString("226")}, {u"str_num", 226}, {u"c2", 1}, {u"c3", decisions.works}});
+    save(part_2, administration, {{u"st", QString("297")}, {u"str_num", 297}, {u"c2", 2}, {u"c3", decisions.fines}});
     save(part_2, administration,
-         {{u"st", QString("Всего")}, {u"str_num", 888}, {u"c2", 3}, {u"c3", 75000}, {u"calc_mark", true}});
+         {{u"st", QString("Всего")}, {u"str_num", 888}, {u"c2", 3}, {u"c3", at_end}, {u"calc_mark", true}});
 }
+
+// Last year the administration accepted a contractor's claim for works of 90 000 and two fines of 30 000, and paid
+// none of them. This year it accepted 35 000 more of fines and paid them with half the claim.
+constexpr CourtDecisions last_years_decisions{0, 120000, 0, 90000, 30000};
+constexpr CourtDecisions this_years_decisions{120000, 35000, 80000, 45000, 30000};
 
 // The administration's shares of the power company, as the postings give them and the accountant has completed them.
 void investments(Table& g_171) {
@@ -260,7 +268,7 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
     switch (role) {
         case Role::chief_administrator: {
             subordinates(content[u"g_161"]);
-            court_decisions(content[u"g1_296"], content[u"g2_296"]);
+            court_decisions(content[u"g1_296"], content[u"g2_296"], this_years_decisions);
             investments(content[u"g_171"]);
             const Ledger& own = ledger_of(books, administration);
             profit_transfers(content[u"g_174"], own);
@@ -284,6 +292,11 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
         }
         default: return;
     }
+}
+
+void add_typed_reports_last_december(YearContent& content, Role role) {
+    if (role == Role::chief_administrator)
+        court_decisions(content[u"g1_296"], content[u"g2_296"], last_years_decisions);
 }
 
 }  // namespace zelmina::demo

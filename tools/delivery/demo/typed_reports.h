@@ -17,5 +17,7 @@ namespace zelmina::demo {
 // the sports school's the kind of its bank loan too. The school's: the reason of the change of its balance that its
 // stock-take made. Calculated again, the reports keep what was typed.
 void add_typed_reports(YearContent& content, Role role, const Municipality& books);
+// The court decisions that last December left not executed, which this year's open with.
+void add_typed_reports_last_december(YearContent& content, Role role);
 
 }  // namespace zelmina::demo
