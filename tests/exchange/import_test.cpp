@@ -327,7 +327,8 @@ TEST_F(ImportTest, WarnsOfATableIntoWhichTwoFormsWerePacked) {
 TEST_F(ImportTest, APageIsNamedForItsPartItsSectionOrItsGroup) {
     const std::pair<QStringView, const char*> cases[] = {
         {u"0503169.2_к", "0503169.2"}, {u"0503769.1_д", "0503769.1"},  // the sides of a section together
-        {u"0503373_205", "0503373"},   {u"0503369.1_к", "0503369"},    // all budget kinds or sides together
+        {u"0503373_205", "0503373_2"}, {u"0503373_110", "0503373_1"},  // each part, whatever its budget kind
+        {u"0503369.1_к", "0503369"},                                   // both sides together
         {u"0503172_1", "0503172_1"},   {u"0503127_d", "0503127_d"}};
     for (const auto& [form, caption] : cases) EXPECT_EQ(page_caption(context.forms().at(form)), caption) << caption;
 }

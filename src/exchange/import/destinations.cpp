@@ -80,9 +80,11 @@ RowTest rows_of_part(const FormList& forms, const FormRow& part) {
     return [selector](ConstRow row) { return selector.matches(row); };
 }
 
-// Parts told apart by the budget kind come in one page of their group, whatever the export names them.
+// The forms told apart by the budget kind come in one page for each part, whatever the kind, named as the export
+// names it ("0503373_1", "0503373_2"): the group's name alone would name both pages alike.
 QString page_caption(const FormRow& form) {
-    if (form.is_account() || !form.selector.tip.isEmpty()) return form.parent_n;
+    if (!form.selector.tip.isEmpty()) return form.form_num.left(9);
+    if (form.is_account()) return form.parent_n;
     if (form.handling.page == FormHandling::Page::key_prefix) return form.form_num.left(9);
     return form.selector.dk.isEmpty() ? form.form_num : form.parent_n;
 }
