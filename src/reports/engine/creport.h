@@ -209,6 +209,8 @@ protected:
     // their sum by its key.
     Table members_rows() const;
     Table summed(const Table& rows) const;
+    // Whether this organisation has saved rows of the month in any of the tables.
+    bool holds_own_report(const QStringList& tables) const;
 
     // The one loop of the code picker: opens it as `picker` says, asks, and replaces the code of the row or adds the
     // codes chosen beside it.

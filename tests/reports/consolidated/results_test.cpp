@@ -80,5 +80,24 @@ TEST_F(Form321, AFinancialBodySumsItsOwnReportWithoutExclusions) {
                 ElementsAre("21|6507|0|7|6000|300|200|0|0|0|0", "61|400|0|0|0|250|150|0|0|0|0"));
 }
 
+// An administrator of the financial body's budget reports at the budget's level, and the budget's own report sums
+// it: once the budget has saved its own, the administrator's 800 of taxes is in the 5 000 and counts no more, and the
+// district's level holds 5 000 + 1 000 of the other municipal district. Before that, the administrator counts with
+// the other district, 800 + 1 000, and the total is 7 + 1 800 + 300 + 200.
+TEST_F(Form321, AFinancialBodysOwnReportStandsForItsAdministrators) {
+    become_financial_body();
+    Table directory = folder().read(u"org");
+    directory.append(rows_of(directory.structure(), {col::id, col::inn, col::plat_mark, ColumnName(u"sv_id")},
+                             {"7|9801000016|БД|3"}));
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, directory); });
+    store(u"k_121", 7, {col::str_num, c[4]}, {"21|800"}, december);
+
+    EXPECT_THAT(on_lines(calculated(), {21}, shown), ElementsAre("21|6507|0|7|6000|300|200|0|0|0|0"));
+    folder().transact([&](Transaction& change) {
+        change.erase(u"k_121", {.where = [](ConstRow row) { return row[col::org_id] == budget; }});
+    });
+    EXPECT_THAT(on_lines(calculated(), {21}, shown), ElementsAre("21|2307|0|7|1800|300|200|0|0|0|0"));
+}
+
 }  // namespace
 }  // namespace zelmina
