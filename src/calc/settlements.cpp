@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/lookups.h"
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/budget_consolidation.h"
 #include "calc/other_reports.h"
@@ -115,8 +116,16 @@ Table mapped_settlements(const Context& context, const Organisation& head, int m
     std::vector<int> organisations = members_of(context, head);
     organisations.push_back(head.id);
     const Table saved = context.folder().read(u"m_125", {.organisations = organisations, .month = month});
+    // A participant of the budget reports for its chapter, whose own consolidation has already left out what the
+    // chapter's members settled with each other: those settlements are not the budget's to leave out again.
+    const Organisations directory(context.folder());
+    const auto within_chapter = [&](ConstRow row) {
+        if (rule.parties != Parties::of_the_budget_itself || row[col::org_id] == head.id) return false;
+        const Organisation* member = directory.find(row[col::org_id]);
+        return member && !is_blank(member->kod_ppp) && row[kod_ppp].trimmed() == member->kod_ppp.trimmed();
+    };
     return map_settlements(context, saved, rule).filter([&](ConstRow row) {
-        return (row[col::org_id] == head.id) == (rule.follows_voc_0 && row[voc_0]);
+        return (row[col::org_id] == head.id) == (rule.follows_voc_0 && row[voc_0]) && !within_chapter(row);
     });
 }
 

@@ -300,22 +300,21 @@ TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
 
 // The district's budget certificate leaves out only what its own participants settled with each other (element 05,
 // within the district's ОКТМО): of the transfers, 300 inside the district. The 20 and 4000 paid to the settlements'
-// budgets (10, 13) stay the district's expenses, as the 1 paid to the region (02) does.
-// The district's budget certificate leaves out only what its own participants settled with each other (element 05,
-// within the district's ОКТМО): of the transfers, 300 inside the district. The 20 and 4000 paid to the settlements'
-// budgets (10, 13) stay the district's expenses, as the 1 paid to the region (02) does.
+// budgets (10, 13) stay the district's expenses, as the 1 paid to the region (02) does. The 50 that the financial body
+// declares it paid inside its own chapter, 992, its chapter's consolidation has already left out: it stays too.
 TEST(Form110OnDemo, ABudgetLeavesOutOnlyWhatItsParticipantsSettled) {
     namespace settled = settlement_col;
     DemoContext demo(demo::Role::financial_body);
     const std::string whose = std::to_string(demo::financial_body.id) + "|12|", transfer = "99201040000000000540";
     demo.put(u"kfo_110", {col::org_id, col::month_n, col::rasds, col::rasdel, col::chet, col::kod, debit, credit},
              {whose + "1|2|140120251|" + transfer + "|100000|0"});
-    const Columns settlement{col::org_id,     col::month_n,  col::rasdel,    col::kod,       settled::f_chet, col::chet,
-                             settled::korrch, settled::vidb, settled::okato, settled::debit, settled::credit};
+    const Columns settlement{col::org_id,     col::month_n,     col::rasdel,     col::kod,
+                             settled::f_chet, col::chet,        settled::korrch, settled::vidb,
+                             settled::okato,  settled::kod_ppp, settled::debit,  settled::credit};
     const std::string paid = whose + "2|" + transfer + "|140120251|140120251|130251730|";
-    demo.put(
-        u"m_125", settlement,
-        {paid + "02|98000000|1|0", paid + "10|98601410|20|0", paid + "05|98601000|300|0", paid + "13|98601101|4000|0"});
+    demo.put(u"m_125", settlement,
+             {paid + "02|98000000||1|0", paid + "10|98601410||20|0", paid + "05|98601000|901|300|0",
+              paid + "13|98601101||4000|0", paid + "05|98601000|992|50|0"});
     // This scheme maps the transfers out of the certificate (the demo's leaves them in).
     demo.folder().transact([](Transaction& change) {
         change.update(u"templ25", {.where = equals(col::chet, u"140120251"_s)},
