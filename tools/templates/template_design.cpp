@@ -13,17 +13,20 @@ constexpr int format_lines = 10, marked_tables = 4;
 
 const QString as_of_date = u"<DATE>=на dd MM2 YY г."_s;
 
-Requisites requisites_for(Header header, const QString& okud, const QString& units, const QString& okei) {
+// An institution's form names its kind of support, unless it covers every kind.
+Requisites requisites_for(Header header, bool names_support, const QString& okud, const QString& units,
+                          const QString& okei) {
     Requisites lines{{"", "Форма по ОКУД", okud}, {"", "Дата", "<DATE>=d0.mm.YY"}};
     if (header == Header::budget) {
         lines.insert(lines.end(), {{"Наименование организации: <TEXT1>", "по ОКПО", "<TEXT11>"},
                                    {"", "Глава по БК", "<TEXT18>"},
                                    {"Наименование бюджета: <TEXT10>", "по ОКТМО", "<TEXT19>"}});
     } else if (header == Header::institution) {
-        lines.insert(lines.end(), {{"Учреждение: <TEXT1>", "по ОКПО", "<TEXT11>"},
-                                   {"Учредитель: <TEXT15>", "по ОКТМО", "<TEXT20>"},
-                                   {"Орган, осуществляющий полномочия учредителя: <TEXT16>", "Глава по БК", "<TEXT22>"},
-                                   {"Вид финансового обеспечения (деятельности): <TEXT2>"}});
+        lines.insert(lines.end(),
+                     {{"Учреждение: <TEXT1>", "по ОКПО", "<TEXT11>"},
+                      {"Учредитель: <TEXT15>", "по ОКТМО", "<TEXT20>"},
+                      {"Орган, осуществляющий полномочия учредителя: <TEXT16>", "Глава по БК", "<TEXT22>"}});
+        if (names_support) lines.push_back({"Вид финансового обеспечения (деятельности): <TEXT2>"});
     } else {
         lines.back().words = "<TEXT1>";
     }
@@ -48,7 +51,7 @@ void draw_sheet(const Sheet& sheet, const PrintTemplate& form, int number) {
     FormSheet page(sheet, widths);
     if (number == 1) {
         page.title(form.title, 10);
-        page.requisites(as_of_date, requisites_for(form.header, u"<TEXT%1>"_s.arg(okud_text),
+        page.requisites(as_of_date, requisites_for(form.header, !form.every_kind, u"<TEXT%1>"_s.arg(okud_text),
                                                    form.header == Header::district ? "" : "<TEXT25>",
                                                    u"<TEXT%1>"_s.arg(okei_text)));
     }
@@ -78,10 +81,9 @@ Workbook note_template(const QString& okud, const QString& title, const QStringL
     book.sheet(1).set_name("Записка");
     FormSheet page(book.sheet(1), {34, 20, 14, 14, 13});
     page.title(title, 10);
-    Requisites lines = requisites_for(okud == u"0503760" ? Header::institution : Header::budget, okud, "руб.", "383");
-    std::erase_if(lines,
-                  [](const auto& line) { return line.words.contains(u"<TEXT2>"); });  // it covers every kind of support
-    page.requisites(as_of_date, lines);
+    // The note covers every kind of support.
+    page.requisites(as_of_date, requisites_for(okud == u"0503760" ? Header::institution : Header::budget, false, okud,
+                                               "руб.", "383"));
     for (int number = 1; const QString& section : sections) {
         page.title(u"Раздел %1. %2"_s.arg(number++).arg(section), 9);
         page.words({}, room_for_words);

@@ -58,6 +58,7 @@ struct PrintTemplate {
     bool cell_by_cell = false;      // the filler's slow copy
     bool names_activity = false;    // the kind of support is worded as a kind of activity, as 0503773 has it
     bool budget_by_suffix = false;  // the form number ends in the kind of budget, as those of 0503373 do
+    bool every_kind = false;        // its columns are the kinds of activity, so that its header names none of them
 };
 
 // What a form hands to its print template.

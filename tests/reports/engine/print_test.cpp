@@ -125,6 +125,26 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
     EXPECT_THAT(xls_lines(path, 2), testing::IsSupersetOf({"*Пассив", "в|#3", "*итого|*#6"}));
 }
 
+// A form whose columns are the kinds of activity, as an institution's balance, names none of them in its header.
+TEST_F(Printing, AnInstitutionsFormNamesItsKindOfSupportOnlyWhenItReportsOneAndEveryFormItsUnitsCode) {
+    const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1"});
+    for (const bool every_kind : {false, true}) {
+        TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
+        report.print = {.header = PrintTemplate::Header::institution,
+                        .sheets = {{"Отчет", {print_amount(col::plan, u"План")}}},
+                        .every_kind = every_kind};
+        report.load();
+        install_templates_of(report);
+        const Lines lines = xls_lines(print_form(report, shown).value());
+        EXPECT_EQ(std::ranges::count_if(lines,
+                                        [](const std::string& line) {
+                                            return line.starts_with("Вид финансового обеспечения (деятельности): ");
+                                        }),
+                  every_kind ? 0 : 1);
+        EXPECT_THAT(lines, Contains(testing::MatchesRegex("Единица измерения: рубли\\|.*по ОКЕИ \\|383")));
+    }
+}
+
 TEST_F(Printing, ColumnsAreNumberedAsTheOfficialFormNumbersThem) {
     TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
     report.print.sheets = {{"Справка",

@@ -167,7 +167,9 @@ FormDescription b_730::describe() const {
                     .tables = {u"k_730"_s, u"k_830"_s},
                     .sum_by = {col::str_num},
                     .summed = amounts},
-        .prints = {{.header = PrintTemplate::Header::institution, .sheets = {sheet(u"АКТИВ"), sheet(u"ПАССИВ")}}},
+        .prints = {{.header = PrintTemplate::Header::institution,
+                    .sheets = {sheet(u"АКТИВ"), sheet(u"ПАССИВ")},
+                    .every_kind = true}},
     };
     for (const AmountColumn& control : kont_of) form.working_fields.push_back(number_field(control, 20, 2));
     for (std::size_t at = 0; at < std::size(balance_columns); ++at) {

@@ -128,7 +128,8 @@ FormDescription b_721::describe() const {
         .prints = {{.templ_name = "f_721",
                     .title = "ОТЧЕТ О ФИНАНСОВЫХ РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ УЧРЕЖДЕНИЯ",
                     .okud = "0503721",
-                    .header = PrintTemplate::Header::institution}},
+                    .header = PrintTemplate::Header::institution,
+                    .every_kind = true}},
     };
 }
 
