@@ -45,11 +45,11 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     : QDialog(parent),
       context_(context),
       memory_(ExportMemory::load(context)),
-      run_(context, as_remembered(std::move(start), memory_)),
+      run_(context, as_remembered(start, memory_)),
       pages_(new PageFrame(this)),
       list_(new ExportList(run_, this)),
       requisites_(new RequisitesGrid(context, RequisitesTable::Owner::exporting, this)),
-      keysystems_(new KeysystemsPage(context, this)),
+      keysystems_(new KeysystemsPage(context, start.chosen_node, this)),
       no_settings_(new QLabel("Настройки этого формата недоступны в этой версии программы.", this)),
       tax_settings_(new QWidget(this)),
       position_(new QLabel(this)) {

@@ -36,7 +36,7 @@ bool is_period_code(const QString& text) {
 
 }  // namespace
 
-KeysystemsPage::KeysystemsPage(const Context& context, QWidget* parent)
+KeysystemsPage::KeysystemsPage(const Context& context, const QString& chosen_node, QWidget* parent)
     : QWidget(parent),
       context_(context),
       caption_(new QLabel),
@@ -52,8 +52,10 @@ KeysystemsPage::KeysystemsPage(const Context& context, QWidget* parent)
               "Для ГРБС - 3, УФ и НП - 5");
     add_field("Код источника", "ИСТ=", &KeysystemsSettings::form_fk_ist, "9999999999", true,
               "Код бюджетополучателя в Кейсистемс");
-    QLineEdit* period =
-        add_field("Периодичность", "ПРД=", &KeysystemsSettings::form_fk_prd, "9", true, "3-мес, 4-кварт, 5-год");
+    // The accounting reports are also sent for the half-year.
+    const QString periods =
+        chosen_node.contains(u"0503a") ? u"3-мес, 4-кварт, 5-год,6-полугод."_s : u"3-мес, 4-кварт, 5-год"_s;
+    QLineEdit* period = add_field("Периодичность", "ПРД=", &KeysystemsSettings::form_fk_prd, "9", true, periods);
     add_field("Регламентная дата", "РДТ=", &KeysystemsSettings::form_fk_rdt, "99.99.9999", true);
     add_field("Элемент бюджета", "ВБ=", &KeysystemsSettings::form_fk_vb, "99", true);
     add_field("№ версии файла отчета", {}, &KeysystemsSettings::form_fk_vv, "99", true);

@@ -21,7 +21,8 @@ class KeysystemsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit KeysystemsPage(const Context& context, QWidget* parent = nullptr);
+    // `chosen_node` is the node of the main window's tree that the export was started from.
+    KeysystemsPage(const Context& context, const QString& chosen_node, QWidget* parent = nullptr);
 
     // Fills the fields with what the settings offer for this INN and period, and the switches of the ticked forms
     // as the schemes and the composition table have them.

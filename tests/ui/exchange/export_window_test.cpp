@@ -11,6 +11,7 @@
 #include "storage/paths.h"
 #include "support/context.h"
 #include "ui/common/tab_row.h"
+#include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
 #include "ui/support/station.h"
 
@@ -135,6 +136,22 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+}
+
+// Started from the node of the accounting reports, the period's tip offers the half-year too.
+TEST(ExportWindow, ThePeriodsTipOffersTheHalfYearToTheAccountingReports) {
+    DemoContext t;
+    for (const auto& [node, tip] : {std::pair{"0503a", "3-мес, 4-кварт, 5-год,6-полугод."},
+                                    {"0503127_r", "3-мес, 4-кварт, 5-год"},
+                                    {"", "3-мес, 4-кварт, 5-год"}}) {
+        const KeysystemsPage page(t.context, QString::fromUtf8(node));
+        const auto fields = page.findChildren<QLineEdit*>();
+        EXPECT_EQ(
+            std::ranges::count_if(fields, [](const QLineEdit* field) { return field->toolTip().startsWith("3-мес"); }),
+            1)
+            << node;
+        EXPECT_TRUE(std::ranges::count(fields, QString::fromUtf8(tip), &QLineEdit::toolTip)) << node;
+    }
 }
 
 TEST(ExportWindow, OpensTheSkifWindowWhichWritesItsAnnualFile) {
