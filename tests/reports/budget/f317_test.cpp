@@ -333,6 +333,58 @@ TEST_F(Form317, TheSourcesKeepTheirHiddenDiscriminatorInTheExchange) {
                 ElementsAre("00001050201050000510|5"));
 }
 
+// A year before 2016 shows the sources in its own columns: the settlements together in 12 and 22, the consolidated
+// budget in 6 and 16; the corrections of the settlements stay home. Its cells go red as that year's checks say: an
+// increase of balances above zero, an exclusion on line 700, an execution unlike the budget's own 0503125.
+TEST_F(Form317, TheSourcesOfAYearBefore2016HaveTheirOwnColumns) {
+    context.settings.qmembase.god_bas = 2015;
+    const auto report = open("0503317_i", budget);
+    std::vector<std::string> shown, kept_home;
+    for (const ReportColumn& column : report->description().columns) {
+        if (column.is_shown) shown.push_back((column.field.name() + u'|' + column.caption).toStdString());
+        if (!column.is_exchanged) kept_home.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(shown, ElementsAre("k_name|1.Наименование показателя", "str317|2.Код строки", "kod|3.Код источника",
+                                   "c5|6. Утверждено: конс. БС РФ", "c11|7. Суммы, подлежащие исключению",
+                                   "c8|10. Утверждено: бюджеты ГО", "c9|11. Утверждено: бюджеты МР",
+                                   "c10|12. Утверждено: бюджеты ГиСП", "c13|16. Исполнено: конс. БС РФ",
+                                   "kontrol|Контроль по ф.0503125", "c19|17. Суммы, подлежащие исключению",
+                                   "c16|20. Исполнено: бюджеты ГО", "c17|21. Исполнено: бюджеты МР",
+                                   "c18|22. Исполнено: бюджеты ГиСП", "c54|11. Корректировка план МР",
+                                   "c55|12. Корректировка план ГСП", "c59|21. Корректировка факт МР ф.125",
+                                   "c60|22. Корректировка факт ГСП ф.125"));
+    EXPECT_THAT(kept_home, ElementsAre("kontrol", "c55", "c60"));
+
+    const auto red = [&](const char* column, const Lines& line) {
+        Table rows = rows_of(report->rows().structure(),
+                             {col::kod, col::str317, col::c[5], col::c[11], col::c[13], kontrol, col::id}, line);
+        for (const ReportColumn& shown_column : report->description().columns) {
+            if (shown_column.field != ColumnName(QString::fromUtf8(column))) continue;
+            return std::ranges::any_of(shown_column.colours, [&](const ReportColumn::Colour& colour) {
+                return colour.tint == Tint::error && colour.when(rows.front());
+            });
+        }
+        return false;
+    };
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"c5", "00001050201050000510|0|10|0|0|0|0", true},
+        {"c5", "00001050201050000610|0|10|0|0|0|0", false},
+        {"c13", "00001050201050000510|0|0|0|10|0|0", true},
+        {"c11", "00001050201050000510|700|0|5|0|0|0", true},
+        {"c11", "00001050201050000510|710|0|5|0|0|0", false},
+        {"kontrol", "00001050201050000610|0|0|0|10|-10|0", false},
+        {"kontrol", "00001050201050000610|0|0|0|10|9|0", true},
+        {"kod", "00001050201050000610|0|0|0|0|0|4", true},
+        {"kod", "00001050201050000610|0|0|0|0|0|0", false}};
+    for (const auto& [column, line, expected] : cases)
+        EXPECT_EQ(red(column, {line}), expected) << column << " " << line;
+
+    context.settings.qmembase.god_bas = 2016;
+    const auto later = open("0503317_i", budget);
+    EXPECT_EQ(later->description().columns[3].caption, "6. Утверждено: конс. БС РФ");
+    EXPECT_EQ(later->description().columns[3].field, ColumnName(col::c[6]));
+}
+
 // A line that collects a КОСГУ takes what its section's lines exclude under it out of their levels' execution.
 TEST_F(Form317, ALineThatCollectsAnOperationTakesItsExclusions) {
     add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},

@@ -170,14 +170,50 @@ private:
 
 const ReportClass<k_317i> registered_sources("k_317i");
 
+RowTest increase_above_zero(const AmountColumn& column) {
+    return [column](ConstRow row) { return slice(row[col::kod], 18, 3) == increase_of_balances && row[column] > 0; };
+}
+RowTest excluded_on_balances(const AmountColumn& column) {
+    return [column](ConstRow row) { return is_balance_line(row) && row[column] != 0; };
+}
+
+// The sources as a year before 2016 reports them: the settlements in one pair of columns, the consolidated budget and
+// its exclusions in columns of their own.
+ReportColumns sources_before_2016() {
+    ReportColumns columns =
+        leading_columns(u"1.Наименование показателя", u"2.Код строки",
+                        key_column(col::kod, u"3.Код источника", 150).mask(ist_mask).red_if([](ConstRow row) {
+                            return row[col::id] != 0;
+                        }));
+    const AmountColumn c5 = col::c[5], c8 = col::c[8], c9 = col::c[9], c10 = col::c[10], c11 = col::c[11],
+                       c13 = col::c[13], c16 = col::c[16], c17 = col::c[17], c18 = col::c[18], c19 = col::c[19];
+    columns.insert(
+        columns.end(),
+        {amount_column(c5, u"6. Утверждено: конс. БС РФ").read_only().red_if(increase_above_zero(c5)),
+         amount_column(c11, u"7. Суммы, подлежащие исключению").read_only().red_if(excluded_on_balances(c11)),
+         amount_column(c8, u"10. Утверждено: бюджеты ГО"), amount_column(c9, u"11. Утверждено: бюджеты МР"),
+         amount_column(c10, u"12. Утверждено: бюджеты ГиСП"),
+         amount_column(c13, u"16. Исполнено: конс. БС РФ").read_only().red_if(increase_above_zero(c13)),
+         amount_column(kontrol, u"Контроль по ф.0503125").read_only().not_exchanged().red_if([](ConstRow row) {
+             return !row[col::calc_mark] && row[kontrol] != 0 && abs(row[col::c[13]]) != abs(row[kontrol]);
+         }),
+         amount_column(c19, u"17. Суммы, подлежащие исключению").read_only().red_if(excluded_on_balances(c19)),
+         amount_column(c16, u"20. Исполнено: бюджеты ГО"), amount_column(c17, u"21. Исполнено: бюджеты МР"),
+         amount_column(c18, u"22. Исполнено: бюджеты ГиСП"), amount_column(c54, u"11. Корректировка план МР"),
+         amount_column(c55, u"12. Корректировка план ГСП").not_exchanged(),
+         amount_column(c59, u"21. Корректировка факт МР ф.125"),
+         amount_column(c60, u"22. Корректировка факт ГСП ф.125").not_exchanged()});
+    return columns;
+}
+
 FormDescription k_317i::describe() const {
-    const auto increase_above_zero = [](const AmountColumn& column) {
-        return
-            [column](ConstRow row) { return slice(row[col::kod], 18, 3) == increase_of_balances && row[column] > 0; };
-    };
-    const auto excluded_on_balances = [](const AmountColumn& column) {
-        return [column](ConstRow row) { return is_balance_line(row) && row[column] != 0; };
-    };
+    // Kept in the table and in the exchange; nothing here reads or writes it.
+    const ReportColumn discriminator = plain_column(IntColumn(u"str1"), u"Дискриминатор", 50).shown(false);
+    if (context().year() < 2016) {
+        ReportColumns columns = sources_before_2016();
+        columns.push_back(discriminator);
+        return described(std::move(columns), "f_317_i", "3. Источники финансирования дефицита бюджета");
+    }
     ReportColumns columns = leading_columns(u"1.Наименование показателя", u"2.Код строки",
                                             key_column(col::kod, u"3. Код ИФДБ по БК", 150).mask(ist_mask));
     columns.back() = std::move(columns.back()).red_if(wrong_level);
@@ -194,8 +230,7 @@ FormDescription k_317i::describe() const {
         if (amount == kontrol) column = std::move(column).red_if(differs_from_control);
         columns.push_back(std::move(column));
     }
-    // Kept in the table and in the exchange; nothing here reads or writes it.
-    columns.push_back(plain_column(IntColumn(u"str1"), u"Дискриминатор", 50).shown(false));
+    columns.push_back(discriminator);
     return described(std::move(columns), "f_317_i", "3. Источники финансирования дефицита бюджета");
 }
 
