@@ -3,6 +3,8 @@
 #include <map>
 
 #include "base/error.h"
+#include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
@@ -29,6 +31,15 @@ ReportColumns exported_columns(const FormDescription& form, const Table& rows) {
         columns.push_back(column);
     }
     return columns;
+}
+
+ReportColumns exported_columns(const creport& report, const Table& rows, bool keysystems) {
+    FormDescription shown = report.description();
+    if (const ExchangeHooks* hooks = keysystems ? exchange_hooks(report) : nullptr) {
+        if (std::optional<ReportColumns> laid_out = hooks->keysystems_columns(rows))
+            shown.columns = std::move(*laid_out);
+    }
+    return exported_columns(shown, rows);
 }
 
 }  // namespace zelmina

@@ -20,7 +20,7 @@ bool keeps_colours(const QString& ei_alias, const ColumnName& column) {
            contains({col::c[3], col::c[4], col::c[5], col::c[6]}, column);
 }
 
-void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows) {
+void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows, bool keysystems) {
     const FormDescription& form = page.report->description();
     // The exported part 3 of 0503128 carries the control line of the whole form as a check sum, not as an error.
     const bool flags_control_lines = form.dynamic999 && !page.ei_alias.contains(u"128_3");
@@ -30,7 +30,7 @@ void add_table_page(PageFrame& frame, const ExportPage& page, const Table& rows)
     GridColumns columns{{col::inn, "ИНН (код) организации", 100},
                         {package_col::org_name, "Наименование организации", 150},
                         {col::plat_mark, "ВФО", 50}};
-    for (ReportColumn column : exported_columns(form, rows)) {
+    for (ReportColumn column : exported_columns(*page.report, rows, keysystems)) {
         if (!keeps_colours(page.ei_alias, column.field)) column.colours.clear();
         columns.push_back(grid_column(form, column, flags_control_lines));
         columns.back().underlined = false;
@@ -93,7 +93,9 @@ void add_status_page(PageFrame& frame, const Shipment& shipment, Stamp sent_as) 
 
 void add_prepared_pages(PageFrame& frame, const Context& context, const ExportRun& run) {
     const Shipment& shipment = run.prepared()->shipment;
-    for (const ExportPage& page : run.prepared()->pages) add_table_page(frame, page, shipment.tables.at(page.ei_alias));
+    const bool keysystems = export_format(run.target()).stamp() == Stamp::keysystems;
+    for (const ExportPage& page : run.prepared()->pages)
+        add_table_page(frame, page, shipment.tables.at(page.ei_alias), keysystems);
 
     const ExportControl& control = run.controlled();
     if (control.has_deviations()) add_result_page(frame, control);

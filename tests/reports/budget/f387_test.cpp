@@ -380,6 +380,43 @@ TEST_F(ReferenceTableExport, ImportedRowsFindTheirLinesByCode) {
                 ElementsAre("10|01000|700", "11|01010|700", "90|09000|700"));
 }
 
+// The export page heads a table laid out by levels with the captions of that layout, each over a column that the
+// table has: the approved consolidated budget of 0503387 is its column 5, not the form's executed «25.Исполнено»; in
+// the regional table `c5` holds the subject's budget and `c7`, `c8` the urban and the municipal districts. A table
+// that keeps the form's columns keeps the form's captions.
+TEST_F(ReferenceTableExport, ShowsTheLayoutByLevelsUnderItsOwnCaptions) {
+    const std::tuple<const char*, const char*, std::size_t, std::vector<std::string>> cases[] = {
+        {"0503387",
+         "k_387m",
+         28,
+         {"c5|5.Утверждено. Конс. бюджет", "c7|7.Суммы, подлежащие исключению", "c19|19. Утверждено. Бюджеты МР",
+          "c25|25. Исполнено. Конс. БС ", "c44|44. Исполнено.  Бюджеты СП ФБ"}},
+        {"0503387m",
+         "k_587m",
+         20,
+         {"c4|4.Утверждено. Конс. бюджет", "c5|6. Утверждено. Бюджет субъекта", "f5|7. Утверждено. в т.ч. средства ФБ",
+          "c7|10. Утверждено. Бюджеты ГО", "c8|12. Утверждено. Бюджеты МР", "f15|27. Исполнено.  в т.ч. средства ФБ"}}};
+    for (const auto& [form, table, amounts, captions] : cases) {
+        store(QString::fromUtf8(table), school, {col::str_num, ctr, c4, f4, c5}, {"11|01010|1000|100|600"});
+        const auto report = open(form);
+        KeysystemsExport run;
+        const Table exported = keysystems_layout(*report, export_table(*report), run);
+        const auto shown = exchange_hooks(*report)->keysystems_columns(exported);
+        ASSERT_TRUE(shown.has_value()) << form;
+        std::vector<std::string> headed;
+        std::size_t amount_columns = 0;
+        for (const ReportColumn& column : *shown) {
+            EXPECT_TRUE(exported.has(column.field) || column.field == ColumnName(rasdel))
+                << column.field.name().toStdString();
+            headed.push_back((column.field.name() + u'|' + column.caption).toStdString());
+            amount_columns += column.field.name().mid(1).toInt() > 0;
+        }
+        EXPECT_THAT(headed, testing::IsSupersetOf(captions)) << form;
+        EXPECT_EQ(amount_columns, amounts) << form;
+        EXPECT_FALSE(exchange_hooks(*report)->keysystems_columns(export_table(*report))) << form;
+    }
+}
+
 TEST_F(ReferenceTableExport, WithoutTheLevelsInForceTheTableStaysAsItWas) {
     QFile::remove(resolve_path(folder().path(), u"NEWVOC/org_svv.dbf"_s));
     store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});

@@ -352,6 +352,10 @@ public:
                      return rows;
                  }}};
     }
+    // The table keeps the form's columns; Keysystems heads them as the layout of one organisation's table does.
+    std::optional<ReportColumns> keysystems_columns(const Table&) const override {
+        return reference::consolidated_columns();
+    }
 };
 
 class k_587 : public ConsolidatedReference {
@@ -390,6 +394,10 @@ public:
                      regional.fill(col::org_id, org_id());
                      return reference::with_organisation_of(rows, regional);
                  }}};
+    }
+    std::optional<ReportColumns> keysystems_columns(const Table& laid_out) const override {
+        if (!laid_out.has(c15)) return std::nullopt;
+        return reference::regional_columns();
     }
 };
 

@@ -32,6 +32,7 @@ struct Variant {
     bool empties_quarterly;   // a new report empties the quarterly lines outside the ends of quarters
     bool quarterly_exported;  // the export takes quarterly lines in every month
     const ReferenceLayout& keysystems;
+    const ReportColumns& (*keysystems_shown)();  // the columns of that layout as the export shows them
 };
 
 class ReferenceForm : public creport, public ExchangeHooks {
@@ -41,6 +42,7 @@ public:
 
     Printout print_proc(const Table& shown) const override;
     KeysystemsSteps keysystems_steps() override;
+    std::optional<ReportColumns> keysystems_columns(const Table& laid_out) const override;
     KristaMap krista_map() const override;
 
 protected:
@@ -337,6 +339,14 @@ KeysystemsSteps ReferenceForm::keysystems_steps() {
          }}};
 }
 
+// Where the steps could not lay the table out by levels, it keeps the form's columns.
+std::optional<ReportColumns> ReferenceForm::keysystems_columns(const Table& laid_out) const {
+    if (!std::ranges::all_of(variant_.keysystems.amounts,
+                             [&](const ColumnName& column) { return laid_out.has(column); }))
+        return std::nullopt;
+    return variant_.keysystems_shown();
+}
+
 // The consolidated layout as the export table: each line with its name and mark from the scheme, and what the export
 // table says of the organisation (its INN, name, kind of support) as its first row says it.
 Table ReferenceForm::with_names(const Table& exported, Table layout) const {
@@ -359,14 +369,16 @@ const Variant of_0503387{.controlled_lines = true,
                          .ratios = false,
                          .empties_quarterly = true,
                          .quarterly_exported = false,
-                         .keysystems = layout_0503387()};
+                         .keysystems = layout_0503387(),
+                         .keysystems_shown = consolidated_columns};
 const Variant of_0503387m{.controlled_lines = false,
                           .headings = false,
                           .passes = 3,
                           .ratios = true,
                           .empties_quarterly = false,
                           .quarterly_exported = true,
-                          .keysystems = layout_0503387m()};
+                          .keysystems = layout_0503387m(),
+                          .keysystems_shown = regional_columns};
 
 class f_487m : public ReferenceForm {
 public:

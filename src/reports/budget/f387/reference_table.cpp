@@ -102,6 +102,61 @@ Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_l
     return plan;
 }
 
+namespace {
+
+// The columns that name the line, as the form shows them.
+ReportColumns line_columns(bool sections) {
+    ReportColumns columns;
+    if (sections) columns.push_back(key_column(rasdel, u"1.Раздел", 30));
+    for (ReportColumn column :
+         {key_column(col::k_name, u"1.Наименование показателя", 254), key_column(ctr, u"2.Код строки", 50),
+          key_column(rasd0, u"3.РзПр", 50), key_column(vid0, u"4.ВР", 50)})
+        columns.push_back(std::move(column));
+    return columns;
+}
+
+ReportColumns with_amounts(ReportColumns columns,
+                           std::initializer_list<std::pair<AmountColumn, const char16_t*>> captions) {
+    for (const auto& [field, caption] : captions) columns.push_back(amount_column(field, caption));
+    return columns;
+}
+
+}  // namespace
+
+const ReportColumns& consolidated_columns() {
+    static const ReportColumns columns = with_amounts(
+        line_columns(true), {{c5, u"5.Утверждено. Конс. бюджет"},        {c6, u"6.Утверждено. Конс.бюджет ФБ"},
+                             {c7, u"7.Суммы, подлежащие исключению"},    {c8, u"8. Суммы, подлежащие исключению ФБ"},
+                             {c9, u"9.Утверждено. Бюджет субъекта"},     {c10, u"10. Утверждено. Бюджет субъекта ФБ"},
+                             {c13, u"13. Утверждено. Бюджеты ГО"},       {c14, u"14. Утверждено. Бюджеты ГО ФБ"},
+                             {c19, u"19. Утверждено. Бюджеты МР"},       {c20, u"20. Утверждено. Бюджеты МР ФБ"},
+                             {c21, u"21. Утверждено. Бюджеты ГП "},      {c22, u"22. Утверждено.  Бюджеты ГП ФБ"},
+                             {c23, u"23. Утверждено.  Бюджеты СП"},      {c24, u"24. Утверждено. Бюджеты СП ФБ"},
+                             {c25, u"25. Исполнено. Конс. БС "},         {c26, u"26. Исполнено. Конс. БС ФБ "},
+                             {c27, u"27. Суммы, подлежащие исключению"}, {c28, u"28. Суммы, подлежащие исключению ФБ "},
+                             {c29, u"29. Исполнено. Бюджет субъекта "},  {c30, u"30. Исполнено.  Бюджет субъекта ФБ "},
+                             {c33, u"33. Исполнено. Бюджеты ГО "},       {c34, u"34. Исполнено. Бюджеты ГО ФБ "},
+                             {c39, u"39. Исполнено. Бюджеты МР "},       {c40, u"40. Исполнено.  Бюджеты МР ФБ"},
+                             {c41, u"41. Исполнено. Бюджеты ГП "},       {c42, u"42. Исполнено.  Бюджеты ГП ФБ"},
+                             {c43, u"43. Исполнено. Бюджеты СП "},       {c44, u"44. Исполнено.  Бюджеты СП ФБ"}});
+    return columns;
+}
+
+const ReportColumns& regional_columns() {
+    static const ReportColumns columns = with_amounts(
+        line_columns(false), {{c4, u"4.Утверждено. Конс. бюджет"},     {f4, u"5. Утверждено. в т.ч. средства ФБ"},
+                              {c5, u"6. Утверждено. Бюджет субъекта"}, {f5, u"7. Утверждено. в т.ч. средства ФБ"},
+                              {c7, u"10. Утверждено. Бюджеты ГО"},     {f7, u"11. Утверждено. в т.ч. средства ФБ"},
+                              {c8, u"12. Утверждено. Бюджеты МР"},     {f8, u"13. Утверждено.  в т.ч. средства ФБ"},
+                              {c9, u"14. Утверждено. Бюджеты ГСП "},   {f9, u"15. Утверждено.  в т.ч. средства ФБ"},
+                              {c10, u"16. Исполнено. Конс. БС РФ "},   {f10, u"17. Исполнено.  в т.ч. средства ФБ "},
+                              {c11, u"18. Исполнено. Бюджет суб "},    {f11, u"19. Исполнено.  в т.ч. средства ФБ "},
+                              {c13, u"22. Исполнено. Бюджеты ГО "},    {f13, u"23. Исполнено.  в т.ч. средства ФБ "},
+                              {c14, u"24. Исполнено. Бюджеты МР "},    {f14, u"25. Исполнено.  в т.ч. средства ФБ"},
+                              {c15, u"26. Исполнено. Бюджеты ГСП "},   {f15, u"27. Исполнено.  в т.ч. средства ФБ"}});
+    return columns;
+}
+
 Table with_organisation_of(const Table& exported, Table layout) {
     if (exported.empty()) return layout;
     for (const Field& field : exported.fields()) {

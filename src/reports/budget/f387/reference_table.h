@@ -48,6 +48,12 @@ bool feeds_totals(ConstRow line);
 // test, with nothing else, and the exclusions of any line, with nothing else.
 Table carried_plan_and_exclusions(const Table& last_month, const RowTest& plan_lines);
 
+// The consolidated layout of 0503387 as the Keysystems export shows it: a pair of columns, the amount and its
+// federal funds, for the consolidated budget, the exclusions and each level, approved and executed.
+const ReportColumns& consolidated_columns();
+// The regional layout: the settlements together, no exclusions.
+const ReportColumns& regional_columns();
+
 // An export table in another layout: the columns of the export table that are not amounts (its INN, the
 // organisation's name and kind of support) are added as its first row has them.
 Table with_organisation_of(const Table& exported, Table layout);
