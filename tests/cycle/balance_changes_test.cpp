@@ -63,10 +63,11 @@ TEST(BalanceChanges, AgreeWithBothYearsBalancesAndKeepTheirReasonOnTheDemo) {
 }
 
 // Reason 01 is the correction of last years' errors, and the demo's accountants explain their changes under it: the
-// school its stock-take, the district its restated fixed assets. The classifier that their reasons are picked from
+// school its stock-take, the district its restated fixed assets as the folder of the territory's budgets holds them.
+// The classifier that their reasons are picked from
 // names the code so.
 TEST(BalanceChanges, TheDemosReasonsAreTheClassifiersCorrectionOfErrors) {
-    for (const demo::Role role : {demo::Role::school, demo::Role::financial_body}) {
+    for (const demo::Role role : {demo::Role::school, demo::Role::budgets}) {
         SCOPED_TRACE(demo::folder_of(role).toStdString());
         const DemoContext demo(role);
         const Table classifier = demo.folder().read(u"klas173");

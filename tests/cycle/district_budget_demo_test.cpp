@@ -96,11 +96,12 @@ protected:
     TestContext<MadeDemo> finance{demo::Role::financial_body};
 };
 
-// Every control of the year passes for the budget and for the financial body: the budget's obligations, list, debts
-// and unexecuted obligations sum those of the financial body and of the administration, which agree with their own
-// execution reports; its last December summed the administration's package of that December, which its debts open
-// with. The administration's МДК passes too, on the chapter's annual forms that its package brings, its balance,
-// closing certificate, results and consolidated settlements among them. The page «Справки» finds nothing either, with
+// Every control of the year passes for the budget and for the financial body: the budget's balance, results,
+// obligations, list, debts and unexecuted obligations sum those of the financial body and of the administration,
+// which agree with their own execution reports; its last December summed the administration's package of that
+// December, which its balance and debts open with. The administration's МДК and «МДК с прошлым годом» pass too, on
+// the chapter's annual forms that its package brings, its balance, closing certificate, results, consolidated
+// settlements and the changes of its balance since last year among them. The page «Справки» finds nothing either, with
 // nothing chosen or the budget alone. Of the latter, «Баланс с группировкой» and «128.9» read the books of the
 // organisation chosen, which the budget does not keep, and «169-769» compares the institutions' debts of last year.
 // «123-117» finds the budget's cash (lines 501 and 502 of its 0503123, which sum its administrators', the tax office's
@@ -113,6 +114,7 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
         EXPECT_THAT(found_by(mdkprgod, id), IsEmpty());
     }
     EXPECT_THAT(found_by(mdkst, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(mdkprgod, demo::administration.id), IsEmpty());
     EXPECT_THAT(differing_in(of_budget(), {"169-769"}), IsEmpty());
     EXPECT_THAT(
         differing_in(Organisations(folder(), {demo::budget_id}).all(), {"Баланс с группировкой", "128.9", "169-769"}),

@@ -137,11 +137,10 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccounts
 // demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
 // year's books lacked: until its 0503173 explains them, its non-financial assets, balance and result open that much
 // higher, in columns 3 and 5, and so do its stores in 0503168.
-// The district's budget balance, as the demo delivers it for both years with its total lines, restated its fixed
-// assets at the start of the year by 15,000 roubles, which its changes of the balance explain: its non-financial
-// assets (30, 190), the balance (350, 700) and the result (560, 570, over 573) open that much higher than last
-// December's closed, 5,000,000 against 4,985,000 and 6,200,000 against 6,185,000, in columns 3 and 5; its cash
-// (210, 340) opens where it closed.
+// The district's budget balance, which the financial body summed for both years from its administrators', opens with
+// the same 12,000 roubles of the school's stores, which the chapter's balance carries: until the budget's 0503173
+// explains them, its non-financial assets (190), the balance (350, 700) and the result (560, 570, over 573) open
+// that much higher than last December's closed, in columns 3 and 5; its cash (210, 340) opens where it closed.
 TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
     const MadeDemo demo(demo::Role::chief_administrator);
     const auto deviations = [&](demo::Role role, std::span<const demo::Organisation> whose,
@@ -169,8 +168,8 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
                                      testing::Pair(demo::library.id, testing::IsEmpty()),
                                      testing::Pair(demo::maintenance.id, testing::IsEmpty())));
     Lines restated;
-    for (const char* line : {"120.30", "120.190", "120.350", "120.560", "120.570", "120.700"})
-        restated.insert(restated.end(), 2, std::string(line) + "|15000");
+    for (const char* line : {"120.190", "120.350", "120.560", "120.570", "120.700"})
+        restated.insert(restated.end(), 2, std::string(line) + "|12000");
     EXPECT_THAT(deviations(demo::Role::financial_body, std::array{demo::financial_body}, {demo::budget_id}),
                 testing::UnorderedElementsAre(testing::Pair(demo::financial_body.id, testing::IsEmpty()),
                                               testing::Pair(demo::budget_id, restated)));
@@ -210,10 +209,11 @@ TEST(ControlBetweenYears, TheSchoolsChangesOfTheBalanceExplainItsStockTake) {
     EXPECT_THAT(deviating(), testing::ElementsAre("130.190|-0.01", "130.190|-0.01"));
 }
 
-// The district's budget's 0503173, calculated and saved, explains the 15,000 roubles by which it restated its fixed
-// assets, and the year's control of the budget then passes. The reason, 01, is its administration's 15,000: the
-// settlements' budgets, whose files the folder also holds, restated theirs by 2,000 under 01 and -8,000 under 03,
-// which stay out of the district's, so each line's reasons add up to its change.
+// The district's budget's 0503173, calculated and saved, explains the 12,000 roubles by which the school's stock-take
+// restated the chapter's inventories (line 80), and with them its non-financial assets (190), its assets (350), the
+// result of the years before (570) and its liabilities (700), as the administration's package brought them; and the
+// year's control of the budget then passes. The settlements' budgets, whose files the folder also holds, restated
+// theirs by 2,000 and -8,000, which stay out of the district's.
 TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets) {
     const MadeDemo demo(demo::Role::chief_administrator);
     TestContext<RoleOfMadeDemo> one(demo, demo::Role::financial_body);
@@ -228,13 +228,7 @@ TEST(ControlBetweenYears, TheBudgetsChangesOfTheBalanceExplainItsRestatedAssets)
                     return !row[col::c[3]].is_zero();
                 }),
                          {col::str_num, col::c[3]}),
-                testing::IsSupersetOf({"190|15000", "350|15000", "700|15000"}));
-    const Table changed = context.folder().read(u"g_173", december).filter([](ConstRow row) {
-        return std::ranges::any_of(std::array{3, 4, 5, 6, 7, 8, 9}, [&](int c) { return !row[col::c[c]].is_zero(); });
-    });
-    EXPECT_THAT(lines_of(changed, {col::str_num, col::id, col::c[3], col::c[4], col::c[6]}),
-                testing::ElementsAre("10|0|15000|15000|0", "30|0|15000|15000|0", "190|0|15000|15000|0",
-                                     "350|0|15000|15000|0", "570|0|15000|15000|0", "700|0|15000|15000|0"));
+                testing::ElementsAre("80|12000", "190|12000", "350|12000", "570|12000", "700|12000"));
 
     AskingSink sink(one.dialogs);
     const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {demo::budget_id}).all(),

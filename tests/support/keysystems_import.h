@@ -10,8 +10,9 @@ namespace zelmina {
 
 // The accountant reads a Keysystems file of December into the report open in the window, saves the import and then
 // the report. Call it under ASSERT_NO_FATAL_FAILURE.
-inline void import_into_the_open_report(DemoContext& t, int org_id, const FormRow& form, creport& open,
-                                        const QString& file) {
+template <class Folder>
+void import_into_the_open_report(TestContext<Folder>& t, int org_id, const FormRow& form, creport& open,
+                                 const QString& file) {
     ReportImport import(
         t.context,
         {.organisation = Organisations(t.folder()).at(org_id), .month = 12, .chosen_form = form, .open_report = &open});

@@ -31,31 +31,44 @@ namespace {
 
 constexpr int last_year = ZELMINA_YEAR - 1;
 
+constexpr int december = 12;
+// The months of this year whose package the administration has sent and whose balance the budget has made. A month
+// before December would need the books' turnover files of that month, which the demo does not write.
+constexpr std::array delivered_months{december};
+
 // An organisation has a balance or a separating balance for a month, never both. Its balance comes first, and a
 // separating balance made after it would take its place.
-bool has_partner(const Context& context, const FormRow& form, int id) {
+bool has_partner(const Context& context, const FormRow& form, int id, int month) {
     const ExclusivePair* pair = partner_of(form.param_str);
     return pair &&
-           !read_if_present(context.folder(), pair->partner.toString(), {.organisations = {{id}}, .month = 12}).empty();
+           !read_if_present(context.folder(), pair->partner.toString(), {.organisations = {{id}}, .month = month})
+                .empty();
+}
+
+// Calculates the organisation's form of the month and saves it with its totals; a refused «Сохранить» stops the
+// maker with what the program said.
+void save_calculated(Context& context, const FormRow& form, int id, int month, bool delivered = false) {
+    const auto report = make_report(context, form, {id, month, Caller::batch});
+    report->load();
+    if (report->rows().empty()) report->create();
+    if (!delivered && !report->calculate().done) return;
+    report->total();
+    if (const Outcome saved = report->save_click(); !saved.done) {
+        QStringList why;
+        for (const Message& message : saved.messages) why << message.text;
+        throw Error(u"Не сохранен свод %1 за %2 месяц:\n%3"_s.arg(form.caption()).arg(month).arg(why.join(u'\n')));
+    }
 }
 
 // A consolidated report is the sum of what the members have saved of it. One that the demo delivers stands as its
 // budget made it, and is only totalled.
-void save_consolidated(Context& context, int id) {
+void save_consolidated(Context& context, int id, int month = december) {
     for (const FormRow& form : context.forms().rows()) {
-        if (!has_report_class(form) || !form.form_inc || has_partner(context, form, id)) continue;
-        const bool delivered = read_if_present(context.folder(), form.param_str, {.organisations = {{id}}, .month = 12})
-                                   .any([&](ConstRow row) { return form.selector.matches(row); });
-        const auto report = make_report(context, form, {id, 12, Caller::batch});
-        report->load();
-        if (report->rows().empty()) report->create();
-        if (!delivered && !report->calculate().done) continue;
-        report->total();
-        if (const Outcome saved = report->save_click(); !saved.done) {
-            QStringList why;
-            for (const Message& message : saved.messages) why << message.text;
-            throw Error(u"Не сохранен свод %1 за декабрь:\n%2"_s.arg(form.caption(), why.join(u'\n')));
-        }
+        if (!has_report_class(form) || !form.form_inc || has_partner(context, form, id, month)) continue;
+        const bool delivered =
+            read_if_present(context.folder(), form.param_str, {.organisations = {{id}}, .month = month})
+                .any([&](ConstRow row) { return form.selector.matches(row); });
+        save_calculated(context, form, id, month, delivered);
     }
 }
 
@@ -153,32 +166,31 @@ void save_last_december_in(Context& context) {
 // flows and consolidated settlements; its reports on the execution of the budget and on its obligations, with their
 // budget assignments; the consolidated receipts; and the tables of its explanatory note: the changes of its budget
 // list, its debts, its unexecuted obligations, its assets, investments and cash left, its debt and court decisions,
-// the federal transfers, and its reference table. Its institutions' forms go to their own consolidation, and a
-// separating balance is made only on a reorganisation. The changes of its balance (0503173) stay as the financial
-// body's folder holds them: they explain the restatement of fixed assets that the district's delivered balance
-// carries, which the chapter's books do not.
+// the federal transfers, its reference table, and the changes of its balance (0503173) that explain how its
+// opening differs from last year's closing. Its institutions' forms go to their own consolidation, and a separating
+// balance is made only on a reorganisation.
 constexpr std::array chapters_package{
     u"k_130",    u"g_130",    u"kgr_110",  u"kgr_1103", u"k_1103",   u"k_121",    u"m_123",    u"m3_123",
     u"m2_123",   u"m_125",    u"kdoh_127", u"kras_127", u"kist_127", u"bdoh_127", u"bras_127", u"bist_127",
     u"kras_128", u"kist_128", u"k_128",    u"bras_128", u"mdoh_184", u"g_161",    u"g_162",    u"g_163",
     u"g_164",    u"g_166",    u"g_169",    u"g2_169",   u"g_171",    u"g_172",    u"g3_172",   u"g4_172",
     u"g_174",    u"g_178",    u"g1_175",   u"g2_175",   u"g3_175",   u"g4_175",   u"k_190",    u"g_268",
-    u"g1_296",   u"g2_296",   u"k1_324",   u"k2_324",   u"k3_324",   u"k_387m"};
+    u"g1_296",   u"g2_296",   u"k1_324",   u"k2_324",   u"k3_324",   u"k_387m",   u"g_173",    u"g2_173"};
 
 using Package = std::map<QString, Table>;
 
-// The package as the chapter's saved reports of the December of the context's year hold it.
-Package package_of_chapter(const Context& context) {
-    const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = 12};
+// The package as the chapter's saved reports of the month of the context's year hold it.
+Package package_of_chapter(const Context& context, int month = december) {
+    const Selection of_chapter{.organisations = {{demo::consolidated_id}}, .month = month};
     Package sent;
     for (const QStringView table : chapters_package)
         sent[table.toString()] = read_if_present(context.folder(), table, of_chapter);
     return sent;
 }
 
-// This December's package, made in a copy of the administration's folder, whose own December stays unmade: its
+// This year's package of the month, made in a copy of the administration's folder, whose own months stay unmade: its
 // recipients' forms calculated from their books, and the chapter's consolidated reports, as last December's were.
-Package chapters_december(const QString& demo_folder) {
+Package chapters_month(const QString& demo_folder, int month) {
     const QTemporaryDir copy;
     if (!copy.isValid()) throw Error(copy.errorString());
     std::filesystem::copy(
@@ -188,31 +200,73 @@ Package chapters_december(const QString& demo_folder) {
     at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
         const Organisations directory(context.folder());
         for (const demo::Organisation& member : demo::organisations) {
-            if (!calculate_and_save_month(context, directory.at(member.id), 12))
-                throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
+            if (!calculate_and_save_month(context, directory.at(member.id), month))
+                throw Error(u"Не удалось рассчитать отчеты %1 за %2 месяц %3 г."_s.arg(member.inn)
+                                .arg(month)
+                                .arg(ZELMINA_YEAR));
             // The attachment on the programmes, which the accountant of each member that has them calculates on its
-            // own.
+            // own at the end of the year.
+            if (month != december) continue;
             const auto programmes =
-                make_report(context, context.forms().at(u"0503166"_s), {member.id, 12, Caller::batch});
+                make_report(context, context.forms().at(u"0503166"_s), {member.id, month, Caller::batch});
             programmes->load();
             if (programmes->calculate().done && !programmes->save_click().done)
                 throw Error(u"Не удалось сохранить ф.0503166 %1 за декабрь %2 г."_s.arg(member.inn).arg(ZELMINA_YEAR));
         }
-        save_consolidated(context, demo::consolidated_id);
-        sent = package_of_chapter(context);
+        save_consolidated(context, demo::consolidated_id, month);
+        sent = package_of_chapter(context, month);
     });
     return sent;
 }
 
 // The financial body has imported the administration's package for «Администрация района», whose row its reports
 // take, in place of whatever the folder held of the administration's in those tables.
-void receive_chapters_package(Context& context, Package sent) {
-    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
+void receive_chapters_package(Context& context, Package sent, int month = december) {
+    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = month};
     context.folder().transact([&](Transaction& change) {
         for (auto& [table, rows] : sent) {
             rows.fill(col::org_id, demo::administration.id);
             change.replace(table, of_administration, rows);
         }
+    });
+}
+
+// The district budget's balance with its off-balance accounts, its financial results and the certificates that close
+// its accounts, as the financial body's accountant makes them once the administrators' reports of the month are in:
+// each summed from what the administrators saved, the administration's package and the financial body's own month
+// among them. They are made in a copy of the financial body's folder, whose own months stay unmade; the certificates
+// close the year only.
+constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121",
+                                           u"0503110",   u"05031102",  u"05031103"};
+constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110", u"k_1103"};
+
+Package budgets_month(const QString& finance_folder, int month) {
+    const QTemporaryDir copy;
+    if (!copy.isValid()) throw Error(copy.errorString());
+    std::filesystem::copy(QDir(finance_folder).filesystemPath(), QDir(copy.path()).filesystemPath(),
+                          std::filesystem::copy_options::recursive);
+    Package made;
+    at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
+        const Organisations directory(context.folder());
+        if (!calculate_and_save_month(context, directory.at(demo::financial_body.id), month))
+            throw Error(
+                u"Не удалось рассчитать отчеты финансового органа за %1 месяц %2 г."_s.arg(month).arg(ZELMINA_YEAR));
+        for (const QStringView name : budgets_balance_forms) {
+            if (month != december && name.startsWith(u"050311")) continue;
+            save_calculated(context, context.forms().at(name.toString()), demo::budget_id, month);
+        }
+        const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
+        for (const QStringView table : budgets_balance_tables)
+            made[table.toString()] = read_if_present(context.folder(), table, of_budget);
+    });
+    return made;
+}
+
+// The budget's balance forms, in place of whatever the financial body's folder held of them.
+void receive_budgets_month(Context& context, const Package& made, int month) {
+    const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
+    context.folder().transact([&](Transaction& change) {
+        for (const auto& [table, rows] : made) change.replace(table, of_budget, rows);
     });
 }
 
@@ -257,8 +311,12 @@ void save_last_december(const QString& demo_folder) {
         at_year_end(working_folder, ZELMINA_YEAR,
                     [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
     }
-    const Package sent = chapters_december(demo_folder);
-    at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_chapters_package(context, sent); });
+    for (const int month : delivered_months) {
+        const Package sent = chapters_month(demo_folder, month);
+        at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_chapters_package(context, sent, month); });
+        const Package made = budgets_month(finance, month);
+        at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_budgets_month(context, made, month); });
+    }
 }
 
 }  // namespace zelmina

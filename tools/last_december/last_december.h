@@ -13,7 +13,9 @@ class Context;
 // reports on the execution of their budgets that the demo delivers, of either year, are saved again with the total
 // lines of their form. The financial body's last year receives the administration's package of that December before
 // its own December is saved, so that the budget's reports of that December sum it. Last, the financial body's folder
-// receives this December's package of the administration: the chapter's consolidated reports that the budget's sum.
+// receives this December's package of the administration, the chapter's consolidated reports that the budget's
+// sum, and the budget's balance, results and closing certificates of December, summed from the administrators'
+// reports as its accountant makes them.
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their

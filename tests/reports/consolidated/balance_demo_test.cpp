@@ -6,6 +6,8 @@
 #include "reports/engine/print.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
+#include "support/december.h"
+#include "support/made_demo.h"
 
 namespace zelmina {
 namespace {
@@ -13,7 +15,8 @@ namespace {
 using col::c;
 using testing::ElementsAre;
 
-std::unique_ptr<creport> calculated(DemoContext& finance, QStringView form) {
+template <class Folder>
+std::unique_ptr<creport> calculated(TestContext<Folder>& finance, QStringView form) {
     auto report = make_report(finance.context, finance.context.forms().at(form), {demo::budget_id, 12, Caller::window});
     report->load();
     report->calculate().show(finance.dialogs);
@@ -24,33 +27,61 @@ Decimal on_line(const creport& report, int line, const AmountColumn& column) {
     return report.rows().first(column, equals(col::str_num, line)).value();
 }
 
-// The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's. Its line 573 grew by
-// its result, -270 000 with the building of 120 000 that it handed the rural settlement, theirs by 89 800 + 120 000
-// and 179 600: together 119 400, the consolidated result. The balance ends at 12 769 400, and with the shares that
-// the district and the urban settlement hold, 750 000 + 200 000, the 25 000 of taxes still due to the district and
-// the budget credit of 400 000 that the urban settlement keeps on its account and owes, at 14 144 400; it opens with
-// 12 500 000 + 975 000 + 400 000.
+std::vector<Decimal> on_line(const creport& report, int line, std::initializer_list<AmountColumn> columns) {
+    std::vector<Decimal> amounts;
+    for (const AmountColumn& column : columns) amounts.push_back(on_line(report, line, column));
+    return amounts;
+}
+
+// What the district's budget saved on a line of a form of December: in the financial body's folder its balance and
+// results are the sums of its administrators', as its accountant made them.
+Decimal saved_by_district(const YearFolder& folder, QStringView table, int line, const AmountColumn& column) {
+    return folder.read(table, {.organisations = {{demo::budget_id}}, .month = 12})
+        .first(column, equals(col::str_num, line))
+        .value_or(Decimal());
+}
+
+// The district's budget is a municipal district's, 13 and 14 a rural and an urban settlement's: each budget fills the
+// columns of its level, and the district's are what its own 0503120 and 0503121 say once the financial body has made
+// its December. The settlements' balances open
+// with 1 100 000 + 900 000 of fixed assets for the rural one, twice as much for the urban one, 100 000 and 200 000 of
+// cash, the urban one's shares of 200 000 and the budget credit of 400 000 that it keeps on its account and owes:
+// 2 100 000 + 4 800 000 = 6 900 000. They end with the rural one's building of 120 000 received, and their cash grown
+// by their results, 89 800 and 179 600, to 189 800 and 779 600: 2 309 800 + 4 979 600 = 7 289 400. The rural one's
+// line 573 grew by 89 800 + 120 000, the urban one's by 179 600.
 TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
-    DemoContext finance(demo::Role::financial_body);
+    TestContext<MadeDemo> finance(demo::Role::financial_body);
+    // The financial body's own December, which the district's results sum with the administration's.
+    save_december_of(finance.context, std::array{demo::financial_body});
+    const auto district = [&](QStringView table, int line, const AmountColumn& column) {
+        return saved_by_district(finance.folder(), table, line, column);
+    };
     const auto balance = calculated(finance, u"b_0503320");
-    const Columns closing{col::str_num, c[18], c[19], c[25], c[26], c[27]};
-    EXPECT_THAT(lines_of(balance->rows().filter([](ConstRow row) { return row[col::str_num] == 210; }), closing),
-                ElementsAre("210|1869400|0|900000|779600|189800"));
-    EXPECT_EQ(on_line(*balance, 350, c[5]), 13'875'000);
-    EXPECT_EQ(on_line(*balance, 700, c[5]), 13'875'000);
-    EXPECT_EQ(on_line(*balance, 350, c[18]), 14'144'400);
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 14'144'400);
-    EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]), 119'400);
+    const Decimal district_cash = district(u"k_120", 210, c[8]);
+    ASSERT_NE(district_cash, 0);
+    EXPECT_THAT(on_line(*balance, 210, {c[18], c[19], c[25], c[26], c[27]}),
+                ElementsAre(district_cash + 969'400, 0, district_cash, 779'600, 189'800));
+    const Decimal opening = district(u"k_120", 350, c[3]) + 6'900'000,
+                  closed = district(u"k_120", 350, c[6]) + 7'289'400;
+    EXPECT_EQ(on_line(*balance, 350, c[5]), opening);
+    EXPECT_EQ(on_line(*balance, 700, c[5]), opening);
+    EXPECT_EQ(on_line(*balance, 350, c[18]), closed);
+    EXPECT_EQ(on_line(*balance, 700, c[18]), closed);
+    EXPECT_EQ(on_line(*balance, 570, c[18]) - on_line(*balance, 570, c[5]),
+              district(u"k_120", 570, c[6]) - district(u"k_120", 570, c[3]) + 209'800 + 179'600);
     EXPECT_FALSE(balance->rows().any(equals(col::str_num, 999)));
     // In thousands both tables of the print are converted, the liabilities as well as the assets.
     const PreparedPrint print = prepare_print(*balance, balance->rows(), {.thousands = true, .decimals = 1});
     ASSERT_EQ(print.tables.size(), 2u);
-    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), Decimal::parse("14144.4"));
-    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), Decimal::parse("14144.4"));
+    const Decimal in_thousands = (closed / 1000).rounded(1);
+    EXPECT_EQ(print.tables[0].first(c[18], equals(TextColumn(u"str_num"), QString("350"))), in_thousands);
+    EXPECT_EQ(print.tables[1].first(c[18], equals(TextColumn(u"str_num"), QString("700"))), in_thousands);
 
     const auto results = calculated(finance, u"0503321_1");
-    EXPECT_THAT(lines_of(results->rows().filter(equals(col::str_num, 300)), {c[6], c[13], c[14], c[15]}),
-                ElementsAre("119400|-270000|179600|209800"));
+    const Decimal district_result = district(u"k_121", 300, c[4]);
+    ASSERT_NE(district_result, 0);
+    EXPECT_THAT(on_line(*results, 300, {c[6], c[13], c[14], c[15]}),
+                ElementsAre(district_result + 389'400, district_result, 179'600, 209'800));
     EXPECT_FALSE(results->rows().any(equals(col::str_num, 999)));
 
     // The district's payable to the settlements that the accountant excludes by hand leaves the consolidated
@@ -58,9 +89,10 @@ TEST(Demo320, TheDistrictsBalanceBalancesAndChangesByItsResult) {
     const std::size_t payables = balance->rows().find(equals(col::str_num, 410))->index();
     balance->edit(payables, ColumnName(u"c67"), Decimal(-50'000));
     balance->total();
-    EXPECT_THAT(lines_of(balance->rows().filter(equals(col::str_num, 410)), closing),
-                ElementsAre("410|100000|50000|150000|0|0"));
-    EXPECT_EQ(on_line(*balance, 700, c[18]), 14'094'400);
+    const Decimal owed = district(u"k_120", 410, c[6]);
+    EXPECT_THAT(on_line(*balance, 410, {c[18], c[19], c[25], c[26], c[27]}),
+                ElementsAre(owed - 50'000, 50'000, owed, 0, 0));
+    EXPECT_EQ(on_line(*balance, 700, c[18]), closed - 50'000);
     ASSERT_TRUE(balance->save_click().done);
 }
 

@@ -114,7 +114,7 @@ void add_holdings(BudgetReports& reports) {
 // in, 322 out), the cash received (431) and paid (432), the receivables accrued (481) and settled (482), and the
 // payables accrued (541) and settled (542). Each budget's result is the change of its line 573, and its balance
 // balances.
-std::vector<BudgetReports> budgets() {
+std::vector<BudgetReports> budgets(Delivered delivered) {
     // The district: taxes and the region's subsidy, wages, works and the transfers to its settlements, which it paid
     // in advance and set off as the settlements reported their spending; it bought a building, handed the rural
     // settlement another, of 120 000, and owes for part of the works. It paid in cash what it received and what its
@@ -141,7 +141,8 @@ std::vector<BudgetReports> budgets() {
         15'000,
         // The deposits that its administration holds.
         {800, deposits_opening, deposits_closing}};
-    std::vector<BudgetReports> all{district};
+    std::vector<BudgetReports> all;
+    if (delivered == Delivered::all_budgets) all.push_back(district);
     // The settlements, as their reports on the execution of their budgets say: what is left of the incomes is on
     // their accounts.
     for (const Settlement& settlement : settlements) {
@@ -243,9 +244,9 @@ Holdings holdings_of(int budget) {
     return holdings;
 }
 
-void add_closing_certificates(YearContent& content) {
+void add_closing_certificates(YearContent& content, Delivered delivered) {
     Table& certificates = content[u"k_110"];
-    for (const BudgetReports& budget : budgets()) {
+    for (const BudgetReports& budget : budgets(delivered)) {
         const Settlement* settlement = settlement_of(budget.org_id);
         // The district spends through the administration; the financial body receives and hands on its transfers.
         const Keepers keepers = !settlement
@@ -282,7 +283,7 @@ void add_closing_certificates(YearContent& content) {
     }
 }
 
-void add_budget_balances(YearContent& content, bool is_last_year) {
+void add_budget_balances(YearContent& content, bool is_last_year, Delivered delivered) {
     Table& balances = content[u"k_120"];
     Table& results = content[u"k_121"];
     const Table& results_scheme = content[u"templ21"];
@@ -290,7 +291,7 @@ void add_budget_balances(YearContent& content, bool is_last_year) {
     Table& flows = content[u"m_123"];
     Table& payments = content[u"m2_123"];
     Table& off_balance = content[u"g_120"];
-    for (const BudgetReports& budget : budgets()) {
+    for (const BudgetReports& budget : budgets(delivered)) {
         for (const BalanceLine& line : budget.balance) {
             // The year before closed where this one opens, but for what was restated since.
             const bool restated = line.line == 10 || line.line == 573;

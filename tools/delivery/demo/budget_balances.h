@@ -61,11 +61,15 @@ Holdings holdings_of(int budget);
 // The payment as a December row of line 900 of `m2_123`, which numbers its payments after its own number.
 void add_payment(Table& m2_123, int org_id, const Payment& payment);
 
+// Which budgets' reports a folder receives: all of them where the budgets of the territory are summed, the
+// settlements' only in the financial body's, which makes the district's own from its administrators' reports.
+enum class Delivered { all_budgets, settlements };
+
 // In last year's folder only the balances and their off-balance accounts, which end where this year's begin.
-void add_budget_balances(YearContent& content, bool is_last_year);
+void add_budget_balances(YearContent& content, bool is_last_year, Delivered delivered);
 
 // Their December certificates on the closing of the accounts (0503110): the incomes and expenses of their results,
 // each under the code the budget keeps it by, written off to the result of the year.
-void add_closing_certificates(YearContent& content);
+void add_closing_certificates(YearContent& content, Delivered delivered);
 
 }  // namespace zelmina::demo

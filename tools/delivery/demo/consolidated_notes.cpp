@@ -190,17 +190,20 @@ void investments(Table& g_171, const District& district) {
     }
 }
 
-// The changes of the balance, each under the level of its budget.
+// The changes of the balance, each under the level of its budget. In the financial body's folder the administration's
+// come in its package, with the chapter's own restatements.
 void balance_changes(Table& g_173, Table& g2_173, const District& district) {
     const auto line = [&](int org_id, int number, qint64 change, const char16_t* reason) {
         save(g_173, org_id, {{u"rasdel", 1}, {u"str_num", number}, {u"c3", change}, {reason, change}});
     };
+    const bool of_district = district.spender == budget_id;
     // The fixed assets and with them the result of the years before, as the balances restate them.
     for (const int number : {10, 570}) {
-        line(district.spender, number, 15'000, u"c4");
+        if (of_district) line(district.spender, number, 15'000, u"c4");
         line(rural.id, number, -8'000, u"c6");
         line(urban.id, number, 2'000, u"c4");
     }
+    if (!of_district) return;
     save(g2_173, district.spender,
          {{u"rasdel", 1},
           {u"str_num", 10},

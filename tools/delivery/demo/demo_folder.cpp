@@ -300,9 +300,10 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
         add_administrators_reports(content, municipality);
     }
     if (role.role == Role::financial_body || role.role == Role::budgets) {
-        add_budget_balances(content, is_last_year);
+        const Delivered delivered = role.role == Role::budgets ? Delivered::all_budgets : Delivered::settlements;
+        add_budget_balances(content, is_last_year, delivered);
         // Each budget's results are closed to the certificate that comes with them.
-        add_closing_certificates(content);
+        add_closing_certificates(content, delivered);
     }
     if (role.role == Role::budgets) add_budgets_reports(content);
     add_territory_credit(content, role.role);
