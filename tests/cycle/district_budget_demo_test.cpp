@@ -125,8 +125,10 @@ TEST_F(DistrictBudgetOnTheDemo, EveryControlOfTheYearPasses) {
 
 // A kopeck more in one line of a form that the budget's accountant made is found by the preliminary check that
 // compares that form with another, on the line's code; the formulas that take the line find the kopeck alone. So is a
-// kopeck in the balance or the closing certificate of the administration's package, by the formula that compares it
-// with the chapter's debts or its execution report.
+// kopeck in the budget's balance or results, which the financial body summed from its administrators', by the formula
+// that compares them with the budget's debts or with each other; and a kopeck in the balance or the closing
+// certificate of the administration's package, by the formula that compares it with the chapter's debts or its
+// execution report.
 TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatComparesThem) {
     const auto detail = [](const AmountColumn& column) {
         return [column](ConstRow row) { return !row[col::calc_mark] && row[column] != 0; };
@@ -152,6 +154,10 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheBudgetsFormsIsFoundByTheCheckThatCom
          "ф.163 и 117"},
         {budget, u"g_169", payable, debt_col::c9, "ф.128 и 169"},
         {budget, u"g1_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.1"},
+        // The receivables on incomes at the end of the year, which the budget's debts sum, and the change of its
+        // non-financial assets, which its results explain.
+        {budget, u"k_120", line_of(250, col::c[6]), col::c[6], "169-120.1|"},
+        {budget, u"k_121", line_of(310, col::c[6]), col::c[6], "120-121.1|"},
         {budget, u"g2_175", detail(col::c[2]), col::c[2], "0503128 и 0503175.2"},
         // The receivables by payments at the end of the year, and what the chapter's incomes brought into the budget
         // before the accounts were closed.
