@@ -138,6 +138,64 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
 }
 
+// The reference tables go to Keysystems in their layout by budget levels, and their pages show that layout: the
+// approved consolidated budget of 0503387 under its own caption, not under the form's executed amounts; the regional
+// table's subject budget and districts, which the form itself does not have.
+TEST(ExportWindow, TheReferenceTablesAreShownInTheirLayoutByLevels) {
+    const TextColumn ctr(u"ctr");
+    DemoContext t(demo::Role::budgets);
+    t.context.settings.qmembase.month_bas = 12;
+    const Table organisations = t.folder().read(u"org");
+    const int budget = (*organisations.find(equals(col::inn, u"9801"_s)))[col::id];
+    // The budget, a municipal district, approved 1000 and executed 600 on the first line of each scheme that is not
+    // a total, which the export makes anew from its parts.
+    for (const auto& [table, scheme] : {std::pair{u"k_387m", u"templ487"}, {u"k_587m", u"templ587"}}) {
+        const Table lines = t.folder().read(scheme);
+        const ConstRow line = *lines.find([&](ConstRow candidate) {
+            return !candidate[ctr].trimmed().isEmpty() && !lines.any([&](ConstRow other) {
+                return std::ranges::any_of(col::itog, [&](const IntColumn& itog) {
+                    return lines.has(itog) && std::abs(other[itog]) == candidate[col::str_num];
+                });
+            });
+        });
+        Table rows = t.folder().read(table).structure();
+        rows.append({{col::org_id, budget},
+                     {col::month_n, 12},
+                     {col::str_num, line[col::str_num]},
+                     {ctr, line[ctr]},
+                     {AmountColumn(u"c4"), Decimal(1000)},
+                     {AmountColumn(u"c5"), Decimal(600)}});
+        t.folder().transact([&](Transaction& change) { change.replace(table, {}, rows); });
+    }
+    exp_form window(t.context, {.org_id = budget, .month = 12});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    press(window, "Подготовить");
+    // The district's 1000 and 600 stand in its own columns and in the consolidated ones: 19, 39 and 5, 25 of
+    // 0503387; 12, 24 and 4, 16 of 0503387m.
+    const std::tuple<const char*, std::vector<QString>, Columns> cases[] = {
+        {"0503387",
+         {"5.Утверждено. Конс. бюджет", "9.Утверждено. Бюджет субъекта", "19. Утверждено. Бюджеты МР",
+          "25. Исполнено. Конс. БС ", "44. Исполнено.  Бюджеты СП ФБ"},
+         {AmountColumn(u"c19"), AmountColumn(u"c39"), AmountColumn(u"c5"), AmountColumn(u"c25")}},
+        {"0503387m",
+         {"4.Утверждено. Конс. бюджет", "6. Утверждено. Бюджет субъекта", "10. Утверждено. Бюджеты ГО",
+          "12. Утверждено. Бюджеты МР", "27. Исполнено.  в т.ч. средства ФБ"},
+         {AmountColumn(u"c8"), AmountColumn(u"c14"), AmountColumn(u"c4"), AmountColumn(u"c10")}}};
+    for (const auto& [form, expected, district] : cases) {
+        const int page = int(captions(window.pages()).indexOf(QString::fromUtf8(form)));
+        ASSERT_GE(page, 0) << captions(window.pages()).join(' ').toStdString();
+        const Grid& grid = *window.pages().grid(page);
+        QStringList headers;
+        for (int column = 0; column < grid.model().columnCount(); ++column)
+            headers << grid.model().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        for (const QString& caption : expected)
+            EXPECT_TRUE(headers.contains(caption.trimmed())) << headers.join('/').toStdString();
+        EXPECT_FALSE(headers.contains("25.Исполнено")) << form;
+        EXPECT_THAT(lines_of(grid.rows(), district), ElementsAre("1000|600|1000|600")) << form;
+    }
+}
+
 // Started from the node of the accounting reports, the period's tip offers the half-year too.
 TEST(ExportWindow, ThePeriodsTipOffersTheHalfYearToTheAccountingReports) {
     DemoContext t;

@@ -2,6 +2,7 @@
 // its regional variant (0503387m): per line, what is approved and executed, the federal funds of it, and what the
 // consolidation excludes. Each organisation enters the columns that the level of its budget admits.
 
+#include "app/organisations.h"
 #include "app/row_terms.h"
 #include "calc/derived/reference_by_level.h"
 #include "calc/totals/link_totals.h"
@@ -331,9 +332,18 @@ KeysystemsSteps ReferenceForm::keysystems_steps() {
              });
              if (!members.has(col::org_id)) members.add_column(integer_field(col::org_id));
              if (!members.has(col::month_n)) members.add_column(integer_field(col::month_n));
-             members.fill(col::org_id, org_id());
+             // The export opens the form for no organisation of its own: the rows say whose they are, and the
+             // first row's organisation gives the level.
+             const Organisations directory(folder());
+             for (Row row : members) {
+                 const Organisation* whose =
+                     row.has(col::plat_mark) ? directory.find(row[col::inn].trimmed(), row[col::plat_mark].trimmed())
+                                             : nullptr;
+                 row[col::org_id] = whose ? whose->id : org_id();
+             }
+             const QString noted = rows.has(col::inn) ? rows.front()[col::inn].trimmed() : organisation().inn;
              members.fill(col::month_n, month());
-             members.fill(col::inn, QString::number(int(level_of(*this))));
+             members.fill(col::inn, QString::number(int(level_of(*this, noted))));
              if (members.empty()) return members;
              return with_names(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
          }}};

@@ -12,13 +12,17 @@ namespace zelmina::reference {
 using namespace col387;
 
 BudgetLevel level_of(const creport& report) {
+    return level_of(report, report.organisation().inn);
+}
+
+BudgetLevel level_of(const creport& report, const QString& inn) {
     const Context& context = report.context();
     const OrganisationType type = context.OrgType();
     const int kind = context.settings.qmembase.vidbud_bas;
     BudgetLevel level = BudgetLevel::none;
     if (type == OrganisationType::budgets) {
         const QString b_plat_mark = SupportKinds(context.folder()).b_plat_mark();
-        for (const Organisation& one : Organisations(context.folder()).with_inn(report.organisation().inn)) {
+        for (const Organisation& one : Organisations(context.folder()).with_inn(inn.trimmed())) {
             if (one.plat_mark == b_plat_mark) {
                 level = BudgetLevel(one.sv_id);
                 break;

@@ -22,6 +22,8 @@ inline constexpr AmountColumn kont4{u"kont4"}, kont5{u"kont5"}, kont6{u"kont6"},
 // The level of the budget whose funds the organisation reports, 1 (the region) to 5; none for any other.
 // An institution of the federal budget counts with the region's.
 BudgetLevel level_of(const creport& report);
+// The same for the organisation of this INN: a budget of the territory reports the level of its own budget.
+BudgetLevel level_of(const creport& report, const QString& inn);
 
 // Eight characters, one for each of `amounts`: the level's mask for the amounts, the scheme's `mask1` for the
 // exclusions. Without a level every amount is open.
