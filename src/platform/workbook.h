@@ -174,7 +174,16 @@ private:
 // the widest row. A row with merged cells has fewer cells, and null after them.
 CellBlock document_cells(const QString& path);
 
-// Whether some user has the file open in an office suite, as the lock file beside it tells.
+// Whether some user has the file open in an office suite, as the lock file beside it tells. A LibreOffice lock that
+// this user left on this machine while no office of theirs runs is stale: it is removed, and the file is not open.
 bool is_open_in_office(const QString& path);
+
+// Who a LibreOffice lock says has the file open: its fields are the author's name, the system user, the host, the
+// time and the profile, each with its commas and semicolons escaped by a backslash. Empty where the text says none.
+struct OfficeLock {
+    QString user;
+    QString host;
+};
+OfficeLock read_office_lock(const QString& text);
 
 }  // namespace zelmina

@@ -1,12 +1,15 @@
 #include "platform/office/office_process.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QUrl>
 #include <QUuid>
 #include <condition_variable>
@@ -128,10 +131,64 @@ void OfficeProcess::start() {
     _exit(EXIT_FAILURE);
 }
 
+OfficeLock read_office_lock(const QString& text) {
+    QStringList fields{QString()};
+    for (qsizetype at = 0; at < text.size() && text[at] != u';' && text[at] != u'\n'; ++at) {
+        if (text[at] == u'\\' && at + 1 < text.size()) {
+            fields.back() += text[++at];
+        } else if (text[at] == u',') {
+            fields.push_back({});
+        } else {
+            fields.back() += text[at];
+        }
+    }
+    if (fields.size() < 3) return {};
+    return {.user = fields[1], .host = fields[2]};
+}
+
+namespace {
+
+// Whether an office of this user runs on this machine, other than the one that serves this program's requests.
+bool users_office_runs() {
+    const QString user = QString::number(getuid()), ours = QString::number(getpid());
+    for (const QString& process : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name("/proc/" + process + "/comm");
+        if (!name.open(QIODevice::ReadOnly) || !name.readAll().trimmed().startsWith("soffice")) continue;
+        QFile status("/proc/" + process + "/status");
+        if (!status.open(QIODevice::ReadOnly)) continue;
+        QString owner, parent;
+        for (const QString& line : QString::fromLatin1(status.readAll()).split(u'\n')) {
+            const QStringList words = line.simplified().split(u' ');
+            if (words.size() > 1 && words[0] == u"Uid:") owner = words[1];
+            if (words.size() > 1 && words[0] == u"PPid:") parent = words[1];
+        }
+        if (owner == user && parent != ours) return true;
+    }
+    return false;
+}
+
+// A LibreOffice lock that this user left on this machine while no office of theirs runs was left by an office that
+// died with the file open: nobody has the file open.
+bool is_stale(const QString& lock) {
+    QFile file(lock);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const OfficeLock owner = read_office_lock(QString::fromUtf8(file.readAll()));
+    const passwd* account = getpwuid(getuid());
+    return account && owner.user == QString::fromLocal8Bit(account->pw_name) &&
+           owner.host == QSysInfo::machineHostName() && !users_office_runs();
+}
+
+}  // namespace
+
 bool is_open_in_office(const QString& path) {
     const QFileInfo file(path);
-    return file.exists() &&
-           (file.dir().exists(".~lock." + file.fileName() + u'#') || file.dir().exists("~$" + file.fileName()));
+    if (!file.exists()) return false;
+    if (file.dir().exists("~$" + file.fileName())) return true;
+    const QString lock = file.dir().filePath(".~lock." + file.fileName() + u'#');
+    if (!QFileInfo::exists(lock)) return false;
+    // A stale lock would make the office ask, at the next opening, whether the file is someone else's.
+    if (is_stale(lock)) return !QFile::remove(lock);
+    return true;
 }
 
 }  // namespace zelmina
