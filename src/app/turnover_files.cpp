@@ -103,10 +103,6 @@ QString budget_turnover_file(const QString& folder, const QString& KodB) {
     return resolve_path(folder, checked_inn(KodB) + ".dbf");
 }
 
-QString own_turnover_file(const QString& folder, const QString& inn) {
-    return inn.trimmed().size() == 4 ? budget_turnover_file(folder, inn) : turnover_file(folder, inn);
-}
-
 void keep_copy(const QString& file, const QString& folder) {
     make_folder(folder);
     for (const char* extension : {".fpt", ".dbf"}) {
@@ -162,10 +158,9 @@ TurnoverFolder main_fil(const Context& context, const QString& inn) {
     // Inside a calculation `dfoxusf` may already be the year's copies, which have no copies of their own.
     const QString& res = context.workplace.dfoxusf_0;
     const bool turn_of_year = is_turn_of_year(context);
-    QStringList files{own_turnover_file(res, inn)};
+    QStringList files{turnover_file(res, inn)};
     if (!file_exists(files.front())) return {.dfoxusf = res, .fits = !turn_of_year};
-    if (!context.KodB().isEmpty() && file_exists(budget_turnover_file(res, context.KodB())) &&
-        !files.contains(budget_turnover_file(res, context.KodB()))) {
+    if (!context.KodB().isEmpty() && file_exists(budget_turnover_file(res, context.KodB()))) {
         files << budget_turnover_file(res, context.KodB());
     }
 

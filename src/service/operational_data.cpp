@@ -74,7 +74,7 @@ std::optional<Message> refusal(const Context& context, const Organisation* organ
 bool choose_turnover_folder(Context& context, const QString& inn) {
     const TurnoverFolder folder = main_fil(context, inn);
     context.workplace.dfoxusf = folder.dfoxusf;
-    const QString file = own_turnover_file(folder.dfoxusf, inn);
+    const QString file = turnover_file(folder.dfoxusf, inn);
     if (!file_exists(file)) {
         report_missing_file(context, inn, file);
         return false;

@@ -95,14 +95,6 @@ TEST_F(FinancialBodyOnTheDemo, ReadsEachTurnoverFileOnceForFillingAndTotals) {
     EXPECT_THAT(dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:\n9801000062.БД"));
 }
 
-// The budget stands in the directory under its code: «Расчет всех отчетов» reads the budget's own file, named by it.
-TEST_F(FinancialBodyOnTheDemo, AllReportsOfTheBudgetAreCalculatedFromItsOwnFile) {
-    const std::vector<Organisation> budget = Organisations(folder()).with_inn(demo::budget_code.toString());
-    ASSERT_FALSE(budget.empty());
-    ASSERT_TRUE(calculate_all_reports(context, &budget.at(0))) << testing::PrintToString(dialogs.messages);
-    EXPECT_THAT(dialogs.messages.back(), HasSubstr("Расчитаны отчеты для ИНН:\n9801."));
-}
-
 constexpr TextColumn form_num{u"form_num"};
 
 // The financial body has its forms calculated at start.

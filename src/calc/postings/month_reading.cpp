@@ -28,7 +28,7 @@ bool refuse(const FillerRun& run, const QString& reason) {
 bool find_files(FillerRun& run) {
     const QString& folder = run.context.workplace.dfoxusf;
     const bool is_budget = run.grinn.size() == 4;
-    run.fot = own_turnover_file(folder, run.grinn);
+    run.fot = is_budget ? budget_turnover_file(folder, run.grinn) : turnover_file(folder, run.grinn);
     // The budget's own file joins the runs of its own participants, never that of another budget, such as a
     // settlement's, whose file the financial body has received.
     const bool is_other_budget = is_budget && run.grinn != run.grkrn;
