@@ -113,6 +113,13 @@ protected:
     }
 
     static RowTest line(int number) { return equals(col::str_num, number); }
+    // A detail row of 0503169 on the side and the account.
+    static RowTest debt(QStringView side, QStringView account) {
+        return [side = side.toString(), account = account.toString()](ConstRow row) {
+            return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == side &&
+                   row[col::kod].trimmed() == account;
+        };
+    }
     // A detail row of 0503169's payables on the account.
     static RowTest payable(QStringView account) {
         return [account = account.toString()](ConstRow row) {
@@ -157,12 +164,6 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
     calculate_all_forms();
     ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
 
-    const auto debt = [](QStringView side, QStringView account) -> RowTest {
-        return [side = side.toString(), account = account.toString()](ConstRow row) {
-            return !row[col::calc_mark] && row[debt_col::rasdeln] == 1 && row[debt_col::dk] == side &&
-                   row[col::kod].trimmed() == account;
-        };
-    };
     // A line of the certificate under a code of the budget classification.
     const auto closing = [](QStringView account) -> RowTest {
         return [account = account.toString()](ConstRow row) {
@@ -176,8 +177,8 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
         {u"g_169", debt(u"д", u"120521000"), debt_col::c55, {"169.1д"}},
         {u"g_169", debt(u"д", u"120521000"), debt_col::c77, {"169.1д"}},
         {u"g_169", debt(u"д", u"120521000"), debt_col::c9, {"169-130.1", "169.1д"}},
-        // Creditors on works (group 302), against the balance's line 410.
-        {u"g_169", debt(u"к", u"130221000"), debt_col::c55, {"169.1к"}},
+        // Creditors on works (group 302), against the balance's line 410; the increase is also its two parts.
+        {u"g_169", debt(u"к", u"130221000"), debt_col::c55, {"169.1к", "169.2к"}},
         {u"g_169", debt(u"к", u"130221000"), debt_col::c9, {"169-130.3", "169.1к"}},
         // An income's debit balance is closed by the credit of its account, into the debit of 040130000.
         {u"kgr_110", closing(u"121002121"), col::c[5], {"110.1", "110.7"}},
@@ -226,6 +227,30 @@ TEST_F(DemoControl, AKopeckInTheSettlementsInvestmentsDeferredObligationsOrCourt
         {u"g1_296", line(20), col::c[8], {"296.2"}},
         {u"g1_296", line(900), col::c[8], {"296.4"}},
         {u"g2_296", equals(TextColumn(u"st"), "Всего"), col::c[3], {"296.4"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
+// Where 0503169 carries both parts of a movement, advances (206) and settlements for what was bought (302), a kopeck
+// more in a part, or in the movement, breaks the relation that adds the parts up.
+TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    const RowTest advances = debt(u"д", u"120626000"), wages = debt(u"к", u"130211000");
+    const std::vector<Kopeck> kopecks{
+        // Advances: 262 984.84 paid in money, 261 321 accepted against what was delivered.
+        {u"g_169", advances, debt_col::c5, {"169.2д"}},
+        {u"g_169", advances, debt_col::c6, {"169.2д"}},
+        {u"g_169", advances, debt_col::c7, {"169.3д"}},
+        {u"g_169", advances, debt_col::c8, {"169.3д"}},
+        // Wages: 14 318 645.82 accrued, of which 12 457 227.82 paid and 1 861 418 withheld. The decrease in all is
+        // also in the side's total.
+        {u"g_169", wages, debt_col::c6, {"169.2к"}},
+        {u"g_169", wages, debt_col::c7, {"169.3к"}},
+        {u"g_169", wages, debt_col::c8, {"169.3к"}},
+        {u"g_169", wages, debt_col::c77, {"169.1к", "169.3к"}},
     };
     expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
                              [&] { return deviations({demo::administration.id}); });
