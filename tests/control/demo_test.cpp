@@ -256,6 +256,26 @@ TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in an off-balance account of 0503168's section 3, or in the same account of the balance's
+// certificate, breaks the relation of the two at the start of the year or at its end, and only that one.
+TEST_F(DemoControl, AKopeckInTheOffBalancePropertyIsFoundAgainstTheCertificate) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    // Account 21, equipment in use: 285 000 at the start and at the end.
+    const RowTest in_use = [](ConstRow row) {
+        return row[col::rasdel] == 3 && row[TextColumn(u"str_voc")].trimmed() == u"850";
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"g_268", in_use, col::c[4], {"168с.21н"}},
+        {u"g_268", in_use, col::c[11], {"168с.21"}},
+        {u"g_130", line(210), col::c[4], {"168с.21н"}},
+        {u"g_130", line(210), col::c[5], {"168с.21"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no
