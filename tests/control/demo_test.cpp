@@ -276,6 +276,25 @@ TEST_F(DemoControl, AKopeckInTheOffBalancePropertyIsFoundAgainstTheCertificate) 
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in the administration's own budget assignments (0503128b), or in its 0503128's, breaks the relation
+// of the two reports, which a recipient's 0503128 makes of its own assignments.
+TEST_F(DemoControl, AKopeckInTheOwnAssignmentsIsFoundIn0503128) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    // 44 007 000 of appropriations and as much of limits, in both.
+    const RowTest assigned = [](ConstRow row) {
+        return row[col::str_num] == 2000000 && row[TextColumn(u"rasd")].trimmed().isEmpty();
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"bras_128", assigned, col::c[4], {"128b-128.1"}},
+        {u"bras_128", assigned, col::c[5], {"128b-128.2"}},
+        {u"kras_128", line(2000000), col::c[5], {"128-127.2", "128b-128.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no

@@ -243,8 +243,9 @@ Blocks obligations_128(const Scope& scope) {
                      .columns = ColumnMap{c(4)}.with_range(5, 12),
                      .conditions = Conditions::in_gathering};
     };
+    // 0503128b, the report on budget assignments, has the lines of 0503128's expenses.
     return {part("f_128.1", "kras_128", expenses), part("f_128.2", "kist_128", {{{}, {on_line}, code.empty()}}),
-            part("f_128.3", "k_128", {{.same = {nstr == text(u"str_voc")}}})};
+            part("f_128.3", "k_128", {{.same = {nstr == text(u"str_voc")}}}), part("f_128b", "bras_128", expenses)};
 }
 
 }  // namespace zelmina::operands
