@@ -295,6 +295,32 @@ TEST_F(DemoControl, AKopeckInTheOwnAssignmentsIsFoundIn0503128) {
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in the profit that the water company transferred (0503174), or in its debt (0503169), breaks the
+// relations of each column with the debt on 205 27 under its code and with the income executed on it.
+TEST_F(DemoControl, AKopeckInTheTransferredProfitIsFoundInTheDebtsAndTheIncome) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    // 532 288.56, accrued and received in the year, nothing owed at either end.
+    const RowTest profit = equals(col::kod, "90111107015050000120");
+    const RowTest owed = [](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::dk] == u"д" && row[col::kod].trimmed() == u"120527000" &&
+               row[debt_col::kodbk] == u"90111107015050000120";
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"g_174", profit, col::c[4], {"174-169.1н"}},
+        {u"g_174", profit, col::c[6], {"174-169.3"}},
+        {u"g_174", profit, col::c[7], {"174-127.1"}},
+        {u"g_174", profit, col::c[8], {"174-169.1"}},
+        // In 0503169 the debt also counts in the side's total and in the balance's line 250.
+        {u"g_169", owed, debt_col::c2, {"169.1д", "169-130.1н", "174-169.1н"}},
+        {u"g_169", owed, debt_col::c55, {"169.1д", "174-169.3"}},
+        {u"kdoh_127", equals(col::kod, "90111107015050000120"), col::fact, {"174-127.1"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no
