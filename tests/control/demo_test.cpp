@@ -295,6 +295,23 @@ TEST_F(DemoControl, AKopeckInTheOwnAssignmentsIsFoundIn0503128) {
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// Saved without its totals recalculated, a kopeck more in a line of the obligations of the years to come (0503128
+// section 3) breaks the relation of their total with its two lines, column by column.
+TEST_F(DemoControl, AKopeckInTheObligationsOfTheYearsToComeIsFoundByTheirTotal) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    // 43 707 000 approved for the expenses and 1 000 000 for the sources: 44 707 000 in all; 480 000 accepted.
+    const auto on = [](const char* code) { return equals(TextColumn(u"str_voc"), code); };
+    const std::vector<Kopeck> kopecks{
+        {u"k_128", on("910"), col::c[4], {"128.3"}},  {u"k_128", on("920"), col::c[4], {"128.3"}},
+        {u"k_128", on("900"), col::c[5], {"128.4"}},  {u"k_128", on("910"), col::c[7], {"128.5"}},
+        {u"k_128", on("900"), col::c[11], {"128.6"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 // A kopeck more in the profit that the water company transferred (0503174), or in its debt (0503169), breaks the
 // relations of each column with the debt on 205 27 under its code and with the income executed on it.
 TEST_F(DemoControl, AKopeckInTheTransferredProfitIsFoundInTheDebtsAndTheIncome) {
