@@ -232,8 +232,8 @@ TEST_F(DemoControl, AKopeckInTheSettlementsInvestmentsDeferredObligationsOrCourt
                              [&] { return deviations({demo::administration.id}); });
 }
 
-// Where 0503169 carries both parts of a movement, advances (206) and settlements for what was bought (302), a kopeck
-// more in a part, or in the movement, breaks the relation that adds the parts up.
+// Where 0503169 carries both parts of a movement, advances (206) and the settlements of accepted obligations (302),
+// a kopeck more in a part, or in the movement, breaks the relation that adds the parts up.
 TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
     calculate_all_forms();
     ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
