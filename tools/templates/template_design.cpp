@@ -26,7 +26,10 @@ Requisites requisites_for(Header header, bool names_support, const QString& okud
                      {{"Учреждение: <TEXT1>", "по ОКПО", "<TEXT11>"},
                       {"Учредитель: <TEXT15>", "по ОКТМО", "<TEXT20>"},
                       {"Орган, осуществляющий полномочия учредителя: <TEXT16>", "Глава по БК", "<TEXT22>"}});
-        if (names_support) lines.push_back({"Вид финансового обеспечения (деятельности): <TEXT2>"});
+        if (names_support) {
+            lines.push_back(
+                {"Вид финансового обеспечения (деятельности): <TEXT2>", "", u"<TEXT%1>"_s.arg(support_code_text)});
+        }
     } else {
         lines.back().words = "<TEXT1>";
     }

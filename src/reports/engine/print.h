@@ -24,6 +24,9 @@ inline constexpr int okud_text = 55;
 // 384 for thousands of roubles, beside the words of "Единица измерения".
 inline constexpr int okei_text = 56;
 
+// The number of the text that holds the digit of the kind of financial support (КФО), in the box beside its name.
+inline constexpr int support_code_text = 57;
+
 // The name under which a template finds the printout's table of this number, counted from 1: "table2".
 QString print_table_name(std::size_t number);
 

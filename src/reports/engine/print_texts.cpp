@@ -2,6 +2,7 @@
 
 #include "app/lookups.h"
 #include "output/requisites.h"
+#include "reports/engine/print.h"
 
 namespace zelmina {
 namespace {
@@ -120,6 +121,7 @@ Texts standard_texts(const creport& report, const PrintTemplate& form) {
     texts.insert({
         {1, subject.name},
         {2, support_name(context.folder(), subject.plat_mark, form)},
+        {support_code_text, SupportKinds(context.folder()).vbd(subject.plat_mark).trimmed()},
         {5, form_code(report.form())},
         {6, finance_head_title(own)},
         {7, printed_inn(context, subject.inn, directory)},

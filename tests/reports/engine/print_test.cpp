@@ -126,7 +126,7 @@ TEST_F(Printing, EachSheetTakesItsOwnTableAndFormatLine) {
 }
 
 // A form whose columns are the kinds of activity, as an institution's balance, names none of them in its header.
-TEST_F(Printing, AnInstitutionsFormNamesItsKindOfSupportOnlyWhenItReportsOneAndEveryFormItsUnitsCode) {
+TEST_F(Printing, AnInstitutionsFormNamesItsKindOfSupportAndItsCodeOnlyWhenItReportsOneAndEveryFormItsUnitsCode) {
     const Table shown = table_of({text_field(col::kod, 5), amount_field(col::plan)}, {"а|1"});
     for (const bool every_kind : {false, true}) {
         TwoTables report(context, context.forms().at(u"0503127_d"), {school, march});
@@ -136,6 +136,10 @@ TEST_F(Printing, AnInstitutionsFormNamesItsKindOfSupportOnlyWhenItReportsOneAndE
         report.load();
         install_templates_of(report);
         const Lines lines = xls_lines(print_form(report, shown).value());
+        // The kind's name and, in the box of codes beside it, its digit.
+        if (!every_kind) {
+            EXPECT_THAT(lines, Contains("Вид финансового обеспечения (деятельности): Бюджетная деятельность| |1"));
+        }
         EXPECT_EQ(std::ranges::count_if(lines,
                                         [](const std::string& line) {
                                             return line.starts_with("Вид финансового обеспечения (деятельности): ");
