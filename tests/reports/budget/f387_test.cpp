@@ -347,15 +347,16 @@ using namespace col387;
 class ReferenceTableExport : public ReportsTest {};
 
 // Keysystems takes the table in the consolidated layout: a municipal district's amounts in columns 19, 20, 39 and
-// 40, less what it excludes. In May the quarterly line stays home; in June it goes.
+// 40, less what it excludes, each line in its own section of the scheme. In May the quarterly line stays home; in
+// June it goes.
 TEST_F(ReferenceTableExport, PutsTheAmountsInTheColumnsOfTheLevel) {
     const std::tuple<int, std::vector<std::string>> cases[] = {
         {5,
-         {"01000|1000|100|600|0|1000|600", "01010|1000|100|600|0|1000|600", "03000|50|0|0|20|30|0",
-          "09000|1050|100|600|20|1030|600"}},
+         {"1|01000|1000|100|600|0|1000|600", "2|01010|1000|100|600|0|1000|600", "2|03000|50|0|0|20|30|0",
+          "1|09000|1050|100|600|20|1030|600"}},
         {6,
-         {"01000|1000|100|600|0|1000|600", "01010|1000|100|600|0|1000|600", "03000|50|0|0|20|30|0",
-          "09000|1050|100|600|20|1030|600", "20100|12|0|12|0|12|12"}}};
+         {"1|01000|1000|100|600|0|1000|600", "2|01010|1000|100|600|0|1000|600", "2|03000|50|0|0|20|30|0",
+          "1|09000|1050|100|600|20|1030|600", "1|20100|12|0|12|0|12|12"}}};
     for (const auto& [month, expected] : cases) {
         context.settings.qmembase.month_bas = month;
         store(u"k_387m", school, {col::str_num, ctr, c4, f4, c5, c7},
@@ -363,7 +364,7 @@ TEST_F(ReferenceTableExport, PutsTheAmountsInTheColumnsOfTheLevel) {
         const auto report = open("0503387");
         KeysystemsExport run;
         const Table exported = keysystems_layout(*report, export_table(*report), run);
-        EXPECT_THAT(lines_of(exported, {ctr, c19, c20, c39, c7, c5, c25}), testing::ElementsAreArray(expected))
+        EXPECT_THAT(lines_of(exported, {rasdel, ctr, c19, c20, c39, c7, c5, c25}), testing::ElementsAreArray(expected))
             << month;
         EXPECT_EQ(exported.front()[col::inn], u"7700000001");
     }

@@ -357,18 +357,23 @@ std::optional<ReportColumns> ReferenceForm::keysystems_columns(const Table& laid
     return variant_.keysystems_shown();
 }
 
-// The consolidated layout as the export table: each line with its name and mark from the scheme, and what the export
-// table says of the organisation (its INN, name, kind of support) as its first row says it.
+// The consolidated layout as the export table: each line with its name, mark and, where the form shows sections, its
+// section from the scheme, and what the export table says of the organisation (its INN, name, kind of support) as its
+// first row says it.
 Table ReferenceForm::with_names(const Table& exported, Table layout) const {
     const Lookup lines(scheme(), {col::str_num});
-    for (const ColumnName& column : {ColumnName(col::k_name), ColumnName(col::calc_mark)}) {
+    Columns from_scheme{col::k_name, col::calc_mark};
+    if (variant_.controlled_lines) from_scheme.emplace_back(col387::rasdel);
+    for (const ColumnName& column : from_scheme) {
         if (!layout.has(column) && scheme().has(column)) layout.add_column(scheme().field(column));
     }
     for (Row row : layout) {
         const auto line = lines.find({row[col::str_num]});
         if (!line) continue;
-        row[col::k_name] = long_name(*line);
-        row[col::calc_mark] = (*line)[col::calc_mark];
+        for (const ColumnName& column : from_scheme) {
+            if (layout.has(column) && line->has(column)) row.set(column, line->value(column));
+        }
+        if (layout.has(col::k_name)) row[col::k_name] = long_name(*line);
     }
     return with_organisation_of(exported, std::move(layout));
 }
