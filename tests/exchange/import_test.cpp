@@ -17,6 +17,7 @@ namespace {
 using namespace import_col;
 using testing::Contains;
 using testing::IsSupersetOf;
+using testing::Not;
 
 constexpr TextColumn f_chet{u"f_chet"}, form_num{u"form_num"};
 const std::string rent = "00011105035050000120";
@@ -331,6 +332,34 @@ TEST_F(ImportTest, APageIsNamedForItsPartItsSectionOrItsGroup) {
         {u"0503369.1_к", "0503369"},                                   // both sides together
         {u"0503172_1", "0503172_1"},   {u"0503127_d", "0503127_d"}};
     for (const auto& [form, caption] : cases) EXPECT_EQ(page_caption(context.forms().at(form)), caption) << caption;
+}
+
+// Before a reading the list offers what the chosen organisation makes: the school reports the budget's execution, the
+// culture house its plan under its subsidies. A status "4(1)" is a city district's, not a recipient's.
+TEST_F(ImportTest, TheListOffersTheFormsOfTheOrganisationsTypeAndKindsOfSupport) {
+    const auto offered = [&](const Organisation& whose) {
+        ReportImport import(context, {.organisation = whose, .month = 12});
+        return lines_of(import.list().rows().filter(ImportList::is_shown), {form_kod});
+    };
+    const Organisations directory(folder());
+    const Lines of_school = offered(directory.at(demo::school.id));
+    EXPECT_THAT(of_school, IsSupersetOf({"0503124_d", "0503127_d", "0503121"}));
+    EXPECT_THAT(of_school, Not(Contains("0503737")));
+    const Lines of_culture = offered(directory.at(demo::culture_house.id));
+    EXPECT_THAT(of_culture, Contains("0503737"));
+    for (const char* budget_form : {"0503124_d", "0503127_d", "0503121"})
+        EXPECT_THAT(of_culture, Not(Contains(budget_form)));
+
+    DemoContext recipient(demo::Role::culture_house);
+    const auto numbers = [](const Context& station) {
+        std::vector<std::string> found;
+        for (const FormRow& form : importable_forms(station)) found.push_back(form.form_num.toStdString());
+        return found;
+    };
+    EXPECT_THAT(numbers(recipient.context), Not(Contains("0503317_r")));
+    EXPECT_THAT(numbers(recipient.context), Contains("0503737"));
+    DemoContext budgets(demo::Role::budgets);
+    EXPECT_THAT(numbers(budgets.context), Contains("0503317_r"));
 }
 
 // The consolidator of a territory's budgets codes them by four characters, and the financial body's package names

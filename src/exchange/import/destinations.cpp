@@ -43,10 +43,13 @@ bool shares_table(const FormList& forms, const FormRow& part) {
 
 }  // namespace
 
+// A status names the organisation's type, alone or with its budget kind: a city district's "4(1)" is no recipient's.
 std::vector<FormRow> importable_forms(const Context& context) {
+    const int type = int(context.OrgType()), kind = context.settings.qmembase.vidbud_bas;
     std::vector<FormRow> forms = context.forms().rows();
     std::erase_if(forms, [&](const FormRow& form) {
-        return form.ei_alias.isEmpty() || !form.org_type.contains(QString::number(int(context.OrgType())));
+        return form.ei_alias.isEmpty() ||
+               !(has_status(form.form_stat(), type, kind) || has_status(form.exp_stat(), type, kind));
     });
     std::ranges::stable_sort(forms, {}, &FormRow::ord);
     return forms;

@@ -12,6 +12,25 @@ using namespace import_col;
 constexpr FlagColumn always_shown{u"shown"};
 constexpr auto error_mark = "Ошибка! ";
 
+// The digits of the kinds of support that the organisation's INN has in the directory.
+QStringList kinds_of(const Context& context, const Organisation& organisation) {
+    const SupportKinds kinds(context.folder());
+    QStringList digits;
+    for (const Organisation& row : Organisations(context.folder()).with_inn(organisation.inn)) {
+        const QString digit = kinds.vbd(row.plat_mark).trimmed();
+        if (!digit.isEmpty()) digits << digit;
+    }
+    return digits;
+}
+
+// A form that names its kinds of support is made only by an organisation with one of them: an institution's
+// subsidies make no report on the execution of the budget.
+bool is_made_under(const FormRow& form, const QStringList& kinds) {
+    const QStringList own = form.inoe.split(u',', Qt::SkipEmptyParts);
+    return own.isEmpty() || kinds.isEmpty() ||
+           std::ranges::any_of(kinds, [&](const QString& kind) { return own.contains(kind); });
+}
+
 // An account is listed as the settlements' form that it belongs to.
 QString listed_name(const FormRow& form) {
     return form.is_account() ? "ф." + form.kodform + "(Справка по консолидированным расчетам)"
@@ -34,11 +53,12 @@ ImportList::ImportList(const Context& context, const ImportTarget& target)
         if (is_new) table->second = read_if_present(context.folder(), form.param_str, own);
         return table->second.any([&](ConstRow row) { return form.selector.matches(row); });
     };
+    const QStringList kinds = kinds_of(context, target.organisation);
     for (const FormRow& form : forms_) {
         unmarked_.append({{form_kod, form.form_kod.isEmpty() ? form.form_num : form.form_kod},
                           {form_name, listed_name(form)},
                           {inc_ot, !target.open_report && is_saved(form)},
-                          {always_shown, !form.is_account()}});
+                          {always_shown, !form.is_account() && is_made_under(form, kinds)}});
     }
     clear();
 }

@@ -20,7 +20,8 @@ public:
     ImportList(const Context& context, const ImportTarget& target);
 
     const Table& rows() const { return rows_; }
-    // At first all forms but the accounts; after a reading those that were received or are saved.
+    // At first the forms that the organisation makes under its kinds of support, but the accounts; after a reading
+    // those that were received or are saved.
     static bool is_shown(ConstRow row);
     static bool is_in_error(ConstRow row);
 
