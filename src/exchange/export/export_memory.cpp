@@ -36,6 +36,12 @@ void ExportMemory::save(const Context& context, bool saving_is_on) const {
     file.write();
 }
 
+void ExportMemory::choose(ExportTarget chosen) {
+    const QString shown = current().folder;
+    target = chosen;
+    if (current().folder.isEmpty()) current().folder = shown;
+}
+
 void ExportMemory::erase(const Context& context) {
     WindowMemory(context, file_name).erase();
 }

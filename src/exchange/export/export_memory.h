@@ -17,6 +17,8 @@ struct ExportMemory {
     bool lists_all = true;  // "Все отчеты"
 
     OfFormat& current() { return formats.at(std::size_t(target) - 1); }
+    // Each format keeps its own folder; one that has none yet takes the folder shown, which the user expects to stay.
+    void choose(ExportTarget chosen);
 
     // The defaults, when there is no file.
     static ExportMemory load(const Context& context);

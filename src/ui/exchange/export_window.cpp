@@ -107,7 +107,10 @@ QLayout* exp_form::make_top_line() {
         QAction* format = formats_->addAction(formats->add_toggle({}, caption));
         connect(format, &QAction::triggered, this, [this, target] {
             if (target == run_.target()) return;
-            change_run([&] { run_.choose_target(memory_.target = target); });
+            change_run([&] {
+                memory_.choose(target);
+                run_.choose_target(target);
+            });
             show_settings_page();
         });
     }

@@ -64,8 +64,13 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     EXPECT_TRUE(file_exists(outbox.filePath("01000023.zip")));
     EXPECT_THAT(shown_lines(*window.pages().grid(0)).back(), HasSubstr("готов для передачи"));
 
+    const auto folder_shown = [&](const QWidget& shown) {
+        return std::ranges::count(shown.findChildren<QLineEdit*>(), outbox.path(), &QLineEdit::text) == 1;
+    };
+    // The pages prepared for one format go with it; the folder, which the new format has none of its own, stays.
     press(window, "XML ФНС");
     EXPECT_THAT(captions(window.pages()), ElementsAre("Список форм", "Настройки"));
+    EXPECT_TRUE(folder_shown(window));
     // The tax service's settings are a dialog over the page, which keeps them in the year folder.
     Modals settings;
     settings.will_drive("в ФНС", [](QWidget& dialog) { press(dialog, "Закрыть"); });
@@ -79,7 +84,7 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     press(window, "Закрыть форму");
 
     exp_form again(t.context, school);
-    EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), outbox.path(), &QLineEdit::text));
+    EXPECT_TRUE(folder_shown(again));
 }
 
 // In the text files the part 3 of 0503128 carries the whole form's line 999 as a check sum for the recipient.
