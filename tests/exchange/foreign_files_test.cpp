@@ -228,7 +228,7 @@ TEST_F(ForeignFilesTest, NamesTheCellsThatHoldAnError) {
     EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "the wait's line goes with the reading";
 }
 
-TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
+TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingWorkbookOrText) {
     const QString other = mail.filePath("other.xls");
     save_book(other, block({{"Совсем другая таблица"}, {"1", "2"}}));
     // The import window reads without key words when «Получить» is right-clicked, and says so.
@@ -237,6 +237,11 @@ TEST_F(ForeignFilesTest, RefusesAWorkbookWithoutTheKeyWordAndAMissingFile) {
     EXPECT_THAT(dialogs.withdrawn, ElementsAre("Импорт файла Excel... ")) << "and when the reading fails";
     EXPECT_THAT(error_of([&] { read(mail.filePath("absent.xls"), {.options = {.source = ImportSource::parus}}); }),
                 HasSubstr("Нет файла"));
+    // A text that is gone by the time it is read, or a folder chosen in its place.
+    for (const QString& chosen : {mail.filePath("absent.txt"), mail.path()}) {
+        EXPECT_THAT(error_of([&] { read(chosen, {.options = {.source = ImportSource::keysystems}}); }),
+                    AllOf(HasSubstr("Нет файла"), HasSubstr("Проверьте правильность выбора файла и настройки.")));
+    }
 }
 
 const QByteArray keysystems_text =

@@ -86,8 +86,9 @@ ImportedRows import_text(const ImportMaps& maps, const ForeignImport& call) {
         call.variant == EngineVariant::second ? DistrictRule::second_text_engine : DistrictRule::text_engine;
     const ChosenMap map = chosen_map(maps, call, rule);
     QFile file(call.path);
+    // The file may have gone, or be no file, since the user chose it: nothing is read, and the user looks again.
     if (!QFileInfo(call.path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        throw Error(u"Нет файла %1"_s.arg(call.path));
+        throw Error(u"Нет файла %1\n\nПроверьте правильность выбора файла и настройки."_s.arg(call.path));
     }
     const Table lines = text_lines(decoded(file.readAll()), map, call);
     Table rows = reshaped_lines(lines, call);
