@@ -100,6 +100,7 @@ Shipment ExportRun::new_shipment() const {
             .period = period_,
             .inn = exported_.owner.inn,
             .consolidated_inn = by_consolidated_inn ? exported_.key : QString(),
+            .shared_inn = exported_.have_one_inn() ? exported_.chosen.front().inn : QString(),
             .time = context_.clock().now(),
             .keysystems_switches = all_keysystems_switches()};
 }

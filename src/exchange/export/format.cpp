@@ -39,7 +39,7 @@ class KeysystemsFormat : public ExportFormat {
 
     Table rework(creport& report, Table rows, Shipment& shipment) const override {
         KeysystemsExport run{flags_of(report, shipment), shipment.tables,
-                             KeysystemsSettings::load(report.context()).form_fk_vb.trimmed()};
+                             KeysystemsSettings::load(report.context()).form_fk_vb.trimmed(), shipment.shared_inn};
         rows = keysystems_layout(report, std::move(rows), run);
         shipment.tables = std::move(run.other_tables);
         return rows;

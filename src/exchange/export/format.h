@@ -28,6 +28,7 @@ struct Shipment {
     ControlPeriod period = ControlPeriod::monthly;
     QString inn = {};               // of the organisation that it is made for; empty when it is for many
     QString consolidated_inn = {};  // its consolidated INN, when the reports are grouped by that
+    QString shared_inn = {};        // the one INN of all the exported organisations; empty when they have several
     QDateTime time = {};            // of its stamps
 
     ExportTables tables = {};             // by exchange alias

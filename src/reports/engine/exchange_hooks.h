@@ -36,6 +36,7 @@ struct KeysystemsExport {
     KeysystemsFlags flags = {};
     ExportTables other_tables = {};  // those of this export that are prepared already; a form may change them
     QString form_fk_vb = {};  // the budget element that the user has chosen for this export; empty: the usual one
+    QString shared_inn = {};  // the one INN of all the organisations chosen for it; empty when they have several
 };
 
 // One step that makes an export table what Keysystems wants. It runs for the settings that `when` admits, and

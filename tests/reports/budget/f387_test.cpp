@@ -418,6 +418,32 @@ TEST_F(ReferenceTableExport, ShowsTheLayoutByLevelsUnderItsOwnCaptions) {
     }
 }
 
+// Where the chosen organisations share one INN, the rows are theirs under it: so they stay in the form's layout when
+// the levels are not in force; laid out by levels, they carry the INN of the first row as it came.
+TEST_F(ReferenceTableExport, OrganisationsOfOneInnExportUnderItAndNothingExportableMakesNoPage) {
+    const auto exported = [&](int month, const Lines& stored, const QString& shared_inn) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_387m", school, {col::str_num, ctr, c4}, stored, month);
+        const auto report = open("0503387");
+        KeysystemsExport run{.shared_inn = shared_inn};
+        return keysystems_layout(*report, export_table(*report), run);
+    };
+    const Table by_levels = exported(5, {"11|01010|1000"}, "7700000077");
+    ASSERT_TRUE(by_levels.has(c19));
+    EXPECT_THAT(lines_of(by_levels, {col::inn}), testing::Each(testing::Eq("7700000001")));
+
+    // In May a quarterly line alone has nothing to export, and a line of no amounts never has.
+    for (const Lines& stored : {Lines{"110|20100|12"}, Lines{"11|01010|0"}}) {
+        EXPECT_TRUE(exported(5, stored, {}).fields().empty()) << stored.front();
+    }
+    EXPECT_FALSE(exported(6, {"110|20100|12"}, {}).fields().empty());
+
+    QFile::remove(resolve_path(folder().path(), u"NEWVOC/org_svv.dbf"_s));
+    const Table as_it_was = exported(5, {"11|01010|1000", "12|01020|5"}, "7700000077");
+    ASSERT_TRUE(as_it_was.has(c4));
+    EXPECT_THAT(lines_of(as_it_was, {col::inn}), testing::Each(testing::Eq("7700000077")));
+}
+
 TEST_F(ReferenceTableExport, WithoutTheLevelsInForceTheTableStaysAsItWas) {
     QFile::remove(resolve_path(folder().path(), u"NEWVOC/org_svv.dbf"_s));
     store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});

@@ -314,22 +314,27 @@ KristaMap ReferenceForm::krista_map() const {
 // Keysystems takes the table in the layout of the consolidated one, each amount in the columns of the budget's level.
 KeysystemsSteps ReferenceForm::keysystems_steps() {
     return {
-        {"by budget level", {}, [this](Table rows, KeysystemsExport&) -> Table {
-             if (rows.empty()) return rows;
+        {"by budget level", {}, [this](Table rows, KeysystemsExport& run) -> Table {
+             // Nothing to export: the form has no page and gives Keysystems nothing.
+             if (rows.empty()) return Table();
+             const QString noted = rows.has(col::inn) ? rows.front()[col::inn].trimmed() : organisation().inn;
              if (context().settings.qmembase.vidbud_bas == 0 && context().OrgType() != OrganisationType::budgets) {
                  dialogs().inform({"В Сервисе не установлен вид бюджета. Ф.0503387 не будет сформирована", "Возврат"});
                  return rows;
              }
-             const auto in_force = levels_in_force(folder());
-             if (!in_force) {
-                 dialogs().inform({"Выполните в Сервисе Обновление схем отчетов", "Возврат"});
-                 return rows;
-             }
+             // Organisations of one INN, such as an institution's kinds of support, export under it.
+             if (!run.shared_inn.isEmpty() && rows.has(col::inn)) rows.fill(col::inn, run.shared_inn);
              Table members = with_lines_of_scheme(rows);
              members.erase_if([&](ConstRow row) {
                  return row[col::str_num] == 0 || !has_amounts(row, amounts) ||
                         (!variant_.quarterly_exported && !is_quarter_end(month()) && is_quarterly(row));
              });
+             if (members.empty()) return Table();
+             const auto in_force = levels_in_force(folder());
+             if (!in_force) {
+                 dialogs().inform({"Выполните в Сервисе Обновление схем отчетов", "Возврат"});
+                 return rows;
+             }
              if (!members.has(col::org_id)) members.add_column(integer_field(col::org_id));
              if (!members.has(col::month_n)) members.add_column(integer_field(col::month_n));
              // The export opens the form for no organisation of its own: the rows say whose they are, and the
@@ -341,11 +346,11 @@ KeysystemsSteps ReferenceForm::keysystems_steps() {
                                              : nullptr;
                  row[col::org_id] = whose ? whose->id : org_id();
              }
-             const QString noted = rows.has(col::inn) ? rows.front()[col::inn].trimmed() : organisation().inn;
              members.fill(col::month_n, month());
              members.fill(col::inn, QString::number(int(level_of(*this, noted))));
-             if (members.empty()) return members;
-             return with_names(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
+             Table laid_out = with_names(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
+             if (laid_out.has(col::inn)) laid_out.fill(col::inn, noted);
+             return laid_out;
          }}};
 }
 
