@@ -50,9 +50,16 @@ void Calculator::press(const QString& key) {
 }
 
 void Calculator::work_out() {
-    const QString sum = display_->text().simplified().remove(u' ').replace(u',', u'.');
-    if (sum.isEmpty()) return;
-    run_command(this, [&] { display_->setText(Expression(sum).evaluate({}).to_string()); });
+    if (display_->text().trimmed().isEmpty()) return;
+    run_command(this, [&] { display_->setText(worked_out(display_->text())); });
+}
+
+QString worked_out(const QString& sum) {
+    constexpr int shown_decimals = 8;
+    const QString arithmetic = sum.simplified().remove(u' ').replace(u',', u'.');
+    const Value value = Expression(arithmetic).evaluate({});
+    const Decimal* number = value.get_if<Decimal>();
+    return number ? number->rounded(shown_decimals).to_string() : value.to_string();
 }
 
 }  // namespace zelmina

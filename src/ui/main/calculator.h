@@ -23,4 +23,9 @@ private:
     QLineEdit* display_;
 };
 
+// What the display shows for a typed sum ("10/3*3", "1 234,5 + 1"). Quotients are worked out to the tenth decimal,
+// as every formula is, and the result is shown to the eighth, as a desk calculator keeps guard digits that it
+// does not show: 10/3*3 is 10, not 9.9999999999. Throws on a sum that is no arithmetic.
+QString worked_out(const QString& sum);
+
 }  // namespace zelmina
