@@ -16,7 +16,9 @@
 namespace zelmina::f110 {
 namespace {
 
-constexpr int temporary_funds_line = 800;  // of the balance 0503120
+// «Справочно: результат по кассовым операциям бюджета для справки ф. 0503110» of the balance 0503120, whose columns
+// of funds in temporary disposal the certificate reads.
+constexpr int cash_result_line = 800;
 constexpr int change_of_funds_line = 240;  // of the certificate
 
 bool serves_cash_balance(ConstRow line) {
@@ -89,11 +91,12 @@ Table f_1102::of_budgets(Table saved) const {
     return saved.sum_by({col::rasdel, col::chet, col::kod});
 }
 
-// Without the members' certificates, the year's change of the funds is read from the budget's balance.
+// Without the members' certificates, the year's change of the funds in temporary disposal is read from the budget's
+// balance: from its line of the result of cash operations, at the start of the year and at the end of the period.
 Table f_1102::from_balance() const {
     const AmountColumn opening = col::c[4], closing = col::c[7];
     const Table funds = saved_section(u"k_120").filter([&](ConstRow line) {
-        return line[col::str_num] == temporary_funds_line && has_amounts(line, {opening, closing});
+        return line[col::str_num] == cash_result_line && has_amounts(line, {opening, closing});
     });
     Table lines = rows().structure();
     if (funds.empty() || !scheme().any(equals(col::str_num, change_of_funds_line))) return lines;
