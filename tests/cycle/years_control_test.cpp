@@ -98,7 +98,7 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsAndTheAssetsO
     const TextColumn str_voc{u"str_voc"};
     change(
         u"g_268", [&](ConstRow row) { return row[col::rasdel] == 1 && row[str_voc].trimmed() == u"010"; }, col::c[4]);
-    EXPECT_THAT(deviating(demo::school.id, u"168"), testing::ElementsAre("168.1.010|0.01", "168.1.190|12000"));
+    EXPECT_THAT(deviating(demo::school.id, u"168"), testing::ElementsAre("168.1.010|0.01"));
 }
 
 // The off-balance accounts of the balance's certificate open where last December's closed, line by line. A kopeck
@@ -134,9 +134,9 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccounts
 
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
 // with the financial body (281, 432, 435) close into the result of past years. Every budget organisation of the
-// demo passes but the school, whose stock-take at the start of the year finds 12,000 roubles of stores that last
-// year's books lacked: until its 0503173 explains them, its non-financial assets, balance and result open that much
-// higher, in columns 3 and 5, and so do its stores in 0503168.
+// demo passes. The school's stock-take at the start of the year finds 12,000 roubles of stores that last year's books
+// lacked, and its non-financial assets, balance and result open that much higher; its 0503173, with the reasons that
+// its accountant sent the chief administrator, explains them.
 // The district's budget balance, which the financial body summed for both years from its administrators', opens with
 // the same 12,000 roubles of the school's stores, which the chapter's balance carries: until the budget's 0503173
 // explains them, its non-financial assets (190), the balance (350, 700) and the result (560, 570, over 573) open
@@ -160,11 +160,9 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
         }
         return found;
     };
-    const Lines stores_found{"168.1.190|12000", "130.190|12000", "130.190|12000", "130.350|12000", "130.350|12000",
-                             "130.570|12000",   "130.570|12000", "130.700|12000", "130.700|12000"};
     EXPECT_THAT(deviations(demo::Role::chief_administrator, demo::organisations),
                 testing::ElementsAre(testing::Pair(demo::administration.id, testing::IsEmpty()),
-                                     testing::Pair(demo::school.id, stores_found),
+                                     testing::Pair(demo::school.id, testing::IsEmpty()),
                                      testing::Pair(demo::library.id, testing::IsEmpty()),
                                      testing::Pair(demo::maintenance.id, testing::IsEmpty())));
     Lines restated;

@@ -83,10 +83,11 @@ TEST_F(ImportTest, ShowsWhatCameAndSavesOnlyTheTickedFormsOfTheChosenOrganisatio
     ReportImport import(context, school());
 
     ASSERT_TRUE(import.read(inbox));
-    // The reasons of the school's unexecuted obligations, which the chief administrator's accountant keeps, are saved
-    // already and did not come.
+    // The changes of the school's balance and the reasons of its unexecuted obligations, which the chief
+    // administrator's accountant keeps, are saved already and did not come.
     EXPECT_THAT(listed(import),
                 ElementsAre("0503127-ДОХОДЫ|F|T", "ф.0503121(Отчёт о финансовых результатах деятельности)|F|T",
+                            "ф.0503173-Изменение остатков валюты баланса|T|F", "ф.0503173-Причины изменений|T|F",
                             "Раздел 1-Сведения о неисполненных бюджетных обязательствах|T|F",
                             "Раздел 2-Сведения о неисполненных денежных обязательствах|T|F",
                             "Получены 2 отчет. за 12 месяц|NULL|NULL",

@@ -274,6 +274,9 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
             profit_transfers(content[u"g_174"], own);
             debt_detail(content[u"g3_172"], administration.id, own, u"130113", u"90101020000050000000"_s,
                         u"9801000224"_s, true);
+            // The school's accountant sends its reasons to the chief administrator, who keeps its books: the
+            // balances show the change, not why.
+            stock_take(content[u"g_173"], content[u"g2_173"]);
             return;
         }
         case Role::school: stock_take(content[u"g_173"], content[u"g2_173"]); return;

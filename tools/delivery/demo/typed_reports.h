@@ -15,7 +15,8 @@ namespace zelmina::demo {
 // part of its profit, the kind of its bank loans and the bank's code. The chief administrator's "Расчет" of its
 // consolidated report adds them up. The institutions': the kind of the bonds that they hold and the bank's OKPO, and
 // the sports school's the kind of its bank loan too. The school's: the reason of the change of its balance that its
-// stock-take made. Calculated again, the reports keep what was typed.
+// stock-take made, in its own folder and in the chief administrator's, whose consolidated report sums it. Calculated
+// again, the reports keep what was typed.
 void add_typed_reports(YearContent& content, Role role, const Municipality& books);
 // The court decisions that last December left not executed, which this year's open with.
 void add_typed_reports_last_december(YearContent& content, Role role);
