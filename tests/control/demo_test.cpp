@@ -338,6 +338,31 @@ TEST_F(DemoControl, AKopeckInTheTransferredProfitIsFoundInTheDebtsAndTheIncome) 
                              [&] { return deviations({demo::administration.id}); });
 }
 
+class SchoolControl : public DemoControl {
+protected:
+    SchoolControl() : DemoControl(demo::Role::school) {}
+};
+
+// The school's changes of the balance (0503173): its stock-take changes its balance by 12 000 on both sides, under
+// reason 01, which its table of reasons lists. A kopeck more in the change or in a reason of a side's total is found
+// on that side alone, and one in the table's total of a side by that side's relation to part 1. Reason 01 of part 1
+// is read by both.
+TEST_F(SchoolControl, AKopeckInTheChangesOfTheBalanceIsFoundOnItsSide) {
+    calculate_all_forms(std::array{demo::school});
+    ASSERT_THAT(deviations({demo::school.id}), IsEmpty());
+    const std::vector<Kopeck> kopecks{
+        // Part 1: the change of a side's total, and its reasons.
+        {u"g_173", line(350), col::c[3], {"173.1"}},
+        {u"g_173", line(350), col::c[4], {"173.1", "173.3"}},
+        {u"g_173", line(700), col::c[4], {"173.2", "173.4"}},
+        {u"g_173", line(700), col::c[9], {"173.2"}},
+        // Part 2: the table's total of a side.
+        {u"g2_173", line(350), col::c[2], {"173.3"}},
+        {u"g2_173", line(700), col::c[2], {"173.4"}},
+    };
+    expect_each_kopeck_found(folder(), demo::school.id, kopecks, [&] { return deviations({demo::school.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no

@@ -1,5 +1,9 @@
 // The change of the balance's currency on the demo's books, with last year's December saved as the program saves it.
 
+#include "calc/zapot.h"
+#include "control/control.h"
+#include "control/formula_control.h"
+#include "control/result.h"
 #include "delivery/working_folder.h"
 #include "last_december/last_december.h"
 #include "reports/engine/registry.h"
@@ -60,6 +64,165 @@ TEST(BalanceChanges, AgreeWithBothYearsBalancesAndKeepTheirReasonOnTheDemo) {
     EXPECT_THAT(lines_of(reasons->rows(), {col::chet, c[2], chapter, element, oktmo, reason_code, col::id}),
                 ElementsAre(" Счета актива баланса, итого|12000|||||0", "010500000|12000|901|05|98601000|01|0",
                             " Счета пассива баланса, итого|12000|||||0", "040100000|12000|901|05|98601000|01|0"));
+}
+
+// The chapter's «Свод по главе 901», made as its accountant makes it once the members' December is saved: its balance,
+// then both parts of 0503173. The balance gives the change, 12 000 of the school's stores and of the result on both
+// sides; the members' reasons, which the school sent with its report, give column 4, and the table of reasons
+// explains it by group of accounts, with each side's total. The scheme does not sum the members' tables of reasons,
+// so a group's chapter, OKTMO and reason are the chapter's accountant's to give.
+// Each relation of 0503173 holds, and a kopeck more in a line or a total is found by exactly those that read it, each
+// relation showing its reasons' side less the figure that they explain.
+TEST(BalanceChanges, TheChaptersConsolidatedReportExplainsItsMembersChangesAndAKopeckIsFound) {
+    TestContext<MadeDemo> chief(demo::Role::chief_administrator);
+    save_december_of(chief.context);
+    const int chapter = demo::consolidated_id;
+    for (const QStringView table : {u"k_130", u"g_173", u"g2_173"}) {
+        for (const FormRow& form : chief.context.forms().rows()) {
+            if (!has_report_class(form) || form.param_str != table) continue;
+            const auto report = make_report(chief.context, form, {chapter, 12, Caller::window});
+            report->load();
+            ASSERT_TRUE(report->calculate().done) << form.form_num.toStdString();
+            ASSERT_TRUE(report->save_click().done) << form.form_num.toStdString();
+        }
+    }
+    const Selection of_chapter{.organisations = {{chapter}}, .month = 12};
+    YearFolder& folder = chief.folder();
+    EXPECT_THAT(lines_of(folder.read(u"g_173", of_chapter).filter([](ConstRow row) { return !row[c[3]].is_zero(); }),
+                         {col::str_num, c[3], c[4], col::id}),
+                ElementsAre("80|12000|12000|0", "190|12000|12000|0", "350|12000|12000|0", "570|12000|12000|0",
+                            "700|12000|12000|0"));
+    const TextColumn chapter_code{u"c3"}, reason_code{u"c50"};
+    EXPECT_THAT(lines_of(folder.read(u"g2_173", of_chapter), {col::rasdel, col::chet, c[2], chapter_code, reason_code}),
+                ElementsAre("1| Счета актива баланса, итого|12000||", "1|010500000|12000||",
+                            "2| Счета пассива баланса, итого|12000||", "2|040100000|12000||"));
+
+    // "label|deviation" of the relations of 0503173.
+    const auto deviations = [&] {
+        AskingSink sink(chief.dialogs);
+        const ControlRequest request{
+            .period = ControlPeriod::annual, .chosen = Organisations(folder, {chapter}).all(), .idmy = chapter};
+        ControlRun run(chief.context, request, sink, ControlRun::Of::budget_reports);
+        return lines_of(test_budget_formulas(run).rows.filter([](ConstRow row) {
+            return is_deviation_row(row) && row[control_col::nfo].startsWith(u"173.");
+        }),
+                        {control_col::nfo, control_col::suma});
+    };
+    ASSERT_THAT(deviations(), IsEmpty());
+    const auto line = [](int number) { return equals(col::str_num, number); };
+    const struct {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    } kopecks[] = {
+        {u"g_173", line(350), c[4], {"173.1|0.01", "173.3|-0.01"}},
+        {u"g_173", line(700), c[3], {"173.2|-0.01"}},
+        {u"g2_173", line(350), c[2], {"173.3|0.01"}},
+        {u"g2_173", line(700), c[2], {"173.4|0.01"}},
+    };
+    for (const auto& [table, where, column, found] : kopecks) {
+        SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());
+        const Table right = folder.read(table, of_chapter);
+        Table changed = right;
+        const auto row = changed.find(where);
+        ASSERT_TRUE(row);
+        (*row)[column] += 0.01_dec;
+        folder.transact([&](Transaction& change) { change.replace(table, of_chapter, changed); });
+        EXPECT_THAT(deviations(), testing::UnorderedElementsAreArray(found));
+        folder.transact([&](Transaction& change) { change.replace(table, of_chapter, right); });
+    }
+}
+
+// The first quarter: the school's forms of March saved by «Расчет всех отчетов», then 0503173 as its accountant makes
+// it. «Расчет» gives the change from the balances, 12 000 on both sides, since the stock-take opened the year; the
+// accountant puts it under reason 01 on the lines of the stores (080) and of the result (570), «Пересчитать итоги»
+// carries it to the totals, and the table of reasons is calculated from it. The starter composition of forms does
+// not make 0503173 quarterly, so the quarter's control takes its relations away and a kopeck more goes unseen; with
+// «Кв. форма» ticked for it, the control finds nothing, and a kopeck more in a side's total or in its table of
+// reasons is found by exactly the relations that read it.
+TEST(BalanceChanges, TheFirstQuarterExplainsTheStockTakeAndAKopeckIsFound) {
+    TestContext<MadeDemo> demo;
+    const int school = demo::school.id, march = 3;
+    demo.context.settings.qmembase.month_bas = march;
+    Context of_school = demo.context;
+    of_school.settings.qmembud.inn_bud = demo::school.inn.toString();
+    const std::optional<AllFormsRun> calculated = zapot_all_forms(of_school);
+    glob_itog(demo.context, {.month = march,
+                             .caller = Caller::start_up,
+                             .ginn = demo::school.inn.toString(),
+                             .calcform = true,
+                             .calculated = calculated ? &calculated->reports : nullptr});
+
+    const auto changes =
+        make_report(demo.context, demo.context.forms().at(u"0503173_1"), {school, march, Caller::window});
+    changes->load();
+    ASSERT_TRUE(changes->calculate().done);
+    for (const int line : {80, 570}) {
+        const auto row = changes->rows().find(equals(col::str_num, line));
+        ASSERT_TRUE(row);
+        changes->edit(row->index(), c[4], Decimal(12'000));
+    }
+    changes->total();
+    ASSERT_TRUE(changes->save_click().done);
+    const auto reasons =
+        make_report(demo.context, demo.context.forms().at(u"0503173_2"), {school, march, Caller::window});
+    reasons->load();
+    ASSERT_TRUE(reasons->calculate().done);
+    ASSERT_TRUE(reasons->save_click().done);
+
+    const Selection of_march{.organisations = {{school}}, .month = march};
+    YearFolder& folder = demo.folder();
+    EXPECT_THAT(
+        lines_of(folder.read(u"g_173", of_march).filter([](ConstRow row) { return !row[c[3]].is_zero(); }),
+                 {col::str_num, c[3], c[4]}),
+        ElementsAre("80|12000|12000", "190|12000|12000", "350|12000|12000", "570|12000|12000", "700|12000|12000"));
+    EXPECT_THAT(lines_of(folder.read(u"g2_173", of_march), {col::chet, c[2]}),
+                ElementsAre(" Счета актива баланса, итого|12000", "010500000|12000",
+                            " Счета пассива баланса, итого|12000", "040100000|12000"));
+
+    // "label|deviation" of the quarter's formulas.
+    const auto deviations = [&] {
+        AskingSink sink(demo.dialogs);
+        const ControlRequest request{
+            .period = ControlPeriod::quarterly, .chosen = Organisations(folder, {school}).all(), .idmy = school};
+        ControlRun run(demo.context, request, sink, ControlRun::Of::budget_reports);
+        return lines_of(test_budget_formulas(run).rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
+    };
+    const auto line = [](int number) { return equals(col::str_num, number); };
+    const auto plant = [&](QStringView table, const RowTest& where, const AmountColumn& column, const Decimal& by) {
+        Table rows = folder.read(table, of_march);
+        const auto row = rows.find(where);
+        ASSERT_TRUE(row);
+        (*row)[column] += by;
+        folder.transact([&](Transaction& change) { change.replace(table, of_march, rows); });
+    };
+    plant(u"g_173", line(350), c[3], 0.01_dec);
+    EXPECT_THAT(deviations(), IsEmpty());
+    plant(u"g_173", line(350), c[3], -0.01_dec);
+
+    Table composition = folder.read(u"klassot");
+    for (Row form : composition) {
+        if (form[TextColumn(u"form_num")].startsWith(u"0503173")) form[FlagColumn(u"kv_inc")] = true;
+    }
+    folder.transact([&](Transaction& change) { change.replace(u"klassot", {}, composition); });
+    ASSERT_THAT(deviations(), IsEmpty());
+    const struct {
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    } kopecks[] = {
+        {u"g_173", line(350), c[3], {"173.1|-0.01"}},
+        {u"g_173", line(700), c[4], {"173.2|0.01", "173.4|-0.01"}},
+        {u"g2_173", line(350), c[2], {"173.3|0.01"}},
+    };
+    for (const auto& [table, where, column, found] : kopecks) {
+        SCOPED_TRACE(table.toString().toStdString() + " " + column.name().toStdString());
+        plant(table, where, column, 0.01_dec);
+        EXPECT_THAT(deviations(), testing::UnorderedElementsAreArray(found));
+        plant(table, where, column, -0.01_dec);
+    }
 }
 
 // Reason 01 is the correction of last years' errors, and the demo's accountants explain their changes under it: the

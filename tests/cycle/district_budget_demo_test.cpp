@@ -226,5 +226,55 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInLastYearsPackageIsFoundAgainstThisYears
     EXPECT_THAT(found.front(), testing::EndsWith("|-0.01"));
 }
 
+// The changes of the balance that the administration's package brings: the chapter's 12 000 of the school's
+// stock-take on both sides, with the reasons that its members gave under reason 01, and its table of reasons by group
+// of accounts with each side's total. The budget's balance changes by as much, and its 0503173 takes the reasons. A
+// kopeck more in a side's total line or in its table of reasons is found by exactly the relations of 0503173 that read
+// it, each showing its reasons' side less the figure that they explain; the budget explains its change by no table of
+// its own.
+TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRelations) {
+    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
+    EXPECT_THAT(lines_of(folder().read(u"g2_173", of_administration), {col::rasdel, col::chet, col::c[2]}),
+                ElementsAre("1| Счета актива баланса, итого|12000", "1|010500000|12000",
+                            "2| Счета пассива баланса, итого|12000", "2|040100000|12000"));
+    const int budget = demo::budget_id, administration = demo::administration.id;
+    for (const int id : {administration, budget}) {
+        SCOPED_TRACE(id);
+        const Selection saved{.organisations = {{id}}, .month = 12};
+        EXPECT_THAT(
+            lines_of(folder().read(u"g_173", saved).filter([](ConstRow row) { return row[col::c[3]] != 0; }),
+                     {col::str_num, col::c[3], col::c[4]}),
+            ElementsAre("80|12000|12000", "190|12000|12000", "350|12000|12000", "570|12000|12000", "700|12000|12000"));
+    }
+    const auto line = [](int number) { return equals(col::str_num, number); };
+    const struct {
+        int id;
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    } kopecks[] = {
+        {administration, u"g_173", line(350), col::c[4], {"173.1|0.01", "173.3|-0.01"}},
+        {administration, u"g_173", line(700), col::c[3], {"173.2|-0.01"}},
+        {administration, u"g2_173", line(350), col::c[2], {"173.3|0.01"}},
+        {administration, u"g2_173", line(700), col::c[2], {"173.4|0.01"}},
+        {budget, u"g_173", line(350), col::c[4], {"173.1|0.01"}},
+        {budget, u"g_173", line(700), col::c[9], {"173.2|0.01"}},
+    };
+    for (const auto& [id, table, where, column, found] : kopecks) {
+        SCOPED_TRACE(std::to_string(id) + " " + table.toString().toStdString() + " " + column.name().toStdString());
+        const Selection saved{.organisations = {{id}}, .month = 12};
+        const Table right = folder().read(table, saved);
+        Table changed = right;
+        const auto row = changed.find(where);
+        ASSERT_TRUE(row);
+        (*row)[column] += 0.01_dec;
+        folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
+        const Lines deviations = found_by(mdkst, id);
+        folder().transact([&](Transaction& change) { change.replace(table, saved, right); });
+        EXPECT_THAT(deviations, testing::UnorderedElementsAreArray(found));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
