@@ -33,15 +33,25 @@ TEST(DemoYear, EveryFormGetsFiguresAndTheyAgree) {
         for (const int column : {3, 4, 6, 7}) EXPECT_EQ(balance(350, column), balance(700, column)) << column;
         EXPECT_EQ(balance(431, 7), org_id == 1 ? 50'000 : 0) << "two years of deposits, 85,000 less 60,000 each";
         EXPECT_NE(results(300, 4), 0);
-        EXPECT_EQ(balance(570, 6) - balance(570, 3), results(300, 4));
         EXPECT_EQ(results(999, 4), 0);
         EXPECT_EQ(assets(10, 4) + assets(10, 5) - assets(10, 8), balance(10, 6));
         EXPECT_EQ(assets(50, 4) + assets(50, 5) + assets(50, 8), balance(21, 6));
 
         const auto saved = [&](QStringView table) { return demo.folder().read(table, {.organisations = {{org_id}}}); };
         EXPECT_EQ(saved(u"kras_128").sum(col::c[10]), saved(u"kras_127").sum(col::k_fact));
-        EXPECT_EQ(saved(u"kgr_110").sum(col::c[3]) - saved(u"kgr_110").sum(col::c[2]),
-                  results(300, 4) + balance(432, 6) + balance(435, 6) - balance(281, 6));
+        // The books are closed at the end of the year: the year's incomes and expenses, the settlements with the
+        // financial body and those within the chapter went to the result of past years. The certificate lists what
+        // each account held before, which is the change of the result; the incomes and expenses alone are the
+        // result of the year.
+        for (const int line : {281, 432, 435, 571, 572}) EXPECT_EQ(balance(line, 6), 0) << line;
+        const Table closed = saved(u"kgr_110");
+        const auto closed_on = [&](QStringView group) {
+            const Table of_group = closed.filter([&](ConstRow row) { return row[col::chet].startsWith(group); });
+            return of_group.sum(col::c[3]) - of_group.sum(col::c[2]);
+        };
+        EXPECT_EQ(closed.sum(col::c[3]) - closed.sum(col::c[2]), balance(570, 6) - balance(570, 3));
+        EXPECT_EQ(closed_on(u"14011") + closed_on(u"14012"), results(300, 4));
+        EXPECT_GT(closed_on(u"130405"), 0) << "each was paid through the budget";
     }
     for (const char* form : {"0503125,", "0503130s,", "0503171,", "0503184,", "0503324,"}) {
         EXPECT_THAT(calculated.toStdString(), testing::HasSubstr(form));

@@ -26,6 +26,18 @@ Decimal balance(const Table& rows, const QString& accounts) {
     return on(nd) - on(nk);
 }
 
+// A closing entry of the year takes an account to the result of past years.
+bool is_closing(ConstRow row) {
+    const auto closes = [&](const TextColumn& side, const TextColumn& other) {
+        return row[side].startsWith(u"140130") && !row[other].isEmpty();
+    };
+    return closes(nd, nk) || closes(nk, nd);
+}
+
+Table before_closing(const Table& rows) {
+    return rows.filter([](ConstRow row) { return !is_closing(row); });
+}
+
 Table opening_of(const Table& rows) {
     return rows.filter([](ConstRow row) { return row[nd].isEmpty() || row[nk].isEmpty(); });
 }
@@ -42,6 +54,34 @@ TEST(Ledger, ClosesTheYearIntoOpeningBalances) {
     EXPECT_THAT(lines_of(turnover_rows({library, ledger.next_year()}, 1).sorted_by({nd}),
                          {nd, nk, gsum, TextColumn(u"cst1"), TextColumn(u"n_org_k")}),
                 ElementsAre("|130221000|200.5|9900000110|Связь", "140130000||200.5||"));
+}
+
+// On the last day of the year the incomes and expenses, the settlements with the financial body and the internal
+// settlements go to the result of past years, each under its own account; a payable stays. The result opens the next
+// year once: 1 000 received and sent to the budget, 500 that the budget paid, 700.50 spent and 120 handed within the
+// chapter leave 1 000 - 1 000 + 500 - 700.50 - 120 = -320.50, a debit.
+TEST(Ledger, ClosesTheYearsSettlementsAndResultsIntoThatOfPastYears) {
+    const Analytics phone{{BudgetCode::Kind::expense, u"901"_s, u"01049900000110244"_s, u"221"_s}, {u"Связь"_s}};
+    const Analytics fee{{BudgetCode::Kind::income, u"901"_s, u"11302995050000130"_s, u"130"_s}};
+    Ledger ledger(2025);
+    ledger.post(QDate(2025, 3, 1), u"121002130"_s, u"140110130"_s, 1'000'00, fee, {});
+    ledger.post(QDate(2025, 5, 1), u"140120221"_s, u"130221730"_s, 700'50, phone, {});
+    ledger.post(QDate(2025, 6, 1), u"130221830"_s, u"130405221"_s, 500'00, phone, {});
+    ledger.post(QDate(2025, 7, 1), u"130404310"_s, u"110134410"_s, 120'00, {}, {});
+    ledger.close_the_year();
+
+    const Table december = turnover_rows({library, ledger}, 12);
+    EXPECT_THAT(lines_of(december.filter(is_closing).sorted_by({nd, nk}), {nd, nk, gsum}),
+                ElementsAre("130405221|140130000|500", "140110130|140130000|1000", "140130000|121002130|1000",
+                            "140130000|130404310|120", "140130000|140120221|700.5"));
+    for (const QString& account : {u"121002"_s, u"130404"_s, u"130405"_s, u"140110"_s, u"140120"_s})
+        EXPECT_EQ(balance(december, account), 0) << account.toStdString();
+    EXPECT_EQ(balance(december, u"130221"_s), Decimal::scaled(-20050, 2));
+    const Table opening = turnover_rows({library, ledger.next_year()}, 1);
+    EXPECT_THAT(lines_of(opening.filter(
+                             [](ConstRow row) { return row[nd].startsWith(u"1401") || row[nk].startsWith(u"1401"); }),
+                         {nd, nk, gsum}),
+                ElementsAre("140130000||320.5"));
 }
 
 // The cash flows find a budget credit lent or returned by the КОСГУ that stands beside the source's code.
@@ -166,11 +206,17 @@ TEST(DemoBooks, OrganisationsAgreeWithEachOtherAndWithTheBudget) {
     const Table finance = december_of(financial_body);
     const Table treasury = december_of(budget);
 
-    EXPECT_EQ(balance(all, u"130404"_s), 0);
+    // The year's end closes their settlements with the financial body and with each other; before, they agree.
+    for (const Table* books : std::array<const Table*, 2>{&all, &finance}) {
+        for (const QString& account : {u"121002"_s, u"130404"_s, u"130405"_s, u"140110"_s, u"140120"_s})
+            EXPECT_EQ(balance(*books, account), 0) << account.toStdString();
+    }
+    EXPECT_EQ(balance(before_closing(all), u"130404"_s), 0);
     EXPECT_EQ(balance(all, u"150114"_s), -balance(all, u"150115"_s));
     EXPECT_EQ(balance(all, u"150312"_s), -300'000);    // the reserve fund
     EXPECT_EQ(balance(all, u"130113"_s), -1'200'000);  // twice 1 500 000 borrowed and 900 000 repaid
-    EXPECT_EQ(balance(treasury, u"140220"_s), -balance(all, u"130405"_s) - balance(finance, u"130405"_s));
+    EXPECT_EQ(balance(treasury, u"140220"_s),
+              -balance(before_closing(all), u"130405"_s) - balance(before_closing(finance), u"130405"_s));
 
     // What the founder has paid of the subsidies, each institution has received on its own account.
     for (const Organisation& institution : institutions) {

@@ -36,11 +36,31 @@ protected:
     static Decimal on_line(const Table& rows, int line, const AmountColumn& column) {
         return rows.sum(column, equals(col::str_num, line));
     }
+
+    // What the December books of these organisations closed to the result of past years from their settlements with
+    // the financial body and within the chapter, which the results of the year do not see: credit less debit.
+    static Decimal closed_settlements(const demo::Municipality& books, const std::vector<int>& whose) {
+        Decimal closed;
+        for (const int org_id : whose) {
+            const Table december = demo::turnover_rows(books[org_id - 1], 12);
+            const auto onto = [&](const TextColumn& result, const TextColumn& settlement) {
+                return december.sum(post::gsum, [&](ConstRow row) {
+                    return row[result] == u"140130000" &&
+                           (row[settlement].startsWith(u"121002") || row[settlement].startsWith(u"1304"));
+                });
+            };
+            closed += onto(post::nk, post::nd) - onto(post::nd, post::nk);
+        }
+        return closed;
+    }
 };
 
 // The chapter's consolidated results leave out what its recipients declare in their 0503125 of each other, such as
 // the computers that the administration handed the school, and nothing that they paid outside the chapter's
-// recipients: the subsidies to the institutions stay among its expenses, and the results still balance.
+// recipients: the subsidies to the institutions stay among its expenses, and the results still balance. The books
+// are closed at the end of the year: the result changes by that of 0503121 and by what the settlements with the
+// financial body and within the chapter closed into it, and no line of the year's incomes, expenses or those
+// settlements is left.
 TEST_F(BalanceFromPostings, BalancesAndItsResultChangesByThatOf0503121) {
     for (const int org_id : {1, 2, 3, 4}) {
         for (const FormRow& form : context.forms().rows()) {
@@ -51,6 +71,7 @@ TEST_F(BalanceFromPostings, BalancesAndItsResultChangesByThatOf0503121) {
             report->save_click().show(dialogs);
         }
     }
+    const demo::Municipality books = demo::municipality_books(context.year()).this_year;
     Decimal assets_of_members;
     for (const int org_id : {1, 2, 3, 4, demo::consolidated_id}) {
         SCOPED_TRACE(org_id);
@@ -63,7 +84,12 @@ TEST_F(BalanceFromPostings, BalancesAndItsResultChangesByThatOf0503121) {
         }
         EXPECT_GT(on_line(balance, 350, c[5]), 0);
         EXPECT_NE(on_line(results, 300, c[6]), 0);
-        EXPECT_EQ(on_line(balance, 570, c[8]) - on_line(balance, 570, c[5]), on_line(results, 300, c[6]));
+        const std::vector<int> members =
+            org_id == demo::consolidated_id ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{org_id};
+        EXPECT_NE(closed_settlements(books, members), 0);
+        EXPECT_EQ(on_line(balance, 570, c[8]) - on_line(balance, 570, c[5]),
+                  on_line(results, 300, c[6]) + closed_settlements(books, members));
+        for (const int line : {281, 432, 435, 571, 572}) EXPECT_EQ(on_line(balance, line, c[8]), 0) << line;
 
         if (org_id == demo::consolidated_id) {
             EXPECT_EQ(on_line(balance, 350, c[8]), assets_of_members);

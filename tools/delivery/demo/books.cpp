@@ -412,6 +412,8 @@ void live_a_year(Municipality& municipality) {
     for (const Settlement& settlement : settlements) {
         SettlementBudget(ledger_of(municipality, budget_of(settlement)), settlement).live_a_year(municipality);
     }
+    // Last, once the budget has read what they received and paid through it.
+    for (const Organisation& organisation : participants()) ledger_of(municipality, organisation).close_the_year();
 }
 
 Municipality opened_after(const Municipality& year) {

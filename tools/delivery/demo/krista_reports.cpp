@@ -75,6 +75,7 @@ PlainRows expense_workbook_rows(const Municipality& municipality, std::span<cons
     std::map<Code, Amounts> lines;
     for (const Organisation& organisation : whose) {
         for (const Posting& posting : ledger_of(municipality, organisation).postings()) {
+            if (is_closing_entry(posting)) continue;  // the budget's system knows nothing of them
             add_side(lines, posting.debit, posting.amount);
             add_side(lines, posting.credit, -posting.amount);
         }

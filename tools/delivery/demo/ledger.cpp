@@ -115,6 +115,31 @@ Kopecks Ledger::balance(const QString& account, const Analytics& analytics) cons
     return found == balances_.end() ? 0 : found->second.amount;
 }
 
+void Ledger::close_the_year() {
+    struct Open {
+        Side side;
+        Kopecks amount = 0;
+    };
+    // By account, code and counterparty, in the order of their keys, so that the entries come the same every time.
+    std::map<QString, Open> open;
+    const auto count = [&](const Side& side, Kopecks amount) {
+        if (!belongs_to(side.account, {u"40110", u"40120", u"21002", u"30404", u"30405"})) return;
+        const Side kept{side.account, {side.analytics.code, side.analytics.party}};
+        open.try_emplace(key_of(kept), Open{kept}).first->second.amount += amount;
+    };
+    for (const Posting& posting : postings_) {
+        count(posting.debit, posting.amount);
+        count(posting.credit, -posting.amount);
+    }
+    const QDate last_day(year_, 12, 31);
+    const QString text = u"Заключительные записи по счетам"_s;
+    for (const auto& [key, account] : open) {
+        const Side result{u"140130000"_s, account.side.analytics};
+        if (account.amount > 0) post({last_day, result, account.side, account.amount, text});
+        if (account.amount < 0) post({last_day, account.side, result, -account.amount, text});
+    }
+}
+
 Ledger Ledger::next_year() const {
     Ledger next(year_ + 1, kind_);
     const auto open = [&](const Side& side, Kopecks amount) {
@@ -139,6 +164,12 @@ Ledger Ledger::next_year() const {
     open({u"140130000"_s}, past_result);
     open({u"140230000"_s}, past_cash_result);
     return next;
+}
+
+bool is_closing_entry(const Posting& posting) {
+    const auto is_result = [](const Side& side) { return belongs_to(side.account, {u"40130"}); };
+    return !posting.debit.account.isEmpty() && !posting.credit.account.isEmpty() &&
+           (is_result(posting.debit) || is_result(posting.credit));
 }
 
 void keep_on_deposit(Ledger& earnings, Kopecks amount) {

@@ -101,6 +101,12 @@ public:
     // settlements, with one counterparty.
     Kopecks balance(const QString& account, const Analytics& analytics) const;
 
+    // The closing entries of the year, on its last day: the incomes and expenses of the year (401 10, 401 20), the
+    // settlements with the financial body on what the budget received (210 02) and paid (304 05), and the internal
+    // settlements (304 04) are closed against the result of past years (401 30), each account under its own code and
+    // counterparty. The balance of the year's end then shows what the next year opens with.
+    void close_the_year();
+
     // The next year's books. Incomes, expenses and the settlements of the year are closed into the result of past
     // years, authorisations lapse, and what remains becomes opening balances on accounts that end in "000".
     Ledger next_year() const;
@@ -122,6 +128,9 @@ private:
     std::vector<Posting> postings_;
     std::map<QString, Balance> balances_;
 };
+
+// A closing entry of the year: an account closed against the result of past years.
+bool is_closing_entry(const Posting& posting);
 
 // An autonomous institution keeps part of what it earns on a deposit with a bank, placed once, and is paid interest
 // each quarter.
