@@ -57,9 +57,29 @@ TEST(DemoYear, EachCopyIsPrivateAndNamesItsOwnLastYear) {
     const QString last_year = folder.read(u"membase").first(TextColumn(u"puthpg_bas")).value();
     EXPECT_EQ(QDir(resolve_path(last_year)), QDir(second.last_year_path()));
     EXPECT_EQ(YearFolder(last_year).read(u"membase").first(IntColumn(u"god_bas")), ZELMINA_YEAR - 1);
+}
 
-    const TextColumn mes(u"mes");
-    EXPECT_EQ(read_dbf(second.postings_path() + u"/01000023.dbf"_s, {.columns = {mes}}).distinct({mes}).size(), 12u);
+// The accounting program exports one month at a time, from the year's opening through the month's end: res/ holds
+// December's export, which the program reads, and res/months/MM each month's, the school's March without April's
+// postings.
+TEST(DemoYear, EachMonthsExportHoldsThatMonthAlone) {
+    const DemoFolder demo;
+    static constexpr TextColumn mes{u"mes"};
+    static constexpr DateColumn dv{u"dv"};
+    const auto months_in = [&](const QString& folder) {
+        return lines_of(read_dbf(folder + u"/01000023.dbf"_s, {.columns = {mes}}).distinct({mes}), {mes});
+    };
+    EXPECT_THAT(months_in(demo.postings_path()), ElementsAre("12"));
+    for (int month = 1; month <= 12; ++month) {
+        EXPECT_THAT(months_in(month_postings_folder_in(demo.path(), month)),
+                    ElementsAre(QString(u"%1"_s).arg(month, 2, 10, QChar(u'0')).toStdString()));
+    }
+    const Table march = read_dbf(month_postings_folder_in(demo.path(), 3) + u"/01000023.dbf"_s, {.columns = {dv}});
+    const Table december = read_dbf(demo.postings_path() + u"/01000023.dbf"_s, {.columns = {dv}});
+    const RowTest after_march = [](ConstRow row) { return row[dv] >= QDate(ZELMINA_YEAR, 4, 1); };
+    EXPECT_LT(march.size(), december.size());
+    EXPECT_FALSE(march.any(after_march));
+    EXPECT_TRUE(december.any(after_march));
 }
 
 TEST_F(WorkingFolder, HasItsArchivesApplied) {

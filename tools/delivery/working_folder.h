@@ -6,6 +6,7 @@
 //     zemem.dbf                     where the year folder is
 //     ze2026/                       the year folder; the demo also has ze2025/
 //     res/                          turnover files
+//     res/months/01 ... 12          the demo's: each month's export, to copy into res/
 //     ze2600.zip, sxem26.zip, ...   see archives.h
 //
 // The demo is a folder that holds one working folder for each of its roles (delivery/demo/demo_folder.h).
@@ -23,6 +24,8 @@ enum class Edition {
 
 QString year_folder_in(const QString& working_folder, int year = ZELMINA_YEAR);
 QString postings_folder_in(const QString& working_folder);
+// Where the demo keeps the accounting program's export of a month of its year.
+QString month_postings_folder_in(const QString& working_folder, int month);
 
 // The working folders of what write_data makes in `folder`: the folder itself, or those of the demo's roles.
 QStringList working_folders_in(const QString& folder, Edition edition);

@@ -32,9 +32,9 @@ namespace {
 constexpr int last_year = ZELMINA_YEAR - 1;
 
 constexpr int december = 12;
-// The months of this year whose package the administration has sent and whose balance the budget has made. A month
-// before December would need the books' turnover files of that month, which the demo does not write.
-constexpr std::array delivered_months{december};
+// The months of this year whose package the administration has sent and whose balance the budget has made: the
+// first quarter's and the year's.
+constexpr std::array delivered_months{3, december};
 
 // An organisation has a balance or a separating balance for a month, never both. Its balance comes first, and a
 // separating balance made after it would take its place.
@@ -88,15 +88,16 @@ void total_delivered_reports(Context& context, int year) {
         budgets.push_back(settlement.id);
         administrators.push_back(settlement.administration_id);
     }
-    const auto total = [&](const FormRow& form, const std::vector<int>& whose) {
+    const auto total = [&](const FormRow& form, const std::vector<int>& whose, int month = december) {
         const BatchResult totalled =
-            glob_itog(context, {.month = 12, .caller = Caller::start_up, .gid = whose, .open_form = form});
+            glob_itog(context, {.month = month, .caller = Caller::start_up, .gid = whose, .open_form = form});
         if (totalled.text.contains(u"Не сохранены"))
             throw Error(
-                u"Не удалось пересчитать итоги отчетов бюджетов за декабрь %1 г.:\n%2"_s.arg(year).arg(totalled.text));
+                u"Не удалось пересчитать итоги отчетов бюджетов за %1 месяц %2 г.:\n%3"_s.arg(month).arg(year).arg(
+                    totalled.text));
     };
-    const auto total_named = [&](QStringView name, const std::vector<int>& whose) {
-        total(context.forms().at(name), whose);
+    const auto total_named = [&](QStringView name, const std::vector<int>& whose, int month = december) {
+        total(context.forms().at(name), whose, month);
     };
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
                                    u"0503117_d", u"0503117_r", u"0503117_i"})
@@ -113,15 +114,19 @@ void total_delivered_reports(Context& context, int year) {
     for (const QStringView name : {u"0503173_1", u"0503173_2"}) total_named(name, {demo::administration.id});
     const Organisations directory(context.folder());
     std::erase_if(administrators, [&](int id) { return !directory.find(id); });
-    for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"})
+    for (const QStringView name : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) {
         total_named(name, administrators);
+        // The tax office's report of the first quarter too.
+        if (name.startsWith(u"0503127")) total_named(name, {demo::tax_service.id}, 3);
+    }
 }
 
 namespace {
 
-// Runs `work` in a session of the demo's maker in that year's folder, its clock at the end of the year's December.
-// This year's turnover files lie in the postings folder itself, last year's in its folder of that year.
-void at_year_end(const QString& working_folder, int year, const std::function<void(Context&)>& work) {
+// Runs `work` in a session of the demo's maker in that year's folder for the month, its clock at the end of the year's
+// December. This year's December export lies in the postings folder itself and its other months' in their folders,
+// which the accountant copies it from; last year's December lies in the postings folder of that year.
+void at_month_end(const QString& working_folder, int year, int month, const std::function<void(Context&)>& work) {
     const QTemporaryDir station;
     if (!station.isValid()) throw Error(station.errorString());
     Unattended nobody(Answer::yes);
@@ -129,7 +134,8 @@ void at_year_end(const QString& working_folder, int year, const std::function<vo
     const auto folder = std::make_shared<YearFolder>(year_folder_in(working_folder, year));
     // Last year's months are read from its copies, as a station of that year would have kept them.
     const QString postings = year == last_year ? resolve_path(postings_folder_in(working_folder), QString::number(year))
-                                               : postings_folder_in(working_folder);
+                             : month == december ? postings_folder_in(working_folder)
+                                                 : month_postings_folder_in(working_folder, month);
     Context context(folder, load_settings(*folder),
                     {.dialogs = &nobody,
                      .clock = &clock,
@@ -138,10 +144,15 @@ void at_year_end(const QString& working_folder, int year, const std::function<vo
                      .TmpDir = station.path(),
                      .dfoxusf = postings,
                      .dfoxusf_0 = postings});
+    context.settings.qmembase.month_bas = month;
     const Session session(context);
     session.open();
     work(context);
     session.close();
+}
+
+void at_year_end(const QString& working_folder, int year, const std::function<void(Context&)>& work) {
+    at_month_end(working_folder, year, december, work);
 }
 
 void save_last_december_in(Context& context) {
@@ -197,7 +208,7 @@ Package chapters_month(const QString& demo_folder, int month) {
         QDir(resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator))).filesystemPath(),
         QDir(copy.path()).filesystemPath(), std::filesystem::copy_options::recursive);
     Package sent;
-    at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
+    at_month_end(copy.path(), ZELMINA_YEAR, month, [&](Context& context) {
         const Organisations directory(context.folder());
         for (const demo::Organisation& member : demo::organisations) {
             if (!calculate_and_save_month(context, directory.at(member.id), month))
@@ -246,7 +257,7 @@ Package budgets_month(const QString& finance_folder, int month) {
     std::filesystem::copy(QDir(finance_folder).filesystemPath(), QDir(copy.path()).filesystemPath(),
                           std::filesystem::copy_options::recursive);
     Package made;
-    at_year_end(copy.path(), ZELMINA_YEAR, [&](Context& context) {
+    at_month_end(copy.path(), ZELMINA_YEAR, month, [&](Context& context) {
         const Organisations directory(context.folder());
         if (!calculate_and_save_month(context, directory.at(demo::financial_body.id), month))
             throw Error(
@@ -313,9 +324,11 @@ void save_last_december(const QString& demo_folder) {
     }
     for (const int month : delivered_months) {
         const Package sent = chapters_month(demo_folder, month);
-        at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_chapters_package(context, sent, month); });
+        at_month_end(finance, ZELMINA_YEAR, month,
+                     [&](Context& context) { receive_chapters_package(context, sent, month); });
         const Package made = budgets_month(finance, month);
-        at_year_end(finance, ZELMINA_YEAR, [&](Context& context) { receive_budgets_month(context, made, month); });
+        at_month_end(finance, ZELMINA_YEAR, month,
+                     [&](Context& context) { receive_budgets_month(context, made, month); });
     }
 }
 

@@ -203,13 +203,16 @@ BatchResult glob_itog(Context& context, const BatchRequest& request) {
 }
 
 bool calculate_and_save_month(Context& context, const Organisation& organisation, int month) {
-    const std::optional<AllFormsRun> calculated = zapot_all_forms(context, organisation.inn, organisation.plat_mark);
+    // The forms are of the month asked for, whatever the report month of the settings.
+    Context of_month = context;
+    of_month.settings.qmembase.month_bas = month;
+    const std::optional<AllFormsRun> calculated = zapot_all_forms(of_month, organisation.inn, organisation.plat_mark);
     if (!calculated) return false;
-    glob_itog(context, {.month = month,
-                        .caller = Caller::start_up,
-                        .gid = {organisation.id},
-                        .calcform = true,
-                        .calculated = &calculated->reports});
+    glob_itog(of_month, {.month = month,
+                         .caller = Caller::start_up,
+                         .gid = {organisation.id},
+                         .calcform = true,
+                         .calculated = &calculated->reports});
     return true;
 }
 

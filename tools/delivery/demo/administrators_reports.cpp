@@ -1,5 +1,6 @@
 #include "delivery/demo/administrators_reports.h"
 
+#include <array>
 #include <map>
 
 #include "delivery/demo/consolidated_budget.h"
@@ -8,7 +9,8 @@
 namespace zelmina::demo {
 namespace {
 
-constexpr int december = 12;
+// The months whose reports the tax office has sent: the first quarter's and the year's.
+constexpr std::array reported_months{3, 12};
 constexpr int receipts_line = 8110000;                      // of the sources: the change of balances by what came in
 constexpr int taxes_flow = 310, cash_received_flow = 5010;  // of its cash flows, by their calculation numbers
 
@@ -17,12 +19,13 @@ struct Administered {
 };
 
 // The tax office's incomes as the budget's books have them: each code's forecast and what came into the budget's
-// account under it in the year.
-std::map<QString, Administered> administered_by(const Ledger& budget, QStringView administrator) {
+// account under it from the start of the year through the month.
+std::map<QString, Administered> administered_by(const Ledger& budget, QStringView administrator, int month) {
     std::map<QString, Administered> codes;
     const auto ours = [&](const Side& side) { return side.analytics.code.administrator == administrator; };
     const auto code = [](const Side& side) { return side.analytics.code.administrator + side.analytics.code.code; };
     for (const Posting& posting : budget.postings()) {
+        if (posting.date.month() > month) continue;
         if (ours(posting.credit) && posting.credit.account.startsWith(u"150411"))
             codes[code(posting.credit)].plan += posting.amount;
         if (ours(posting.debit) && posting.debit.account.startsWith(u"150411"))
@@ -37,12 +40,12 @@ std::map<QString, Administered> administered_by(const Ledger& budget, QStringVie
 
 // Its receipts were the budget's: its sources show them as the change of the budget's balances, and its cash flows
 // (0503123) as taxes received and as the cash by which the budget's account grew, which the budget's cash flows sum.
-void add_tax_service_report(YearContent& content, const Municipality& municipality) {
+void add_tax_service_report(YearContent& content, const Municipality& municipality, int month) {
     Kopecks received = 0;
-    for (const auto& [code, amounts] : administered_by(ledger_of(municipality, budget), tax_service.chapter)) {
+    for (const auto& [code, amounts] : administered_by(ledger_of(municipality, budget), tax_service.chapter, month)) {
         const Decimal fact = Decimal::scaled(amounts.fact, 2);
         content[u"kdoh_127"].append({{col::org_id, tax_service.id},
-                                     {col::month_n, december},
+                                     {col::month_n, month},
                                      {col::kod, code},
                                      {col::plan, Decimal::scaled(amounts.plan, 2)},
                                      {col::k_fact, fact},
@@ -51,13 +54,13 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
     }
     const Decimal change = Decimal::scaled(-received, 2);
     content[u"kist_127"].append({{col::org_id, tax_service.id},
-                                 {col::month_n, december},
+                                 {col::month_n, month},
                                  {col::str_num, receipts_line},
                                  {col::k_fact, change},
                                  {col::fact, change}});
     const auto add_flow = [&](int line, QStringView kosgu, const Decimal& amount) {
         content[u"m_123"].append({{col::org_id, tax_service.id},
-                                  {col::month_n, december},
+                                  {col::month_n, month},
                                   {IntColumn(u"str_num1"), line},
                                   {col::str_num, line / 10},
                                   {TextColumn(u"str_kod"), kosgu.toString()},
@@ -70,7 +73,7 @@ void add_tax_service_report(YearContent& content, const Municipality& municipali
 }  // namespace
 
 void add_administrators_reports(YearContent& content, const Municipality& municipality) {
-    add_tax_service_report(content, municipality);
+    for (const int month : reported_months) add_tax_service_report(content, municipality, month);
     add_settlements_administrations_reports(content);
 }
 

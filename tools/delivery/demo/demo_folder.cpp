@@ -337,19 +337,16 @@ Table rows_of_month(const Municipality& municipality, const Books& books, int mo
     return rows;
 }
 
-// The latest month comes first: the program takes the first row's month for that of the file. An institution's
-// kinds of support share its file.
-void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int first_month,
-                     int last_month = 12) {
+// The accounting program exports one month at a time: each file holds the month's rows, from the opening balances
+// through the month's end. An institution's kinds of support share its file.
+void write_turnovers(const QString& folder, const Municipality& municipality, const RoleOf& role, int month) {
     make_folder(folder);
     std::map<QString, Table> files;
-    for (int month = last_month; month >= first_month; --month) {
-        for (const Books& books : municipality) {
-            if (!keeps(role, books)) continue;
-            Table rows = rows_of_month(municipality, books, month);
-            const auto [file, added] = files.try_emplace(turnover_file_name(books.organisation), rows);
-            if (!added) file->second.append(rows);
-        }
+    for (const Books& books : municipality) {
+        if (!keeps(role, books)) continue;
+        Table rows = rows_of_month(municipality, books, month);
+        const auto [file, added] = files.try_emplace(turnover_file_name(books.organisation), rows);
+        if (!added) file->second.append(rows);
     }
     for (const auto& [name, rows] : files) write_dbf(resolve_path(folder, name), rows);
 }
@@ -398,11 +395,15 @@ void write_demo(const QString& demo_folder, int year) {
         content.write(year_folder_in(working_folder, year));
 
         const QString postings = postings_folder_in(working_folder);
-        write_turnovers(postings, this_year, role, 1);
+        // December's export is where the program reads it; each month's, December's too, is kept beside, for the
+        // accountant to copy into its place and calculate that month.
+        write_turnovers(postings, this_year, role, 12);
+        for (int month = 1; month <= 12; ++month)
+            write_turnovers(month_postings_folder_in(working_folder, month), this_year, role, month);
         write_turnovers(resolve_path(postings, QString::number(year - 1)), last_year, role, 12);
         // The accounting program has already exported next January, which the program takes from the copy of its
         // year when that year is opened here.
-        write_turnovers(resolve_path(postings, QString::number(year + 1)), next_year, role, 1, 1);
+        write_turnovers(resolve_path(postings, QString::number(year + 1)), next_year, role, 1);
         write_treasury_reports(working_folder, role.role, this_year);
         write_krista_reports(working_folder, role.role, this_year);
     }
