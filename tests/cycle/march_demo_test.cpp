@@ -1,17 +1,75 @@
-// March on the demo: the accounting program's export of each month, and the forms of a month calculated from it.
+// March on the demo as each role's accountant makes it: the accounting program's March export copied from
+// res/months/03 into res/, the report month set to March, «Расчет всех отчетов» for each organisation whose books the
+// role keeps, then the quarter's controls.
+
+#include <QDir>
+#include <set>
 
 #include "app/organisations.h"
+#include "control/chosen_control.h"
+#include "control/control.h"
+#include "control/references/reference_scope.h"
+#include "control/result.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/working_folder.h"
 #include "reports/engine/batch.h"
+#include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/made_demo.h"
+#include "support/references.h"
+#include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
 namespace {
 
 constexpr int march = 3;
+
+// What the accountant does before calculating March: the export of March takes December's place in res/.
+void copy_the_march_export(const QString& working_folder) {
+    const QDir months(month_postings_folder_in(working_folder, march));
+    for (const QString& name : months.entryList({u"*.dbf"_s}, QDir::Files)) {
+        const QString target = resolve_path(postings_folder_in(working_folder), name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(months.filePath(name), target)) << name.toStdString();
+    }
+}
+
+struct Listed : FindingSink {
+    Lines found;
+    bool report(const Finding& finding) override {
+        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+        return true;
+    }
+};
+
+// What «МДК» or «МДК с прошлым годом» of the quarter finds of one organisation: its checks' findings, then its
+// formulas' deviations ("label|deviation").
+using Control = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
+Lines found_by(const Context& context, Control control, int id) {
+    Listed sink;
+    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {id}).all(), id};
+    const ControlResult result = control(context, request, sink);
+    Lines found = sink.found;
+    for (const std::string& line :
+         lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}))
+        found.push_back(line);
+    return found;
+}
+
+// A kopeck more in one line of a saved report of March.
+void add_a_kopeck(YearFolder& folder, int id, QStringView table, const RowTest& line, const AmountColumn& column) {
+    const Selection saved{.organisations = {{id}}, .month = march};
+    Table rows = folder.read(table, saved);
+    const auto found = rows.find(line);
+    ASSERT_TRUE(found) << table.toString().toStdString();
+    (*found)[column] += 0.01_dec;
+    folder.transact([&](Transaction& change) { change.replace(table, saved, rows); });
+}
+
+RowTest detail(const AmountColumn& column) {
+    return [column](ConstRow row) { return !row[col::calc_mark] && row[column] != 0; };
+}
 
 // The executed expenses of a saved 0503127: the sum of its lines of codes.
 Decimal executed(const YearFolder& folder, int id, int month) {
@@ -32,6 +90,113 @@ TEST(MarchOnTheDemo, TheMonthAskedForIsCalculatedWhateverTheSettingsMonth) {
     ASSERT_TRUE(calculate_and_save_month(chief.context, school, 12));
     EXPECT_GT(executed(chief.folder(), school.id, march), 0);
     EXPECT_LT(executed(chief.folder(), school.id, march), executed(chief.folder(), school.id, 12));
+}
+
+// The chief administrator's accountant copies March's export into res/, sets the month, and calculates March for each
+// member whose books the administration keeps; the quarter's МДК and «МДК с прошлым годом» then find nothing, and a
+// kopeck more in the administration's obligations of March is found against its execution report.
+TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirControls) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    copy_the_march_export(chief.files.path());
+    chief.context.settings.qmembase.month_bas = march;
+    const std::vector<int> members{demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id};
+    for (const int id : members) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(calculate_and_save_month(chief.context, Organisations(chief.folder(), {id}).all().front(), march));
+    }
+    for (const int id : members) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(found_by(chief.context, mdkst, id), IsEmpty());
+        EXPECT_THAT(found_by(chief.context, mdkprgod, id), IsEmpty());
+    }
+    add_a_kopeck(chief.folder(), demo::administration.id, u"kras_128", detail(col::c[4]), col::c[4]);
+    EXPECT_THAT(found_by(chief.context, mdkst, demo::administration.id),
+                testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
+}
+
+// The district budget's March in the financial body's folder, once the administration's package of March is in: the
+// financial body's own March calculated, then the budget's 0503117 and the forms of the quarter that sum its
+// administrators', each with «Расчет» and «Сохранить». The financial body's МДК and «МДК с прошлым годом» of the
+// quarter find nothing, nor does the administration's МДК on its package; a kopeck more in the financial body's
+// obligations is found against its execution report.
+TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
+    TestContext<MadeDemo> finance{demo::Role::financial_body};
+    copy_the_march_export(finance.files.path());
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = march;
+    ASSERT_TRUE(calculate_and_save_month(
+        context, Organisations(finance.folder(), {demo::financial_body.id}).all().front(), march));
+    // The financial body's own reference table, which its «Расчет всех отчетов» leaves to be calculated.
+    const auto reference_table =
+        make_report(context, context.forms().at(u"0503387"_s), {demo::financial_body.id, march, Caller::batch});
+    reference_table->load();
+    reference_table->calculate().show(finance.dialogs);
+    reference_table->save_click().show(finance.dialogs);
+    for (const QStringView form :
+         {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r",
+          u"0503128_i", u"0503128_3", u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"}) {
+        const auto report =
+            make_report(context, context.forms().at(form.toString()), {demo::budget_id, march, Caller::batch});
+        report->load();
+        report->calculate().show(finance.dialogs);
+        report->save_click().show(finance.dialogs);
+    }
+    finance.dialogs.messages.clear();
+    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::financial_body.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::administration.id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkst, demo::budget_id), IsEmpty());
+    EXPECT_THAT(found_by(context, mdkprgod, demo::budget_id), IsEmpty());
+    std::vector<Organisation> of_budget;
+    for (const Organisation& one : Organisations(finance.folder()).all()) {
+        if (one.plat_mark.trimmed() == u"БД" && one.in_consolidation()) of_budget.push_back(one);
+    }
+    const ReferenceRun references{context, situation_of(context, u"БД"_s, nullptr, false),
+                                  ReferenceScope(of_budget, march)};
+    // «127-166» compares the attachment on the programmes, which is made for the year alone, and «169-769» last
+    // year's institutions' debts, of which this folder has none.
+    const std::set<QString> left_aside{u"127-166"_s, u"169-769"_s};
+    EXPECT_THAT(differing_references(references, [&](const QString& caption) { return !left_aside.contains(caption); }),
+                IsEmpty());
+
+    add_a_kopeck(finance.folder(), demo::financial_body.id, u"kras_128", detail(col::c[4]), col::c[4]);
+    EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id),
+                testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
+}
+
+TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
+    const MadeDemo demo{demo::Role::culture_house};
+    for (const demo::Organisation& institution : {demo::culture_house, demo::sports_school}) {
+        SCOPED_TRACE(institution.inn.toString().toStdString());
+        const demo::Role role =
+            institution.id == demo::culture_house.id ? demo::Role::culture_house : demo::Role::sports_school;
+        TestContext<RoleOfMadeDemo> accountant(demo, role);
+        copy_the_march_export(accountant.files.path());
+        accountant.context.settings.qmembase.month_bas = march;
+        for (const int id : {institution.id, institution.id + 1}) {
+            ASSERT_TRUE(calculate_and_save_month(accountant.context,
+                                                 Organisations(accountant.folder(), {id}).all().front(), march));
+        }
+        const ControlRequest request{ControlPeriod::quarterly,
+                                     Organisations(accountant.folder(), {institution.id}).all(), institution.id};
+        for (const auto run : {run_current_control, run_control_with_last_year}) {
+            const ControlResult result = run(accountant.context, ControlInstruction::institutions, request);
+            EXPECT_THAT(lines_of(result.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
+                        IsEmpty());
+            EXPECT_THAT(result.findings, IsEmpty());
+            EXPECT_EQ(result.status, ControlStatus::clean) << result.reason.toStdString();
+        }
+        if (institution.id != demo::culture_house.id) continue;
+        add_a_kopeck(
+            accountant.folder(), institution.id, u"k_737",
+            [](ConstRow row) { return row[col::str_num] == 200 && row[TextColumn(u"str_kod")].trimmed().isEmpty(); },
+            col::c[9]);
+        AskingSink sink(accountant.dialogs);
+        EXPECT_THAT(lines_of(mdkst33(accountant.context, request, sink).rows.filter(is_deviation_row),
+                             {control_col::nfo, control_col::suma}),
+                    testing::Contains("737.200.9|0.01"));
+    }
 }
 
 }  // namespace

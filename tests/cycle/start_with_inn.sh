@@ -11,6 +11,8 @@ trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work XDG_RUNTIME_DIR=$work LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 "$bin/zelm-dist" demo "$work/demo"
 cd "$work/demo/school"
+# The accounting program exports the month before it starts the program for it.
+cp "res/months/0$month/"*.dbf res/
 
 "./zelm${year:2}" $inn $month &
 

@@ -144,6 +144,9 @@ bool mdkst033(ControlRun& run) {
 }
 
 bool mdkgod033(ControlRun& run) {
+    // 0503790 is made for the year, and for a quarter only where the form list says so: another month has no report
+    // of it to compare, and its absence is no discrepancy.
+    if (!run.is(ControlPeriod::annual) && !run.kv_inc(u"790")) return true;
     return objects_790_open_as_closed(run);
 }
 

@@ -1,6 +1,7 @@
 #include "app/row_terms.h"
 #include "calc/scheme_options.h"
 #include "delivery/demo/municipality.h"
+#include "delivery/working_folder.h"
 #include "reports/engine/reason_texts.h"
 #include "reports/support/reports_test.h"
 
@@ -141,8 +142,11 @@ TEST(BudgetListChangesOnTheDemo, TheSchoolShowsTheChangeOfItsUpkeepBetweenJanuar
     DemoContext school(demo::Role::school);
     ScriptedDialogs dialogs;
     school.context.workplace.dialogs = &dialogs;
+    // January is calculated from January's export.
     const auto calculate_and_save = [&](const QString& form, int month) {
         school.context.settings.qmembase.month_bas = month;
+        school.context.workplace.dfoxusf =
+            month == 12 ? school.files.postings_path() : month_postings_folder_in(school.files.path(), month);
         school.context.rebuild_forms();
         const auto report =
             make_report(school.context, school.context.forms().at(form), {demo::school.id, month, Caller::batch});

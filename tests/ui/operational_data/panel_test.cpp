@@ -1,7 +1,9 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
+#include "delivery/working_folder.h"
 #include "storage/dbf.h"
 #include "storage/year_folder.h"
 #include "ui/operational_data/panel.h"
@@ -29,12 +31,18 @@ protected:
     WindowStation anna{folder};
 };
 
+// A file may hold several months: the library's holds January's export and December's, each of which sums the
+// library's payments for communication services so far in one row.
 TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
+    const QString file = turnover_file(folder.postings_path(), demo::library.inn.toString());
+    Table both = read_dbf(turnover_file(month_postings_folder_in(folder.path(), 1), demo::library.inn.toString()));
+    both.append(read_dbf(file));
+    write_dbf(file, both);
     choose("Оперативные данные");
     EXPECT_THAT(shown_lines(grid(), {post::mes}), testing::IsSupersetOf({"01", "12"}));
     panel()->findChild<QComboBox*>("Дебет")->setEditText("0221");
     panel()->findChild<QComboBox*>("Кредит")->setEditText("405");
-    EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(12), Each("130221830|130405221")));
+    EXPECT_THAT(shown_lines(grid(), post::accounts), testing::AllOf(testing::SizeIs(2), Each("130221830|130405221")));
 
     choose("Закрыть");
     QCoreApplication::processEvents();

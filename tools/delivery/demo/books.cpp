@@ -1,5 +1,6 @@
 #include "delivery/demo/books.h"
 
+#include <map>
 #include <ranges>
 #include <utility>
 
@@ -183,21 +184,27 @@ void enter_plans(Ledger& treasury, const Ledger& organisation) {
 }
 
 // All that is forecast adds to the budget's cash and all that is appropriated takes from it, so the planned sources
-// cover the planned deficit.
+// cover the planned deficit: on each day that the plan changes, so that the budget's plan balances in every month.
 void plan_cash(Ledger& treasury, const Ledger& financial_body, QStringView budget_kind = u"05",
                QStringView administrator = finance_chapter) {
-    Kopecks receipts = 0, payments = 0;
+    struct Change {
+        Kopecks receipts = 0, payments = 0;
+    };
+    std::map<QDate, Change> changes;
     for (const Ledger* books : {&std::as_const(treasury), &financial_body}) {
         for (const Posting& posting : books->postings()) {
-            if (is_forecast(posting)) receipts += posting.amount;
-            if (posting.debit.account.startsWith(u"150311")) payments += posting.amount;
+            if (is_forecast(posting)) changes[posting.date].receipts += posting.amount;
+            if (posting.debit.account.startsWith(u"150311")) changes[posting.date].payments += posting.amount;
         }
     }
-    const QDate date(treasury.year(), 1, 1);
     const QString text = u"План изменения остатков"_s;
     const auto cash = [&](QStringView kosgu) { return budget_account(kosgu, budget_kind, administrator).analytics; };
-    treasury.post(date, u"150411510"_s, u"150710510"_s, receipts, cash(u"510"), text);
-    treasury.post(date, u"150710610"_s, u"150411610"_s, payments, cash(u"610"), text);
+    for (const auto& [date, change] : changes) {
+        if (change.receipts != 0)
+            treasury.post(date, u"150411510"_s, u"150710510"_s, change.receipts, cash(u"510"), text);
+        if (change.payments != 0)
+            treasury.post(date, u"150710610"_s, u"150411610"_s, change.payments, cash(u"610"), text);
+    }
 }
 
 // The district's transfers to its settlements under its agreements on a part of its powers: the financial body pays
