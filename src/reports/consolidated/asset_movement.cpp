@@ -169,7 +169,6 @@ FormDescription k_368::describe() const {
         .prints = {{.templ_name = "f_468",
                     .title = "СВЕДЕНИЯ О ДВИЖЕНИИ НЕФИНАНСОВЫХ АКТИВОВ КОНСОЛИДИРОВАННОГО БЮДЖЕТА",
                     .okud = "0503368",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "1. Нефинансовые активы", .columns = printed()},
                                {.heading = "2. Нефинансовые активы, составляющие казну", .columns = printed()}}}},
     };

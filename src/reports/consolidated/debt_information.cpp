@@ -131,7 +131,6 @@ FormDescription DebtBalances<section>::describe() const {
         .prints = {{.templ_name = section == 1 ? "f_3721" : "f_3722",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503372",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = section == 1
                                                ? "1. Предоставленные бюджетные кредиты"
                                                : "2. Сведения о суммах государственного (муниципального) долга",
@@ -307,7 +306,6 @@ FormDescription DebtDocuments::describe() const {
         .prints = {{.templ_name = "f_3723",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503372",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "3. Аналитическая информация",
                                 .columns = {print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_name(kind_of_debt, u"Вид задолженности (долговой инструмент)", 24),
@@ -428,7 +426,6 @@ private:
             .prints = {{.templ_name = "f_3724",
                         .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                         .okud = "0503372",
-                        .header = PrintTemplate::Header::appendix,
                         .sheets = {{.heading = "4. Государственные (муниципальные) гарантии",
                                     .columns = {print_name(principal, u"Наименование принципала", 30),
                                                 print_code(principal_code, u"Код принципала по ОКПО"),

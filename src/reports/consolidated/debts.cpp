@@ -174,7 +174,6 @@ FormDescription k_369::describe() const {
         .prints = {{.templ_name = "f_369",
                     .title = "СВЕДЕНИЯ ПО ДЕБИТОРСКОЙ И КРЕДИТОРСКОЙ ЗАДОЛЖЕННОСТИ",
                     .okud = "0503369",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "<TEXT17> задолженность",
                                 .columns = {print_code(col::kod, u"Номер (код) счета бюджетного учета", 16),
                                             print_code(kodbk, u"Код по бюджетной классификации", 22),

@@ -82,7 +82,6 @@ FormDescription k_374::describe() const {
                     .title = "СВЕДЕНИЯ О ДОХОДАХ КОНСОЛИДИРОВАННОГО БЮДЖЕТА ОТ ПЕРЕЧИСЛЕНИЯ ЧАСТИ ПРИБЫЛИ (ДИВИДЕНДОВ) "
                              "ГОСУДАРСТВЕННЫХ (МУНИЦИПАЛЬНЫХ) УНИТАРНЫХ ПРЕДПРИЯТИЙ И ИНЫХ ОРГАНИЗАЦИЙ",
                     .okud = "0503374",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::k_name, u"Наименование показателя", 36),
                                             print_code(okopf, u"Код по ОКОПФ"), print_code(kolich, u"Количество"),
                                             print_amount(debt_at_start, u"Задолженность на начало года"),

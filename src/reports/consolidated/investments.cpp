@@ -80,7 +80,6 @@ FormDescription k_371::describe() const {
         .prints = {{.templ_name = "f_371",
                     .title = "СВЕДЕНИЯ О ФИНАНСОВЫХ ВЛОЖЕНИЯХ",
                     .okud = "0503371",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_code(col::kod, u"Код по БК", 24), print_amount(invested, u"Сумма"),
                                             print_name(kind_name, u"Финансовое вложение|вид"),

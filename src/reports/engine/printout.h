@@ -40,11 +40,11 @@ struct PrintSheet {
 
 // One template. Forms that share it may all describe it; the first of the form list that gives it a title is taken.
 struct PrintTemplate {
-    // What stands between the title and the table, and who signs.
+    // What stands between the title and the table, and who signs. A table of the explanatory note is headed as the
+    // form that it explains: with the organisation's codes and the budget, or the institution's.
     enum class Header {
         budget,       // the administrator and the budget
         institution,  // the institution, its founder and the kind of support
-        appendix,     // a part of the explanatory note: only the organisation
         district,     // an appendix of a district's budget: <TEXT2> to <TEXT23> name its settlements
     };
 

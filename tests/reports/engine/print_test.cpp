@@ -199,6 +199,23 @@ TEST_F(Printing, WhoseNamesAndCodesArePrinted) {
     EXPECT_EQ(texts({school, march}, signers), "Иванов И. П.|Директор|7700000001|22|902|Главбух");
 }
 
+// A table of the explanatory note is an official form of its own: it is filed with the organisation's codes and the
+// budget, as the balance that it explains is.
+TEST_F(Printing, ATableOfTheExplanatoryNoteCarriesTheCodesOfItsOrganisationAndBudget) {
+    put(u"org_rek", named("inn okpo kod_ppp"), {"7700000001|22|902"});
+    for (const char* form : {"0503169.1_д", "0503173_2", "0503175_1", "0503190", "0503161"}) {
+        SCOPED_TRACE(form);
+        const auto report = open(form);
+        install_templates_of(*report);
+        const Lines lines = xls_lines(print_form(*report, report->rows()).value());
+        EXPECT_THAT(lines, Contains(testing::MatchesRegex("Наименование организации: .*\\|по ОКПО \\|+22")));
+        EXPECT_THAT(lines, Contains(testing::MatchesRegex("\\|*Глава по БК \\|+902")));
+        EXPECT_THAT(
+            lines,
+            Contains(testing::MatchesRegex("Наименование бюджета: бюджет муниципального района\\|+по ОКТМО .*")));
+    }
+}
+
 TEST_F(Printing, ADistrictNamesItsSettlements) {
     put(u"org_sv", named("id inn"), {"7|3"});
     put(u"org", named("id inn plat_mark org_name sv_id"),

@@ -68,7 +68,6 @@ FormDescription f_161::describe() const {
                     .summed = counts},
         .prints = {{.templ_name = "f_161",
                     .title = "СВЕДЕНИЯ О КОЛИЧЕСТВЕ ПОДВЕДОМСТВЕННЫХ УЧАСТНИКОВ БЮДЖЕТНОГО ПРОЦЕССА",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::k_name, u"Тип учреждения, участника бюджетного процесса"),
                                             print_code(col::str_num, u"Код строки"),
                                             print_code(at_start, u"Количество|на начало отчетного периода"),

@@ -107,7 +107,6 @@ FormDescription f_162::describe() const {
         .prints = {{.templ_name = "f_162",
                     .title = "СВЕДЕНИЯ О РЕЗУЛЬТАТАХ ДЕЯТЕЛЬНОСТИ",
                     .okud = "0503162",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::kod, u"Код раздела, подраздела, целевой статьи", 26),
                                             print_whole(col::k_name, u"Наименование показателя", 50),
                                             print_code(unit, u"Единица измерения"),

@@ -117,7 +117,6 @@ FormDescription f_164::describe() const {
         return PrintTemplate{.templ_name = std::move(templ_name),
                              .title = "СВЕДЕНИЯ ОБ ИСПОЛНЕНИИ БЮДЖЕТА",
                              .okud = "0503164",
-                             .header = PrintTemplate::Header::appendix,
                              .sheets = {{.columns = std::move(columns)}}};
     };
     return {

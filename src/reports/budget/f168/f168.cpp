@@ -146,7 +146,6 @@ FormDescription f_168::describe() const {
             {{.templ_name = "f_268",
               .title = "СВЕДЕНИЯ О ДВИЖЕНИИ НЕФИНАНСОВЫХ АКТИВОВ",
               .okud = "0503168",
-              .header = PrintTemplate::Header::appendix,
               .sheets = {{.heading =
                               "1. Движение нефинансовых активов (имущество, закрепленное в оперативное управление)",
                           .columns = printed()},

@@ -12,7 +12,7 @@ struct DebtPrints {
     QString stem;  // "f_169": with "1" or "0" by the instruction, then "0" on one sheet or "n" with names
     QString title;
     QString okud;
-    PrintTemplate::Header header = PrintTemplate::Header::appendix;
+    PrintTemplate::Header header = PrintTemplate::Header::budget;
 };
 
 // The name of the template that the options choose.

@@ -100,12 +100,10 @@ FormDescription f_1692::describe() const {
         .prints = {{.templ_name = "f_1692",
                     .title = "СВЕДЕНИЯ о просроченной задолженности",
                     .okud = "0503169",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{"<TEXT17> задолженность", printed_columns(false)}}},
                    {.templ_name = "f_1692n",
                     .title = "СВЕДЕНИЯ о просроченной задолженности",
                     .okud = "0503169",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{"<TEXT17> задолженность", printed_columns(true)}}}},
     };
     if (!is_chief_administrator()) {

@@ -121,7 +121,6 @@ FormDescription f_171::describe() const {
         .prints = {{.templ_name = "f_171",
                     .title = "СВЕДЕНИЯ О ФИНАНСОВЫХ ВЛОЖЕНИЯХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ, АДМИНИСТРАТОРА ИСТОЧНИКОВ "
                              "ФИНАНСИРОВАНИЯ ДЕФИЦИТА БЮДЖЕТА",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_code(col::kod, u"Код по БК", 24), print_amount(invested, u"Сумма"),
                                             print_name(kind_name, u"Финансовое вложение|вид"),

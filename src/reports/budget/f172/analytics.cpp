@@ -50,7 +50,6 @@ FormDescription f_1723::describe() const {
     form.prints = {{.templ_name = "f_1723",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503172",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "3. Аналитическая информация",
                                 .columns = analytic_print_columns(u"Контрагент|код по ИНН/ОКСМ")}}}};
     return form;

@@ -74,7 +74,6 @@ FormDescription DebtSection<section>::describe() const {
         .prints = {{.templ_name = section == 1 ? "f_1721" : "f_1722",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503172",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = name, .columns = debt::section_print_columns()}}}},
     };
 }

@@ -54,7 +54,6 @@ FormDescription f_1724::describe() const {
         .prints = {{.templ_name = "f_1724",
                     .title = "СВЕДЕНИЯ О ГОСУДАРСТВЕННОМ (МУНИЦИПАЛЬНОМ) ДОЛГЕ, ПРЕДОСТАВЛЕННЫХ БЮДЖЕТНЫХ КРЕДИТАХ",
                     .okud = "0503172",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "4. Государственные (муниципальные) гарантии",
                                 .columns = {print_name(principal, u"Принципал|наименование"),
                                             print_code(principal_code, u"Принципал|код по ИНН/ОКСМ"),

@@ -68,7 +68,6 @@ FormDescription f_173::describe() const {
         .saving = {.del_save = holds_amounts(amounts)},
         .prints = {{.templ_name = "f_173",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {sheet(u"АКТИВ"), sheet(u"ПАССИВ")}}},
     };
     form.columns.push_back(amount_column(c[1], u"1.На конец предыдущего года"));

@@ -97,7 +97,6 @@ FormDescription f_1732::describe() const {
         .traits = {.add_row_tip = "Добавить запись для непустого кода главы, ОКАТО"},
         .prints = {{.templ_name = "f2_173",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИИ ОСТАТКОВ ВАЛЮТЫ БАЛАНСА. Причины изменений",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::chet, u"Код счета", 24),
                                             {amount, "Сумма расхождений"},
                                             print_code(chapter, u"Код главы по БК"),

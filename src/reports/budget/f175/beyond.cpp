@@ -114,7 +114,6 @@ FormDescription f_1753::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = "f_175_3",
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "Раздел 3. Сведения о бюджетных обязательствах, принятых сверх "
                                            "утвержденных бюджетных назначений",
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),

@@ -88,7 +88,6 @@ FormDescription f_1754::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = "f_175_4",
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = "Раздел 4. Сведения об экономии при заключении государственных "
                                            "(муниципальных) контрактов с применением конкурентных способов",
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бюджетного учета"), 1),

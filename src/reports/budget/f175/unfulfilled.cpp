@@ -130,7 +130,6 @@ FormDescription UnfulfilledObligations::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = section() == 1 ? "f_175_1" : "f_175_2",
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.heading = section() == 1
                                                ? "Раздел 1. Сведения о неисполненных бюджетных обязательствах"
                                                : "Раздел 2. Сведения о неисполненных денежных обязательствах",

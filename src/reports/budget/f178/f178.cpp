@@ -86,7 +86,6 @@ FormDescription f_178::describe() const {
                     .summed = balances},
         .prints = {{.templ_name = "f_178",
                     .title = "СВЕДЕНИЯ ОБ ОСТАТКАХ ДЕНЕЖНЫХ СРЕДСТВ НА СЧЕТАХ ПОЛУЧАТЕЛЯ БЮДЖЕТНЫХ СРЕДСТВ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(bank_account, u"Номер банковского (лицевого) счета"),
                                             print_code(col::chet, u"Код счета бюджетного учета"),
                                             print_amount(start_on_account, u"На начало года|остаток средств на счете"),

@@ -83,7 +83,6 @@ ReportColumns columns() {
 PrintTemplate statement_print() {
     return {.templ_name = "f_190",
             .title = "Сведения о вложениях в объекты недвижимого имущества, объектах незавершенного строительства",
-            .header = PrintTemplate::Header::appendix,
             .sheets = {{.columns = {print_name(col::k_name, u"Наименование показателя", 26),
                                     print_code(str_voc, u"Код строки", 7),
                                     print_code(inn3, u"ИНН учреждения", 12),

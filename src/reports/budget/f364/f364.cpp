@@ -177,7 +177,6 @@ FormDescription k_364::describe() const {
         .saving = {.cleaned_texts = {reason}},
         .prints = {{.templ_name = "f_364",
                     .title = "СВЕДЕНИЯ ОБ ИСПОЛНЕНИИ КОНСОЛИДИРОВАННОГО БЮДЖЕТА",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::k_name, u"Наименование показателя", 40),
                                             print_code(col::kod, u"Код бюджетной классификации", 22),
                                             print_code(col::str_num, u"Код строки"),

@@ -125,7 +125,6 @@ FormDescription f_163::describe() const {
         .saving = {.cleaned_texts = {reasons}},
         .prints = {{.templ_name = "f_163",
                     .title = "СВЕДЕНИЯ ОБ ИЗМЕНЕНИЯХ БЮДЖЕТНОЙ РОСПИСИ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_code(col::kod, u"Код по бюджетной классификации", 24),
                                             print_amount(col::c[2], u"Утверждено законом о бюджете"),
                                             print_amount(col::c[3], u"Утверждено бюджетной росписью"),

@@ -74,7 +74,6 @@ FormDescription f_166::describe() const {
         .saving = {.cleaned_texts = {reasons}},
         .prints = {{.templ_name = "f_166",
                     .title = "СВЕДЕНИЯ ОБ ИСПОЛНЕНИИ МЕРОПРИЯТИЙ В РАМКАХ ЦЕЛЕВЫХ ПРОГРАММ",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(st_name, u"Наименование программы, подпрограммы", 40),
                                             print_code(col::cst, u"Код целевой статьи расходов", 14),
                                             print_name(col::k_name, u"Наименование мероприятия", 40),

@@ -94,7 +94,6 @@ FormDescription f_174::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = "f_174",
                     .title = "СВЕДЕНИЯ О ДОХОДАХ БЮДЖЕТА ОТ ПЕРЕЧИСЛЕНИЯ ЧАСТИ ПРИБЫЛИ (ДИВИДЕНДОВ)",
-                    .header = PrintTemplate::Header::appendix,
                     .sheets = {{.columns = {print_name(col::k_name, u"Наименование", 40),
                                             print_code(inn174, u"ИНН", 12), print_code(okopf, u"ОКОПФ", 8),
                                             print_amount(col::c[4], u"Задолженность на начало года"),

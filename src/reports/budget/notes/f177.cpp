@@ -105,7 +105,6 @@ FormDescription f_177::describe() const {
         .prints =
             {{.templ_name = "f_177",
               .title = "СВЕДЕНИЯ ОБ ИСПОЛЬЗОВАНИИ ИНФОРМАЦИОННО-КОММУНИКАЦИОННЫХ ТЕХНОЛОГИЙ",
-              .header = PrintTemplate::Header::appendix,
               .sheets = {{.columns = {print_name(col::eco_name, u"Наименование показателя", 40),
                                       print_code(col::str_num, u"Код строки", 6),
                                       numbered(print_code(col::ved, u"Код по бюджетной классификации|ГРБС", 5), 3),

@@ -194,7 +194,7 @@ FormDescription ListedObligations::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = listed_.template_name,
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
-                    .header = PrintTemplate::Header::appendix,
+                    .header = PrintTemplate::Header::institution,
                     .sheets = {{.heading = listed_.heading,
                                 .columns = print_columns(u"Номер (код) счета бухгалтерского учета", inn_775)}}}},
     };
@@ -626,7 +626,7 @@ FormDescription b_7753::describe() const {
         .prints =
             {{.templ_name = listed().template_name,
               .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
-              .header = PrintTemplate::Header::appendix,
+              .header = PrintTemplate::Header::institution,
               .sheets = {{.heading = listed().heading,
                           .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"), 1),
                                       numbered(print_code(kodbk, u"Код по бюджетной классификации", 24), 1),
@@ -726,7 +726,7 @@ FormDescription b_7754::describe() const {
                    .only_warns = true},
         .prints = {{.templ_name = listed().template_name,
                     .title = "СВЕДЕНИЯ О ПРИНЯТЫХ И НЕИСПОЛНЕННЫХ ОБЯЗАТЕЛЬСТВАХ",
-                    .header = PrintTemplate::Header::appendix,
+                    .header = PrintTemplate::Header::institution,
                     .sheets = {{.heading = listed().heading,
                                 .columns = {numbered(print_code(col::chet, u"Номер (код) счета бухгалтерского учета"),
                                                      1),
