@@ -41,12 +41,13 @@ inline void save_the_budgets_0503117(Context& context, ScriptedDialogs& dialogs)
 
 // The district budget's December reports that sum what its administrators report, the administration's package and
 // the financial body's own forms: its obligations, the changes of its list, its debts and its unexecuted obligations;
-// and the changes of its balance. Each is calculated and saved with «Расчет» and «Сохранить», once its 0503117 is.
+// and the changes of its balance with the table of their reasons. Each is calculated and saved with «Расчет» and
+// «Сохранить», once its 0503117 is.
 inline void save_the_budgets_consolidated_reports(Context& context, ScriptedDialogs& dialogs) {
     for (const QStringView form :
          {u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r", u"0503128_i", u"0503128_3", u"0503163",
           u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503175_1", u"0503175_2", u"0503175_3",
-          u"0503175_4", u"0503173_1", u"0503387", u"0503166"}) {
+          u"0503175_4", u"0503173_1", u"0503173_2", u"0503387", u"0503166"}) {
         const auto report =
             make_report(context, context.forms().at(form.toString()), {demo::budget_id, 12, Caller::batch});
         report->load();

@@ -11,4 +11,13 @@ void correct_past_years_error(Ledger& school);
 
 inline constexpr Kopecks stores_found = roubles(12'000);
 
+// A side of the balance in 0503173's table of reasons: its section, the line of the balance that totals it, and the
+// words of the total row that «Расчет» gives it.
+struct ReasonsSide {
+    int section, balance_line;
+    const char16_t* total;
+};
+inline constexpr ReasonsSide assets_side{1, 350, u" Счета актива баланса, итого"};
+inline constexpr ReasonsSide liabilities_side{2, 700, u" Счета пассива баланса, итого"};
+
 }  // namespace zelmina::demo

@@ -1,7 +1,9 @@
 #include "delivery/demo/consolidated_notes.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "delivery/demo/balance_changes.h"
 #include "delivery/demo/budget_balances.h"
 #include "delivery/demo/debt.h"
 #include "delivery/demo/municipality.h"
@@ -191,29 +193,52 @@ void investments(Table& g_171, const District& district) {
 }
 
 // The changes of the balance, each under the level of its budget. In the financial body's folder the administration's
-// come in its package, with the chapter's own restatements.
+// come in its package, with the chapter's own restatements. A budget explains its changes under reason 01 in its table
+// of reasons, one entry for the group of accounts of each line, and each side's total, as «Расчет» makes them.
 void balance_changes(Table& g_173, Table& g2_173, const District& district) {
-    const auto line = [&](int org_id, int number, qint64 change, const char16_t* reason) {
-        save(g_173, org_id, {{u"rasdel", 1}, {u"str_num", number}, {u"c3", change}, {reason, change}});
-    };
     const bool of_district = district.spender == budget_id;
+    struct Change {
+        int org_id;
+        qint64 amount;
+        const char16_t* reason;  // the column of part 1
+        QStringView chapter, element, oktmo;
+    };
+    std::vector<Change> changes{{rural.id, -8'000, u"c6"},
+                                {urban.id, 2'000, u"c4", urban.chapter, urban.budget_kind, urban.oktmo}};
+    if (of_district) changes.insert(changes.begin(), {district.spender, 15'000, u"c4", chapter, u"05", oktmo});
     // The fixed assets and with them the result of the years before, as the balances restate them.
-    for (const int number : {10, 570}) {
-        if (of_district) line(district.spender, number, 15'000, u"c4");
-        line(rural.id, number, -8'000, u"c6");
-        line(urban.id, number, 2'000, u"c4");
+    struct Restated {
+        ReasonsSide side;
+        int line;
+        const char16_t* group;
+    };
+    for (const auto& [side, number, group] :
+         {Restated{assets_side, 10, u"010100000"}, Restated{liabilities_side, 570, u"040100000"}}) {
+        for (const Change& change : changes) {
+            save(g_173, change.org_id,
+                 {{u"rasdel", side.section},
+                  {u"str_num", number},
+                  {u"c3", change.amount},
+                  {change.reason, change.amount}});
+            if (QStringView(change.reason) != u"c4") continue;
+            save(g2_173, change.org_id,
+                 {{u"rasdel", side.section},
+                  {u"str_num", side.balance_line},
+                  {u"chet", QString::fromUtf16(side.total)},
+                  {u"c2", change.amount},
+                  {u"calc_mark", true}});
+            save(g2_173, change.org_id,
+                 {{u"rasdel", side.section},
+                  {u"str_num", number},
+                  {u"chet", QString::fromUtf16(group)},
+                  {u"c2", change.amount},
+                  {u"c3", change.chapter.toString()},
+                  {u"c40", change.element.toString()},
+                  {u"c4", change.oktmo.toString()},
+                  {u"c50", u"01"_s},
+                  {u"c5", u"Исправление ошибок прошлых лет"_s}});
+        }
     }
-    if (!of_district) return;
-    save(g2_173, district.spender,
-         {{u"rasdel", 1},
-          {u"str_num", 10},
-          {u"chet", u"010100000"_s},
-          {u"c2", 15'000},
-          {u"c3", u"901"_s},
-          {u"c40", u"05"_s},
-          {u"c4", oktmo.toString()},
-          {u"c50", u"01"_s},
-          {u"c5", u"Исправление ошибок прошлых лет"_s}});
 }
 
 // The budget credit that the financial body lent the urban settlement last year, as the lender and the borrower

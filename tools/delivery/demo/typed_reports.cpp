@@ -234,19 +234,18 @@ void profit_transfers(Table& g_174, const Ledger& books) {
 void stock_take(Table& g_173, Table& g2_173) {
     const Decimal found = Decimal::scaled(stores_found, 2);
     struct Explained {
-        int section, line;
+        ReasonsSide side;
+        int line;
         const char16_t* group;
-        int balance_line;  // where the section's total stands
-        const char16_t* total;
     };
-    for (const auto& [section, line, group, balance_line, total] :
-         {Explained{1, 80, u"010500000", 350, u" Счета актива баланса, итого"},
-          Explained{2, 570, u"040100000", 700, u" Счета пассива баланса, итого"}}) {
+    for (const auto& [side, line, group] :
+         {Explained{assets_side, 80, u"010500000"}, Explained{liabilities_side, 570, u"040100000"}}) {
+        const int section = side.section;
         save(g_173, school, {{u"rasdel", section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
         save(g2_173, school,
              {{u"rasdel", section},
-              {u"str_num", balance_line},
-              {u"chet", QString::fromUtf16(total)},
+              {u"str_num", side.balance_line},
+              {u"chet", QString::fromUtf16(side.total)},
               {u"c2", found},
               {u"calc_mark", true}});
         save(g2_173, school,
