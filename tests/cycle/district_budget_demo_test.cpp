@@ -230,17 +230,16 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInLastYearsPackageIsFoundAgainstThisYears
 // stock-take on both sides, with the reasons that its members gave under reason 01, and its table of reasons by group
 // of accounts with each side's total. The budget's balance changes by as much, and its 0503173 takes the reasons. A
 // kopeck more in a side's total line or in its table of reasons is found by exactly the relations of 0503173 that read
-// it, each showing its reasons' side less the figure that they explain; the budget explains its change by no table of
-// its own.
+// it, each showing its reasons' side less the figure that they explain. The budget's «Расчет» of its table of reasons
+// gives the same groups and totals as the package.
 TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRelations) {
-    const Selection of_administration{.organisations = {{demo::administration.id}}, .month = 12};
-    EXPECT_THAT(lines_of(folder().read(u"g2_173", of_administration), {col::rasdel, col::chet, col::c[2]}),
-                ElementsAre("1| Счета актива баланса, итого|12000", "1|010500000|12000",
-                            "2| Счета пассива баланса, итого|12000", "2|040100000|12000"));
     const int budget = demo::budget_id, administration = demo::administration.id;
     for (const int id : {administration, budget}) {
         SCOPED_TRACE(id);
         const Selection saved{.organisations = {{id}}, .month = 12};
+        EXPECT_THAT(lines_of(folder().read(u"g2_173", saved), {col::rasdel, col::chet, col::c[2]}),
+                    ElementsAre("1| Счета актива баланса, итого|12000", "1|010500000|12000",
+                                "2| Счета пассива баланса, итого|12000", "2|040100000|12000"));
         EXPECT_THAT(
             lines_of(folder().read(u"g_173", saved).filter([](ConstRow row) { return row[col::c[3]] != 0; }),
                      {col::str_num, col::c[3], col::c[4]}),
@@ -258,8 +257,10 @@ TEST_F(DistrictBudgetOnTheDemo, AKopeckInTheChangesOfTheBalanceIsFoundByTheirRel
         {administration, u"g_173", line(700), col::c[3], {"173.2|-0.01"}},
         {administration, u"g2_173", line(350), col::c[2], {"173.3|0.01"}},
         {administration, u"g2_173", line(700), col::c[2], {"173.4|0.01"}},
-        {budget, u"g_173", line(350), col::c[4], {"173.1|0.01"}},
+        {budget, u"g_173", line(350), col::c[4], {"173.1|0.01", "173.3|-0.01"}},
         {budget, u"g_173", line(700), col::c[9], {"173.2|0.01"}},
+        {budget, u"g2_173", line(350), col::c[2], {"173.3|0.01"}},
+        {budget, u"g2_173", line(700), col::c[2], {"173.4|0.01"}},
     };
     for (const auto& [id, table, where, column, found] : kopecks) {
         SCOPED_TRACE(std::to_string(id) + " " + table.toString().toStdString() + " " + column.name().toStdString());

@@ -87,6 +87,53 @@ TEST(MembersControl, EachBudgetsListAndObligationsAgreeWithItsExecution) {
     }
 }
 
+// Each budget explains its changes under reason 01 in its table of reasons, one entry for each group of accounts and
+// each side's total: the district its 15 000 and the urban settlement its 2 000 of fixed assets restated against the
+// result of the years before (lines 010 and 570); the rural settlement's 8 000 stands under another reason and needs
+// no table. A kopeck more in a side's total, or in the change that it explains, is found by exactly the relations that
+// read it, each showing its reasons' side less the figure that they explain.
+TEST(MembersControl, EachBudgetsTableOfReasonsAgreesWithItsChangesAndAKopeckInItsTotalShows) {
+    TestContext<MadeDemo> budgets(demo::Role::budgets);
+    budgets.context.settings.qmembase.month_bas = 12;
+    const int district = demo::budget_id, rural = demo::settlements[0].id, urban = demo::settlements[1].id;
+    const auto of = [](int id) { return Selection{.organisations = {{id}}, .month = 12}; };
+    for (const auto& [id, change] : {std::pair{district, "15000"}, std::pair{urban, "2000"}}) {
+        SCOPED_TRACE(id);
+        const std::string amount = change;
+        EXPECT_THAT(lines_of(budgets.folder().read(u"g2_173", of(id)), {col::rasdel, col::chet, col::c[2]}),
+                    testing::ElementsAre("1| Счета актива баланса, итого|" + amount, "1|010100000|" + amount,
+                                         "2| Счета пассива баланса, итого|" + amount, "2|040100000|" + amount));
+    }
+    EXPECT_TRUE(budgets.folder().read(u"g2_173", of(rural)).empty());
+    for (const int id : {district, rural, urban}) EXPECT_THAT(deviations(budgets, id), testing::IsEmpty()) << id;
+
+    const auto line = [](int number) { return equals(col::str_num, number); };
+    const struct {
+        int id;
+        QStringView table;
+        RowTest line;
+        AmountColumn column;
+        std::vector<std::string> found;
+    } kopecks[] = {
+        {district, u"g2_173", line(350), col::c[2], {"173.3|0.01"}},
+        {district, u"g2_173", line(700), col::c[2], {"173.4|0.01"}},
+        {urban, u"g2_173", line(350), col::c[2], {"173.3|0.01"}},
+        {urban, u"g_173", line(700), col::c[4], {"173.2|0.01", "173.4|-0.01"}},
+    };
+    for (const auto& [id, table, where, column, found] : kopecks) {
+        SCOPED_TRACE(std::to_string(id) + " " + table.toString().toStdString() + " " + column.name().toStdString());
+        const Table delivered = budgets.folder().read(table, of(id));
+        Table changed = delivered;
+        const auto row = changed.find(where);
+        ASSERT_TRUE(row);
+        (*row)[column] += 0.01_dec;
+        budgets.folder().transact([&](Transaction& change) { change.replace(table, of(id), changed); });
+        const Lines deviated = deviations(budgets, id);
+        budgets.folder().transact([&](Transaction& change) { change.replace(table, of(id), delivered); });
+        EXPECT_THAT(deviated, testing::UnorderedElementsAreArray(found));
+    }
+}
+
 // The district owes 150 000 for the works that it accepted in December, to be paid in January. Its 0503128 leaves them
 // unexecuted under 901 0104 9100000190 244: obligations taken on and monetary ones 2 950 000 + 150 000 = 3 100 000,
 // its appropriations, of which 2 950 000 executed. Its 0503169 lists them as its only payable, and its 0503175 as its
