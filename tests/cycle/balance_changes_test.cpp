@@ -145,6 +145,8 @@ TEST(BalanceChanges, TheFirstQuarterExplainsTheStockTakeAndAKopeckIsFound) {
     TestContext<MadeDemo> demo;
     const int school = demo::school.id, march = 3;
     demo.context.settings.qmembase.month_bas = march;
+    // March is calculated from March's export.
+    demo.context.workplace.dfoxusf = month_postings_folder_in(demo.files.path(), march);
     Context of_school = demo.context;
     of_school.settings.qmembud.inn_bud = demo::school.inn.toString();
     const std::optional<AllFormsRun> calculated = zapot_all_forms(of_school);

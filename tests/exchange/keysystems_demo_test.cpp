@@ -415,16 +415,16 @@ TEST(KeysystemsOnTheDemo, TheCashReportOfTheBudgetGoesAndComesBack) {
                {col::str_num, col::kod, col::c[4], col::c[5], col::c[6], col::c[7]});
 }
 
-// The 15 000 by which the district's budget restated its fixed assets, with its reason, in the second part of its
-// 0503173, as the folder that sums the territory's budgets holds it.
+// The 15 000 by which the district's budget restated its fixed assets, and with them the result of past years, with
+// its reason on each side, in the second part of its 0503173, as the folder that sums the territory's budgets holds it.
 TEST(KeysystemsOnTheDemo, TheChangesOfTheBalanceGoWithTheirReason) {
     DemoContext t(demo::Role::budgets);
     const QTemporaryDir outbox;
     const QString changes = sent_file(t, demo::budget_id, {u"0503173"}, "0503173Y01.txt", outbox.path());
     ASSERT_FALSE(changes.isEmpty());
-    EXPECT_THAT(
-        decode(read_file(changes), CodePage::windows_1251).toStdString(),
-        HasSubstr("ТБ=02|\r\n10|1|010100000|15000|901|05|98601000|01|Исправление ошибок прошлых лет|\r\nТБ=03|"));
+    EXPECT_THAT(decode(read_file(changes), CodePage::windows_1251).toStdString(),
+                HasSubstr("ТБ=02|\r\n10|1|010100000|15000|901|05|98601000|01|Исправление ошибок прошлых лет|\r\n"
+                          "570|2|040100000|15000|901|05|98601000|01|Исправление ошибок прошлых лет|\r\nТБ=03|"));
     reads_back(t, demo::budget_id, u"0503173_2", u"g2_173", changes,
                {col::str_num, col::rasdel, col::chet, col::c[2], col::c[3], ColumnName(u"c40"), col::c[4],
                 ColumnName(u"c50"), col::c[5]});
