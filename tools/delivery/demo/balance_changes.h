@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QStringView>
+
 #include "delivery/demo/ledger.h"
+#include "table/value.h"
+
+namespace zelmina {
+class Table;
+}
 
 namespace zelmina::demo {
 
@@ -19,5 +26,18 @@ struct ReasonsSide {
 };
 inline constexpr ReasonsSide assets_side{1, 350, u" Счета актива баланса, итого"};
 inline constexpr ReasonsSide liabilities_side{2, 700, u" Счета пассива баланса, итого"};
+
+// A side's only change under reason 01, as its accountant explains it in 0503173's table of reasons: the side's total
+// row, as «Расчет» gives it, and the group of accounts of the change's line under the chapter, budget element and
+// OKTMO that the accountant gives, with the reason's words.
+struct Explained {
+    int org_id;
+    ReasonsSide side;
+    int line;
+    QStringView group;
+    Value amount;
+    QStringView chapter, element, oktmo, words;
+};
+void explain(Table& g2_173, const Explained& change);
 
 }  // namespace zelmina::demo

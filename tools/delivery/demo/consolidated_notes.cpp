@@ -221,22 +221,8 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
                   {u"c3", change.amount},
                   {change.reason, change.amount}});
             if (QStringView(change.reason) != u"c4") continue;
-            save(g2_173, change.org_id,
-                 {{u"rasdel", side.section},
-                  {u"str_num", side.balance_line},
-                  {u"chet", QString::fromUtf16(side.total)},
-                  {u"c2", change.amount},
-                  {u"calc_mark", true}});
-            save(g2_173, change.org_id,
-                 {{u"rasdel", side.section},
-                  {u"str_num", number},
-                  {u"chet", QString::fromUtf16(group)},
-                  {u"c2", change.amount},
-                  {u"c3", change.chapter.toString()},
-                  {u"c40", change.element.toString()},
-                  {u"c4", change.oktmo.toString()},
-                  {u"c50", u"01"_s},
-                  {u"c5", u"Исправление ошибок прошлых лет"_s}});
+            explain(g2_173, {change.org_id, side, number, group, change.amount, change.chapter, change.element,
+                             change.oktmo, u"Исправление ошибок прошлых лет"});
         }
     }
 }

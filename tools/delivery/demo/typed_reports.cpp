@@ -233,31 +233,16 @@ void profit_transfers(Table& g_174, const Ledger& books) {
 // element, OKTMO and words of each group of accounts.
 void stock_take(Table& g_173, Table& g2_173) {
     const Decimal found = Decimal::scaled(stores_found, 2);
-    struct Explained {
+    struct Found {
         ReasonsSide side;
         int line;
         const char16_t* group;
     };
     for (const auto& [side, line, group] :
-         {Explained{assets_side, 80, u"010500000"}, Explained{liabilities_side, 570, u"040100000"}}) {
-        const int section = side.section;
-        save(g_173, school, {{u"rasdel", section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
-        save(g2_173, school,
-             {{u"rasdel", section},
-              {u"str_num", side.balance_line},
-              {u"chet", QString::fromUtf16(side.total)},
-              {u"c2", found},
-              {u"calc_mark", true}});
-        save(g2_173, school,
-             {{u"rasdel", section},
-              {u"str_num", line},
-              {u"chet", QString::fromUtf16(group)},
-              {u"c2", found},
-              {u"c3", chapter.toString()},
-              {u"c40", u"05"_s},
-              {u"c4", oktmo.toString()},
-              {u"c50", u"01"_s},
-              {u"c5", u"Излишки материальных запасов, выявленные инвентаризацией"_s}});
+         {Found{assets_side, 80, u"010500000"}, Found{liabilities_side, 570, u"040100000"}}) {
+        save(g_173, school, {{u"rasdel", side.section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
+        explain(g2_173, {school.id, side, line, group, found, chapter, u"05", oktmo,
+                         u"Излишки материальных запасов, выявленные инвентаризацией"});
     }
 }
 
