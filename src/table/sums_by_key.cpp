@@ -84,12 +84,27 @@ Table SumsByKey::sums() const {
     std::vector<std::vector<Value>> stored(width);
     std::vector<std::vector<std::uint32_t>> stored_as(width), place_of(width);
     for (std::size_t column = 0; column < width; ++column) {
-        std::unordered_map<Value, std::uint32_t, ValueHash, Identical> numbers;
-        for (const Value& value : distinct_[column].values) {
-            Value kept = key_fields_[column].stored(value);
-            const auto [found, added] = numbers.try_emplace(kept, std::uint32_t(stored[column].size()));
-            if (added) stored[column].push_back(std::move(kept));
-            stored_as[column].push_back(found->second);
+        // The given values are all different. Mostly each is stored as it stands, and then so are the stored ones,
+        // each in the place of its given one; only a column whose field changes some of them is numbered again.
+        const std::vector<Value>& given = distinct_[column].values;
+        std::vector<Value> kept;
+        kept.reserve(given.size());
+        bool as_given = true;
+        for (const Value& value : given) {
+            kept.push_back(key_fields_[column].stored(value));
+            as_given = as_given && kept.back().is_identical(value);
+        }
+        if (as_given) {
+            stored[column] = std::move(kept);
+            stored_as[column].resize(given.size());
+            std::iota(stored_as[column].begin(), stored_as[column].end(), 0);
+        } else {
+            std::unordered_map<Value, std::uint32_t, ValueHash, Identical> numbers;
+            for (Value& value : kept) {
+                const auto [found, added] = numbers.try_emplace(value, std::uint32_t(stored[column].size()));
+                if (added) stored[column].push_back(std::move(value));
+                stored_as[column].push_back(found->second);
+            }
         }
         const std::vector<Value>& values = stored[column];
         std::vector<std::uint32_t> order(values.size());
@@ -169,7 +184,15 @@ Table SumsByKey::sums() const {
 
     std::vector<std::vector<Value>> columns(width + summed);
     for (std::vector<Value>& cells : columns) cells.reserve(order.size());
-    for (const std::uint32_t group : order) {
+    // The groups are taken in key order, far from the order in which they came: where they are many, the key and the
+    // sums of a group a few places on are asked of the memory while this one is written.
+    constexpr std::size_t ahead = 16;
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        if (at + ahead < order.size()) {
+            __builtin_prefetch(keys.data() + std::size_t(order[at + ahead]) * width);
+            __builtin_prefetch(totals.data() + std::size_t(order[at + ahead]) * summed);
+        }
+        const std::uint32_t group = order[at];
         for (std::size_t column = 0; column < width; ++column) {
             columns[column].push_back(stored[column][cell_of(group, column)]);
         }
