@@ -39,8 +39,11 @@ TEST(PostingStore, AnswersAsAPlainTableDoes) {
 
     EXPECT_TRUE(postings.rows(plain.columns()) == expected);
     EXPECT_TRUE(postings.summed_by(key) == expected.sum_by(key, {gsum}));
-    // A key of one column, of two whose combinations are few, and of three whose combinations are many.
-    for (const Columns& shorter : {Columns{cst}, Columns{cst, nd}, Columns{nd, nk, cst}}) {
+    // A key of one column, of two whose combinations are few, of three whose combinations are many, and of four, six
+    // and seven whose every combination still has a number of one machine word.
+    for (const Columns& shorter :
+         {Columns{cst}, Columns{cst, nd}, Columns{nd, nk, cst}, Columns{nd, nk, cst, cst1},
+          Columns{nd, nk, cst, cst1, n_org, n_org_d}, Columns{nd, nk, cst, cst1, n_org, n_org_d, n_org_k}}) {
         EXPECT_EQ(lines_of(postings.summed_by(shorter)),
                   lines_of(expected.sum_by(shorter, {gsum}), shorter + Columns{gsum}));
         EXPECT_TRUE(postings.distinct(shorter) == expected.distinct(shorter).select(shorter));

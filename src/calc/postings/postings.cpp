@@ -1,5 +1,6 @@
 #include "calc/postings/postings.h"
 
+#include <array>
 #include <bit>
 #include <deque>
 #include <numeric>
@@ -279,13 +280,23 @@ Postings::Combinations Postings::combinations(const Columns& columns) const {
     return kept.emplace_back(std::move(made)).found;
 }
 
-// The positions of a row's values are the digits of one number, which is renumbered whenever it would grow too long.
-// The last numbering gives each row its combination, and a key of one column is numbered without being copied.
+// The positions of a row's values are the digits of one number. While the number of every combination fits a machine
+// word, each row's is worked out where it is numbered, reading each column once; otherwise it is renumbered whenever it
+// would grow too long, column after column. The last numbering gives each row its combination, and a key of one column
+// is numbered without being copied.
 Postings::Combinations Postings::combinations_of(const std::vector<const Stored*>& varying) const {
-    std::vector<quint64> keys;
     quint64 limit = 1;
-    if (varying.size() > 1) {
+    bool fits = true;
+    for (const Stored* column : varying) {
+        const quint64 radix = column->values.size();
+        if (std::bit_width(limit) + std::bit_width(radix) > 64) fits = false;
+        if (!fits) break;
+        limit *= radix;
+    }
+    std::vector<quint64> keys;
+    if (!fits) {
         keys.assign(size_, 0);
+        limit = 1;
         for (const Stored* column : varying) {
             const quint64 radix = column->values.size();
             if (std::bit_width(limit) + std::bit_width(radix) > 64) {
@@ -296,8 +307,6 @@ Postings::Combinations Postings::combinations_of(const std::vector<const Stored*
             for (std::size_t row = 0; row < size_; ++row) keys[row] = keys[row] * radix + column->of_row[row];
             limit *= radix;
         }
-    } else if (varying.size() == 1) {
-        limit = varying.front()->values.size();
     }
 
     // Numbered in the order in which they first occur: through a vector of all keys while they are few enough,
@@ -305,31 +314,70 @@ Postings::Combinations Postings::combinations_of(const std::vector<const Stored*
     Combinations found{Numbers(qsizetype(size_)), {}};
     quint32* const of_row = found.of_row.data();
     const auto number_all = [&](auto key_of) {
-        const auto put = [&](std::size_t row, quint32 number) {
-            if (qsizetype(number) == found.first_rows.size()) found.first_rows.push_back(row);
-            of_row[row] = number;
-        };
         if (limit <= 2 * quint64(size_) + 1024) {
             constexpr quint32 unseen = ~0U;
             std::vector<quint32> numbers(limit, unseen);
             quint32 next = 0;
             for (std::size_t row = 0; row < size_; ++row) {
                 quint32& number = numbers[key_of(row)];
-                if (number == unseen) number = next++;
-                put(row, number);
+                if (number == unseen) {
+                    number = next++;
+                    found.first_rows.push_back(row);
+                }
+                of_row[row] = number;
             }
         } else {
             Numbering numbering;
-            for (std::size_t row = 0; row < size_; ++row) put(row, numbering.number(key_of(row)));
+            for (std::size_t row = 0; row < size_; ++row) {
+                const quint32 number = numbering.number(key_of(row));
+                if (qsizetype(number) == found.first_rows.size()) found.first_rows.push_back(row);
+                of_row[row] = number;
+            }
         }
     };
     if (varying.empty()) {
         number_all([](std::size_t) { return quint64(0); });
+    } else if (!fits) {
+        number_all([&keys](std::size_t row) { return keys[row]; });
     } else if (varying.size() == 1) {
         const quint32* const places = varying.front()->of_row.constData();
         number_all([places](std::size_t row) { return quint64(places[row]); });
     } else {
-        number_all([&keys](std::size_t row) { return keys[row]; });
+        // A key of a few columns has its digits unrolled; that of more goes through them in a loop.
+        const auto fixed = [&]<std::size_t width>() {
+            std::array<const quint32*, width> places;
+            std::array<quint64, width> radices;
+            for (std::size_t digit = 0; digit < width; ++digit) {
+                places[digit] = varying[digit]->of_row.constData();
+                radices[digit] = varying[digit]->values.size();
+            }
+            number_all([places, radices](std::size_t row) {
+                quint64 key = places[0][row];
+                for (std::size_t digit = 1; digit < width; ++digit) key = key * radices[digit] + places[digit][row];
+                return key;
+            });
+        };
+        switch (varying.size()) {
+            case 2: fixed.operator()<2>(); break;
+            case 3: fixed.operator()<3>(); break;
+            case 4: fixed.operator()<4>(); break;
+            case 5: fixed.operator()<5>(); break;
+            case 6: fixed.operator()<6>(); break;
+            default: {
+                struct Digit {
+                    const quint32* places;
+                    quint64 radix;
+                };
+                std::vector<Digit> digits;
+                for (const Stored* column : varying)
+                    digits.push_back({column->of_row.constData(), quint64(column->values.size())});
+                number_all([&digits](std::size_t row) {
+                    quint64 key = 0;
+                    for (const Digit& digit : digits) key = key * digit.radix + digit.places[row];
+                    return key;
+                });
+            }
+        }
     }
     return found;
 }
