@@ -38,13 +38,15 @@ TEST(SumsByKey, SumsAsATableOfAllTheAdditionsWould) {
 }
 
 // A key of few columns is ordered by one number made of its places, one of many columns cell by cell: both give the
-// order of sum_by(), the descending values of these additions included.
+// order of sum_by(), the descending values of these additions included. Every cell, text or number, is shared by
+// many groups, and each group keeps its own.
 TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
     for (const int width : {2, 18}) {
         Fields key;
         Columns named;
         for (int column = 0; column < width; ++column) {
-            key.push_back(integer_field(ColumnName(QString("k%1").arg(column))));
+            const ColumnName name(QString("k%1").arg(column));
+            key.push_back(column % 2 == 0 ? text_field(name, 2) : integer_field(name));
             named.push_back(key.back().name);
         }
         const Fields amounts{number_field(col::plan, 8, 2)};
@@ -56,7 +58,8 @@ TEST(SumsByKey, OrdersKeysOfFewColumnsAndOfManyAsSumByDoes) {
         for (int addition = 0; addition < 300; ++addition) {
             const Row row = rows.append();
             for (int column = 0; column < width; ++column) {
-                cells[column] = (16 - (addition * (column + 3) + addition / 7) % 16);
+                const int cell = 16 - (addition * (column + 3) + addition / 7) % 16;
+                cells[column] = column % 2 == 0 ? Value(QString::number(cell)) : Value(cell);
                 row.set(column, cells[column]);
             }
             row[col::plan] = Decimal(addition % 5);
