@@ -182,13 +182,6 @@ Table SumsByKey::sums() const {
         });
     }
 
-    // A cell of a column of many different values, a counterparty's, mostly belongs to a group or two. The last group
-    // to take a cell takes it over, so that its text is neither counted once more nor let go with these columns.
-    std::vector<std::vector<std::uint32_t>> takers(width);
-    for (std::size_t column = 0; column < width; ++column) takers[column].assign(stored[column].size(), 0);
-    for (std::size_t group = 0; group < groups; ++group) {
-        for (std::size_t column = 0; column < width; ++column) ++takers[column][cell_of(group, column)];
-    }
     std::vector<std::vector<Value>> columns(width + summed);
     for (std::vector<Value>& cells : columns) cells.reserve(order.size());
     // The groups are taken in key order, far from the order in which they came: where they are many, the key and the
@@ -201,12 +194,7 @@ Table SumsByKey::sums() const {
         }
         const std::uint32_t group = order[at];
         for (std::size_t column = 0; column < width; ++column) {
-            const std::uint32_t cell = cell_of(group, column);
-            if (--takers[column][cell] == 0) {
-                columns[column].push_back(std::move(stored[column][cell]));
-            } else {
-                columns[column].push_back(stored[column][cell]);
-            }
+            columns[column].push_back(stored[column][cell_of(group, column)]);
         }
         for (std::size_t column = 0; column < summed; ++column) {
             columns[width + column].push_back(amount_fields_[column].stored(totals[group * summed + column]));
