@@ -414,14 +414,23 @@ TEST_F(FinancialBodyControl, TheFinancialBodyAndItsBudgetPassAndAKopeckIsFound) 
 }
 
 // A kopeck more in the financial body's sources of financing (0503124) on line 500: executed in all (column 5) is the
-// sum of columns 6 and 7, and is itself the sum of lines 520, 620, 700 and 800.
+// sum of columns 6 and 7; line 500 is the sum of lines 520, 620, 700 and 800 in what was executed in all, in the
+// approved appropriations (column 4) and in what was executed of the budget's obligations (column 6).
 TEST_F(FinancialBodyControl, AKopeckInTheExecutedSourcesIsFoundByTheirColumns) {
     calculate_all_forms(std::array{demo::financial_body});
     ASSERT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    // Approved: 1 000 000 borrowed (520) and 3 366 000 of the change of balances (700), 4 366 000 on line 500.
+    // Executed of the obligations: 600 000 and 587 342.02, 1 187 342.02 on line 500; nothing on 620 or 800.
     const std::vector<Kopeck> kopecks{
         {u"mist_124", line(5000010), col::c[5], {"124.1", "124.2"}},
-        {u"mist_124", line(5000010), col::c[6], {"124.2"}},
+        {u"mist_124", line(5000010), col::c[6], {"124.2", "124.4"}},
         {u"mist_124", line(5000010), col::c[7], {"124.2"}},
+        {u"mist_124", line(5000010), col::c[4], {"124.3"}},
+        {u"mist_124", line(5200020), col::c[4], {"124.3"}},
+        {u"mist_124", line(5201100), col::c[4], {"124.3"}},
+        {u"mist_124", line(5200020), col::c[6], {"124.4"}},
+        {u"mist_124", line(5201100), col::c[6], {"124.4"}},
+        {u"mist_124", line(8000000), col::c[6], {"124.4"}},
     };
     expect_each_kopeck_found(folder(), demo::financial_body.id, kopecks,
                              [&] { return deviations({demo::financial_body.id}); });

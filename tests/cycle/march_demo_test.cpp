@@ -57,14 +57,38 @@ Lines found_by(const Context& context, Control control, int id) {
     return found;
 }
 
-// A kopeck more in one line of a saved report of March.
-void add_a_kopeck(YearFolder& folder, int id, QStringView table, const RowTest& line, const AmountColumn& column) {
+// The formulas' deviations of the quarter's МДК of one organisation ("label|deviation").
+Lines deviations_of(const Context& context, int id) {
+    Listed sink;
+    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {id}).all(), id};
+    return lines_of(mdkst(context, request, sink).rows.filter(is_deviation_row), {control_col::nfo, control_col::suma});
+}
+
+// A kopeck more (or, by -0.01, one less) in one line of a saved report of March.
+void add_a_kopeck(YearFolder& folder, int id, QStringView table, const RowTest& line, const AmountColumn& column,
+                  Decimal kopeck = 0.01_dec) {
     const Selection saved{.organisations = {{id}}, .month = march};
     Table rows = folder.read(table, saved);
     const auto found = rows.find(line);
     ASSERT_TRUE(found) << table.toString().toStdString();
-    (*found)[column] += 0.01_dec;
+    (*found)[column] += kopeck;
     folder.transact([&](Transaction& change) { change.replace(table, saved, rows); });
+}
+
+// Each kopeck in a line of March is found by exactly these deviations, and is taken away again.
+struct MarchKopeck {
+    QStringView table;
+    RowTest line;
+    AmountColumn column;
+    Lines found;
+};
+void expect_each_kopeck_found(const Context& context, int id, const std::vector<MarchKopeck>& kopecks) {
+    for (const MarchKopeck& kopeck : kopecks) {
+        SCOPED_TRACE(kopeck.table.toString().toStdString() + " " + kopeck.column.name().toStdString());
+        add_a_kopeck(context.folder(), id, kopeck.table, kopeck.line, kopeck.column);
+        EXPECT_THAT(deviations_of(context, id), testing::UnorderedElementsAreArray(kopeck.found));
+        add_a_kopeck(context.folder(), id, kopeck.table, kopeck.line, kopeck.column, -0.01_dec);
+    }
 }
 
 RowTest detail(const AmountColumn& column) {
@@ -160,6 +184,14 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
     EXPECT_THAT(differing_references(references, [&](const QString& caption) { return !left_aside.contains(caption); }),
                 IsEmpty());
 
+    // The sources of financing of the quarter: line 500 is the sum of lines 520, 620, 700 and 800 in the approved
+    // appropriations (column 4) and in what was executed of the budget's obligations (6), which with what was sent to
+    // the bank accounts (7) is what was executed in all (5).
+    const auto line = [](int number) { return equals(col::str_num, number); };
+    expect_each_kopeck_found(context, demo::financial_body.id,
+                             {{u"mist_124", line(5200020), col::c[4], {"124.3|0.01"}},
+                              {u"mist_124", line(5201100), col::c[6], {"124.4|0.01"}},
+                              {u"mist_124", line(5000010), col::c[6], {"124.2|0.01", "124.4|-0.01"}}});
     add_a_kopeck(finance.folder(), demo::financial_body.id, u"kras_128", detail(col::c[4]), col::c[4]);
     EXPECT_THAT(found_by(context, mdkst, demo::financial_body.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
