@@ -338,6 +338,27 @@ TEST_F(DemoControl, AKopeckInTheTransferredProfitIsFoundInTheDebtsAndTheIncome) 
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in a count of 0503161 breaks the sums of the groups that hold its line, at the start of the year
+// (column 3) or at its end (column 4): two recipients at the start and three at the end, with a budgetary and an
+// autonomous institution, four and five in all.
+TEST_F(DemoControl, AKopeckInTheCountsOfTheParticipantsIsFoundByTheSumsOfTheirGroups) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+    const std::vector<Kopeck> kopecks{
+        {u"g_161", line(12), col::c[3], {"161.1"}},
+        {u"g_161", line(12), col::c[4], {"161.2"}},
+        {u"g_161", line(10), col::c[4], {"161.2", "161.6"}},
+        {u"g_161", line(20), col::c[3], {"161.5"}},
+        {u"g_161", line(30), col::c[4], {"161.6"}},
+        {u"g_161", line(900), col::c[3], {"161.5"}},
+        // No unitary enterprise: lines 040 to 042 stand at zero.
+        {u"g_161", line(41), col::c[3], {"161.3"}},
+        {u"g_161", line(40), col::c[4], {"161.4", "161.6"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 class SchoolControl : public DemoControl {
 protected:
     SchoolControl() : DemoControl(demo::Role::school) {}

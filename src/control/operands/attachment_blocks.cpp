@@ -102,6 +102,7 @@ Blocks quarterly_attachments(const Scope& scope) {
         plain("296.1", "g1_296", ColumnMap{c(8)}.with_range(3, 7),
               {{{}, {nstr == text(u"k_name")}, totals}, {.same = {same_line}}}),
         plain("296.2", "g2_296", {c(3)}, {{{}, {nstr == text(u"st")}, totals}}),
+        plain("f_161", "g_161", ColumnMap{c(3)}.with({4}), {{.same = {same_line}}}),
     };
 }
 
