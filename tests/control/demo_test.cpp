@@ -359,6 +359,24 @@ TEST_F(DemoControl, AKopeckInTheCountsOfTheParticipantsIsFoundByTheSumsOfTheirGr
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in a line of 0503175's section 4 breaks its savings: those of the section's lines in all are the
+// obligations to be accepted less those accepted by the contracts, whatever the saved line "Всего" says.
+TEST_F(DemoControl, AKopeckInTheSavingsOnContractsIsFoundByTheirDifference) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+    // On 150217225: 833 972.61 to be accepted, 809 682.15 accepted by the contracts, 24 290.46 saved.
+    const RowTest contracted = [](ConstRow row) {
+        return !row[col::calc_mark] && row[col::chet].trimmed() == u"150217225";
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"g4_175", contracted, col::c[2], {"175.4"}},
+        {u"g4_175", contracted, col::c[3], {"175.4"}},
+        {u"g4_175", contracted, col::c[4], {"175.4"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 class SchoolControl : public DemoControl {
 protected:
     SchoolControl() : DemoControl(demo::Role::school) {}

@@ -106,17 +106,16 @@ Blocks quarterly_attachments(const Scope& scope) {
     };
 }
 
-// The line "Всего" of 0503175 may be saved without columns 3 and 4.
+// The line "Всего" of 0503175 may be saved without columns 3 and 4, and a line typed after it was summed is not in
+// it: it is read as the sum of the detail lines.
 Table with_fresh_totals(Table rows) {
-    std::map<int, std::pair<Decimal, Decimal>> sums;
+    std::map<int, std::array<Decimal, 3>> sums;
     for (ConstRow row : std::as_const(rows)) {
         if (!details(row)) continue;
-        sums[row[col::org_id]].first += row[col::c[3]];
-        sums[row[col::org_id]].second += row[col::c[4]];
+        for (int number = 2; number <= 4; ++number) sums[row[col::org_id]][number - 2] += row[col::c[number]];
     }
     rows.update(account.is("Всего"), [&](Row row) {
-        row[col::c[3]] = sums[row[col::org_id]].first;
-        row[col::c[4]] = sums[row[col::org_id]].second;
+        for (int number = 2; number <= 4; ++number) row[col::c[number]] = sums[row[col::org_id]][number - 2];
     });
     return rows;
 }
