@@ -175,7 +175,7 @@ TEST_F(DemoControl, AKopeckInTheDebtsOrInTheClosingOfAccountsIsFoundByTheFormsOw
         // opening and the closing are the balance's line 250.
         {u"g_169", debt(u"д", u"120521000"), debt_col::c2, {"169-130.1н", "169.1д"}},
         {u"g_169", debt(u"д", u"120521000"), debt_col::c55, {"169.1д"}},
-        {u"g_169", debt(u"д", u"120521000"), debt_col::c77, {"169.1д"}},
+        {u"g_169", debt(u"д", u"120521000"), debt_col::c77, {"169.1д", "169.4д"}},
         {u"g_169", debt(u"д", u"120521000"), debt_col::c9, {"169-130.1", "169.1д"}},
         // Creditors on works (group 302), against the balance's line 410; the increase is also its two parts.
         {u"g_169", debt(u"к", u"130221000"), debt_col::c55, {"169.1к", "169.2к"}},
@@ -233,12 +233,14 @@ TEST_F(DemoControl, AKopeckInTheSettlementsInvestmentsDeferredObligationsOrCourt
 }
 
 // Where 0503169 carries both parts of a movement, advances (206) and the settlements of accepted obligations (302),
-// a kopeck more in a part, or in the movement, breaks the relation that adds the parts up.
+// and the decrease of the debtors on incomes (205), a kopeck more in a part, or in the movement, breaks the relation
+// that adds the parts up.
 TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
     calculate_all_forms();
     ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
 
-    const RowTest advances = debt(u"д", u"120626000"), wages = debt(u"к", u"130211000");
+    const RowTest advances = debt(u"д", u"120626000"), wages = debt(u"к", u"130211000"),
+                  rent = debt(u"д", u"120521000");
     const std::vector<Kopeck> kopecks{
         // Advances: 262 984.84 paid in money, 261 321 accepted against what was delivered.
         {u"g_169", advances, debt_col::c5, {"169.2д"}},
@@ -251,6 +253,9 @@ TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
         {u"g_169", wages, debt_col::c7, {"169.3к"}},
         {u"g_169", wages, debt_col::c8, {"169.3к"}},
         {u"g_169", wages, debt_col::c77, {"169.1к", "169.3к"}},
+        // The rent's debtors (205 21): what was received decreases the debt in money, and nothing otherwise.
+        {u"g_169", rent, debt_col::c7, {"169.4д"}},
+        {u"g_169", rent, debt_col::c8, {"169.4д"}},
     };
     expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
                              [&] { return deviations({demo::administration.id}); });

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/organisations.h"
+#include "calc/debt_terms.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/references/reference_scope.h"
@@ -133,6 +134,13 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
         EXPECT_THAT(found_by(chief.context, mdkst, id), IsEmpty());
         EXPECT_THAT(found_by(chief.context, mdkprgod, id), IsEmpty());
     }
+    // The debtors on the rent (205 21): what was received decreases the debt in money.
+    const RowTest rent = [](ConstRow row) {
+        return !row[col::calc_mark] && row[debt_col::dk] == u"д" && row[col::kod].trimmed() == u"120521000";
+    };
+    expect_each_kopeck_found(chief.context, demo::administration.id,
+                             {{u"g_169", rent, debt_col::c7, {"169.4д|0.01"}},
+                              {u"g_169", rent, debt_col::c77, {"169.1д|-0.01", "169.4д|-0.01"}}});
     add_a_kopeck(chief.folder(), demo::administration.id, u"kras_128", detail(col::c[4]), col::c[4]);
     EXPECT_THAT(found_by(chief.context, mdkst, demo::administration.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
