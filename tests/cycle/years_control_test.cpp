@@ -101,9 +101,12 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheDebtsAndTheAssetsO
     EXPECT_THAT(deviating(demo::school.id, u"168"), testing::ElementsAre("168.1.010|0.01"));
 }
 
-// The off-balance accounts of the balance's certificate open where last December's closed, line by line. A kopeck
-// typed into the administration's opening of the fixed assets in use (account 21) is found there alone.
-TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccountsOnTheDemo) {
+// The off-balance accounts of the balance's certificate and the court decisions not yet executed (0503296) open
+// where last December's closed, line by line. A kopeck typed into the administration's opening of the fixed assets in
+// use (account 21) or of the unexecuted decisions on the recipients' obligations (line 020, 75 000) is found there
+// alone. Until this year's 0503296 is typed, as in next January or in a package that sends it empty, last
+// December's decisions are not shown as missing from it.
+TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccountsAndOfTheCourtDecisionsOnTheDemo) {
     TestContext<MadeDemo> demo(demo::Role::chief_administrator);
     Context& context = demo.context;
     save_december_of(context);
@@ -112,14 +115,16 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccounts
     const auto deviating = [&] {
         const ControlRequest request{ControlPeriod::annual, Organisations(context.folder(), {id}).all(), id};
         return lines_of(mdkprgod(context, request, sink).rows.filter([](ConstRow row) {
-            return is_deviation_row(row) && row[control_col::nfo].startsWith(u"130с");
+            return is_deviation_row(row) &&
+                   (row[control_col::nfo].startsWith(u"130с") || row[control_col::nfo].startsWith(u"296"));
         }),
                         {control_col::nfo, control_col::suma});
     };
     EXPECT_THAT(deviating(), testing::IsEmpty());
 
     const Selection december{.organisations = {{id}}, .month = 12};
-    for (const auto& [table, line, column, found] : {std::tuple{u"g_130", 210, col::c[4], "130с.210|0.01"}}) {
+    for (const auto& [table, line, column, found] :
+         {std::tuple{u"g_130", 210, col::c[4], "130с.210|0.01"}, std::tuple{u"g1_296", 20, col::c[3], "296.20|0.01"}}) {
         const Table right = context.folder().read(table, december);
         Table rows = right;
         const auto row = rows.find(equals(col::str_num, line));
@@ -130,6 +135,14 @@ TEST(ControlBetweenYears, FindsAKopeckChangedInTheOpeningOfTheOffBalanceAccounts
         EXPECT_THAT(deviating(), testing::ElementsAre(found));
         context.folder().transact([&](Transaction& change) { change.replace(table, december, right); });
     }
+
+    // The form made but left untyped: all its amounts are zero.
+    Table untyped = context.folder().read(u"g1_296", december);
+    for (Row row : untyped) {
+        for (int number = 3; number <= 8; ++number) row[col::c[number]] = 0;
+    }
+    context.folder().transact([&](Transaction& change) { change.replace(u"g1_296", december, untyped); });
+    EXPECT_THAT(deviating(), testing::IsEmpty());
 }
 
 // Last December is saved before the closing entries of the year, which this year's opening follows: the settlements
