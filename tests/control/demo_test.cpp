@@ -407,6 +407,20 @@ TEST_F(SchoolControl, AKopeckInTheChangesOfTheBalanceIsFoundOnItsSide) {
     expect_each_kopeck_found(folder(), demo::school.id, kopecks, [&] { return deviations({demo::school.id}); });
 }
 
+// The school's own 0503128: a kopeck more in its obligations of the years to come on the expenses (line 910) breaks
+// their total's relation with its lines, column by column.
+TEST_F(SchoolControl, AKopeckInTheObligationsOfTheYearsToComeIsFoundByTheirTotal) {
+    calculate_all_forms(std::array{demo::school});
+    ASSERT_THAT(deviations({demo::school.id}), IsEmpty());
+    const auto on = [](const char* code) { return equals(TextColumn(u"str_voc"), code); };
+    const std::vector<Kopeck> kopecks{
+        {u"k_128", on("910"), col::c[4], {"128.3"}},
+        {u"k_128", on("910"), col::c[5], {"128.4"}},
+        {u"k_128", on("910"), col::c[7], {"128.5"}},
+    };
+    expect_each_kopeck_found(folder(), demo::school.id, kopecks, [&] { return deviations({demo::school.id}); });
+}
+
 // The chapter's consolidated report, made as its accountant makes it: «Расчет» and «Сохранить» of every form for
 // «Свод по главе 901», taking what each question offers, but for the separation balance of a reorganisation, whose
 // certificate would take the place of the balance's, and the changes of the balance (0503173), which here find no
