@@ -26,10 +26,10 @@ Decimal balance(const Table& rows, const QString& accounts) {
     return on(nd) - on(nk);
 }
 
-// A closing entry of the year takes an account to the result of past years.
+// A closing entry of the year takes an account to the result of past years, in either chart.
 bool is_closing(ConstRow row) {
     const auto closes = [&](const TextColumn& side, const TextColumn& other) {
-        return row[side].startsWith(u"140130") && !row[other].isEmpty();
+        return row[side].size() == 9 && row[side].mid(1).startsWith(u"40130") && !row[other].isEmpty();
     };
     return closes(nd, nk) || closes(nk, nd);
 }
@@ -84,6 +84,51 @@ TEST(Ledger, ClosesTheYearsSettlementsAndResultsIntoThatOfPastYears) {
                 ElementsAre("140130000||320.5"));
 }
 
+// An institution closes the year in the books of each kind of support, and closes only its incomes and expenses: what
+// it received and paid went through its own account, which keeps what is left. Under the task 1 000 of subsidy less
+// 700.50 spent leave 1 000 - 700.50 = 299.50 on 4 401 30 and on its account; of its earnings 250 less 80 leave
+// 250 - 80 = 170 on 2 401 30. Each kind opens its next year with its own result, a credit.
+TEST(Ledger, ClosesEachOfAnInstitutionsKindsOfSupportOnItsOwn) {
+    const Analytics income{{BudgetCode::Kind::income, {}, u"00000000000000130"_s, u"131"_s}, {u"Заказчик"_s}};
+    const Analytics phone{{BudgetCode::Kind::expense, u"901"_s, u"08010220100590244"_s, u"221"_s}, {u"Связь"_s}};
+    const struct {
+        QChar kind;
+        Kopecks earned, spent;
+        std::vector<std::string> closing;
+        Decimal left;
+        std::string opening;
+    } kinds[] = {
+        {u'4',
+         1'000'00,
+         700'50,
+         {"440110131|440130000|1000", "440130000|440120221|700.5"},
+         Decimal::scaled(299'50, 2),
+         "|440130000|299.5"},
+        {u'2', 250'00, 80'00, {"240110131|240130000|250", "240130000|240120221|80"}, Decimal(170), "|240130000|170"}};
+    for (const auto& [kind, earned, spent, closing, left, opening] : kinds) {
+        SCOPED_TRACE(QString(kind).toStdString());
+        Ledger ledger(2025, kind);
+        ledger.post(QDate(2025, 3, 1), u"120531560"_s, u"140110131"_s, earned, income, {});
+        ledger.post(QDate(2025, 3, 2), u"121002131"_s, u"120531660"_s, earned, income, {});
+        ledger.post(QDate(2025, 5, 1), u"140120221"_s, u"130221730"_s, spent, phone, {});
+        ledger.post(QDate(2025, 6, 1), u"130221830"_s, u"130405221"_s, spent, phone, {});
+        ledger.close_the_year();
+
+        const Table december = turnover_rows({culture_house, ledger}, 12);
+        EXPECT_THAT(lines_of(december.filter(is_closing).sorted_by({nd, nk}), {nd, nk, gsum}),
+                    testing::ElementsAreArray(closing));
+        const QString of_kind(kind);
+        EXPECT_EQ(balance(december, of_kind + u"40110"_s), 0);
+        EXPECT_EQ(balance(december, of_kind + u"40120"_s), 0);
+        EXPECT_EQ(balance(december, of_kind + u"40130"_s), -left);
+        EXPECT_EQ(balance(december, of_kind + u"20111"_s), left);
+        const Table next = turnover_rows({culture_house, ledger.next_year()}, 1);
+        EXPECT_THAT(
+            lines_of(next.filter([](ConstRow row) { return row[nk].mid(1).startsWith(u"401"); }), {nd, nk, gsum}),
+            ElementsAre(opening));
+    }
+}
+
 // The cash flows find a budget credit lent or returned by the КОСГУ that stands beside the source's code.
 TEST(Ledger, NamesTheKosguOfABudgetsOperationWithASource) {
     const Analytics lent{{BudgetCode::Kind::source, u"992"_s, u"01060502050000540"_s, u"540"_s}, {u"Поселение"_s}};
@@ -112,6 +157,33 @@ TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
     EXPECT_EQ(ledger.balance(u"130221"_s, phone), -200'50);
     EXPECT_THAT(lines_of(turnover_rows({culture_house, ledger.next_year()}, 1).sorted_by({nd}), {nd, nk, gsum}),
                 ElementsAre("|420111000|500", "|430221000|200.5", "421||300", "440130000||700.5"));
+}
+
+// The December that each institution hands over holds, under each kind of support, no incomes and expenses of the
+// year but its result of past years: what it opened the year with on 401 30 and what the year earned less what it
+// spent, both read before the closing entries.
+TEST(DemoBooks, CloseEachInstitutionsYearIntoTheResultOfPastYearsOfEachKind) {
+    for (const Organisation& institution : institutions) {
+        for (const QChar kind : {u'4', u'2'}) {
+            SCOPED_TRACE(institution.name.toString().toStdString() + ' ' + QString(kind).toStdString());
+            const Table december = turnover_rows({institution, ledger_of(years().this_year, institution, kind)}, 12);
+            const QString of_kind(kind);
+            const Decimal year = balance(before_closing(december), of_kind + u"40110"_s) +
+                                 balance(before_closing(december), of_kind + u"40120"_s);
+            EXPECT_LT(balance(before_closing(december), of_kind + u"40110"_s), 0) << "it earned";
+            EXPECT_GT(balance(before_closing(december), of_kind + u"40120"_s), 0) << "and spent";
+            EXPECT_EQ(balance(december, of_kind + u"40110"_s), 0);
+            EXPECT_EQ(balance(december, of_kind + u"40120"_s), 0);
+            EXPECT_EQ(balance(december, of_kind + u"40130"_s),
+                      balance(opening_of(december), of_kind + u"40130"_s) + year);
+            // The closing entries touch nothing but these accounts.
+            for (ConstRow row : december.filter(is_closing)) {
+                const QString other = row[nd].mid(1).startsWith(u"40130") ? row[nk] : row[nd];
+                EXPECT_TRUE(other.startsWith(of_kind + u"40110"_s) || other.startsWith(of_kind + u"40120"_s))
+                    << other.toStdString();
+            }
+        }
+    }
 }
 
 // An account of another kind of activity in an institution's file would give it that kind in the directory.

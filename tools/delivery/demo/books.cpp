@@ -419,8 +419,11 @@ void live_a_year(Municipality& municipality) {
     for (const Settlement& settlement : settlements) {
         SettlementBudget(ledger_of(municipality, budget_of(settlement)), settlement).live_a_year(municipality);
     }
-    // Last, once the budget has read what they received and paid through it.
+    // Last, once the budget has read what they received and paid through it, and the institutions what they were paid.
     for (const Organisation& organisation : participants()) ledger_of(municipality, organisation).close_the_year();
+    for (const Organisation& institution : institutions) {
+        for (const QChar kind : kinds_of(institution)) ledger_of(municipality, institution, kind).close_the_year();
+    }
 }
 
 Municipality opened_after(const Municipality& year) {

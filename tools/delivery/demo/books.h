@@ -39,6 +39,8 @@
 //     140110KKK   140130000   the year's incomes; 140130000 / 140120KKK its expenses
 //     140130000   121002KKK   what went to the budget; 130405KKK / 140130000 what the budget paid
 //     140130000   130404310   the equipment handed over, and the reverse for the school
+// The institutions close the incomes and expenses of each kind of support in its own books: 440110131 / 440130000
+// the subsidy on the municipal task, 240130000 / 240120KKK what the earnings paid for, and so on.
 namespace zelmina::demo {
 
 struct Books {

@@ -115,6 +115,15 @@ Kopecks Ledger::balance(const QString& account, const Analytics& analytics) cons
     return found == balances_.end() ? 0 : found->second.amount;
 }
 
+// The accounts that the year's end closes into the result of past years. A participant of the budget also closes its
+// settlements with the financial body and within the chapter; an institution's money is on its own account, and only
+// its incomes and expenses are closed, those of each kind of support in the books of that kind.
+std::initializer_list<QStringView> Ledger::closed_accounts() const {
+    static constexpr std::initializer_list<QStringView> participant{u"40110", u"40120", u"21002", u"30404", u"30405"};
+    static constexpr std::initializer_list<QStringView> institution{u"40110", u"40120"};
+    return kind_ == u'1' ? participant : institution;
+}
+
 void Ledger::close_the_year() {
     struct Open {
         Side side;
@@ -123,7 +132,7 @@ void Ledger::close_the_year() {
     // By account, code and counterparty, in the order of their keys, so that the entries come the same every time.
     std::map<QString, Open> open;
     const auto count = [&](const Side& side, Kopecks amount) {
-        if (!belongs_to(side.account, {u"40110", u"40120", u"21002", u"30404", u"30405"})) return;
+        if (!belongs_to(side.account, closed_accounts())) return;
         const Side kept{side.account, {side.analytics.code, side.analytics.party}};
         open.try_emplace(key_of(kept), Open{kept}).first->second.amount += amount;
     };

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -101,10 +103,11 @@ public:
     // settlements, with one counterparty.
     Kopecks balance(const QString& account, const Analytics& analytics) const;
 
-    // The closing entries of the year, on its last day: the incomes and expenses of the year (401 10, 401 20), the
-    // settlements with the financial body on what the budget received (210 02) and paid (304 05), and the internal
-    // settlements (304 04) are closed against the result of past years (401 30), each account under its own code and
-    // counterparty. The balance of the year's end then shows what the next year opens with.
+    // The closing entries of the year, on its last day: the incomes and expenses of the year (401 10, 401 20) and, in
+    // the chart of the budget's participants, the settlements with the financial body on what the budget received
+    // (210 02) and paid (304 05) and the internal settlements (304 04) are closed against the result of past years
+    // (401 30), each account under its own code and counterparty. The balance of the year's end then shows what the
+    // next year opens with.
     void close_the_year();
 
     // The next year's books. Incomes, expenses and the settlements of the year are closed into the result of past
@@ -122,6 +125,8 @@ private:
     Posting off_balance_cash(const Posting& posting) const;
     // The account in this ledger's chart; empty if the chart has none.
     QString own(const QString& account) const;
+    // The synthetic accounts, by characters 2 to 6, that the closing entries of this ledger's chart close.
+    std::initializer_list<QStringView> closed_accounts() const;
 
     int year_;
     QChar kind_;
