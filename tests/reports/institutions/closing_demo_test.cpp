@@ -1,5 +1,6 @@
 // The December certificate on the closing of accounts as "Расчет" makes it from the demo institutions' turnover
-// files: what it closes on 401 10 and 401 20 is what the ledger moved there during the year.
+// files: what it closes on 401 10 and 401 20 is what the ledger moved there during the year, by the entries with
+// which the books closed it.
 
 #include "app/turnover_files.h"
 #include "calc/postings/posting_fields.h"
@@ -55,6 +56,18 @@ TEST(ClosingOnTheDemo, TheYearClosesWhatTheLedgerMovedOnIncomesAndExpenses) {
         EXPECT_EQ((*grand)[c[9]], (*grand)[c[4]]);
         EXPECT_EQ((*grand)[c[12]], (*grand)[c[4]]);
         EXPECT_EQ((*grand)[c[13]], (*grand)[c[5]]);
+        // They close what the books closed on 31 December, of both kinds of support. The books close the balance of
+        // an account under its code and counterparty; the certificate keeps apart what the postings name under other
+        // sections, such as the sports school's incomes written off against its paid sections' costs, and closes each
+        // part, so that only what they take to 040130000 in all agrees.
+        const auto closed = [&](const PostingSide& result, const PostingSide& other) {
+            return postings.sum(post::gsum, [&](ConstRow row) {
+                return row[result.account].mid(1).startsWith(u"40130") && !row[other.account].isEmpty();
+            });
+        };
+        EXPECT_GT(closed(credit_side, debit_side), 0);
+        EXPECT_GT(closed(debit_side, credit_side), 0);
+        EXPECT_EQ((*grand)[c[13]] - (*grand)[c[12]], closed(credit_side, debit_side) - closed(debit_side, credit_side));
         // Every code fits its account, and the report saves.
         EXPECT_FALSE(
             rows.any([](ConstRow row) { return ErrorDigit{1}(row) || ErrorDigit{3}(row) || ErrorDigit{7}(row); }));
