@@ -161,26 +161,34 @@ TEST(Ledger, KeepsAnInstitutionsBooksInTheInstitutionsChart) {
 
 // The December that each institution hands over holds, under each kind of support, no incomes and expenses of the
 // year but its result of past years: what it opened the year with on 401 30 and what the year earned less what it
-// spent, both read before the closing entries.
+// spent, both read before the closing entries. The next January opens with that result, in either turn of the years.
 TEST(DemoBooks, CloseEachInstitutionsYearIntoTheResultOfPastYearsOfEachKind) {
-    for (const Organisation& institution : institutions) {
-        for (const QChar kind : {u'4', u'2'}) {
-            SCOPED_TRACE(institution.name.toString().toStdString() + ' ' + QString(kind).toStdString());
-            const Table december = turnover_rows({institution, ledger_of(years().this_year, institution, kind)}, 12);
-            const QString of_kind(kind);
-            const Decimal year = balance(before_closing(december), of_kind + u"40110"_s) +
-                                 balance(before_closing(december), of_kind + u"40120"_s);
-            EXPECT_LT(balance(before_closing(december), of_kind + u"40110"_s), 0) << "it earned";
-            EXPECT_GT(balance(before_closing(december), of_kind + u"40120"_s), 0) << "and spent";
-            EXPECT_EQ(balance(december, of_kind + u"40110"_s), 0);
-            EXPECT_EQ(balance(december, of_kind + u"40120"_s), 0);
-            EXPECT_EQ(balance(december, of_kind + u"40130"_s),
-                      balance(opening_of(december), of_kind + u"40130"_s) + year);
-            // The closing entries touch nothing but these accounts.
-            for (ConstRow row : december.filter(is_closing)) {
-                const QString other = row[nd].mid(1).startsWith(u"40130") ? row[nk] : row[nd];
-                EXPECT_TRUE(other.startsWith(of_kind + u"40110"_s) || other.startsWith(of_kind + u"40120"_s))
-                    << other.toStdString();
+    const Municipality next_year = following_year(years().this_year);
+    const std::pair<const Municipality*, const Municipality*> turns[] = {{&years().last_year, &years().this_year},
+                                                                         {&years().this_year, &next_year}};
+    for (const auto& [before, after] : turns) {
+        for (const Organisation& institution : institutions) {
+            for (const QChar kind : {u'4', u'2'}) {
+                SCOPED_TRACE(institution.name.toString().toStdString() + ' ' + QString(kind).toStdString() + ' ' +
+                             std::to_string(ledger_of(*before, institution, kind).year()));
+                const Table december = turnover_rows({institution, ledger_of(*before, institution, kind)}, 12);
+                const QString of_kind(kind);
+                const Decimal earned = balance(before_closing(december), of_kind + u"40110"_s),
+                              spent = balance(before_closing(december), of_kind + u"40120"_s);
+                EXPECT_LT(earned, 0);
+                EXPECT_GT(spent, 0);
+                EXPECT_EQ(balance(december, of_kind + u"40110"_s), 0);
+                EXPECT_EQ(balance(december, of_kind + u"40120"_s), 0);
+                const Decimal result = balance(december, of_kind + u"40130"_s);
+                EXPECT_EQ(result, balance(opening_of(december), of_kind + u"40130"_s) + earned + spent);
+                // The closing entries touch nothing but these accounts.
+                for (ConstRow row : december.filter(is_closing)) {
+                    const QString other = row[nd].mid(1).startsWith(u"40130") ? row[nk] : row[nd];
+                    EXPECT_TRUE(other.startsWith(of_kind + u"40110"_s) || other.startsWith(of_kind + u"40120"_s))
+                        << other.toStdString();
+                }
+                const Table january = opening_of(turnover_rows({institution, ledger_of(*after, institution, kind)}, 1));
+                EXPECT_EQ(balance(january, of_kind + u"40130"_s), result);
             }
         }
     }
