@@ -211,7 +211,8 @@ TEST_F(Form175Sections3And4, ExcessesWithoutPostingsComeFrom0503128) {
                 ElementsAre("2|80|50|30", "3|20|10|10"));
 }
 
-// The saving is column 2 less column 3 on every line; the grand total counts column 2 alone.
+// The saving is column 2 less column 3 on every line, the grand total's too, which sums all three columns:
+// 100 + 1 500 + 300 = 1 900 put to competition, 1 400 + 250 = 1 650 taken by contracts, 100 + 100 + 50 = 250 saved.
 TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
     store(u"g4_175", school, savings,
           {"2|150217226|" + lessons + "|1000|900|0", "2|150217226|" + lessons + "|500|500|7",
@@ -221,7 +222,7 @@ TEST_F(Form175Sections3And4, TheSavingIsWhatContractsDidNotTake) {
         lines_of(report->rows(), savings + Columns{col::id}),
         ElementsAre("2|150217211|" + lessons + "|100|0|100|8", "2|150217211|Итого по коду счета:|100|0|100|0",
                     "2|150217226|" + lessons + "|1500|1400|100|0", "2|150217226|Итого по коду счета:|1500|1400|100|0",
-                    "3|150217810|90101020000050000810|300|250|50|0", "9|Всего||1900|0|1900|0"));
+                    "3|150217810|90101020000050000810|300|250|50|0", "9|Всего||1900|1650|250|0"));
 
     set_option(u"templ75", FlagColumn(u"voc_44"), true);
     EXPECT_THAT(lines_of(open("0503175_4")->rows().filter(equals(col::rasdel, 3)), savings),

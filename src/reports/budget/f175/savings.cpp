@@ -103,14 +103,14 @@ FormDescription f_1754::describe() const {
 }
 
 // The saving is what was put to competition less what the contracts took, unless the scheme keeps column 4 as it
-// is entered. The grand total counts column 2 only: its column 3 stays 0, as the control works it out itself.
+// is entered. The grand total sums all three columns: left without column 3, as the other sections' grand totals are,
+// its saving would come out as the whole of column 2.
 Table f_1754::itog_click(Table rows, const Totals&) {
     obligation_lines::put_administrators(rows, [this](int part) { return administrator(part); });
     Table lines = rows.filter(is_item).sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, amounts);
     lines.fill(col::str_num, item_line);
     lines.fill(col::calc_mark, false);
-    obligation_lines::append_totals(lines, counts,
-                                    {.amounts = amounts, .grand = {competitive, saving}, .sources_by_account = false},
+    obligation_lines::append_totals(lines, counts, {.amounts = amounts, .grand = amounts, .sources_by_account = false},
                                     "Итого по коду счета: ");
     if (!option(voc_44)) {
         for (Row line : lines) line[saving] = line[competitive] - line[contracted];
