@@ -113,7 +113,7 @@ ReportColumns preview_columns(const creport& report, const ImportPreview& previe
     for (const ReportColumn& column : form_columns(report, preview.rows)) {
         if (std::ranges::count(columns, column.field, &ReportColumn::field) == 0) columns.push_back(column);
     }
-    columns.push_back(plain_column(package_col::mdk, u"Примечания", 100).read_only());
+    columns.push_back(plain_column(package_col::mdk, u"Примечания", 130).read_only());
 
     const RowTest lines = marked_lines(report.form());
     for (ReportColumn& column : columns) {

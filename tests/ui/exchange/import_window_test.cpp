@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "exchange/package/layout.h"
 #include "exchange/package/writer.h"
 #include "reports/engine/registry.h"
 #include "support/context.h"
@@ -57,6 +58,32 @@ TEST(ImportWindow, CorrectsTheInnAndTheMonthAndRemembersItsFolder) {
 
     const imp_form again(t.context, school_of(t));
     EXPECT_TRUE(std::ranges::count(again.findChildren<QLineEdit*>(), mail.path(), &QLineEdit::text));
+}
+
+// The remark says how the sender's control ended, and is read whole: the column is not narrower than the remarks
+// that the export writes.
+TEST(ImportWindow, ShowsTheSendersRemarkOnTheControlWhole) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17),  text_field(col::plat_mark, 30),
+                        text_field(col::kod, 20),    amount_field(col::k_fact), text_field(package_col::mdk, 30)};
+    write_package(mail.filePath("01000023.zip"),
+                  {{{"f127_d", table_of(fields, {"12|9801000023|БД|" + rent.toStdString() + "|7|См. ошибки МДК",
+                                                 "12|9801000023|БД|" + rent.toStdString() + "|8|МДК не пройден."})}}});
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    t.dialogs.will_choose(mail.path());
+    press(window, "Выбор папки импорта");
+    press(window, "Получить");
+
+    const Grid& page = *window.pages().grid(2);
+    const auto& columns = page.model().columns();
+    const auto remark = std::ranges::find(columns, package_col::mdk, &GridColumn::column) - columns.begin();
+    ASSERT_LT(remark, std::ssize(columns));
+    const int room = page.column_width(int(remark)) - 2 * 4;  // the cell's margins
+    for (const char* text : {"См. ошибки МДК", "МДК не пройден."}) {
+        EXPECT_GE(room, page.fontMetrics().horizontalAdvance(text)) << text;
+    }
 }
 
 TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
