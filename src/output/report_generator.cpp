@@ -1,6 +1,7 @@
 #include "output/report_generator.h"
 
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "output/report_builder.h"
 
@@ -33,7 +34,15 @@ QString format_of(const Field& field) {
     return field.is_text() ? "@" : "";
 }
 
-int width_of(const Field& field, const std::vector<Value>& cells) {
+// A caption wraps at its spaces, in bold letters of which a character of width holds 0.8, as the builder raises the
+// rows for them: the column takes its longest word whole, so that no word of it is broken («Отклонен», «ие»).
+int caption_width(const QString& caption) {
+    qsizetype longest = 0;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) longest = std::max(longest, word.size());
+    return int(std::ceil(double(longest) / 0.8)) + 2;
+}
+
+int width_of(const Field& field, const std::vector<Value>& cells, const QString& caption) {
     const bool has_fractions = field.is_numeric() && std::ranges::any_of(cells, [](const Value& cell) {
                                    return cell.as<Decimal>() != cell.as<Decimal>().truncated();
                                });
@@ -47,7 +56,7 @@ int width_of(const Field& field, const std::vector<Value>& cells) {
         }
         longest = std::max(longest, text.size());
     }
-    return std::clamp(int(longest) + 3, 10, 60);
+    return std::clamp(std::max(int(longest) + 3, caption_width(caption)), 10, 60);
 }
 
 }  // namespace
@@ -57,10 +66,11 @@ Workbook quick_report(const GeneratorData& data, Dialogs& dialogs) {
     report.sheet_name = "cShabl";
     report.landscape = true;
     for (const auto& [field, name, caption] : shown_fields(data)) {
-        report.add_column({.name = u'*' + name,
-                           .caption = caption,
-                           .width = double(width_of(field, data.rows.cells(data.rows.position_of(field.name)))),
-                           .format = format_of(field)});
+        report.add_column(
+            {.name = u'*' + name,
+             .caption = caption,
+             .width = double(width_of(field, data.rows.cells(data.rows.position_of(field.name)), caption)),
+             .format = format_of(field)});
     }
     report.add_value({.value = data.title, .font = {.size = 15, .bold = true}});
     return report.make_report(dialogs);

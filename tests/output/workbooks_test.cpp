@@ -140,7 +140,7 @@ TEST_F(Workbooks, RaisedRowsAreNeverLowered) {
 
 // However the office that writes it measures its letters, a wrapped name and caption get rows high enough for every
 // line of theirs: a name of 180 letters in a column of 60 takes at least 3 lines of 12 points, and the caption of a
-// column 10 wide breaks into 5 («7.Исполне», «но через», «некассов», «ые», «операции»).
+// column of small figures breaks at its spaces into 4 («7.Исполнено», «через», «некассовые», «операции»).
 TEST_F(Workbooks, TheQuickReportsRowsAreAsHighAsTheirWrappedTexts) {
     const QString name =
         u"Субвенции бюджетам муниципальных районов на содержание ребенка, находящегося под опекой, "
@@ -153,7 +153,28 @@ TEST_F(Workbooks, TheQuickReportsRowsAreAsHighAsTheirWrappedTexts) {
     EXPECT_EQ(sheet.text(3, 1), name);
     EXPECT_GE(sheet.row_height(3), 3 * 12);
     EXPECT_LT(sheet.row_height(4), 2 * 12);  // a short name keeps one line
-    EXPECT_GE(sheet.row_height(2), 5 * 12);
+    EXPECT_GE(sheet.row_height(2), 4 * 12);
+}
+
+// The caption of a column of small figures is not broken inside a word, as the act of a control printed its
+// «Отклонен|ие» and «Примечан|ие»: each word fits the column whole, at the 0.8 bold letters for each character of
+// width by which the rows are raised for their captions.
+TEST_F(Workbooks, TheQuickReportBreaksNoWordOfACaption) {
+    const ColumnName remark{u"prim"};
+    const Table lines =
+        table_of({amount_field(col::plan), amount_field(col::fact), text_field(remark, 10)}, {"0|0|", "1.5|2|"});
+    // Each caption with the letters of its longest word.
+    const std::pair<QString, int> captions[] = {
+        {"Утвержденные бюджетные назначения", 12}, {"Отклонение", 10}, {"Примечание", 10}};
+    QStringList shown;
+    for (const auto& [caption, letters] : captions) shown << caption;
+    const Workbook book = Workbook::open(saved(quick_report({lines, "Акт сверки", shown}, dialogs)));
+    const Sheet sheet = book.sheet(1);
+    for (int column = 1; const auto& [caption, letters] : captions) {
+        EXPECT_EQ(sheet.text(2, column), caption);
+        EXPECT_GE(sheet.column_width(column) * 0.8, letters) << caption.toStdString();
+        ++column;
+    }
 }
 
 // A document's tables are one block as wide as its widest row, which the import reads as a sheet: a row with merged
