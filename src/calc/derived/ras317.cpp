@@ -218,7 +218,8 @@ RowTest monetary(const Context& context, const Table& templ25) {
     const QString text = line ? (*line)[v_chet].trimmed() : QString();
     const std::optional<Expression> condition = text.isEmpty() ? std::nullopt : std::optional(Expression(text));
     return [condition, names = context.names()](ConstRow row) {
-        if (row[kitog]) return row[col::k_name].contains(u" денежные");
+        // A saved row of 0503125, which the table need not give a column of the scheme's, is judged by the condition.
+        if (row.has(kitog) && row[kitog]) return row[col::k_name].contains(u" денежные");
         return !condition || condition->holds(row, names);
     };
 }

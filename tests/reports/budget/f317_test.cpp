@@ -1,3 +1,4 @@
+#include "app/organisations.h"
 #include "calc/columns.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
@@ -186,6 +187,19 @@ TEST_F(Form317, SignsOfTheMappingAndOfItsListCancelOut) {
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("-80|0"));
     set_option(u"templ25", ColumnName(u"z_317"), "-120551660*-150", equals(col::chet, QString("120551660")));
     EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {c60, col::c[19]}), ElementsAre("80|160"));
+}
+
+// The budget's own 0503125 as «Сохранить» keeps it, without the scheme's columns: a settlement with the region's
+// budget on the receivable from other budgets is judged money by the scheme's condition, and the totals, which compare
+// the budget's settlements with its receipts, are made.
+TEST_F(Form317, TheBudgetsOwnSavedSettlementsDoNotStopItsTotals) {
+    store(u"mdoh_117", budget, income, {"90120215001050000150|1000|1000"});
+    store_receipt(budget, "90120215001050000150", "1000", "02");
+    ASSERT_FALSE(folder().structure(u"m_125").has(ColumnName(u"kitog")));
+    const auto report = open("0503317_d", budget);
+    report->calculate().show(dialogs);
+    EXPECT_TRUE(report->total().done);
+    EXPECT_NO_THROW(control_317(context, Organisations(folder(), {budget}).all().front(), 12, 1));
 }
 
 // A step that fails stops the calculation, which leaves the report as it was.
