@@ -374,7 +374,7 @@ void write_demo(const QString& demo_folder, int year) {
         YearContent last_content = content_of(last_year, role, true);
         add_members_last_december(last_content, role.role);
         add_institution_notes_last_december(last_content, role.role, year - 1);
-        add_typed_reports_last_december(last_content, role.role);
+        add_typed_reports_last_december(last_content, role.role, last_year);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role, this_year);

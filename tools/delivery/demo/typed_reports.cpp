@@ -281,9 +281,10 @@ void add_typed_reports(YearContent& content, Role role, const Municipality& book
     }
 }
 
-void add_typed_reports_last_december(YearContent& content, Role role) {
-    if (role == Role::chief_administrator)
-        court_decisions(content[u"g1_296"], content[u"g2_296"], last_years_decisions);
+void add_typed_reports_last_december(YearContent& content, Role role, const Municipality& books) {
+    if (role != Role::chief_administrator) return;
+    court_decisions(content[u"g1_296"], content[u"g2_296"], last_years_decisions);
+    profit_transfers(content[u"g_174"], ledger_of(books, administration));
 }
 
 }  // namespace zelmina::demo

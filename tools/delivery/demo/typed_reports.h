@@ -18,7 +18,9 @@ namespace zelmina::demo {
 // stock-take made, in its own folder and in the chief administrator's, whose consolidated report sums it. Calculated
 // again, the reports keep what was typed.
 void add_typed_reports(YearContent& content, Role role, const Municipality& books);
-// The court decisions that last December left not executed, which this year's open with.
-void add_typed_reports_last_december(YearContent& content, Role role);
+// The court decisions that last December left not executed, which this year's open with; and the water company's
+// name, INN and OKOPF beside the part of its profit of that year, which the body that consolidates the territory needs
+// in its 0503374 of last year as of this.
+void add_typed_reports_last_december(YearContent& content, Role role, const Municipality& books);
 
 }  // namespace zelmina::demo
