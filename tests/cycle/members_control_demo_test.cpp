@@ -97,11 +97,14 @@ TEST(MembersControl, EachBudgetsTableOfReasonsAgreesWithItsChangesAndAKopeckInIt
     budgets.context.settings.qmembase.month_bas = 12;
     const int district = demo::budget_id, rural = demo::settlements[0].id, urban = demo::settlements[1].id;
     const auto of = [](int id) { return Selection{.organisations = {{id}}, .month = 12}; };
-    for (const auto& [id, change] : {std::pair{district, "15000"}, std::pair{urban, "2000"}}) {
+    const struct {
+        int id;
+        std::string account, amount;
+    } explained[] = {{district, "010500000", "12000"}, {urban, "010100000", "2000"}};
+    for (const auto& [id, account, amount] : explained) {
         SCOPED_TRACE(id);
-        const std::string amount = change;
         EXPECT_THAT(lines_of(budgets.folder().read(u"g2_173", of(id)), {col::rasdel, col::chet, col::c[2]}),
-                    testing::ElementsAre("1| Счета актива баланса, итого|" + amount, "1|010100000|" + amount,
+                    testing::ElementsAre("1| Счета актива баланса, итого|" + amount, "1|" + account + "|" + amount,
                                          "2| Счета пассива баланса, итого|" + amount, "2|040100000|" + amount));
     }
     EXPECT_TRUE(budgets.folder().read(u"g2_173", of(rural)).empty());
@@ -134,50 +137,38 @@ TEST(MembersControl, EachBudgetsTableOfReasonsAgreesWithItsChangesAndAKopeckInIt
     }
 }
 
-// The district owes 150 000 for the works that it accepted in December, to be paid in January. Its 0503128 leaves them
-// unexecuted under 901 0104 9100000190 244: obligations taken on and monetary ones 2 950 000 + 150 000 = 3 100 000,
-// its appropriations, of which 2 950 000 executed. Its 0503169 lists them as its only payable, and its 0503175 as its
-// unexecuted obligations. The 25 000 of income tax that a tax agent withheld last December and has not paid over
-// since is overdue in full, in part 1 of 0503169 as in part 2. So the district's preliminary checks find nothing. A
-// kopeck more in the payable of part 1, or in the overdue debt of part 2, is found by the check that compares them.
-TEST(MembersControl, TheDistrictsPayablesOverdueDebtsAndUnexecutedObligationsAgree) {
+// The district's payables (part 1 of 0503169) are what its administrators' 0503169 list, and its 0503128 leaves as much
+// unexecuted under each code, as its financial body summed them both; so the district's preliminary checks find
+// nothing. A kopeck more in one payable is found by the check that compares the two, under its code and in the total.
+TEST(MembersControl, TheDistrictsPayablesAndUnexecutedObligationsAgree) {
     TestContext<MadeDemo> budgets(demo::Role::budgets);
     budgets.context.settings.qmembase.month_bas = 12;
     EXPECT_THAT(findings(budgets, demo::budget_id), testing::IsEmpty());
-    // Part 2 names the debt as its form asks: it arose in last December and fell due in this January.
-    const auto overdue =
-        make_report(budgets.context, budgets.context.forms().at(u"0503169.2_д"), {demo::budget_id, 12, Caller::batch});
-    overdue->load();
-    overdue->total();
-    const std::string last_year = std::to_string(ZELMINA_YEAR - 1), this_year = std::to_string(ZELMINA_YEAR);
-    EXPECT_THAT(lines_of(overdue->rows().filter(equals(col::calc_mark, false)),
-                         {col::kod, col::c[2], TextColumn(u"c3"), TextColumn(u"c4"), TextColumn(u"c7"), col::id}),
-                testing::ElementsAre("120511000|25000|12" + last_year + "|01" + this_year + "|05|0"));
 
     const Selection saved{.organisations = {{demo::budget_id}}, .month = 12};
-    const auto with_a_kopeck_more = [&](QStringView table, const RowTest& which, AmountColumn column) {
-        const Table delivered = budgets.folder().read(table, saved);
-        Table changed = delivered;
-        const auto row = changed.find(which);
-        EXPECT_TRUE(row);
-        if (row) (*row)[column] += 0.01_dec;
-        budgets.folder().transact([&](Transaction& change) { change.replace(table, saved, changed); });
-        Lines found = findings(budgets, demo::budget_id);
-        budgets.folder().transact([&](Transaction& change) { change.replace(table, saved, delivered); });
-        return found;
-    };
-    const auto detail_of = [](QStringView account) {
-        return [account](ConstRow row) { return !row[col::calc_mark] && row[col::kod].trimmed() == account; };
-    };
+    const Table delivered = budgets.folder().read(u"g_169", saved);
+    Table changed = delivered;
+    const auto payable = changed.find(
+        [](ConstRow row) { return !row[col::calc_mark] && row[TextColumn(u"dk")] == u"к" && row[col::c[9]] != 0; });
+    ASSERT_TRUE(payable);
+    const QString code = (*payable)[TextColumn(u"kodbk")].trimmed();
+    // The check compares what the district owes under the code, on all its accounts of payables.
+    const Decimal owed = delivered.sum(col::c[9], [&](ConstRow row) {
+        return !row[col::calc_mark] && row[TextColumn(u"dk")] == u"к" && row[TextColumn(u"kodbk")].trimmed() == code;
+    });
+    (*payable)[col::c[9]] += 0.01_dec;
+    budgets.folder().transact([&](Transaction& change) { change.replace(u"g_169", saved, changed); });
+    const Lines found = findings(budgets, demo::budget_id);
+    budgets.folder().transact([&](Transaction& change) { change.replace(u"g_169", saved, delivered); });
+    const std::string
+        spaced = QStringList{code.left(3), code.mid(3, 4), code.mid(7, 10), code.mid(17)}.join(u' ').toStdString(),
+        amount = owed.to_string().toStdString();
     EXPECT_THAT(
-        with_a_kopeck_more(u"g_169", detail_of(u"130226000"), col::c[9]),
-        testing::ElementsAre(testing::AllOf(testing::HasSubstr("ф.128 и 169"),
-                                            testing::HasSubstr("901 0104 9100000190 244|150000|150000.01|F|-0.01"),
-                                            testing::HasSubstr("Всего|150000|150000.01|T|-0.01"))));
-    EXPECT_THAT(
-        with_a_kopeck_more(u"g2_169", detail_of(u"120511000"), col::c[2]),
+        found,
         testing::ElementsAre(testing::AllOf(
-            testing::HasSubstr("ф.169"), testing::HasSubstr("120511000_д|18210102010010000110|25000|25000.01|-0.01"))));
+            testing::HasSubstr("ф.128 и 169"),
+            testing::HasSubstr(spaced + "|" + amount + "|" + (owed + 0.01_dec).to_string().toStdString() + "|F|-0.01"),
+            testing::HasSubstr("|T|-0.01"))));
 }
 
 // The financial body's folder holds the settlements' budgets under their own codes, out of the district's forms. Each

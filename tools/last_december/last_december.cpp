@@ -251,12 +251,42 @@ constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121
                                            u"0503110",   u"05031102",  u"05031103"};
 constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110", u"k_1103"};
 
-Package budgets_month(const QString& finance_folder, int month) {
+// What a budget's December holds in each table of the reports of the folder, one that it saved nothing in among them.
+Package budgets_reports(const Context& context, int budget_id) {
+    const Selection of_budget{.organisations = {{budget_id}}, .month = december};
+    Package saved;
+    for (const FormRow& form : context.forms().rows()) {
+        if (!form.is_report() || form.param_str.isEmpty() || saved.contains(form.param_str)) continue;
+        if (context.folder().has(form.param_str))
+            saved[form.param_str] = read_if_present(context.folder(), form.param_str, of_budget);
+    }
+    return saved;
+}
+
+// What the copy of the financial body's folder makes of the district budget's month: the balance forms that the
+// financial body's folder receives, and in December all the reports of its year, which the budget delivers to the body
+// that consolidates the territory.
+struct BudgetsMonth {
+    Package balance, year;
+};
+
+// The budget's December reports that its accountant makes once the balance forms are: the financial body's own
+// reference table, which «Расчет всех отчетов» leaves to be calculated; the budget's execution report, from the
+// financial body's 0503124 and its administrators' 0503127; and then every other report of the budget, the sum of what
+// its administrators saved, as last December's were made.
+void save_budgets_year(Context& context) {
+    save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, december);
+    for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"})
+        save_calculated(context, *context.forms().find_report(table), demo::budget_id, december);
+    save_consolidated(context, demo::budget_id);
+}
+
+BudgetsMonth budgets_month(const QString& finance_folder, int month) {
     const QTemporaryDir copy;
     if (!copy.isValid()) throw Error(copy.errorString());
     std::filesystem::copy(QDir(finance_folder).filesystemPath(), QDir(copy.path()).filesystemPath(),
                           std::filesystem::copy_options::recursive);
-    Package made;
+    BudgetsMonth made;
     at_month_end(copy.path(), ZELMINA_YEAR, month, [&](Context& context) {
         const Organisations directory(context.folder());
         if (!calculate_and_save_month(context, directory.at(demo::financial_body.id), month))
@@ -268,16 +298,25 @@ Package budgets_month(const QString& finance_folder, int month) {
         }
         const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
         for (const QStringView table : budgets_balance_tables)
-            made[table.toString()] = read_if_present(context.folder(), table, of_budget);
+            made.balance[table.toString()] = read_if_present(context.folder(), table, of_budget);
+        if (month != december) return;
+        save_budgets_year(context);
+        made.year = budgets_reports(context, demo::budget_id);
     });
     return made;
 }
 
-// The budget's balance forms, in place of whatever the financial body's folder held of them.
-void receive_budgets_month(Context& context, const Package& made, int month) {
+// The budget's reports of the month, in place of whatever the folder held of them in those tables, in the columns
+// that the folder's tables have: a folder of another kind of organisation keeps fewer of some.
+void receive_budgets_month(Context& context, const Package& made, int month = december) {
     const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
     context.folder().transact([&](Transaction& change) {
-        for (const auto& [table, rows] : made) change.replace(table, of_budget, rows);
+        for (const auto& [table, rows] : made) {
+            if (!context.folder().has(table)) continue;
+            Table fitted = context.folder().structure(table);
+            fitted.append(rows);
+            change.replace(table, of_budget, fitted);
+        }
     });
 }
 
@@ -306,29 +345,44 @@ void type_competitive_savings(Context& context, int org_id, int month) {
 
 void save_last_december(const QString& demo_folder) {
     // The administration's folder comes first: the financial body received its package of last December before it
-    // made the budget's reports of that December, which sum the administration's.
+    // made the budget's reports of that December, which sum the administration's. The body that consolidates the
+    // territory comes last, and receives the district budget's reports of December as the financial body made them.
     const QString chief = resolve_path(demo_folder, demo::folder_of(demo::Role::chief_administrator));
     const QString finance = resolve_path(demo_folder, demo::folder_of(demo::Role::financial_body));
-    std::optional<Package> sent_last_year;
+    const QString budgets = resolve_path(demo_folder, demo::folder_of(demo::Role::budgets));
+    std::optional<Package> sent_last_year, district_last_year;
     for (const QString& working_folder : working_folders_in(demo_folder, Edition::demo)) {
         at_year_end(working_folder, last_year, [&](Context& context) {
             if (working_folder == finance) {
                 if (!sent_last_year) throw Error(u"Пакет администрации за декабрь %1 г. не готов"_s.arg(last_year));
                 receive_chapters_package(context, *sent_last_year);
             }
+            if (working_folder == budgets) {
+                if (!district_last_year)
+                    throw Error(u"Отчеты бюджета района за декабрь %1 г. не готовы"_s.arg(last_year));
+                receive_budgets_month(context, *district_last_year);
+            }
             save_last_december_in(context);
             if (working_folder == chief) sent_last_year = package_of_chapter(context);
+            if (working_folder == finance) district_last_year = budgets_reports(context, demo::budget_id);
         });
-        at_year_end(working_folder, ZELMINA_YEAR,
-                    [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
+        // The territory's are totalled once the district's December is in.
+        if (working_folder != budgets)
+            at_year_end(working_folder, ZELMINA_YEAR,
+                        [](Context& context) { total_delivered_reports(context, ZELMINA_YEAR); });
     }
     for (const int month : delivered_months) {
         const Package sent = chapters_month(demo_folder, month);
         at_month_end(finance, ZELMINA_YEAR, month,
                      [&](Context& context) { receive_chapters_package(context, sent, month); });
-        const Package made = budgets_month(finance, month);
+        const BudgetsMonth made = budgets_month(finance, month);
         at_month_end(finance, ZELMINA_YEAR, month,
-                     [&](Context& context) { receive_budgets_month(context, made, month); });
+                     [&](Context& context) { receive_budgets_month(context, made.balance, month); });
+        if (month != december) continue;
+        at_year_end(budgets, ZELMINA_YEAR, [&](Context& context) {
+            receive_budgets_month(context, made.year);
+            total_delivered_reports(context, ZELMINA_YEAR);
+        });
     }
 }
 
