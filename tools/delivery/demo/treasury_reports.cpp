@@ -95,11 +95,24 @@ QString levels_report_name() {
     return u"0503152_%1_12.txt"_s.arg(territory.inn);
 }
 
-QByteArray levels_report_text() {
+// The district's column is its budget's cash as the treasury saw it, which its 0503117 reports: each code without its
+// administrator, an expense by its subsection and kind alone, and the balance's change in and out. The settlements'
+// are their reports'.
+QByteArray levels_report_text(const Municipality& municipality) {
     std::array<std::map<QString, ByLevel>, 3> sections;
     for (const LevelLine& line : territory_execution()) {
+        if (line.level == BudgetLevel::municipal_district) continue;
         sections[line.section - 1][line.code][column_of(line.level)] += roubles(line.executed);
     }
+    const Cash cash = cash_of(ledger_of(municipality, budget));
+    const auto unadministered = [](const QString& code) { return u"000"_s + code.mid(3); };
+    const std::size_t district = column_of(BudgetLevel::municipal_district);
+    for (const auto& [code, amount] : cash.income) sections[0][unadministered(code)][district] += amount;
+    for (const auto& [code, amount] : cash.expenses)
+        sections[1][u"000"_s + code.mid(3, 4) + QString(10, u'0') + code.mid(17, 3)][district] += amount;
+    for (const auto& [code, amount] : cash.sources) sections[2][unadministered(code)][district] += amount;
+    sections[2][unadministered(cash.increase)][district] -= cash.received;
+    sections[2][unadministered(cash.decrease)][district] += cash.paid;
     const auto& [income, expenses, sources] = sections;
     const ByLevel received = sum_of(income), paid = sum_of(expenses);
     ByLevel result{};
@@ -112,7 +125,17 @@ QByteArray levels_report_text() {
     for (const auto& [code, amounts] : expenses) text += level_line(u"KS_RAS", u"200", code, amounts);
     text += level_line(u"KS_RAS", u"450", {}, result);
     text += level_line(u"KS_IST", u"500", {}, sum_of(sources));
-    text += level_line(u"KS_IST", u"700", {}, sum_of(sources));
+    // What was borrowed or repaid, under the internal sources (520); then the change of the balances (700).
+    const auto is_balance = [](const QString& code) { return code.endsWith(u"510") || code.endsWith(u"610"); };
+    std::map<QString, ByLevel> balances;
+    for (const auto& [code, amounts] : sources) {
+        if (is_balance(code)) {
+            balances[code] = amounts;
+        } else {
+            text += level_line(u"KS_IST", u"520", code, amounts);
+        }
+    }
+    text += level_line(u"KS_IST", u"700", {}, sum_of(balances));
     // The balances grow by what comes in (510) and shrink by what goes out (610).
     for (const auto& [line_code, kosgu] : {std::pair{u"710", u"510"}, std::pair{u"720", u"610"}}) {
         for (const auto& [code, amounts] : sources) {
@@ -152,7 +175,7 @@ void write_treasury_reports(const QString& working_folder, Role role, const Muni
         write_file(resolve_path(folder, cash_report_name()), cash_report_text(municipality));
     } else if (role == Role::budgets) {
         const QString folder = make_folder(treasury_folder_in(working_folder));
-        write_file(resolve_path(folder, levels_report_name()), levels_report_text());
+        write_file(resolve_path(folder, levels_report_name()), levels_report_text(municipality));
     }
 }
 

@@ -27,9 +27,9 @@ QByteArray cash_report_text(const Municipality& municipality);
 QString levels_report_name();
 
 // The treasury's report by level: each receipt, payment and change of the balances under the code of the territory's
-// reports by level, with what the district's budget, the urban and the rural settlement executed of it in the last
-// three amounts; then the totals of the lines 010, 200, 450 and 500.
-QByteArray levels_report_text();
+// reports by level, with what the district's budget (its account in the books), the urban and the rural settlement
+// executed of it in the last three amounts; then the totals of the lines 010, 200, 450 and 500.
+QByteArray levels_report_text(const Municipality& municipality);
 
 // Writes the treasury files of the roles that receive them: the financial body and the body that sums the budgets.
 void write_treasury_reports(const QString& working_folder, Role role, const Municipality& municipality);
