@@ -107,7 +107,9 @@ TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {
     const QDate friday = last.addDays(last.dayOfWeek() == Qt::Sunday ? -2 : -1);
     write_postings(Columns{mes, dv, adm, rasdd} + entry,
                    {on(friday, services + "|121002131|120531660|100"), on(friday, services + "|120531560|121002131|30"),
-                    on(last, services + "|121002131|120531660|900")});
+                    on(last, services + "|121002131|120531660|900"),
+                    // the closing of the settlements into the result, which a year's last working day brings too
+                    on(friday, services + "|140130131|121002131|70")});
     EXPECT_THAT(filled("mdoh_184", {col::kod, col::c[4]}), ElementsAre("901" + services + "|70"));
 }
 
