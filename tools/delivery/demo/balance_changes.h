@@ -27,6 +27,13 @@ struct ReasonsSide {
 inline constexpr ReasonsSide assets_side{1, 350, u" Счета актива баланса, итого"};
 inline constexpr ReasonsSide liabilities_side{2, 700, u" Счета пассива баланса, итого"};
 
+// A line of the balance that a change moves, with the group of accounts that the table of reasons names for it.
+struct ChangedLine {
+    ReasonsSide side;
+    int line;
+    const char16_t* group;
+};
+
 // A side's only change under reason 01, as its accountant explains it in 0503173's table of reasons: the side's total
 // row, as «Расчет» gives it, and the group of accounts of the change's line under the chapter, budget element and
 // OKTMO that the accountant gives, with the reason's words.

@@ -207,13 +207,8 @@ void balance_changes(Table& g_173, Table& g2_173, const District& district) {
                                 {urban.id, 2'000, u"c4", urban.chapter, urban.budget_kind, urban.oktmo}};
     if (of_district) changes.insert(changes.begin(), {district.spender, 15'000, u"c4", chapter, u"05", oktmo});
     // The fixed assets and with them the result of the years before, as the balances restate them.
-    struct Restated {
-        ReasonsSide side;
-        int line;
-        const char16_t* group;
-    };
     for (const auto& [side, number, group] :
-         {Restated{assets_side, 10, u"010100000"}, Restated{liabilities_side, 570, u"040100000"}}) {
+         {ChangedLine{assets_side, 10, u"010100000"}, ChangedLine{liabilities_side, 570, u"040100000"}}) {
         for (const Change& change : changes) {
             save(g_173, change.org_id,
                  {{u"rasdel", side.section},

@@ -233,13 +233,8 @@ void profit_transfers(Table& g_174, const Ledger& books) {
 // element, OKTMO and words of each group of accounts.
 void stock_take(Table& g_173, Table& g2_173) {
     const Decimal found = Decimal::scaled(stores_found, 2);
-    struct Found {
-        ReasonsSide side;
-        int line;
-        const char16_t* group;
-    };
     for (const auto& [side, line, group] :
-         {Found{assets_side, 80, u"010500000"}, Found{liabilities_side, 570, u"040100000"}}) {
+         {ChangedLine{assets_side, 80, u"010500000"}, ChangedLine{liabilities_side, 570, u"040100000"}}) {
         save(g_173, school, {{u"rasdel", side.section}, {u"str_num", line}, {u"c3", found}, {u"c4", found}});
         explain(g2_173, {school.id, side, line, group, found, chapter, u"05", oktmo,
                          u"Излишки материальных запасов, выявленные инвентаризацией"});
