@@ -4,12 +4,12 @@
 #include <QFile>
 
 #include "base/text.h"
-#include "storage/paths.h"
 #include "control/treasury/acts.h"
 #include "control/treasury/levels_act.h"
 #include "delivery/demo/municipality.h"
 #include "delivery/demo/treasury_reports.h"
 #include "reports/engine/registry.h"
+#include "storage/paths.h"
 #include "support/context.h"
 #include "support/made_demo.h"
 
