@@ -262,7 +262,8 @@ TEST_F(DemoControl, AKopeckInAPartOfADebtsMovementIsFoundByTheSumOfItsParts) {
 }
 
 // A kopeck more in an off-balance account of 0503168's section 3, or in the same account of the balance's
-// certificate, breaks the relation of the two at the start of the year or at its end, and only that one.
+// certificate, breaks the relation of the two at the start of the year or at its end; in 0503168 it also breaks the
+// line's own balance.
 TEST_F(DemoControl, AKopeckInTheOffBalancePropertyIsFoundAgainstTheCertificate) {
     calculate_all_forms();
     ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
@@ -272,13 +273,83 @@ TEST_F(DemoControl, AKopeckInTheOffBalancePropertyIsFoundAgainstTheCertificate) 
         return row[col::rasdel] == 3 && row[TextColumn(u"str_voc")].trimmed() == u"850";
     };
     const std::vector<Kopeck> kopecks{
-        {u"g_268", in_use, col::c[4], {"168с.21н"}},
-        {u"g_268", in_use, col::c[11], {"168с.21"}},
+        {u"g_268", in_use, col::c[4], {"168с.21н", "168.850"}},
+        {u"g_268", in_use, col::c[11], {"168с.21", "168.850"}},
         {u"g_130", line(210), col::c[4], {"168с.21н"}},
         {u"g_130", line(210), col::c[5], {"168с.21"}},
     };
     expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
                              [&] { return deviations({demo::administration.id}); });
+}
+
+// A kopeck more in a column of a line of 0503168 breaks the line's own arithmetic: its balance at the end of the year
+// is the start with what came less what went, or on a line of depreciation the start with its change; what came
+// free of charge or was found is part of what came, and what was handed over or lost part of what went. A part can
+// only be bounded by its whole, so a kopeck more in it is found where it already takes the whole of the movement.
+TEST_F(DemoControl, AKopeckInTheMovementOfTheAssetsIsFoundByTheLinesOwnArithmetic) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+
+    const auto on = [](int section, const char* code) -> RowTest {
+        return [section, code = QString(code)](ConstRow row) {
+            return row[col::rasdel] == section && row[TextColumn(u"str_voc")].trimmed() == code;
+        };
+    };
+    const std::vector<Kopeck> kopecks{
+        // Machinery (014): 3 101 434.26 at the start, 742 888.82 came, 180 000 went, all of it handed over free of
+        // charge to the school, 3 664 323.08 at the end.
+        {u"g_268", on(1, "014"), col::c[4], {"168.014"}},
+        {u"g_268", on(1, "014"), col::c[5], {"168.014"}},
+        {u"g_268", on(1, "014"), col::c[8], {"168.014"}},
+        {u"g_268", on(1, "014"), col::c[9], {"168.014в"}},
+        {u"g_268", on(1, "014"), col::c[10], {"168.014в"}},
+        {u"g_268", on(1, "014"), col::c[11], {"168.014"}},
+        // Of 742 888.82 that came, nothing free of charge: a kopeck more is still within what came.
+        {u"g_268", on(1, "014"), col::c[6], {}},
+        // Non-residential buildings (012): 18 000 000 at both ends, nothing came or went.
+        {u"g_268", on(1, "012"), col::c[6], {"168.012п"}},
+        {u"g_268", on(1, "012"), col::c[7], {"168.012п"}},
+        // The fixed assets in all (010) are also the balance's line 10 at the end of the year.
+        {u"g_268", on(1, "010"), col::c[9], {"168.010в"}},
+        {u"g_268", on(1, "010"), col::c[11], {"168.010", "168-130.1"}},
+        // Depreciation of machinery (054): 930 000 at the start, 300 000 charged in the year, 1 230 000 at the end.
+        {u"g_268", on(1, "054"), col::c[4], {"168.054"}},
+        {u"g_268", on(1, "054"), col::c[8], {"168.054"}},
+        {u"g_268", on(1, "054"), col::c[11], {"168.054"}},
+        // Materials (190): 5 934.20 + 300 697.26 - 300 421.98 = 6 209.48.
+        {u"g_268", on(1, "190"), col::c[5], {"168.190"}},
+        // Off balance (850, account 21): the certificate is compared at the start and at the end only.
+        {u"g_268", on(3, "850"), col::c[5], {"168.850"}},
+        {u"g_268", on(3, "850"), col::c[8], {"168.850"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
+// Land may come in at a negative amount (its cadastral value written down), and then nothing of it is said to have
+// come free of charge: its lines, and their total, are not held to the parts of the receipts. Other lines are.
+TEST_F(DemoControl, NegativeReceiptsOfLandAreNotComparedWithTheirParts) {
+    calculate_all_forms();
+    const Selection saved{.organisations = {{demo::administration.id}}, .month = 12};
+    const Table right = folder().read(u"g_268", saved);
+    const auto written_down = [&](std::initializer_list<const char*> codes) {
+        Table changed = right;
+        changed.update(
+            [&](ConstRow row) {
+                return row[col::rasdel] == 1 &&
+                       std::ranges::count(codes, row[TextColumn(u"str_voc")].trimmed().toStdString()) > 0;
+            },
+            [](Row row) {
+                row[col::c[5]] = -100;
+                row[col::c[11]] -= 100;
+            });
+        folder().transact([&](Transaction& change) { change.replace(u"g_268", saved, changed); });
+        return deviations({demo::administration.id});
+    };
+    // Land (151) and the non-produced assets in all (150): 3 750 000 at the start, 3 749 900 at the end.
+    EXPECT_THAT(written_down({"150", "151"}), IsEmpty());
+    // Buildings (012): nothing came free of charge, which is 100.00 more than came.
+    EXPECT_THAT(written_down({"012"}), ElementsAre("168.012п|100"));
 }
 
 // A kopeck more in the administration's own budget assignments (0503128b), or in its 0503128's, breaks the relation
@@ -449,7 +520,8 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     ASSERT_TRUE(folder().read(u"k_121", of_chapter).any([](ConstRow row) { return row[col::c[4]] != 0; }));
 
     EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
-    expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]}});
+    expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]},
+                                                        {u"g_268", equals(TextColumn(u"str_voc"), "014"), col::c[5]}});
 }
 
 class FinancialBodyControl : public DemoControl {
