@@ -518,6 +518,24 @@ TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDoc
                 ElementsAre(testing::HasSubstr("130111000|92201030100130000000|400000|400000|400000.01|400000")));
 }
 
+// The financial body's guarantee of the water company's loan (0503172 section 4), 3 000 000 with the right of
+// recourse in full: a kopeck more in a column of its line, or of the line "Всего", breaks the sum of the lines in
+// that column; one more with the right of recourse on its line exceeds the guarantee as well.
+TEST_F(FinancialBodyControl, AKopeckInTheGuaranteesIsFoundByTheirTotalAndByTheirRecourse) {
+    calculate_all_forms(std::array{demo::financial_body});
+    ASSERT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    const TextColumn principal{u"c2"};
+    const RowTest guarantee = equals(principal, "9801000270"), total = equals(principal, "Всего");
+    const std::vector<Kopeck> kopecks{
+        {u"g4_172", guarantee, col::c[3], {"172.4.1"}},
+        {u"g4_172", guarantee, col::c[4], {"172.4.2", "172.4.3"}},
+        {u"g4_172", total, col::c[3], {"172.4.1"}},
+        {u"g4_172", total, col::c[4], {"172.4.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::financial_body.id, kopecks,
+                             [&] { return deviations({demo::financial_body.id}); });
+}
+
 // A settlement's payables on its expenses stand under the accounts of their КОСГУ: the wages (211) under 130211000,
 // the works of its three lines of kind 244 (226) under 130226000, the subsidy to its house of culture (241) under
 // 130241000. The chart of accounts knows them all, with the kinds of expense that the codes name, so the control
