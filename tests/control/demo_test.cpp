@@ -382,6 +382,24 @@ TEST_F(DemoControl, AKopeckInTheSavingsOnContractsIsFoundByTheirDifference) {
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in what came into the administration's incomes on the last working day of the year (0503184), under
+// the rent of its premises, breaks the incomes in all (line 010); one more in line 010 breaks it from the other side,
+// and the receipts in all (line 030), which are line 010 with the sources of line 020, none here.
+TEST_F(DemoControl, AKopeckInTheReceiptsOfTheLastWorkingDayIsFoundByTheSumOfTheirLines) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+    const RowTest rent = [](ConstRow row) {
+        return !row[col::calc_mark] && row[col::kod].trimmed() == u"90111105035050000120";
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"mdoh_184", rent, col::c[4], {"184.1"}},
+        {u"mdoh_184", line(1000100), col::c[4], {"184.1", "184.3"}},
+        {u"mdoh_184", line(9000000), col::c[4], {"184.3"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 class SchoolControl : public DemoControl {
 protected:
     SchoolControl() : DemoControl(demo::Role::school) {}
