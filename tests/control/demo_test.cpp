@@ -453,6 +453,24 @@ TEST_F(DemoControl, AKopeckInTheSavingsOnContractsIsFoundByTheirDifference) {
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// A kopeck more in what came into the administration's incomes on the last working day of the year (0503184), under
+// the rent of its premises, breaks the incomes in all (line 010); one more in line 010 breaks it from the other side,
+// and the receipts in all (line 030), which are line 010 with the sources of line 020, none here.
+TEST_F(DemoControl, AKopeckInTheReceiptsOfTheLastWorkingDayIsFoundByTheSumOfTheirLines) {
+    calculate_all_forms();
+    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+    const RowTest rent = [](ConstRow row) {
+        return !row[col::calc_mark] && row[col::kod].trimmed() == u"90111105035050000120";
+    };
+    const std::vector<Kopeck> kopecks{
+        {u"mdoh_184", rent, col::c[4], {"184.1"}},
+        {u"mdoh_184", line(1000100), col::c[4], {"184.1", "184.3"}},
+        {u"mdoh_184", line(9000000), col::c[4], {"184.3"}},
+    };
+    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
+                             [&] { return deviations({demo::administration.id}); });
+}
+
 class SchoolControl : public DemoControl {
 protected:
     SchoolControl() : DemoControl(demo::Role::school) {}
@@ -588,6 +606,24 @@ TEST_F(FinancialBodyControl, TheSectionsOfTheBorrowersDebtAgreeByTheCodeOfItsDoc
     folder().transact([&](Transaction& change) { change.replace(u"g3_172", saved, documents); });
     EXPECT_THAT(on_172(),
                 ElementsAre(testing::HasSubstr("130111000|92201030100130000000|400000|400000|400000.01|400000")));
+}
+
+// The financial body's guarantee of the water company's loan (0503172 section 4), 3 000 000 with the right of
+// recourse in full: a kopeck more in a column of its line, or of the line "Всего", breaks the sum of the lines in
+// that column; one more with the right of recourse on its line exceeds the guarantee as well.
+TEST_F(FinancialBodyControl, AKopeckInTheGuaranteesIsFoundByTheirTotalAndByTheirRecourse) {
+    calculate_all_forms(std::array{demo::financial_body});
+    ASSERT_THAT(deviations({demo::financial_body.id}), IsEmpty());
+    const TextColumn principal{u"c2"};
+    const RowTest guarantee = equals(principal, "9801000270"), total = equals(principal, "Всего");
+    const std::vector<Kopeck> kopecks{
+        {u"g4_172", guarantee, col::c[3], {"172.4.1"}},
+        {u"g4_172", guarantee, col::c[4], {"172.4.2", "172.4.3"}},
+        {u"g4_172", total, col::c[3], {"172.4.1"}},
+        {u"g4_172", total, col::c[4], {"172.4.2"}},
+    };
+    expect_each_kopeck_found(folder(), demo::financial_body.id, kopecks,
+                             [&] { return deviations({demo::financial_body.id}); });
 }
 
 // A settlement's payables on its expenses stand under the accounts of their КОСГУ: the wages (211) under 130211000,

@@ -155,6 +155,28 @@ TEST_F(Gathering, Debts169AndObligations128) {
                                       {"f_128.1|0|200|244|4", "2"}});
 }
 
+// "Строки" are a form's lines together (of 0503184, those of the section that the constant names). A saved total line
+// is read by its number, or as "Всего" among 0503172's guarantees, which its sections 1 and 2 do not read as theirs.
+TEST_F(Gathering, ReceiptsOf184AndGuaranteesOf172ByTheirLinesAndTotals) {
+    save(u"mdoh_184", "str_num|kod|rasdel|calc_mark|c4",
+         {"1|1000100||1|T|8", "1|9000000||3|T|16", "1|1000500|90111105035050000120|1|F|1",
+          "1|1000600|90111602020020000140|1|F|2", "1|5000100|99201030100050000710|3|F|4"});
+    save(u"g4_172", "rasdeln|c2|calc_mark|c3|c4", {"1|4|9801000270|F|1|4", "1|4|7701000001|F|2|0", "1|4|Всего|T|8|16"});
+    save(u"g_172", "rasdeln|chet|calc_mark|c3", {"1|1|Всего|T|32"});
+    expect("kodf|suma|nstr|ngr", {{"f_184|1|Строки|4", "3"},
+                                  {"f_184|3|Строки|4", "4"},
+                                  {"f_184|0|Строки|4", "0"},
+                                  {"f_184|0|1000100|4", "8"},
+                                  {"f_184|0|9000000|4", "16"},
+                                  {"f_184|0|5000010|4", "0"},
+                                  {"f_184|0|120|4", "1"},
+                                  {"f_172.4|0|Строки|3", "3"},
+                                  {"f_172.4|0|Строки|4", "4"},
+                                  {"f_172.4|0|Всего|3", "8"},
+                                  {"f_172.4|0|Всего|4", "16"},
+                                  {"f_172.1|0|Всего|3", "32"}});
+}
+
 TEST_F(Gathering, Closing110ByAccountsAndTotals) {
     save(u"kgr_110", "rasds|rasdel|chet|kod|calc_mark|c2",
          {"1|1|1|140110131|90111301995050000130|F|1", "1|1|2|140120211|90101049900000110121|F|2",

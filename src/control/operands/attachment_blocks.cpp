@@ -62,9 +62,9 @@ Blocks cash_balances_178(const Scope& scope) {
 
 Blocks quarterly_attachments(const Scope& scope) {
     // These forms have lines called "Итого", and their constants mean nothing.
-    const auto plain = [&](const QString& code, const QString& table, const ColumnMap& columns, std::vector<Rule> rules,
-                           const OfRow& rows = {}) {
-        return Block{.formulas = any_line_of(code),
+    const auto plain = [&](const OfFormula& formulas, const QString& table, const ColumnMap& columns,
+                           std::vector<Rule> rules, const OfRow& rows = {}) {
+        return Block{.formulas = formulas,
                      .table = table,
                      .of = scope.base,
                      .rows = rows,
@@ -76,6 +76,7 @@ Blocks quarterly_attachments(const Scope& scope) {
     const auto occurs_in_code = [](const FormulaRow& formula, ConstRow row) {
         return occurs(nstr(formula), code(row));
     };
+    const OfFormula of_guarantees = any_line_of("172.4");
     return {
         {.formulas = form("f_164"),
          .table = "g_164",
@@ -90,19 +91,22 @@ Blocks quarterly_attachments(const Scope& scope) {
          .rules = {{.same = {nstr == text(u"str_voc"), suma == number(u"rasdel")}}},
          .columns = ColumnMap{c(4)}.with_range(5, 11),
          .conditions = Conditions::in_both},
-        plain("172", "g_172", ColumnMap{c(2)}.with({3}),
+        plain(any_line_of("172") && !of_guarantees, "g_172", ColumnMap{c(2)}.with({3}),
               {{{}, {nstr == account.at(1, 5)}, details},
                {{}, {nstr == account, kodf.last(1) == text(u"rasdeln")}, totals}},
               !holds(u"rasdeln", 3)),
-        plain("171", "g_171", {c(2)},
+        // Section 4 of 0503172, the guarantees: "Строки" are its lines together, "Всего" its saved total line.
+        plain(of_guarantees, "g4_172", ColumnMap{c(3)}.with({4}),
+              {{nstr.is("Строки"), {}, details}, {{}, {nstr == text(u"c2")}, totals}}),
+        plain(any_line_of("171"), "g_171", {c(2)},
               {{{}, {nstr == account.at(1, 5)}, details},
                {{}, {nstr == account.at(1, 6)}, details},
                {{}, {nstr == account}, totals}}),
-        plain("162", "g_162", ColumnMap{c(5)}.with({7}), {{.also = occurs_in_code}}),
-        plain("296.1", "g1_296", ColumnMap{c(8)}.with_range(3, 7),
+        plain(any_line_of("162"), "g_162", ColumnMap{c(5)}.with({7}), {{.also = occurs_in_code}}),
+        plain(any_line_of("296.1"), "g1_296", ColumnMap{c(8)}.with_range(3, 7),
               {{{}, {nstr == text(u"k_name")}, totals}, {.same = {same_line}}}),
-        plain("296.2", "g2_296", {c(3)}, {{{}, {nstr == text(u"st")}, totals}}),
-        plain("f_161", "g_161", ColumnMap{c(3)}.with({4}), {{.same = {same_line}}}),
+        plain(any_line_of("296.2"), "g2_296", {c(3)}, {{{}, {nstr == text(u"st")}, totals}}),
+        plain(any_line_of("f_161"), "g_161", ColumnMap{c(3)}.with({4}), {{.same = {same_line}}}),
     };
 }
 

@@ -110,13 +110,18 @@ Block reference_387(const Scope& scope, bool is_present) {
             .zeros_to = scope.base};
 }
 
+// 0503184: an income group by the last three characters of its codes, a line of the scheme by its number, and
+// "Строки", the codes of the section that the constant names (1 incomes, 3 sources) together.
 Block cash_receipts_184(const Scope& scope) {
     return {.formulas = form("f_184"),
             .table = "mdoh_184",
             .due = !scope.monthly(),
             .of = scope.chosen_base,
-            .rules = {{.same = {nstr == code.last(3)}}},
-            .columns = {c(4)}};
+            .rules = {{.same = {nstr == code.last(3)}},
+                      {nstr.length(7), {same_line}, totals},
+                      {nstr.is("Строки"), {suma == number(u"rasdel")}, details}},
+            .columns = {c(4)},
+            .constant = Constant::zero};
 }
 
 Blocks target_funds_324(const Scope& scope) {
