@@ -697,7 +697,7 @@ TEST_F(ConsolidatedReportControl, TheTerritorysReportPassesAndAKopeckIsFound) {
         {u"k_321", equals(col::str_num, 430), col::c[6], {"321.3"}},
         // The budget's cash, in the balance and in the cash flows.
         {u"k_320", equals(col::str_num, 210), col::c[18], {"321.3", "323.8"}},
-        {u"k_323", equals(col::str_num, 400), col::c[6], {"323.4", "323.8"}},
+        {u"k_323", equals(col::str_num, 400), col::c[6], {"323.3", "323.4", "323.8"}},
         {u"g_364", equals(col::str_num, 200), col::c[5], {"364.4"}},
         // The balance against its notes: fixed assets, investments, receivables and payables.
         {u"k_320", equals(col::str_num, 10), col::c[5], {"320.3"}},

@@ -205,6 +205,71 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
 }
 
+// The territory's March in the folder that consolidates its budgets, as its accountant makes it at «1 апреля»:
+// «Расчет» and «Сохранить» of the three parts of 0503317, then of the cash flows 0503323, the information 0503364 and
+// the reference table 0503387, from it and from the budgets' own. The district's reports of the quarter are those that
+// its financial body made; the settlements' are what their books executed by the end of March: a quarter of the year's
+// taxes and expenses, three months of the region's dotation, and the district's transfer whole, which it pays in
+// advance in March. The rural settlement (size 1) received 1 187 500 / 4 = 296 875 of the income tax and 350 000 of the
+// transfer, and paid 1 480 000 / 4 + 560 300 / 4 + 1 150 000 / 4 + 620 800 / 4 + 333 000 / 4 = 1 036 025; its
+// incomes, 296 875 + 296 400 / 4 + 2 400 000 / 4 + 350 000 = 1 320 975, leave it 284 950. The urban one is twice its
+// size. The district paid its settlements 350 000 + 700 000 = 1 050 000, which the territory's execution leaves out
+// on both sides, as the certificates of their settlements (0503125) declare it. The quarter's control of the territory
+// passes, and a kopeck more in the rural settlement's executed incomes breaks its result and the information that sums
+// the levels, by the kopeck.
+TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
+    TestContext<MadeDemo> budgets{demo::Role::budgets};
+    Context& context = budgets.context;
+    context.settings.qmembase.month_bas = march;
+    const int territory = demo::territory.id;
+    for (const QStringView form :
+         {u"0503317_d", u"0503317_r", u"0503317_i", u"0503323_1", u"0503323_4", u"0503364", u"0503487"}) {
+        SCOPED_TRACE(form.toString().toStdString());
+        const auto report =
+            make_report(context, context.forms().at(form.toString()), {territory, march, Caller::window});
+        report->load();
+        ASSERT_TRUE(report->calculate().done);
+        ASSERT_TRUE(report->save_click().done);
+    }
+    budgets.dialogs.messages.clear();
+
+    // "code|consolidated executed|excluded|district|urban|rural"
+    const Selection saved{.organisations = {{territory}}, .month = march};
+    const Columns executed{col::kod, col::c[19], col::c[20], col::c[26], col::c[27], col::c[28]};
+    const auto coded = [](const QString& code) {
+        return [code](ConstRow row) { return row[col::kod].trimmed() == code; };
+    };
+    const Table incomes = context.folder().read(u"kdoh_317", saved);
+    EXPECT_THAT(lines_of(incomes.filter(coded(u"00010102010010000110"_s)), {col::c[27], col::c[28]}),
+                ElementsAre("593750|296875"));
+    EXPECT_THAT(lines_of(incomes.filter([](ConstRow row) {
+                    return !row[col::calc_mark] && row[col::kod].trimmed().mid(3, 8) == u"20240014";
+                }),
+                         executed),
+                ElementsAre("00020240014100000150|0|350000|0|0|350000", "00020240014130000150|0|700000|0|700000|0"));
+    EXPECT_THAT(lines_of(context.folder().read(u"kras_317", saved).filter(coded(u"00014030000000000540"_s)), executed),
+                ElementsAre("00014030000000000540|0|1050000|1050000|0|0"));
+    const auto result = [](ConstRow row) { return row[col::kod].trimmed() == u"00079000000000000000"; };
+    EXPECT_THAT(lines_of(context.folder().read(u"kras_317", saved).filter(result), {col::c[27], col::c[28]}),
+                ElementsAre("569900|284950"));
+
+    const ControlRequest request{ControlPeriod::quarterly, Organisations(context.folder(), {territory}).all(),
+                                 territory};
+    const ControlResult clean = run_current_control(context, ControlInstruction::consolidated_report, request);
+    EXPECT_THAT(lines_of(clean.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}), IsEmpty());
+    Lines findings;
+    for (const Finding& finding : clean.findings)
+        findings.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+    EXPECT_THAT(findings, IsEmpty());
+    EXPECT_EQ(clean.status, ControlStatus::clean) << clean.reason.toStdString();
+
+    add_a_kopeck(context.folder(), territory, u"kdoh_317", coded(u"00085000000000000000"_s), col::c[28]);
+    const ControlResult found = run_current_control(context, ControlInstruction::consolidated_report, request);
+    EXPECT_THAT(lines_of(found.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}),
+                testing::UnorderedElementsAre(testing::MatchesRegex("317\\.5\\|-?0\\.01"),
+                                              testing::MatchesRegex("364\\.2\\|-?0\\.01")));
+}
+
 TEST(MarchOnTheDemo, TheInstitutionsCalculateMarchAndPassTheirControls) {
     const MadeDemo demo{demo::Role::culture_house};
     for (const demo::Organisation& institution : {demo::culture_house, demo::sports_school}) {

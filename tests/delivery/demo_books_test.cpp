@@ -3,6 +3,7 @@
 #include <set>
 
 #include "delivery/demo/balance_changes.h"
+#include "delivery/demo/books.h"
 #include "delivery/demo/turnover_file.h"
 #include "delivery/starter_tables.h"
 #include "support/tables.h"
@@ -370,6 +371,47 @@ TEST(DemoBooks, UseOnlyAccountsAndCodesThatTheClassifiersAdmit) {
         }
     }
     EXPECT_THAT(refused.values(), IsEmpty());
+}
+
+// What a budget's books received under each income code and paid under each code of expenses from the start of the
+// year through the month.
+std::map<QString, Kopecks> executed_in_books(const Ledger& books, int month) {
+    std::map<QString, Kopecks> executed;
+    for (const Posting& posting : books.postings()) {
+        if (posting.date.month() > month) continue;
+        if (posting.credit.account.startsWith(u"140210"))
+            executed[posting.credit.analytics.code.code] += posting.amount;
+        if (posting.debit.account.startsWith(u"140220")) executed[posting.debit.analytics.code.code] += posting.amount;
+    }
+    return executed;
+}
+
+// A settlement's reports of a month say what its books executed by the month's end. By the end of March the rural
+// settlement has received a quarter of its taxes (1 187 500 / 4 and 296 400 / 4), three months of the region's
+// dotation (2 400 000 / 12 x 3) and the district's transfer whole, and paid a quarter of its wages (1 480 000 / 4).
+TEST(DemoBooks, ASettlementsBooksExecuteWhatItsReportsOfTheMonthSay) {
+    const std::map<QString, Kopecks> march =
+        executed_in_books(ledger_of(years().this_year, budget_of(settlements[0])), 3);
+    EXPECT_EQ(march.at(u"10102010010000110"_s), roubles(296'875));
+    EXPECT_EQ(march.at(u"10601030100000110"_s), roubles(74'100));
+    EXPECT_EQ(march.at(u"20215001100000150"_s), roubles(600'000));
+    EXPECT_EQ(march.at(u"20240014100000150"_s), roubles(350'000));
+    EXPECT_EQ(march.at(u"01049100000110121"_s), roubles(370'000));
+    for (const Settlement& settlement : settlements) {
+        for (const int month : {3, 12}) {
+            SCOPED_TRACE(std::to_string(settlement.id) + " " + std::to_string(month));
+            const std::map<QString, Kopecks> books =
+                executed_in_books(ledger_of(years().this_year, budget_of(settlement)), month);
+            for (const BudgetLine& income : settlement_incomes) {
+                const QString code = income.code.toString().replace(u"XX"_s, settlement.budget_kind.toString());
+                EXPECT_EQ(books.at(code), roubles(executed_by(income, month) * settlement.size)) << code.toStdString();
+            }
+            for (const ExpenseLine& expense : settlement_expenses) {
+                const QString code = expense.rasd.toString() + expense.cst.toString() + expense.vid.toString();
+                EXPECT_EQ(books.at(code), roubles(executed_by(expense, month) * settlement.size)) << code.toStdString();
+            }
+        }
+    }
 }
 
 TEST(DemoBooks, BusyBooksHoldAsManyPostingsAsAsked) {

@@ -32,9 +32,9 @@ namespace {
 constexpr int last_year = ZELMINA_YEAR - 1;
 
 constexpr int december = 12;
-// The months of this year whose package the administration has sent and whose balance the budget has made: the
-// first quarter's and the year's.
-constexpr std::array delivered_months{3, december};
+// The months of this year whose package the administration has sent, whose balance the budget has made and whose
+// reports the budgets have sent to the body that consolidates them: the first quarter's and the year's.
+constexpr std::array delivered_months{demo::first_quarter, december};
 
 // An organisation has a balance or a separating balance for a month, never both. Its balance comes first, and a
 // separating balance made after it would take its place.
@@ -81,8 +81,9 @@ void save_consolidated(Context& context, int id, int month = december) {
 // (0503125) and the tables of their notes that the demo delivers (0503161, 0503169, 0503171, 0503172, 0503174) too; a
 // recipient's, which the program made or the demo delivered with its totals, stay as they are. So do the other
 // administrators' reports on the execution of the budget (0503127), and the changes of the administration's balance
-// that the financial body holds.
-void total_delivered_reports(Context& context, int year) {
+// that the financial body holds. Of the first quarter the budgets deliver their execution reports, cash flows and
+// consolidated settlements, whose settlements' lines are totalled so too.
+void total_delivered_reports(Context& context, int year, int month) {
     std::vector<int> budgets{demo::budget_id}, administrators{demo::tax_service.id};
     for (const demo::Settlement& settlement : demo::settlements) {
         budgets.push_back(settlement.id);
@@ -99,6 +100,14 @@ void total_delivered_reports(Context& context, int year) {
     const auto total_named = [&](QStringView name, const std::vector<int>& whose, int month = december) {
         total(context.forms().at(name), whose, month);
     };
+    if (month != december) {
+        for (const QStringView name : {u"0503117_d", u"0503117_r", u"0503117_i", u"0503123_1", u"0503123_4"})
+            total_named(name, {}, month);
+        for (const FormRow& form : context.forms().rows()) {
+            if (form.is_report() && form.param_str == u"m_125") total(form, budgets, month);
+        }
+        return;
+    }
     for (const QStringView name : {u"b_0503120", u"s_0503120", u"0503121", u"0503110", u"0503123_1", u"0503123_4",
                                    u"0503117_d", u"0503117_r", u"0503117_i"})
         total_named(name, {});
@@ -251,9 +260,9 @@ constexpr std::array budgets_balance_forms{u"b_0503120", u"s_0503120", u"0503121
                                            u"0503110",   u"05031102",  u"05031103"};
 constexpr std::array budgets_balance_tables{u"k_120", u"g_120", u"k_121", u"k_110", u"k_1103"};
 
-// What a budget's December holds in each table of the reports of the folder, one that it saved nothing in among them.
-Package budgets_reports(const Context& context, int budget_id) {
-    const Selection of_budget{.organisations = {{budget_id}}, .month = december};
+// What a budget's month holds in each table of the reports of the folder, one that it saved nothing in among them.
+Package budgets_reports(const Context& context, int budget_id, int month = december) {
+    const Selection of_budget{.organisations = {{budget_id}}, .month = month};
     Package saved;
     for (const FormRow& form : context.forms().rows()) {
         if (!form.is_report() || form.param_str.isEmpty() || saved.contains(form.param_str)) continue;
@@ -264,10 +273,10 @@ Package budgets_reports(const Context& context, int budget_id) {
 }
 
 // What the copy of the financial body's folder makes of the district budget's month: the balance forms that the
-// financial body's folder receives, and in December all the reports of its year, which the budget delivers to the body
-// that consolidates the territory.
+// financial body's folder receives, and the reports of the month, which the budget delivers to the body that
+// consolidates the territory.
 struct BudgetsMonth {
-    Package balance, year;
+    Package balance, reports;
 };
 
 // The budget's December reports that its accountant makes once the balance forms are: the financial body's own
@@ -279,6 +288,23 @@ void save_budgets_year(Context& context) {
     for (const QStringView table : {u"mdoh_117", u"mras_117", u"mist_117"})
         save_calculated(context, *context.forms().find_report(table), demo::budget_id, december);
     save_consolidated(context, demo::budget_id);
+}
+
+// The budget's reports of the first quarter, each with «Расчет» and «Сохранить» once the financial body's own month is
+// saved: the financial body's reference table, the budget's execution report, and the quarter's forms that sum its
+// administrators', its consolidated settlements (0503125, by each of its accounts) among them. The budget's balance
+// forms are made before.
+constexpr std::array budgets_quarter_forms{u"0503117_d",   u"0503117_r",   u"0503117_i",   u"0503123_1", u"0503123_3",
+                                           u"0503123_4",   u"0503128_r",   u"0503128_i",   u"0503128_3", u"0503169.1_д",
+                                           u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503387"};
+
+void save_budgets_quarter(Context& context, int month) {
+    save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, month);
+    for (const QStringView name : budgets_quarter_forms)
+        save_calculated(context, context.forms().at(name.toString()), demo::budget_id, month);
+    for (const FormRow& form : context.forms().rows()) {
+        if (form.is_report() && form.param_str == u"m_125") save_calculated(context, form, demo::budget_id, month);
+    }
 }
 
 BudgetsMonth budgets_month(const QString& finance_folder, int month) {
@@ -299,9 +325,12 @@ BudgetsMonth budgets_month(const QString& finance_folder, int month) {
         const Selection of_budget{.organisations = {{demo::budget_id}}, .month = month};
         for (const QStringView table : budgets_balance_tables)
             made.balance[table.toString()] = read_if_present(context.folder(), table, of_budget);
-        if (month != december) return;
-        save_budgets_year(context);
-        made.year = budgets_reports(context, demo::budget_id);
+        if (month == december) {
+            save_budgets_year(context);
+        } else {
+            save_budgets_quarter(context, month);
+        }
+        made.reports = budgets_reports(context, demo::budget_id, month);
     });
     return made;
 }
@@ -378,10 +407,9 @@ void save_last_december(const QString& demo_folder) {
         const BudgetsMonth made = budgets_month(finance, month);
         at_month_end(finance, ZELMINA_YEAR, month,
                      [&](Context& context) { receive_budgets_month(context, made.balance, month); });
-        if (month != december) continue;
-        at_year_end(budgets, ZELMINA_YEAR, [&](Context& context) {
-            receive_budgets_month(context, made.year);
-            total_delivered_reports(context, ZELMINA_YEAR);
+        at_month_end(budgets, ZELMINA_YEAR, month, [&](Context& context) {
+            receive_budgets_month(context, made.reports, month);
+            total_delivered_reports(context, ZELMINA_YEAR, month);
         });
     }
 }

@@ -15,14 +15,17 @@ class Context;
 // its own December is saved, so that the budget's reports of that December sum it. Last, the financial body's folder
 // receives this December's package of the administration, the chapter's consolidated reports that the budget's
 // sum, and the budget's balance, results and closing certificates of December, summed from the administrators'
-// reports as its accountant makes them.
+// reports as its accountant makes them. The body that consolidates the territory receives the district budget's reports
+// of December and of the first quarter as the financial body made them.
 void save_last_december(const QString& demo_folder);
 
 // The reports that the demo delivers to a budget's folder without their total lines, saved again with them as their
 // senders' program would have saved them: the budgets' balances, results, closing certificates, cash flows,
 // execution, obligations, consolidated settlements and the tables of their notes, the other administrators' 0503127
-// of the year's December, and the changes of the administration's balance that the financial body holds.
-void total_delivered_reports(Context& context, int year);
+// of the year's December, and the changes of the administration's balance that the financial body holds. Of another
+// month, the budgets' reports on the execution of their budgets (0503117), cash flows (0503123) and consolidated
+// settlements (0503125).
+void total_delivered_reports(Context& context, int year, int month = 12);
 
 // What an institution's accountant types into the December report of the savings of competitive procurement
 // (0503775, section 4) before saving it: the calculation leaves the saving of each line at 0, and the saving is what

@@ -222,9 +222,9 @@ void hand_settlements_their_transfers(Ledger& finance) {
         const QString text = u"Трансферт поселению на осуществление части полномочий"_s;
         authorise(finance, analytics, amount);
         finance.post(QDate(year, 1, 1), u"150113251"_s, u"150211251"_s, amount, analytics, text + u": соглашение"_s);
-        finance.post(QDate(year, 3, 16), u"150211251"_s, u"150212251"_s, amount, analytics,
-                     text + u": денежное обязательство"_s);
-        finance.post(QDate(year, 3, 16), u"120651560"_s, u"130405251"_s, amount, analytics, text + u": аванс"_s);
+        const QDate paid(year, transfer_month, 16);
+        finance.post(paid, u"150211251"_s, u"150212251"_s, amount, analytics, text + u": денежное обязательство"_s);
+        finance.post(paid, u"120651560"_s, u"130405251"_s, amount, analytics, text + u": аванс"_s);
         finance.post(QDate(year, 12, 15), u"140120251"_s, u"130251730"_s, amount, analytics,
                      text + u": отчет поселения о расходах"_s);
         finance.post(QDate(year, 12, 15), u"130251830"_s, u"120651660"_s, amount, analytics,
@@ -244,9 +244,8 @@ public:
         for (const BudgetLine& income : settlement_incomes) {
             const Analytics analytics{income_code(code_of(income.code), income.kosgu, settlement_.chapter)};
             forecast(books_, analytics, roubles(income.plan * size));
-            if (is_transfer(income)) continue;
-            // The dotation every month; the taxes with each quarter.
-            const int times = income.kosgu == u"151" ? 12 : 4;
+            if (is_district_transfer(income)) continue;
+            const int times = receipts_a_year(income);
             for (int time = 1; time <= times; ++time) {
                 const QDate month(books_.year(), 12 / times * time, 1);
                 receive_cash(month.addDays(19), analytics, roubles(income.fact * size) / times);
@@ -257,9 +256,10 @@ public:
             const Purpose purpose{expense.rasd, expense.cst, name, settlement_.chapter};
             const Analytics analytics{purpose.code(expense.vid, kosgu_of(expense))};
             appropriate(analytics, roubles(expense.plan * size));
-            for (int quarter = 1; quarter <= 4; ++quarter) {
-                const QDate month(books_.year(), 3 * quarter, 1);
-                pay_cash(month.addDays(month.daysInMonth() - 1), analytics, roubles(expense.fact * size) / 4);
+            for (int time = 1; time <= payments_a_year; ++time) {
+                const QDate month(books_.year(), 12 / payments_a_year * time, 1);
+                pay_cash(month.addDays(month.daysInMonth() - 1), analytics,
+                         roubles(expense.fact * size) / payments_a_year);
             }
         }
         for (const Books& payer : municipality) {
@@ -277,8 +277,6 @@ private:
     QString code_of(QStringView code) const {
         return code.toString().replace(u"XX"_s, settlement_.budget_kind.toString());
     }
-
-    static bool is_transfer(const BudgetLine& income) { return income.code.startsWith(u"20240014"); }
 
     Side cash(QStringView kosgu) const { return budget_account(kosgu, settlement_.budget_kind, settlement_.chapter); }
 
@@ -302,7 +300,7 @@ private:
     // The district pays under the target article of its transfer, and the settlement receives under the income code
     // of the transfer.
     void receive_transfer(const Posting& payment) {
-        const auto transfer = std::ranges::find_if(settlement_incomes, is_transfer);
+        const auto transfer = std::ranges::find_if(settlement_incomes, is_district_transfer);
         receive_cash(payment.date, {income_code(code_of(transfer->code), transfer->kosgu, settlement_.chapter)},
                      payment.amount, payment.text);
     }

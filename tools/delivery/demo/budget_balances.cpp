@@ -350,9 +350,9 @@ void add_budget_balances(YearContent& content, bool is_last_year, Delivered deli
     }
 }
 
-void add_payment(Table& m2_123, int org_id, const Payment& payment) {
+void add_payment(Table& m2_123, int org_id, const Payment& payment, int month) {
     m2_123.append({{col::org_id, org_id},
-                   {col::month_n, december},
+                   {col::month_n, month},
                    {col::str_num, 2'000'001},
                    {TextColumn(u"str_voc"), u"900"_s},
                    {TextColumn(u"eco_st"), payment.kosgu.toString()},

@@ -58,8 +58,8 @@ struct Holdings {
 // Of the district's budget or of a settlement's, by its row of the directory.
 Holdings holdings_of(int budget);
 
-// The payment as a December row of line 900 of `m2_123`, which numbers its payments after its own number.
-void add_payment(Table& m2_123, int org_id, const Payment& payment);
+// The payment as a row of the month of line 900 of `m2_123`, which numbers its payments after its own number.
+void add_payment(Table& m2_123, int org_id, const Payment& payment, int month = 12);
 
 // Which budgets' reports a folder receives: all of them where the budgets of the territory are summed, the
 // settlements' only in the financial body's, which makes the district's own from its administrators' reports.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "delivery/demo/budget_balances.h"
 
@@ -22,6 +23,23 @@ constexpr const auto& expenses = settlement_expenses;
 constexpr std::array sources{Line{u"01050201XX0000510", u"510", -planned(incomes), -executed(incomes)},
                              Line{u"01050201XX0000610", u"610", planned(expenses), executed(expenses)}};
 static_assert(sources[0].fact == -4'233'900 && sources[1].fact == 4'144'100);
+
+// A settlement's lines as its report of a month has them: the year's plan, and what its books had executed by the end
+// of the month.
+std::vector<Line> incomes_through(int month) {
+    std::vector<Line> lines(incomes.begin(), incomes.end());
+    for (Line& line : lines) line.fact = executed_by(line, month);
+    return lines;
+}
+std::vector<Expense> expenses_through(int month) {
+    std::vector<Expense> lines(expenses.begin(), expenses.end());
+    for (Expense& line : lines) line.fact = executed_by(line, month);
+    return lines;
+}
+std::vector<Line> sources_through(int month) {
+    return {Line{sources[0].code, sources[0].kosgu, sources[0].plan, -executed(incomes_through(month))},
+            Line{sources[1].code, sources[1].kosgu, sources[1].plan, executed(expenses_through(month))}};
+}
 
 // The target articles of the settlements' expenses and of the district's own in its report.
 struct Article {
@@ -50,10 +68,10 @@ QString code_of(const Settlement& settlement, const Line& line) {
     return settlement.chapter.toString() + line.code.toString().replace(u"XX"_s, settlement.budget_kind.toString());
 }
 
-void add_rows(Table& table, const Settlement& settlement, std::span<const Line> lines) {
+void add_rows(Table& table, const Settlement& settlement, std::span<const Line> lines, int month = december) {
     for (const Line& line : lines) {
         table.append({{col::org_id, settlement.id},
-                      {col::month_n, december},
+                      {col::month_n, month},
                       {col::kod, code_of(settlement, line)},
                       {col::plan, Decimal(line.plan * settlement.size)},
                       {col::fact, Decimal(line.fact * settlement.size)}});
@@ -61,10 +79,11 @@ void add_rows(Table& table, const Settlement& settlement, std::span<const Line> 
 }
 
 // Each row is named as its target article is in the classification.
-void add_expenses(Table& mras_117, const Settlement& settlement) {
-    for (const Expense& expense : expenses) {
+void add_expenses(Table& mras_117, const Settlement& settlement, std::span<const Expense> spent = expenses,
+                  int month = december) {
+    for (const Expense& expense : spent) {
         mras_117.append({{col::org_id, settlement.id},
-                         {col::month_n, december},
+                         {col::month_n, month},
                          {col::ved, settlement.chapter.toString()},
                          {col::rasd, expense.rasd.toString()},
                          {col::cst, expense.cst.toString()},
@@ -83,11 +102,12 @@ struct Declared {
     QStringView party_name, party_inn, party_chapter, party_oktmo, party_element;
     QString code;
     int debit, credit;
+    int month = december;
 };
 
 void declare(Table& m_125, const Declared& declared) {
     m_125.append({{col::org_id, declared.org_id},
-                  {col::month_n, december},
+                  {col::month_n, declared.month},
                   {col::str_num, 1},
                   {TextColumn(u"f_chet"), declared.account.toString()},
                   {col::rasdel, declared.rasdel},
@@ -121,8 +141,10 @@ Declared from_district(const Settlement& settlement, QStringView account, QStrin
 }
 
 // The receipt of the district's transfer: the receivable on receipts from other budgets is settled in cash.
-void add_transfer_certificate(Table& m_125, const Settlement& settlement) {
-    declare(m_125, from_district(settlement, u"120551660", u"121002151", 0, transfer_paid_to(settlement)));
+void add_transfer_certificate(Table& m_125, const Settlement& settlement, int month = december) {
+    Declared received = from_district(settlement, u"120551660", u"121002151", 0, transfer_paid_to(settlement));
+    received.month = month;
+    declare(m_125, received);
 }
 
 // Its accrual, which the settlement declares both under its incomes and under its receivable.
@@ -364,7 +386,7 @@ struct Spent {
     bool is_excluded = false;
 };
 
-void add_reference_tables(YearContent& content, int org_id, std::span<const Spent> spent) {
+void add_reference_tables(YearContent& content, int org_id, std::span<const Spent> spent, int month = december) {
     const Table& scheme = content[u"templ487"];
     const TextColumn ctr{u"ctr"}, rasd0{u"rasd0"}, vid0{u"vid0"}, kinds{u"vid"}, rasdel{u"rasdel"};
     const std::array<AmountColumn, 4> amounts{AmountColumn(u"c4"), AmountColumn(u"c5"), AmountColumn(u"c7"),
@@ -398,7 +420,7 @@ void add_reference_tables(YearContent& content, int org_id, std::span<const Spen
         const ConstRow line = scheme.find(equals(col::str_num, number)).value();
         const auto add = [&](Table& table) {
             const Row row = table.append({{col::org_id, org_id},
-                                          {col::month_n, december},
+                                          {col::month_n, month},
                                           {col::str_num, number},
                                           {ctr, line[ctr]},
                                           {rasd0, line[rasd0]},
@@ -413,15 +435,19 @@ void add_reference_tables(YearContent& content, int org_id, std::span<const Spen
     }
 }
 
-void add_budgets_reference_tables(YearContent& content) {
+void add_settlements_reference_tables(YearContent& content, std::span<const Expense> lines, int month) {
     for (const Settlement& settlement : settlements) {
         std::vector<Spent> spent;
-        for (const Expense& expense : expenses) {
+        for (const Expense& expense : lines) {
             spent.push_back(
                 {expense.rasd, expense.vid, expense.plan * settlement.size, expense.fact * settlement.size});
         }
-        add_reference_tables(content, settlement.id, spent);
+        add_reference_tables(content, settlement.id, spent, month);
     }
+}
+
+void add_budgets_reference_tables(YearContent& content) {
+    add_settlements_reference_tables(content, expenses, december);
     std::vector<Spent> spent;
     for (const Expense& expense : district_expenses) {
         spent.push_back({expense.rasd, expense.vid, expense.plan, expense.fact, expense.vid == u"540"});
@@ -474,6 +500,53 @@ void add_budgets_reports(YearContent& content) {
     // The district's list kept what its law approved.
     add_list_changes(content[u"g_163"], budget_id, demo::chapter, district_expenses, {}, 1, planned(district_sources));
     add_budgets_reference_tables(content);
+}
+
+// A settlement's cash flows (0503123) of a month as its report of the month executed them: each income and payment by
+// its КОСГУ, its balance's change in and out, and the payments' analytics (line 900).
+void add_settlement_flows(YearContent& content, const Settlement& settlement, std::span<const Line> received,
+                          std::span<const Expense> spent, int month) {
+    std::map<int, std::pair<QStringView, int>> lines;  // by the line of the calculation
+    const auto add = [&](const FlowOf& flow, int amount) {
+        auto& [kosgu, sum] = lines[flow.line];
+        kosgu = flow.kosgu;
+        sum += amount;
+    };
+    int in = 0, out = 0;
+    for (const Line& income : received) {
+        add(income.kosgu == u"111" ? FlowOf{u"111", 310} : FlowOf{u"151", 710}, income.fact * settlement.size);
+        in += income.fact * settlement.size;
+    }
+    for (const Expense& expense : spent) {
+        const FlowOf flow = flow_of_payment(expense);
+        const int paid = expense.fact * settlement.size;
+        add(flow, paid);
+        out += paid;
+        add_payment(content[u"m2_123"], settlement.id, {flow.kosgu, expense.rasd, expense.vid, paid}, month);
+    }
+    add({u"510", 5010}, -in);
+    add({u"610", 5020}, out);
+    for (const auto& [line, flow] : lines) {
+        content[u"m_123"].append({{col::org_id, settlement.id},
+                                  {col::month_n, month},
+                                  {IntColumn(u"str_num1"), line},
+                                  {col::str_num, line / 10},
+                                  {TextColumn(u"str_kod"), flow.first.toString()},
+                                  {col::c[4], Decimal(flow.second)}});
+    }
+}
+
+void add_settlements_reports_of_month(YearContent& content, int month) {
+    const std::vector<Line> received = incomes_through(month), balances = sources_through(month);
+    const std::vector<Expense> spent = expenses_through(month);
+    for (const Settlement& settlement : settlements) {
+        add_rows(content[u"mdoh_117"], settlement, received, month);
+        add_rows(content[u"mist_117"], settlement, balances, month);
+        add_expenses(content[u"mras_117"], settlement, spent, month);
+        add_settlement_flows(content, settlement, received, spent, month);
+        if (month >= transfer_month) add_transfer_certificate(content[u"m_125"], settlement, month);
+    }
+    add_settlements_reference_tables(content, spent, month);
 }
 
 void add_settlements_administrations_reports(YearContent& content) {

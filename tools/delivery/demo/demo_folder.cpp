@@ -306,6 +306,8 @@ YearContent content_of(const Municipality& municipality, const RoleOf& role, boo
         add_closing_certificates(content, delivered);
     }
     if (role.role == Role::budgets) add_budgets_reports(content);
+    // The settlements send their reports of the first quarter too.
+    if (role.role == Role::budgets && !is_last_year) add_settlements_reports_of_month(content, first_quarter);
     add_territory_credit(content, role.role);
     CodeRegister codes(content);
     for (const Books& books : municipality) {

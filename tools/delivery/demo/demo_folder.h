@@ -17,6 +17,10 @@ enum class Role { chief_administrator, financial_body, school, library, culture_
 inline constexpr std::array roles{Role::chief_administrator, Role::financial_body, Role::school, Role::library,
                                   Role::culture_house,       Role::sports_school,  Role::budgets};
 
+// The last month of the first quarter. Its reports travel between the roles as December's do: the administration's
+// package to the financial body, and the district's and the settlements' budgets' to the body that consolidates them.
+inline constexpr int first_quarter = 3;
+
 // The one that a demo opens with when nobody says otherwise.
 inline constexpr Role first_role = Role::chief_administrator;
 

@@ -221,6 +221,31 @@ inline constexpr std::array settlement_expenses{ExpenseLine{u"0104", u"910000011
 // Its cash at the start of the year, before the budget credit that the urban settlement borrowed.
 inline constexpr int settlement_cash_opening = 100'000;
 
+// The district pays its transfers to the settlements in advance, whole, in this month.
+inline constexpr int transfer_month = 3;
+
+inline bool is_district_transfer(const BudgetLine& income) {
+    return income.code.startsWith(u"20240014");
+}
+
+// How many times a year a settlement's budget receives an income, in equal parts at the end of equal spans of months:
+// the region's dotation every month, the taxes with each quarter. It pays each expense with each quarter.
+inline int receipts_a_year(const BudgetLine& income) {
+    return income.kosgu == u"151" ? 12 : 4;
+}
+inline constexpr int payments_a_year = 4;
+
+// What a settlement's budget of size 1 had executed of a line of its year by the end of a month, as its books keep it:
+// the district's transfer whole from the month it is paid, and each other line its equal parts up to then.
+inline int executed_by(const BudgetLine& income, int month) {
+    if (is_district_transfer(income)) return month >= transfer_month ? income.fact : 0;
+    const int times = receipts_a_year(income);
+    return income.fact / times * (month / (12 / times));
+}
+inline int executed_by(const ExpenseLine& expense, int month) {
+    return expense.fact / payments_a_year * (month / (12 / payments_a_year));
+}
+
 template <typename Lines>
 constexpr int executed(const Lines& lines) {
     int sum = 0;
