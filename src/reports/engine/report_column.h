@@ -87,6 +87,7 @@ struct ReportColumn {
     bool has_picker = false;                // a double click chooses the code
     std::optional<CodePicker> code_picker;  // how, where it is not the form's own dictionary
     bool can_be_copied = false;             // a new row may take the value of the current one
+    std::optional<ColumnName> continued;    // the column whose text this one goes on with: the form's column is both
     QString input_mask;
     std::function<QString(ConstRow)> row_mask;  // in place of input_mask, where it depends on the row
     std::vector<Colour> colours;                // the first that holds decides
@@ -106,6 +107,9 @@ struct ReportColumn {
         return std::move(*this).picker();
     }
     ReportColumn&& copied() && { return std::move(*this).with(can_be_copied, true); }
+    ReportColumn&& continues(const ColumnName& other) && {
+        return std::move(*this).with(continued, std::optional(other));
+    }
     ReportColumn&& mask(QStringView value) && { return std::move(*this).with(input_mask, value.toString()); }
     ReportColumn&& mask_by(std::function<QString(ConstRow)> value) && { return std::move(*this).with(row_mask, value); }
     ReportColumn&& tint_if(Tint tint, RowTest when) &&;

@@ -67,18 +67,31 @@ void TabRow::set_current(int index) {
     bring_in(current_);
 }
 
+void TabRow::keep_in_sight(int leading) {
+    kept_ = std::max(0, leading);
+    updateGeometry();
+    lay_out();
+}
+
+int TabRow::kept_width() const {
+    int width = 0;
+    for (int index = 0; index < kept(); ++index) width += tabs_.at(index).width;
+    return width;
+}
+
 int TabRow::last_shown() const {
-    if (tabs_.isEmpty()) return -1;
-    int last = first_, right = tabs_.at(first_).width;
+    if (first_ >= count()) return count() - 1;
+    int last = first_, right = kept_width() + tabs_.at(first_).width;
     while (last + 1 < count() && right + tabs_.at(last + 1).width <= room()) right += tabs_.at(++last).width;
     return last;
 }
 
 QRect TabRow::tab_rect(int index) const {
-    if (index < first_ || index > last_shown()) return {};
+    const bool is_kept = index >= 0 && index < kept();
+    if (!is_kept && (index < first_ || index > last_shown())) return {};
     int left = 0;
-    for (int before = first_; before < index; ++before) left += tabs_.at(before).width;
-    return {left, 0, tabs_.at(index).width, height()};
+    for (int before = is_kept ? 0 : first_; before < index; ++before) left += tabs_.at(before).width;
+    return {is_kept ? left : kept_width() + left, 0, tabs_.at(index).width, height()};
 }
 
 QSize TabRow::sizeHint() const {
@@ -87,10 +100,12 @@ QSize TabRow::sizeHint() const {
     return {width, tab_height()};
 }
 
-// Room for the widest caption and the arrows that reach the others.
+// Room for the captions kept in sight, the widest of the others and the arrows that reach the rest.
 QSize TabRow::minimumSizeHint() const {
-    const auto widest = std::ranges::max_element(tabs_, {}, &Tab::width);
-    return {(widest == tabs_.end() ? 0 : widest->width) + 2 * arrow_width, tab_height()};
+    const auto scrolled = tabs_.mid(kept());
+    const auto widest = std::ranges::max_element(scrolled, {}, &Tab::width);
+    const int rest = widest == scrolled.end() ? 0 : widest->width + 2 * arrow_width;
+    return {kept_width() + rest, tab_height()};
 }
 
 // Every caption is measured in bold, so that none moves when another is chosen.
@@ -122,36 +137,36 @@ int TabRow::room() const {
 
 void TabRow::scroll_by(int tabs) {
     if (tabs > 0 && last_shown() == count() - 1) return;
-    first_ = std::clamp(first_ + tabs, 0, std::max(0, count() - 1));
+    first_ = std::clamp(first_ + tabs, kept(), std::max(kept(), count() - 1));
     lay_out();
 }
 
 void TabRow::bring_in(int index) {
-    if (index >= 0 && index < first_) first_ = index;
+    if (index >= kept() && index < first_) first_ = index;
     while (first_ < index && last_shown() < index) ++first_;
     lay_out();
 }
 
 // The captions hidden at the left come back as long as all from there to the last one fit.
 void TabRow::lay_out() {
-    first_ = std::clamp(first_, 0, std::max(0, count() - 1));
+    first_ = std::clamp(first_, kept(), std::max(kept(), count() - 1));
     const auto rest_fits = [this](int from) {
-        int width = 0;
+        int width = kept_width();
         for (int index = from; index < count(); ++index) width += tabs_.at(index).width;
         return width <= room();
     };
-    while (first_ > 0 && rest_fits(first_ - 1)) --first_;
+    while (first_ > kept() && rest_fits(first_ - 1)) --first_;
 
     const bool scrolls = room() < width();
     back_->setVisible(scrolls);
     forth_->setVisible(scrolls);
-    back_->setEnabled(first_ > 0);
+    back_->setEnabled(first_ > kept());
     forth_->setEnabled(last_shown() < count() - 1);
     update();
 }
 
 int TabRow::tab_at(QPoint point) const {
-    for (int index = first_; index <= last_shown(); ++index) {
+    for (int index = 0; index <= last_shown(); ++index) {
         if (tab_rect(index).contains(point)) return index;
     }
     return -1;
@@ -162,7 +177,7 @@ void TabRow::fill_option(QStyleOptionTab& option, int index) const {
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     option.shape = QTabBar::RoundedNorth;
     option.text = QString(tabs_.at(index).caption).replace(u'&', "&&");
-    const bool is_first = index == first_, is_last = index == last_shown();
+    const bool is_first = index == (kept() > 0 ? 0 : first_), is_last = index == last_shown();
     option.position = is_first && is_last ? QStyleOptionTab::OnlyOneTab
                       : is_first          ? QStyleOptionTab::Beginning
                       : is_last           ? QStyleOptionTab::End
@@ -189,10 +204,10 @@ void TabRow::paintEvent(QPaintEvent*) {
         option.rect = tab_rect(index);
         style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
     };
-    for (int index = first_; index <= last; ++index) {
-        if (index != current_) draw(index);
+    for (int index = 0; index <= last; ++index) {
+        if (index != current_ && tab_rect(index).isValid()) draw(index);
     }
-    if (current_ < first_ || current_ > last) return;
+    if (!tab_rect(current_).isValid()) return;
     painter.setFont(bold(font()));
     draw(current_);
 }

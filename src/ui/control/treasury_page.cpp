@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 #include "base/text.h"
@@ -131,9 +133,17 @@ TreasuryPage::TreasuryPage(MainWindow& window, ResultArea& area)
     krista->setVisible(!reports_for_budget);
 
     layout->addSpacing(12);
+    // Nothing is chosen when the form opens: the acts ask for a source until one is.
+    auto* source = new QLabel("Источник отчета:");
+    source->setBuddy(sources_);
+    layout->addWidget(source);
     sources_->addItems(treasury_source_names());
     sources_->setCurrentIndex(-1);
-    sources_->setPlaceholderText("Источник");
+    sources_->setPlaceholderText("не выбран");
+    // In the placeholder's usual grey the box would look disabled; it is the first thing that the acts ask for.
+    QPalette look = sources_->palette();
+    look.setColor(QPalette::PlaceholderText, look.color(QPalette::Text));
+    sources_->setPalette(look);
     sources_->setToolTip("Источник отчетов 0503151, 0503152, Криста");
     sources_->setMinimumWidth(130);
     layout->addWidget(sources_);

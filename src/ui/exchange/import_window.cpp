@@ -18,6 +18,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/look.h"
 #include "ui/common/messages.h"
+#include "ui/common/tab_row.h"
 #include "ui/common/tool_bar.h"
 #include "ui/exchange/controls.h"
 #include "ui/exchange/import_corrections.h"
@@ -87,6 +88,8 @@ imp_form::imp_form(Context& context, ImportTarget target, QWidget* parent, Impor
     no_settings_->hide();
     pages_->addTab(list_, "Список форм");
     pages_->addTab(requisites_, "Настройки");
+    // However many forms follow, the list and the settings stay in sight.
+    pages_->tab_row()->keep_in_sight(first_preview_page);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(make_top_line());

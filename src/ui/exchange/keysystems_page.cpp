@@ -61,7 +61,7 @@ KeysystemsPage::KeysystemsPage(const Context& context, const QString& chosen_nod
     add_field("№ версии файла отчета", {}, &KeysystemsSettings::form_fk_vv, "99", true);
     add_field("Код бюджета", {}, &KeysystemsSettings::form_fk_krn, "9999", false);
     add_field("Код адм., ГРБС", {}, &KeysystemsSettings::form_fk_rkr, "999", false);
-    name_->setFixedSize(330, 64);
+    name_->setFixedSize(270, 64);
     name_->setTabChangesFocus(true);
     form_->addRow("*** Наименование организации", name_);
     connect(name_, &QPlainTextEdit::textChanged, this, [this] {

@@ -36,6 +36,7 @@ struct GridColumn {
     // widest amount that their fields can hold.
     bool fits_figures = false;
     QColor header_colour = {};
+    QString note = {};    // a smaller line under the caption, of what the caption alone does not tell
     bool secret = false;  // a password: shown and typed as asterisks
 
     RowTest editable = {};  // none: read-only; `always` for every row

@@ -5,6 +5,7 @@
 #include <QToolTip>
 
 #include "ui/common/messages.h"
+#include "ui/grid/grid_model.h"
 
 namespace zelmina {
 namespace {
@@ -23,6 +24,18 @@ int text_height(const QFontMetrics& metrics, const QString& caption, int width) 
     return metrics.boundingRect(0, 0, width, 0, wrapping(metrics, caption, width), caption).height();
 }
 
+// A note goes under the caption, smaller and grey, so that it reads as said of the caption, not as a part of it.
+QFont note_font(QFont font) {
+    font.setItalic(true);
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
+QColor note_colour(const QPalette& palette) {
+    const QColor text = palette.windowText().color(), fill = palette.window().color();
+    return QColor((text.red() + fill.red()) / 2, (text.green() + fill.green()) / 2, (text.blue() + fill.blue()) / 2);
+}
+
 }  // namespace
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -34,10 +47,20 @@ QString GridHeader::caption(int column) const {
     return model()->headerData(column, Qt::Horizontal).toString();
 }
 
+QString GridHeader::note(int column) const {
+    return model()->headerData(column, Qt::Horizontal, header_note_role).toString();
+}
+
+int GridHeader::note_height(int column, int width) const {
+    const QString text = note(column);
+    return text.isEmpty() ? 0 : text_height(QFontMetrics(note_font(font())), text, width);
+}
+
 void GridHeader::fit_height(const std::vector<int>& widths) {
     int needed = fontMetrics().height();
     for (int column = 0; column < int(widths.size()); ++column) {
-        needed = std::max(needed, text_height(fontMetrics(), caption(column), widths[column] - 2 * margin));
+        const int width = widths[column] - 2 * margin;
+        needed = std::max(needed, text_height(fontMetrics(), caption(column), width) + note_height(column, width));
     }
     needed = std::min(needed, most_lines * fontMetrics().lineSpacing()) + 3 * margin;
     if (std::exchange(height_, needed) != needed) Q_EMIT geometriesChanged();
@@ -55,11 +78,23 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int column) 
 
     const QRect room = rect.adjusted(margin, margin, -margin, -margin);
     const QString text = caption(column);
-    const bool fits = text_height(fontMetrics(), text, room.width()) <= room.height();
-    const Qt::Alignment alignment = Qt::AlignHCenter | (fits ? Qt::AlignVCenter : Qt::AlignTop);
+    const int noted = note_height(column, room.width());
+    const int spare = room.height() - text_height(fontMetrics(), text, room.width()) - noted;
+    // The caption and its note stand together in the middle; what does not fit is cut at the caption's end.
+    QRect said = room.adjusted(0, 0, 0, -noted);
+    if (spare > 0) said.adjust(0, spare / 2, 0, -(spare - spare / 2));
     painter->setPen(palette().windowText().color());
     painter->setFont(described(Qt::FontRole).value<QFont>().resolve(font()));
-    painter->drawText(room, int(alignment) | wrapping(fontMetrics(), text, room.width()), text);
+    const Qt::Alignment alignment = Qt::AlignHCenter | (spare >= 0 ? Qt::AlignVCenter : Qt::AlignTop);
+    painter->drawText(said, int(alignment) | wrapping(fontMetrics(), text, room.width()), text);
+    if (noted > 0) {
+        const QFont small = note_font(font());
+        painter->setFont(small);
+        painter->setPen(note_colour(palette()));
+        const QRect under(room.left(), said.bottom() + 1, room.width(), noted);
+        painter->drawText(under, int(Qt::AlignHCenter) | wrapping(QFontMetrics(small), note(column), room.width()),
+                          note(column));
+    }
     const QRect corner(rect.right() - icon_size - 1, rect.bottom() - icon_size - 1, icon_size, icon_size);
     described(Qt::DecorationRole).value<QIcon>().paint(painter, corner);
     painter->restore();
@@ -68,7 +103,10 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int column) 
 bool GridHeader::viewportEvent(QEvent* event) {
     if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    QToolTip::showText(help->globalPos(), wrapped_tip(caption(logicalIndexAt(help->pos()))), this);
+    const int column = logicalIndexAt(help->pos());
+    const QString noted = note(column);
+    const QString tip = noted.isEmpty() ? caption(column) : caption(column) + " (" + noted + ")";
+    QToolTip::showText(help->globalPos(), wrapped_tip(tip), this);
     return true;
 }
 

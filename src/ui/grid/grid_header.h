@@ -4,7 +4,8 @@
 
 namespace zelmina {
 
-// Centred captions wrapped to their columns; the header is as high as the longest needs.
+// Centred captions wrapped to their columns, each with its column's note under it; the header is as high as the
+// longest needs.
 class GridHeader : public QHeaderView {
 public:
     explicit GridHeader(QWidget* parent);
@@ -19,6 +20,8 @@ protected:
 
 private:
     QString caption(int column) const;
+    QString note(int column) const;
+    int note_height(int column, int width) const;
 
     int height_ = 0;
 };

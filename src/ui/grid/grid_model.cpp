@@ -250,6 +250,7 @@ QVariant GridModel::headerData(int column, Qt::Orientation orientation, int role
     if (orientation != Qt::Horizontal || column < 0 || column >= columnCount()) return {};
     switch (role) {
         case Qt::DisplayRole: return columns_[column].caption;
+        case header_note_role: return columns_[column].note;
         case Qt::BackgroundRole:
             if (std::ranges::count(filters_, column, &ColumnFilter::column) > 0) return filtered_header;
             return if_valid(columns_[column].header_colour);

@@ -8,6 +8,9 @@
 
 namespace zelmina {
 
+// The header's role that gives a column's `note`.
+inline constexpr int header_note_role = Qt::UserRole;
+
 // A table seen through filters, a sort and units, none of which alters its rows.
 // A "line" is a position on the screen and a "row" a position in the table.
 class GridModel : public QAbstractTableModel {

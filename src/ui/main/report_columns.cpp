@@ -18,6 +18,16 @@ QColor colour_of(Tint tint) {
     return {};
 }
 
+// The form's column is the two together, so the second says which it goes on with.
+QString continuation_note(const FormDescription& form, const ReportColumn& column) {
+    if (!column.continued) return {};
+    const auto continued = std::ranges::find(form.columns, *column.continued, &ReportColumn::field);
+    if (continued == form.columns.end()) return u"продолжение"_s;
+    const QString number = continued->caption.section(u'.', 0, 0).trimmed();
+    const bool is_numbered = !number.isEmpty() && std::ranges::all_of(number, [](QChar c) { return c.isDigit(); });
+    return is_numbered ? u"продолжение графы "_s + number : u"продолжение: "_s + continued->caption.trimmed();
+}
+
 }  // namespace
 
 GridColumn grid_column(const FormDescription& form, const ReportColumn& column, bool flags_control_lines) {
@@ -29,6 +39,7 @@ GridColumn grid_column(const FormDescription& form, const ReportColumn& column, 
         .frozen = column.is_frozen,
         .in_units = column.is_amount,
         .underlined = column.has_picker,
+        .note = continuation_note(form, column),
         .mask_of = column.row_mask,
         .colour = [&form, column, flags_control_lines](
                       ConstRow row) { return colour_of(cell_tint(form, column, row, flags_control_lines)); },

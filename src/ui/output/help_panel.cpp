@@ -144,7 +144,8 @@ bool toolcont::event(QEvent* event) {
 
 toolcont* ihelp(const Context& context, const QString& key, QWidget& area) {
     QWidget* host = area.window();
-    return replace_panel(context, key, host, {area.mapTo(host, QPoint(5, 5)), area.size() - QSize(25, 10)});
+    // Laid over the area with an even margin all round.
+    return replace_panel(context, key, host, {area.mapTo(host, QPoint(5, 5)), area.size() - QSize(10, 10)});
 }
 
 toolcont* ihelp(const Context& context) {

@@ -80,6 +80,35 @@ TEST_F(TenCaptions, AWiderRowTakesBackTheCaptionsHiddenAtTheLeft) {
     EXPECT_EQ(row.last_shown(), 8);
 }
 
+// The list and the settings of an exchange window stay at the left while the forms' pages scroll after them.
+TEST_F(TenCaptions, TheCaptionsKeptInSightNeverScrollAway) {
+    row.keep_in_sight(2);
+    row.set_current(9);
+    EXPECT_EQ(row.tab_rect(0), QRect(0, 0, tab, row.height()));
+    EXPECT_EQ(row.tab_rect(1), QRect(tab, 0, tab, row.height()));
+    EXPECT_EQ(row.tab_rect(8).left(), 2 * tab);
+    EXPECT_EQ(row.tab_rect(9).left(), 3 * tab);
+    EXPECT_TRUE(row.tab_rect(7).isEmpty());
+    EXPECT_LE(row.tab_rect(9).right(), back->x());
+
+    for (int n = 0; n < 10; ++n) back->click();
+    EXPECT_EQ(row.first_shown(), 2) << "the arrows scroll only the others";
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_EQ(row.tab_rect(2).left(), 2 * tab);
+    EXPECT_TRUE(row.tab_rect(9).isEmpty());
+    EXPECT_EQ(row.tab_rect(1), QRect(tab, 0, tab, row.height())) << "and leave the kept ones where they stand";
+
+    row.set_current(9);
+    const QSignalSpy chosen(&row, &TabRow::chosen);
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.tab_rect(1).center());
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+
+    row.set_current(1);
+    EXPECT_EQ(row.first_shown(), 8) << "choosing a kept caption scrolls nothing";
+    EXPECT_GE(row.minimumSizeHint().width(), 3 * tab + back->width() + forth->width());
+}
+
 TEST_F(TenCaptions, TheMouseAndTheArrowKeysChooseACaption) {
     const QSignalSpy pressed(&row, &TabRow::pressed), chosen(&row, &TabRow::chosen);
     QTest::mouseClick(&row, Qt::LeftButton, {}, row.tab_rect(2).center());

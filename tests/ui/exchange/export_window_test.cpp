@@ -115,6 +115,36 @@ TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
     }
 }
 
+// However many forms are prepared, and whichever page is shown, the list and the settings stay in sight.
+TEST(ExportWindow, TheListAndTheSettingsStayInSightBesideThePreparedForms) {
+    DemoContext t;
+    for (const QStringView form : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) {
+        const auto report = make_report(t.context, t.context.forms().at(form),
+                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+        report->load();
+        report->calculate();
+        report->save_click();
+    }
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "TXT Кейсистемс");
+    press(window, "Подготовить");
+    // Narrow enough that the prepared pages' captions do not all fit.
+    window.resize(window.minimumSizeHint().width(), window.height());
+    const TabRow& tabs = *window.pages().tab_row();
+    ASSERT_LT(tabs.width(), tabs.sizeHint().width());
+
+    for (const int shown : {window.pages().count() - 1, 2, 0}) {
+        window.pages().setCurrentIndex(shown);
+        for (const int kept : {0, 1}) {
+            const QRect caption = tabs.tab_rect(kept);
+            EXPECT_TRUE(caption.isValid() && caption.right() < tabs.width()) << shown << ' ' << kept;
+        }
+        EXPECT_TRUE(tabs.tab_rect(shown).isValid()) << shown;
+    }
+    EXPECT_EQ(window.pages().tabText(1), "Настройки");
+}
+
 TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     DemoContext t;
     t.context.settings.qmembase.month_bas = 9;

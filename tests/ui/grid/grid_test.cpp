@@ -9,6 +9,8 @@
 #include <QTableView>
 #include "ui/grid/column_widths.h"
 #include "ui/grid/filter_dialog.h"
+#include "ui/grid/grid_header.h"
+#include "ui/grid/grid_model.h"
 #include "ui/grid/to_excel.h"
 #include "ui/support/user.h"
 
@@ -342,6 +344,30 @@ TEST_F(GridTest, ANameFillsTheRoomThatTheFiguresLeaveAndIsNeverNarrowerThanItAsk
     const auto [wide_name, wide_view] = name_and_room(1200);
     EXPECT_EQ(wide_name, wide_view - grid.column_width(1));
     EXPECT_EQ(name_and_room(300).first, narrow) << "and narrows again";
+}
+
+// A column's note stands under its caption, in room of its own, and the caption's tip tells it too.
+TEST(GridHeaderNotes, ANoteUnderACaptionMakesTheHeaderHigher) {
+    const Table rows = table_of({text_field(col::k_name, 40)}, {"Питание"});
+    const GridColumn activity{.column = col::k_name, .caption = "Наименование мероприятия", .width = 150};
+    GridColumn continued = activity;
+    continued.note = "продолжение графы 3";
+    Grid plain, noted;
+    plain.set_content(rows, {activity});
+    noted.set_content(rows, {continued});
+    show_window(plain);
+    show_window(noted);
+    // The frozen columns have a header of their own.
+    const auto height = [](const Grid& grid) {
+        int highest = 0;
+        for (const GridHeader* header : grid.findChildren<GridHeader*>()) {
+            highest = std::max(highest, header->sizeHint().height());
+        }
+        return highest;
+    };
+    EXPECT_GE(height(noted) - height(plain), QFontMetrics(noted.font()).height() / 2);
+    EXPECT_EQ(noted.model().headerData(0, Qt::Horizontal, header_note_role).toString(), "продолжение графы 3");
+    EXPECT_EQ(plain.model().headerData(0, Qt::Horizontal, header_note_role).toString(), "");
 }
 
 TEST_F(GridTest, FrozenColumnsStayWhileTheCursorScrollsTheOthers) {

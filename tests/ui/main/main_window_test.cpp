@@ -7,6 +7,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "ui/control/control_window.h"
+#include "ui/grid/grid_model.h"
 #include "ui/main/form_tree.h"
 #include "ui/main/organisation_panel.h"
 #include "ui/main/report_frame.h"
@@ -317,6 +318,23 @@ TEST_F(MainWindowTest, TheAddButtonSaysWhatTheOpenFormMakesANewRowOf) {
 
     open_strict_form();
     EXPECT_EQ(button(anna.window, "+").toolTip(), "Добавить запись");
+}
+
+// 0503166 keeps the activity's name in two fields of one column of the form: the second says which it goes on with.
+TEST_F(MainWindowTest, AColumnThatGoesOnWithAnothersTextSaysSoUnderItsCaption) {
+    anna.click_organisation(school.inn);
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503166")); });
+    const GridModel& model = anna.grid().model();
+    const auto header = [&](const ColumnName& field, int role) {
+        const auto shown = std::ranges::find(model.columns(), field, &GridColumn::column);
+        EXPECT_NE(shown, model.columns().end()) << field.name().toStdString();
+        return model.headerData(int(shown - model.columns().begin()), Qt::Horizontal, role).toString();
+    };
+    EXPECT_EQ(header(col::k_name, Qt::DisplayRole), "3.Наименование мероприятия");
+    EXPECT_EQ(header(col::k_name, header_note_role), "");
+    EXPECT_EQ(header(col::k_name1, Qt::DisplayRole), "Наименование мероприятия");
+    EXPECT_EQ(header(col::k_name1, header_note_role), "продолжение графы 3");
+    EXPECT_EQ(header(col::st_name, header_note_role), "");
 }
 
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {

@@ -59,7 +59,7 @@ FormDescription f_166::describe() const {
             {key_column(st_name, u"1.Наименование программы, подпрограммы", 150).editable().picker(picker_for(st_name)),
              key_column(col::cst, u"2.Код целевой статьи расходов", 80).picker(picker_for(col::cst)),
              key_column(col::k_name, u"3.Наименование мероприятия", 150).editable().frozen(false),
-             key_column(col::k_name1, u"Наименование мероприятия", 150).editable().frozen(false),
+             key_column(col::k_name1, u"Наименование мероприятия", 150).editable().frozen(false).continues(col::k_name),
              amount_column(col::c[4], u"4.Утверждено бюджетной росписью"), amount_column(col::c[5], u"5.Исполнено"),
              amount_column(c60, u"6.Не исполнено").read_only(),
              plain_column(c6, u"7.Причины отклонений", 150).red_if(is_unexplained),
