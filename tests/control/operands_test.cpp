@@ -175,7 +175,7 @@ TEST_F(Gathering, Closing110ByAccountsAndTotals) {
 }
 
 // Of 0503324 "Всего" is the grand total of a part, which part 1 names and part 2 leaves without a chapter; the lines
-// of a part are its articles, under the part's number, whatever their chapter.
+// of a part are its articles, under the part's number, whatever their chapter. Part 1 has no column 4.
 TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {
     save(u"k1_324", "k_name|calc_mark|c5|c6|c12|c13",
          {"1|Движение целевых средств|T|1|2|4|8", "1|- по коду главы|T|16|16|16|16", "1|Питание|F|32|64|128|256",
@@ -186,6 +186,7 @@ TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {
                                   {"f_324.1|0|Всего|6", "2"},
                                   {"f_324.1|0|Всего|12", "4"},
                                   {"f_324.1|0|Всего|13", "8"},
+                                  {"f_324.1|0|Всего|4", "0"},
                                   {"f_324.1|1|Строки|5", "544"},
                                   {"f_324.1|1|Строки|13", "256"},
                                   {"f_324.2|0|Всего|4", "1"},

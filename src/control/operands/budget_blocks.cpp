@@ -144,7 +144,8 @@ Blocks target_funds_324(const Scope& scope) {
                      .constant = Constant::zero,
                      .shown_nstr = QString("Итого раздел %1").arg(part)};
     };
-    const ColumnMap movement = ColumnMap{c(5)}.with_range(6, 13);
+    // Any other column of part 1 is read as zero.
+    const ColumnMap movement = ColumnMap{}.with_range(5, 13);
     return {grand_total(1, text(u"k_name").is("Движение целевых средств"), movement),
             {.formulas = form("f_324.1") && section(0) && nstr.length(3),
              .table = "k1_324",
@@ -155,7 +156,7 @@ Blocks target_funds_324(const Scope& scope) {
              .zeros_to = Holders()},
             // Part 2's grand total is the line without a chapter.
             grand_total(2, text(u"adm").empty(), {c(4)}),
-            section_total(1, ColumnMap{c(8)}.with_range(5, 13)),
+            section_total(1, movement),
             section_total(2, {c(4)}),
             section_total(3, {c(4)})};
 }
