@@ -471,6 +471,51 @@ TEST_F(DemoControl, AKopeckInTheReceiptsOfTheLastWorkingDayIsFoundByTheSumOfThei
                              [&] { return deviations({demo::administration.id}); });
 }
 
+// The report on the targeted transfers (0503324). The administration received 2 276 300.94 of the meals subsidy and
+// took all of it into its incomes as spent, so its part 1 closes at zero; the school spent 1 980 303.50 of it, in its
+// part 2. A kopeck more in a column of part 1 breaks the movement from the opening balance to the closing one, on the
+// line "Всего" (324.1) or over the articles' lines (324.2), or the share that is confirmed (324.3, 324.4) or to be
+// returned (324.5, 324.6). One in part 2 breaks its "Всего" against its lines (324.7); one in a balance of part 3,
+// which here lists none, makes it more than part 1's closing balance (324.8).
+TEST_F(DemoControl, AKopeckIn0503324IsFoundByTheRelationOfItsPart) {
+    calculate_all_forms();
+    const int chief = demo::administration.id, school = demo::school.id;
+    ASSERT_THAT(deviations({chief}), IsEmpty());
+    ASSERT_THAT(deviations({school}), IsEmpty());
+
+    const RowTest moved = [](ConstRow row) { return row[col::k_name].trimmed() == u"Движение целевых средств"; };
+    const RowTest article = [](ConstRow row) {
+        return !row[col::calc_mark] && row[col::cst].trimmed() == u"02202R3040";
+    };
+    std::vector<Kopeck> kopecks;
+    for (const int column : {5, 7, 8, 9, 10, 11, 12}) {
+        kopecks.push_back({u"k1_324", moved, col::c[column], {"324.1"}});
+        kopecks.push_back({u"k1_324", article, col::c[column], {"324.2"}});
+    }
+    kopecks.push_back({u"k1_324", moved, col::c[6], {"324.3"}});
+    kopecks.push_back({u"k1_324", article, col::c[6], {"324.4"}});
+    kopecks.push_back({u"k1_324", moved, col::c[13], {"324.5"}});
+    kopecks.push_back({u"k1_324", article, col::c[13], {"324.6"}});
+    expect_each_kopeck_found(folder(), chief, kopecks, [&] { return deviations({chief}); });
+
+    // The school's spending, and a line of part 3 that it would list with a balance of 0.
+    const Selection december{.organisations = {{school}}, .month = 12};
+    folder().transact([&](Transaction& change) {
+        Table reasons = folder().read(u"k3_324", december);
+        reasons.append({{col::org_id, school}, {col::month_n, 12}, {col::ved, u"812"_s}, {col::cst, u"01102L3040"_s}});
+        change.replace(u"k3_324", december, reasons);
+    });
+    ASSERT_THAT(deviations({school}), IsEmpty());
+    const RowTest spent_in_all = [](ConstRow row) {
+        return row[col::calc_mark] && row[TextColumn(u"adm")].trimmed().isEmpty();
+    };
+    expect_each_kopeck_found(folder(), school,
+                             {{u"k2_324", spent_in_all, col::c[4], {"324.7"}},
+                              {u"k2_324", equals(col::calc_mark, false), col::c[4], {"324.7"}},
+                              {u"k3_324", equals(col::calc_mark, false), col::c[4], {"324.8"}}},
+                             [&] { return deviations({school}); });
+}
+
 class SchoolControl : public DemoControl {
 protected:
     SchoolControl() : DemoControl(demo::Role::school) {}
@@ -540,6 +585,14 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
     expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]},
                                                         {u"g_268", equals(TextColumn(u"str_voc"), "014"), col::c[5]}});
+    // 0503324 sums the administration's part 1 and the school's part 2.
+    const RowTest details = equals(col::calc_mark, false);
+    expect_each_kopeck_found(folder(), demo::consolidated_id,
+                             {{u"k1_324", equals(col::k_name, u"Движение целевых средств"_s), col::c[8], {"324.1"}},
+                              {u"k1_324", details, col::c[7], {"324.2"}},
+                              {u"k1_324", details, col::c[8], {"324.2"}},
+                              {u"k2_324", details, col::c[4], {"324.7"}}},
+                             [&] { return deviations({demo::consolidated_id}); });
 }
 
 class FinancialBodyControl : public DemoControl {

@@ -196,6 +196,28 @@ TEST_F(Gathering, Closing110ByAccountsAndTotals) {
     expect("kodf|nstr|ngr", {{"f_110|140110000|2", "99"}});
 }
 
+// Of 0503324 "Всего" is the grand total of a part, which part 1 names and part 2 leaves without a chapter; the lines
+// of a part are its articles, under the part's number, whatever their chapter. Part 1 has no column 4.
+TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {
+    save(u"k1_324", "k_name|calc_mark|c5|c6|c12|c13",
+         {"1|Движение целевых средств|T|1|2|4|8", "1|- по коду главы|T|16|16|16|16", "1|Питание|F|32|64|128|256",
+          "1|Дороги|F|512|0|0|0"});
+    save(u"k2_324", "adm|calc_mark|c4", {"1||T|1", "1|812|T|2", "1|812|F|4", "1|802|F|8"});
+    save(u"k3_324", "ved|c4", {"1|812|1", "1|802|2"});
+    expect("kodf|suma|nstr|ngr", {{"f_324.1|0|Всего|5", "1"},
+                                  {"f_324.1|0|Всего|6", "2"},
+                                  {"f_324.1|0|Всего|12", "4"},
+                                  {"f_324.1|0|Всего|13", "8"},
+                                  {"f_324.1|0|Всего|4", "0"},
+                                  {"f_324.1|1|Строки|5", "544"},
+                                  {"f_324.1|1|Строки|13", "256"},
+                                  {"f_324.2|0|Всего|4", "1"},
+                                  {"f_324.2|2|Строки|4", "12"},
+                                  {"f_324.3|3|Строки|4", "3"}});
+    period = ControlPeriod::monthly;
+    expect("kodf|suma|nstr|ngr", {{"f_324.1|0|Всего|12", "4"}, {"f_324.2|0|Всего|4", ""}, {"f_324.3|3|Строки|4", ""}});
+}
+
 TEST_F(Gathering, TheSeparatingBalanceReplacesTheUsualOneAndNeitherIsMonthly) {
     save(u"k_130", "str_num|c8", {"1|350|1"});
     expect("kodf|nstr|ngr", {{"f_130|350|8", "1"}});

@@ -124,25 +124,34 @@ Block cash_receipts_184(const Scope& scope) {
             .constant = Constant::zero};
 }
 
+// 0503324: the line "Всего" of a part, its grand total; the lines of a part's articles, under the part's number as the
+// constant; and part 1's income groups, by characters 4 to 6 of the income code.
 Blocks target_funds_324(const Scope& scope) {
     Holders chosen;
     for (const Organisation& one : scope.run.request.chosen) chosen.push_back(&one);
-    const auto section_total = [&](int part, const ColumnName& column) {
+    const auto grand_total = [&](int part, const OfRow& line, const ColumnMap& columns) {
+        const OfFormula of_part = form(QString("f_324.%1").arg(part));
+        return Block{.formulas = of_part,
+                     .table = QString("k%1_324").arg(part),
+                     .due = part == 1 || !scope.monthly(),
+                     .of = scope.base,
+                     .rules = {{nstr.is("Всего"), {}, totals && line}},
+                     .columns = columns,
+                     .zeros_for = of_part && nstr.length(5)};
+    };
+    const auto section_total = [&](int part, const ColumnMap& columns) {
         return Block{.formulas = kodf.is(QString("f_324.%1").arg(part)) && section(part),
                      .table = QString("k%1_324").arg(part),
                      .due = !scope.monthly(),
                      .of = chosen,
                      .rules = {{.rows = details}},
-                     .columns = {column},
+                     .columns = columns,
                      .constant = Constant::zero,
                      .shown_nstr = QString("Итого раздел %1").arg(part)};
     };
-    return {{.formulas = form("f_324.1"),
-             .table = "k1_324",
-             .of = scope.base,
-             .rules = {{nstr.is("Всего"), {}, totals && text(u"k_name").is("Движение целевых средств")}},
-             .columns = ColumnMap{c(5)}.with({9, 10}),
-             .zeros_for = form("f_324.1") && nstr.length(5)},
+    // Any other column of part 1 is read as zero.
+    const ColumnMap movement = ColumnMap{}.with_range(5, 13);
+    return {grand_total(1, text(u"k_name").is("Движение целевых средств"), movement),
             {.formulas = form("f_324.1") && section(0) && nstr.length(3),
              .table = "k1_324",
              .due = !scope.monthly(),
@@ -150,8 +159,11 @@ Blocks target_funds_324(const Scope& scope) {
              .rules = {{{}, {nstr == code.at(4, 3)}, details}},
              .columns = ColumnMap{c(7)}.with({8, 11}),
              .zeros_to = Holders()},
-            section_total(1, c(8)),
-            section_total(2, c(4))};
+            // Part 2's grand total is the line without a chapter.
+            grand_total(2, text(u"adm").empty(), {c(4)}),
+            section_total(1, movement),
+            section_total(2, {c(4)}),
+            section_total(3, {c(4)})};
 }
 
 }  // namespace
