@@ -9,6 +9,7 @@
 #include "calc/debt_terms.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
+#include "control/references/financial_result.h"
 #include "control/references/reference_scope.h"
 #include "control/result.h"
 #include "delivery/demo/municipality.h"
@@ -144,6 +145,59 @@ TEST(MarchOnTheDemo, TheChiefAdministratorsMembersCalculateMarchAndPassTheirCont
     add_a_kopeck(chief.folder(), demo::administration.id, u"kras_128", detail(col::c[4]), col::c[4]);
     EXPECT_THAT(found_by(chief.context, mdkst, demo::administration.id),
                 testing::Contains(testing::AllOf(testing::HasSubstr("ф.128"), testing::HasSubstr("0.01"))));
+}
+
+// 0503110 closes the year, and «Расчет всех отчетов» makes it in December alone: in March «121-110» of the chief
+// administrator's members holds the quarter's 0503121 against no closing at all, so that every code differs. Once
+// 0503110 of March is calculated with its own «Расчет», each code's result is that of the closing, for the members
+// together and for each alone, and 0503121 is what it was.
+TEST(MarchOnTheDemo, TheChiefAdministratorsResultIsThatOfItsClosingOnceThatIsCalculated) {
+    TestContext<MadeDemo> chief{demo::Role::chief_administrator};
+    copy_the_march_export(chief.files.path());
+    Context& context = chief.context;
+    context.settings.qmembase.month_bas = march;
+    std::vector<Organisation> members;
+    for (const int id : {demo::administration.id, demo::school.id, demo::library.id, demo::maintenance.id}) {
+        members.push_back(Organisations(chief.folder(), {id}).all().front());
+        ASSERT_TRUE(calculate_and_save_month(context, members.back(), march));
+    }
+    const auto run_on = [&](const std::vector<Organisation>& scope) {
+        const Organisation* chosen = scope.size() == 1 ? &scope.front() : nullptr;
+        return ReferenceRun{context, situation_of(context, u"БД"_s, chosen, false), ReferenceScope(scope, march)};
+    };
+    const auto section_totals = [&](const std::vector<Organisation>& scope) {
+        const ReferenceRun run = run_on(scope);
+        const Table rows = financial_result_summary(
+            financial_result_by_organisation(context, run.scope, result_forms(run.situation, run.scope)));
+        return rows.filter(equals(col::calc_mark, true));
+    };
+    const auto is_121_110 = [](const QString& caption) { return caption == u"121-110"; };
+
+    const Table before = section_totals(members);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_GT(before.sum(reference_col::b321), 0);
+    EXPECT_EQ(before.sum(reference_col::b110), 0) << "no 0503110 of March";
+    EXPECT_THAT(differing_references(run_on(members), is_121_110), testing::Not(IsEmpty()));
+
+    for (const Organisation& member : members) {
+        const auto closing =
+            make_report(context, context.forms().at(u"0503110gr"_s), {member.id, march, Caller::batch});
+        closing->load();
+        closing->calculate().show(chief.dialogs);
+        ASSERT_TRUE(closing->save_click().done);
+    }
+    EXPECT_THAT(chief.dialogs.messages, IsEmpty());
+    const Table after = section_totals(members);
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t at = 0; at < after.size(); ++at) {
+        EXPECT_EQ(after[at][reference_col::b321], before[at][reference_col::b321]);
+        EXPECT_EQ(after[at][reference_col::b110], after[at][reference_col::b321]);
+    }
+    EXPECT_THAT(differing_references(run_on(members), is_121_110), IsEmpty());
+    for (const Organisation& member : members) {
+        SCOPED_TRACE(member.org_name.toStdString());
+        EXPECT_THAT(differing_references(run_on({member}), is_121_110), IsEmpty());
+    }
 }
 
 // The district budget's March in the financial body's folder, once the administration's package of March is in: the

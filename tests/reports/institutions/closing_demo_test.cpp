@@ -56,10 +56,11 @@ TEST(ClosingOnTheDemo, TheYearClosesWhatTheLedgerMovedOnIncomesAndExpenses) {
         EXPECT_EQ((*grand)[c[9]], (*grand)[c[4]]);
         EXPECT_EQ((*grand)[c[12]], (*grand)[c[4]]);
         EXPECT_EQ((*grand)[c[13]], (*grand)[c[5]]);
-        // They close what the books closed on 31 December, of both kinds of support. The books close the balance of
-        // an account under its code and counterparty; the certificate keeps apart what the postings name under other
-        // sections, such as the sports school's incomes written off against its paid sections' costs, and closes each
-        // part, so that only what they take to 040130000 in all agrees.
+        // The columns are balances: a line holds a debit or a credit, never both, so that the sports school's fees
+        // charged with its coach's cost show what is left of them.
+        EXPECT_FALSE(rows.any([](ConstRow row) { return !row[col::calc_mark] && row[c[4]] != 0 && row[c[5]] != 0; }));
+        // They close what the books closed on 31 December, of both kinds of support, each side as the books took it
+        // to 040130000.
         const auto closed = [&](const PostingSide& result, const PostingSide& other) {
             return postings.sum(post::gsum, [&](ConstRow row) {
                 return row[result.account].mid(1).startsWith(u"40130") && !row[other.account].isEmpty();
@@ -68,6 +69,8 @@ TEST(ClosingOnTheDemo, TheYearClosesWhatTheLedgerMovedOnIncomesAndExpenses) {
         EXPECT_GT(closed(credit_side, debit_side), 0);
         EXPECT_GT(closed(debit_side, credit_side), 0);
         EXPECT_EQ((*grand)[c[13]] - (*grand)[c[12]], closed(credit_side, debit_side) - closed(debit_side, credit_side));
+        EXPECT_EQ((*grand)[c[13]], closed(credit_side, debit_side));
+        EXPECT_EQ((*grand)[c[12]], closed(debit_side, credit_side));
         // Every code fits its account, and the report saves.
         EXPECT_FALSE(
             rows.any([](ConstRow row) { return ErrorDigit{1}(row) || ErrorDigit{3}(row) || ErrorDigit{7}(row); }));

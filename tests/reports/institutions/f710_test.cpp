@@ -74,6 +74,30 @@ TEST(ClosingTotals, NettingLeavesTheLargerSide) {
                 ElementsAre("70|0|0|0|0|70|70|0"));
 }
 
+TEST(ClosingTotals, NettingKeepsABalanceOfOneSideOnItsSide) {
+    // "c2|c3|c4|c5" before and after, with the closing entries "c6|c7|c8|c9|c10|c11|c12|c13" that follow.
+    struct Case {
+        const char* given;
+        const char* netted;
+    };
+    for (const Case& one : {
+             // Expenses are debits only, incomes credits only: neither changes side.
+             Case{"0|0|600|0", "0|0|600|0|0|0|0|600|0|0|600|0"},
+             Case{"0|0|0|1000", "0|0|0|1000|0|0|1000|0|0|0|0|1000"},
+             Case{"70|0|0|0", "70|0|0|0|0|70|0|0|70|0|0|0"},
+             // Cost charged to its income: 48 000 against 60 000 leaves a credit of 12 000.
+             Case{"0|0|48000|60000", "0|0|0|12000|0|0|12000|0|0|0|0|12000"},
+             Case{"30|100|0|0", "0|70|0|0|70|0|0|0|0|70|0|0"},
+         }) {
+        SCOPED_TRACE(one.given);
+        const Table rows = rows_of_lines({"1|1|10|240110131|00000000000000000131|" + std::string(one.given) + "|"});
+        EXPECT_THAT(
+            lines_of(closing::totalled(rows, scheme, chart, {.nets = true}).filter(equals(col::calc_mark, false)),
+                     {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13]}),
+            ElementsAre(one.netted));
+    }
+}
+
 TEST(ClosingTotals, TotalAccountsKeepTheFirstKosguDigitOfIncomesAndExpenses) {
     EXPECT_EQ(closing::total_account(u"240110131"_s), u"240110100"_s);
     EXPECT_EQ(closing::total_account(u"440220271"_s), u"440220200"_s);

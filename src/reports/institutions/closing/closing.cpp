@@ -393,9 +393,11 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
             detail[col::kod] = overlay(code.leftJustified(20, u'0'), 18, u"000");
         }
         if (rules.nets) {
+            // A balance on one side only stays where it is: a debit is not turned into a negative credit.
             for (const auto& [debit, credit, more, less] :
                  {std::array{c[2], c[3], c[14], c[15]}, std::array{c[4], c[5], c[16], c[17]}}) {
-                if (detail[debit] != 0 && detail[credit] != 0 && detail[debit] > detail[credit]) {
+                if (detail[debit] == 0 || detail[credit] == 0) continue;
+                if (detail[debit] > detail[credit]) {
                     detail[debit] = detail[debit] - detail[credit];
                     detail[more] = detail[more] - detail[less];
                     detail[credit] = Decimal();
