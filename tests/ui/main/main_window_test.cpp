@@ -335,6 +335,13 @@ TEST_F(MainWindowTest, AColumnThatGoesOnWithAnothersTextSaysSoUnderItsCaption) {
     EXPECT_EQ(header(col::k_name1, Qt::DisplayRole), "Наименование мероприятия");
     EXPECT_EQ(header(col::k_name1, header_note_role), "продолжение графы 3");
     EXPECT_EQ(header(col::st_name, header_note_role), "");
+
+    // 0503162 spreads the indicator's name over three fields, captioned alike.
+    anna.window.command([&] { anna.window.choose_node(anna.run.context.forms().at(u"0503162")); });
+    EXPECT_EQ(header(col::k_name, header_note_role), "");
+    for (const ColumnName& field : {col::k_name1, col::k_name2}) {
+        EXPECT_EQ(header(field, header_note_role), "продолжение графы 2") << field.name().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReported) {

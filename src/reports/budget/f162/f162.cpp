@@ -79,8 +79,12 @@ FormDescription f_162::describe() const {
                 plain_column(col::k_name, u"2.Наименование показателя", 160)
                     .role(ReportColumn::Role::key)
                     .red_if(without_name),
-                plain_column(col::k_name1, u"Наименование показателя", 160).role(ReportColumn::Role::key),
-                plain_column(col::k_name2, u"Наименование показателя", 20).role(ReportColumn::Role::key),
+                plain_column(col::k_name1, u"Наименование показателя", 160)
+                    .role(ReportColumn::Role::key)
+                    .continues(col::k_name),
+                plain_column(col::k_name2, u"Наименование показателя", 20)
+                    .role(ReportColumn::Role::key)
+                    .continues(col::k_name),
                 key_column(unit, u"3.Единица измерения", 60)
                     .frozen(false)
                     .picker(picker("FVoc_ed", ColumnName(u"ed1")))

@@ -79,8 +79,8 @@ FormDescription b_762::describe() const {
                 plain_column(col::k_name, u"2.Наименование", 160)
                     .role(ReportColumn::Role::key)
                     .red_if(missing(col::k_name)),
-                plain_column(col::k_name1, u"Наименование ", 160).role(ReportColumn::Role::key),
-                plain_column(col::k_name2, u"Наименование ", 20).role(ReportColumn::Role::key),
+                plain_column(col::k_name1, u"Наименование ", 160).role(ReportColumn::Role::key).continues(col::k_name),
+                plain_column(col::k_name2, u"Наименование ", 20).role(ReportColumn::Role::key).continues(col::k_name),
                 key_column(unit, u"3.Единица измерения", 60).frozen(false).picker(unit_picker()).red_if(missing(unit)),
                 amount_column(planned_quantity, u"4.По плану количество"),
                 amount_column(planned_sum, u"5.По плану сумма, руб."),
