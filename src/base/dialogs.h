@@ -34,6 +34,7 @@ struct PathRequest {
     QString start = {};   // the folder, or the file proposed
     QString filter = {};  // "Таблицы (*.dbf)"
     QString prompt = {};  // what to choose, over the list, when the title does not say it
+    QString button = {};  // the caption of the button that takes the choice, where not the usual one
 };
 
 // Everything that calculation says to the user or asks of them. ui/ answers with widgets, tests with a script.

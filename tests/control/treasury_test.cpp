@@ -97,6 +97,9 @@ TEST(CashAct, PutsBothSidesOfEachKeyTogetherAndStoresTheOrganisationsBlock) {
     office.dialogs.will_choose(office.treasury_file(text));
     const std::optional<Act> act = office.act();
     ASSERT_TRUE(act);
+    ASSERT_EQ(office.dialogs.path_requests.size(), 1u);
+    EXPECT_EQ(office.dialogs.path_requests[0].title, u"Выбор файла отчета 0503151");
+    EXPECT_EQ(office.dialogs.path_requests[0].button, u"Выбрать");
     EXPECT_EQ(act->title, u"Акт сверки показателей бюджетной отчетности на 01.04.2026 по организации: Бюджет района");
     const Lines expected{"1| ДОХОДЫ ВСЕГО|1020|1020.01|-0.01|1", "1|00010102010010000110|1020|1020.01|-0.01|",
                          "2| РАСХОДЫ ВСЕГО|700|700|0|1", "2|00001049900000110121|700|700|0|",
@@ -311,6 +314,9 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     district.dialogs.will_choose(path);
     const std::optional<Act> act = levels_act(district.context, {.source = TreasurySource::ks7});
     ASSERT_TRUE(act);
+    ASSERT_EQ(district.dialogs.path_requests.size(), 1u);
+    EXPECT_EQ(district.dialogs.path_requests[0].title, u"Выбор файла отчета 0503152");
+    EXPECT_EQ(district.dialogs.path_requests[0].button, u"Выбрать");
     EXPECT_EQ(act->title, u"Акт сверки показателей бюджетной отчетности на 01.04.2026 по Верхнеозерскому району");
     EXPECT_EQ(lines_of(act->rows, level_deviations),
               (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|0|1|         1", "1|18210102010010000110|0|0|0.01|0.01||         2",

@@ -46,6 +46,7 @@ std::optional<Table> ScriptedDialogs::pick_codes(const PickRequest& request) {
 }
 
 std::optional<QString> ScriptedDialogs::choose_path(const PathRequest& request) {
+    path_requests.push_back(request);
     return next(paths_, request.title.toStdString(), {});
 }
 

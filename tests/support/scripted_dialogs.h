@@ -25,6 +25,7 @@ public:
     std::vector<std::string> withdrawn;  // the notices of waits that have ended
     std::vector<Listing> listings;
     std::vector<PickRequest> pick_requests;
+    std::vector<PathRequest> path_requests;
     std::vector<Question> questions;
 
     void inform(const Message& message) override;

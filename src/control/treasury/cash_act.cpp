@@ -118,7 +118,8 @@ std::optional<Organisation> act_organisation(const Context& context, int org_id,
 
 std::optional<QString> chosen_act_file(const Context& context, const ActRequest& request, const QString& title,
                                        const QString& filter) {
-    const auto path = context.dialogs().choose_path({.title = title, .start = request.start_folder, .filter = filter});
+    const auto path = context.dialogs().choose_path(
+        {.title = title, .start = request.start_folder, .filter = filter, .button = u"Выбрать"_s});
     if (!path || path->isEmpty()) return std::nullopt;
     if (request.remember_folder) request.remember_folder(QFileInfo(*path).absolutePath());
     return path;

@@ -507,7 +507,8 @@ std::optional<Act> levels_act(const Context& context, const ActRequest& request)
                                        ? u"Документы (*.rtf *.RTF)"_s
                                        : u"Книги Excel (*.xls *.xlsx *.XLS *.XLSX)"_s;
             // A cancelled choice leaves the treasury's amounts to be typed in.
-            const auto path = dialogs.choose_path({.title = u"Выбор файла отчета 0503152"_s, .filter = filter});
+            const auto path = dialogs.choose_path(
+                {.title = u"Выбор файла отчета 0503152"_s, .filter = filter, .button = u"Выбрать"_s});
             if (path && !path->isEmpty()) {
                 treasury = read_0503152(context, request.source, *path, request.keeps_sub_kind);
                 if (!read_any_amount(context, treasury.rows, *path, request.source)) return std::nullopt;

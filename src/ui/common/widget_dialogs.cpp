@@ -93,6 +93,7 @@ std::optional<QString> WidgetDialogs::choose_path(const PathRequest& request) {
             break;
     }
     if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, request.prompt);
+    if (!request.button.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.button);
     dialog.setProxyModel(new RussianFileColumns(&dialog));
     // At its own widths the list cuts the dates of change down to their minutes.
     dialog.resize(dialog.sizeHint().expandedTo({860, 480}));

@@ -407,7 +407,8 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
         const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
                                                          .start = package_folder_,
-                                                         .filter = "Пакеты (*.zip *.ZIP)"});
+                                                         .filter = "Пакеты (*.zip *.ZIP)",
+                                                         .button = "Выбрать"});
         if (path && !path->isEmpty()) {
             request.package = *path;
             package_folder_ = QFileInfo(*path).absolutePath();
