@@ -7,6 +7,7 @@
 
 #include "app/organisations.h"
 #include "calc/debt_terms.h"
+#include "calc/derived/reference_columns.h"
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/references/financial_result.h"
@@ -268,9 +269,10 @@ TEST(MarchOnTheDemo, TheFinancialBodysQuarterPassesItsControls) {
 // transfer, and paid 1 480 000 / 4 + 560 300 / 4 + 1 150 000 / 4 + 620 800 / 4 + 333 000 / 4 = 1 036 025; its
 // incomes, 296 875 + 296 400 / 4 + 2 400 000 / 4 + 350 000 = 1 320 975, leave it 284 950. The urban one is twice its
 // size. The district paid its settlements 350 000 + 700 000 = 1 050 000, which the territory's execution leaves out
-// on both sides, as the certificates of their settlements (0503125) declare it. The quarter's control of the territory
-// passes, and a kopeck more in the rural settlement's executed incomes breaks its result and the information that sums
-// the levels, by the kopeck.
+// on both sides, as the certificates of their settlements (0503125) declare it; so does its reference table, from the
+// amounts to be excluded that the district's 0503387 takes from its financial body's. The quarter's control of the
+// territory passes, and a kopeck more in the rural settlement's executed incomes breaks its result and the information
+// that sums the levels, by the kopeck.
 TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
     TestContext<MadeDemo> budgets{demo::Role::budgets};
     Context& context = budgets.context;
@@ -303,6 +305,11 @@ TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
                 ElementsAre("00020240014100000150|0|350000|0|0|350000", "00020240014130000150|0|700000|0|700000|0"));
     EXPECT_THAT(lines_of(context.folder().read(u"kras_317", saved).filter(coded(u"00014030000000000540"_s)), executed),
                 ElementsAre("00014030000000000540|0|1050000|1050000|0|0"));
+    // "code|district|urban|rural|excluded|consolidated", approved then executed.
+    using namespace col387;
+    EXPECT_THAT(lines_of(context.folder().read(u"k_387", saved).filter(equals(ctr, u"03000"_s)),
+                         {ctr, c19, c21, c23, c7, c5, c39, c41, c43, c27, c25}),
+                ElementsAre("03000|1050000|0|0|1050000|0|1050000|0|0|1050000|0"));
     const auto result = [](ConstRow row) { return row[col::kod].trimmed() == u"00079000000000000000"; };
     EXPECT_THAT(lines_of(context.folder().read(u"kras_317", saved).filter(result), {col::c[27], col::c[28]}),
                 ElementsAre("569900|284950"));

@@ -177,6 +177,10 @@ void save_last_december_in(Context& context) {
         }
     }
     context.rebuild_forms();
+    // The financial body's own reference table, which «Расчет всех отчетов» leaves to be calculated, before the
+    // budget's sums it, as this year's.
+    if (context.OrgType() == OrganisationType::financial_body)
+        save_calculated(context, context.forms().at(u"0503387"_s), demo::financial_body.id, december);
     for (const int id : consolidating) save_consolidated(context, id);
     total_delivered_reports(context, last_year);
 }

@@ -15,7 +15,8 @@ void lend(Ledger& finance);
 
 inline constexpr Kopecks credit_lent = roubles(400'000);
 
-// The guarantee that the financial body has typed into its December report: the district's water company's loan.
+// The guarantee that the financial body has typed into its December report: the district's water company's loan. It
+// was given last year and ends three years after this `year`: last December lists it as this December does.
 void add_guarantees(YearContent& content, Role role, int year);
 
 }  // namespace zelmina::demo

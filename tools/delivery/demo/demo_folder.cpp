@@ -9,6 +9,7 @@
 #include "delivery/demo/consolidated_budget.h"
 #include "delivery/demo/consolidated_notes.h"
 #include "delivery/demo/debt.h"
+#include "delivery/demo/excluded_transfers.h"
 #include "delivery/demo/institution_notes.h"
 #include "delivery/demo/krista_reports.h"
 #include "delivery/demo/obligations.h"
@@ -377,6 +378,8 @@ void write_demo(const QString& demo_folder, int year) {
         add_members_last_december(last_content, role.role);
         add_institution_notes_last_december(last_content, role.role, year - 1);
         add_typed_reports_last_december(last_content, role.role, last_year);
+        add_excluded_transfers(last_content, role.role, true);
+        add_guarantees(last_content, role.role, year);
         last_content.write(last_year_path);
         YearContent content = content_of(this_year, role);
         add_typed_reports(content, role.role, this_year);
@@ -393,6 +396,7 @@ void write_demo(const QString& demo_folder, int year) {
         add_participants_obligations(content, participants, year);
         add_budget_obligations(content, role.role, year);
         add_guarantees(content, role.role, year);
+        add_excluded_transfers(content, role.role, false);
         content.set_last_year(folder_text(last_year_path));
         content.write(year_folder_in(working_folder, year));
 

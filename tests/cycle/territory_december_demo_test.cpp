@@ -1,0 +1,106 @@
+// The territory's December in the folder that consolidates its budgets, on the demo as the program delivers it: the
+// district's reports of this December and of last reach it as its financial body made them.
+
+#include "app/organisations.h"
+#include "calc/derived/reference_columns.h"
+#include "control/checks/checks.h"
+#include "control/control.h"
+#include "control/result.h"
+#include "control/run.h"
+#include "delivery/demo/municipality.h"
+#include "reports/engine/registry.h"
+#include "storage/year_folder.h"
+#include "support/context.h"
+#include "support/made_demo.h"
+
+namespace zelmina {
+namespace {
+
+using namespace col387;
+
+constexpr int december = 12;
+
+class TerritorysDecemberOnTheDemo : public testing::Test {
+protected:
+    static void SetUpTestSuite() { demo_ = new MadeDemo(demo::Role::budgets); }
+    static void TearDownTestSuite() { delete demo_; }
+
+    TerritorysDecemberOnTheDemo() { budgets.context.settings.qmembase.month_bas = december; }
+
+    // The territory's row of last year's directory.
+    int territory_last_year() {
+        const Organisations then(*budgets.context.last_year());
+        return then.find(demo::territory.inn.toString(), u"БД")->id;
+    }
+
+    // What the preliminary checks of the consolidated report find of the territory: "message[rows of its listing]".
+    Lines findings() {
+        CollectingSink sink(budgets.dialogs);
+        const ControlRequest request{.period = ControlPeriod::annual,
+                                     .chosen = Organisations(budgets.folder(), {demo::territory.id}).all(),
+                                     .idmy = demo::territory.id};
+        ControlRun run(budgets.context, request, sink, ControlRun::Of::consolidated_report);
+        mdkst0uf(run);
+        Lines found;
+        for (const Finding& finding : run.findings())
+            found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+        return found;
+    }
+
+    static inline MadeDemo* demo_ = nullptr;
+    TestContext<RoleOfMadeDemo> budgets{*demo_, demo::Role::budgets};
+};
+
+// "code|district|urban|rural|excluded|consolidated" of the approved amounts, then the same of the executed ones, of
+// the transfers (03000) and of all expenses (09000, which only the exclusion is given here).
+const Columns shown{ctr, c19, c21, c23, c7, c5, c39, c41, c43, c27, c25};
+Lines transfers_of(const Table& rows) {
+    return lines_of(rows.filter([](ConstRow row) { return row[ctr].trimmed() == u"03000"; }), shown);
+}
+Lines excluded_in_total(const Table& rows) {
+    return lines_of(rows.filter([](ConstRow row) { return row[ctr].trimmed() == u"09000"; }), {ctr, c7, c27});
+}
+
+// The district pays its settlements 350 000 and 700 000 a year for a part of its powers, approved and paid whole in
+// March, each year alike; the settlements pay no transfers. Its financial body typed them into its 0503387 as the
+// amounts that the consolidation excludes, and the budget's 0503387 sums the financial body's. So the territory's
+// reference table leaves them out on both sides: 1 050 000 of the municipal district less 1 050 000 excluded is 0 of
+// the consolidated budget, and the total of the expenses excludes the 1 050 000 too. So it was last December, and
+// what it excludes is within what the levels hold, so the check of the exclusions finds nothing.
+TEST_F(TerritorysDecemberOnTheDemo, TheReferenceTableLeavesOutTheDistrictsTransfersToItsSettlements) {
+    const auto report = make_report(budgets.context, budgets.context.forms().at(u"0503487"_s),
+                                    {demo::territory.id, december, Caller::window});
+    report->load();
+    ASSERT_TRUE(report->calculate().done);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(transfers_of(report->rows()), ElementsAre("03000|1050000|0|0|1050000|0|1050000|0|0|1050000|0"));
+    EXPECT_THAT(excluded_in_total(report->rows()), ElementsAre("09000|1050000|1050000"));
+    EXPECT_THAT(findings(), IsEmpty());
+
+    const Table last_december =
+        budgets.context.last_year()->read(u"k_387", {.organisations = {{territory_last_year()}}, .month = december});
+    EXPECT_THAT(transfers_of(last_december), ElementsAre("03000|1050000|0|0|1050000|0|1050000|0|0|1050000|0"));
+    EXPECT_THAT(excluded_in_total(last_december), ElementsAre("09000|1050000|1050000"));
+}
+
+// The financial body guaranteed the water company's loan of 3 000 000 last year, with recourse, until the end of the
+// third year after this one; so section 4 of 0503172 lists it last December as this December, the district's and the
+// territory's alike.
+TEST_F(TerritorysDecemberOnTheDemo, LastDecemberListsTheGuaranteeThatThisDecemberStillHas) {
+    const Columns guarantee{col::c[2], col::c[3], col::c[4], col::c[5]};
+    const QString ends = QDate(ZELMINA_YEAR + 3, 12, 31).toString(u"yyyy-MM-dd");
+    const std::vector<std::string> listed{"9801000270|3000000|3000000|" + ends.toStdString(), "Всего|3000000|3000000|"};
+    const YearFolder& last_year = *budgets.context.last_year();
+    const Organisations then(last_year);
+    for (const int id : {then.find(demo::budget.inn.toString(), u"БД")->id, territory_last_year()}) {
+        SCOPED_TRACE(id);
+        EXPECT_THAT(lines_of(last_year.read(u"g4_172", {.organisations = {{id}}, .month = december}), guarantee),
+                    testing::ElementsAreArray(listed));
+    }
+    EXPECT_THAT(lines_of(budgets.folder().read(u"g4_172", {.organisations = {{demo::budget_id}}, .month = december}),
+                         guarantee),
+                testing::ElementsAreArray(listed));
+}
+
+}  // namespace
+}  // namespace zelmina
