@@ -26,6 +26,17 @@ QStringList captions(const PageFrame& pages) {
     return all;
 }
 
+// Saves the school's December of the forms, calculated as a batch does.
+void save_school_december(DemoContext& t, std::initializer_list<QStringView> forms) {
+    for (const QStringView form : forms) {
+        const auto report = make_report(t.context, t.context.forms().at(form),
+                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
+        report->load();
+        report->calculate();
+        report->save_click();
+    }
+}
+
 TEST(ExportWindow, DoesNotOpenWithoutReports) {
     const DemoFolder demo;
     Modals modals;
@@ -40,13 +51,7 @@ TEST(ExportWindow, DoesNotOpenWithoutReports) {
 TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     DemoContext t;
     const QTemporaryDir outbox;
-    for (const QStringView form : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
+    save_school_december(t, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
     // The expenses of 0503127 and of 0503128 no longer agree.
     t.folder().transact(
         [](Transaction& change) { change.update(u"kras_128", {}, [](Row row) { row[col::c[10]] += 1; }); });
@@ -90,13 +95,7 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 // In the text files the part 3 of 0503128 carries the whole form's line 999 as a check sum for the recipient.
 TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
     DemoContext t;
-    for (const QStringView form : {u"0503128_r", u"0503128_3"}) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
+    save_school_december(t, {u"0503128_r", u"0503128_3"});
     exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
     show_window(window);
     press(window, "TXT Кейсистемс");
@@ -118,13 +117,7 @@ TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
 // However many forms are prepared, and whichever page is shown, the list and the settings stay in sight.
 TEST(ExportWindow, TheListAndTheSettingsStayInSightBesideThePreparedForms) {
     DemoContext t;
-    for (const QStringView form : {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"}) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
+    save_school_december(t, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
     exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
     show_window(window);
     press(window, "TXT Кейсистемс");
