@@ -16,6 +16,7 @@
 #include "reports/engine/registry.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/findings.h"
 
 namespace zelmina {
 namespace {
@@ -81,11 +82,7 @@ protected:
             .period = ControlPeriod::annual, .chosen = Organisations(folder(), {id}).all(), .idmy = id};
         ControlRun run(context, request, sink, ControlRun::Of::budget_reports);
         mdkst0(run);
-        Lines found;
-        for (const Finding& finding : run.findings()) {
-            found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
-        }
-        return found;
+        return lines_of(run.findings());
     }
 
     struct Figure {

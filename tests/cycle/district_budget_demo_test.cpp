@@ -20,21 +20,13 @@
 #include "storage/year_folder.h"
 #include "support/context.h"
 #include "support/december.h"
+#include "support/findings.h"
 #include "support/made_demo.h"
 #include "support/references.h"
 #include "ui/control/references/reference_checks.h"
 
 namespace zelmina {
 namespace {
-
-// Every finding of a run, "message[rows of its listing]", and the checks go on.
-struct Listed : FindingSink {
-    Lines found;
-    bool report(const Finding& finding) override {
-        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
-        return true;
-    }
-};
 
 class DistrictBudgetOnTheDemo : public testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/findings.h"
 #include "support/made_demo.h"
 #include "support/references.h"
 #include "ui/control/references/reference_checks.h"
@@ -37,14 +38,6 @@ void copy_the_march_export(const QString& working_folder) {
         ASSERT_TRUE(QFile::copy(months.filePath(name), target)) << name.toStdString();
     }
 }
-
-struct Listed : FindingSink {
-    Lines found;
-    bool report(const Finding& finding) override {
-        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
-        return true;
-    }
-};
 
 // What «МДК» or «МДК с прошлым годом» of the quarter finds of one organisation: its checks' findings, then its
 // formulas' deviations ("label|deviation").
@@ -318,9 +311,7 @@ TEST(MarchOnTheDemo, TheTerritorysQuarterSumsItsBudgetsAndPassesItsControl) {
                                  territory};
     const ControlResult clean = run_current_control(context, ControlInstruction::consolidated_report, request);
     EXPECT_THAT(lines_of(clean.rows.filter(is_deviation_row), {control_col::nfo, control_col::suma}), IsEmpty());
-    Lines findings;
-    for (const Finding& finding : clean.findings)
-        findings.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
+    Lines findings = lines_of(clean.findings);
     EXPECT_THAT(findings, IsEmpty());
     EXPECT_EQ(clean.status, ControlStatus::clean) << clean.reason.toStdString();
 

@@ -10,6 +10,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/findings.h"
 #include "support/made_demo.h"
 
 namespace zelmina {
@@ -31,10 +32,7 @@ Lines findings(TestContext<MadeDemo>& budgets, int id) {
         .period = ControlPeriod::annual, .chosen = Organisations(budgets.folder(), {id}).all(), .idmy = id};
     ControlRun run(budgets.context, request, sink, ControlRun::Of::budget_reports);
     mdkst0(run);
-    Lines found;
-    for (const Finding& finding : run.findings())
-        found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
-    return found;
+    return lines_of(run.findings());
 }
 
 // The district's and the settlements' balances and cash flows reach the consolidating body with their total lines,

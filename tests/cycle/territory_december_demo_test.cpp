@@ -11,6 +11,7 @@
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/findings.h"
 #include "support/made_demo.h"
 
 namespace zelmina {
@@ -41,10 +42,7 @@ protected:
                                      .idmy = demo::territory.id};
         ControlRun run(budgets.context, request, sink, ControlRun::Of::consolidated_report);
         mdkst0uf(run);
-        Lines found;
-        for (const Finding& finding : run.findings())
-            found.push_back(finding.message.toStdString() + testing::PrintToString(lines_of(finding.listing.rows)));
-        return found;
+        return lines_of(run.findings());
     }
 
     static inline MadeDemo* demo_ = nullptr;

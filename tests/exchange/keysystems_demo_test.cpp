@@ -30,13 +30,7 @@ using testing::Contains;
 // The school's forms calculated and saved, and its Keysystems export, with its recipient system's settings,
 // prepared and sent into the outbox.
 Sent sent_by_the_school(DemoContext& t, std::initializer_list<QStringView> forms, const QString& outbox) {
-    for (const QStringView form : forms) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
+    save_december_forms(t.context, demo::school.id, forms);
     KeysystemsSettings{
         .form_fk_prd = "5", .form_fk_ist = "23", .form_fk_vv = "01", .form_fk_vb = "15", .form_fk_org = "Школа"}
         .save(t.context);

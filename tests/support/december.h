@@ -4,6 +4,7 @@
 // start-up run of `zelm26 INN 12`. For tests whose programs link the forms.
 
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "calc/zapot.h"
@@ -27,6 +28,20 @@ inline void save_december_of(Context& context, std::span<const demo::Organisatio
     }
 }
 
+// One organisation's December of the forms, each calculated and saved as a batch does; what they say goes to
+// `dialogs`, when given.
+inline void save_december_forms(Context& context, int org_id, std::initializer_list<QStringView> forms,
+                                ScriptedDialogs* dialogs = nullptr) {
+    for (const QStringView form : forms) {
+        const auto report = make_report(context, context.forms().at(form), {org_id, 12, Caller::batch});
+        report->load();
+        const Outcome calculated = report->calculate();
+        if (dialogs) calculated.show(*dialogs);
+        const Outcome saved = report->save_click();
+        if (dialogs) saved.show(*dialogs);
+    }
+}
+
 // The district budget's December 0503117, its three sections calculated and saved with «Расчет» and «Сохранить», as
 // its accountant makes them once the financial body's forms are saved.
 inline void save_the_budgets_0503117(Context& context, ScriptedDialogs& dialogs) {
@@ -44,16 +59,11 @@ inline void save_the_budgets_0503117(Context& context, ScriptedDialogs& dialogs)
 // and the changes of its balance with the table of their reasons. Each is calculated and saved with «Расчет» and
 // «Сохранить», once its 0503117 is.
 inline void save_the_budgets_consolidated_reports(Context& context, ScriptedDialogs& dialogs) {
-    for (const QStringView form :
-         {u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r", u"0503128_i", u"0503128_3", u"0503163",
-          u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503175_1", u"0503175_2", u"0503175_3",
-          u"0503175_4", u"0503173_1", u"0503173_2", u"0503387", u"0503166"}) {
-        const auto report =
-            make_report(context, context.forms().at(form.toString()), {demo::budget_id, 12, Caller::batch});
-        report->load();
-        report->calculate().show(dialogs);
-        report->save_click().show(dialogs);
-    }
+    save_december_forms(context, demo::budget_id,
+                        {u"0503123_1", u"0503123_3", u"0503123_4", u"0503128_r", u"0503128_i", u"0503128_3", u"0503163",
+                         u"0503169.1_д", u"0503169.1_к", u"0503169.2_д", u"0503169.2_к", u"0503175_1", u"0503175_2",
+                         u"0503175_3", u"0503175_4", u"0503173_1", u"0503173_2", u"0503387", u"0503166"},
+                        &dialogs);
 }
 
 // The financial body's December, and the district budget's 0503117 made from it, calculated and saved; what they

@@ -10,6 +10,7 @@
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
+#include "support/december.h"
 #include "ui/common/tab_row.h"
 #include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
@@ -26,17 +27,6 @@ QStringList captions(const PageFrame& pages) {
     return all;
 }
 
-// Saves the school's December of the forms, calculated as a batch does.
-void save_school_december(DemoContext& t, std::initializer_list<QStringView> forms) {
-    for (const QStringView form : forms) {
-        const auto report = make_report(t.context, t.context.forms().at(form),
-                                        {.org_id = demo::school.id, .month = 12, .caller = Caller::batch});
-        report->load();
-        report->calculate();
-        report->save_click();
-    }
-}
-
 TEST(ExportWindow, DoesNotOpenWithoutReports) {
     const DemoFolder demo;
     Modals modals;
@@ -51,7 +41,7 @@ TEST(ExportWindow, DoesNotOpenWithoutReports) {
 TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
     DemoContext t;
     const QTemporaryDir outbox;
-    save_school_december(t, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
+    save_december_forms(t.context, demo::school.id, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
     // The expenses of 0503127 and of 0503128 no longer agree.
     t.folder().transact(
         [](Transaction& change) { change.update(u"kras_128", {}, [](Row row) { row[col::c[10]] += 1; }); });
@@ -95,7 +85,7 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 // In the text files the part 3 of 0503128 carries the whole form's line 999 as a check sum for the recipient.
 TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
     DemoContext t;
-    save_school_december(t, {u"0503128_r", u"0503128_3"});
+    save_december_forms(t.context, demo::school.id, {u"0503128_r", u"0503128_3"});
     exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
     show_window(window);
     press(window, "TXT Кейсистемс");
@@ -117,7 +107,7 @@ TEST(ExportWindow, TheCheckSumOfTheFollowingYearsIsNotShownAsAnError) {
 // However many forms are prepared, and whichever page is shown, the list and the settings stay in sight.
 TEST(ExportWindow, TheListAndTheSettingsStayInSightBesideThePreparedForms) {
     DemoContext t;
-    save_school_december(t, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
+    save_december_forms(t.context, demo::school.id, {u"0503127_d", u"0503127_r", u"0503127_i", u"0503128_r"});
     exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
     show_window(window);
     press(window, "TXT Кейсистемс");
