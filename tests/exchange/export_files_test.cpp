@@ -4,6 +4,7 @@
 #include "exchange/export/converter.h"
 #include "exchange/export/side_files.h"
 #include "exchange/export/tax_file_settings.h"
+#include "exchange/keysystems/keysystems_settings.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "support/context.h"
@@ -73,6 +74,26 @@ TEST_F(ExportFiles, AnOlderSiteFileIsNotAnnounced) {
     const Sent sent = convert_for_official_site(context, shipment, outbox.path());
     EXPECT_TRUE(arguments_of(parser).startsWith(u"bus|%1/ |9801000023 |y |01 |"_s.arg(outbox.path())));
     EXPECT_FALSE(sent.messages.at(0).text.contains("готовы"));
+}
+
+// The site's converter waits for the source and the organisation that the settings of the Keysystems files name, and
+// is handed the version of the files kept with them.
+TEST_F(ExportFiles, TheSiteFormatStartsTheConverterWithTheKeysystemsSettings) {
+    const QString parser = install("parser");
+    const ExportFormat& site = export_format(ExportTarget::official_site);
+    const Sent refused = site.send(context, shipment, outbox.path());
+    EXPECT_FALSE(refused.done);
+    EXPECT_THAT(refused.messages.at(0).text.toStdString(), HasSubstr("не заполнены код источника"));
+    QThread::msleep(50);
+    EXPECT_FALSE(file_exists(parser + ".args"));
+
+    for (const auto& [kept, handed] : {std::pair{"", "01"}, {"03", "03"}}) {
+        KeysystemsSettings{.form_fk_ist = "1234567890", .form_fk_vv = kept, .form_fk_org = "Школа"}.save(context);
+        QFile::remove(parser + ".args");
+        EXPECT_TRUE(site.send(context, shipment, outbox.path()).done) << kept;
+        EXPECT_TRUE(arguments_of(parser).startsWith(u"bus|%1/ |9801000023 |y |%2 |"_s.arg(outbox.path(), handed)))
+            << kept;
+    }
 }
 
 TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {

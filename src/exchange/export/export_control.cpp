@@ -1,6 +1,5 @@
 #include "exchange/export/export_control.h"
 
-#include "base/error.h"
 #include "control/control.h"
 #include "exchange/export/organisations.h"
 #include "storage/year_folder.h"
@@ -8,10 +7,7 @@
 namespace zelmina {
 namespace {
 
-struct Engine {
-    const char* name;
-    ControlResult (*run)(const Context&, const ControlRequest&, FindingSink&);  // null: this version lacks it
-};
+using Engine = ControlResult (*)(const Context&, const ControlRequest&, FindingSink&);
 
 // The controls of the kinds of support whose reports leave: a chief administrator who sends its own budget reports
 // runs no control of its institutions, which would find nothing of theirs, this year or last.
@@ -28,12 +24,12 @@ std::vector<Engine> engines_for(const Context& context, const ExportedOrganisati
 
     std::vector<Engine> engines;
     if (has_kind(Funding::state_assignment)) {
-        engines.push_back({"Контроль отчетов учреждений", mdkst33});
-        if (has_last_year) engines.push_back({"Контроль отчетов учреждений с прошлым годом", mdkgod33});
+        engines.push_back(mdkst33);  // the institutions' reports
+        if (has_last_year) engines.push_back(mdkgod33);
     }
     if (has_kind(Funding::budget)) {
-        engines.push_back({"Контроль бюджетной отчетности", is_own_budget ? mdkuf : mdkst});
-        if (has_last_year) engines.push_back({"Контроль с прошлым годом", is_own_budget ? mdkgoduf : mdkprgod});
+        engines.push_back(is_own_budget ? mdkuf : mdkst);  // the budget reports
+        if (has_last_year) engines.push_back(is_own_budget ? mdkgoduf : mdkprgod);
     }
     return engines;
 }
@@ -74,13 +70,7 @@ ExportControl control_before_export(const Context& context, const ExportedOrgani
 
     CollectingSink sink(context.dialogs());
     std::vector<ControlResult> results;
-    for (const Engine& engine : engines_for(context, exported)) {
-        if (engine.run) {
-            results.push_back(engine.run(context, request, sink));
-        } else {
-            context.dialogs().notice(not_available(engine.name).message());
-        }
-    }
+    for (const Engine engine : engines_for(context, exported)) results.push_back(engine(context, request, sink));
     ExportControl control = judge_for_export(results, exported.mode != ExportMode::by_organisation);
     control.findings = sink.pages();
     return control;

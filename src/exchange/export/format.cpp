@@ -76,9 +76,13 @@ class TaxServiceFormat : public ExportFormat {
     }
 };
 
+// The site's converter is started only once the settings of the Keysystems files name the source and the
+// organisation, and with the version of the files kept there.
 class OfficialSiteFormat : public ExportFormat {
     Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
-        return convert_for_official_site(context, shipment, folder);
+        const KeysystemsSettings settings = KeysystemsSettings::load(context);
+        if (const auto missing = settings.missing_sender()) return Sent::refused(*missing);
+        return convert_for_official_site(context, shipment, folder, settings.version());
     }
 };
 

@@ -74,7 +74,7 @@ KeysystemsSettings KeysystemsSettings::offered(const Context& context, const QSt
     offer.form_fk_prd = keysystems_period_code(period);
     offer.form_fk_rdt = u"01.%1.%2"_s.arg(month % 12 + 1, 2, 10, QChar(u'0')).arg(year);
     offer.form_fk_vid = kind;
-    offer.form_fk_vv = or_default(form_fk_vv, "01");
+    offer.form_fk_vv = version();
     offer.form_fk_vb = or_default(form_fk_vb, element);
     offer.form_fk_krn = or_default(form_fk_krn, context.KodB());
     offer.form_fk_rkr = or_default(form_fk_rkr, context.kppp());
@@ -83,6 +83,15 @@ KeysystemsSettings KeysystemsSettings::offered(const Context& context, const QSt
 
 bool KeysystemsSettings::is_complete() const {
     return !is_blank(form_fk_ist) && !is_blank(form_fk_org);
+}
+
+std::optional<Message> KeysystemsSettings::missing_sender() const {
+    if (is_complete()) return {};
+    return Message{"На вкладке \"Настройки\" не заполнены код источника и наименование организации", "Прерывание."};
+}
+
+QString KeysystemsSettings::version() const {
+    return or_default(form_fk_vv, "01");
 }
 
 QString keysystems_period_code(ControlPeriod period) {

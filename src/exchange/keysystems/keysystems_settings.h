@@ -31,6 +31,11 @@ struct KeysystemsSettings {
 
     // Without them the files cannot be written.
     bool is_complete() const;
+    // What tells the user so; none when the settings are complete.
+    std::optional<Message> missing_sender() const;
+
+    // The version of the files, "01" until one is kept.
+    QString version() const;
 };
 
 // "3", "4" or "5" for the period chosen for the export; a half-year counts as a quarter.

@@ -59,10 +59,7 @@ Sent send_keysystems_texts(const Context& context, const Shipment& shipment, con
         return Sent::refused({"Нет шаблона для экспорта.\nОбновите схемы отчетов.", "Прерывание."});
     }
     KeysystemsRun run{context, shipment, KeysystemsSettings::load(context), folder};
-    if (!run.settings.is_complete()) {
-        return Sent::refused(
-            {"На вкладке \"Настройки\" не заполнены код источника и наименование организации", "Прерывание."});
-    }
+    if (const auto missing = run.settings.missing_sender()) return Sent::refused(*missing);
     // The period is that of this export, whatever was saved; the next opening of the settings is titled by it.
     run.settings.form_fk_prd = keysystems_period_code(shipment.period);
     run.settings.save(context);

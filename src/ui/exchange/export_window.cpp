@@ -72,7 +72,7 @@ exp_form::exp_form(Context& context, ExportStart start, QWidget* parent)
     layout->addWidget(position_);
     connect(pages_, &PageFrame::currentChanged, position_, [this](int page) {
         // The switches are those of the forms ticked by now.
-        if (page == settings_page && run_.target() == ExportTarget::keysystems) show_settings_page();
+        if (page == settings_page && shows_keysystems_settings()) show_settings_page();
         refresh();
     });
     // The tax service's settings are a dialog of their own, over the page, once the page is in view; the list
@@ -253,11 +253,17 @@ void exp_form::show_settings_page() {
     QWidget* page = no_settings_;
     if (run_.target() == ExportTarget::package) page = requisites_;
     if (run_.target() == ExportTarget::tax_service) page = tax_settings_;
-    if (run_.target() == ExportTarget::keysystems) {
-        keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms());
+    if (shows_keysystems_settings()) {
+        const bool with_switches = run_.target() == ExportTarget::keysystems;
+        keysystems_->show_for(run_.organisations().owner.inn, run_.period(), run_.forms(), with_switches);
         page = keysystems_;
     }
     pages_->replace_page(settings_page, page);
+}
+
+// The official site's export asks for the same settings as the Keysystems files.
+bool exp_form::shows_keysystems_settings() const {
+    return one_of(run_.target(), ExportTarget::keysystems, ExportTarget::official_site);
 }
 
 void exp_form::show_position() {
@@ -278,7 +284,7 @@ void exp_form::send() {
     }
     const Sent sent = run_.send({memory_.current().folder, with_printed_->isVisible() && with_printed_->isChecked()});
     // The files cannot name their sender without the settings: the user fills them in first.
-    if (!sent.done && run_.target() == ExportTarget::keysystems && !KeysystemsSettings::load(context_).is_complete()) {
+    if (!sent.done && shows_keysystems_settings() && !KeysystemsSettings::load(context_).is_complete()) {
         pages_->setCurrentIndex(settings_page);
     }
     if (!sent.done) return;

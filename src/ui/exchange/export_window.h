@@ -44,6 +44,7 @@ private:
     void change_run(const std::function<void()>& change);
     void refresh();
     void show_settings_page();
+    bool shows_keysystems_settings() const;
     void show_position();
 
     void choose_folder();

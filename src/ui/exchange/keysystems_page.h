@@ -16,7 +16,8 @@ class Grid;
 
 // The page "Настройки" of the format "TXT Кейсистемс": the header values of its files, each change saved at once in
 // the year folder, where every station of the year reads them; and the switches of the forms' export, which the
-// user may change for this export alone.
+// user may change for this export alone. The format "Единый сайт" shows the same values without the switches,
+// which only the text files follow.
 class KeysystemsPage : public QWidget {
     Q_OBJECT
 
@@ -26,7 +27,8 @@ public:
 
     // Fills the fields with what the settings offer for this INN and period, and the switches of the ticked forms
     // as the schemes and the composition table have them.
-    void show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms = {});
+    void show_for(const QString& inn, ControlPeriod period, const std::vector<OfferedForm>& forms = {},
+                  bool with_switches = true);
 
     // The switches of the export as the user left them.
     const std::vector<FormSwitches>& switches() const { return switches_; }

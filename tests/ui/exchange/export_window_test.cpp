@@ -14,6 +14,7 @@
 #include "ui/common/tab_row.h"
 #include "ui/exchange/keysystems_page.h"
 #include "ui/exchange/page_frame.h"
+#include "ui/grid/grid.h"
 #include "ui/support/station.h"
 
 namespace zelmina {
@@ -154,6 +155,31 @@ TEST(ExportWindow, KeysystemsSettingsAreOfferedAndSavedForEveryStation) {
     EXPECT_EQ(saved.form_fk_vb, "77");
     EXPECT_EQ(saved.form_fk_org, "Школа");
     EXPECT_EQ(saved.form_fk_prd, "4");  // September closes a quarter
+}
+
+// "Единый сайт" offers the values of the Keysystems files without their switches, and sends the user back to them
+// while the source's code and the organisation's name are missing.
+TEST(ExportWindow, TheOfficialSiteAsksForTheKeysystemsSettings) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    save_december_forms(t.context, demo::school.id, {u"0503127_d", u"0503127_r", u"0503127_i"});
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "Единый сайт");
+    window.pages().setCurrentIndex(1);
+    const QWidget* page = window.pages().currentWidget();
+    ASSERT_EQ(page->metaObject()->className(), std::string("zelmina::KeysystemsPage"));
+    EXPECT_TRUE(std::ranges::count(page->findChildren<QLineEdit*>(), "01", &QLineEdit::text));  // the version
+    ASSERT_NE(page->findChild<Grid*>(), nullptr);
+    EXPECT_FALSE(page->findChild<Grid*>()->isVisible());
+
+    window.pages().setCurrentIndex(0);
+    press(window, "Подготовить");
+    t.dialogs.will_choose(outbox.path());
+    press(window, "Выбор папки экспорта");
+    press(window, "Размещение выходных форм в папку экспорта");
+    EXPECT_THAT(t.dialogs.messages, Contains(HasSubstr("не заполнены код источника")));
+    EXPECT_EQ(window.pages().currentIndex(), 1);
 }
 
 // The reference tables go to Keysystems in their layout by budget levels, and their pages show that layout: the
