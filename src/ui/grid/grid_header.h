@@ -7,6 +7,8 @@ namespace zelmina {
 // Centred captions wrapped to their columns, each with its column's note under it; the header is as high as the
 // longest needs.
 class GridHeader : public QHeaderView {
+    Q_OBJECT
+
 public:
     explicit GridHeader(QWidget* parent);
 
