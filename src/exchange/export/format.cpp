@@ -77,8 +77,10 @@ class TaxServiceFormat : public ExportFormat {
 };
 
 class OfficialSiteFormat : public ExportFormat {
+    // The version of the files is the one that the Keysystems settings keep for every station.
     Sent send(const Context& context, const Shipment& shipment, const QString& folder) const override {
-        return convert_for_official_site(context, shipment, folder);
+        const QString version = KeysystemsSettings::load(context).form_fk_vv.trimmed();
+        return convert_for_official_site(context, shipment, folder, version.isEmpty() ? u"01"_s : version);
     }
 };
 
