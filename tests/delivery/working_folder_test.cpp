@@ -94,6 +94,17 @@ TEST_F(WorkingFolder, HasItsArchivesApplied) {
     }
 }
 
+// The export starts the converter from the working folder, so it comes beside the program, ready to run.
+TEST_F(WorkingFolder, HoldsTheConverterBesideTheProgram) {
+    const QString converter = root.filePath(u"parser"_s);
+    write_file(converter, "converter");
+    make_working_folder(folder, Edition::starter, {program, converter});
+    for (const auto& [name, content] : {std::pair{u"zelm"_s + yy, "program"}, {u"parser"_s, "converter"}}) {
+        EXPECT_TRUE(QFileInfo(in_folder(name)).isExecutable()) << name.toStdString();
+        EXPECT_EQ(read_file(in_folder(name)), content) << name.toStdString();
+    }
+}
+
 // A station that joins a shared year folder is made later than the folder's own station. Had its archives the time
 // they were written, the program there would take them for a newer edition and ask for them to be applied again.
 TEST_F(WorkingFolder, OfASecondStationHoldsTheArchivesOfTheSharedYearFolder) {

@@ -4,6 +4,7 @@
 #include "exchange/export/converter.h"
 #include "exchange/export/side_files.h"
 #include "exchange/export/tax_file_settings.h"
+#include "exchange/keysystems/keysystems_settings.h"
 #include "platform/xml.h"
 #include "platform/zip.h"
 #include "support/context.h"
@@ -73,6 +74,19 @@ TEST_F(ExportFiles, AnOlderSiteFileIsNotAnnounced) {
     const Sent sent = convert_for_official_site(context, shipment, outbox.path());
     EXPECT_TRUE(arguments_of(parser).startsWith(u"bus|%1/ |9801000023 |y |01 |"_s.arg(outbox.path())));
     EXPECT_FALSE(sent.messages.at(0).text.contains("готовы"));
+}
+
+// The window may export another month than the report month, and the files' version is kept for every station.
+TEST_F(ExportFiles, TheSiteConverterIsToldTheExportedMonthAndTheKeptVersion) {
+    context.settings.qmembase.month_bas = 3;
+    context.settings.qmembud.inn_bud = "9801000016";
+    KeysystemsSettings kept;
+    kept.form_fk_vv = "07";
+    kept.save(context);
+    const QString parser = install("parser");
+    ASSERT_TRUE(export_format(ExportTarget::official_site).send(context, shipment, outbox.path()).done);
+    EXPECT_EQ(arguments_of(parser), u"bus|%1/ |9801000023 |y |07 |12 |%2/ |%3 |9801000016 |"_s.arg(
+                                        outbox.path(), context.BasePath(), QString::number(context.year())));
 }
 
 TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
