@@ -15,12 +15,14 @@ namespace {
 //
 //     <annualBalance form="0503130" inn="9801000023" name="Школа" year="2026" month="12" period="y" version="01"
 //                    sender="9801000016">
-//      <line part="b_0503130" kind="БД" code="10" chet="20111" bal_name="..." c3="1500.00" ... />
+//      <line part="b_0503130" kind="БД" code="10" bal_name="Основные средства" c3="1500.00" c4="0.00" ... />
 //     </annualBalance>
 //
 // Each line carries the cells of its form's export table under their column names: its part, its kind of support,
-// its line code, its texts as they are saved and its amounts with two decimals and a point.
-constexpr std::array<QStringView, 5> not_written{u"month_n", u"inn", u"org_name", u"calc_mark", u"mdk"};
+// its line code, its texts as they are saved and its amounts with two decimals and a point. These columns are the
+// root's, the line's kind and code, or nobody's business on the site.
+constexpr std::array<QStringView, 7> not_cells{u"month_n",   u"inn", u"org_name", u"plat_mark",
+                                               u"calc_mark", u"mdk", u"str_num"};
 
 // The form's number without the prefix of a balance's parts: "b_0503130" is 0503130, and so is its certificate.
 std::optional<int> site_form_of(const FormRow& form) {
@@ -49,7 +51,7 @@ void write_line(const XmlNode& root, const QString& part, const Table& table, Co
         line.set_attribute(u"code"_s, cell_text(table.field(col::str_num), row.value(col::str_num)));
     for (const Field& field : table.fields()) {
         const QString name = field.name.view().toString();
-        if (one_of(name, u"plat_mark", u"str_num") || std::ranges::count(not_written, name) > 0) continue;
+        if (std::ranges::count(not_cells, name) > 0) continue;
         const QString text = cell_text(field, row.value(field.name));
         if (!text.isEmpty()) line.set_attribute(name, text);
     }
