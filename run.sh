@@ -18,7 +18,7 @@ tools/install-packages.sh
 cmake --preset release
 year=$(sed -n 's/^ZELMINA_YEAR:STRING=//p' build/CMakeCache.txt)
 program=zelm${year:2}
-cmake --build --preset release --target "$program" zelm-dist
+cmake --build --preset release --target "$program" parser zelm-dist
 
 [ -n "$(ls -A "$made" 2>/dev/null)" ] || build/bin/zelm-dist "$edition" "$made"
 if [ ! -d "$folder" ]; then
@@ -29,7 +29,10 @@ fi
 # At its start the program erases turnover files older than a month, and nothing makes the demo's anew.
 [ "$edition" != demo ] || touch -c "$folder"/res/*.dbf
 
-# The program looks for turnover files beside itself, so it runs from a copy in the working folder.
-cmp -s "build/bin/$program" "$folder/$program" || install -p "build/bin/$program" "$folder/$program"
+# The program looks for turnover files beside itself, so it runs from a copy in the working folder; its export starts
+# the converter from there too.
+for built in "$program" parser; do
+    cmp -s "build/bin/$built" "$folder/$built" || install -p "build/bin/$built" "$folder/$built"
+done
 cd "$folder"
 exec "./$program"

@@ -64,7 +64,7 @@ void start_up(benchmark::State& state) {
     const QTemporaryDir root;
     const QString name = u"zelm%1"_s.arg(ZELMINA_YEAR % 100);
     write_file(root.filePath(name), "program");
-    make_working_folder(root.filePath("demo"), Edition::demo, root.filePath(name));
+    make_working_folder(root.filePath("demo"), Edition::demo, {root.filePath(name)});
     // That of the demo's first role, the chief administrator.
     const QString folder = working_folders_in(root.filePath("demo"), Edition::demo).front();
     const QString program = folder + u'/' + name;

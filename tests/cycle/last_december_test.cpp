@@ -19,7 +19,7 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     const QTemporaryDir root;
     const QString demo = root.filePath(u"demo"_s), program = root.filePath(u"zelm"_s);
     write_file(program, "program");
-    make_working_folder(demo, Edition::demo, program);
+    make_working_folder(demo, Edition::demo, {program});
     save_last_december(demo);
 
     const struct {

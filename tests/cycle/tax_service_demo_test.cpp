@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 
 #include "app/organisations.h"
+#include "exchange/export/converter_call.h"
 #include "exchange/export/export_run.h"
 #include "exchange/export/tax_service_files.h"
 #include "support/context.h"
@@ -450,6 +452,43 @@ TEST(TaxServiceDemo, TheBudgetBalancesHoldTheSavedFiguresToTheKopeck) {
                                       std::pair{demo::Role::chief_administrator, demo::administration}}) {
         SCOPED_TRACE(whose.inn.toString().toStdString());
         check_budget_balance(role, whose);
+    }
+}
+
+// The converter that the export window starts writes what the program's own writer writes of the forms that the
+// window ticks, under the settings that the tax service's dialog saved.
+TEST(TaxServiceDemo, TheConverterWritesTheFilesOfTheProgramsOwnWriter) {
+    TestContext<MadeDemo> demo(demo::Role::culture_house);
+    save_december_of(demo.context, std::array{demo::culture_house});
+    TaxFileSettings settings = TaxFileSettings::load(demo.context);
+    settings.recipient = "2Z";
+    settings.final_recipient = "2Z1";
+    settings.file_number = "4";
+    settings.save(demo.context);
+
+    ExportRun run(demo.context, {.org_id = demo::culture_house.id, .month = 12, .target = ExportTarget::tax_service});
+    run.prepare();
+    ASSERT_TRUE(run.prepared());
+    QStringList forms;
+    for (const ShippedForm& form : run.prepared()->shipment.forms) forms << form.param_str;
+    const QTemporaryDir by_window, by_converter;
+    const Sent written =
+        write_tax_service_files(demo.context, settings, run.prepared()->shipment, forms, by_window.path());
+    ASSERT_TRUE(written.done);
+
+    const QString inn = demo::culture_house.inn.toString(), year = QString::number(demo.context.year());
+    const Sent converted =
+        convert(demo.context, parse_converter_call({"fns", by_converter.path() + "/ ", inn + " ", "2Z ", "2Z1 ",
+                                                    demo.context.BasePath() + "/ ", year + " "}));
+    ASSERT_TRUE(converted.done);
+    const QStringList names = QDir(by_window.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(QDir(by_converter.path()).entryList(QDir::Files, QDir::Name), names);
+    // The balance, the cash and the debts of both kinds of support at least, each numbered as the dialog said.
+    EXPECT_GE(names.size(), 5);
+    for (const QString& name : names) {
+        EXPECT_TRUE(name.endsWith(u"0101_4.xml")) << name.toStdString();
+        EXPECT_EQ(read_file(QDir(by_converter.path()).filePath(name)), read_file(QDir(by_window.path()).filePath(name)))
+            << name.toStdString();
     }
 }
 

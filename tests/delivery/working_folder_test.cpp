@@ -83,7 +83,7 @@ TEST(DemoYear, EachMonthsExportHoldsThatMonthAlone) {
 }
 
 TEST_F(WorkingFolder, HasItsArchivesApplied) {
-    make_working_folder(folder, Edition::starter, program);
+    make_working_folder(folder, Edition::starter, {program});
 
     EXPECT_TRUE(QFileInfo(in_folder(u"zelm"_s + yy)).isExecutable());
     for (const auto& [archive, applied_in] : {std::pair{u"ze"_s + yy + u"00.zip"_s, year_folder_in(folder)},
@@ -94,12 +94,23 @@ TEST_F(WorkingFolder, HasItsArchivesApplied) {
     }
 }
 
+// The export starts the converter from the working folder, so it comes beside the program, ready to run.
+TEST_F(WorkingFolder, HoldsTheConverterBesideTheProgram) {
+    const QString converter = root.filePath(u"parser"_s);
+    write_file(converter, "converter");
+    make_working_folder(folder, Edition::starter, {program, converter});
+    for (const auto& [name, content] : {std::pair{u"zelm"_s + yy, "program"}, {u"parser"_s, "converter"}}) {
+        EXPECT_TRUE(QFileInfo(in_folder(name)).isExecutable()) << name.toStdString();
+        EXPECT_EQ(read_file(in_folder(name)), content) << name.toStdString();
+    }
+}
+
 // A station that joins a shared year folder is made later than the folder's own station. Had its archives the time
 // they were written, the program there would take them for a newer edition and ask for them to be applied again.
 TEST_F(WorkingFolder, OfASecondStationHoldsTheArchivesOfTheSharedYearFolder) {
-    make_working_folder(folder, Edition::starter, program);
+    make_working_folder(folder, Edition::starter, {program});
     const QString second = root.filePath(u"Второе место"_s);
-    make_working_folder(second, Edition::starter, program);
+    make_working_folder(second, Edition::starter, {program});
 
     for (const QString& archive :
          {u"ze"_s + yy + u"00.zip"_s, u"sxem%1.zip"_s.arg(yy), u"ZE_%1.zip"_s.arg(ZELMINA_YEAR + 1)}) {
@@ -112,7 +123,7 @@ TEST_F(WorkingFolder, OfASecondStationHoldsTheArchivesOfTheSharedYearFolder) {
 }
 
 TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
-    make_working_folder(folder, Edition::demo, program);
+    make_working_folder(folder, Edition::demo, {program});
     folder = working_folders_in(folder, Edition::demo).front();
 
     const QString stem = u"ze"_s + yy + u"00"_s;
@@ -132,15 +143,15 @@ TEST_F(WorkingFolder, ArchivesNeitherDoubleNorWipeTheUsersRows) {
 }
 
 TEST_F(WorkingFolder, IsTheSameEveryTime) {
-    make_working_folder(folder, Edition::demo, program);
+    make_working_folder(folder, Edition::demo, {program});
     const auto first = files_of(folder);
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    make_working_folder(folder, Edition::demo, program);
+    make_working_folder(folder, Edition::demo, {program});
     EXPECT_TRUE(files_of(folder) == first);
 }
 
 TEST_F(WorkingFolder, IsNeverMadeOverDataOrLeftHalfMade) {
-    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program + u"-missing"_s); }),
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, {program + u"-missing"_s}); }),
                 HasSubstr("-missing"));
     EXPECT_FALSE(QFileInfo::exists(folder));
 
@@ -149,16 +160,16 @@ TEST_F(WorkingFolder, IsNeverMadeOverDataOrLeftHalfMade) {
         write_file(made + u"/chief/half-saved"_s, "");
         throw Error(u"Не удалось сохранить отчеты"_s);
     };
-    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, program, {}, fail_at_last); }),
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, {program}, {}, fail_at_last); }),
                 HasSubstr("Не удалось сохранить"));
     EXPECT_FALSE(QFileInfo::exists(folder)) << "a failure leaves no folder";
     make_folder(folder);
-    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, program, {}, fail_at_last); }),
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::demo, {program}, {}, fail_at_last); }),
                 HasSubstr("Не удалось сохранить"));
     EXPECT_THAT(files_of(folder), IsEmpty()) << "nor anything in the empty folder that was there";
 
     write_file(make_folder(folder) + u"/.notes"_s, "mine");
-    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, program); }), HasSubstr("не пуста"));
+    EXPECT_THAT(error_of([&] { make_working_folder(folder, Edition::starter, {program}); }), HasSubstr("не пуста"));
     EXPECT_EQ(files_of(folder).size(), 1u);
 }
 

@@ -96,6 +96,17 @@ TEST_F(ExportFiles, TheSiteFormatStartsTheConverterWithTheKeysystemsSettings) {
     }
 }
 
+// The window may export another month than the report month.
+TEST_F(ExportFiles, TheSiteConverterIsToldTheExportedMonth) {
+    context.settings.qmembase.month_bas = 3;
+    context.settings.qmembud.inn_bud = "9801000016";
+    KeysystemsSettings{.form_fk_ist = "1234567890", .form_fk_vv = "07", .form_fk_org = "Школа"}.save(context);
+    const QString parser = install("parser");
+    ASSERT_TRUE(export_format(ExportTarget::official_site).send(context, shipment, outbox.path()).done);
+    EXPECT_EQ(arguments_of(parser), u"bus|%1/ |9801000023 |y |07 |12 |%2/ |%3 |9801000016 |"_s.arg(
+                                        outbox.path(), context.BasePath(), QString::number(context.year())));
+}
+
 TEST_F(ExportFiles, ANewArchiveNeverReplacesAnOlderOne) {
     EXPECT_FALSE(archive_text_files(context, 3, "901"));
     const QString month = make_folder(resolve_path(context.BasePath(), "copy/03"));

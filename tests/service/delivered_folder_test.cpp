@@ -16,7 +16,7 @@ TEST(DeliveredFolder, StartsWithoutAQuestionOrAReminder) {
         const QString name = u"zelm%1"_s.arg(ZELMINA_YEAR % 100);
         const QString folder = root.filePath(u"reports"_s);
         write_file(root.filePath(name), "program");
-        make_working_folder(folder, edition, root.filePath(name));
+        make_working_folder(folder, edition, {root.filePath(name)});
 
         for (const QString& working_folder : working_folders_in(folder, edition)) {
             SCOPED_TRACE(working_folder.toStdString());

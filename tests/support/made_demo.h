@@ -15,7 +15,7 @@ class MadeDemo {
 public:
     explicit MadeDemo(demo::Role role = demo::Role::school) : role_(role) {
         write_file(program_, "program");
-        make_working_folder(demo_, Edition::demo, program_);
+        make_working_folder(demo_, Edition::demo, {program_});
         save_last_december(demo_);
     }
 

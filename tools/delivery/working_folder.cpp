@@ -79,7 +79,7 @@ void write_installation_record(const QString& working_folder) {
                {.zept = folder_text(year_folder_in(working_folder)), .zeprog = program_name(ZELMINA_YEAR)});
 }
 
-void make_working_folder(const QString& path, Edition edition, const QString& program,
+void make_working_folder(const QString& path, Edition edition, const QStringList& programs,
                          const ArchiveFiles& print_templates, const std::function<void(const QString&)>& finish) {
     const bool existed = QFileInfo(path).isDir();
     const QString folder = make_folder(QDir(path).absolutePath());
@@ -93,7 +93,7 @@ void make_working_folder(const QString& path, Edition edition, const QString& pr
             install_archives(working_folder, print_templates);
             install_manual(working_folder);
             install_transfer_settings(working_folder);
-            install_program(working_folder, program);
+            for (const QString& program : programs) install_program(working_folder, program);
         }
         if (finish) finish(folder);
     } catch (...) {

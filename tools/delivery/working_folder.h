@@ -3,6 +3,7 @@
 // A working folder, the one from which the program is started:
 //
 //     zelm26                        the program
+//     parser                        the converter of its export
 //     zemem.dbf                     where the year folder is
 //     ze2026/                       the year folder; the demo also has ze2025/
 //     res/                          turnover files
@@ -30,11 +31,11 @@ QString month_postings_folder_in(const QString& working_folder, int month);
 // The working folders of what write_data makes in `folder`: the folder itself, or those of the demo's roles.
 QStringList working_folders_in(const QString& folder, Edition edition);
 
-// Makes a working folder, or the demo's, that starts with no reminder to update anything, with a copy of `program`
-// in it, and then runs `finish` on it, if given.
+// Makes a working folder, or the demo's, that starts with no reminder to update anything, with a copy of each of
+// `programs` in it (the program and the converter that its export starts), and then runs `finish` on it, if given.
 // Throws for a folder that is not empty, and touches nothing in it. Any other failure, `finish`'s too, leaves things
 // as they were: no folder where there was none, an empty one where it was empty.
-void make_working_folder(const QString& path, Edition edition, const QString& program,
+void make_working_folder(const QString& path, Edition edition, const QStringList& programs,
                          const ArchiveFiles& print_templates = {},
                          const std::function<void(const QString& folder)>& finish = {});
 

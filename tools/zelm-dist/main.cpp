@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100));
+    // The program and the converter that its export starts are built beside this tool.
+    const QDir built(QCoreApplication::applicationDirPath());
+    const QStringList programs{built.filePath(u"zelm%1"_s.arg(ZELMINA_YEAR % 100)), built.filePath(u"parser"_s)};
     try {
         const bool demo = arguments[1] == u"demo";
         // The demo is whole, last December saved, or not there at all.
-        make_working_folder(arguments[2], demo ? Edition::demo : Edition::starter, program, templates_if_possible(),
+        make_working_folder(arguments[2], demo ? Edition::demo : Edition::starter, programs, templates_if_possible(),
                             demo ? save_last_december : std::function<void(const QString&)>());
     } catch (const Error& error) {
         QTextStream(stderr) << error.message() << '\n';

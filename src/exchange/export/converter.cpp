@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "base/error.h"
 #include "base/text.h"
+#include "exchange/export/site_files.h"
 #include "exchange/export/tax_service_files.h"
 #include "platform/shell.h"
 #include "storage/paths.h"
@@ -48,8 +49,8 @@ bool lacks_founder(const Context& context) {
 // Each with the time of its last change, which is invalid when the file is not there.
 std::vector<std::pair<QString, QDateTime>> site_files(const QString& folder) {
     std::vector<std::pair<QString, QDateTime>> files;
-    for (const int form : {130, 121, 127, 721, 730, 737}) {
-        const QString name = u"annualBalanceF0503%1_№.xml"_s.arg(form);
+    for (const int form : site_forms) {
+        const QString name = site_file_name(form);
         files.emplace_back(name, QFileInfo(resolve_path(folder, name)).lastModified());
     }
     return files;
@@ -91,7 +92,7 @@ Sent convert_for_official_site(const Context& context, const Shipment& shipment,
     const auto before = site_files(folder);
     start(context, "bus",
           {with_separator(folder), shipment.sender(), shipment.period == ControlPeriod::annual ? "y" : "m", version,
-           QString::number(context.ReportMonth()), with_separator(context.BasePath()), QString::number(context.year()),
+           QString::number(shipment.month), with_separator(context.BasePath()), QString::number(context.year()),
            context.inn()});
 
     Sent sent{.done = true};

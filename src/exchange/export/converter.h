@@ -1,7 +1,8 @@
 #pragma once
 
-// `parser.exe` of the working folder, an outside program that writes XML for the tax service and for the official
-// site of public institutions. It is started and not waited for.
+// `parser.exe` of the working folder, the converter that writes XML for the tax service and for the official site of
+// public institutions from the saved forms of the year folder (`tools/parser`, over `converter_call.h`). It is a
+// program of its own, started and not waited for, so nothing that it says reaches the window.
 
 #include "exchange/export/format.h"
 
@@ -17,6 +18,8 @@ struct TaxRecipients {
 Sent convert_for_tax_service(const Context& context, const Shipment& shipment, const QString& folder,
                              const TaxRecipients& recipients);
 
+// The converter writes the files of the shipment's month; only those that are new or changed by the time the window
+// looks, at once, are announced.
 Sent convert_for_official_site(const Context& context, const Shipment& shipment, const QString& folder,
                                const QString& version = "01");
 

@@ -95,14 +95,9 @@ std::vector<FormSwitches> ExportRun::all_keysystems_switches() const {
 }
 
 Shipment ExportRun::new_shipment() const {
-    const bool by_consolidated_inn = exported_.mode == ExportMode::by_consolidated_inn;
-    return {.month = start_.month,
-            .period = period_,
-            .inn = exported_.owner.inn,
-            .consolidated_inn = by_consolidated_inn ? exported_.key : QString(),
-            .shared_inn = exported_.have_one_inn() ? exported_.chosen.front().inn : QString(),
-            .time = context_.clock().now(),
-            .keysystems_switches = all_keysystems_switches()};
+    Shipment shipment = shipment_of(exported_, start_.month, period_, context_.clock().now());
+    shipment.keysystems_switches = all_keysystems_switches();
+    return shipment;
 }
 
 void ExportRun::prepare() {

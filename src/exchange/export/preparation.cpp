@@ -121,6 +121,16 @@ private:
 
 }  // namespace
 
+Shipment shipment_of(const ExportedOrganisations& exported, int month, ControlPeriod period, const QDateTime& time) {
+    const bool by_consolidated_inn = exported.mode == ExportMode::by_consolidated_inn;
+    return {.month = month,
+            .period = period,
+            .inn = exported.owner.inn,
+            .consolidated_inn = by_consolidated_inn ? exported.key : QString(),
+            .shared_inn = exported.have_one_inn() ? exported.chosen.front().inn : QString(),
+            .time = time};
+}
+
 Preparation prepare_forms(Context& context, const ExportFormat& format, const ExportedOrganisations& exported,
                           std::vector<OfferedForm>& forms, Shipment shipment) {
     const auto is_wanted = [&, period = shipment.period](const OfferedForm& offered) {

@@ -7,6 +7,7 @@
 #include "app/form_list.h"
 #include "exchange/export/format.h"
 #include "exchange/export/offered_forms.h"
+#include "exchange/export/organisations.h"
 
 namespace zelmina {
 
@@ -28,6 +29,9 @@ struct Preparation {
     std::vector<ExportPage> pages = {};
     QStringList failures = {};  // why forms could not be prepared
 };
+
+// An empty shipment of these organisations' forms of the month, stamped at `time`.
+Shipment shipment_of(const ExportedOrganisations& exported, int month, ControlPeriod period, const QDateTime& time);
 
 // Fills the shipment with the forms that are ticked and due, and marks in the list how each of them went. A form that
 // fails does not stop the others. No saved report is changed and nothing is stamped.

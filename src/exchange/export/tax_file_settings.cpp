@@ -20,6 +20,18 @@ TaxFileSettings TaxFileSettings::load(const Context& context) {
             .day = today.day()};
 }
 
+TaxFileSettings TaxFileSettings::load_as_saved(const Context& context) {
+    const WindowMemory file(context, file_name, WindowMemory::Place::year_folder);
+    TaxFileSettings kept = load(context);
+    kept.year = file.value("fns_god", kept.year).toInt();
+    kept.month = file.value("fns_mes", kept.month).toInt();
+    kept.day = file.value("fns_den", kept.day).toInt();
+    kept.file_number = file.value("fns_inf", kept.file_number).toString();
+    kept.period = file.value("fns_prd", kept.period).toString();
+    kept.correction = file.value("fns_kor", kept.correction).toString();
+    return kept;
+}
+
 void TaxFileSettings::save(const Context& context) const {
     WindowMemory file(context, file_name, WindowMemory::Place::year_folder);
     file.setValue("fns_intp", recipient);

@@ -20,6 +20,9 @@ struct TaxFileSettings {
 
     // The recipients as kept, with today's date and the starting values.
     static TaxFileSettings load(const Context& context);
+    // All that the dialog saved when it last closed, for the converter that writes the files after it; what is not
+    // kept is as load() gives it.
+    static TaxFileSettings load_as_saved(const Context& context);
     // Replaces the file. Throws when it fails.
     void save(const Context& context) const;
 

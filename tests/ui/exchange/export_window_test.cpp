@@ -7,6 +7,7 @@
 #include "calc/totals/link_totals.h"
 #include "exchange/keysystems/keysystems_settings.h"
 #include "exchange/skif/skif_settings.h"
+#include "platform/xml.h"
 #include "reports/engine/registry.h"
 #include "storage/paths.h"
 #include "support/context.h"
@@ -81,6 +82,44 @@ TEST(ExportWindow, PreparesControlsSendsAndRemembers) {
 
     exp_form again(t.context, school);
     EXPECT_TRUE(folder_shown(again));
+}
+
+// «Единый сайт» starts the converter of the working folder and does not wait for it; its files come whole a moment
+// later, one for each of the site's forms that the school has saved.
+TEST(ExportWindow, TheOfficialSitesFilesComeFromTheConverter) {
+    DemoContext t;
+    const QTemporaryDir outbox;
+    save_december_forms(t.context, demo::school.id, {u"b_0503130", u"0503127_d", u"0503127_r", u"0503127_i"});
+    const QString converter = t.context.WorkDir() + u"/parser"_s;
+    ASSERT_TRUE(QFile::copy(CONVERTER_PROGRAM, converter));
+
+    exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
+    show_window(window);
+    press(window, "Единый сайт");
+    press(window, "Подготовить");
+    t.dialogs.will_choose(outbox.path());
+    press(window, "Выбор папки экспорта");
+    press(window, "Размещение выходных форм в папку экспорта");
+    // Whether the window found a file already is a matter of moments.
+    EXPECT_THAT(t.dialogs.messages,
+                Contains(testing::AnyOf(HasSubstr("Конвертер запущен"), HasSubstr("готовы отчеты"))));
+
+    const QString balance = outbox.filePath("annualBalanceF0503130_№.xml");
+    const QString execution = outbox.filePath("annualBalanceF0503127_№.xml");
+    QTRY_VERIFY_WITH_TIMEOUT(file_exists(balance) && file_exists(execution), 60'000);
+    for (const QString& file : {balance, execution}) {
+        const XmlNode root = XmlDocument::load(file).root();
+        EXPECT_EQ(root.attribute("inn"), demo::school.inn.toString());
+        EXPECT_EQ(root.attribute("month"), "12");
+        EXPECT_EQ(root.attribute("period"), "y");
+        EXPECT_FALSE(root.children().empty()) << file.toStdString();
+    }
+    // The three parts of 0503127 are one file.
+    QStringList parts;
+    for (const XmlNode& line : XmlDocument::load(execution).elements("annualBalance/line")) {
+        if (!parts.contains(line.attribute("part"))) parts << line.attribute("part");
+    }
+    EXPECT_EQ(parts, QStringList({"0503127_d", "0503127_r", "0503127_i"}));
 }
 
 // In the text files the part 3 of 0503128 carries the whole form's line 999 as a check sum for the recipient.
