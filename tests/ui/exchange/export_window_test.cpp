@@ -92,6 +92,7 @@ TEST(ExportWindow, TheOfficialSitesFilesComeFromTheConverter) {
     save_december_forms(t.context, demo::school.id, {u"b_0503130", u"0503127_d", u"0503127_r", u"0503127_i"});
     const QString converter = t.context.WorkDir() + u"/parser"_s;
     ASSERT_TRUE(QFile::copy(CONVERTER_PROGRAM, converter));
+    KeysystemsSettings{.form_fk_ist = "1234567890", .form_fk_org = "Школа"}.save(t.context);
 
     exp_form window(t.context, {.org_id = demo::school.id, .month = 12});
     show_window(window);
