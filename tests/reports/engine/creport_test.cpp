@@ -226,6 +226,12 @@ TEST_F(Engine, ASaveWritesOverDeletedRecordsKeepingTheirIdsBeforeTheTableGrows) 
     EXPECT_THAT(lines_of(saved, {col::org_id, col::month_n, col::plan, col::id}),
                 ElementsAre("1|3|110|41", "1|3|100|42", "1|3|10|0"));
     for (ConstRow row : saved) EXPECT_EQ(row[col::klient], "PC1 # anna  10/04/2026  09:30:00");
+
+    // Saved again as it stands, the report takes the records that it has just given up.
+    report->edit(2, col::plan, 20);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(folder().read(u"kdoh_127", {.with_deleted = true}), {col::plan, col::id}),
+                ElementsAre("120|41", "100|42", "20|0"));
 }
 
 TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
