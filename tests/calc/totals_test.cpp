@@ -137,6 +137,42 @@ TEST_F(SectionTotalsTest, ReplaceOnlyTheLinesFedFromSeveralSectionsOrLinks) {
     EXPECT_THAT(lines_of(alone.filter(equals(col::str_num, 450)), shown), ElementsAre("1|450|-300|0|Результат|"));
 }
 
+TEST_F(ExpenseSubtotalsTest, AddALevelOnlyWhereItSaysSomethingNew) {
+    Table more = rows;
+    more.append(rows_of(rows.structure(), shown + Columns{col::ved},
+                        {"0113|0110200000|244|5|901", "0100|0110100001|121|3|901"}));
+    const auto article_rows = [](const Table& totalled) {
+        return totalled.filter([](ConstRow row) { return !row[col::cst].isEmpty() && row[col::vid].isEmpty(); });
+    };
+    // The first five signs of 0110200002 make 0110200000, which is a whole target article already.
+    const ExpenseLevels by_five{.conditions = true, .chc05 = true};
+    EXPECT_THAT(lines_of(article_rows(itog_click2_16(folder(), more, {by_five, true}).rows), shown),
+                ElementsAre("0100|0110100000||3", "0100|0110100001||3", "0104|0110100000||130", "0104|0110100001||130",
+                            "0113|0110200000||5", "0113|0110200002||7"));
+
+    // Without subsections the section rows sum every row of the section, and its own section's rows sum those of
+    // its subsections: 145 less the 3 entered on the section itself.
+    const ExpenseLevels without_subsections{.chp0 = false};
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), more, {without_subsections, true}).rows.filter([](ConstRow row) {
+                    return row[col::cst].isEmpty();
+                }),
+                         shown),
+                ElementsAre("|||145", "0100|||145", "0100|||142"));
+}
+
+TEST_F(ExpenseSubtotalsTest, ATotalOfExpensesWithoutDetailsKeepsItsSum) {
+    const Columns owned{col::org_id, col::str_num, col::vid, col::fact, col::calc_mark, col::eco_name};
+    const Table saved =
+        rows_of(rows.structure(), owned,
+                {"1|2000000||1|T|Всего расходов", "1|10|121|20|F", "2|2000000||50|T|Всего расходов", "2|10|999|8|F"});
+    EXPECT_THAT(
+        lines_of(itog_click2_16(folder(), saved, {}).rows.filter(is_total), {col::org_id, col::fact, col::eco_name})
+            .front(),
+        "1|20|Всего расходов");
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), saved, {}).rows.filter(equals(col::org_id, 2)), {col::fact}),
+                ElementsAre("50"));
+}
+
 TEST(OtherReports, MembersAndLastYearGoByTheDirectory) {
     DemoContext demo;
     demo.put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn")},
