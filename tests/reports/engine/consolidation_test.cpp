@@ -43,6 +43,18 @@ TEST_F(Consolidating, MergesTheChosenReportsAsTheToolBarSays) {
                 ElementsAre("150", "50", "100"));
 }
 
+TEST_F(Consolidating, AFormThatConsolidatesOnlyOnAskingOpensEmpty) {
+    put(u"templ21", {col::str_num, col::itog[0], col::calc_mark}, {"10||T", "11|10"});
+    store(u"k_121", school, {col::str_num, col::c[4]}, {"11|40"});
+    store(u"k_121", library, {col::str_num, col::c[4]}, {"11|2"});
+    // Its lines are there, without figures.
+    EXPECT_THAT(lines_of(consolidated("0503121", {Layout::keys}).rows, {col::str_num, col::c[4]}),
+                ElementsAre("10|0", "11|0"));
+    EXPECT_THAT(lines_of(consolidated("0503121").rows, {col::str_num, col::c[4]}), ElementsAre("10|42", "11|42"));
+    // A form without the flag shows its figures from the start.
+    EXPECT_EQ(consolidated("0503127_d", {Layout::keys}).rows.sum(col::fact, is_detail), 150);
+}
+
 TEST_F(Consolidating, OneReportsExcessDoesNotEatAnothersRemainder) {
     store(u"kdoh_127", school, {col::kod, col::plan, col::k_fact}, {tax + "|100|150"});
     store(u"kdoh_127", library, {col::kod, col::plan, col::k_fact}, {tax + "|100|70"});
