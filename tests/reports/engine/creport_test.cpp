@@ -246,6 +246,44 @@ TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
     }
 }
 
+TEST_F(Engine, ANewReportOffersTheLatestEarlierMonthAndElseOpensThePicker) {
+    store(u"kdoh_127", school, income, {tax + "|70|30"}, 3);
+    store(u"kdoh_127", school, income, {tax + "|90|50"}, 9);
+    const struct {
+        int month;
+        const char* offer;  // none: nothing is asked
+        Answer answer;
+        std::size_t picked;
+    } cases[] = {
+        {1, nullptr, Answer::no, 1},
+        {4, "Выполнить перенос схемы  из отчета на 01/04/2026г.?", Answer::no, 1},
+        {10, "Выполнить перенос схемы  из отчета на 01/10/2026г.?", Answer::yes, 0},
+    };
+    for (const auto& test : cases) {
+        dialogs.pick_requests.clear();
+        dialogs.questions.clear();
+        const auto report = make_report(context, context.forms().at(u"0503127_d"), {school, test.month});
+        report->load();
+        if (test.offer) dialogs.will_answer(test.offer, test.answer);
+        if (test.answer == Answer::yes) dialogs.will_answer("Выполнить перенос плана?", Answer::no);
+        if (test.picked) dialogs.will_pick(std::nullopt);
+        report->create();
+        EXPECT_EQ(dialogs.pick_requests.size(), test.picked) << test.month;
+        EXPECT_EQ(dialogs.questions.size(), test.offer ? 1u + (test.answer == Answer::yes) : 0u) << test.month;
+        if (test.answer == Answer::yes) {
+            EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::month_n, col::kod}), ElementsAre("10|" + tax));
+        }
+    }
+
+    // Sources of financing start from the lines of their scheme, without the picker.
+    const auto sources = make_report(context, context.forms().at(u"0503127_i"), {school, 1});
+    sources->load();
+    dialogs.pick_requests.clear();
+    sources->create();
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_FALSE(sources->rows().empty());
+}
+
 TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
     store(u"kdoh_127", school, income, {"00010102010010000110|70|30"});
     const auto report = open("0503127_d");
