@@ -211,6 +211,9 @@ TEST_F(Engine, RowsThatASaveMergesGetTheRemainderOfTheirSum) {
     report->save_click();
     EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::plan, col::fact, col::saldo}),
                 ElementsAre("100|30|70", "100|30|70"));
+    // The import stamps its own saves when it has made them all.
+    EXPECT_TRUE(folder().read(u"data_mdk").empty());
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {regim}), ElementsAre("импорт"));
 }
 
 TEST_F(Engine, ASaveWritesOverDeletedRecordsKeepingTheirIdsBeforeTheTableGrows) {
