@@ -1,8 +1,10 @@
+#include "calc/columns.h"
 #include "calc/other_reports.h"
 #include "calc/totals/expense_subtotals.h"
 #include "calc/totals/link_totals.h"
 #include "calc/totals/list_totals.h"
 #include "calc/totals/roll_up.h"
+#include "calc/totals/section_totals.h"
 #include "support/context.h"
 
 namespace zelmina {
@@ -89,6 +91,86 @@ TEST_F(ExpenseSubtotalsTest, FollowTheConditionsOfAConsolidation) {
     EXPECT_THAT(lines_of(itog_clickcst(folder(), rows, {by_article}).rows.filter(is_total), shown),
                 ElementsAre("|||137", "|0110100001||130", "|0110100001|121|100", "|0110100001|129|30", "|0110200002||7",
                             "|0110200002|540|7"));
+}
+
+// Incomes (section 1) total into line 100, expenses (section 2) into line 200, and the result of execution 450 is
+// 100 less 200 through the second link. Line 300 is fed only by its own section through one link; line 500 by its
+// own section through two links, so it comes out as one row from each of them.
+class SectionTotalsTest : public testing::Test {
+protected:
+    const Table scheme =
+        table_of({integer_field(col::rasdel), integer_field(col::str_num), logical_field(col::calc_mark),
+                  text_field(col::kod, 23), text_field(col::k_name, 20), text_field(col::maska, 20),
+                  integer_field(col::itog[0]), integer_field(col::itog[1]), integer_field(col::itog[2])},
+                 {"1|10|F|18210102010010000110|Налог||100", "1|100|T|00085000000000000000|Доходы|||450",
+                  "2|20|F||Оплата труда||200", "2|200|T|00096000000000000000|Расходы|||-450",
+                  "2|450|T|00079000000000000000|Результат|xx", "2|30|F||Прочие||300", "2|300|T||Прочие итого",
+                  "2|40|F||Часть||500", "2|41|F||Часть||||500", "2|500|T||Двойная|x"});
+    // A computed line of the saved incomes holds a stale sum, which counts for nothing.
+    const Table incomes = table_of(
+        {integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+         logical_field(col::calc_mark), text_field(col::kod, 20), text_field(col::k_name, 20), amount_field(col::fact)},
+        {"1|3|10|F|18210102010010000110|Налог|1000", "1|3|100|T|00085000000000000000|Доходы|999",
+         "2|3|10|F|18210102010010000110|Налог|50"});
+    // Incomes have no limits: the computed lines have none either.
+    const Table expenses = table_of(
+        {integer_field(col::org_id), integer_field(col::month_n), integer_field(col::str_num),
+         logical_field(col::calc_mark), text_field(col::ved, 4), text_field(col::rasd, 5), text_field(col::cst, 11),
+         text_field(col::vid, 4), text_field(col::eco_st, 4), text_field(col::eco_name, 20), text_field(col::maska, 20),
+         amount_field(col::fact), amount_field(col::limit)},
+        {"1|3|20|F|901|0104|0110100001|121||Оплата||300|700", "1|3|200|T||||||Расходы||1|1",
+         "1|3|450|T||||||Старый||5|5", "1|3|30|F|901|0113|0110200002|244||||7|7", "1|3|300|T||||||Прочие итого||7|0",
+         "1|3|40|F|901|0113|0110200002|244||||4|4", "1|3|41|F|901|0113|0110200002|244||||6|6",
+         "1|3|500|T||||||Двойная||999|999"});
+    const Columns shown{col::org_id, col::str_num, col::fact, col::limit, col::eco_name, col::maska};
+};
+
+TEST_F(SectionTotalsTest, ReplaceOnlyTheLinesFedFromSeveralSectionsOrLinks) {
+    // 450 = 1000 - 300 for the first organisation and 50 for the second, which has no expenses; 500 = 4 and 6.
+    EXPECT_THAT(lines_of(itog_click123(scheme, {incomes, expenses}, col::maska), shown),
+                ElementsAre("1|20|300|700|Оплата|", "1|200|1|1|Расходы|", "1|30|7|7||", "1|300|7|0|Прочие итого|",
+                            "1|40|4|4||", "1|41|6|6||", "1|500|4|0|Двойная|x", "1|450|700|0|Результат|xx",
+                            "2|450|50|0|Результат|xx", "1|500|6|0|Двойная|x"));
+
+    // Without a mask column the computed lines take none; without incomes the result is the expenses' own.
+    const Table alone = itog_click123(scheme, {incomes.structure(), expenses});
+    EXPECT_THAT(lines_of(alone.filter(equals(col::str_num, 450)), shown), ElementsAre("1|450|-300|0|Результат|"));
+}
+
+TEST_F(ExpenseSubtotalsTest, AddALevelOnlyWhereItSaysSomethingNew) {
+    Table more = rows;
+    more.append(rows_of(rows.structure(), shown + Columns{col::ved},
+                        {"0113|0110200000|244|5|901", "0100|0110100001|121|3|901"}));
+    const auto article_rows = [](const Table& totalled) {
+        return totalled.filter([](ConstRow row) { return !row[col::cst].isEmpty() && row[col::vid].isEmpty(); });
+    };
+    // The first five signs of 0110200002 make 0110200000, which is a whole target article already.
+    const ExpenseLevels by_five{.conditions = true, .chc05 = true};
+    EXPECT_THAT(lines_of(article_rows(itog_click2_16(folder(), more, {by_five, true}).rows), shown),
+                ElementsAre("0100|0110100000||3", "0100|0110100001||3", "0104|0110100000||130", "0104|0110100001||130",
+                            "0113|0110200000||5", "0113|0110200002||7"));
+
+    // Without subsections the section rows sum every row of the section, and its own section's rows sum those of
+    // its subsections: 145 less the 3 entered on the section itself.
+    const ExpenseLevels without_subsections{.chp0 = false};
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), more, {without_subsections, true}).rows.filter([](ConstRow row) {
+                    return row[col::cst].isEmpty();
+                }),
+                         shown),
+                ElementsAre("|||145", "0100|||145", "0100|||142"));
+}
+
+TEST_F(ExpenseSubtotalsTest, ATotalOfExpensesWithoutDetailsKeepsItsSum) {
+    const Columns owned{col::org_id, col::str_num, col::vid, col::fact, col::calc_mark, col::eco_name};
+    const Table saved =
+        rows_of(rows.structure(), owned,
+                {"1|2000000||1|T|Всего расходов", "1|10|121|20|F", "2|2000000||50|T|Всего расходов", "2|10|999|8|F"});
+    EXPECT_THAT(
+        lines_of(itog_click2_16(folder(), saved, {}).rows.filter(is_total), {col::org_id, col::fact, col::eco_name})
+            .front(),
+        "1|20|Всего расходов");
+    EXPECT_THAT(lines_of(itog_click2_16(folder(), saved, {}).rows.filter(equals(col::org_id, 2)), {col::fact}),
+                ElementsAre("50"));
 }
 
 TEST(OtherReports, MembersAndLastYearGoByTheDirectory) {

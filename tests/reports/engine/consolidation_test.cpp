@@ -43,6 +43,18 @@ TEST_F(Consolidating, MergesTheChosenReportsAsTheToolBarSays) {
                 ElementsAre("150", "50", "100"));
 }
 
+TEST_F(Consolidating, AFormThatConsolidatesOnlyOnAskingOpensEmpty) {
+    put(u"templ21", {col::str_num, col::itog[0], col::calc_mark}, {"10||T", "11|10"});
+    store(u"k_121", school, {col::str_num, col::c[4]}, {"11|40"});
+    store(u"k_121", library, {col::str_num, col::c[4]}, {"11|2"});
+    // Its lines are there, without figures.
+    EXPECT_THAT(lines_of(consolidated("0503121", {Layout::keys}).rows, {col::str_num, col::c[4]}),
+                ElementsAre("10|0", "11|0"));
+    EXPECT_THAT(lines_of(consolidated("0503121").rows, {col::str_num, col::c[4]}), ElementsAre("10|42", "11|42"));
+    // A form without the flag shows its figures from the start.
+    EXPECT_EQ(consolidated("0503127_d", {Layout::keys}).rows.sum(col::fact, is_detail), 150);
+}
+
 TEST_F(Consolidating, OneReportsExcessDoesNotEatAnothersRemainder) {
     store(u"kdoh_127", school, {col::kod, col::plan, col::k_fact}, {tax + "|100|150"});
     store(u"kdoh_127", library, {col::kod, col::plan, col::k_fact}, {tax + "|100|70"});
@@ -57,6 +69,17 @@ TEST_F(Consolidating, TotalsByTheSchemeOf0503317) {
     EXPECT_THAT(lines_of(svod.rows, {col::str_num, col::fact}), ElementsAre("1|150", "5|150"));
     ASSERT_EQ(svod.outcome.listings.size(), 1u);
     EXPECT_THAT(lines_of(svod.outcome.listings[0].rows, {col::fact}), ElementsAre("9"));
+
+    // What is left of the plan: nothing where nothing is planned or a positive plan is exceeded.
+    const Columns planned{col::kod, col::str_num, col::calc_mark, col::plan, col::fact};
+    store(u"kdoh_127", library, planned, {});
+    for (const auto& [plan, fact, saldo] :
+         {std::tuple{"100", "150", "0"}, {"0", "20", "0"}, {"-10", "5", "-15"}, {"100", "30", "70"}}) {
+        store(u"kdoh_127", school, planned, {tax + "|1000500|F|" + plan + "|" + fact});
+        EXPECT_THAT(lines_of(consolidated("0503127_d", {.options = {.ch317 = true}}).rows, {col::str_num, col::saldo}),
+                    ElementsAre(std::string("1|") + saldo, std::string("5|") + saldo))
+            << plan << ' ' << fact;
+    }
 }
 
 TEST_F(Consolidating, ShowsWhereASavedTotalDeviates) {
@@ -79,6 +102,15 @@ TEST_F(Consolidating, GivesEachOrganisationAColumnOfItsOwnInTheUsersOrder) {
     EXPECT_EQ(captions(cross)[1], "Итого по сельским поселениям");
     EXPECT_THAT(figures(cross).front(), "1000100|150|100|50|100");
     EXPECT_FALSE(consolidated("0503127_d", {Layout::by_organisation, col::plan}).outcome.done);
+}
+
+TEST_F(Consolidating, NamesAColumnWithoutTheSignsThatWouldBreakItsCaption) {
+    folder().transact([](Transaction& change) {
+        change.update(u"org", {.where = equals(col::id, school)},
+                      [](Row row) { row[col::org_name] = "МБОУ \"Школа\"\t\x01'Заря'\r\n№ 1\u00A0"; });
+    });
+    EXPECT_EQ(captions(consolidated("0503127_d", {Layout::by_organisation, col::fact}))[1],
+              "7700000001 БД\nМБОУ ШколаЗаря№ 1");
 }
 
 TEST_F(Consolidating, KeepsTheResultOfExecutionApartByOrganisationAndByMonth) {

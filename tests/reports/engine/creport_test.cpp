@@ -211,6 +211,9 @@ TEST_F(Engine, RowsThatASaveMergesGetTheRemainderOfTheirSum) {
     report->save_click();
     EXPECT_THAT(lines_of(stored(u"kdoh_127"), {col::plan, col::fact, col::saldo}),
                 ElementsAre("100|30|70", "100|30|70"));
+    // The import stamps its own saves when it has made them all.
+    EXPECT_TRUE(folder().read(u"data_mdk").empty());
+    EXPECT_THAT(lines_of(folder().read(u"protocol"), {regim}), ElementsAre("импорт"));
 }
 
 TEST_F(Engine, ASaveWritesOverDeletedRecordsKeepingTheirIdsBeforeTheTableGrows) {
@@ -226,6 +229,12 @@ TEST_F(Engine, ASaveWritesOverDeletedRecordsKeepingTheirIdsBeforeTheTableGrows) 
     EXPECT_THAT(lines_of(saved, {col::org_id, col::month_n, col::plan, col::id}),
                 ElementsAre("1|3|110|41", "1|3|100|42", "1|3|10|0"));
     for (ConstRow row : saved) EXPECT_EQ(row[col::klient], "PC1 # anna  10/04/2026  09:30:00");
+
+    // Saved again as it stands, the report takes the records that it has just given up.
+    report->edit(2, col::plan, 20);
+    ASSERT_TRUE(report->save_click().done);
+    EXPECT_THAT(lines_of(folder().read(u"kdoh_127", {.with_deleted = true}), {col::plan, col::id}),
+                ElementsAre("120|41", "100|42", "20|0"));
 }
 
 TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
@@ -238,6 +247,44 @@ TEST_F(Engine, ANewReportTakesTheLinesAndPerhapsThePlanOfTheLatestMonth) {
         EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::month_n, col::plan, col::fact}),
                     ElementsAre(expected));
     }
+}
+
+TEST_F(Engine, ANewReportOffersTheLatestEarlierMonthAndElseOpensThePicker) {
+    store(u"kdoh_127", school, income, {tax + "|70|30"}, 3);
+    store(u"kdoh_127", school, income, {tax + "|90|50"}, 9);
+    const struct {
+        int month;
+        const char* offer;  // none: nothing is asked
+        Answer answer;
+        std::size_t picked;
+    } cases[] = {
+        {1, nullptr, Answer::no, 1},
+        {4, "Выполнить перенос схемы  из отчета на 01/04/2026г.?", Answer::no, 1},
+        {10, "Выполнить перенос схемы  из отчета на 01/10/2026г.?", Answer::yes, 0},
+    };
+    for (const auto& test : cases) {
+        dialogs.pick_requests.clear();
+        dialogs.questions.clear();
+        const auto report = make_report(context, context.forms().at(u"0503127_d"), {school, test.month});
+        report->load();
+        if (test.offer) dialogs.will_answer(test.offer, test.answer);
+        if (test.answer == Answer::yes) dialogs.will_answer("Выполнить перенос плана?", Answer::no);
+        if (test.picked) dialogs.will_pick(std::nullopt);
+        report->create();
+        EXPECT_EQ(dialogs.pick_requests.size(), test.picked) << test.month;
+        EXPECT_EQ(dialogs.questions.size(), test.offer ? 1u + (test.answer == Answer::yes) : 0u) << test.month;
+        if (test.answer == Answer::yes) {
+            EXPECT_THAT(lines_of(report->rows().filter(is_detail), {col::month_n, col::kod}), ElementsAre("10|" + tax));
+        }
+    }
+
+    // Sources of financing start from the lines of their scheme, without the picker.
+    const auto sources = make_report(context, context.forms().at(u"0503127_i"), {school, 1});
+    sources->load();
+    dialogs.pick_requests.clear();
+    sources->create();
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+    EXPECT_FALSE(sources->rows().empty());
 }
 
 TEST_F(Engine, ThePickerAddsNewCodesAndReplacesOneKeepingItsAmounts) {
