@@ -266,6 +266,55 @@ TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunIsSaved) {
     EXPECT_THAT(saved(u"klik_110", {IntColumn(u"rasds")}), ElementsAre("1|3|2"));
 }
 
+TEST_F(Fillers, AReferenceWaitsForItsBalanceAndSaysSoOnlyWhenAskedForAlone) {
+    write_postings({nd, nk, gsum}, {"101||40"});
+    for (const int balance : {130, 140, 230}) {
+        SCOPED_TRACE(balance);
+        dialogs.messages.clear();
+        EXPECT_EQ(calculate(QString("g_%1").arg(balance)).end, Calculation::End::unchanged);
+        EXPECT_THAT(
+            dialogs.messages,
+            ElementsAre(
+                QString("Внимание!: Нет баланса ф.0503%1. Выполните расчёт баланса.").arg(balance).toStdString()));
+    }
+    dialogs.messages.clear();
+    EXPECT_THAT(save_untotalled(context).value().rasform.toStdString(), testing::Not(HasSubstr("0503130s")));
+    EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(HasSubstr("Нет баланса"))));
+    EXPECT_THAT(saved(u"g_130", {}), testing::IsEmpty());
+}
+
+// A run of all forms asks too; the answer No keeps the other balance and makes neither this one nor its reference.
+TEST_F(Fillers, AllFormsMakeTheBalanceOnlyWhenTheOtherMayGo) {
+    write_postings({nd, nk, gsum}, {"120111000||300", "101||40"});
+    const struct {
+        Answer answer;
+        bool made;
+    } cases[] = {{Answer::no, false}, {Answer::yes, true}};
+    for (const auto& [answer, made] : cases) {
+        put(u"k_130", {col::org_id, col::month_n}, {});
+        put(u"k_230", {col::org_id, col::month_n}, {"1|3"});
+        dialogs.will_answer("При расчете ф.0503130 отчеты ф.0503230", answer);
+        const std::string rasform = save_untotalled(context).value().rasform.toStdString();
+        EXPECT_EQ(rasform.find("0503130,") != std::string::npos, made) << rasform;
+        EXPECT_EQ(rasform.find("0503130s,") != std::string::npos, made) << rasform;
+        EXPECT_EQ(saved(u"k_230", {}).empty(), made);
+        EXPECT_EQ(saved(u"k_130", {}).empty(), !made);
+    }
+}
+
+// The annual forms come with the month of December, and with no other.
+TEST_F(Fillers, AllFormsOfDecemberCloseTheYear) {
+    for (const int month : {3, 12}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        write_postings({mes, nd, nk, gsum, adm, adm1, rasdd1},
+                       {month_text(month).toStdString() + "|120531560|140110131|100|901|901|" + services.substr(4)});
+        const std::string rasform = save_untotalled(context).value().rasform.toStdString();
+        EXPECT_EQ(rasform.find("0503110(130),") != std::string::npos, month == 12) << rasform;
+        EXPECT_EQ(saved(u"kgr_110", {}).empty(), month != 12);
+    }
+}
+
 TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {
     put(u"org", {col::id, col::inn, col::plat_mark, krn},
         {"1|7700000001|БД|", "2|7700000002|БД|", "3|9801|БД|", "4|901|БД|0"});
