@@ -204,6 +204,21 @@ TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {
     EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Обнаружен баланс ф.0503130")));
 }
 
+TEST_F(AccountFillers, FoldedTurnoversOfAClosedAccountKeepTheirDifferenceOnTheLargerSide) {
+    set_option(u"templ10", u"voc_obor", true);
+    const std::string income = "11301995050001130", codes = "|901|901|" + income + "|" + income;
+    const struct {
+        const char *debit, *credit, *line;
+    } cases[] = {{"100", "30", "70|0"}, {"50", "50", "0|0"}, {"20", "90", "0|70"}};
+    for (const auto& [debit, credit, line] : cases) {
+        write_postings(entry + administrators + Columns{rasdd, rasdd1},
+                       {"140110131|120531660|" + std::string(debit) + codes,
+                        "120531560|140110131|" + std::string(credit) + codes});
+        EXPECT_THAT(filled("kgr_110", {col::chet, col::kod, col::c[2], col::c[3]}),
+                    ElementsAre("140110131|901" + income + "|" + line));
+    }
+}
+
 TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
     write_postings(entry + Columns{bchet, adm, ist, n_org},
                    {"120121000||1000|A", "130226830|120121610|200|A", "120121510|120531660|7|B",
