@@ -64,6 +64,33 @@ TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
     EXPECT_THAT(saved(u"kdoh_127", {}), IsEmpty());
 }
 
+// Postings under a kind of expense that only totals others are named before the form that leaves them out.
+TEST_F(Fillers, EachExpenseFormNamesThePostingsOfTotalKindsItLeavesOut) {
+    const struct {
+        const char* table;
+        bool of_financial_body;
+        std::string posting, message;
+    } cases[] = {
+        {"kras_127", false, "130221830|130405221|7|0702|0110100590|240|||",
+         "Обнаружены корреспонденции 130221830-130405221 по итоговым видам расходов: 240. Данные не будут отражены в "
+         "отчетах 0503127, 0503123, 0503128"},
+        {"kras_128", false, "|150211226|100||||0702|0110100590|240",
+         "Обнаружены остатки по счетам 150211226 по итоговым видам расходов: 240. Данные не будут отражены в ф. "
+         "0503128"},
+        {"mras_124", true, "140220226|120211610|9|0702|0110100590|240|||",
+         "Обнаружены корреспонденции 140220226-120211610 по итоговым видам расходов: 240. Данные не будут отражены в "
+         "отчетe 0503124"},
+    };
+    const int own_type = context.settings.qmembase.orgtyp_bas;
+    for (const auto& [table, of_financial_body, posting, message] : cases) {
+        context.settings.qmembase.orgtyp_bas = of_financial_body ? int(OrganisationType::financial_body) : own_type;
+        write_postings({nd, nk, gsum, rasdr, cst, cstv, rasdr1, cst1, cstv1}, {posting});
+        dialogs.messages.clear();
+        calculate(table);
+        EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: " + message)) << table;
+    }
+}
+
 TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
     write_postings(income_entry, {"121002131|120531660|100|" + services, "150710131|150411131|500|" + services});
     set_option(u"templ27", u"voc_plan", false);
