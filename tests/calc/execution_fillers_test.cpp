@@ -150,6 +150,19 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
 // The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
 // the same books, as a financial body keeps them for 0503124, are left out, and what is paid under its codes stays.
 // A station that names no chapter cannot tell them apart, and keeps them all.
+// The check before 0503128 has no option of its own: calculated alone, it checks the codes without their
+// administrators, which are then not added to the dictionary.
+TEST_F(Fillers, ExpenseCodesAreCheckedWithTheAdministratorOnlyWhereTheFormsSchemeSaysSo) {
+    set_option(u"templ27", u"voc_adm", true);
+    set_option(u"templ28", u"voc_adm", false);
+    write_postings(expense_entry, {"150211226|150212226|1000|905|0702|0110100590|244"});
+    const std::pair<const char*, Lines> cases[] = {{"kras_128", {"000", "901"}}, {"kras_127", {"000", "901", "905"}}};
+    for (const auto& [table, administrators] : cases) {
+        calculate(table);
+        EXPECT_EQ(lines_of(folder().read(u"ved_cl"), {col::ved}), administrators) << table;
+    }
+}
+
 TEST_F(Fillers, PlansOfAnotherChapterStayOut) {
     context.settings.qmembud.ved_bud = "901";
     const std::string of_finance = "992|0702|0110100590|244";
