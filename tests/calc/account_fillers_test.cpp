@@ -231,6 +231,24 @@ TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
                             "Всего|00000000000000000000|750|"));
 }
 
+// An investment under an expense code keeps as many of its characters as the scheme says, after the administrator.
+TEST_F(AccountFillers, InvestmentsKeepAsMuchOfTheExpenseCodeAsTheSchemeSays) {
+    write_postings(entry + Columns{n_org, adm, rasdr, cst, cstv},
+                   {"121532530|130226730|60|АО|901|0702|0110100590|244"});
+    const std::pair<int, std::string> cases[] = {{4, "90107020000000000000"}, {14, "90107020110100590000"}};
+    for (const auto& [kept, code] : cases) {
+        folder().transact([kept](Transaction& change) {
+            change.update(u"templ71", {.where = equals(col::rasdel, 2)},
+                          [kept](Row row) { row[IntColumn(u"kol_zn")] = kept; });
+        });
+        EXPECT_THAT(filled("g_171", {col::chet, col::kod, col::c[2], ColumnName(u"c6")}),
+                    ElementsAre("121532000|" + code + "|60|АО", "Всего|" + code + "|60|"))
+            << kept;
+    }
+    write_postings(entry + Columns{n_org}, {"130226830|130405226|60|АО"});
+    EXPECT_THAT(filled("g_171", {col::chet}), IsEmpty());
+}
+
 TEST_F(AccountFillers, AMissingBaseTableFailsTheWholeRun) {
     context.settings.qmembase.month_bas = 12;
     write_postings({mes, nd, nk, gsum}, {"12|120531560|140110131|100"});
