@@ -231,6 +231,21 @@ TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
                             "Всего|00000000000000000000|750|"));
 }
 
+// The opening balance also counts at the end of the year; what is in transit has its own pair of columns.
+TEST_F(AccountFillers, CashInTransitKeepsToItsOwnColumns) {
+    const std::pair<Lines, std::string> cases[] = {
+        {{"120121000||1000|A"}, "120121000|A|1000|0|1000|0"},
+        {{"120123000||1000|A"}, "120123000|A|0|1000|0|1000"},
+        {{"120121510|120531660|500|A", "120531560|120121610|200|A"}, "120121000|A|0|0|300|0"},
+        {{"120123510|120531660|500|A", "120531560|120123610|200|A"}, "120123000|A|0|0|0|300"},
+    };
+    for (const auto& [postings, line] : cases) {
+        write_postings(entry + Columns{bchet}, postings);
+        EXPECT_THAT(filled("g_178", {col::chet, bchet, col::c[3], col::c[4], col::c[5], col::c[6]}), ElementsAre(line))
+            << postings.front();
+    }
+}
+
 // An investment under an expense code keeps as many of its characters as the scheme says, after the administrator.
 TEST_F(AccountFillers, InvestmentsKeepAsMuchOfTheExpenseCodeAsTheSchemeSays) {
     write_postings(entry + Columns{n_org, adm, rasdr, cst, cstv},
