@@ -204,6 +204,25 @@ TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {
     EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Обнаружен баланс ф.0503130")));
 }
 
+// The certificate goes with one balance of the month: with the other one saved, it is not made.
+TEST_F(AccountFillers, TheCertificateIsNotMadeBesideTheOtherBalance) {
+    write_postings(entry, {"120531560|140110131|100"});
+    const struct {
+        const char16_t* balance;
+        const char* table;
+        const char* other;
+    } cases[] = {{u"k_130", "klik_110", "130"}, {u"k_230", "kgr_110", "230"}};
+    for (const auto& [balance, table, other] : cases) {
+        put(balance, {col::org_id, col::month_n}, {"1|3"});
+        dialogs.messages.clear();
+        EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
+        EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: Обнаружен баланс ф.0503" + std::string(other) +
+                                                        ". Ф.0503110 делается к балансу 0503" + other + ". "))
+            << table;
+        put(balance, {col::org_id, col::month_n}, {});
+    }
+}
+
 TEST_F(AccountFillers, FoldedTurnoversOfAClosedAccountKeepTheirDifferenceOnTheLargerSide) {
     set_option(u"templ10", u"voc_obor", true);
     const std::string income = "11301995050001130", codes = "|901|901|" + income + "|" + income;

@@ -333,13 +333,25 @@ TEST_F(Fillers, AllFormsMakeTheBalanceOnlyWhenTheOtherMayGo) {
     for (const auto& [answer, made] : cases) {
         put(u"k_130", {col::org_id, col::month_n}, {});
         put(u"k_230", {col::org_id, col::month_n}, {"1|3"});
-        dialogs.will_answer("При расчете ф.0503130 отчеты ф.0503230", answer);
+        dialogs.will_answer(
+            "Внимание!: При расчете ф.0503130 отчеты ф.0503230 (баланс, справка, ф.110) будут удалены. Выполнить расчет?",
+            answer);
         const std::string rasform = save_untotalled(context).value().rasform.toStdString();
         EXPECT_EQ(rasform.find("0503130,") != std::string::npos, made) << rasform;
         EXPECT_EQ(rasform.find("0503130s,") != std::string::npos, made) << rasform;
         EXPECT_EQ(saved(u"k_230", {}).empty(), made);
         EXPECT_EQ(saved(u"k_130", {}).empty(), !made);
     }
+}
+
+TEST_F(Fillers, TheSeparatingBalanceAloneAsksBeforeTheOrdinaryOneGoes) {
+    write_postings({nd, nk, gsum}, {"120111000||300"});
+    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
+    dialogs.will_answer(
+        "Внимание!: При расчете ф.0503230 отчеты ф.0503130 (баланс, справка, ф.110) будут удалены. Выполнить расчет?",
+        Answer::no);
+    EXPECT_EQ(calculate("k_230").end, Calculation::End::unchanged);
+    EXPECT_THAT(saved(u"k_130", {}), ElementsAre("1|3"));
 }
 
 // The annual forms come with the month of December, and with no other.
