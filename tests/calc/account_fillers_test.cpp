@@ -67,6 +67,16 @@ TEST_F(AccountFillers, TheBudgetsBalanceHasEveryLineAndGoesByTheCreditsDigit) {
                 ElementsAre("211|300|0|350|-8", "212|0|0|0|0", "580|0|0|50|-8", "700|0|0|0|0"));
 }
 
+// A line takes the account of the posting and its levels 7, 6 and 4, each with its KOSGU part set to zeros.
+TEST_F(AccountFillers, TheBudgetsBalanceTakesAnAccountOnEveryLevelOfIt) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f140"), TextColumn(u"u140")}, {"020111|д|-1"});
+    put(u"templ40", {col::str_num, col::chet},
+        {"1|020111211", "2|020111200", "3|020111000", "4|020100000", "5|020111210", "6|020110000", "7"});
+    write_postings(entry, {"120111211||300"});
+    EXPECT_THAT(filled("k_140", balance_line), ElementsAre("1|-300|0|-300|0", "2|-300|0|-300|0", "3|-300|0|-300|0",
+                                                           "4|-300|0|-300|0", "5|0|0|0|0", "6|0|0|0|0", "7|0|0|0|0"));
+}
+
 TEST_F(AccountFillers, OffBalanceAccountsGoByDateAndLeaveControlledLinesToTheUser) {
     context.settings.qmembud.ved_bud = "901";
     put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
@@ -78,6 +88,59 @@ TEST_F(AccountFillers, OffBalanceAccountsGoByDateAndLeaveControlledLinesToTheUse
                     "119||500|" + year + "-03-01|902|невыясненные", "119||600|" + year + "-03-01|901"});
     EXPECT_THAT(filled("g_130", {col::str_num, col::c[4], col::c[5]}),
                 ElementsAre("10|40|45", "11|0|7", "100|9|9", "101|0|0", "190|0|3"));
+}
+
+// A line names an account, a level of it or its group with the KOSGU, for both sides or, with a letter, for one.
+TEST_F(AccountFillers, AResultReachesEveryKeyOfItsSideAndNoneOfTheOther) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"040110|к|-1"});
+    put(u"templ21", {col::str_num, col::chet},
+        {"1|40110172", "2|40110100к", "3|40110100", "4|40110000к", "5|40110000", "6|40100000к", "7|40100000",
+         "8|40100172к", "9|40100172", "10|40110000д", "11|40110000к,40100172"});
+    write_postings(entry, {"120531560|140110172|100"});
+    EXPECT_THAT(filled("k_121", {col::str_num, col::c[4], col::c[5]}),
+                ElementsAre("1|-100|0", "2|-100|0", "3|-100|0", "4|-100|0", "5|-100|0", "6|-100|0", "7|-100|0",
+                            "8|-100|0", "9|-100|0", "11|-200|0"));
+}
+
+// Settlements with other creditors count by their difference within a group of accounts; cash is not netted, and
+// the corrections of past years stay out.
+TEST_F(AccountFillers, ResultsNetTheirSettlementsWithOtherCreditorsByGroup) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f121"), TextColumn(u"u121")}, {"0401|д|1", "0401|к|1", "0201|д|1", "0201|к|1"});
+    put(u"templ21", {col::str_num, col::chet},
+        {"1|40110000д", "2|40110000к", "3|20111000д", "4|20111000к", "5|40100000д", "6|40100000к"});
+    const struct {
+        Lines postings;
+        Lines lines;
+    } cases[] = {
+        {{"140110131|130406730|700", "130406830|140110131|200"}, {"1|500", "5|500"}},
+        {{"140110131|130406730|200", "130406830|140110131|700"}, {"2|500", "6|500"}},
+        {{"140110131|130406730|300", "130406830|140110131|300"}, {}},
+        {{"120111510|130406730|700", "130406830|120111610|200"}, {"3|700", "4|200"}},
+        {{"140118131|120531660|50", "120531560|140118131|40"}, {}},
+    };
+    for (const auto& [postings, lines] : cases) {
+        SCOPED_TRACE(postings.front());
+        write_postings(entry, postings);
+        EXPECT_THAT(filled("k_121", {col::str_num, col::c[4]}), testing::ElementsAreArray(lines));
+    }
+}
+
+// Only the chief administrator's reference to 0503130 keeps to its own unidentified receipts of past years.
+TEST_F(AccountFillers, EachReferenceTakesTheUnidentifiedReceiptsOfItsOwn) {
+    context.settings.qmembud.ved_bud = "901";
+    put(u"templs20", {col::str_num, col::chet, TextColumn(u"imot")}, {"190|19|130,140"});
+    write_postings(entry + Columns{dv, adm, pri},
+                   {"119||3|" + year + "-03-01|901|невыясненные", "119||500|" + year + "-03-01|902|невыясненные",
+                    "119||600|" + year + "-03-01|901", "|119|1|" + year + "-01-10|902|"});
+    const struct {
+        const char16_t* balance;
+        const char* table;
+        const char* line;
+    } references[] = {{u"k_130", "g_130", "190|0|3"}, {u"k_140", "g_140", "190|-1|1102"}};
+    for (const auto& [balance, table, line] : references) {
+        put(balance, {col::org_id, col::month_n}, {"1|3"});
+        EXPECT_THAT(filled(table, {col::str_num, col::c[4], col::c[5]}), ElementsAre(line)) << table;
+    }
 }
 
 TEST_F(AccountFillers, ResultsTakeTheYearsTurnoversAndNetOtherCreditors) {
@@ -141,6 +204,40 @@ TEST_F(AccountFillers, ClosedAccountsGoToTheLineOfTheirKindOfCode) {
     EXPECT_THAT(dialogs.messages, testing::Contains(HasSubstr("Обнаружен баланс ф.0503130")));
 }
 
+// The certificate goes with one balance of the month: with the other one saved, it is not made.
+TEST_F(AccountFillers, TheCertificateIsNotMadeBesideTheOtherBalance) {
+    write_postings(entry, {"120531560|140110131|100"});
+    const struct {
+        const char16_t* balance;
+        const char* table;
+        const char* other;
+    } cases[] = {{u"k_130", "klik_110", "130"}, {u"k_230", "kgr_110", "230"}};
+    for (const auto& [balance, table, other] : cases) {
+        put(balance, {col::org_id, col::month_n}, {"1|3"});
+        dialogs.messages.clear();
+        EXPECT_EQ(calculate(table).end, Calculation::End::unchanged) << table;
+        EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: Обнаружен баланс ф.0503" + std::string(other) +
+                                                        ". Ф.0503110 делается к балансу 0503" + other + ". "))
+            << table;
+        put(balance, {col::org_id, col::month_n}, {});
+    }
+}
+
+TEST_F(AccountFillers, FoldedTurnoversOfAClosedAccountKeepTheirDifferenceOnTheLargerSide) {
+    set_option(u"templ10", u"voc_obor", true);
+    const std::string income = "11301995050001130", codes = "|901|901|" + income + "|" + income;
+    const struct {
+        const char *debit, *credit, *line;
+    } cases[] = {{"100", "30", "70|0"}, {"50", "50", "0|0"}, {"20", "90", "0|70"}};
+    for (const auto& [debit, credit, line] : cases) {
+        write_postings(entry + administrators + Columns{rasdd, rasdd1},
+                       {"140110131|120531660|" + std::string(debit) + codes,
+                        "120531560|140110131|" + std::string(credit) + codes});
+        EXPECT_THAT(filled("kgr_110", {col::chet, col::kod, col::c[2], col::c[3]}),
+                    ElementsAre("140110131|901" + income + "|" + line));
+    }
+}
+
 TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
     write_postings(entry + Columns{bchet, adm, ist, n_org},
                    {"120121000||1000|A", "130226830|120121610|200|A", "120121510|120531660|7|B",
@@ -151,6 +248,39 @@ TEST_F(AccountFillers, CashIsShownByBankAccountAndInvestmentsByIssuer) {
     EXPECT_THAT(filled("g_171", {col::chet, col::kod, col::c[2], ColumnName(u"c6")}),
                 ElementsAre("120431000|90101060100050000000|800|АО", "121531000|00000000000000000000|-50|АО",
                             "Всего|00000000000000000000|750|"));
+}
+
+// The opening balance also counts at the end of the year; what is in transit has its own pair of columns.
+TEST_F(AccountFillers, CashInTransitKeepsToItsOwnColumns) {
+    const std::pair<Lines, std::string> cases[] = {
+        {{"120121000||1000|A"}, "120121000|A|1000|0|1000|0"},
+        {{"120123000||1000|A"}, "120123000|A|0|1000|0|1000"},
+        {{"120121510|120531660|500|A", "120531560|120121610|200|A"}, "120121000|A|0|0|300|0"},
+        {{"120123510|120531660|500|A", "120531560|120123610|200|A"}, "120123000|A|0|0|0|300"},
+    };
+    for (const auto& [postings, line] : cases) {
+        write_postings(entry + Columns{bchet}, postings);
+        EXPECT_THAT(filled("g_178", {col::chet, bchet, col::c[3], col::c[4], col::c[5], col::c[6]}), ElementsAre(line))
+            << postings.front();
+    }
+}
+
+// An investment under an expense code keeps as many of its characters as the scheme says, after the administrator.
+TEST_F(AccountFillers, InvestmentsKeepAsMuchOfTheExpenseCodeAsTheSchemeSays) {
+    write_postings(entry + Columns{n_org, adm, rasdr, cst, cstv},
+                   {"121532530|130226730|60|АО|901|0702|0110100590|244"});
+    const std::pair<int, std::string> cases[] = {{4, "90107020000000000000"}, {14, "90107020110100590000"}};
+    for (const auto& [kept, code] : cases) {
+        folder().transact([kept](Transaction& change) {
+            change.update(u"templ71", {.where = equals(col::rasdel, 2)},
+                          [kept](Row row) { row[IntColumn(u"kol_zn")] = kept; });
+        });
+        EXPECT_THAT(filled("g_171", {col::chet, col::kod, col::c[2], ColumnName(u"c6")}),
+                    ElementsAre("121532000|" + code + "|60|АО", "Всего|" + code + "|60|"))
+            << kept;
+    }
+    write_postings(entry + Columns{n_org}, {"130226830|130405226|60|АО"});
+    EXPECT_THAT(filled("g_171", {col::chet}), IsEmpty());
 }
 
 TEST_F(AccountFillers, AMissingBaseTableFailsTheWholeRun) {

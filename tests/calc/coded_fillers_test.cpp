@@ -55,6 +55,27 @@ TEST_F(CodedFillers, ObligationsFollowTheAccountsOfAuthority) {
     EXPECT_THAT(filled("kras_128", obligations), ElementsAre("2000|0|120|400|500|400|111"));
 }
 
+// The digits of a rule name the columns 4, 5, 7 and 9 that it fills; 6, 8 and 10 fill only their own. What goes
+// to column 7 of line 911 is shown once more in line 910.
+TEST_F(CodedFillers, ObligationsOfNextYearsGoToTheColumnsTheRulesDigitsName) {
+    const struct {
+        const char* rule;
+        Lines lines;
+    } cases[] = {
+        {"7", {"910|0|0|0|2000|0|0|0", "911|0|0|0|1000|0|0|0"}},
+        {"-45", {"910|-1000|-1000|0|0|0|0|0", "911|-1000|-1000|0|0|0|0|0"}},
+        {"10", {"910|0|0|0|0|0|0|1000", "911|0|0|0|0|0|0|1000"}},
+        {"68", {}},
+        {"579", {"910|0|2000|0|2000|0|2000|0", "911|0|1000|0|1000|0|1000|0"}},
+    };
+    write_expenses(entry, {"150211226|150212226|1000"});
+    for (const auto& [rule, lines] : cases) {
+        put(u"ndnk", {bch, dk, IntColumn(u"f12830"), TextColumn(u"u12830")}, {"0502|д|" + std::string(rule) + "|"});
+        EXPECT_THAT(filled("k_128", Columns{ColumnName(u"str_voc")} + obligations), testing::ElementsAreArray(lines))
+            << rule;
+    }
+}
+
 TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
     const struct {
         std::string mark;
@@ -111,6 +132,20 @@ TEST_F(CodedFillers, ReceiptsAreThoseOfTheLastWorkingDay) {
                     // the closing of the settlements into the result, which a year's last working day brings too
                     on(friday, services + "|140130131|121002131|70")});
     EXPECT_THAT(filled("mdoh_184", {col::kod, col::c[4]}), ElementsAre("901" + services + "|70"));
+}
+
+// Without the administrator and the sub-kind the codes lose both, and rows that differ only there are not merged.
+TEST_F(CodedFillers, ReceiptsMayLeaveOutTheAdministratorAndTheSubKind) {
+    set_option(u"templ84", u"voc_adm", false);
+    set_option(u"templ84", u"voc_kodp", false);
+    put(u"dohod", {col::kod, col::str_num, col::calc_mark}, {"90111301995051000130|10|F", "90111301995052000130|10|F"});
+    QDate last(ZELMINA_YEAR, 3, 31);
+    if (last.dayOfWeek() > Qt::Friday) last = last.addDays(Qt::Friday - last.dayOfWeek());
+    const std::string day = last.toString(Qt::ISODate).toStdString();
+    write_postings(Columns{dv, adm, rasdd} + entry, {day + "|901|11301995051000130|121002131|120531660|100",
+                                                     day + "|901|11301995052000130|121002131|120531660|20"});
+    EXPECT_THAT(filled("mdoh_184", {col::kod, col::c[4]}),
+                testing::UnorderedElementsAre("00011301995050000130|100", "00011301995050000130|20"));
 }
 
 TEST_F(CodedFillers, TargetedTransfersComeFromSettlementsOrFromCash) {

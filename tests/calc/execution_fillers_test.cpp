@@ -64,6 +64,33 @@ TEST_F(Fillers, IncomesAreReceiptsLessRefundsUnderTheirReportingCode) {
     EXPECT_THAT(saved(u"kdoh_127", {}), IsEmpty());
 }
 
+// Postings under a kind of expense that only totals others are named before the form that leaves them out.
+TEST_F(Fillers, EachExpenseFormNamesThePostingsOfTotalKindsItLeavesOut) {
+    const struct {
+        const char* table;
+        bool of_financial_body;
+        std::string posting, message;
+    } cases[] = {
+        {"kras_127", false, "130221830|130405221|7|0702|0110100590|240|||",
+         "Обнаружены корреспонденции 130221830-130405221 по итоговым видам расходов: 240. Данные не будут отражены в "
+         "отчетах 0503127, 0503123, 0503128"},
+        {"kras_128", false, "|150211226|100||||0702|0110100590|240",
+         "Обнаружены остатки по счетам 150211226 по итоговым видам расходов: 240. Данные не будут отражены в ф. "
+         "0503128"},
+        {"mras_124", true, "140220226|120211610|9|0702|0110100590|240|||",
+         "Обнаружены корреспонденции 140220226-120211610 по итоговым видам расходов: 240. Данные не будут отражены в "
+         "отчетe 0503124"},
+    };
+    const int own_type = context.settings.qmembase.orgtyp_bas;
+    for (const auto& [table, of_financial_body, posting, message] : cases) {
+        context.settings.qmembase.orgtyp_bas = of_financial_body ? int(OrganisationType::financial_body) : own_type;
+        write_postings({nd, nk, gsum, rasdr, cst, cstv, rasdr1, cst1, cstv1}, {posting});
+        dialogs.messages.clear();
+        calculate(table);
+        EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: " + message)) << table;
+    }
+}
+
 TEST_F(Fillers, APlanThatIsNotCalculatedComesFromTheSavedReports) {
     write_postings(income_entry, {"121002131|120531660|100|" + services, "150710131|150411131|500|" + services});
     set_option(u"templ27", u"voc_plan", false);
@@ -123,6 +150,19 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
 // The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
 // the same books, as a financial body keeps them for 0503124, are left out, and what is paid under its codes stays.
 // A station that names no chapter cannot tell them apart, and keeps them all.
+// The check before 0503128 has no option of its own: calculated alone, it checks the codes without their
+// administrators, which are then not added to the dictionary.
+TEST_F(Fillers, ExpenseCodesAreCheckedWithTheAdministratorOnlyWhereTheFormsSchemeSaysSo) {
+    set_option(u"templ27", u"voc_adm", true);
+    set_option(u"templ28", u"voc_adm", false);
+    write_postings(expense_entry, {"150211226|150212226|1000|905|0702|0110100590|244"});
+    const std::pair<const char*, Lines> cases[] = {{"kras_128", {"000", "901"}}, {"kras_127", {"000", "901", "905"}}};
+    for (const auto& [table, administrators] : cases) {
+        calculate(table);
+        EXPECT_EQ(lines_of(folder().read(u"ved_cl"), {col::ved}), administrators) << table;
+    }
+}
+
 TEST_F(Fillers, PlansOfAnotherChapterStayOut) {
     context.settings.qmembud.ved_bud = "901";
     const std::string of_finance = "992|0702|0110100590|244";
@@ -264,6 +304,67 @@ TEST_F(Fillers, TheOtherBalanceGoesOnlyWithConsentAndOnlyWhenTheRunIsSaved) {
     folder().transact([&](Transaction& change) { run.staged.write(change); });
     EXPECT_THAT(saved(u"k_230", {}), ElementsAre("2|3"));
     EXPECT_THAT(saved(u"klik_110", {IntColumn(u"rasds")}), ElementsAre("1|3|2"));
+}
+
+TEST_F(Fillers, AReferenceWaitsForItsBalanceAndSaysSoOnlyWhenAskedForAlone) {
+    write_postings({nd, nk, gsum}, {"101||40"});
+    for (const int balance : {130, 140, 230}) {
+        SCOPED_TRACE(balance);
+        dialogs.messages.clear();
+        EXPECT_EQ(calculate(QString("g_%1").arg(balance)).end, Calculation::End::unchanged);
+        EXPECT_THAT(
+            dialogs.messages,
+            ElementsAre(
+                QString("Внимание!: Нет баланса ф.0503%1. Выполните расчёт баланса.").arg(balance).toStdString()));
+    }
+    dialogs.messages.clear();
+    EXPECT_THAT(save_untotalled(context).value().rasform.toStdString(), testing::Not(HasSubstr("0503130s")));
+    EXPECT_THAT(dialogs.messages, testing::Not(testing::Contains(HasSubstr("Нет баланса"))));
+    EXPECT_THAT(saved(u"g_130", {}), testing::IsEmpty());
+}
+
+// A run of all forms asks too; the answer No keeps the other balance and makes neither this one nor its reference.
+TEST_F(Fillers, AllFormsMakeTheBalanceOnlyWhenTheOtherMayGo) {
+    write_postings({nd, nk, gsum}, {"120111000||300", "101||40"});
+    const struct {
+        Answer answer;
+        bool made;
+    } cases[] = {{Answer::no, false}, {Answer::yes, true}};
+    for (const auto& [answer, made] : cases) {
+        put(u"k_130", {col::org_id, col::month_n}, {});
+        put(u"k_230", {col::org_id, col::month_n}, {"1|3"});
+        dialogs.will_answer(
+            "Внимание!: При расчете ф.0503130 отчеты ф.0503230 (баланс, справка, ф.110) будут удалены. Выполнить расчет?",
+            answer);
+        const std::string rasform = save_untotalled(context).value().rasform.toStdString();
+        EXPECT_EQ(rasform.find("0503130,") != std::string::npos, made) << rasform;
+        EXPECT_EQ(rasform.find("0503130s,") != std::string::npos, made) << rasform;
+        EXPECT_EQ(saved(u"k_230", {}).empty(), made);
+        EXPECT_EQ(saved(u"k_130", {}).empty(), !made);
+    }
+}
+
+TEST_F(Fillers, TheSeparatingBalanceAloneAsksBeforeTheOrdinaryOneGoes) {
+    write_postings({nd, nk, gsum}, {"120111000||300"});
+    put(u"k_130", {col::org_id, col::month_n}, {"1|3"});
+    dialogs.will_answer(
+        "Внимание!: При расчете ф.0503230 отчеты ф.0503130 (баланс, справка, ф.110) будут удалены. Выполнить расчет?",
+        Answer::no);
+    EXPECT_EQ(calculate("k_230").end, Calculation::End::unchanged);
+    EXPECT_THAT(saved(u"k_130", {}), ElementsAre("1|3"));
+}
+
+// The annual forms come with the month of December, and with no other.
+TEST_F(Fillers, AllFormsOfDecemberCloseTheYear) {
+    for (const int month : {3, 12}) {
+        SCOPED_TRACE(month);
+        context.settings.qmembase.month_bas = month;
+        write_postings({mes, nd, nk, gsum, adm, adm1, rasdd1},
+                       {month_text(month).toStdString() + "|120531560|140110131|100|901|901|" + services.substr(4)});
+        const std::string rasform = save_untotalled(context).value().rasform.toStdString();
+        EXPECT_EQ(rasform.find("0503110(130),") != std::string::npos, month == 12) << rasform;
+        EXPECT_EQ(saved(u"kgr_110", {}).empty(), month != 12);
+    }
 }
 
 TEST_F(Fillers, AGroupsFormsAreSummedFromItsMembersWithoutATurnoverFile) {

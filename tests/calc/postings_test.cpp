@@ -166,6 +166,16 @@ TEST_F(Preparation, TakesTheMonthOfOneOrganisationOrOfAllKinds) {
                 ElementsAre("7700000001|БД", "7700000002|БД", "7700000001|ВР", "7700000001|ГМЗ", "7700000003|БД"));
 }
 
+// The kind digits of a run are those of the month's postings under instruction 191, whatever its kind admits.
+TEST_F(Preparation, TakesTheKindDigitsOfTheMonthsPostingsUnderInstruction191) {
+    const std::pair<const char*, Lines> cases[] = {{"191", {"1", "2"}}, {"33", {"1"}}};
+    for (const auto& [tag, amounts] : cases) {
+        write_postings(entry + Columns{prik}, {"120531560|140110131|1|", "220531560|240110131|2|" + std::string(tag),
+                                               "320531560|340110131|3|33"});
+        EXPECT_EQ(lines_of(prepared().q01.rows({gsum})), amounts) << tag;
+    }
+}
+
 TEST_F(Preparation, KindsOfSupportChooseTheirBankAccounts) {
     write_postings(entry + Columns{bchet}, {"110536000||1|40201", "110536000||2|40302", "110536000||3|"});
     const std::pair<const char*, Lines> cases[] = {{"40201,40204|", {"1"}}, {"|40201", {"2", "3"}}};
