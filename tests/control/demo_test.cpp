@@ -591,14 +591,21 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
     expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]},
                                                         {u"g_268", equals(TextColumn(u"str_voc"), "014"), col::c[5]}});
-    // 0503324 sums the administration's part 1 and the school's part 2.
+    // 0503324 sums the administration's part 1 and the school's part 2, so the chapter's part 2 spends in all what its
+    // part 1 says was spent, 1 980 303.50 (324.9). A kopeck more in the «Всего» of either part is found by that too;
+    // one in a line of an article only by its part's own sum.
     const RowTest details = equals(col::calc_mark, false);
-    expect_each_kopeck_found(folder(), demo::consolidated_id,
-                             {{u"k1_324", equals(col::k_name, u"Движение целевых средств"_s), col::c[8], {"324.1"}},
-                              {u"k1_324", details, col::c[7], {"324.2"}},
-                              {u"k1_324", details, col::c[8], {"324.2"}},
-                              {u"k2_324", details, col::c[4], {"324.7"}}},
-                             [&] { return deviations({demo::consolidated_id}); });
+    const RowTest spent_in_all = [](ConstRow row) {
+        return row[col::calc_mark] && row[TextColumn(u"adm")].trimmed().isEmpty();
+    };
+    expect_each_kopeck_found(
+        folder(), demo::consolidated_id,
+        {{u"k1_324", equals(col::k_name, u"Движение целевых средств"_s), col::c[8], {"324.1", "324.9"}},
+         {u"k1_324", details, col::c[7], {"324.2"}},
+         {u"k1_324", details, col::c[8], {"324.2"}},
+         {u"k2_324", spent_in_all, col::c[4], {"324.7", "324.9"}},
+         {u"k2_324", details, col::c[4], {"324.7"}}},
+        [&] { return deviations({demo::consolidated_id}); });
 }
 
 class FinancialBodyControl : public DemoControl {
