@@ -239,7 +239,7 @@ void receive_meals_subsidy(Ledger& administration, const Ledger& school) {
                             text + u": поступление"_s);
         received += posting.amount;
     }
-    forecast(administration, analytics, received);
+    forecast(administration, analytics, plan_for(received));
 }
 
 Counterparty as_counterparty(const Organisation& organisation) {
