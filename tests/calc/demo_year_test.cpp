@@ -106,9 +106,10 @@ TEST(DemoYear, TheFinancialBodysBudgetBalancesClosesToItsCashAndCoversItsDeficit
     EXPECT_THAT(lines_of(own_incomes.filter([](ConstRow row) { return row[col::plan] != 0; }), {col::kod, col::plan}),
                 testing::ElementsAre("99220215001050000150|24030000"));
     // So the budget pays more than it receives, and spends part of the cash it opened the year with: at 2 600 000.00
-    // a month the dotation came to 30 807 665.86 and left the year 7 114 572.98 of surplus; 7 701 915.00 less of it
-    // turns that into a fall of 587 342.02.
-    EXPECT_EQ(balance(211, 6) - balance(211, 3), -587'342.02_dec);
+    // a month the dotation came to 30 807 665.86 and left the year 6 818 575.54 of surplus; 7 701 915.00 less of it
+    // turns that into a fall of 883 339.46. (The region's subsidy for the school meals comes as the school pays for
+    // them, 1 980 303.50 in the year, and adds nothing to the surplus.)
+    EXPECT_EQ(balance(211, 6) - balance(211, 3), -883'339.46_dec);
     const auto planned = [&](QStringView table) {
         return demo.folder().read(table).sum(col::c[4], equals(col::calc_mark, false));
     };

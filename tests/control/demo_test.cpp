@@ -468,12 +468,12 @@ TEST_F(DemoControl, AKopeckInTheReceiptsOfTheLastWorkingDayIsFoundByTheSumOfThei
                              [&] { return deviations({demo::administration.id}); });
 }
 
-// The report on the targeted transfers (0503324). The administration received 2 276 300.94 of the meals subsidy and
-// took all of it into its incomes as spent, so its part 1 closes at zero; the school spent 1 980 303.50 of it, in its
-// part 2. A kopeck more in a column of part 1 breaks the movement from the opening balance to the closing one, on the
-// line "Всего" (324.1) or over the articles' lines (324.2), or the share that is confirmed (324.3, 324.4) or to be
-// returned (324.5, 324.6). One in part 2 breaks its "Всего" against its lines (324.7); one in a balance of part 3,
-// which here lists none, makes it more than part 1's closing balance (324.8).
+// The report on the targeted transfers (0503324). The region paid the administration 1 980 303.50 of the meals subsidy
+// as the school paid for the meals, and the administration took it into its incomes as spent, so its part 1 closes at
+// zero; the school's part 2 spends the same. A kopeck more in a column of part 1 breaks the movement from the opening
+// balance to the closing one, on the line "Всего" (324.1) or over the articles' lines (324.2), or the share that is
+// confirmed (324.3, 324.4) or to be returned (324.5, 324.6). One in part 2 breaks its "Всего" against its lines
+// (324.7); one in a balance of part 3, which here lists none, makes it more than part 1's closing balance (324.8).
 TEST_F(DemoControl, AKopeckIn0503324IsFoundByTheRelationOfItsPart) {
     calculate_all_forms();
     const int chief = demo::administration.id, school = demo::school.id;
@@ -484,6 +484,18 @@ TEST_F(DemoControl, AKopeckIn0503324IsFoundByTheRelationOfItsPart) {
     const RowTest article = [](ConstRow row) {
         return !row[col::calc_mark] && row[col::cst].trimmed() == u"02202R3040";
     };
+    const RowTest spent_in_all = [](ConstRow row) {
+        return row[col::calc_mark] && row[TextColumn(u"adm")].trimmed().isEmpty();
+    };
+    // The school paid for the food of last December and of January to November: 164 786.34, 176 847.21, 155 859.58,
+    // 167 921.45, 179 982.32, 158 994.69, 171 055.56, 150 067.93, 162 129.80, 174 190.67, 153 203.04 and 165 264.91.
+    const auto december_figure = [&](QStringView table, int id, const RowTest& line, const AmountColumn& column) {
+        return folder().read(table, {.organisations = {{id}}, .month = 12}).first(column, line);
+    };
+    EXPECT_EQ(december_figure(u"k1_324", chief, moved, col::c[7]), 1'980'303.50_dec);
+    EXPECT_EQ(december_figure(u"k1_324", chief, moved, col::c[8]), 1'980'303.50_dec);
+    EXPECT_EQ(december_figure(u"k1_324", chief, moved, col::c[12]), 0);
+    EXPECT_EQ(december_figure(u"k2_324", school, spent_in_all, col::c[4]), 1'980'303.50_dec);
     std::vector<Kopeck> kopecks;
     for (const int column : {5, 7, 8, 9, 10, 11, 12}) {
         kopecks.push_back({u"k1_324", moved, col::c[column], {"324.1"}});
@@ -503,9 +515,6 @@ TEST_F(DemoControl, AKopeckIn0503324IsFoundByTheRelationOfItsPart) {
         change.replace(u"k3_324", december, reasons);
     });
     ASSERT_THAT(deviations({school}), IsEmpty());
-    const RowTest spent_in_all = [](ConstRow row) {
-        return row[col::calc_mark] && row[TextColumn(u"adm")].trimmed().isEmpty();
-    };
     expect_each_kopeck_found(folder(), school,
                              {{u"k2_324", spent_in_all, col::c[4], {"324.7"}},
                               {u"k2_324", equals(col::calc_mark, false), col::c[4], {"324.7"}},
@@ -582,14 +591,21 @@ TEST_F(DemoControl, TheChaptersConsolidatedReportPassesAndAKopeckIsFound) {
     EXPECT_THAT(deviations({demo::consolidated_id}), IsEmpty());
     expect_a_kopeck_to_be_found(demo::consolidated_id, {{u"k_121", line(150), col::c[4]},
                                                         {u"g_268", equals(TextColumn(u"str_voc"), "014"), col::c[5]}});
-    // 0503324 sums the administration's part 1 and the school's part 2.
+    // 0503324 sums the administration's part 1 and the school's part 2, so the chapter's part 2 spends in all what its
+    // part 1 says was spent, 1 980 303.50 (324.9). A kopeck more in the «Всего» of either part is found by that too;
+    // one in a line of an article only by its part's own sum.
     const RowTest details = equals(col::calc_mark, false);
-    expect_each_kopeck_found(folder(), demo::consolidated_id,
-                             {{u"k1_324", equals(col::k_name, u"Движение целевых средств"_s), col::c[8], {"324.1"}},
-                              {u"k1_324", details, col::c[7], {"324.2"}},
-                              {u"k1_324", details, col::c[8], {"324.2"}},
-                              {u"k2_324", details, col::c[4], {"324.7"}}},
-                             [&] { return deviations({demo::consolidated_id}); });
+    const RowTest spent_in_all = [](ConstRow row) {
+        return row[col::calc_mark] && row[TextColumn(u"adm")].trimmed().isEmpty();
+    };
+    expect_each_kopeck_found(
+        folder(), demo::consolidated_id,
+        {{u"k1_324", equals(col::k_name, u"Движение целевых средств"_s), col::c[8], {"324.1", "324.9"}},
+         {u"k1_324", details, col::c[7], {"324.2"}},
+         {u"k1_324", details, col::c[8], {"324.2"}},
+         {u"k2_324", spent_in_all, col::c[4], {"324.7", "324.9"}},
+         {u"k2_324", details, col::c[4], {"324.7"}}},
+        [&] { return deviations({demo::consolidated_id}); });
 }
 
 class FinancialBodyControl : public DemoControl {

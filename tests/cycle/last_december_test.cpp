@@ -83,14 +83,14 @@ TEST(LastDecember, IsSavedForEveryOrganisationWhoseBooksARoleKeepsAndItsBalances
     }
 
     // This December it holds the administration's package: the chapter's 0503127 with its totals, its eight incomes
-    // planned at 3 842 000 + 1 183 000 + 554 000 + 757 000 + 149 000 + 2 368 000 + 32 451 000 + 788 000, while the
+    // planned at 3 842 000 + 1 183 000 + 554 000 + 757 000 + 149 000 + 2 060 000 + 32 451 000 + 788 000, while the
     // chief administrator's own folder keeps its December unmade; and the tax office's 0503127, totalled.
     const YearFolder received(year_folder_in(resolve_path(demo, u"finance"_s)));
     const auto planned = [&](int id) {
         return received.read(u"kdoh_127", {.organisations = {{id}}, .month = 12})
             .first(col::plan, equals(col::str_num, 1000100));
     };
-    EXPECT_EQ(planned(demo::administration.id), 42'092'000);
+    EXPECT_EQ(planned(demo::administration.id), 41'784'000);
     EXPECT_EQ(planned(demo::tax_service.id), 50'926'000);
     EXPECT_FALSE(received.read(u"kras_128", {.organisations = {{demo::administration.id}}, .month = 12}).empty());
     EXPECT_THAT(YearFolder(year_folder_in(resolve_path(demo, u"chief"_s))).read(u"kdoh_127", {.month = 12}), IsEmpty());

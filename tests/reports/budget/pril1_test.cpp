@@ -128,7 +128,9 @@ namespace zelmina {
 namespace {
 
 // The district's budget receives the region's subvention for guardians without a federal purpose code and the
-// subsidy for school meals with one, and pays both out.
+// subsidy for school meals with one, and pays both out. The subsidy comes as the school pays for the meals, so the
+// budget receives and pays 1 980 303.50 of it and keeps none; of the subvention, which comes at about 64 000 a month
+// against 58 000 paid out, some is left.
 TEST(SubventionsOnTheDemo, TheBudgetHasRegionalAndFederalFunds) {
     DemoContext finance(demo::Role::financial_body);
     ScriptedDialogs dialogs;
@@ -149,7 +151,13 @@ TEST(SubventionsOnTheDemo, TheBudgetHasRegionalAndFederalFunds) {
         EXPECT_GT(line[federal ? col::c[15] : col::c[14]], 0);
         EXPECT_EQ(line[federal ? col::c[5] : col::c[6]], 0);
         EXPECT_EQ(line[col::c[16]], line[col::c[4]] - line[col::c[13]]);
-        EXPECT_GT(line[col::c[16]], 0);
+        if (federal) {
+            EXPECT_EQ(line[col::c[6]], 1'980'303.50_dec);
+            EXPECT_EQ(line[col::c[15]], 1'980'303.50_dec);
+            EXPECT_EQ(line[col::c[16]], 0);
+        } else {
+            EXPECT_GT(line[col::c[16]], 0);
+        }
     }
 }
 

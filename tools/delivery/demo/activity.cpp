@@ -11,11 +11,6 @@ Kopecks percent_of(Kopecks amount, int percent) {
     return amount * percent / 100;
 }
 
-// Plans are made in whole thousands of roubles, with something to spare.
-Kopecks planned(Kopecks amount) {
-    return (percent_of(amount, 104) / roubles(1000) + 1) * roubles(1000);
-}
-
 // The usual amount, moved by up to a tenth from month to month. Lines under one target article move together,
 // as wages and the contributions on them do.
 Kopecks amount_of(qint64 usual_roubles, const BudgetCode& code, QDate month) {
@@ -50,7 +45,7 @@ public:
             if (line_.terms != Terms::next_month) pay(end_of(month));
             if (line_.terms == Terms::in_advance) pay_advance(month);
         }
-        authorise(books_, line_.analytics, planned(committed_));
+        authorise(books_, line_.analytics, plan_for(committed_));
         make_contract();
     }
 
@@ -146,7 +141,7 @@ void earn(Ledger& books, const Earning& line) {
                    line.text + (ends_year ? u": поступление в конце года"_s : u": поступление"_s));
         received += paid;
     }
-    forecast(books, line.analytics, planned(received));
+    forecast(books, line.analytics, plan_for(received));
 }
 
 Kopecks monthly_wear(const Property& item) {
@@ -214,6 +209,10 @@ void authorise(Ledger& books, const Analytics& analytics, Kopecks amount) {
     if (line.code.kind == BudgetCode::Kind::source) return;  // sources of financing have no limits
     receive(u"15011"_s, u"Лимиты бюджетных обязательств"_s);
     receive(u"15012"_s, u"Лимиты бюджетных обязательств следующего года"_s);
+}
+
+Kopecks plan_for(Kopecks amount) {
+    return (percent_of(amount, 104) / roubles(1000) + 1) * roubles(1000);
 }
 
 void forecast(Ledger& books, const Analytics& analytics, Kopecks amount) {

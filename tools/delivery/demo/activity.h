@@ -65,6 +65,9 @@ void keep_books(Ledger& books, const Activity& activity);
 // Enters appropriations and limits for a line of this year's and next year's estimate.
 void authorise(Ledger& books, const Analytics& analytics, Kopecks amount);
 
+// The plan for what is expected: in whole thousands of roubles, with something to spare.
+Kopecks plan_for(Kopecks amount);
+
 // Enters the forecast of an income or of a borrowing.
 void forecast(Ledger& books, const Analytics& analytics, Kopecks amount);
 

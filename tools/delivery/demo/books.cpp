@@ -393,6 +393,7 @@ void live_a_year(Municipality& municipality) {
     hand_settlements_their_transfers(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));
+    receive_meals_subsidy(chief, ledger_of(municipality, school));
     cost_paid_sections(ledger_of(municipality, sports_school, u'2'));
     amend_budget_list(ledger_of(municipality, school), ledger_of(municipality, library));
     distribute_authority(municipality, administration);

@@ -125,11 +125,7 @@ Activity administration_activity() {
         {u"Аренда помещений"_s, {income_code(u"11105035050000120", u"121"), shop}, u"120521"_s, 96'000, 90},
         {u"Административные штрафы"_s, {income_code(u"11602020020000140", u"145"), citizens}, u"120545"_s, 12'000, 70},
         {u"Часть прибыли МУП"_s, {income_code(u"11107015050000120", u"127"), water_works}, u"120527"_s, 45'000},
-        {u"Субвенция на образование"_s, {income_code(u"20230024050000150", u"151"), ministry}, u"120551"_s, 2'600'000},
-        {u"Субсидия на школьное питание"_s,
-         {income_code(u"20225304050000150", u"151"), ministry, meals_subsidy},
-         u"120551"_s,
-         190'000}};
+        {u"Субвенция на образование"_s, {income_code(u"20230024050000150", u"151"), ministry}, u"120551"_s, 2'600'000}};
     activity.spendings.push_back(subsidy(culture_house, culture, u"611", 700'000));
     activity.spendings.push_back(subsidy(sports_school, sports, u"621", 720'000));
     return activity;
@@ -226,6 +222,24 @@ BudgetCode income_code(QStringView code, QStringView kosgu, QStringView administ
 
 BudgetCode source_code(QStringView code) {
     return {BudgetCode::Kind::source, chapter.toString(), code.toString(), code.right(3).toString()};
+}
+
+void receive_meals_subsidy(Ledger& administration, const Ledger& school) {
+    const Analytics analytics{income_code(u"20225304050000150", u"151"), ministry, meals_subsidy};
+    const QString text = u"Субсидия на школьное питание"_s;
+    Kopecks received = 0;
+    for (const Posting& posting : school.postings()) {
+        const Analytics& paid = posting.debit.analytics;
+        if (!posting.credit.account.startsWith(u"130405") || paid.earmark.income_code != meals_subsidy.income_code) {
+            continue;
+        }
+        administration.post(posting.date, u"120551560"_s, u"140110151"_s, posting.amount, analytics,
+                            text + u": начисление по расходам школы"_s);
+        administration.post(posting.date, u"121002151"_s, u"120551660"_s, posting.amount, analytics,
+                            text + u": поступление"_s);
+        received += posting.amount;
+    }
+    forecast(administration, analytics, plan_for(received));
 }
 
 Counterparty as_counterparty(const Organisation& organisation) {

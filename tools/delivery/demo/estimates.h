@@ -21,6 +21,12 @@ inline constexpr Purpose schooling{u"0702", u"0110100590", u"Обеспечен�
 BudgetCode income_code(QStringView code, QStringView kosgu, QStringView administrator = chapter);
 BudgetCode source_code(QStringView code);
 
+// The region pays its subsidy for the school meals as the school's payments for them need it: on the day that the
+// school pays for the food, the administration receives as much and takes it into its incomes as spent. So what the
+// administration received and spent of the subsidy is what the school paid out of it, and nothing is left to return.
+// The year's plan of the income is what was received, as every income's is.
+void receive_meals_subsidy(Ledger& administration, const Ledger& school);
+
 // A participant of the budget process as the other side of a settlement.
 Counterparty as_counterparty(const Organisation& organisation);
 
