@@ -76,6 +76,22 @@ TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
     }
 }
 
+// A debit and a credit balance of one account, code and counterparty that are equal cancel; on an account of eight
+// characters or fewer, of two counterparties, or unequal, both count.
+TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {
+    const std::pair<Lines, Lines> cases[] = {
+        {{"130226000||100|А", "|130226000|100|А"}, {}},
+        {{"130226000||100|А", "|130226000|60|А"}, {"-40"}},
+        {{"130226000||100|А", "|130226000|100|Б"}, {"0"}},
+        {{"13022600||100|А", "|13022600|100|А"}, {"0"}},
+    };
+    put(u"ndnk", {bch, dk, IntColumn(u"f128")}, {"0302|д|-9", "0302|к|9"});
+    for (const auto& [postings, monetary] : cases) {
+        write_expenses(entry + Columns{n_org}, postings);
+        EXPECT_EQ(lines_of(calculate("kras_128").rows, {col::c[9]}), monetary) << postings.front();
+    }
+}
+
 TEST_F(CodedFillers, MonetaryObligationsMayComeFromTheDebtsOf0503169) {
     set_option(u"templ28", u"voc_169", true);
     put(u"g_169", {col::org_id, col::month_n, dk, ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), col::c[9]},

@@ -118,6 +118,10 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|0|1000|260"));
     dialogs.will_answer("перенос плана", Answer::yes);
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|600|600|260"));
+    // The month's own saved plan adds to the posted one under annual limits, and the limits follow: 1000 + 600.
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan},
+        {"1|3|" + schooling + "244|600"});
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1600|1600|260"));
 }
 
 // The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
@@ -166,13 +170,16 @@ TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},
         {"020111|д|6|b_fact<0|", "02011|д|7|" + long_false + "|", "021002|д|||-1"});
-    write_postings(source_entry, {"120111510|120134610|70|901|01050201050000510|901|01050201050000610",
-                                  "121002131|120531660|30||||"});
+    // A rule numbered 1 sends to the bank's column what is debited to a 510 account or credited from a 610 one.
+    write_postings(source_entry,
+                   {"120111510|120134610|70|901|01050201050000510|901|01050201050000610", "121002131|120531660|30||||",
+                    "121002510|120531660|40||||", "121002131|120531610|8||||"});
     const Table rows = calculate("kist_127").rows;
     EXPECT_THAT(lines_of(rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::b_fact, col::n_fact}),
                 ElementsAre("90101050201050000510|-70|0", "90101050201050000610|-70|0"));
-    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
-                ElementsAre("8100000|0", "8110000|-30", "8120000|0", "8200000|0", "8210000|0", "8220000|0"));
+    EXPECT_THAT(
+        lines_of(rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact, col::b_fact}),
+        ElementsAre("8100000|0|0", "8110000|-30|-48", "8120000|0|0", "8200000|0|0", "8210000|0|0", "8220000|0|0"));
 }
 
 TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
