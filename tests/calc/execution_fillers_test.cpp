@@ -221,6 +221,21 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
 }
 
+// Whatever the rules say, the budget's account 40230, and for the sources also 40210900, reach none of its lines.
+TEST_F(Fillers, TheCashReportLeavesOutTheAccountsOfClosing) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1241"), IntColumn(u"f1243")}, {"0202|д|5|6"});
+    write_postings(income_entry, {"120211510|140210131|80|" + services, "120211510|140230131|25|" + services,
+                                  "120211510|140210900|7|" + services});
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[5]}), ElementsAre("90111301995050000130|87"));
+
+    const std::string loan = "|901|01050201050000510||";
+    write_postings(source_entry,
+                   {"120211510|140210131|80" + loan, "120211510|140230131|25" + loan, "120211510|140210900|7" + loan});
+    EXPECT_THAT(lines_of(calculate("mist_124").rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::c[6]}),
+                ElementsAre("90101050201050000510|80"));
+}
+
 TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {
     put(u"kdoh_127", {col::org_id, col::month_n, col::k_fact}, {"0|1|1", "1|2|2", "1|3|3", "7|3|4"});
     write_postings(expense_entry + Columns{rasdd, col::inn},
