@@ -197,6 +197,33 @@ TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Файл по ИНН 7700000002 сформирован за 02 месяц")));
 }
 
+// Another organisation's file of another month is named by that organisation's INN, and none of it is taken.
+TEST_F(Fillers, AFinancialBodyNamesTheFileOfAnotherMonth) {
+    be_financial_body();
+    write_postings(income_entry, {"120211510|140210131|80|" + services});
+    const std::string month = "|02";
+    const std::string ending =
+        "Внимание!: Файл по ИНН 7700000002 сформирован за 02 месяц. Выполните формирование "
+        "файла за отчетный месяц и повторите расчет";
+    const struct {
+        const char* form;
+        Columns columns;
+        std::string posting, section;
+    } cases[] = {
+        {"mist_124", source_entry + Columns{mes}, "140210510|120211610|25|901|01050201050000510||",
+         "             ф.0503124.Источники"},
+        {"mras_124", expense_entry + Columns{mes}, "140220221|120211610|300|" + schooling + "244",
+         " ф.0503124.Расходы"},
+    };
+    for (const auto& [form, columns, posting, section] : cases) {
+        dialogs.messages.clear();
+        write_postings(columns, {posting + month}, library_inn);
+        const Table rows = calculate(form).rows;
+        EXPECT_EQ(rows.sum(col::c[6]) + rows.sum(col::c[5]), 0) << form;
+        EXPECT_THAT(dialogs.messages, ElementsAre(ending + section)) << form;
+    }
+}
+
 TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
     be_financial_body();
     write_postings(expense_entry, {"130221830|130405221|300|" + schooling + "244"});
