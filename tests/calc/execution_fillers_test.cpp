@@ -197,6 +197,19 @@ TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Файл по ИНН 7700000002 сформирован за 02 месяц")));
 }
 
+// Each side that a rule takes gives a row of its own, under the code of its own side, else under the other side's.
+TEST_F(Fillers, TheCashReportTakesEachSideUnderItsOwnCode) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1241")}, {"1205|д|-5", "040110|к|5"});
+    const std::string compensation = "11302995050000130";
+    write_postings(income_entry + Columns{adm1, rasdd1},
+                   {"120211510|130404000|1||||", "120531560|130404000|1000|" + services + "||",
+                    "120531560|140110131|300|" + services + "|902|" + compensation,
+                    "120531560|130404000|50|||902|" + compensation});
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[5]}),
+                ElementsAre("90111301995050000130|-1300", "90211302995050000130|250"));
+}
+
 // Another organisation's file of another month is named by that organisation's INN, and none of it is taken.
 TEST_F(Fillers, AFinancialBodyNamesTheFileOfAnotherMonth) {
     be_financial_body();
