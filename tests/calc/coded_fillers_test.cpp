@@ -76,6 +76,19 @@ TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
     }
 }
 
+// Without target articles and kinds a section is one row; the plan is there only while 0503127's scheme computes it.
+TEST_F(CodedFillers, ObligationsOfASectionMayBeOneRow) {
+    write_postings(administrators + expense_codes + entry,
+                   {"901|901|0702|0110100590|244|0702|0110100590|244|150315226|150313226|1000",
+                    "901|901|0702|0110100590|111|0702|0110100590|111|150315211|150313211|300"});
+    const Columns shown{col::ved, col::rasd, col::cst, col::vid, col::c[4]};
+    EXPECT_THAT(filled("kras_128", shown), ElementsAre("901|0702|0110100590|111|300", "901|0702|0110100590|244|1000"));
+    set_option(u"templ28", u"voc_cst", false);
+    EXPECT_THAT(filled("kras_128", shown), ElementsAre("901|0702|0000000000|000|1300"));
+    set_option(u"templ27", u"voc_plan", false);
+    EXPECT_THAT(filled("kras_128", shown), testing::IsEmpty());
+}
+
 // A debit and a credit balance of one account, code and counterparty that are equal cancel; on an account of eight
 // characters or fewer, of two counterparties, or unequal, both count.
 TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {
