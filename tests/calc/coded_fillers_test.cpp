@@ -76,6 +76,21 @@ TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
     }
 }
 
+// A row takes the section, article and kind of its own side, but the administrator of the side with a section
+// first, the debit's.
+TEST_F(CodedFillers, AnObligationTakesTheCodeOfItsSideAndTheDebitsAdministrator) {
+    write_postings(administrators + expense_codes + entry,
+                   {"901|902|0702|0110100590|244|0801|0110100590|111|150315226|150313226|1000"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"050315|д|4", "901|0702|0110100590|244|1000"},
+        {"050313|к|4", "901|0801|0110100590|111|1000"},
+    };
+    for (const auto& [rule, row] : cases) {
+        put(u"ndnk", {bch, dk, IntColumn(u"f1282")}, {rule});
+        EXPECT_THAT(filled("kras_128", {col::ved, col::rasd, col::cst, col::vid, col::c[4]}), ElementsAre(row)) << rule;
+    }
+}
+
 // Without target articles and kinds a section is one row; the plan is there only while 0503127's scheme computes it.
 TEST_F(CodedFillers, ObligationsOfASectionMayBeOneRow) {
     write_postings(administrators + expense_codes + entry,
