@@ -182,6 +182,21 @@ TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
         ElementsAre("8100000|0|0", "8110000|-30|-48", "8120000|0|0", "8200000|0|0", "8210000|0|0", "8220000|0|0"));
 }
 
+// A line that lists an account with the letter of a side takes that side's sum, and the sum of both sides too, as the
+// bare account is also in its list: -30 and then -30 + 5.
+TEST_F(Fillers, AnAccountLineMayListOneSide) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f127b")}, {"021002|д|-1", "021002|к|1"});
+    folder().transact([](Transaction& change) {
+        change.update(u"templ27", {}, [](Row line) {
+            if (line[IntColumn(u"str_voc")] == 811) line[col::chet] = "121002000д";
+            if (line[IntColumn(u"str_voc")] == 812) line[col::chet] = "121002000";
+        });
+    });
+    write_postings(source_entry, {"121002131|120531660|30||||", "120531660|121002131|5||||"});
+    EXPECT_THAT(lines_of(calculate("kist_127").rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
+                ElementsAre("8100000|0", "8110000|-55", "8120000|-25", "8200000|0", "8210000|0", "8220000|0"));
+}
+
 TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
     be_financial_body();
     put(u"ndnk", {bch, dk, IntColumn(u"f1243"), IntColumn(u"f124")},
