@@ -51,6 +51,17 @@ TEST_F(AccountFillers, AnAccountReachesEachOfItsGroupsOnce) {
     EXPECT_THAT(balance(), ElementsAre("1|20|0|20|0", "2|20|0|20|0", "3|220|0|220|0", "6|0|0|7|0"));
 }
 
+// A gross line shows each counterparty's balance on the side that the line is for: a debit line of class 2 keeps what
+// is owed to the organisation, a credit line of class 2 what it owes, turned positive. A credit line that names the
+// account second, after one of class 3, turns the debts positive but leaves the claims as they are.
+TEST_F(AccountFillers, AGrossLineKeepsTheBalancesOfItsOwnSide) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f130")}, {"0205|д|1", "0205|к|-1"});
+    put(u"templ30", {col::str_num, col::chet, TextColumn(u"chet1")},
+        {"1|020531000д|020531000д", "2|020531000к|020531000к", "3|030402000к  020531000|030402000к  020531000"});
+    write_postings(entry + Columns{n_org}, {"120531560||120|А", "|120531560|80|Б"});
+    EXPECT_THAT(balance(), ElementsAre("1|120|0|120|0", "2|80|0|80|0", "3|200|0|200|0"));
+}
+
 TEST_F(AccountFillers, AFinancialBodyTakesItsSettlementsByCounterparty) {
     context.settings.qmembud.kodb_bud = "7701";
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);

@@ -97,6 +97,50 @@ TEST_F(CodedFillers, MarksWeighADebtsBalanceAgainstItsTurnovers) {
     }
 }
 
+// A row takes the section, article and kind of its own side, but the administrator of the side with a section
+// first, the debit's.
+TEST_F(CodedFillers, AnObligationTakesTheCodeOfItsSideAndTheDebitsAdministrator) {
+    write_postings(administrators + expense_codes + entry,
+                   {"901|902|0702|0110100590|244|0801|0110100590|111|150315226|150313226|1000"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"050315|д|4", "901|0702|0110100590|244|1000"},
+        {"050313|к|4", "901|0801|0110100590|111|1000"},
+    };
+    for (const auto& [rule, row] : cases) {
+        put(u"ndnk", {bch, dk, IntColumn(u"f1282")}, {rule});
+        EXPECT_THAT(filled("kras_128", {col::ved, col::rasd, col::cst, col::vid, col::c[4]}), ElementsAre(row)) << rule;
+    }
+}
+
+// Without target articles and kinds a section is one row; the plan is there only while 0503127's scheme computes it.
+TEST_F(CodedFillers, ObligationsOfASectionMayBeOneRow) {
+    write_postings(administrators + expense_codes + entry,
+                   {"901|901|0702|0110100590|244|0702|0110100590|244|150315226|150313226|1000",
+                    "901|901|0702|0110100590|111|0702|0110100590|111|150315211|150313211|300"});
+    const Columns shown{col::ved, col::rasd, col::cst, col::vid, col::c[4]};
+    EXPECT_THAT(filled("kras_128", shown), ElementsAre("901|0702|0110100590|111|300", "901|0702|0110100590|244|1000"));
+    set_option(u"templ28", u"voc_cst", false);
+    EXPECT_THAT(filled("kras_128", shown), ElementsAre("901|0702|0000000000|000|1300"));
+    set_option(u"templ27", u"voc_plan", false);
+    EXPECT_THAT(filled("kras_128", shown), testing::IsEmpty());
+}
+
+// A debit and a credit balance of one account, code and counterparty that are equal cancel; on an account of eight
+// characters or fewer, of two counterparties, or unequal, both count.
+TEST_F(CodedFillers, EqualBalancesOfOneDebtCancel) {
+    const std::pair<Lines, Lines> cases[] = {
+        {{"130226000||100|А", "|130226000|100|А"}, {}},
+        {{"130226000||100|А", "|130226000|60|А"}, {"-40"}},
+        {{"130226000||100|А", "|130226000|100|Б"}, {"0"}},
+        {{"13022600||100|А", "|13022600|100|А"}, {"0"}},
+    };
+    put(u"ndnk", {bch, dk, IntColumn(u"f128")}, {"0302|д|-9", "0302|к|9"});
+    for (const auto& [postings, monetary] : cases) {
+        write_expenses(entry + Columns{n_org}, postings);
+        EXPECT_EQ(lines_of(calculate("kras_128").rows, {col::c[9]}), monetary) << postings.front();
+    }
+}
+
 TEST_F(CodedFillers, MonetaryObligationsMayComeFromTheDebtsOf0503169) {
     set_option(u"templ28", u"voc_169", true);
     put(u"g_169", {col::org_id, col::month_n, dk, ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), col::c[9]},

@@ -145,6 +145,10 @@ TEST_F(Fillers, ExpensesTakePlanLimitsAndPaymentsByTheSchemesOptions) {
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|0|1000|260"));
     dialogs.will_answer("перенос плана", Answer::yes);
     EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|600|600|260"));
+    // The month's own saved plan adds to the posted one under annual limits, and the limits follow: 1000 + 600.
+    put(u"kras_127", {col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::plan},
+        {"1|3|" + schooling + "244|600"});
+    EXPECT_THAT(filled("kras_127", shown), ElementsAre("244|1600|1600|260"));
 }
 
 // The appropriations, limits and forecasts are those of the station's own chief administrator: another chapter's in
@@ -206,13 +210,31 @@ TEST_F(Fillers, SourcesKeepEachRuleUnderItsOwnWholeCondition) {
     const std::string long_false = "dk='д' and" + std::string(100, ' ') + "ndnk='0'";
     put(u"ndnk", {bch, dk, IntColumn(u"f1273b"), TextColumn(u"u1273b"), IntColumn(u"f127b")},
         {"020111|д|6|b_fact<0|", "02011|д|7|" + long_false + "|", "021002|д|||-1"});
-    write_postings(source_entry, {"120111510|120134610|70|901|01050201050000510|901|01050201050000610",
-                                  "121002131|120531660|30||||"});
+    // A rule numbered 1 sends to the bank's column what is debited to a 510 account or credited from a 610 one.
+    write_postings(source_entry,
+                   {"120111510|120134610|70|901|01050201050000510|901|01050201050000610", "121002131|120531660|30||||",
+                    "121002510|120531660|40||||", "121002131|120531610|8||||"});
     const Table rows = calculate("kist_127").rows;
     EXPECT_THAT(lines_of(rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::b_fact, col::n_fact}),
                 ElementsAre("90101050201050000510|-70|0", "90101050201050000610|-70|0"));
-    EXPECT_THAT(lines_of(rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
-                ElementsAre("8100000|0", "8110000|-30", "8120000|0", "8200000|0", "8210000|0", "8220000|0"));
+    EXPECT_THAT(
+        lines_of(rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact, col::b_fact}),
+        ElementsAre("8100000|0|0", "8110000|-30|-48", "8120000|0|0", "8200000|0|0", "8210000|0|0", "8220000|0|0"));
+}
+
+// A line that lists an account with the letter of a side takes that side's sum, and the sum of both sides too, as the
+// bare account is also in its list: -30 and then -30 + 5.
+TEST_F(Fillers, AnAccountLineMayListOneSide) {
+    put(u"ndnk", {bch, dk, IntColumn(u"f127b")}, {"021002|д|-1", "021002|к|1"});
+    folder().transact([](Transaction& change) {
+        change.update(u"templ27", {}, [](Row line) {
+            if (line[IntColumn(u"str_voc")] == 811) line[col::chet] = "121002000д";
+            if (line[IntColumn(u"str_voc")] == 812) line[col::chet] = "121002000";
+        });
+    });
+    write_postings(source_entry, {"121002131|120531660|30||||", "120531660|121002131|5||||"});
+    EXPECT_THAT(lines_of(calculate("kist_127").rows.filter(equals(col::kod, "")), {col::str_num, col::k_fact}),
+                ElementsAre("8100000|0", "8110000|-55", "8120000|-25", "8200000|0", "8210000|0", "8220000|0"));
 }
 
 TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
@@ -228,6 +250,46 @@ TEST_F(Fillers, AFinancialBodyAddsEachPostingOfTheOtherOrganisationsOnce) {
     write_postings(source_entry + Columns{mes}, {"120711540|130113710|25|901|01020000050000710|||02"}, library_inn);
     calculate("mist_124");
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("Файл по ИНН 7700000002 сформирован за 02 месяц")));
+}
+
+// Each side that a rule takes gives a row of its own, under the code of its own side, else under the other side's.
+TEST_F(Fillers, TheCashReportTakesEachSideUnderItsOwnCode) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1241")}, {"1205|д|-5", "040110|к|5"});
+    const std::string compensation = "11302995050000130";
+    write_postings(income_entry + Columns{adm1, rasdd1},
+                   {"120211510|130404000|1||||", "120531560|130404000|1000|" + services + "||",
+                    "120531560|140110131|300|" + services + "|902|" + compensation,
+                    "120531560|130404000|50|||902|" + compensation});
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[5]}),
+                ElementsAre("90111301995050000130|-1300", "90211302995050000130|250"));
+}
+
+// Another organisation's file of another month is named by that organisation's INN, and none of it is taken.
+TEST_F(Fillers, AFinancialBodyNamesTheFileOfAnotherMonth) {
+    be_financial_body();
+    write_postings(income_entry, {"120211510|140210131|80|" + services});
+    const std::string month = "|02";
+    const std::string ending =
+        "Внимание!: Файл по ИНН 7700000002 сформирован за 02 месяц. Выполните формирование "
+        "файла за отчетный месяц и повторите расчет";
+    const struct {
+        const char* form;
+        Columns columns;
+        std::string posting, section;
+    } cases[] = {
+        {"mist_124", source_entry + Columns{mes}, "140210510|120211610|25|901|01050201050000510||",
+         "             ф.0503124.Источники"},
+        {"mras_124", expense_entry + Columns{mes}, "140220221|120211610|300|" + schooling + "244",
+         " ф.0503124.Расходы"},
+    };
+    for (const auto& [form, columns, posting, section] : cases) {
+        dialogs.messages.clear();
+        write_postings(columns, {posting + month}, library_inn);
+        const Table rows = calculate(form).rows;
+        EXPECT_EQ(rows.sum(col::c[6]) + rows.sum(col::c[5]), 0) << form;
+        EXPECT_THAT(dialogs.messages, ElementsAre(ending + section)) << form;
+    }
 }
 
 TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
@@ -252,6 +314,21 @@ TEST_F(Fillers, CashReportNeedsBudgetAccountsAndTakesItsPlanFromTheOthers) {
 
     context.settings.qmembase.orgtyp_bas = int(OrganisationType::chief_administrator);
     EXPECT_EQ(calculate("mdoh_124").end, Calculation::End::unchanged);
+}
+
+// Whatever the rules say, the budget's account 40230, and for the sources also 40210900, reach none of its lines.
+TEST_F(Fillers, TheCashReportLeavesOutTheAccountsOfClosing) {
+    be_financial_body();
+    put(u"ndnk", {bch, dk, IntColumn(u"f1241"), IntColumn(u"f1243")}, {"0202|д|5|6"});
+    write_postings(income_entry, {"120211510|140210131|80|" + services, "120211510|140230131|25|" + services,
+                                  "120211510|140210900|7|" + services});
+    EXPECT_THAT(filled("mdoh_124", {col::kod, col::c[5]}), ElementsAre("90111301995050000130|87"));
+
+    const std::string loan = "|901|01050201050000510||";
+    write_postings(source_entry,
+                   {"120211510|140210131|80" + loan, "120211510|140230131|25" + loan, "120211510|140210900|7" + loan});
+    EXPECT_THAT(lines_of(calculate("mist_124").rows.filter(std::not_fn(equals(col::kod, ""))), {col::kod, col::c[6]}),
+                ElementsAre("90101050201050000510|80"));
 }
 
 TEST_F(Fillers, AllFormsReplaceTheMonthOfEachOrganisationInTheFile) {

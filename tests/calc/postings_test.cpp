@@ -382,6 +382,16 @@ TEST_F(Preparation, ListsEachFaultOfAnIncomePosting) {
          {"Аналитика кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия",
           "КОСГУ кода счета по кредиту не соответствует КОСГУ для кода БК из таблицы соответствия"}},
         {"121002131|130404130", {"Итоговый код счета по кредиту", "Код счета по кредиту отсутствует в плане счетов"}},
+        // A credit of class 5 leaves only the debit's total KOSGU to be found.
+        {"121002130|150411130", {"Итоговый код счета по дебету"}},
+        // A blank is no letter, but the account is then off the chart and its analytics are wrong.
+        {"12053 560|140110131",
+         {"Несоответствие кода аналитики по дебету с КОСГУ кода счета по кредиту",
+          "Код счета по дебету отсутствует в плане счетов",
+          "Аналитика кода счета по дебету не соответствует КОСГУ для кода БК из таблицы соответствия"}},
+        // Three characters are too few to look for in the chart; four are not.
+        {"120|121002131", {}},
+        {"1200|121002131", {"Код счета по дебету отсутствует в плане счетов"}},
     };
     for (const auto& [pair, faults] : cases) {
         SCOPED_TRACE(pair);
@@ -390,6 +400,30 @@ TEST_F(Preparation, ListsEachFaultOfAnIncomePosting) {
         EXPECT_EQ(without_faulty_postings(prepared()).empty(), !faults.empty());
         EXPECT_EQ(dialogs.listings.empty() ? Lines() : lines_of(dialogs.listings[0].rows, {TextColumn(u"pril")}),
                   faults);
+    }
+}
+
+// The classifier's KOSGU of an income code is looked at from 2019 on, and only where it gives them.
+TEST_F(Preparation, AnIncomeCodeWithoutItsKosguPassesTheClassifiersChecks) {
+    write_postings(entry + income_codes, {"120521560|140110121|5|11301995050000130|11301995050000130"});
+    const auto faults = [&] {
+        dialogs.listings.clear();
+        without_faulty_postings(prepared());
+        return dialogs.listings.size();
+    };
+    ASSERT_EQ(faults(), 1u);
+    context.settings.qmembase.god_bas = 2018;
+    EXPECT_EQ(faults(), 0u);
+    context.settings.qmembase.god_bas = ZELMINA_YEAR;
+    // Every entry of the code's kind and KOSGU, whatever its sub-kind, answers for it.
+    const RowTest of_code = [](ConstRow entry) {
+        return entry[col::kod].mid(3, 10) == u"1130199505" && entry[col::kod].right(3) == u"130";
+    };
+    for (const char* none : {"000", ""}) {
+        folder().transact([&](Transaction& change) {
+            change.update(u"dohod", {.where = of_code}, [&](Row entry) { entry[TextColumn(u"kosgu1")] = none; });
+        });
+        EXPECT_EQ(faults(), 0u) << none;
     }
 }
 
