@@ -692,6 +692,35 @@ TEST_F(FinancialBodyControl, AKopeckInTheGuaranteesIsFoundByTheirTotalAndByTheir
                              [&] { return deviations({demo::financial_body.id}); });
 }
 
+// The settlements' fixed assets (0503168) stand on the lines of its scheme: the urban settlement's buildings and
+// machines, the rural one's too with the building that the district handed it. Each line's closing (column 11) is
+// its opening (4) with what came in (5) less what went out (8), so a kopeck more in any of these is found by that
+// line's relation alone. The settlements' other forms stand here as they sent them, without the totals that the
+// financial body's program adds, so only the relations of 0503168 are counted.
+TEST_F(FinancialBodyControl, AKopeckInASettlementsFixedAssetsIsFoundByItsLine) {
+    counted = [](ConstRow row) { return is_deviation_row(row) && row[control_col::nfo].startsWith(u"168"); };
+    const int rural = demo::settlements[0].id, urban = demo::settlements[1].id;
+    ASSERT_THAT(deviations({rural}), IsEmpty());
+    ASSERT_THAT(deviations({urban}), IsEmpty());
+    const struct {
+        int org_id;
+        int line;
+        AmountColumn column;
+        const char* found;
+    } cases[] = {
+        {urban, 12, col::c[11], "168.012"},
+        {urban, 14, col::c[4], "168.014"},
+        {rural, 12, col::c[5], "168.012"},
+        {rural, 12, col::c[8], "168.012"},
+    };
+    for (const auto& [org_id, number, column, found] : cases) {
+        expect_each_kopeck_found(
+            folder(), org_id,
+            {{u"g_268", [number](ConstRow row) { return row[col::str_num] == number; }, column, {found}}},
+            [&] { return deviations({org_id}); });
+    }
+}
+
 // A settlement's payables on its expenses stand under the accounts of their КОСГУ: the wages (211) under 130211000,
 // the works of its three lines of kind 244 (226) under 130226000, the subsidy to its house of culture (241) under
 // 130241000. The chart of accounts knows them all, with the kinds of expense that the codes name, so the control

@@ -8,6 +8,7 @@
 #include "storage/paths.h"
 #include "storage/year_folder.h"
 #include "support/context.h"
+#include "support/december.h"
 #include "support/folders.h"
 #include "support/made_demo.h"
 #include "support/tables.h"
@@ -153,6 +154,33 @@ TEST(LastDecember, TheAccountantTypesTheSavingsOfCompetitiveProcurement) {
                     "2|450217310|" + works + "|200|184.5|15.5", "2|450217310|Итого по коду счета:|200|184.5|15.5",
                     "3|450217610|00000000000000000610|10|8|2", "9|Всего||340|0|0"));
     EXPECT_EQ(culture.folder().read(u"g4_775", {.organisations = {{house}}, .month = 11}).sum(col::c[4]), 0);
+}
+
+// Last year the financial body guaranteed the water company's loan of 3 000 000, which this year's books open with on
+// the off-balance account 11. Its certificate puts the account on the line of all guarantees and waits for it to be
+// spread; the accountant lists it as a municipal guarantee, and the budget's certificate, which sums those of its
+// administrators, shows it on that line at the start and at the end of the year.
+TEST(LastDecember, TheFinancialBodysGuaranteeIsListedAsMunicipalAndReachesTheBudgetsBalance) {
+    DemoContext finance(demo::Role::financial_body);
+    Context& context = finance.context;
+    context.settings.qmembase.month_bas = 12;
+    const auto guarantees = [&](QStringView table, int org_id) {
+        const Table saved = finance.folder().read(table, {.organisations = {{org_id}}, .month = 12});
+        return lines_of(saved.filter([](ConstRow row) { return one_of(row[col::str_num], 110, 111, 112); }),
+                        {col::str_num, col::c[4], col::c[5]});
+    };
+
+    save_december_of(context, std::array{demo::financial_body});
+    EXPECT_THAT(guarantees(u"g_130", demo::financial_body.id),
+                ElementsAre("110|3000000|3000000", "111|0|0", "112|0|0"));
+
+    spread_guarantees(context, demo::financial_body.id, 12);
+    EXPECT_THAT(guarantees(u"g_130", demo::financial_body.id),
+                ElementsAre("110|3000000|3000000", "111|0|0", "112|3000000|3000000"));
+
+    save_december_forms(context, demo::budget_id, {u"s_0503120"});
+    EXPECT_THAT(guarantees(u"g_120", demo::budget_id),
+                ElementsAre("110|3000000|3000000", "111|0|0", "112|3000000|3000000"));
 }
 
 }  // namespace

@@ -161,6 +161,8 @@ TEST(ControlBetweenYears, PassesForEveryBalanceOfTheBudgetRolesOfTheDemo) {
         TestContext<RoleOfMadeDemo> one(demo, role);
         Context& context = one.context;
         save_december_of(context, whose);
+        // The financial body's accountant lists its guarantee as a municipal one before the control, as last December.
+        for (const demo::Organisation& organisation : whose) spread_guarantees(context, organisation.id, 12);
         std::vector<int> controlled;
         for (const demo::Organisation& organisation : whose) controlled.push_back(organisation.id);
         controlled.insert(controlled.end(), delivered.begin(), delivered.end());

@@ -9,6 +9,7 @@
 
 #include "calc/zapot.h"
 #include "delivery/demo/municipality.h"
+#include "last_december/last_december.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/registry.h"
 #include "support/scripted_dialogs.h"
@@ -66,11 +67,12 @@ inline void save_the_budgets_consolidated_reports(Context& context, ScriptedDial
                         &dialogs);
 }
 
-// The financial body's December, and the district budget's 0503117 made from it, calculated and saved; what they
-// said is forgotten.
+// The financial body's December, with its guarantee spread as its accountant does, and the district budget's 0503117
+// made from it, calculated and saved; what they said is forgotten.
 inline void save_the_budgets_december_execution(Context& context, ScriptedDialogs& dialogs) {
     context.settings.qmembase.month_bas = 12;
     save_december_of(context, std::array{demo::financial_body});
+    spread_guarantees(context, demo::financial_body.id, 12);
     save_the_budgets_0503117(context, dialogs);
     dialogs.messages.clear();
 }

@@ -174,6 +174,7 @@ void save_last_december_in(Context& context) {
             if (!calculate_and_save_month(context, one, 12))
                 throw Error(u"Не удалось рассчитать отчеты %1 за декабрь %2 г."_s.arg(one.inn).arg(last_year));
             type_competitive_savings(context, one.id, 12);
+            spread_guarantees(context, one.id, 12);
         }
     }
     context.rebuild_forms();
@@ -322,6 +323,7 @@ BudgetsMonth budgets_month(const QString& finance_folder, int month) {
         if (!calculate_and_save_month(context, directory.at(demo::financial_body.id), month))
             throw Error(
                 u"Не удалось рассчитать отчеты финансового органа за %1 месяц %2 г."_s.arg(month).arg(ZELMINA_YEAR));
+        spread_guarantees(context, demo::financial_body.id, month);
         for (const QStringView name : budgets_balance_forms) {
             if (month != december && name.startsWith(u"050311")) continue;
             save_calculated(context, context.forms().at(name.toString()), demo::budget_id, month);
@@ -373,6 +375,32 @@ void type_competitive_savings(Context& context, int org_id, int month) {
         for (const Message& message : saved.messages) why << message.text;
         throw Error(
             u"Не сохранена экономия от конкурентных способов за %1 месяц:\n%2"_s.arg(month).arg(why.join(u'\n')));
+    }
+}
+
+void spread_guarantees(Context& context, int org_id, int month) {
+    constexpr int guarantees = 110, municipal = 112;
+    const FormRow* form = context.forms().find(u"s_0503130");
+    if (!form) return;
+    const auto report = make_report(context, *form, {org_id, month, Caller::batch});
+    report->load();
+    const Table& rows = report->rows();
+    const auto at_line = [&](int line) -> std::optional<std::size_t> {
+        for (std::size_t at = 0; at < rows.size(); ++at) {
+            if (rows[at][col::str_num] == line) return at;
+        }
+        return std::nullopt;
+    };
+    const std::optional<std::size_t> all = at_line(guarantees), own = at_line(municipal);
+    if (!all || !own) return;
+    for (const AmountColumn& amount : {col::c[4], col::c[5]}) {
+        if (rows[*own][amount] == 0 && rows[*all][amount] != 0) report->edit(*own, amount, rows[*all][amount]);
+    }
+    if (!report->changed()) return;
+    if (const Outcome saved = report->save_click(); !saved.done) {
+        QStringList why;
+        for (const Message& message : saved.messages) why << message.text;
+        throw Error(u"Не сохранена справка о забалансовых счетах за %1 месяц:\n%2"_s.arg(month).arg(why.join(u'\n')));
     }
 }
 

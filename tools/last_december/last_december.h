@@ -33,4 +33,10 @@ void total_delivered_reports(Context& context, int year, int month = 12);
 // and month is saved again when a line took a saving; otherwise it is left as it is.
 void type_competitive_savings(Context& context, int org_id, int month);
 
+// What the financial body's accountant types into the certificate on off-balance accounts of its balance (0503130)
+// before saving it: the calculation puts the whole of account 11 on the line of all guarantees (110) and leaves it to
+// be spread, and the district's guarantees are municipal ones (line 112). Whatever is typed there already stays; the
+// certificate is saved again only when a line took an amount.
+void spread_guarantees(Context& context, int org_id, int month);
+
 }  // namespace zelmina

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QProxyStyle>
@@ -117,6 +118,15 @@ void set_up_look() {
 
 void leave_room_in_buttons(QWidget& widget) {
     widget.setStyleSheet(widget.styleSheet() + "QPushButton { padding: 3px 12px }");
+}
+
+QLabel* hint_label(const QString& text, bool framed) {
+    auto* label = new QLabel(text);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(QString("color: #8a94a1; font-size: 17px") +
+                         (framed ? "; background: palette(base); border: 1px solid palette(mid)" : ""));
+    return label;
 }
 
 void place_in_corner(QWidget& window) {

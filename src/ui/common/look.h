@@ -1,5 +1,7 @@
 #pragma once
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace zelmina {
@@ -10,6 +12,9 @@ void set_up_look();
 // The platform's style leaves push buttons' captions touching their edges: the buttons of `widget` and of its
 // children get room around them.
 void leave_room_in_buttons(QWidget& widget);
+
+// The grey words in the middle of an empty pane that say what fills it. A framed one stands where a grid will.
+QLabel* hint_label(const QString& text, bool framed = false);
 
 // Puts a small window over the lower right corner of its parent's window, clear of the rows that it works on.
 void place_in_corner(QWidget& window);

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "control/listings.h"
 #include "ui/common/icons.h"
+#include "ui/common/look.h"
 #include "ui/common/tool_bar.h"
 #include "ui/control/control_page.h"
 #include "ui/control/formulas_page.h"
@@ -30,12 +31,10 @@ ControlWindow::ControlWindow(MainWindow& window)
       area_(new ResultArea),
       control_page_(new ControlPage(window, *area_)),
       switches_(new Grid),
-      hint_(new QLabel("Выберите организации и период и нажмите «!»")) {
+      hint_(hint_label("Выберите организации и период и нажмите «!»")) {
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     tabs_->setExpanding(false);
-    hint_->setAlignment(Qt::AlignCenter);
-    hint_->setStyleSheet("color: #8a94a1; font-size: 17px");
     add_page("МДК", control_page_);
     add_page("Контроль с ФК", new TreasuryPage(window, *area_));
     add_page("Форма 0503125", new SettlementsPage(window, *area_));

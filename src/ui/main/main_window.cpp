@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include <QDir>
+#include "ui/common/look.h"
 #include "ui/common/messages.h"
 #include "ui/main/calculator.h"
 #include "ui/main/captions.h"
@@ -47,7 +48,7 @@ MainWindow::MainWindow(Run& run)
       tools_(new MainToolBar(this)),
       panel_(new OrganisationPanel(run.context)),
       tree_(new FormTree),
-      hint_(new QLabel("Выберите организацию и форму отчета")),
+      hint_(hint_label("Выберите организацию и форму отчета", true)),
       host_(new QStackedWidget),
       left_(new QSplitter(Qt::Vertical)),
       status_(new QLabel),
@@ -73,7 +74,6 @@ MainWindow::~MainWindow() {
 void MainWindow::lay_out() {
     addToolBar(tools_);
     setContextMenuPolicy(Qt::NoContextMenu);
-    hint_->setAlignment(Qt::AlignCenter);
     host_->addWidget(hint_);
 
     auto* halves = new QSplitter;
@@ -108,7 +108,6 @@ void MainWindow::lay_out() {
     const QRect free = screen()->availableGeometry();
     setGeometry(free.x(), free.y(), std::max(free.width(), 1366), std::max(free.height(), 728));
 
-    hint_->setStyleSheet("color: #8a94a1; font-size: 17px; background: palette(base); border: 1px solid palette(mid)");
     // A pale selection leaves the pictures of the tree visible. The rules are set on the two trees, the organisations'
     // and the forms', and not over the whole left half, which would have the fields and buttons under them polished
     // again too.

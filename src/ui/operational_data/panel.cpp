@@ -11,6 +11,7 @@
 #include "service/operational_data.h"
 #include "ui/common/icons.h"
 #include "ui/common/listing_window.h"
+#include "ui/common/look.h"
 #include "ui/common/tool_bar.h"
 #include "ui/grid/grid.h"
 #include "ui/grid/list_tools.h"
@@ -31,11 +32,12 @@ void offer_accounts(QComboBox& box, const Table& postings, const TextColumn& sid
 }  // namespace
 
 OperationalDataPanel::OperationalDataPanel(MainWindow& window)
-    : window_(window), grid_(new Grid), result_(new QPlainTextEdit) {
+    : window_(window), grid_(new Grid), result_(new QPlainTextEdit), hint_(hint_label("Выберите одну из команд выше")) {
     setObjectName("operational_data");
     grid_->set_read_only(true);
     grid_->set_frozen(true);
     grid_->excel_title = [] { return QString(); };
+    hint_->setObjectName("hint");
     result_->setReadOnly(true);
     // The lists of forms run long: they keep off the frame, as the help does.
     result_->document()->setDocumentMargin(12);
@@ -48,7 +50,7 @@ OperationalDataPanel::OperationalDataPanel(MainWindow& window)
     layout->addWidget(grid_bar_);
     layout->addWidget(grid_, 1);
     layout->addWidget(result_, 1);
-    layout->addStretch();
+    layout->addWidget(hint_, 1);
     set_shown(Shown::nothing);
 }
 
@@ -131,6 +133,7 @@ void OperationalDataPanel::set_shown(Shown shown) {
     grid_bar_->setVisible(has_grid);
     for (QAction* box : account_boxes_) box->setVisible(shown == Shown::statement);
     result_->setVisible(shown == Shown::result);
+    hint_->setVisible(shown == Shown::nothing);
     if (has_grid) grid_->setFocus();
 }
 

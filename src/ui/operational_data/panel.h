@@ -5,6 +5,7 @@
 #include "calc/postings/postings.h"
 
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 
 namespace zelmina {
@@ -41,6 +42,7 @@ private:
 
     Grid* grid_;
     QPlainTextEdit* result_;
+    QLabel* hint_;  // while the panel shows nothing
     ToolBar* grid_bar_ = nullptr;
     QComboBox* debit_ = nullptr;
     QComboBox* credit_ = nullptr;

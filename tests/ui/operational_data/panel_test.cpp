@@ -38,7 +38,11 @@ TEST_F(OperationalData, ShowsTheTurnoverFileFilteredByPartsOfAccounts) {
     Table both = read_dbf(turnover_file(month_postings_folder_in(folder.path(), 1), demo::library.inn.toString()));
     both.append(read_dbf(file));
     write_dbf(file, both);
+    // Until a command has shown something, the panel says what to do instead of lying empty.
+    const QWidget& hint = *panel()->findChild<QWidget*>("hint");
+    EXPECT_TRUE(hint.isVisibleTo(panel()));
     choose("Оперативные данные");
+    EXPECT_FALSE(hint.isVisibleTo(panel()));
     EXPECT_THAT(shown_lines(grid(), {post::mes}), testing::IsSupersetOf({"01", "12"}));
     panel()->findChild<QComboBox*>("Дебет")->setEditText("0221");
     panel()->findChild<QComboBox*>("Кредит")->setEditText("405");

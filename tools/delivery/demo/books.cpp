@@ -390,6 +390,7 @@ void live_a_year(Municipality& municipality) {
     receive_guardianship_subvention(chief);
     borrow(chief);
     lend(ledger_of(municipality, financial_body));
+    guarantee_water_company(ledger_of(municipality, financial_body));
     hand_settlements_their_transfers(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));

@@ -48,14 +48,23 @@ std::vector<Holder> holders(const District& district) {
 }
 
 // The administration hands the rural settlement a building, a transfer in kind: its disposal there is the
-// settlement's receipt.
-void assets(Table& g_268, const District& district) {
+// settlement's receipt. Each line carries its code from the scheme, by which the relations of the form read it.
+void assets(Table& g_268, const Table& scheme, const District& district) {
+    const auto code_of = [&](int number) {
+        return scheme
+            .find([&](ConstRow line) {
+                return line[col::rasdel] == 1 && line[IntColumn(u"prasd")] == 1 && line[col::str_num] == number;
+            })
+            .value()[TextColumn(u"str_voc")]
+            .trimmed();
+    };
     for (const auto& [org_id, holdings] : holders(district)) {
         const auto line = [&](int number, qint64 start, qint64 in, qint64 out, bool total = false) {
             save(g_268, org_id,
                  {{u"rasdel", 1},
                   {u"prasd", 1},
                   {u"str_num", number},
+                  {u"str_voc", code_of(number)},
                   {u"c4", start},
                   {u"c5", in},
                   {u"c8", out},
@@ -312,7 +321,7 @@ void dividends(Table& g_174, const District& district) {
 void add_members_notes(YearContent& content, Role role, int year) {
     if (role != Role::financial_body && role != Role::budgets) return;
     const District district = district_of(role);
-    assets(content[u"g_268"], district);
+    assets(content[u"g_268"], content[u"templ268"], district);
     debts(content[u"g_169"], district);
     overdue_debts(content[u"g2_169"], district, year);
     settlements_within(content[u"m_125"], district);

@@ -33,6 +33,15 @@ void lend(Ledger& finance) {
                  u"Бюджетный кредит поселению"_s);
 }
 
+void guarantee_water_company(Ledger& finance) {
+    // An off-balance account has one side and keeps its balance from year to year.
+    const QString account = u"111"_s;
+    if (finance.balance(account, {}) != 0) return;
+    const Analytics water_company{{}, {u"МУП «Верхнеозерский водоканал»"_s, u"9801000270"_s}};
+    finance.post(QDate(finance.year(), 5, 20), account, {}, guarantee_given, water_company,
+                 u"Муниципальная гарантия по кредиту водоканала"_s);
+}
+
 void add_guarantees(YearContent& content, Role role, int year) {
     if (role != Role::financial_body && role != Role::budgets) return;
     // The folder that sums the budgets of the territory has it as the district's budget's.
