@@ -12,6 +12,7 @@ protected:
 
     ControlRun::Of subject = ControlRun::Of::budget_reports;
     ControlPeriod period = ControlPeriod::annual;
+    std::vector<int> chosen{1};
 
     operands::Blocks blocks(operands::Scope& scope) const {
         return subject == ControlRun::Of::budget_reports ? budget_report_blocks(scope)
@@ -23,7 +24,7 @@ protected:
         for (const auto& [row, values] : cases) lines.push_back(row);
         set_formulas(names, lines);
 
-        ControlRun run(context, request({1}, period), sink, subject);
+        ControlRun run(context, request(chosen, period), sink, subject);
         const FormulaRows formulas = read_formulas(run.tables.whole(immdk));
         operands::Scope scope(run, formulas);
         Operands gathered;
@@ -216,6 +217,31 @@ TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {
                                   {"f_324.3|3|Строки|4", "3"}});
     period = ControlPeriod::monthly;
     expect("kodf|suma|nstr|ngr", {{"f_324.1|0|Всего|12", "4"}, {"f_324.2|0|Всего|4", ""}, {"f_324.3|3|Строки|4", ""}});
+}
+
+// Organisation 4 is the school's institution of the state assignment (kind 4); the museum (2) has none.
+TEST_F(Gathering, InstitutionsByTheirKindAndCorrespondentAccounts) {
+    save(u"m_725", "f_chet|korrch|c6|c7",
+         {"4|430406000|140120211|1|8", "4|430406000|130305000|2|16", "4|430406000|140120211|4|32"});
+    const QString names = "kodf|suma|nstr|kod|ngr";
+    expect(names, {{"f_725.4|33|430406000||4", "7"},
+                   {"f_725.4|33|430406000||5", "56"},
+                   {"f_725.4|33|430406000|-140120|4", "2"},
+                   {"f_725.4|33|430406000||6", "0"},
+                   {"f_725.5|33|430406000||4", ""}});
+    // Chosen alone, the museum still has a kind 4 under its INN, with nothing in it.
+    chosen = {2};
+    expect(names, {{"f_725.4|33|430406000||4", "0"}, {"f_725.5|33|430406000||4", ""}});
+}
+
+// Without amounts of 0503387 and without expenses to make it from, the reference is not read at all.
+TEST_F(Gathering, AnAbsentReferenceAndAnUnnamedMovementAreZero) {
+    save(u"k_387m", "ctr|c4|c5|f4", {"1|100|0|0|6"});
+    save(u"k1_324", "k_name|calc_mark|c5", {"1|Итого|T|5"});
+    const QString names = "kodf|nstr|ngr";
+    expect(names, {{"f_387|100|6", "0"}, {"f_324.1|Всего|5", "0"}});
+    save(u"k_387m", "ctr|c4|c5|f4", {"1|100|0|3|6"});
+    expect(names, {{"f_387|100|6", "6"}, {"f_387|100|25", "3"}});
 }
 
 TEST_F(Gathering, TheSeparatingBalanceReplacesTheUsualOneAndNeitherIsMonthly) {
