@@ -59,6 +59,21 @@ TEST_F(ControlRuns, TakesTheFormulasOfItsPeriodBudgetAndExportedForms) {
     EXPECT_THAT(taken(exporting), ElementsAre("1"));
 }
 
+TEST_F(ControlRuns, TheConsolidatedReportIsOfTheBudgetsOwnOrganisationAndKindAlone) {
+    save(u"k_321", "str_num|c7", {"9|10|1", "1|10|5"});
+    Lines rows;
+    for (const auto& [number, vidbud] :
+         std::vector<std::pair<std::string, std::string>>{{"1", "3"}, {"2", "13"}, {"3", "31"}, {"4", " 3 "}}) {
+        rows.push_back(number + "|" + vidbud + "|f_321|10|+");
+        rows.push_back(number + "|" + vidbud + "|f_321|20|=");
+    }
+    set_formulas("nn|vidbud|kodf|nstr|signal", rows);
+    ControlRun run(context, request({1}), sink, ControlRun::Of::consolidated_report);
+    ASSERT_EQ(run.request.chosen.size(), 1);
+    EXPECT_EQ(run.request.chosen.front().id, 9);
+    EXPECT_THAT(deviations(test_consolidated_formulas(run), "nn|org_id|suma"), ElementsAre("1|9|1", "4|9|1"));
+}
+
 TEST_F(ControlRuns, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     set_formulas("nn|kodf|nstr|signal", {"1|f_121|10|+", "1|f_128.3|900|+", "2|f_121|10|+"});
     put(u"k_121", columns("month_n|org_id|str_num|c4"), {"3|1|10|1", "6|1|10|1"});
