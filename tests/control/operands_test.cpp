@@ -300,5 +300,20 @@ TEST_F(Gathering, ConsolidatedDebtsDividendsAndBalanceChanges) {
                                       {"f_373.2|0|040110000||2", "5"}});
 }
 
+// 0503323 is reported for a quarter only where the composition of forms says so.
+TEST_F(Gathering, ConsolidatedCashFlowsByPeriod) {
+    subject = ControlRun::Of::consolidated_report;
+    save(u"k_323", "str_num|str_kod|c7", {"9|10||7"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503323|F"});
+    for (const auto& [when, value] :
+         std::vector<std::pair<ControlPeriod, std::string>>{{ControlPeriod::annual, "7"},
+                                                            {ControlPeriod::half_yearly, "7"},
+                                                            {ControlPeriod::quarterly, ""},
+                                                            {ControlPeriod::monthly, ""}}) {
+        period = when;
+        expect("kodf|nstr|ngr", {{"f_323.1|10|7", value}});
+    }
+}
+
 }  // namespace
 }  // namespace zelmina
