@@ -43,6 +43,15 @@ TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
         EXPECT_EQ(ControlRun(context, request(ids), sink, ControlRun::Of::budget_reports).prvidbud, digits)
             << int(type) << ' ' << ids.back();
     }
+
+    // All organisations of the list are asked for, and the list holds one: none is chosen, but its INN is the run's.
+    context.settings.qmembase.orgtyp_bas = int(financial_body);
+    ControlRequest all = request({2});
+    all.idmy = 0;
+    const ControlRun of_all(context, all, sink, ControlRun::Of::budget_reports);
+    EXPECT_EQ(of_all.prvidbud, "12");
+    EXPECT_EQ(of_all.cur_inn, "22");
+    EXPECT_EQ(of_all.innmy, "");
 }
 
 TEST_F(ControlRuns, TakesTheFormulasOfItsPeriodBudgetAndExportedForms) {

@@ -128,7 +128,10 @@ TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
     save(u"m_725", "f_chet|c6", {"4|430406000|100"});
     set_formulas("nn|kodf|nstr|ngr|suma|signal", {"1|s_130|10|4|0|+", "1|f_725.4|430406000|4|33|=",  // the marker
                                                   "2|s_130|10|4|0|+", "2|f_725.4|430406000|4|0|="});
-    EXPECT_THAT(deviations(test_budget(request({1})), "nn|org_id|suma"), ElementsAre("1|1|-91", "2|1|9"));
+    // Chosen by its deposits (3), the school takes part all the same.
+    for (const int chosen : {1, 3}) {
+        EXPECT_THAT(deviations(test_budget(request({chosen})), "nn|org_id|suma"), ElementsAre("1|1|-91", "2|1|9"));
+    }
 }
 
 TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {
