@@ -283,13 +283,15 @@ TEST_F(Gathering, ConsolidatedReport) {
 }
 
 // A code of 0503369 holds the account in characters 2 to 6 and the ending of the budget code in 15 to 17.
-TEST_F(Gathering, ConsolidatedDebtsDividendsAndBalanceChanges) {
+TEST_F(Gathering, ConsolidatedInformationForms) {
     subject = ControlRun::Of::consolidated_report;
     save(u"g_369", "kod|dk|calc_mark|c2",
          {"9|02052100000000130|к|F|1", "9|02052100000000140|к|F|2", "9|02052100000000130|д|F|4",
           "9|02052100000000130|д|T|64"});
     save(u"g_374", "rasdel|kod|k_name|c4", {"9|1||Всего по разделу|8", "9|2||Всего|16", "9|1||Прочие|32"});
     save(u"g2_373", "str_num|chet|tip|c2", {"9|0|040110000||5", "9|0|040110000|05|10"});
+    save(u"g_468", "str_num|c3", {"9|10|64"});
+    save(u"g_371", "chet|calc_mark|c2", {"9|012051100|F|2", "9|012051100|T|4", "9|Всего|T|1"});
     expect("kodf|suma|nstr|kod|ngr", {{"f_369к|0|20521|130|2", "1"},
                                       {"f_369к|1|20521|130|2", "3"},
                                       {"f_369д|1|20521|521|2", "4"},
@@ -297,7 +299,11 @@ TEST_F(Gathering, ConsolidatedDebtsDividendsAndBalanceChanges) {
                                       {"f_369к|0|20521|150|2", "0"},
                                       {"f_374|1|Всего||4", "8"},
                                       {"f_373.2|0|101||2", "0"},
-                                      {"f_373.2|0|040110000||2", "5"}});
+                                      {"f_373.2|0|040110000||2", "5"},
+                                      {"f_368|0|010||3", "64"},
+                                      {"f_368|0|010||", ""},
+                                      {"f_371|0|12051100||2", "6"},
+                                      {"f_371|0|Всего||2", "1"}});
 }
 
 // 0503323 is reported for a quarter only where the composition of forms says so.
