@@ -460,5 +460,19 @@ TEST(PreliminaryChecks, OnlyAnAnnualRunRemovesStrayRows) {
     EXPECT_THAT(owners(), ElementsAre("1", "2"));
 }
 
+// Without the table of sections and kinds of expenses no code can be judged: the user is told what to do, and the
+// checks go on.
+TEST(PreliminaryChecks, WithoutTheTableOfSectionsTheCodesAreLeftUnchecked) {
+    Office office({Saved{"pril6", "rasd vid", {}}});
+    EXPECT_TRUE(office.perform(codes_of_budget_reports));
+    office.folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+    EXPECT_TRUE(office.perform(codes_of_budget_reports));
+    EXPECT_THAT(office.dialogs.messages,
+                ElementsAre(R"(Внимание!: В "НСИ" выполните обновление классификатора "Таблица соответствия )"
+                            R"(разделов, подразделов и видов расходов")",
+                            "Внимание!: Выполните в Сервисе Корректировку структуры БД"));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+}
+
 }  // namespace
 }  // namespace zelmina
