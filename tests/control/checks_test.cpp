@@ -110,6 +110,17 @@ TEST(PreliminaryChecks, CompareTwoFormsByCode) {
           {"kist_127", "org_id str_num fact", {"2|8110000|4"}},
           {"mist_124", "org_id kod c5", {"1|90101050201100000510|6"}}},
          {"q124_127", "1| Всего доходов|15.01|15|0.01", "1|00010102010010000110|15.01|15|0.01"}},
+        {"a source ending in 510 leaves only the side of 0503124",
+         form_124_equals_127,
+         {{"kdoh_127", "org_id str_num calc_mark kod fact", {}},
+          {"mdoh_124", "org_id str_num calc_mark kod c5", {}},
+          {"kras_127", "org_id ved rasd cst vid fact", {}},
+          {"mras_124", "org_id ved rasd cst vid c5", {}},
+          {"kist_127",
+           "org_id str_num calc_mark kod fact",
+           {"2|9|F|90101050201100000510|7", "2|8120000|F|90101050201100000610|3"}},
+          {"mist_124", "org_id str_num calc_mark kod c5", {"1|9|F|90101050201100000510|7"}}},
+         {"q124_127", "3|00001050201100000510|7|0|7"}},
         {"a code of one side only",
          expenses_128_equal_execution,
          {{"kras_128",
@@ -447,6 +458,20 @@ TEST(PreliminaryChecks, OnlyAnAnnualRunRemovesStrayRows) {
     office.request.period = ControlPeriod::annual;
     office.perform(mdkst0);
     EXPECT_THAT(owners(), ElementsAre("1", "2"));
+}
+
+// Without the table of sections and kinds of expenses no code can be judged: the user is told what to do, and the
+// checks go on.
+TEST(PreliminaryChecks, WithoutTheTableOfSectionsTheCodesAreLeftUnchecked) {
+    Office office({Saved{"pril6", "rasd vid", {}}});
+    EXPECT_TRUE(office.perform(codes_of_budget_reports));
+    office.folder().transact([](Transaction& change) { change.drop(u"pril6"); });
+    EXPECT_TRUE(office.perform(codes_of_budget_reports));
+    EXPECT_THAT(office.dialogs.messages,
+                ElementsAre(R"(Внимание!: В "НСИ" выполните обновление классификатора "Таблица соответствия )"
+                            R"(разделов, подразделов и видов расходов")",
+                            "Внимание!: Выполните в Сервисе Корректировку структуры БД"));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
 }
 
 }  // namespace

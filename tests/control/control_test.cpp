@@ -43,6 +43,15 @@ TEST_F(ControlRuns, TheKindOfBudgetFollowsWhoIsChosen) {
         EXPECT_EQ(ControlRun(context, request(ids), sink, ControlRun::Of::budget_reports).prvidbud, digits)
             << int(type) << ' ' << ids.back();
     }
+
+    // All organisations of the list are asked for, and the list holds one: none is chosen, but its INN is the run's.
+    context.settings.qmembase.orgtyp_bas = int(financial_body);
+    ControlRequest all = request({2});
+    all.idmy = 0;
+    const ControlRun of_all(context, all, sink, ControlRun::Of::budget_reports);
+    EXPECT_EQ(of_all.prvidbud, "12");
+    EXPECT_EQ(of_all.cur_inn, "22");
+    EXPECT_EQ(of_all.innmy, "");
 }
 
 TEST_F(ControlRuns, TakesTheFormulasOfItsPeriodBudgetAndExportedForms) {
@@ -57,6 +66,21 @@ TEST_F(ControlRuns, TakesTheFormulasOfItsPeriodBudgetAndExportedForms) {
     EXPECT_THAT(taken(exporting), ElementsAre("1", "5", "6"));
     exporting.exported = {{"f127_d", false}, {"f130", false}};
     EXPECT_THAT(taken(exporting), ElementsAre("1"));
+}
+
+TEST_F(ControlRuns, TheConsolidatedReportIsOfTheBudgetsOwnOrganisationAndKindAlone) {
+    save(u"k_321", "str_num|c7", {"9|10|1", "1|10|5"});
+    Lines rows;
+    for (const auto& [number, vidbud] :
+         std::vector<std::pair<std::string, std::string>>{{"1", "3"}, {"2", "13"}, {"3", "31"}, {"4", " 3 "}}) {
+        rows.push_back(number + "|" + vidbud + "|f_321|10|+");
+        rows.push_back(number + "|" + vidbud + "|f_321|20|=");
+    }
+    set_formulas("nn|vidbud|kodf|nstr|signal", rows);
+    ControlRun run(context, request({1}), sink, ControlRun::Of::consolidated_report);
+    ASSERT_EQ(run.request.chosen.size(), 1);
+    EXPECT_EQ(run.request.chosen.front().id, 9);
+    EXPECT_THAT(deviations(test_consolidated_formulas(run), "nn|org_id|suma"), ElementsAre("1|9|1", "4|9|1"));
 }
 
 TEST_F(ControlRuns, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {

@@ -50,6 +50,10 @@ TEST_F(Evaluation, FindsTheDeviationOfEachKindOfFormula) {
          {"-70"}},
         {"an operand's relation wins", {"20|+||0|", "10||+|0|", "40|=||0|", "@|=||0|"}, {"26"}, {"26"}},
         {"constants split", {"10|+||1|", "20|=||1|", "40|+||2|", "50|=||2|"}, {"70", "1"}, {"74"}},
+        {"a constant without its relation is compared with zero",
+         {"10|+||1|", "20|=||1|", "40|+||2|"},
+         {"70", "4"},
+         {"74"}},
         {"only column 0 has a value", {"10|+||0|0", "99|=||0|"}, {}, {}},
     };
     for (const Case& one : cases) {
@@ -71,6 +75,14 @@ TEST_F(Evaluation, OnlyTheConsolidatedRunRoundsAQuotientBeforeComparing) {
     EXPECT_EQ(test_budget(request({1})).status, ControlStatus::deviations);
     set_rows("f_321", "Всего", rows);
     EXPECT_EQ(test_consolidated().status, ControlStatus::clean);
+
+    // 33.33 - 100 / 3 is a third of a kopeck: the formula is reported against its computed side, the deviation
+    // shown as 0.00.
+    set_rows("s_130", "Итого", rows);
+    const ControlResult third = test_budget(request({1}));
+    EXPECT_EQ(third.status, ControlStatus::deviations);
+    EXPECT_THAT(lines_of(third.rows.filter(equals(control_col::kodf, "откл.")), columns("nstr|suma")),
+                ElementsAre("Итого откл|0"));
 }
 
 TEST_F(Evaluation, ListsADeviatingFormulaWithPrintedLineCodes) {
@@ -102,6 +114,13 @@ TEST_F(Evaluation, TheTotalOfSeveralOrganisationsDecides) {
     const ControlResult cancelled = test_budget(request({1, 2}));
     EXPECT_EQ(cancelled.status, ControlStatus::clean);
     EXPECT_THAT(deviations(cancelled, "org_id|suma"), ElementsAre("1|2", "2|-2"));
+
+    // The school's 7 exceeds its 5; the museum's 1 does not exceed its 3, nor does 8 exceed 8 in all.
+    set_rows("s_130", "Итого", {"10|+||0|", "20|>=||0|"});
+    save(u"g_130", "str_num|c4", {"1|10|7", "1|20|5", "2|10|1", "2|20|3"});
+    const ControlResult one_deviates = test_budget(request({1, 2}));
+    EXPECT_EQ(one_deviates.status, ControlStatus::clean);
+    EXPECT_THAT(deviations(one_deviates, "org_id|suma"), ElementsAre("1|2"));
 }
 
 TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
@@ -109,7 +128,10 @@ TEST_F(Evaluation, OtherKindsOfSupportCountForTheOrganisationOfTheirInn) {
     save(u"m_725", "f_chet|c6", {"4|430406000|100"});
     set_formulas("nn|kodf|nstr|ngr|suma|signal", {"1|s_130|10|4|0|+", "1|f_725.4|430406000|4|33|=",  // the marker
                                                   "2|s_130|10|4|0|+", "2|f_725.4|430406000|4|0|="});
-    EXPECT_THAT(deviations(test_budget(request({1})), "nn|org_id|suma"), ElementsAre("1|1|-91", "2|1|9"));
+    // Chosen by its deposits (3), the school takes part all the same.
+    for (const int chosen : {1, 3}) {
+        EXPECT_THAT(deviations(test_budget(request({chosen})), "nn|org_id|suma"), ElementsAre("1|1|-91", "2|1|9"));
+    }
 }
 
 TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {

@@ -12,6 +12,7 @@ protected:
 
     ControlRun::Of subject = ControlRun::Of::budget_reports;
     ControlPeriod period = ControlPeriod::annual;
+    std::vector<int> chosen{1};
 
     operands::Blocks blocks(operands::Scope& scope) const {
         return subject == ControlRun::Of::budget_reports ? budget_report_blocks(scope)
@@ -23,7 +24,7 @@ protected:
         for (const auto& [row, values] : cases) lines.push_back(row);
         set_formulas(names, lines);
 
-        ControlRun run(context, request({1}, period), sink, subject);
+        ControlRun run(context, request(chosen, period), sink, subject);
         const FormulaRows formulas = read_formulas(run.tables.whole(immdk));
         operands::Scope scope(run, formulas);
         Operands gathered;
@@ -123,6 +124,7 @@ TEST_F(Gathering, Settlements125DependOnWhatElseTheFormulaReads) {
     expect("nn|kodf|suma|nstr|kod|ngr|coment", {{"1|f_127|1|1000100||8|", "0"},
                                                 {"1|f_125|1|120551660|000202|7|", "1"},
                                                 {"1|f_125|1|12055166*|000219|7|", "4"},
+                                                {"1|f_125|1|120551660|000999|7|", "0"},
                                                 {"1|f_125|2|130251830||7|", "0"},
                                                 {"2|f_125|0|120551660||7|", "7"},
                                                 {"2|f_125|0|120551660||5|", "0"},
@@ -218,6 +220,31 @@ TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {
     expect("kodf|suma|nstr|ngr", {{"f_324.1|0|Всего|12", "4"}, {"f_324.2|0|Всего|4", ""}, {"f_324.3|3|Строки|4", ""}});
 }
 
+// Organisation 4 is the school's institution of the state assignment (kind 4); the museum (2) has none.
+TEST_F(Gathering, InstitutionsByTheirKindAndCorrespondentAccounts) {
+    save(u"m_725", "f_chet|korrch|c6|c7",
+         {"4|430406000|140120211|1|8", "4|430406000|130305000|2|16", "4|430406000|140120211|4|32"});
+    const QString names = "kodf|suma|nstr|kod|ngr";
+    expect(names, {{"f_725.4|33|430406000||4", "7"},
+                   {"f_725.4|33|430406000||5", "56"},
+                   {"f_725.4|33|430406000|-140120|4", "2"},
+                   {"f_725.4|33|430406000||6", "0"},
+                   {"f_725.5|33|430406000||4", ""}});
+    // Chosen alone, the museum still has a kind 4 under its INN, with nothing in it.
+    chosen = {2};
+    expect(names, {{"f_725.4|33|430406000||4", "0"}, {"f_725.5|33|430406000||4", ""}});
+}
+
+// Without amounts of 0503387 and without expenses to make it from, the reference is not read at all.
+TEST_F(Gathering, AnAbsentReferenceAndAnUnnamedMovementAreZero) {
+    save(u"k_387m", "ctr|c4|c5|f4", {"1|100|0|0|6"});
+    save(u"k1_324", "k_name|calc_mark|c5", {"1|Итого|T|5"});
+    const QString names = "kodf|nstr|ngr";
+    expect(names, {{"f_387|100|6", "0"}, {"f_324.1|Всего|5", "0"}});
+    save(u"k_387m", "ctr|c4|c5|f4", {"1|100|0|3|6"});
+    expect(names, {{"f_387|100|6", "6"}, {"f_387|100|25", "3"}});
+}
+
 TEST_F(Gathering, TheSeparatingBalanceReplacesTheUsualOneAndNeitherIsMonthly) {
     save(u"k_130", "str_num|c8", {"1|350|1"});
     expect("kodf|nstr|ngr", {{"f_130|350|8", "1"}});
@@ -231,6 +258,7 @@ TEST_F(Gathering, ConsolidatedReport) {
     subject = ControlRun::Of::consolidated_report;
     save(u"kras_317", "kod|calc_mark|c6|c54", {"9|00001040000000000244|F|1|10", "9|00007020000000000244|F|2|20"});
     save(u"kist_317", "kod|c6", {"9|00001020000050000810|-5", "9|00001030000050000810|3"});
+    save(u"kdoh_317", "kod|c6", {"9|00010102000010000110|-5", "9|00010102010010000110|3"});
     save(u"m_125", "f_chet|vidb|kod|c6",
          {"9|120551660|05|00020225000000000150|1", "1|120551660|05|00020225000000000150|2",
           "2|120551660|05|00020225000000000150|4", "2|120551660|10|00020225000000000150|8"});
@@ -241,6 +269,7 @@ TEST_F(Gathering, ConsolidatedReport) {
                                                    {"f_317|2|0702||13к||", "20"},
                                                    {"f_317|3|810||6||", "-2"},
                                                    {"f_317|3|810||6|abs|", "8"},
+                                                   {"f_317|1|110||6|abs|", "-2"},
                                                    {"t_317|0|900||5||", ""},
                                                    {"f_125|2|12055166*||7||", "1"},
                                                    {"f_125|5|120551660|2022|7||", "6"},
@@ -252,6 +281,45 @@ TEST_F(Gathering, ConsolidatedReport) {
                                                    {"f_320|0|350||5||", ""},
                                                    {"f_320|0|const||5||", "0"},
                                                    {"f_324.1|0|Всего||5||", ""}});
+}
+
+// A code of 0503369 holds the account in characters 2 to 6 and the ending of the budget code in 15 to 17.
+TEST_F(Gathering, ConsolidatedInformationForms) {
+    subject = ControlRun::Of::consolidated_report;
+    save(u"g_369", "kod|dk|calc_mark|c2",
+         {"9|02052100000000130|к|F|1", "9|02052100000000140|к|F|2", "9|02052100000000130|д|F|4",
+          "9|02052100000000130|д|T|64"});
+    save(u"g_374", "rasdel|kod|k_name|c4", {"9|1||Всего по разделу|8", "9|2||Всего|16", "9|1||Прочие|32"});
+    save(u"g2_373", "str_num|chet|tip|c2", {"9|0|040110000||5", "9|0|040110000|05|10"});
+    save(u"g_468", "str_num|c3", {"9|10|64"});
+    save(u"g_371", "chet|calc_mark|c2", {"9|012051100|F|2", "9|012051100|T|4", "9|Всего|T|1"});
+    expect("kodf|suma|nstr|kod|ngr", {{"f_369к|0|20521|130|2", "1"},
+                                      {"f_369к|1|20521|130|2", "3"},
+                                      {"f_369д|1|20521|521|2", "4"},
+                                      {"f_369д|0|205||2", "4"},
+                                      {"f_369к|0|20521|150|2", "0"},
+                                      {"f_374|1|Всего||4", "8"},
+                                      {"f_373.2|0|101||2", "0"},
+                                      {"f_373.2|0|040110000||2", "5"},
+                                      {"f_368|0|010||3", "64"},
+                                      {"f_368|0|010||", ""},
+                                      {"f_371|0|12051100||2", "6"},
+                                      {"f_371|0|Всего||2", "1"}});
+}
+
+// 0503323 is reported for a quarter only where the composition of forms says so.
+TEST_F(Gathering, ConsolidatedCashFlowsByPeriod) {
+    subject = ControlRun::Of::consolidated_report;
+    save(u"k_323", "str_num|str_kod|c7", {"9|10||7"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503323|F"});
+    for (const auto& [when, value] :
+         std::vector<std::pair<ControlPeriod, std::string>>{{ControlPeriod::annual, "7"},
+                                                            {ControlPeriod::half_yearly, "7"},
+                                                            {ControlPeriod::quarterly, ""},
+                                                            {ControlPeriod::monthly, ""}}) {
+        period = when;
+        expect("kodf|nstr|ngr", {{"f_323.1|10|7", value}});
+    }
 }
 
 }  // namespace
