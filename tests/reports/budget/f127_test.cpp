@@ -48,6 +48,36 @@ TEST_F(Form127, IncomesAreTotalledAndUnknownCodesAreNamed) {
     EXPECT_TRUE(report->changed());
 }
 
+// Where nothing was planned, any execution exceeds the plan and leaves no remainder.
+TEST_F(Form127, AnUnplannedIncomeIsMarkedAsAboveThePlan) {
+    store(u"kdoh_127", school, coded, {services + "|0|10.01"});
+    EXPECT_THAT(lines_of(details_of(*open("0503127_d")), {col::kod, col::fact, col::saldo, col::id}),
+                ElementsAre(services + "|10.01|0|9"));
+}
+
+// A financial body's codes must be of its own budget's level, or of the federal and regional ones; the level's two
+// digits are looked for anywhere in the classifier's text.
+TEST_F(Form127, AFinancialBodyMarksIncomesOfAnotherBudgetLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembase.vidbud_bas = 1;
+    store(u"kdoh_127", school, coded,
+          {tax + "|10|5", "18210601020040000110|10|5", "18210601030050000110|10|5", "18210601030100000110|10|5"});
+    const std::pair<const char*, Lines> cases[] = {
+        {"04", {"01|0", "04|0", "05|1", "10|1"}},
+        {"10", {"01|0", "04|1", "05|1", "10|0"}},
+    };
+    for (const auto& [zna, expected] : cases) {
+        Lines levels;
+        for (int id = 1; id <= 9; ++id) levels.push_back(std::to_string(id) + "|" + zna);
+        put(u"org_sv", {col::id, TextColumn(u"zna")}, levels);
+        Lines marked;
+        for (ConstRow row : details_of(*open("0503127_d"))) {
+            marked.push_back((slice(row[col::kod], 12, 2) + "|" + QString::number(row[col::id])).toStdString());
+        }
+        EXPECT_THAT(marked, testing::ElementsAreArray(expected)) << zna;
+    }
+}
+
 TEST_F(Form127, IncomeCodesAreShapedByTheScheme) {
     for (const auto& option : {voc_adm, voc_kodp}) set_option(u"templ27", option, false);
     for (const auto& option : {voc_itog, voc_otkl}) set_option(u"templ27", option, true);
