@@ -222,6 +222,26 @@ TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
     EXPECT_EQ(rows.first(col::kod, equals(col::schem_str, "811")), QString(20, u'0'));
 }
 
+// Each kind adds into the totals of its first digit and of all kinds; into that of its first two digits only when
+// it is not that total itself.
+TEST_F(Form127, KeysystemsTotalsEachLevelOfTheKinds) {
+    set_option(u"templ27", voc_pol4, false);
+    store(u"kras_127", school, expense + Columns{col::str_num},
+          {"901|0104|0110100001|111|0|0|10|2000001", "901|0104|0110100001|112|0|0|20.5|2000001",
+           "901|0104|0110100001|119|0|0|3.05|2000001", "901|0113|0110200002|540|0|0|7|2000001"});
+    const auto expenses = open("0503127_r");
+    const Table rows = exported(*expenses).filter(expenses->description().saving.del_save);
+    KeysystemsExport run{{.vvv_adm = false, .vvv_itog = true}};
+    EXPECT_THAT(
+        lines_of(keysystems_layout(*expenses, rows, run),
+                 Columns{col::str_num} + expense_code_parts + Columns{col::fact}),
+        ElementsAre("200|000|0104|0110100001|000|33.55", "200|000|0104|0110100001|100|33.55",
+                    "200|000|0104|0110100001|110|33.55", "200|000|0104|0110100001|111|10",
+                    "200|000|0104|0110100001|112|20.5", "200|000|0104|0110100001|119|3.05",
+                    "200|000|0113|0110200002|000|7", "200|000|0113|0110200002|500|7", "200|000|0113|0110200002|540|7",
+                    "200|000|9600|0000000000|000|40.55", "450|000|7900|0000000000|000|-40.55"));
+}
+
 TEST_F(Form127, ImportedSourcesComeBackAsTheyLeft) {
     store(u"kist_127", school, coded + Columns{col::str_num}, {"90101020000050000710|50|20", "||7||8120000"});
     const Table sent = open("0503127_i")->rows();
