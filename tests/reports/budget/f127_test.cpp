@@ -109,6 +109,17 @@ TEST_F(Form127, ExpensesShowTheResultOfExecutionAndMarkTheirFaults) {
                             "450||0|-210|0|0|0"));
 }
 
+// Without administrators the codes of two administrators are one; what is executed by non-cash operations alone may
+// be negative.
+TEST_F(Form127, ExpensesMergeWithoutAdministratorsAndOnlyTheirTotalExecutionMustNotBeNegative) {
+    set_option(u"templ27", voc_adm, false);
+    store(u"kras_127", school, expense + Columns{col::n_fact},
+          {"051|0104|0110100001|244|100|90|60|0", "052|0104|0110100001|244|50|40|30.05|0",
+           "051|0104|0110100001|121|0|0|10|-5"});
+    EXPECT_THAT(lines_of(details_of(*open("0503127_r")), {col::ved, col::vid, col::plan, limit, col::fact, col::id}),
+                ElementsAre("000|121|0|0|5|0", "000|244|150|130|90.05|0"));
+}
+
 TEST_F(Form127, TotallingTwiceChangesNothing) {
     save_incomes_and_expenses();
     store(u"kist_127", school, coded, {"90101020000050000710|50|20"});
