@@ -120,6 +120,21 @@ TEST_F(Form127, ExpensesMergeWithoutAdministratorsAndOnlyTheirTotalExecutionMust
                 ElementsAre("000|121|0|0|5|0", "000|244|150|130|90.05|0"));
 }
 
+TEST_F(Form127, AnExpenseWithAShortTargetArticleIsNotSaved) {
+    store(u"kras_127", school, expense, {"901|0104|011010000|244|100|90|60"});
+    const Outcome refused = open("0503127_r")->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Длина целевой статьи не соответствует 10 знакам");
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+    EXPECT_EQ(stored(u"kras_127").size(), 1u);  // no total line was saved beside it
+
+    const Outcome batch = open("0503127_r", school, Caller::batch)->save_click();
+    EXPECT_FALSE(batch.done);
+    EXPECT_TRUE(batch.messages.empty());
+    EXPECT_EQ(batch.soer, u"(Нет кода)");
+}
+
 TEST_F(Form127, TotallingTwiceChangesNothing) {
     save_incomes_and_expenses();
     store(u"kist_127", school, coded, {"90101020000050000710|50|20"});
