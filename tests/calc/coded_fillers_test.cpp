@@ -212,6 +212,18 @@ TEST(SettlementAccounts, PatternKeepsWhatTheFormOfTheAccountCovers) {
     for (const auto& [account, pattern] : cases) EXPECT_EQ(account_pattern(account), pattern) << account.toStdString();
 }
 
+// A rule takes the accounts that begin with its prefix, past the digit of the kind, and none that only hold it
+// further inside; its sign turns the amount of its side.
+TEST_F(CodedFillers, SettlementRulesMatchFromTheStartAndTurnTheirSide) {
+    using namespace settlement_col;
+    put(u"ndnk", {TextColumn(u"bch"), dk, IntColumn(u"f125")}, {"130404|д|-1", "130404|к|1", "104043|д|1"});
+    set_option(u"templ25", u"gr6", true);
+    set_option(u"templ25", u"gr7", true);
+    write_expenses(entry + Columns{n_org}, {"130404310|110134410|100.01|Школа", "110134410|130404310|40|Школа"});
+    EXPECT_THAT(lines_of(settlements("130404000"), {col::k_name, col::chet, debit, credit}),
+                ElementsAre("Школа|130404310|-100.01|40"));
+}
+
 // The scheme's columns decide what tells lines apart and on which side the difference stands.
 TEST_F(CodedFillers, SettlementColumnsOfTheSchemeMergeLinesAndNetTheirSides) {
     using namespace settlement_col;
