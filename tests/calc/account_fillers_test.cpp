@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "calc/filler_fixture.h"
 #include "calc/postings/rule_matcher.h"
+#include "calc/scheme_options.h"
 
 namespace zelmina {
 namespace {
@@ -181,6 +182,21 @@ TEST_F(AccountFillers, AssetsMoveThroughTheirColumns) {
     EXPECT_THAT(
         filled("g_268", {col::str_num, col::c[4], col::c[5], col::c[6], col::c[8], col::c[9]}),
         ElementsAre("14|1000|250|200|80|80", "54|300|-10|0|25|0", "70|0|0|0|50|0", "190|0|40|0|0|0", "850|6|4|0|1|0"));
+}
+
+// A credit balance is turned by its rule and again by its line, unless the line's group keeps its balance on the
+// credit; what is received free of charge stays in column 6 only where the line's mask keeps that column.
+TEST_F(AccountFillers, AssetSignsFollowTheRuleTheLineAndTheMask) {
+    put(u"ndnk", {TextColumn(u"bch"), dk, IntColumn(u"f168")},
+        {"110134310|д|1", "110134000|к|-1", "110434000|к|-1", "0104|д|-1"});
+    put(u"templ268",
+        {col::rasdel, IntColumn(u"prasd"), col::str_num, col::chet, scheme_col::chet1, TextColumn(u"chet6"),
+         col::maska},
+        {"1|1|14|0101X4000|10134|30404310|99999999", "1|1|15|0101X5000|10134,10135|30404310|99899999",
+         "1|1|54|0104X4000|10434||99999999"});
+    write_postings(entry, {"110134000||1000.10", "|110134000|50.25", "|110434000|50.25", "110134310|130404310|200.01"});
+    EXPECT_THAT(filled("g_268", {col::str_num, col::c[4], col::c[5], col::c[6], col::c[8], col::c[9]}),
+                ElementsAre("14|1050.35|200.01|200.01|0|0", "15|1050.35|200.01|0|0|-200.01", "54|-50.25|0|0|0|0"));
 }
 
 TEST_F(AccountFillers, AssetsAskBeforeGoingOnWithAForeignKindOfSupport) {

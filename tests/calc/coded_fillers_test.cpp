@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "calc/filler_fixture.h"
+#include "calc/fillers/f125.h"
 #include "calc/postings/rule_matcher.h"
 #include "calc/settlements.h"
 
@@ -216,6 +217,77 @@ TEST_F(CodedFillers, TargetedTransfersComeFromSettlementsOrFromCash) {
     set_option(u"templ324", u"voc_adm", false);
     EXPECT_THAT(filled("k1_324", movement), ElementsAre("812|02202R3040|000" + subsidy + "|0|90|70|0|0"));
     EXPECT_THAT(filled("k2_324", spending), ElementsAre("812|000|0702|0110100590|244|70"));
+}
+
+// Without the administrator's settlements the figures come from the budget's cash on 202; transfers of the
+// excluded groups stay out, and so, before 2017, does group 20201 of the expenses.
+TEST_F(CodedFillers, TransfersFromCashLeaveOutTheExcludedGroups) {
+    set_option(u"templ324", u"voc_324", false);
+    const std::string granted = "812 0702 02202R3040";
+    const auto income = [&](const std::string& posting, const std::string& code) {
+        return posting + "|53040|901|901|" + code + "|" + code + "|" + granted + "|" + granted;
+    };
+    const auto expense = [&](const std::string& posting, const std::string& code) {
+        return posting + "|53040|901|901|||||" + granted + "|901" + code + "|0702|0110100590|244|226";
+    };
+    const std::string transfers = "20201000000000150", untargeted = "20215001050000150", returns = "21960010050000150";
+    write_postings(entry + Columns{dopkod, adm, adm1, rasdd, rasdd1, dkd, dkd1, dkdr, rasddr, rasdr, cst, cstv, st},
+                   {income("120211510|140210151|900.01", subsidy), income("120211510|140210151|40", untargeted),
+                    income("120211510|140210151|7", "20219000000000150"),
+                    income("140210151|120211610|-120.05", returns), income("140210151|120211610|120", returns),
+                    expense("140220226|120211610|30", transfers), expense("140220226|120211610|5", untargeted)});
+    const Columns movement{col::kod, col::c[5], col::c[7], col::c[8], col::c[10], col::c[11]};
+    EXPECT_THAT(filled("k1_324", movement),
+                ElementsAre("901" + transfers + "|0|0|30|0|0", "901" + subsidy + "|0|900.01|0|0|0",
+                            "901" + returns + "|0|0|0|120|120.05"));
+
+    const Columns spending{col::rasd, col::cst, col::c[4]};
+    EXPECT_THAT(filled("k2_324", spending), ElementsAre("0702|0110100590|30"));
+    context.settings.qmembase.god_bas = 2016;
+    EXPECT_THAT(filled("k2_324", spending), ElementsAre("0702|0110100590|5"));
+}
+
+// A named form takes the accounts that contain this much of its own.
+TEST(SettlementAccounts, PatternKeepsWhatTheFormOfTheAccountCovers) {
+    const std::pair<QString, QString> cases[] = {
+        {"120551000", "120551"}, {"120551560", "12055156"}, {"140110189", "14011018"}, {"130404310", "130404310"},
+        {"020611000", "20611"},  {"020551560", "2055156"},  {"030406730", "30406730"},
+    };
+    for (const auto& [account, pattern] : cases) EXPECT_EQ(account_pattern(account), pattern) << account.toStdString();
+}
+
+// A rule takes the accounts that begin with its prefix, past the digit of the kind, and none that only hold it
+// further inside; its sign turns the amount of its side.
+TEST_F(CodedFillers, SettlementRulesMatchFromTheStartAndTurnTheirSide) {
+    using namespace settlement_col;
+    put(u"ndnk", {TextColumn(u"bch"), dk, IntColumn(u"f125")}, {"130404|д|-1", "130404|к|1", "104043|д|1"});
+    set_option(u"templ25", u"gr6", true);
+    set_option(u"templ25", u"gr7", true);
+    write_expenses(entry + Columns{n_org}, {"130404310|110134410|100.01|Школа", "110134410|130404310|40|Школа"});
+    EXPECT_THAT(lines_of(settlements("130404000"), {col::k_name, col::chet, debit, credit}),
+                ElementsAre("Школа|130404310|-100.01|40"));
+}
+
+// The scheme's columns decide what tells lines apart and on which side the difference stands.
+TEST_F(CodedFillers, SettlementColumnsOfTheSchemeMergeLinesAndNetTheirSides) {
+    using namespace settlement_col;
+    write_expenses(entry + Columns{n_org}, {"130404310|110134410|100.10|Школа", "110134410|130404310|40.05|Школа",
+                                            "130404310|110134410|5|Район"});
+    const std::tuple<bool, bool, bool, Lines> cases[] = {
+        {true, true, true, {"Район|5|0", "Школа|100.1|40.05"}},
+        {true, true, false, {"Район|5|0", "Школа|60.05|0"}},
+        {true, false, true, {"Район|0|-5", "Школа|0|-60.05"}},
+        {true, false, false, {"Район|0|-5", "Школа|0|-60.05"}},
+        {false, true, true, {"|105.1|40.05"}},
+    };
+    for (const auto& [named, debits, credits, expected] : cases) {
+        set_option(u"templ25", u"gr1", named);
+        set_option(u"templ25", u"gr6", debits);
+        set_option(u"templ25", u"gr7", credits);
+        EXPECT_THAT(lines_of(settlements("130404000"), {col::k_name, debit, credit}),
+                    testing::ElementsAreArray(expected))
+            << named << debits << credits;
+    }
 }
 
 TEST_F(CodedFillers, SettlementsTakeTheirRequisitesFromTheChapters) {

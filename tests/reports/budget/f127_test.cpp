@@ -48,6 +48,36 @@ TEST_F(Form127, IncomesAreTotalledAndUnknownCodesAreNamed) {
     EXPECT_TRUE(report->changed());
 }
 
+// Where nothing was planned, any execution exceeds the plan and leaves no remainder.
+TEST_F(Form127, AnUnplannedIncomeIsMarkedAsAboveThePlan) {
+    store(u"kdoh_127", school, coded, {services + "|0|10.01"});
+    EXPECT_THAT(lines_of(details_of(*open("0503127_d")), {col::kod, col::fact, col::saldo, col::id}),
+                ElementsAre(services + "|10.01|0|9"));
+}
+
+// A financial body's codes must be of its own budget's level, or of the federal and regional ones; the level's two
+// digits are looked for anywhere in the classifier's text.
+TEST_F(Form127, AFinancialBodyMarksIncomesOfAnotherBudgetLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    context.settings.qmembase.vidbud_bas = 1;
+    store(u"kdoh_127", school, coded,
+          {tax + "|10|5", "18210601020040000110|10|5", "18210601030050000110|10|5", "18210601030100000110|10|5"});
+    const std::pair<const char*, Lines> cases[] = {
+        {"04", {"01|0", "04|0", "05|1", "10|1"}},
+        {"10", {"01|0", "04|1", "05|1", "10|0"}},
+    };
+    for (const auto& [zna, expected] : cases) {
+        Lines levels;
+        for (int id = 1; id <= 9; ++id) levels.push_back(std::to_string(id) + "|" + zna);
+        put(u"org_sv", {col::id, TextColumn(u"zna")}, levels);
+        Lines marked;
+        for (ConstRow row : details_of(*open("0503127_d"))) {
+            marked.push_back((slice(row[col::kod], 12, 2) + "|" + QString::number(row[col::id])).toStdString());
+        }
+        EXPECT_THAT(marked, testing::ElementsAreArray(expected)) << zna;
+    }
+}
+
 TEST_F(Form127, IncomeCodesAreShapedByTheScheme) {
     for (const auto& option : {voc_adm, voc_kodp}) set_option(u"templ27", option, false);
     for (const auto& option : {voc_itog, voc_otkl}) set_option(u"templ27", option, true);
@@ -77,6 +107,32 @@ TEST_F(Form127, ExpensesShowTheResultOfExecutionAndMarkTheirFaults) {
     EXPECT_THAT(lines_of(open("0503127_r")->rows(), shown),
                 ElementsAre("200||500|510|10|5|0", "|121|400|420|0|0|0", "|244|100|95|5|0|0", "|611|0|-5|5|5|17",
                             "450||0|-210|0|0|0"));
+}
+
+// Without administrators the codes of two administrators are one; what is executed by non-cash operations alone may
+// be negative.
+TEST_F(Form127, ExpensesMergeWithoutAdministratorsAndOnlyTheirTotalExecutionMustNotBeNegative) {
+    set_option(u"templ27", voc_adm, false);
+    store(u"kras_127", school, expense + Columns{col::n_fact},
+          {"051|0104|0110100001|244|100|90|60|0", "052|0104|0110100001|244|50|40|30.05|0",
+           "051|0104|0110100001|121|0|0|10|-5"});
+    EXPECT_THAT(lines_of(details_of(*open("0503127_r")), {col::ved, col::vid, col::plan, limit, col::fact, col::id}),
+                ElementsAre("000|121|0|0|5|0", "000|244|150|130|90.05|0"));
+}
+
+TEST_F(Form127, AnExpenseWithAShortTargetArticleIsNotSaved) {
+    store(u"kras_127", school, expense, {"901|0104|011010000|244|100|90|60"});
+    const Outcome refused = open("0503127_r")->save_click();
+    EXPECT_FALSE(refused.done);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "Длина целевой статьи не соответствует 10 знакам");
+    EXPECT_EQ(refused.messages[0].title, "Запись не может быть осуществлена");
+    EXPECT_EQ(stored(u"kras_127").size(), 1u);  // no total line was saved beside it
+
+    const Outcome batch = open("0503127_r", school, Caller::batch)->save_click();
+    EXPECT_FALSE(batch.done);
+    EXPECT_TRUE(batch.messages.empty());
+    EXPECT_EQ(batch.soer, u"(Нет кода)");
 }
 
 TEST_F(Form127, TotallingTwiceChangesNothing) {
@@ -190,6 +246,26 @@ TEST_F(Form127, KeysystemsGetsItsOwnCodesAndLines) {
     EXPECT_EQ(rows.count(equals(col::schem_str, "500")), 1u);
     EXPECT_FALSE(rows.any(equals(col::schem_str, "999")));
     EXPECT_EQ(rows.first(col::kod, equals(col::schem_str, "811")), QString(20, u'0'));
+}
+
+// Each kind adds into the totals of its first digit and of all kinds; into that of its first two digits only when
+// it is not that total itself.
+TEST_F(Form127, KeysystemsTotalsEachLevelOfTheKinds) {
+    set_option(u"templ27", voc_pol4, false);
+    store(u"kras_127", school, expense + Columns{col::str_num},
+          {"901|0104|0110100001|111|0|0|10|2000001", "901|0104|0110100001|112|0|0|20.5|2000001",
+           "901|0104|0110100001|119|0|0|3.05|2000001", "901|0113|0110200002|540|0|0|7|2000001"});
+    const auto expenses = open("0503127_r");
+    const Table rows = exported(*expenses).filter(expenses->description().saving.del_save);
+    KeysystemsExport run{{.vvv_adm = false, .vvv_itog = true}};
+    EXPECT_THAT(
+        lines_of(keysystems_layout(*expenses, rows, run),
+                 Columns{col::str_num} + expense_code_parts + Columns{col::fact}),
+        ElementsAre("200|000|0104|0110100001|000|33.55", "200|000|0104|0110100001|100|33.55",
+                    "200|000|0104|0110100001|110|33.55", "200|000|0104|0110100001|111|10",
+                    "200|000|0104|0110100001|112|20.5", "200|000|0104|0110100001|119|3.05",
+                    "200|000|0113|0110200002|000|7", "200|000|0113|0110200002|500|7", "200|000|0113|0110200002|540|7",
+                    "200|000|9600|0000000000|000|40.55", "450|000|7900|0000000000|000|-40.55"));
 }
 
 TEST_F(Form127, ImportedSourcesComeBackAsTheyLeft) {

@@ -1,4 +1,5 @@
 #include "calc/budget_codes.h"
+#include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
 #include "reports/support/reports_test.h"
 #include "table/cross_tab.h"
@@ -127,6 +128,22 @@ TEST_F(Consolidating, KeepsTheResultOfExecutionApartByOrganisationAndByMonth) {
     const Consolidation by_month = consolidated("0503127_r", {Layout::by_month, col::fact});
     EXPECT_THAT(captions(by_month), ElementsAre("01 январь", "03 март"));
     EXPECT_THAT(main_lines(by_month), ElementsAre("200||2|35", "|121|0|35", "|540|2|0", "450||-2|125"));
+}
+
+// An exceeded plan leaves no remainder in the month's report unless the scheme asks for the plain difference; the
+// consolidation by month keeps the difference wherever something was planned.
+TEST_F(Consolidating, ByMonthAnExceededPlanKeepsItsNegativeRemainder) {
+    set_option(u"templ27", scheme_col::voc_otkl, false);
+    const AmountColumn p_saldo{u"p_saldo"};
+    store(u"kras_127", school, expense_code_parts + Columns{col::plan, col::k_fact},
+          {"901|0104|0110100001|121|100|120.01", "901|0104|0110100001|244|100|30.05", "901|0104|0110100001|611|0|10"});
+    EXPECT_THAT(lines_of(details_of(*open("0503127_r")), {col::vid, p_saldo}),
+                ElementsAre("121|0", "244|69.95", "611|0"));
+
+    // A line whose column is empty throughout has no place in the cross table.
+    Consolidation by_month = consolidated("0503127_r", {Layout::by_month, p_saldo});
+    by_month.rows.erase_if(is_total);
+    EXPECT_THAT(figures(by_month, {col::vid}), ElementsAre("121|-20.01", "244|69.95"));
 }
 
 TEST_F(Consolidating, BlankedLevelsDoNotCountSavedSubtotalsAgain) {
