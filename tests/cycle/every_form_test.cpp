@@ -3,6 +3,7 @@
 
 #include "calc/totals/list_totals.h"
 #include "delivery/demo/municipality.h"
+#include "last_december/last_december.h"
 #include "reports/engine/consolidation.h"
 #include "reports/engine/print.h"
 #include "reports/engine/registry.h"
@@ -57,6 +58,8 @@ protected:
         calculated.show(user);
         EXPECT_TRUE(calculated.done || !user.messages.empty()) << "refused without a word";
         report->total();
+        // As the financial body's accountant does, the guarantees are spread over their kinds before saving.
+        if (spread_guarantees(*report)) report->total();
         const Outcome saved = report->save_click();
         ASSERT_TRUE(saved.done) << (saved.messages.empty() ? "" : saved.messages.front().text.toStdString());
         if (report->saved_rows(december).empty()) return;

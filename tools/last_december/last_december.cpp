@@ -378,13 +378,9 @@ void type_competitive_savings(Context& context, int org_id, int month) {
     }
 }
 
-void spread_guarantees(Context& context, int org_id, int month) {
+bool spread_guarantees(creport& certificate) {
     constexpr int guarantees = 110, municipal = 112;
-    const FormRow* form = context.forms().find(u"s_0503130");
-    if (!form) return;
-    const auto report = make_report(context, *form, {org_id, month, Caller::batch});
-    report->load();
-    const Table& rows = report->rows();
+    const Table& rows = certificate.rows();
     const auto at_line = [&](int line) -> std::optional<std::size_t> {
         for (std::size_t at = 0; at < rows.size(); ++at) {
             if (rows[at][col::str_num] == line) return at;
@@ -392,11 +388,23 @@ void spread_guarantees(Context& context, int org_id, int month) {
         return std::nullopt;
     };
     const std::optional<std::size_t> all = at_line(guarantees), own = at_line(municipal);
-    if (!all || !own) return;
+    if (!all || !own) return false;
+    bool spread = false;
     for (const AmountColumn& amount : {col::c[4], col::c[5]}) {
-        if (rows[*own][amount] == 0 && rows[*all][amount] != 0) report->edit(*own, amount, rows[*all][amount]);
+        if (rows[*own][amount] == 0 && rows[*all][amount] != 0) {
+            certificate.edit(*own, amount, rows[*all][amount]);
+            spread = true;
+        }
     }
-    if (!report->changed()) return;
+    return spread;
+}
+
+void spread_guarantees(Context& context, int org_id, int month) {
+    const FormRow* form = context.forms().find(u"s_0503130");
+    if (!form) return;
+    const auto report = make_report(context, *form, {org_id, month, Caller::batch});
+    report->load();
+    if (!spread_guarantees(*report) || !report->changed()) return;
     if (const Outcome saved = report->save_click(); !saved.done) {
         QStringList why;
         for (const Message& message : saved.messages) why << message.text;

@@ -5,6 +5,7 @@
 namespace zelmina {
 
 class Context;
+class creport;
 
 // Saves in last year's folder of each of the demo's roles the December reports that the program makes of that
 // year's turnover files, as the accounting program's `zelm26 INN 12` would have done in its time: the reports of
@@ -38,5 +39,7 @@ void type_competitive_savings(Context& context, int org_id, int month);
 // be spread, and the district's guarantees are municipal ones (line 112). Whatever is typed there already stays; the
 // certificate is saved again only when a line took an amount.
 void spread_guarantees(Context& context, int org_id, int month);
+// The same in a certificate that is open, whichever balance's it is; true when a line took an amount.
+bool spread_guarantees(creport& certificate);
 
 }  // namespace zelmina
