@@ -62,7 +62,7 @@ using Live = std::vector<std::pair<Record, const char*>>;
 // The places of a column's different cells, as they come. A cell is known by the bytes of its field as they stand,
 // padding and all, and by its null flag: the cells of a field have one width, so they are compared and hashed a word
 // at a time, and a cell that has come before costs no allocation. Postings come in runs of the same account or code,
-// so the cell before is tried first.
+// so the cell before is tried first. The bytes of a memo name its block, so they too tell its text.
 class DistinctCells {
 public:
     DistinctCells(const DbfFile& table, const DbfField& field)
