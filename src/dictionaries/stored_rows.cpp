@@ -23,8 +23,8 @@ void number_rows(Table& added, const Table& stored) {
 std::set<int> changed_records(const Table& before, const Table& after) {
     std::set<int> changed;
     for (std::size_t position = 0; position < before.fields().size(); ++position) {
-        const std::vector<Value>& was = before.cells(position);
-        const std::vector<Value>& now = after.cells(position);
+        const ColumnCells& was = before.cells(position);
+        const ColumnCells& now = after.cells(position);
         if (&was == &now) continue;
         for (std::size_t i = 0; i < was.size(); ++i) {
             if (was[i] != now[i]) changed.insert(before[i][record_number]);

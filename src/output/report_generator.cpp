@@ -42,7 +42,7 @@ int caption_width(const QString& caption) {
     return int(std::ceil(double(longest) / 0.8)) + 2;
 }
 
-int width_of(const Field& field, const std::vector<Value>& cells, const QString& caption) {
+int width_of(const Field& field, const ColumnCells& cells, const QString& caption) {
     const bool has_fractions = field.is_numeric() && std::ranges::any_of(cells, [](const Value& cell) {
                                    return cell.as<Decimal>() != cell.as<Decimal>().truncated();
                                });
@@ -115,7 +115,8 @@ Table numbers_as_text(const Table& rows) {
     Fields fields = rows.fields();
     std::vector<std::vector<Value>> columns;
     for (Field& field : fields) {
-        std::vector<Value>& cells = columns.emplace_back(rows.cells(columns.size()));
+        const ColumnCells& given = rows.cells(columns.size());
+        std::vector<Value>& cells = columns.emplace_back(given.begin(), given.end());
         if (!field.is_numeric()) continue;
         for (Value& cell : cells) {
             const Decimal number = cell.as<Decimal>().rounded(2);

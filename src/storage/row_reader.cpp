@@ -10,10 +10,11 @@
 namespace zelmina {
 namespace {
 
-using Cells = std::vector<Value>;
-
 // A condition is tried on this many rows at a time, so that the rejected ones never pile up.
 constexpr std::size_t batch_size = 1024;
+
+// A slot or a place that names nothing.
+constexpr quint32 vacant_place = ~0U;
 
 std::uint64_t word_at(const char* bytes) {
     std::uint64_t word;
@@ -55,64 +56,151 @@ std::uint64_t hash_of(const char* cell, std::size_t width) {
     return hash ^ (hash >> 33);
 }
 
-// The texts that a column has shown, by their bytes. It is a cache: each text has two places, and a new one takes the
-// first, whose text moves to the second in place of the one there.
-class SharedTexts {
-public:
-    explicit SharedTexts(std::size_t rows) : places_(std::bit_ceil(std::min<std::size_t>(rows * 2 + 1, 8192))) {}
-
-    const QString& text(std::string_view bytes, CodePage page) {
-        const std::uint64_t hash = hash_of(bytes.data(), bytes.size());
-        Place& first = places_[hash & (places_.size() - 1)];
-        if (first.bytes == bytes) return first.text;
-        Place& second = places_[(hash >> 32) & (places_.size() - 1)];
-        if (second.bytes == bytes) return second.text;
-        if (&second != &first) std::swap(second, first);
-        first.bytes = bytes;
-        first.text = decode(bytes, page);
-        return first.text;
-    }
-
-private:
-    struct Place {
-        std::string bytes;
-        QString text;
-    };
-    std::vector<Place> places_;
-};
-
-// A copy of the value at the end: the copy of a text or a number is made inline, where copying any value goes through
-// all its kinds.
-[[gnu::always_inline]] inline void push_copy(Cells& cells, const Value& value) {
-    if (const QString* text = value.get_if<QString>()) {
-        cells.emplace_back(*text);
-    } else if (const Decimal* number = value.get_if<Decimal>()) {
-        cells.emplace_back(*number);
-    } else {
-        cells.push_back(value);
-    }
-}
-
 // The live records of a block that are read, with their bytes.
 using Live = std::vector<std::pair<Record, const char*>>;
 
+// The places of a column's different cells, as they come. A cell is known by the bytes of its field as they stand,
+// padding and all, and by its null flag: the cells of a field have one width, so they are compared and hashed a word
+// at a time, and a cell that has come before costs no allocation. Postings come in runs of the same account or code,
+// so the cell before is tried first. The bytes of a memo name its block, so they too tell its text.
+class DistinctCells {
+public:
+    DistinctCells(const DbfFile& table, const DbfField& field)
+        : table_(table), field_(field), width_(std::size_t(field.width)), nullable_(field.null_mask != 0) {}
+
+    const DbfField& field() const { return field_; }
+
+    quint32 place_of(Record record, const char* bytes) {
+        const bool null = nullable_ && is_null(field_, bytes);
+        if (!nulls_.empty() && nulls_[last_] == null && is_same_cell(last_cell(), bytes + field_.offset, width_)) {
+            return last_;
+        }
+        return last_ = look_up(record, bytes, null);
+    }
+
+    // The places of these records' cells, one after another from `places`.
+    void place(std::span<const Live::value_type> live, quint32* places) {
+        if (nullable_) {
+            for (const auto& [record, bytes] : live) *places++ = place_of(record, bytes);
+            return;
+        }
+        // The comparison is compiled for each width of a code or an account, and unrolled.
+        const auto fixed = [&]<std::size_t... widths>(std::index_sequence<widths...>) {
+            return ((width_ == widths + 1 &&
+                     (place_run(live, places, std::integral_constant<std::size_t, widths + 1>()), true)) ||
+                    ...);
+        };
+        if (!fixed(std::make_index_sequence<24>())) place_run(live, places, width_);
+    }
+
+    const Value& value(quint32 place) const { return values_[place]; }
+    std::vector<Value> values() && { return std::move(values_); }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        quint32 place = vacant_place;
+    };
+
+    const char* last_cell() const { return kept_.data() + last_ * width_; }
+
+    // Of a field without nulls.
+    void place_run(std::span<const Live::value_type> live, quint32* places, auto width) {
+        quint32 last = last_;
+        const char* last_cell = nulls_.empty() ? nullptr : this->last_cell();
+        for (const auto& [record, bytes] : live) {
+            if (!last_cell || !is_same_cell(last_cell, bytes + field_.offset, width)) {
+                last_ = last = look_up(record, bytes, false);
+                last_cell = this->last_cell();
+            }
+            *places++ = last;
+        }
+    }
+
+    [[gnu::noinline]] quint32 look_up(Record record, const char* bytes, bool null) {
+        const char* cell = bytes + field_.offset;
+        const std::uint64_t hash = hash_of(cell, width_) ^ null;
+        if (nulls_.size() * 2 >= slots_.size()) grow();
+        // A slot keeps part of the hash, so that a search looks at the cell of a likely match only.
+        std::size_t at = slot_of(hash);
+        for (; slots_[at].place != vacant_place; at = (at + 1) & (slots_.size() - 1)) {
+            const quint32 place = slots_[at].place;
+            if (slots_[at].hash == quint32(hash) && nulls_[place] == null &&
+                is_same_cell(kept_.data() + place * width_, cell, width_)) {
+                return place;
+            }
+        }
+        // Decoded first, so that a cell that cannot be read leaves no place behind.
+        values_.push_back(table_.cell(field_, record, bytes));
+        const auto place = quint32(nulls_.size());
+        kept_.append(cell, width_);
+        nulls_.push_back(null);
+        hashes_.push_back(hash);
+        slots_[at] = {quint32(hash), place};
+        return place;
+    }
+
+    std::size_t slot_of(std::uint64_t hash) const { return (hash >> 32) & (slots_.size() - 1); }
+
+    void grow() {
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 4), Slot{});
+        for (quint32 place = 0; place < hashes_.size(); ++place) {
+            std::size_t at = slot_of(hashes_[place]);
+            while (slots_[at].place != vacant_place) at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = {quint32(hashes_[place]), place};
+        }
+    }
+
+    const DbfFile& table_;
+    const DbfField& field_;
+    std::size_t width_;
+    bool nullable_;
+    std::string kept_;         // the bytes of each place's cell, one after another
+    std::vector<char> nulls_;  // of each place
+    std::vector<std::uint64_t> hashes_;
+    std::vector<Slot> slots_;
+    std::vector<Value> values_;
+    quint32 last_ = 0;
+};
+
+using Places = std::vector<quint32>;
+
+// The values of a column that these places name, each once, and the places among them.
+ColumnCells only_placed(std::vector<Value> values, Places places) {
+    std::vector<quint32> renumbered(values.size(), vacant_place);
+    std::vector<Value> placed;
+    for (quint32& place : places) {
+        quint32& number = renumbered[place];
+        if (number == vacant_place) {
+            number = quint32(placed.size());
+            placed.push_back(std::move(values[place]));
+        }
+        place = number;
+    }
+    return {std::move(placed), std::move(places)};
+}
+
+// The rows of a table as they are read. Each column of the file keeps each different cell's value once and the place
+// of each row's among them (see table/column_cells.h), so that a large file costs four bytes for each cell.
 class RowCollector {
 public:
     RowCollector(const DbfFile& table, const Selection& selection, std::size_t expected)
         : table_(table), selection_(selection), name_(QFileInfo(table.file().path()).completeBaseName().toLower()) {
         if (selection.columns.empty()) {
-            for (const DbfField& field : table.header().fields) choose(field, expected);
+            for (const DbfField& field : table.header().fields) choose(field);
         }
         for (const ColumnName& column : selection.columns) {
-            if (const DbfField* field = table.header().find(column)) choose(*field, expected);
+            if (const DbfField* field = table.header().find(column)) choose(*field);
         }
+        // The deleted marks are placed among {false, true}; the record numbers are made from the records at the end.
+        const std::size_t placed = sources_.size() + (selection.with_record_numbers ? 1 : 0);
         if (selection.with_record_numbers) {
             fields_.insert(fields_.end(), {integer_field(record_number), logical_field(record_deleted)});
         }
-        kept_.resize(fields_.size());
-        batch_.resize(fields_.size());
+        kept_.resize(placed);
+        batch_.resize(placed);
         if (selection.where) return;
-        for (Cells& cells : kept_) cells.reserve(expected);
+        for (Places& places : kept_) places.reserve(expected);
     }
 
     // The records of one block. A condition is tried on whole batches.
@@ -128,111 +216,96 @@ public:
 
     RowsRead finish() {
         sift_batch();
-        return {table_of(std::move(kept_), kept_records_.size()), std::move(kept_records_)};
+        std::vector<ColumnCells> columns;
+        for (std::size_t position = 0; position < sources_.size(); ++position) {
+            std::vector<Value> values = std::move(sources_[position]).values();
+            // A condition leaves behind the values of the rows that it rejected.
+            columns.push_back(selection_.where ? only_placed(std::move(values), std::move(kept_[position]))
+                                               : ColumnCells(std::move(values), std::move(kept_[position])));
+        }
+        if (selection_.with_record_numbers) add_record_columns(columns, kept_records_, kept_.back());
+        return {table_of(std::move(columns), kept_records_.size()), std::move(kept_records_)};
     }
 
 private:
-    // A column of the file. Records come in runs of the same account or code, so a cell whose bytes and null flag are
-    // those of the record before is given that record's value without being decoded again; the bytes are kept, since
-    // the records are read a block at a time.
-    class Source {
-    public:
-        Source(const DbfField& field, std::size_t expected)
-            : field_(&field),
-              texts_(field.type == FieldType::text ? expected : 0),
-              last_bytes_(std::size_t(field.width), '\0') {}
-
-        const DbfField* field() const { return field_; }
-
-        // The cells of these records, at the end of `cells`.
-        void append(const DbfFile& table, std::span<const Live::value_type> live, Cells& cells) {
-            // The comparison is compiled for each width of a code or an account, and unrolled.
-            const auto fixed = [&]<std::size_t... widths>(std::index_sequence<widths...>) {
-                return ((last_bytes_.size() == widths + 1 &&
-                         (append_run(table, live, cells, std::integral_constant<std::size_t, widths + 1>()), true)) ||
-                        ...);
-            };
-            if (!fixed(std::make_index_sequence<24>())) append_run(table, live, cells, last_bytes_.size());
-        }
-
-    private:
-        // Everything that copies a cell is inlined here: a cell like the one before costs a comparison and a copy.
-        [[gnu::flatten]] void append_run(const DbfFile& table, std::span<const Live::value_type> live, Cells& cells,
-                                         auto width) {
-            for (const auto& [record, bytes] : live) {
-                const bool null = is_null(*field_, bytes);
-                if (!has_last_ || null != last_null_ ||
-                    !is_same_cell(last_bytes_.data(), bytes + field_->offset, width)) {
-                    renew(table, record, bytes, null);
-                }
-                push_copy(cells, last_);
-            }
-        }
-
-        [[gnu::noinline]] void renew(const DbfFile& table, Record record, const char* bytes, bool null) {
-            if (field_->type == FieldType::text && !null) {
-                last_ = texts_.text(unpadded(*field_, bytes), table.header().page);
-            } else {
-                last_ = table.cell(*field_, record, bytes);
-            }
-            // A memo is read from its block, which the bytes only name.
-            has_last_ = field_->type != FieldType::memo;
-            last_null_ = null;
-            std::memcpy(last_bytes_.data(), bytes + field_->offset, last_bytes_.size());
-        }
-
-        const DbfField* field_;
-        SharedTexts texts_;
-        std::string last_bytes_;
-        bool last_null_ = false, has_last_ = false;
-        Value last_;
-    };
-
     // Column by column, so that each column's cell before stays at hand. A cell that cannot be read fails the read as
     // the first of them in the order of the records would.
-    void take(std::span<const Live::value_type> live, std::vector<Cells>& columns, Records& records) {
+    void take(std::span<const Live::value_type> live, std::vector<Places>& columns, Records& records) {
         std::size_t failed_at = live.size();
         std::exception_ptr failure;
         for (std::size_t position = 0; position < sources_.size(); ++position) {
-            Cells& cells = columns[position];
-            const std::size_t before = cells.size();
+            Places& places = columns[position];
+            const std::size_t before = places.size();
+            places.resize(before + live.size());
             try {
-                sources_[position].append(table_, live, cells);
+                sources_[position].place(live, places.data() + before);
             } catch (...) {
-                if (cells.size() - before < failed_at) failure = std::current_exception();
-                failed_at = std::min(failed_at, cells.size() - before);
+                const std::exception_ptr thrown = std::current_exception();
+                const std::size_t at = first_unreadable(sources_[position], live);
+                if (at < failed_at) failure = thrown;
+                failed_at = std::min(failed_at, at);
             }
         }
         if (failure) std::rethrow_exception(failure);
         if (selection_.with_record_numbers) {
-            for (const auto& [record, bytes] : live) {
-                columns[sources_.size()].emplace_back(Decimal(record + 1));
-                columns[sources_.size() + 1].emplace_back(*bytes == DbfHeader::deleted_mark);
-            }
+            for (const auto& [record, bytes] : live) columns.back().push_back(*bytes == DbfHeader::deleted_mark);
         }
         for (const auto& [record, bytes] : live) records.push_back(record);
     }
 
-    void choose(const DbfField& field, std::size_t expected) {
-        if (std::ranges::any_of(sources_, [&](const Source& source) { return source.field() == &field; })) return;
-        sources_.emplace_back(field, expected);
+    // Where a column's cells failed: the reading is failing, so the work of trying them one by one is not wasted.
+    static std::size_t first_unreadable(DistinctCells& source, std::span<const Live::value_type> live) {
+        for (std::size_t at = 0; at < live.size(); ++at) {
+            try {
+                source.place_of(live[at].first, live[at].second);
+            } catch (...) {
+                return at;
+            }
+        }
+        return live.size();
+    }
+
+    void choose(const DbfField& field) {
+        if (std::ranges::any_of(sources_, [&](const DistinctCells& source) { return &source.field() == &field; }))
+            return;
+        sources_.emplace_back(table_, field);
         fields_.push_back(field);
     }
 
-    Table table_of(std::vector<Cells> columns, std::size_t size) const {
+    static void add_record_columns(std::vector<ColumnCells>& columns, const Records& records, Places deleted) {
+        std::vector<Value> numbers;
+        numbers.reserve(records.size());
+        for (const Record record : records) numbers.emplace_back(Decimal(record + 1));
+        columns.emplace_back(std::move(numbers));
+        columns.emplace_back(std::vector<Value>{false, true}, std::move(deleted));
+    }
+
+    Table table_of(std::vector<ColumnCells> columns, std::size_t size) const {
         Table rows = Table::from_columns(fields_, std::move(columns), name_);
         while (rows.size() < size) rows.append();  // rows count even when the file has none of the columns
         return rows;
     }
 
+    // The batch is tried as a table of its own, with a value for each cell.
     void sift_batch() {
         if (batch_records_.empty()) return;
-        const Table rows = table_of(std::exchange(batch_, std::vector<Cells>(fields_.size())), batch_records_.size());
+        std::vector<ColumnCells> columns;
+        for (std::size_t position = 0; position < sources_.size(); ++position) {
+            std::vector<Value> cells;
+            cells.reserve(batch_records_.size());
+            for (const quint32 place : batch_[position]) cells.push_back(sources_[position].value(place));
+            columns.emplace_back(std::move(cells));
+        }
+        if (selection_.with_record_numbers) add_record_columns(columns, batch_records_, batch_.back());
+        const Table rows = table_of(std::move(columns), batch_records_.size());
         for (ConstRow row : rows) {
             if (!selection_.where(row)) continue;
-            for (std::size_t position = 0; Cells & cells : kept_) cells.push_back(row.value(position++));
+            for (std::size_t position = 0; position < kept_.size(); ++position) {
+                kept_[position].push_back(batch_[position][row.index()]);
+            }
             kept_records_.push_back(batch_records_[row.index()]);
         }
+        for (Places& places : batch_) places.clear();
         batch_records_.clear();
     }
 
@@ -240,8 +313,8 @@ private:
     const Selection& selection_;
     QString name_;
     Fields fields_;
-    std::vector<Source> sources_;
-    std::vector<Cells> kept_, batch_;
+    std::vector<DistinctCells> sources_;
+    std::vector<Places> kept_, batch_;  // of each source, and the deleted marks
     Records kept_records_, batch_records_;
 };
 
@@ -299,109 +372,6 @@ private:
     const DbfFile& table_;
     const Selection& selection_;
     std::optional<Records> indexed_;
-};
-
-// The places of a column's different cells, as they come. A cell is known by the bytes of its field as they stand,
-// padding and all, and by its null flag: the cells of a field have one width, so they are compared and hashed a word
-// at a time, and a cell that has come before costs no allocation. Postings come in runs of the same account or code,
-// so the cell before is tried first.
-class DistinctCells {
-public:
-    DistinctCells(const DbfFile& table, const DbfField& field)
-        : table_(table), field_(field), width_(std::size_t(field.width)), nullable_(field.null_mask != 0) {}
-
-    quint32 place_of(Record record, const char* bytes) {
-        const bool null = nullable_ && is_null(field_, bytes);
-        if (!nulls_.empty() && nulls_[last_] == null && is_same_cell(last_cell(), bytes + field_.offset, width_)) {
-            return last_;
-        }
-        return last_ = look_up(record, bytes, null);
-    }
-
-    // The places of these records' cells, one after another from `places`.
-    void place(const Live& live, quint32* places) {
-        if (nullable_) {
-            for (const auto& [record, bytes] : live) *places++ = place_of(record, bytes);
-            return;
-        }
-        // The comparison is compiled for each width of a code or an account, and unrolled.
-        const auto fixed = [&]<std::size_t... widths>(std::index_sequence<widths...>) {
-            return ((width_ == widths + 1 &&
-                     (place_run(live, places, std::integral_constant<std::size_t, widths + 1>()), true)) ||
-                    ...);
-        };
-        if (!fixed(std::make_index_sequence<24>())) place_run(live, places, width_);
-    }
-
-    const Value& value(quint32 place) const { return values_[place]; }
-    std::vector<Value> values() && { return std::move(values_); }
-
-private:
-    static constexpr quint32 vacant = ~0U;
-
-    struct Slot {
-        quint32 hash = 0;
-        quint32 place = vacant;
-    };
-
-    const char* last_cell() const { return kept_.data() + last_ * width_; }
-
-    // Of a field without nulls.
-    void place_run(const Live& live, quint32* places, auto width) {
-        quint32 last = last_;
-        const char* last_cell = nulls_.empty() ? nullptr : this->last_cell();
-        for (const auto& [record, bytes] : live) {
-            if (!last_cell || !is_same_cell(last_cell, bytes + field_.offset, width)) {
-                last_ = last = look_up(record, bytes, false);
-                last_cell = this->last_cell();
-            }
-            *places++ = last;
-        }
-    }
-
-    [[gnu::noinline]] quint32 look_up(Record record, const char* bytes, bool null) {
-        const char* cell = bytes + field_.offset;
-        const std::uint64_t hash = hash_of(cell, width_) ^ null;
-        if (nulls_.size() * 2 >= slots_.size()) grow();
-        // A slot keeps part of the hash, so that a search looks at the cell of a likely match only.
-        std::size_t at = slot_of(hash);
-        for (; slots_[at].place != vacant; at = (at + 1) & (slots_.size() - 1)) {
-            const quint32 place = slots_[at].place;
-            if (slots_[at].hash == quint32(hash) && nulls_[place] == null &&
-                is_same_cell(kept_.data() + place * width_, cell, width_)) {
-                return place;
-            }
-        }
-        const auto place = quint32(nulls_.size());
-        kept_.append(cell, width_);
-        nulls_.push_back(null);
-        hashes_.push_back(hash);
-        values_.push_back(table_.cell(field_, record, bytes));
-        slots_[at] = {quint32(hash), place};
-        return place;
-    }
-
-    std::size_t slot_of(std::uint64_t hash) const { return (hash >> 32) & (slots_.size() - 1); }
-
-    void grow() {
-        slots_.assign(std::max<std::size_t>(64, slots_.size() * 4), Slot{});
-        for (quint32 place = 0; place < hashes_.size(); ++place) {
-            std::size_t at = slot_of(hashes_[place]);
-            while (slots_[at].place != vacant) at = (at + 1) & (slots_.size() - 1);
-            slots_[at] = {quint32(hashes_[place]), place};
-        }
-    }
-
-    const DbfFile& table_;
-    const DbfField& field_;
-    std::size_t width_;
-    bool nullable_;
-    std::string kept_;         // the bytes of each place's cell, one after another
-    std::vector<char> nulls_;  // of each place
-    std::vector<std::uint64_t> hashes_;
-    std::vector<Slot> slots_;
-    std::vector<Value> values_;
-    quint32 last_ = 0;
 };
 
 RowsRead collect(const DbfFile& table, const Selection& selection, const Records& records) {

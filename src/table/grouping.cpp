@@ -32,7 +32,10 @@ public:
 
     bool equal(std::size_t left, std::size_t right) const {
         if (columns_.empty()) return computed_[left] == computed_[right];
-        return std::ranges::all_of(columns_, [&](const auto* column) { return (*column)[left] == (*column)[right]; });
+        return std::ranges::all_of(columns_, [&](const ColumnCells* column) {
+            return (column->is_by_values() && column->places()[left] == column->places()[right]) ||
+                   (*column)[left] == (*column)[right];
+        });
     }
 
     bool less(std::size_t left, std::size_t right) const {
@@ -44,11 +47,12 @@ public:
     }
 
     // Empty for a computed key.
-    const std::vector<const std::vector<Value>*>& columns() const { return columns_; }
+    const std::vector<const ColumnCells*>& columns() const { return columns_; }
 
 private:
-    // Column by column. The texts of a table read from a file share their memory where they are equal, so a text is
-    // known by its characters' address and length, and one whose characters were hashed lately takes that hash.
+    // Column by column. A column kept by its values has each value hashed once. Elsewhere equal texts may share their
+    // memory, so a text is known by its characters' address and length, and one whose characters were hashed lately
+    // takes that hash.
     void hash_columns(std::size_t size) {
         struct Hashed {
             const QChar* characters = nullptr;
@@ -56,8 +60,18 @@ private:
             std::size_t hash = 0;
         };
         std::array<Hashed, 64> lately;
+        std::vector<std::size_t> of_values;
         hashes_.assign(size, 0);
-        for (const auto* column : columns_) {
+        for (const ColumnCells* column : columns_) {
+            if (column->is_by_values()) {
+                of_values.clear();
+                for (const Value& value : column->values()) of_values.push_back(value.hash());
+                const std::span<const quint32> places = column->places();
+                for (std::size_t row = 0; row < size; ++row) {
+                    hashes_[row] = hashes_[row] * 1'000'003 + of_values[places[row]];
+                }
+                continue;
+            }
             lately.fill({});
             for (std::size_t row = 0; row < size; ++row) {
                 const Value& cell = (*column)[row];
@@ -75,7 +89,7 @@ private:
         }
     }
 
-    std::vector<const std::vector<Value>*> columns_;
+    std::vector<const ColumnCells*> columns_;
     std::vector<std::size_t> hashes_;
     std::vector<Key> computed_;
 };
@@ -134,7 +148,7 @@ Grouping gather(std::size_t size, const RowKeys& keys) {
 
 // The place in order of each group's value in one column, among the different values of the column: values that
 // order alike have the same place. Each value is compared only while the different ones are put in order.
-std::vector<std::uint32_t> places_in_order(const std::vector<Value>& cells, const Indexes& first_rows) {
+std::vector<std::uint32_t> places_in_order(const ColumnCells& cells, const Indexes& first_rows) {
     struct Slot {
         std::size_t hash = 0;
         std::uint32_t value = std::numeric_limits<std::uint32_t>::max();

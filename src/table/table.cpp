@@ -24,7 +24,7 @@ Table::Table(Fields fields, QString name) : name_(std::move(name)) {
     set_fields(std::move(fields));
 }
 
-Table Table::from_columns(Fields fields, std::vector<std::vector<Value>> columns, QString name) {
+Table Table::from_columns(Fields fields, std::vector<ColumnCells> columns, QString name) {
     assert(fields.size() == columns.size());
     Table table(std::move(fields), std::move(name));
     table.size_ = columns.empty() ? 0 : columns.front().size();
@@ -33,6 +33,13 @@ Table Table::from_columns(Fields fields, std::vector<std::vector<Value>> columns
         *table.columns_[position] = std::move(columns[position]);
     }
     return table;
+}
+
+Table Table::from_columns(Fields fields, std::vector<std::vector<Value>> columns, QString name) {
+    std::vector<ColumnCells> cells;
+    cells.reserve(columns.size());
+    for (std::vector<Value>& column : columns) cells.emplace_back(std::move(column));
+    return from_columns(std::move(fields), std::move(cells), std::move(name));
 }
 
 void Table::set_fields(Fields fields) {
@@ -67,14 +74,14 @@ void Table::add_columns(const Fields& fields) {
 
 void Table::alter_column(const ColumnName& column, const Field& field) {
     const std::size_t position = position_of(column);
-    auto converted = std::make_shared<Cells>();
-    converted->reserve(size_);
-    for (const Value& value : cells(position)) converted->push_back(stored(field, value));
+    std::vector<Value> converted;
+    converted.reserve(size_);
+    for (const Value& value : cells(position)) converted.push_back(stored(field, value));
 
     Fields altered = fields();
     altered[position] = field;
     set_fields(std::move(altered));
-    columns_[position] = std::move(converted);
+    columns_[position] = std::make_shared<Cells>(std::move(converted));
 }
 
 Table Table::select(const Columns& columns) const {
@@ -99,10 +106,11 @@ Table Table::structure() const {
     return take({});
 }
 
-Table::Cells& Table::writable(std::size_t position) {
+// A column that another table shares is copied, plain, before it is written.
+std::vector<Value>& Table::writable(std::size_t position) {
     std::shared_ptr<Cells>& column = columns_[position];
-    if (column.use_count() > 1) column = std::make_shared<Cells>(*column);
-    return *column;
+    if (column.use_count() > 1) column = std::make_shared<Cells>(std::vector<Value>(column->begin(), column->end()));
+    return column->plain();
 }
 
 Value Table::stored(const Field& field, Value value) const {
@@ -160,10 +168,10 @@ std::shared_ptr<Table::Cells> Table::cells_from(const Table& source, const Field
     if (!found) return std::make_shared<Cells>(source.size(), field.empty_value());
     if (source.fields()[*found] == field) return source.columns_[*found];
 
-    auto converted = std::make_shared<Cells>();
-    converted->reserve(source.size());
-    for (const Value& value : source.cells(*found)) converted->push_back(stored(field, value));
-    return converted;
+    std::vector<Value> converted;
+    converted.reserve(source.size());
+    for (const Value& value : source.cells(*found)) converted.push_back(stored(field, value));
+    return std::make_shared<Cells>(std::move(converted));
 }
 
 void Table::append(const Table& source) {
@@ -175,7 +183,7 @@ void Table::append(const Table& source) {
         columns_ = std::move(added);
     } else {
         for (std::size_t position = 0; position < columns_.size(); ++position) {
-            Cells& column = writable(position);
+            std::vector<Value>& column = writable(position);
             column.insert(column.end(), added[position]->begin(), added[position]->end());
         }
     }
@@ -185,30 +193,33 @@ void Table::append(const Table& source) {
 Row Table::insert(std::size_t index) {
     assert(index <= size_);
     for (std::size_t position = 0; position < columns_.size(); ++position) {
-        Cells& column = writable(position);
-        column.insert(column.begin() + index, fields()[position].empty_value());
+        std::vector<Value>& column = writable(position);
+        column.insert(column.begin() + std::ptrdiff_t(index), fields()[position].empty_value());
     }
     ++size_;
     return {*this, index};
 }
 
-// The rows that stay are moved up in place; a column that another table shares is copied without the others.
+// The rows that stay are moved up in place; a column that another table shares, or that is kept by its values, is
+// taken anew without the others.
 std::size_t Table::erase_if(const RowTest& test) {
     std::vector<char> erased(size_);
     std::size_t count = 0;
     for (ConstRow row : std::as_const(*this)) count += erased[row.index()] = test(row);
     if (count == 0) return 0;
+    std::vector<std::size_t> kept;
     for (std::shared_ptr<Cells>& column : columns_) {
-        if (column.use_count() > 1) {
-            auto kept = std::make_shared<Cells>();
-            kept->reserve(size_ - count);
-            for (std::size_t index = 0; index < size_; ++index) {
-                if (!erased[index]) kept->push_back((*column)[index]);
+        if (column.use_count() > 1 || column->is_by_values()) {
+            if (kept.empty()) {
+                kept.reserve(size_ - count);
+                for (std::size_t index = 0; index < size_; ++index) {
+                    if (!erased[index]) kept.push_back(index);
+                }
             }
-            column = std::move(kept);
+            column = std::make_shared<Cells>(column->taken(kept));
             continue;
         }
-        Cells& cells = *column;
+        std::vector<Value>& cells = column->plain();
         std::size_t to = 0;
         for (std::size_t from = 0; from < size_; ++from) {
             if (erased[from]) continue;
@@ -281,12 +292,7 @@ Table Table::filter(const RowTest& test) const {
 Table Table::take(std::span<const std::size_t> indexes) const {
     Table result = *this;
     result.size_ = indexes.size();
-    for (std::shared_ptr<Cells>& column : result.columns_) {
-        auto taken = std::make_shared<Cells>();
-        taken->reserve(indexes.size());
-        for (const std::size_t index : indexes) taken->push_back((*column)[index]);
-        column = std::move(taken);
-    }
+    for (std::shared_ptr<Cells>& column : result.columns_) column = std::make_shared<Cells>(column->taken(indexes));
     return result;
 }
 
@@ -298,7 +304,7 @@ bool operator==(const Table& left, const Table& right) {
 
 bool Table::is_identical(const Table& other) const {
     const auto same_cells = [](const std::shared_ptr<Cells>& a, const std::shared_ptr<Cells>& b) {
-        return a == b || std::ranges::equal(*a, *b, [](const Value& x, const Value& y) { return x.is_identical(y); });
+        return a == b || a->is_identical(*b);
     };
     return size_ == other.size_ && fields() == other.fields() &&
            std::ranges::equal(columns_, other.columns_, same_cells);

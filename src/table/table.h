@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 
+#include "table/column_cells.h"
 #include "table/columns.h"
 #include "table/field.h"
 #include "table/row.h"
@@ -23,7 +24,8 @@ public:
     explicit Table(Fields fields, QString name = {});
     Table(std::initializer_list<Field> fields) : Table(Fields(fields)) {}
 
-    // For readers of files: a vector of cells for each field, all of one length and as Field::stored() gives them.
+    // For readers of files: the cells of each field, all of one length and as Field::stored() gives them.
+    static Table from_columns(Fields fields, std::vector<ColumnCells> columns, QString name = {});
     static Table from_columns(Fields fields, std::vector<std::vector<Value>> columns, QString name = {});
 
     const QString& name() const { return name_; }
@@ -44,7 +46,8 @@ public:
         throw_absent(column);
     }
     const Field& field(const ColumnName& column) const { return fields()[position_of(column)]; }
-    const std::vector<Value>& cells(std::size_t position) const { return *columns_[position]; }
+    // A column's cells, for reading a whole column at once; how they are kept is told in table/column_cells.h.
+    const ColumnCells& cells(std::size_t position) const { return *columns_[position]; }
 
     // Adds an empty column at the end, unless the table has one of that name.
     void add_column(const Field& field);
@@ -165,11 +168,11 @@ private:
         Fields fields;
         std::vector<Slot> places;
     };
-    using Cells = std::vector<Value>;
+    using Cells = ColumnCells;
 
     [[noreturn]] void throw_absent(const ColumnName& column) const;
     void set_fields(Fields fields);
-    Cells& writable(std::size_t position);
+    std::vector<Value>& writable(std::size_t position);
     std::shared_ptr<Cells> cells_from(const Table& source, const Field& field) const;
     Value stored(const Field& field, Value value) const;
     void store(std::size_t index, std::size_t position, Value value);

@@ -177,6 +177,24 @@ TEST_F(DbfFiles, ACellLikeTheOneBeforeIsReadAsItsOwnWhereverItDiffers) {
     EXPECT_TRUE(read_dbf(file("runs.dbf")).is_identical(rows));
 }
 
+// A column read from a file keeps each different value once; with a condition, only those of the rows that it keeps.
+TEST_F(DbfFiles, AColumnKeepsTheDifferentValuesOfTheRowsReadOnce) {
+    Table rows = report();
+    for (int n = 0; n < 3000; ++n) rows.append({{col::org_id, n % 2}, {col::kod, QString::number(n % 10)}});
+    write_dbf(file("codes.dbf"), rows);
+    const Table all = read_dbf(file("codes.dbf"), {.columns = {col::org_id, col::kod}});
+    EXPECT_TRUE(all.is_identical(rows.select({col::org_id, col::kod})));
+    EXPECT_EQ(all.cells(1).values().size(), 10u);
+
+    const Table few = read_dbf(file("codes.dbf"), {.columns = {col::org_id, col::kod}, .where = [](ConstRow row) {
+                                                       return row[col::org_id] == 0 && row[col::kod] < u"3";
+                                                   }});
+    ASSERT_EQ(few.size(), 600u);  // 0, 2 and their runs: 3000 / 10 * 2
+    EXPECT_THAT(lines_of(few.distinct({col::kod})), ElementsAre("0|0", "0|2"));
+    EXPECT_EQ(few.cells(0).values().size(), 1u);
+    EXPECT_EQ(few.cells(1).values().size(), 2u);
+}
+
 // Equal texts share their memory, also where they do not come in runs: a hundred codes that differ in their last
 // digits, each twenty times and never twice in a row, are decoded once each.
 TEST_F(DbfFiles, EqualTextsShareTheirMemory) {

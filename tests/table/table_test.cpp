@@ -72,6 +72,29 @@ TEST(Table, CopiesAreIndependent) {
     EXPECT_THAT(lines_of(second), ElementsAre("1|A||2|F", "1|A||2|F"));
 }
 
+// A column kept by its different values, as a table read from a file keeps them, reads, groups, copies and changes as a
+// plain one. The two sevens of org_id are two places of equal values, as "7" and "7.0" read from a file would be.
+TEST(Table, AColumnKeptByItsValuesBehavesAsAPlainOne) {
+    const Table rows = Table::from_columns(
+        report({}).fields(), {ColumnCells({Value(7), Value(7), Value(8)}, {0, 1, 2, 1}), ColumnCells(4, Value("A")),
+                              ColumnCells({Value("x"), Value("y"), Value("z"), Value("w")}),
+                              ColumnCells({Value(1), Value(2.5_dec)}, {0, 1, 1, 0})});
+    const Table plain = report({"7|A|x|1", "7|A|y|2.5", "8|A|z|2.5", "7|A|w|1"});
+    EXPECT_TRUE(rows.is_identical(plain));
+    EXPECT_THAT(lines_of(rows.sum_by({col::org_id})), ElementsAre("7|A|w|4.5", "8|A|z|2.5"));
+    EXPECT_THAT(lines_of(rows.sum_by({col::plan}, {})), ElementsAre("7|A|w|1", "8|A|z|2.5"));
+    EXPECT_THAT(lines_of(rows.take(std::vector<std::size_t>{2, 0})), ElementsAre("8|A|z|2.5", "7|A|x|1"));
+
+    Table changed = rows;
+    changed[1][col::plan] = 3;
+    changed[0][col::org_id] = 9;
+    EXPECT_EQ(changed.erase_if(equals(col::org_id, 7)), 2u);
+    changed.insert(1)[col::kod] = "B";
+    changed.append(rows.take(std::vector<std::size_t>{3}));
+    EXPECT_THAT(lines_of(changed), ElementsAre("9|A|x|1", "0|B||0", "8|A|z|2.5", "7|A|w|1"));
+    EXPECT_EQ(rows, plain);
+}
+
 TEST(Table, AppendsByNameAndWholly) {
     Table rows = report({"1|A||1"});
     const Fields wider{amount_field(col::plan), amount_field(col::fact), text_field(col::kod, 20)};

@@ -162,7 +162,18 @@ Postings::Postings(const Table& rows) : Postings() {
         const auto given = rows.find_column(posting_fields()[position].name);
         if (!given) continue;
         Builder column(posting_fields()[position]);
-        for (const Value& cell : rows.cells(*given)) column.add(column.number_of(cell));
+        const ColumnCells& cells = rows.cells(*given);
+        if (cells.is_by_values()) {
+            // Each value is numbered once, when a row first names it.
+            std::vector<std::optional<quint32>> numbers(cells.values().size());
+            for (const quint32 place : cells.places()) {
+                std::optional<quint32>& number = numbers[place];
+                if (!number) number = column.number_of(cells.values()[place]);
+                column.add(*number);
+            }
+        } else {
+            for (const Value& cell : cells) column.add(column.number_of(cell));
+        }
         columns_[position] = column.finish();
     }
 }
@@ -498,7 +509,7 @@ void Postings::update_all(const Columns& seen, const std::function<void(Table&)>
     Table after = before;
     change(after);
     for (std::size_t position = 0; position < seen.size(); ++position) {
-        const std::vector<Value>& cells = after.cells(position);
+        const ColumnCells& cells = after.cells(position);
         if (&cells == &before.cells(position) || cells == before.cells(position)) continue;
         Builder column(structure().field(seen[position]));
         std::vector<quint32> numbers;

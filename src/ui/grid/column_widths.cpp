@@ -57,7 +57,7 @@ int longest_word(const QString& caption, const QFontMetrics& metrics) {
 int widest_number(const GridModel& model, int column, const QFontMetrics& metrics) {
     const Table& rows = model.rows();
     if (rows.empty() || model.columns()[column].computed) return sampled_width(model, column, metrics);
-    const std::vector<Value>& cells = rows.cells(rows.position_of(model.columns()[column].column));
+    const ColumnCells& cells = rows.cells(rows.position_of(model.columns()[column].column));
     const auto [least, most] = std::ranges::minmax_element(cells, {}, &Value::as<Decimal>);
     return std::max(metrics.horizontalAdvance(model.text(rows[least - cells.begin()], column)),
                     metrics.horizontalAdvance(model.text(rows[most - cells.begin()], column)));
