@@ -494,6 +494,15 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
     });
 }
 
+TEST(PreliminaryChecks, OutdatedAccountsOnlyWarnWhileTheExportFormIsShown) {
+    Office office({{"g_169", "org_id kod c9", {"1|120930000|1", "1|120983000|2"}}});
+    office.request.caller = ControlCaller::export_window;
+    EXPECT_TRUE(office.perform(accounts_169_are_current));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+    EXPECT_THAT(office.dialogs.messages,
+                ElementsAre("Внимание!: В ф.0503169 обнаружены устаревшие коды счетов: 120930000,120983000"));
+}
+
 // Several organisations are chosen: a message names those in error, in the order of their identifiers.
 TEST(PreliminaryChecks, NameTheOrganisationsInErrorWhenSeveralAreChosen) {
     Office office({{"g_171", "org_id chet c2", {"1|120421000|5", "2|120432000|1", "3|120432000|2", "3|120422000|1"}},
