@@ -257,6 +257,28 @@ TEST(PreliminaryChecks, ARecipientAnswersForLimitsButARepaymentHasNone) {
     EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|0|5", "2|B|0|11"));
 }
 
+// A recipient of the subject's budget answers for its appropriations when it is controlled alone, and for its limits
+// when chosen with others.
+TEST(PreliminaryChecks, ARecipientOfTheSubjectsBudgetAnswersForAppropriationsAlone) {
+    Office office({{"kras_128", "org_id vid c4 c5 c10", {"2|244|10|20|15", "3|244|10|20|15"}}});
+    office.context.settings.qmembase.set_type(OrganisationType::recipient, BudgetLevel::region);
+    office.context.settings.qmembud.inn_bud = "22";
+    const Organisations directory(office.folder());
+    office.request = {.period = ControlPeriod::annual, .chosen = {directory.at(2)}, .idmy = 2};
+    office.perform(columns_128_agree);
+    office.request = {.period = ControlPeriod::annual, .chosen = {directory.at(2), directory.at(3)}, .idmy = 0};
+    office.perform(columns_128_agree);
+    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|10|15"));
+}
+
+// A recipient's 0503127 answers only for the incomes of its own chief administrator.
+TEST(PreliminaryChecks, ARecipientListsTheIncomesOfItsAdministratorOnly) {
+    Office office({{"kdoh_127", "org_id kod plan fact", {"2|90110102010010000110|1|2", "2|18210102010010000110|1|2"}}});
+    office.request = {.period = ControlPeriod::annual, .chosen = {Organisations(office.folder()).at(2)}, .idmy = 2};
+    EXPECT_TRUE(office.perform(receipts_127_within_plan));
+    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.127"), "1|90110102010010000110|1|2"));
+}
+
 TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
     expect_findings({
         {"each side once",
