@@ -417,6 +417,19 @@ TEST(PreliminaryChecks, FindStaleTotals) {
     });
 }
 
+TEST(PreliminaryChecks, TheTotalsCheckRemovesTheRowsOfNoOrganisationInAnyRun) {
+    Office office({{"kdoh_127", "org_id str_num fact", {"0|5|3", "1|5|0"}},
+                   {"kras_127", "org_id str_num fact", {"0|5|3"}},
+                   {"kist_127", "org_id str_num fact", {"0|7|3"}}});
+    office.request.period = ControlPeriod::monthly;
+    EXPECT_TRUE(office.perform(totals_127_are_fresh));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+    const auto owners = [&](const QString& table) { return lines_of(office.folder().read(table), {col::org_id}); };
+    EXPECT_THAT(owners("kdoh_127"), ElementsAre("1"));
+    EXPECT_THAT(owners("kras_127"), IsEmpty());
+    EXPECT_THAT(owners("kist_127"), IsEmpty());
+}
+
 // The theatre: its state assignment (1) and its income-generating activity (2), under one INN.
 const Saved theatre{"org", "id inn plat_mark krn org_name", {"1|55|ГМЗ|1|Театр", "2|55|ПДД|1|Театр"}};
 constexpr ControlRun::Of of_institutions = ControlRun::Of::institutions;
