@@ -97,6 +97,15 @@ TEST(PreliminaryChecks, CompareTwoFormsByCode) {
                      {"1|к|2|130226000|90101130100000010244|" + amount, "1|д|2|120626000|90101130100000010244|7",
                       "1|к|2|140160000|90101130100000010244|8"}};
     };
+    // Part 2 itemises the debts of the municipal district above 100 only where its scheme names that level, "05".
+    const auto overdue_169 = [](const std::string& levels) {
+        return std::vector<Saved>{
+            {"templ69", "rasdeln voc_bk limit niveau", {"1|T|0|", "2|F|100|" + levels}},
+            {"g_169",
+             "org_id rasdeln dk kod kodbk c11",
+             {"1|1|д|120521000|A|90", "1|1|к|130226000|A|100", "1|1|к|130226000|B|2"}},
+            {"g2_169", "org_id rasdeln dk kod kodbk c2", {"1|2|д|120521000|A|100", "1|2|к|130226000|A|101"}}};
+    };
     expect_findings({
         {"0503124 is the sum of the members, not of the consolidated report",
          form_124_equals_127,
@@ -140,6 +149,13 @@ TEST(PreliminaryChecks, CompareTwoFormsByCode) {
          {unpaid, payable("299.99")},
          {"q169_128", "901 0104 0100000010 244|0|300|300", "901 0113 0100000010 244|299.99|0|-299.99",
           "Всего|299.99|300|0.01"}},
+        {"line 910 is a row of its own; computed lines and the debts of section 1 do not count",
+         unpaid_128_equals_payables_169,
+         {{"k_128", "org_id calc_mark str_voc c12", {"1|F|910|50", "1|T|910|70", "1|F|900|9"}},
+          {"g_169",
+           "org_id dk rasdell kod kodbk c9",
+           {"1|к|2|130226000|90101130100000010244|49.99", "1|к|1|130226000|90101130100000010244|5"}}},
+         {"q169_128", "128.3 стр.910|0|50|50", "901 0113 0100000010 244|49.99|0|-49.99", "Всего|49.99|50|0.01"}},
         {"a negative obligation does not count; kind 3 does",
          unexecuted_128_equals_175_1,
          {{"kras_128", "org_id rasd cst vid c11", {"1|0104|0100000010|244|-5", "4|0104|0100000010|121|8"}},
@@ -150,14 +166,19 @@ TEST(PreliminaryChecks, CompareTwoFormsByCode) {
          {{"kras_128", "org_id rasd vid c8", {"1|0104|244|5", "1|0113|244|5"}},
           {"g4_175", "org_id kodbk c3", {"1|9010104244|6", "1|9010113244|4"}}},
          {"q1754128", "0000113244|5|4|-1"}},
+        {"a source of 0503128 keeps its administrator, which 0503175.4 does not show",
+         tendered_128_within_175_4,
+         {{"kist_128", "org_id kod c8", {"1|90101050201050000610|5", "1|00001050201050000610|3"}},
+          {"g4_175", "org_id kodbk c3", {"1|90101050201050000610|5"}}},
+         {"q1754128", "90101050201050000610|5|0|-5"}},
         {"overdue debts up to the threshold of the budget's level",
          parts_169_agree,
-         {{"templ69", "rasdeln voc_bk limit niveau", {"1|T|0|", "2|F|100|02,05"}},
-          {"g_169",
-           "org_id rasdeln dk kod kodbk c11",
-           {"1|1|д|120521000|A|90", "1|1|к|130226000|A|100", "1|1|к|130226000|B|2"}},
-          {"g2_169", "org_id rasdeln dk kod kodbk c2", {"1|2|д|120521000|A|100", "1|2|к|130226000|A|101"}}},
+         overdue_169("02,05"),
          {"q169_169", "130226000_к|00000000000000000000|102|101"}},
+        {"at a level that the scheme does not name, every difference counts",
+         parts_169_agree,
+         overdue_169("02"),
+         {"q169_169", "120521000_д|00000000000000000000|90|100", "130226000_к|00000000000000000000|102|101"}},
         {"all lines of 0503163 once one deviates",
          form_163_equals_plan,
          {{"templ63", "rasdel kol_zn voc_vkl", {"2|4|T", "3|4|F"}},
@@ -194,6 +215,16 @@ TEST(PreliminaryChecks, ListRowsThatBreakARule) {
          {{"kras_128", "org_id vid c4 c5 c7 c10", {"1|313|10|0|10|10", "1|244|10|9|10|0"}},
           {"k_128", "org_id calc_mark str_voc c11", {"1|T|900|-1"}}},
          {columns_128 + " ", "3|900|0|0|-1", columns_128 + ", требуется пояснение", "|||244|9|0|10"}},
+        {"an empty kind of expense is no public payment",
+         columns_128_agree,
+         {{"kras_128", "org_id vid c4 c5 c6 c7", {"1||1|1|1|1", "1|330|1|5|1|1"}}},
+         {columns_128 + ", требуется пояснение", "||||1|1|1", columns_128 + ", требуется пояснение", "|||330|1|1|1"}},
+        {"executed above approved, whatever the title says; the total line is not tested",
+         expenses_117_within_plan,
+         {{"mras_117",
+           "org_id calc_mark ved rasd cst vid plan fact",
+           {"1|F|901|0104|01|244|10|10.01", "1|F|901|0104|01|121|10|10", "1|T|||||1|5"}}},
+         {"В отчете ф.117 (расходы) обнаружено несоответствие между колонками ", "901|0104|01|244|10|10.01"}},
         {"idle debts",
          idle_debts_169_are_overdue,
          {{"g_169",
@@ -214,6 +245,18 @@ TEST(PreliminaryChecks, ListRowsThatBreakARule) {
          {{"kras_317", "org_id kod c6 c19 c15 c28", {"1|A|5|6|1|1", "1|B|5|5|1|2"}}},
          {"В отчете ф.317 (расходы) обнаружено несоответствие по колонкам в ф.0503317, требуется пояснение  ", "A|5|6",
           "B|1|2"}},
+        {"a total line of 0503317 is not tested",
+         expenses_317_within_plan,
+         {{"kras_317", "org_id calc_mark kod c6 c19", {"1|T|Всего|1|2"}}},
+         {}},
+        {"a positive amount on an income code of group 208, and not on a total line",
+         income_208_not_positive,
+         {{"kdoh_317",
+           "org_id calc_mark kod c6 c19",
+           {"1|F|00020800000000000150|0|-1", "1|F|00020800000000000151|0|0.01", "1|T|00020800000000000152|5|5",
+            "1|F|00020700000000000150|5|5"}}},
+         {"В отчете ф.317 (доходы) обнаружено несоответствие по колонкам в ф.0503317, требуется пояснение  ",
+          "00020800000000000151|0|0|0|0|0|0.01|0|0|0|0"}},
     });
 }
 
@@ -225,6 +268,28 @@ TEST(PreliminaryChecks, ARecipientAnswersForLimitsButARepaymentHasNone) {
     EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|0|5", "2|B|0|11"));
 }
 
+// A recipient of the subject's budget answers for its appropriations when it is controlled alone, and for its limits
+// when chosen with others.
+TEST(PreliminaryChecks, ARecipientOfTheSubjectsBudgetAnswersForAppropriationsAlone) {
+    Office office({{"kras_128", "org_id vid c4 c5 c10", {"2|244|10|20|15", "3|244|10|20|15"}}});
+    office.context.settings.qmembase.set_type(OrganisationType::recipient, BudgetLevel::region);
+    office.context.settings.qmembud.inn_bud = "22";
+    const Organisations directory(office.folder());
+    office.request = {.period = ControlPeriod::annual, .chosen = {directory.at(2)}, .idmy = 2};
+    office.perform(columns_128_agree);
+    office.request = {.period = ControlPeriod::annual, .chosen = {directory.at(2), directory.at(3)}, .idmy = 0};
+    office.perform(columns_128_agree);
+    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.128"), "1|   244|10|15"));
+}
+
+// A recipient's 0503127 answers only for the incomes of its own chief administrator.
+TEST(PreliminaryChecks, ARecipientListsTheIncomesOfItsAdministratorOnly) {
+    Office office({{"kdoh_127", "org_id kod plan fact", {"2|90110102010010000110|1|2", "2|18210102010010000110|1|2"}}});
+    office.request = {.period = ControlPeriod::annual, .chosen = {Organisations(office.folder()).at(2)}, .idmy = 2};
+    EXPECT_TRUE(office.perform(receipts_127_within_plan));
+    EXPECT_THAT(office.notebook.lines, ElementsAre(HasSubstr("ф.127"), "1|90110102010010000110|1|2"));
+}
+
 TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
     expect_findings({
         {"each side once",
@@ -234,6 +299,18 @@ TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
            {"1|010|101|-100|500|-1|2", "1|020|102|-5|0|3|4", "2|010|101|300|0|1|0", "3|010|101|100|0|0|0",
             "2|020|102|9|0|9|0"}}},
          {"q168_168", "010|101|-100|400|500|-1|1|2"}},
+        {"a line that no member reports; an exclusion from a non-negative amount",
+         exclusions_121,
+         {{"k_121", "org_id str_num str_kod c4 b_125", {"1|10|211|-50|80", "1|20|212|5|3", "2|20|212|7|0"}}},
+         {"q121_121", "10|211|-50|0|80"}},
+        {"each side of 0503169 once, computed lines of no one",
+         exclusions_169,
+         {{"g_169",
+           "org_id calc_mark dk rasdell kod kodbk c55 ckor55 c77 ckor77",
+           {"1|F|к|2|130226000|90101130100000010244|-10|30|-4|6", "1|T|к|2|130226000|90101130100000010244|-100|100|0|0",
+            "2|F|к|2|130226000|90101130100000010244|15|0|2|0", "3|T|к|2|130226000|90101130100000010244|1000|0|1000|0",
+            "3|F|д|2|130226000|90101130100000010244|7|0|7|0"}}},
+         {"q169_125", "к|2|130226000|90101130100000010244|-10|15|30|-4|2|6"}},
         {"a balance on the other side",
          exclusions_110,
          {{"kgr_110",
@@ -244,11 +321,34 @@ TEST(PreliminaryChecks, FindExclusionsThatExceedTheReports) {
          exclusions_317,
          {{"kist_317", "org_id kod c7 c13 c14 c15 c20 c26", {"1|A|-100|30|-30|30|5|5", "1|B|90|30|-30|30|5.01|5"}}},
          {"q317u317", "3|A|-100|30|0|0", "3|B|0|0|5.01|5"}},
+        {"each test of 0503387 by its own rows, added up per line",
+         exclusions_387,
+         {{"k_387",
+           "org_id ctr c7 c19 c21 c23 c27 c39 c41 c43",
+           {"1|010|10|3|3|3|0|0|0|0", "1|010|0|0|0|0|-5|1|1|1", "1|020|9|3|3|3|0|0|0|0"}}},
+         {"q387u387", "010|10|9|0|0|-5|3|0|0"}},
+        {"a row for each flagged row of 0503323.2, in the order of the key",
+         exclusions_323_analytics,
+         {{"k2_323",
+           "org_id str_voc eco_st rasd vid c8 c14 c15 c16",
+           {"1|900|226|0104|244|5|1|1|1", "1|900|225|0104|244|4|1|1|1", "1|900|227|0104|244|3|1|1|1"}}},
+         {"q3232u323", "900|225|0104|244|4|3", "900|226|0104|244|5|3"}},
         {"section 3 of 0503372",
          exclusions_372,
          {{"g3_372", "org_id rasdeln chet c5 c6 f_1250 f_125", {"1|3|A|-1|2|0|9", "1|3|B|-1|2|8|9"}},
           {"g3_172", "org_id rasdeln chet c5 c6", {"2|3|B|7|11"}}},
          {"q372u372", "3|B|-1|7|8|0|11|0"}},
+        {"0503369 beside members that hold nothing on the account",
+         exclusions_369,
+         {{"g_369",
+           "org_id calc_mark dk kod c2 c4 f_1250 f_125",
+           {"1|F|д|120521000|-5|3|7|2", "1|T|д|120521000|-50|0|50|0"}},
+          {"g_169", "org_id calc_mark dk kod c2 c9", {"2|F|д|120611000|4|0"}}},
+         {"q369u369", "д|120521000|-5|0|7|3|0|2"}},
+        {"equal to the levels passes; a line adds up its rows and shows the account of the last",
+         exclusions_320,
+         {{"k_320", "org_id str_num chet c6 c12 c13 c14", {"1|10|A|5|1|1|1", "1|10|B|-4|1|-1|1", "1|20|C|3|1|1|1"}}},
+         {"q320u320", "10|B|1|4|0|0"}},
     });
 }
 
@@ -291,6 +391,14 @@ TEST(PreliminaryChecks, FindCodesThatTheDictionariesDoNotAdmit) {
             "1|к|3|199999000|90101030100100000810|1"}}},
          {"qch_kosgu", "130||120521000|0503169.д", "810||199999000|0503169.к", "|121|140120225|0503110",
           "120||140110111|0503110"}},
+        {"0503317 of every organisation: an uncovered section is left out, an unknown one is not",
+         consolidated_kinds_fit_sections,
+         {pril6,
+          {"kras_317",
+           "org_id kod",
+           {"2|00001130000000000244", "2|00099990000000000244", "1|00001040000000000121", "1|00001040000000000244"}}},
+         {"qvid_rasd", "0104|244||0503317", "9999|244||0503317"},
+         ControlRun::Of::consolidated_report},
         {"the consolidated report leaves accounts of several KOSGU alone",
          consolidated_codes_fit_accounts,
          {{"kkon_110", "org_id rasdel chet kod c3", {"1|1|140110111|X120|1", "1|1|140110172|X999|1"}}},
@@ -305,6 +413,15 @@ TEST(PreliminaryChecks, FindStaleTotals) {
     const Saved fresh_income{"kdoh_127", "org_id str_num calc_mark fact", {"1|5|F|5", "1|6|T|5", "1|1000100|T|5"}};
     const Saved sources{"kist_127", "org_id str_num calc_mark fact", {"1|7|F|-5", "1|5000010|T|-5"}};
     const std::string stale = "Не просчитаны итоги в отчетах ", whose = " по организациям: Свод/БД";
+    // Only the plan of the income total is stale: 9 in the lines, 8 on line 1000100.
+    const Saved stale_plan{"kdoh_127", "org_id str_num calc_mark plan fact", {"1|5|F|9|5", "1|1000100|T|8|5"}};
+    const Saved result{"kras_127", "org_id str_num calc_mark plan fact", {"1|4500000|T|9|5"}};
+    const Saved sources_of_plan{"kist_127", "org_id str_num calc_mark plan fact", {"1|7|F|-9|-5", "1|5000010|T|-9|-5"}};
+    const auto scheme_27 = [](const std::string& expenses_mask) {
+        return Saved{"templ27",
+                     "str_num maska",
+                     {"1000100|999", "2000000|" + expenses_mask, "4500000|999", "5000010|999", "9999999|999"}};
+    };
     expect_findings({
         {"no sources, and then no comparison",
          totals_127_are_fresh,
@@ -319,7 +436,29 @@ TEST(PreliminaryChecks, FindStaleTotals) {
          totals_127_are_fresh,
          {stale_income, sources},
          {stale + "kdoh_127" + whose, stale + "kdoh_127, kras_127" + whose, stale + "kist_127" + whose}},
+        {"the plan, where the scheme totals it; the control line may be left empty",
+         totals_127_are_fresh,
+         {scheme_27("999"), stale_plan, result, sources_of_plan},
+         {stale + "kdoh_127" + whose}},
+        {"not where one total line of the scheme has no plan",
+         totals_127_are_fresh,
+         {scheme_27("X99"), stale_plan, result, sources_of_plan},
+         {}},
+        {"zeros call for no sources", totals_127_are_fresh, {{"kdoh_127", "org_id str_num fact", {"1|5|0"}}}, {}},
     });
+}
+
+TEST(PreliminaryChecks, TheTotalsCheckRemovesTheRowsOfNoOrganisationInAnyRun) {
+    Office office({{"kdoh_127", "org_id str_num fact", {"0|5|3", "1|5|0"}},
+                   {"kras_127", "org_id str_num fact", {"0|5|3"}},
+                   {"kist_127", "org_id str_num fact", {"0|7|3"}}});
+    office.request.period = ControlPeriod::monthly;
+    EXPECT_TRUE(office.perform(totals_127_are_fresh));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+    const auto owners = [&](const QString& table) { return lines_of(office.folder().read(table), {col::org_id}); };
+    EXPECT_THAT(owners("kdoh_127"), ElementsAre("1"));
+    EXPECT_THAT(owners("kras_127"), IsEmpty());
+    EXPECT_THAT(owners("kist_127"), IsEmpty());
 }
 
 // The theatre: its state assignment (1) and its income-generating activity (2), under one INN.
@@ -419,6 +558,35 @@ TEST(PreliminaryChecks, OfTheInstitutionsFormsMatchCodesWithTheDictionaries) {
          {"qch_kosgu", "|112|040120211|0503710", "|112|040120211|0503810"},
          of_institutions},
     });
+}
+
+TEST(PreliminaryChecks, OutdatedAccountsOnlyWarnWhileTheExportFormIsShown) {
+    Office office({{"g_169", "org_id kod c9", {"1|120930000|1", "1|120983000|2"}}});
+    office.request.caller = ControlCaller::export_window;
+    EXPECT_TRUE(office.perform(accounts_169_are_current));
+    EXPECT_THAT(office.notebook.lines, IsEmpty());
+    EXPECT_THAT(office.dialogs.messages,
+                ElementsAre("Внимание!: В ф.0503169 обнаружены устаревшие коды счетов: 120930000,120983000"));
+}
+
+// Several organisations are chosen: a message names those in error, in the order of their identifiers.
+TEST(PreliminaryChecks, NameTheOrganisationsInErrorWhenSeveralAreChosen) {
+    Office office({{"g_171", "org_id chet c2", {"1|120421000|5", "2|120432000|1", "3|120432000|2", "3|120422000|1"}},
+                   {"g_161", "org_id str_num c4", {"3|60|2", "2|50|1"}}});
+    const Organisations directory(office.folder());
+    office.request = {
+        .period = ControlPeriod::annual, .chosen = {directory.at(1), directory.at(2), directory.at(3)}, .idmy = 0};
+    EXPECT_TRUE(office.perform(enterprises_161_match_171));
+    EXPECT_TRUE(office.perform(no_deposits_in_171));
+    office.notebook.goes_on = false;
+    EXPECT_FALSE(office.perform(enterprises_161_match_171));
+    EXPECT_THAT(office.notebook.lines,
+                ElementsAre("Количество ГУП, отраженное в ф. 0503161 не соответствует количеству ГУП в ф. 0503171  "
+                            "по организациям: Школа",
+                            "В отчете ф.171 не должно быть данных по счетам 020421000, 020422000 по организациям: "
+                            "Свод, Музей",
+                            "Количество ГУП, отраженное в ф. 0503161 не соответствует количеству ГУП в ф. 0503171  "
+                            "по организациям: Школа"));
 }
 
 TEST(PreliminaryChecks, RunByPeriodAndEndAtAStop) {

@@ -433,21 +433,33 @@ TEST_F(DemoControl, AKopeckInTheCountsOfTheParticipantsIsFoundByTheSumsOfTheirGr
 }
 
 // A kopeck more in a line of 0503175's section 4 breaks its savings: those of the section's lines in all are the
-// obligations to be accepted less those accepted by the contracts, whatever the saved line "Всего" says.
+// obligations to be accepted, as the saved line "Всего" says, less those accepted by the contracts, whatever it says.
 TEST_F(DemoControl, AKopeckInTheSavingsOnContractsIsFoundByTheirDifference) {
     calculate_all_forms();
-    ASSERT_THAT(deviations({demo::administration.id}), IsEmpty());
+    const int id = demo::administration.id;
+    ASSERT_THAT(deviations({id}), IsEmpty());
     // On 150217225: 833 972.61 to be accepted, 809 682.15 accepted by the contracts, 24 290.46 saved.
     const RowTest contracted = [](ConstRow row) {
         return !row[col::calc_mark] && row[col::chet].trimmed() == u"150217225";
     };
+    const RowTest total = [](ConstRow row) { return row[col::calc_mark] && row[col::chet].trimmed() == u"Всего"; };
     const std::vector<Kopeck> kopecks{
-        {u"g4_175", contracted, col::c[2], {"175.4"}},
+        {u"g4_175", total, col::c[2], {"175.4"}},
         {u"g4_175", contracted, col::c[3], {"175.4"}},
         {u"g4_175", contracted, col::c[4], {"175.4"}},
     };
-    expect_each_kopeck_found(folder(), demo::administration.id, kopecks,
-                             [&] { return deviations({demo::administration.id}); });
+    expect_each_kopeck_found(folder(), id, kopecks, [&] { return deviations({id}); });
+
+    // One in the line's column 2 leaves the saved total as it was, and the formulas agree; the line itself no longer
+    // adds up, and the preliminary checks list it.
+    const Selection saved{.organisations = {{id}}, .month = 12};
+    Table changed = folder().read(u"g4_175", saved);
+    const auto line = changed.find(contracted);
+    ASSERT_TRUE(line);
+    (*line)[col::c[2]] += 0.01_dec;
+    folder().transact([&](Transaction& change) { change.replace(u"g4_175", saved, changed); });
+    EXPECT_THAT(deviations({id}), IsEmpty());
+    EXPECT_THAT(findings(id), ElementsAre(HasSubstr("В ф.0503175.4 гр.4=гр.2-гр.3, требуется объяснение")));
 }
 
 // A kopeck more in what came into the administration's incomes on the last working day of the year (0503184), under

@@ -198,6 +198,18 @@ TEST_F(Gathering, Closing110ByAccountsAndTotals) {
     expect("kodf|nstr|ngr", {{"f_110|140110000|2", "99"}});
 }
 
+// The line "Всего" of sections 3 and 4 of 0503175 is read with columns 3 and 4 of its lines, and column 2 as saved.
+TEST_F(Gathering, TotalsOf175ReadColumns3And4FromTheirLines) {
+    save(u"g3_175", "chet|calc_mark|c2|c3|c4", {"1|A|F|1|2|4", "1|B|F|8|16|32", "1|Всего|T|64|128|0"});
+    save(u"g4_175", "chet|calc_mark|c2|c3|c4", {"1|A|F|1|2|4", "1|Всего|T|64|0|256"});
+    expect("kodf|nstr|ngr", {{"f_175.3|Всего|2", "64"},
+                             {"f_175.3|Всего|3", "18"},
+                             {"f_175.3|Всего|", "36"},
+                             {"f_175.3|B|3", "16"},
+                             {"f_175.4|Всего|2", "64"},
+                             {"f_175.4|Всего|4", "4"}});
+}
+
 // Of 0503324 "Всего" is the grand total of a part, which part 1 names and part 2 leaves without a chapter; the lines
 // of a part are its articles, under the part's number, whatever their chapter. Part 1 has no column 4.
 TEST_F(Gathering, TargetedFunds324ByTheTotalsAndTheLinesOfEachPart) {

@@ -110,28 +110,19 @@ Blocks quarterly_attachments(const Scope& scope) {
     };
 }
 
-// The line "Всего" of 0503175 may be saved without columns 3 and 4, and a line typed after it was summed is not in
-// it: it is read as the sum of the detail lines.
-Table with_fresh_totals(Table rows) {
-    std::map<int, std::array<Decimal, 3>> sums;
-    for (ConstRow row : std::as_const(rows)) {
-        if (!details(row)) continue;
-        for (int number = 2; number <= 4; ++number) sums[row[col::org_id]][number - 2] += row[col::c[number]];
-    }
-    rows.update(account.is("Всего"), [&](Row row) {
-        for (int number = 2; number <= 4; ++number) row[col::c[number]] = sums[row[col::org_id]][number - 2];
-    });
-    return rows;
-}
-
 Blocks annual_attachments(const Scope& scope) {
+    // The line "Всего" of sections 3 and 4 may be saved without columns 3 and 4, or before a line was typed: those
+    // two are read as the sums of the detail lines, and column 2 as it was saved.
+    const std::function<Table(Table)> fresh_totals = [](Table rows) {
+        return with_fresh_totals(std::move(rows), {c(3), c(4)});
+    };
     const auto obligations = [&](int part) {
         const bool is_unfulfilled = part <= 2;
         const OfFormula read = part == 4 ? OfFormula() : !nstr.is("Итого");
         return Block{.formulas = any_line_of(QString("f_175.%1").arg(part)),
                      .table = QString("g%1_175").arg(part),
                      .of = scope.chosen_base,
-                     .prepare = is_unfulfilled ? nullptr : with_fresh_totals,
+                     .prepare = is_unfulfilled ? nullptr : fresh_totals,
                      .rules = {{read, {nstr == account}}},
                      .columns = is_unfulfilled ? ColumnMap{c(2)} : ColumnMap{c(4)}.with({2, 3}),
                      .conditions = is_unfulfilled ? Conditions::in_gathering : Conditions::nowhere};

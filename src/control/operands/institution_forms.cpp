@@ -62,23 +62,6 @@ std::function<void(Names&)> threshold_of(ControlTables& tables, QString scheme, 
     };
 }
 
-Table with_fresh_totals(Table rows, const Columns& amounts) {
-    std::map<int, std::vector<Decimal>> entered;
-    for (ConstRow row : std::as_const(rows)) {
-        if (row.get(col::calc_mark).value_or(false)) continue;
-        std::vector<Decimal>& sums = entered[row[col::org_id]];
-        sums.resize(amounts.size());
-        for (std::size_t i = 0; i < amounts.size(); ++i) sums[i] += row[AmountColumn(amounts[i])];
-    }
-    for (Row row : rows) {
-        if (row[col::chet].trimmed() != u"Всего") continue;
-        std::vector<Decimal> sums = entered[row[col::org_id]];
-        sums.resize(amounts.size());
-        for (std::size_t i = 0; i < amounts.size(); ++i) row[AmountColumn(amounts[i])] = sums[i];
-    }
-    return rows;
-}
-
 Blocks of_existing_kinds(Blocks blocks) {
     std::erase_if(blocks, [](const Block& block) { return block.of.empty(); });
     return blocks;

@@ -43,9 +43,6 @@ Holders without(const Holders& all, const Holders& left_out);
 // 0503762, 0503766 and the four sections of 0503775.
 Blocks late_institution_forms(Scope& scope);
 
-// The amounts of the total line "Всего" of each organisation are those of its entered lines.
-Table with_fresh_totals(Table rows, const Columns& amounts);
-
 // Each row gets the cell of the scheme's line that has the same key, as text.
 std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString scheme, QString key, QString of_scheme,
                                              QString cell);

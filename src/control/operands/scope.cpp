@@ -1,6 +1,8 @@
 #include "control/operands/scope.h"
 
+#include <map>
 #include <set>
+#include <vector>
 
 #include "table/amounts.h"
 
@@ -58,6 +60,23 @@ bool Scope::is_in_use(QStringView table, const Columns& amounts) const {
         if (run.request.idmy != 0 || one->in_consolidation()) ids.push_back(one->id);
     }
     return run.tables.saved(table, ids).any([&](ConstRow row) { return has_amounts(row, amounts); });
+}
+
+Table with_fresh_totals(Table rows, const Columns& amounts) {
+    std::map<int, std::vector<Decimal>> entered;
+    for (ConstRow row : std::as_const(rows)) {
+        if (row.get(col::calc_mark).value_or(false)) continue;
+        std::vector<Decimal>& sums = entered[row[col::org_id]];
+        sums.resize(amounts.size());
+        for (std::size_t i = 0; i < amounts.size(); ++i) sums[i] += row[AmountColumn(amounts[i])];
+    }
+    for (Row row : rows) {
+        if (row[col::chet].trimmed() != u"Всего") continue;
+        std::vector<Decimal> sums = entered[row[col::org_id]];
+        sums.resize(amounts.size());
+        for (std::size_t i = 0; i < amounts.size(); ++i) row[AmountColumn(amounts[i])] = sums[i];
+    }
+    return rows;
 }
 
 }  // namespace zelmina::operands

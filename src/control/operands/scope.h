@@ -83,6 +83,10 @@ Blocks institution_blocks(Scope& scope);
 Blocks institution_blocks_now(Scope& scope);
 Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last);
 
+// The amounts of the total line "Всего" of each organisation are those of its entered lines. A total line that was
+// saved before its lines changed would be stale.
+Table with_fresh_totals(Table rows, const Columns& amounts);
+
 inline Blocks& operator+=(Blocks& blocks, const Blocks& more) {
     blocks.insert(blocks.end(), more.begin(), more.end());
     return blocks;
