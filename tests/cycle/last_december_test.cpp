@@ -183,5 +183,40 @@ TEST(LastDecember, TheFinancialBodysGuaranteeIsListedAsMunicipalAndReachesTheBud
                 ElementsAre("110|3000000|3000000", "111|0|0", "112|3000000|3000000"));
 }
 
+// The financial body's forms of strict accountability, one rouble a form, on its off-balance account 03: last year
+// opened with 900 in its safe. Each year it receives 1 000 in February and issues 300 in March and 400 in September, so
+// last year ends with 900 + 1 000 - 300 - 400 = 1 200, this year's March with 1 200 + 1 000 - 300 = 1 900 and this
+// December with 1 900 - 400 = 1 500. Its certificate of last December lists them on line 30, and so does the budget's,
+// which sums those of its administrators, of each month made: as the financial body's folder receives it, and the
+// folder that consolidates the territory.
+TEST(LastDecember, TheFinancialBodysFormsOfStrictAccountabilityReachTheBudgetsBalanceInEveryMonthMade) {
+    const MadeDemo made(demo::Role::financial_body);
+    const QString finance = made.path_of(demo::Role::financial_body), budgets = made.path_of(demo::Role::budgets);
+    const int this_year = ZELMINA_YEAR, last_year = this_year - 1;
+    const struct {
+        QString folder;
+        int year;
+        int month;
+        QStringView table;
+        int org_id;
+        const char* line;
+    } cases[] = {
+        {finance, last_year, 12, u"g_130", demo::financial_body.id, "30|900|1200"},
+        {finance, last_year, 12, u"g_120", demo::budget_id, "30|900|1200"},
+        {finance, this_year, 3, u"g_120", demo::budget_id, "30|1200|1900"},
+        {finance, this_year, 12, u"g_120", demo::budget_id, "30|1200|1500"},
+        {budgets, last_year, 12, u"g_120", demo::budget_id, "30|900|1200"},
+        {budgets, this_year, 3, u"g_120", demo::budget_id, "30|1200|1900"},
+        {budgets, this_year, 12, u"g_120", demo::budget_id, "30|1200|1500"},
+    };
+    for (const auto& [folder, year, month, table, org_id, line] : cases) {
+        SCOPED_TRACE(testing::Message() << folder.toStdString() << ' ' << year << ' ' << month << ' ' << org_id);
+        const YearFolder saved(year_folder_in(folder, year));
+        const Table rows = saved.read(table, {.organisations = {{org_id}}, .month = month});
+        EXPECT_THAT(lines_of(rows.filter(equals(col::str_num, 30)), {col::str_num, col::c[4], col::c[5]}),
+                    ElementsAre(line));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -101,6 +101,17 @@ void hand_over_computers(Ledger& giver, Ledger& taker) {
     taker.post(date.addMonths(1), u"121"_s, {}, roubles(18'400), {}, u"Выдача инвентаря в эксплуатацию"_s);
 }
 
+// The financial body's forms of strict accountability, one rouble a form: 1 000 from the printing house in February,
+// 300 handed to the officer who fills them in March and 400 more in September. The books of the year before last leave
+// 900 of them in its safe, so last year ends with 1 200 and this year with 1 500.
+void keep_strict_forms(Ledger& finance) {
+    const QString account = u"103"_s;
+    const int year = finance.year();
+    finance.post({QDate(year, 2, 12), {account}, {}, roubles(1'000), u"Бланки строгой отчетности из типографии"_s});
+    finance.post({QDate(year, 3, 20), {}, {account}, roubles(300), u"Бланки строгой отчетности выданы под отчет"_s});
+    finance.post({QDate(year, 9, 15), {}, {account}, roubles(400), u"Бланки строгой отчетности выданы под отчет"_s});
+}
+
 bool receives_authority(const Posting& posting) {
     const QString& account = posting.debit.account;
     return (account.startsWith(u"1501") || account.startsWith(u"1503")) && account[5] == u'5';
@@ -391,6 +402,7 @@ void live_a_year(Municipality& municipality) {
     borrow(chief);
     lend(ledger_of(municipality, financial_body));
     guarantee_water_company(ledger_of(municipality, financial_body));
+    keep_strict_forms(ledger_of(municipality, financial_body));
     hand_settlements_their_transfers(ledger_of(municipality, financial_body));
     hold_deposits(chief);
     hand_over_computers(chief, ledger_of(municipality, school));

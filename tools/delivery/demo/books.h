@@ -34,9 +34,9 @@
 //                             and received by 420111510 / 420531660; see Ledger for the institutions' chart
 //
 // Both sides carry the budget code and the counterparty. Opening balances have one side, an account that ends in "000"
-// and the date of 1 January. The off-balance accounts 101, 111 (the guarantees given) and 121 have one side too. On
-// 31 December the participants' closing entries take 140110, 140120, 121002, 130404 and 130405 to 140130000, each
-// under its own code:
+// and the date of 1 January. The off-balance accounts 101, 103 (the forms of strict accountability), 111 (the
+// guarantees given) and 121 have one side too. On 31 December the participants' closing entries take 140110, 140120,
+// 121002, 130404 and 130405 to 140130000, each under its own code:
 //     140110KKK   140130000   the year's incomes; 140130000 / 140120KKK its expenses
 //     140130000   121002KKK   what went to the budget; 130405KKK / 140130000 what the budget paid
 //     140130000   130404310   the equipment handed over, and the reverse for the school

@@ -136,6 +136,9 @@ Activity administration_activity() {
 // receipts fall a little short of its payments, and the budget spends part of the cash it opened the year with.
 Activity financial_body_activity() {
     Activity activity = common_activity(financing, officials, 1);
+    // The forms of strict accountability in its safe, one rouble a form; what it receives and issues of them is entered
+    // year by year with its other books.
+    activity.property.push_back({u"103"_s, {}, 900});
     activity.earnings = {{u"Дотация на выравнивание"_s,
                           {income_code(u"20215001050000150", u"151", finance_chapter), region_finance},
                           u"120551"_s,
