@@ -360,6 +360,24 @@ TEST(TargetedTransfers, TheBalanceReceiptsAndReturnsOf0503324MeetTheSettlementsB
                 testing::HasSubstr("строки 530"));
 }
 
+// An amount of 0503324 that 0503125 lacks is a deviation whole and is marked, as any excess of 0503324 is; a
+// 0503324 short of its settlements shows the deviation unmarked; a settlement without a 0503324 amount is not listed.
+TEST(TargetedTransfers, OnlyAnExcessOf0503324IsMarkedAndOnlyItsCodesAreListed) {
+    TargetedTransfers folder;
+    folder.put(u"k1_324",
+               {col::org_id, col::month_n, col::calc_mark, col::ved, col::kod, col::c[5], col::c[7], col::c[10]},
+               {"1|3|F|901|90120235118050000151|0|50|0", "1|3|F|901|90120235120050000151|100|0|0"});
+    folder.put(u"m_125",
+               {col::org_id, col::month_n, col::calc_mark, TextColumn(u"f_chet"), TextColumn(u"kod_ppp"), col::kod,
+                TextColumn(u"korrch"), col::c[6], col::c[7]},
+               {"1|3|F|120551561|901|90120235118050000151|120111000|0|60",
+                "1|3|F|120551561|901|90120235930050000151|120111000|0|25"});
+    Columns marked = with_pairs({col::kod}, transfer_pairs);
+    marked.push_back(exceeds);
+    EXPECT_EQ(lines_of(transfers_summary(folder.context, two_organisations()), marked),
+              (Lines{"00020235118050000151|0|0|0|50|60|-10|0|0|0|0", "00020235120050000151|100|0|100|0|0|0|0|0|0|1"}));
+}
+
 using col387::c4, col387::c5, col387::f4, col387::f5, col387::ctr;
 
 // A scheme of 0503387 with a line of wages, its total, and a line of subsidies whose article is federal; two
