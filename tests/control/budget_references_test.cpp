@@ -467,6 +467,19 @@ TEST(ReferenceLines, OnePlanRuleHoldsOnBothLevelsAndAKopeckShowsOnBoth) {
               Lines{"1|01010|80|100|60|65|1"});
 }
 
+// The financial body's 0503124: its plan is column 4, and a line without execution in column 5 has it in 6 and 7.
+TEST(ReferenceLines, TheFinancialBodysReportTakesItsExecutionFromItsPartsWhereColumnFiveHasNone) {
+    ReferenceLines folder;
+    folder.put(u"mras_124",
+               {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, c4, c5, AmountColumn(u"c6"),
+                AmountColumn(u"c7")},
+               {"1|3|F|0104|9900000110|121|100|0|30|20.01", "1|3|F|0104|9900000110|122|20|5|7|7"});
+    EXPECT_EQ(lines_of(reference_lines_summary(folder.context, ReferenceScope({organisation(1, "Финорган")}, 3),
+                                               {u"mras_124"_s}),
+                       {ctr, c4, f4, c5, f5, IntColumn(u"pr")}),
+              (Lines{"01000|120|120|55.01|65|1", "01010|120|120|55.01|65|1"}));
+}
+
 // A total saved twice by one organisation counts once, by its first row: the second, a kopeck apart, is left out.
 TEST(ReferenceLines, ATotalSavedTwiceCountsByItsFirstRow) {
     ReferenceLines folder;
