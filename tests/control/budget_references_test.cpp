@@ -299,6 +299,25 @@ TEST(ClosingTotals, SectionsFollowTheKosguAccountsAreTotalledAndEachRowIsTestedB
                 testing::HasSubstr("tspgs"));
 }
 
+// Each kind of row is tested by its own rules, and the numbers of the rules it fails are written side by side.
+TEST(ClosingTotals, EachKindOfRowIsTestedByItsRulesAndTheFailedOnesAreNumberedInOrder) {
+    Fields fields{integer_field(col::rasdel), text_field(col::chet, 9), text_field(col::kod, 20)};
+    for (int number = 2; number <= 9; ++number) fields.push_back(amount_field(col::c[number]));
+    const Table rows = table_of(fields, {
+                                            // a detail row closed to 040100000 in full
+                                            "2|140120211|K|100|0|0|100|100|0|0|0",
+                                            // closed a kopeck short: its balance and its result differ
+                                            "2|140120211|K|100|0|0|99.99|99.99|0|0|0",
+                                            // an account of past years is held to columns 8 and 9 only
+                                            "2|140230211||50|0|0|50|0|0|49.99|0",
+                                            // a section's total, to columns 6 and 8 together
+                                            "2||Итого|160|0|0|160.01|110|0|50.01|0",
+                                            "9||Всего|160|170|170|160|110|170|50|0",
+                                        });
+    EXPECT_EQ(lines_of(with_closing_rules(rows), {col::chet, failed_rules}),
+              (Lines{"140120211|0", "140120211|12", "140230211|3", "|14", "|0"}));
+}
+
 // Subventions received by two organisations under one chapter, with their settlements in 0503125.
 struct TargetedTransfers : StarterContext {
     TargetedTransfers() {
@@ -339,6 +358,24 @@ TEST(TargetedTransfers, TheBalanceReceiptsAndReturnsOf0503324MeetTheSettlementsB
     folder.put(u"templ25", {col::str_num, TextColumn(u"v_chet")}, {"530|"});
     EXPECT_THAT(error_of([&] { transfers_summary(folder.context, two_organisations()); }),
                 testing::HasSubstr("строки 530"));
+}
+
+// An amount of 0503324 that 0503125 lacks is a deviation whole and is marked, as any excess of 0503324 is; a
+// 0503324 short of its settlements shows the deviation unmarked; a settlement without a 0503324 amount is not listed.
+TEST(TargetedTransfers, OnlyAnExcessOf0503324IsMarkedAndOnlyItsCodesAreListed) {
+    TargetedTransfers folder;
+    folder.put(u"k1_324",
+               {col::org_id, col::month_n, col::calc_mark, col::ved, col::kod, col::c[5], col::c[7], col::c[10]},
+               {"1|3|F|901|90120235118050000151|0|50|0", "1|3|F|901|90120235120050000151|100|0|0"});
+    folder.put(u"m_125",
+               {col::org_id, col::month_n, col::calc_mark, TextColumn(u"f_chet"), TextColumn(u"kod_ppp"), col::kod,
+                TextColumn(u"korrch"), col::c[6], col::c[7]},
+               {"1|3|F|120551561|901|90120235118050000151|120111000|0|60",
+                "1|3|F|120551561|901|90120235930050000151|120111000|0|25"});
+    Columns marked = with_pairs({col::kod}, transfer_pairs);
+    marked.push_back(exceeds);
+    EXPECT_EQ(lines_of(transfers_summary(folder.context, two_organisations()), marked),
+              (Lines{"00020235118050000151|0|0|0|50|60|-10|0|0|0|0", "00020235120050000151|100|0|100|0|0|0|0|0|0|1"}));
 }
 
 using col387::c4, col387::c5, col387::f4, col387::f5, col387::ctr;
@@ -428,6 +465,33 @@ TEST(ReferenceLines, OnePlanRuleHoldsOnBothLevelsAndAKopeckShowsOnBoth) {
     EXPECT_EQ(lines_of(reference_line_by_organisation(folder.context, two_organisations(), folder.source, u"01010"_s),
                        by_organisation),
               Lines{"1|01010|80|100|60|65|1"});
+}
+
+// The financial body's 0503124: its plan is column 4, and a line without execution in column 5 has it in 6 and 7.
+TEST(ReferenceLines, TheFinancialBodysReportTakesItsExecutionFromItsPartsWhereColumnFiveHasNone) {
+    ReferenceLines folder;
+    folder.put(u"mras_124",
+               {col::org_id, col::month_n, col::calc_mark, col::rasd, col::cst, col::vid, c4, c5, AmountColumn(u"c6"),
+                AmountColumn(u"c7")},
+               {"1|3|F|0104|9900000110|121|100|0|30|20.01", "1|3|F|0104|9900000110|122|20|5|7|7"});
+    EXPECT_EQ(lines_of(reference_lines_summary(folder.context, ReferenceScope({organisation(1, "Финорган")}, 3),
+                                               {u"mras_124"_s}),
+                       {ctr, c4, f4, c5, f5, IntColumn(u"pr")}),
+              (Lines{"01000|120|120|55.01|65|1", "01010|120|120|55.01|65|1"}));
+}
+
+// A total saved twice by one organisation counts once, by its first row: the second, a kopeck apart, is left out.
+TEST(ReferenceLines, ATotalSavedTwiceCountsByItsFirstRow) {
+    ReferenceLines folder;
+    folder.put(u"k_387m", {col::org_id, col::month_n, col::calc_mark, col::str_num, ctr, c4, f4, c5, f5},
+               {"1|3|F|11|01010|120|0|65|0", "1|3|T|10|01000|120|0|65|0", "1|3|T|10|01000|120.01|0|65|0",
+                "2|3|F|11|01010|10|0|10|0", "2|3|T|10|01000|10|0|10|0"});
+    EXPECT_EQ(
+        lines_of(reference_lines_summary(folder.context, two_organisations(), folder.source).filter([](ConstRow row) {
+            return row[ctr] == u"01000";
+        }),
+                 {ctr, c4, f4, c5, f5, IntColumn(u"pr")}),
+        Lines{"01000|130|130|75|75|0"});
 }
 
 }  // namespace

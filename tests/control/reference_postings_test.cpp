@@ -101,6 +101,23 @@ TEST_F(BalanceByAccounts, TheKindChoosesInstructionAndAccountsAndAConditionWeigh
                 testing::ThrowsMessage<Error>(testing::HasSubstr("Не найден файл с исходными данными ")));
 }
 
+// A balance splits by its sign: cash owed to one counterparty (-30) is a liability, a payable overpaid (-40) an asset;
+// a turnover belongs to the side of its account.
+TEST_F(BalanceByAccounts, EachBalanceGoesToTheSideItsSignGivesAndEachTurnoverToItsAccountsSide) {
+    write_postings(sides, {"120111000||100||Банк||191", "120111000||-30||Касса||191",
+                           "130205000|120111000|40||Поставщик|Банк|191"});
+    EXPECT_EQ(
+        lines_of(
+            balance_by_accounts(context, school_(), u"БД"_s).filter([](ConstRow row) { return row[col::calc_mark]; }),
+            {scheme_line, synthetic_account, col::kod, col::c[3], col::c[4], col::c[5], col::c[6]}),
+        (Lines{"0|120111000|ИТОГО по счету|70|0|40|30", "0|120111000|ИТОГО АКТИВ|100|0|40|60",
+               "0|120111000|ИТОГО ПАССИВ|30|0|0|30", "0|120100000|ВСЕГО по счету|70|0|40|30",
+               "0|120100000|ВСЕГО АКТИВ|100|0|40|60", "0|120100000|ВСЕГО ПАССИВ|30|0|0|30",
+               "0|130205000|ИТОГО по счету|0|0|40|-40", "0|130205000|ИТОГО АКТИВ|0|0|0|40",
+               "0|130205000|ИТОГО ПАССИВ|0|0|40|0", "0|130200000|ВСЕГО по счету|0|0|40|-40",
+               "0|130200000|ВСЕГО АКТИВ|0|0|0|40", "0|130200000|ВСЕГО ПАССИВ|0|0|40|0", "200|020100000д||100|0|0|60"}));
+}
+
 // Obligations of 0503128: 502 12 credited (column 9) and 502 13 taken back; a payable of 302 26 whose balance
 // at the start was 300 and grew by 700.
 class DecodedObligations : public FromTurnovers {

@@ -278,6 +278,18 @@ TEST(InstitutionSettlements, BothFormsAreReadForTheChosenInstitutionsAndMeetByTh
     EXPECT_THAT(in_april, testing::ThrowsMessage<Error>(testing::StartsWith("В схемах ф.0503710 и ф.0503725 нет")));
 }
 
+// A kind's 0503725 counts only the accounts of its own activities: targeted funds on 5 and 6, the state task and
+// the income on 4 and 2.
+TEST(InstitutionSettlements, AKindsFormCountsOnlyTheAccountsOfItsOwnActivities) {
+    InstitutionSettlements folder;
+    folder.put(u"m_725", {col::org_id, col::month_n, TextColumn(u"f_chet"), col::c[6], col::c[7], col::calc_mark},
+               {"2|3|530406000|40|0|F", "2|3|630406000|1|0|F", "2|3|430406000|7|0|F", "3|3|230406000|50|0|F",
+                "3|3|430406000|30|0|F", "1|3|530406000|9|0|F"});
+    EXPECT_EQ(lines_of(settlements_304_by_institution(folder.context, ReferenceScope({organisation(1, "A")}, 3)),
+                       {col::chet, targeted_725, targeted_710, other_725, other_710}),
+              Lines{"030406000|41|40|80|80"});
+}
+
 }  // namespace
 }  // namespace zelmina
 

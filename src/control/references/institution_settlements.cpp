@@ -50,6 +50,7 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
         if (const Organisation* one = directory.find(id)) inns.insert(one->inn.trimmed());
     }
     std::vector<int> of_710, of_725;
+    QSet<int> of_targeted_kinds;  // the rows of 0503725 that report targeted funds; the others report the rest
     QHash<int, QString> inn_of;
     QHash<QString, QString> name_of;
     for (const Organisation& one : directory.all()) {
@@ -58,6 +59,7 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
         inn_of.insert(one.id, inn);
         of_710.push_back(one.id);
         if (targeted.contains(kind) || other.contains(kind)) of_725.push_back(one.id);
+        if (targeted.contains(kind)) of_targeted_kinds.insert(one.id);
         if (!name_of.contains(inn) || kind == state_task) name_of.insert(inn, one.org_name.trimmed());
     }
 
@@ -82,7 +84,10 @@ Table settlements_304_by_institution(const Context& context, const ReferenceScop
         if (row[col::calc_mark] || slice(account, 2, 5) != u"30406") continue;
         const QChar digit = account.isEmpty() ? QChar() : account[0];
         const Decimal balance = row[col::c[6]] - row[col::c[7]];
-        const bool of_targeted = digit == u'5' || digit == u'6', of_other = digit == u'2' || digit == u'4';
+        // Each kind's form speaks for its own activities: an account of another kind's digit counts nowhere.
+        const bool by_targeted_kind = of_targeted_kinds.contains(row[col::org_id]);
+        const bool of_targeted = by_targeted_kind && (digit == u'5' || digit == u'6');
+        const bool of_other = !by_targeted_kind && (digit == u'2' || digit == u'4');
         if (!of_targeted && !of_other) continue;
         rows.append({{col::inn, inn_of.value(row[col::org_id])},
                      {col::chet, account_part::under_no_kind(account)},

@@ -206,7 +206,11 @@ void total_lines(Table& lines) {
 Table counting_reference_rows(const Table& saved, const Scheme& scheme, const Setting& setting) {
     Table rows = saved.filter([&](ConstRow row) { return scheme.line_of(row[ctr].trimmed()).has_value(); });
     QHash<std::pair<int, int>, std::size_t> first_of;
-    for (ConstRow row : rows) first_of.insert({row[col::org_id], row[col::str_num]}, row.index());
+    // A line saved twice is counted by its first row, as the table stands.
+    for (ConstRow row : rows) {
+        const std::pair<int, int> key{row[col::org_id], row[col::str_num]};
+        if (!first_of.contains(key)) first_of.insert(key, row.index());
+    }
     QSet<std::size_t> marked;
     for (Row row : rows) {
         const ConstRow line = *scheme.line_of(row[ctr].trimmed());
