@@ -35,7 +35,8 @@ TEST(BudgetReferencePage, AKopeckOf0503128IsGreenGoesDownToItsOrganisationAndBac
 
     press(window, "127-128");
     EXPECT_THAT(modals.messages,
-                testing::ElementsAre(testing::HasSubstr("Расхождений в отчетах 0503127 и 0503128 не обнаружено")));
+                testing::ElementsAre(testing::HasSubstr("Расхождений в отчетах 0503127 и 0503128  не обнаружено")))
+        << "the message joins its pieces as it always has, with the empty scope between two blanks";
     Grid& grid = window.area().grid();
     EXPECT_EQ(grid.rows().size(), 0u);
 

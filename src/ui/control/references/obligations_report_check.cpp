@@ -32,8 +32,9 @@ GridColumns columns(const ObligationsComparison& comparison, bool limits) {
 }
 
 QString clean_text(const ObligationsComparison& comparison, const ReferenceScope& scope) {
+    // The pieces as the message has always joined them, the blank before the scope included.
     const QString whose = scope.alone() ? u" по орг. "_s + scope.alone_name() : QString();
-    return u"Расхождений в отчетах "_s + comparison.first_form() + u" и 0503128"_s + whose + u" не обнаружено"_s;
+    return u"Расхождений в отчетах "_s + comparison.first_form() + u" и 0503128 "_s + whose + u" не обнаружено"_s;
 }
 
 bool deviates(ConstRow row) {

@@ -43,7 +43,7 @@ ReferenceCheck regional_appendix_check() {
                     .rows = appendix_summary(run.context, run.scope),
                     .columns = columns(),
                     .differs = deviates,
-                    .clean = u"Расхождений в отчетах 0503127 и Приложение 7"_s + whose + u" не обнаружено"_s};
+                    .clean = u"Расхождений в отчетах 0503127 и Приложение 7 "_s + whose + u" не обнаружено"_s};
         },
         .second = [](const ReferenceRun& run, const QString& key) -> ReferenceLevel {
             Table rows = appendix_by_organisation(run.context, run.scope).filter([&](ConstRow row) {
