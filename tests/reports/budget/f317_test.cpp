@@ -418,6 +418,51 @@ TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
                 ElementsAre("200|-40|160|40"));
 }
 
+// A budget that keeps its exclusions by hand keeps this month's as it saved them: last month's do not come back and
+// the settlements of 0503125 are not read.
+TEST_F(Form317, ExclusionsKeptByHandStayAsSaved) {
+    const std::string tax = "00010102010010000110";
+    const Columns saved{col::kod, col::str_num, col::c[15], col::c[28], c55, c56, c61};
+    store(u"kdoh_317", budget, saved, {tax + "|1000500|999|888|0|-15|0"}, march - 1);
+    store(u"kdoh_317", budget, saved, {tax + "|1000500|999|888|-4|0|-7"});
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store_receipt(rural, "92110102010010000110", "20");
+    const Columns shown{col::c[15], col::c[28], c55, c56, c61};
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), shown), ElementsAre("100|90|0|-15|-20"));
+    set_scheme_options(u"templ317", "voc_obor");
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), shown), ElementsAre("100|90|-4|0|-7"));
+}
+
+// A settlement's debit and credit both leave the member's level: 100 + 30. The budget's own settlement with the
+// region counts as the difference, positive whichever side is larger. Rows on accounts of other activity than the
+// budget's own count for neither.
+TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
+    const Columns settlement{col::str_num,
+                             ColumnName(u"f_chet"),
+                             col::chet,
+                             ColumnName(u"korrch"),
+                             ColumnName(u"vidb"),
+                             ColumnName(u"okato"),
+                             col::kod,
+                             col::c[6],
+                             col::c[7]};
+    const std::string transfer = "20240014130000150", subsidy = "20215001050000150";
+    store(u"mdoh_117", urban, income, {"922" + transfer + "|500|500"});
+    store(u"m_125", urban, settlement,
+          {"1|120551660|120551660|121002000|05|98601000|922" + transfer + "|100|30",
+           "2|120551660|220551660|221002000|05|98601000|922" + transfer + "|1000|1000"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {col::c[27], c60, col::c[19]}),
+                ElementsAre("500|-130|370"));
+
+    const Organisation head = Organisations(folder(), {budget}).all().front();
+    for (const auto& [debit, credit] : {std::pair("100", "30"), {"30", "100"}}) {
+        store(u"m_125", budget, settlement,
+              {"1|120551660|120551660|121002000|02|98601000|901" + subsidy + "|" + debit + "|" + credit,
+               "2|120551660|220551660|221002000|02|98601000|901" + subsidy + "|1000|0"});
+        EXPECT_THAT(lines_of(control_317(context, head, march, 1), {kontrol}), ElementsAre("70")) << debit;
+    }
+}
+
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
     store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
     const auto other = open("0503317_d", rural);
