@@ -1,5 +1,6 @@
 #include "app/organisations.h"
 #include "calc/columns.h"
+#include "calc/derived/r117317.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/cell_marks.h"
@@ -461,6 +462,33 @@ TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
                "2|120551660|220551660|221002000|02|98601000|901" + subsidy + "|1000|0"});
         EXPECT_THAT(lines_of(control_317(context, head, march, 1), {kontrol}), ElementsAre("70")) << debit;
     }
+}
+
+// A member's 0503117 laid on lines of the scheme of 0503317. Two sub-kinds that report under their kind fill its line,
+// which adds into a total in the first pass and into another in the second, which the fifth pass then gives a line of
+// its own. A total that the member reported keeps its amounts unless a line with amounts adds into it; one whose parts
+// hold nothing is 0. A member that reported nothing has every line at 0.
+TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
+    add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00011111111010000110|00011111111010000110|1"});
+    add_rows(u"templ317",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              col::itog[1], col::itog[2], col::itog[4]},
+             {"1|00011111111010000110|9000100|10|F|T|9000200|9000300|0|0",
+              "1|00011122222000000110|9000110|10|F|T|0|0|0|9000300",
+              "1|00011133333000000110|9000120|10|F|T|9000500|0|9000600|0",
+              "1|00011100000000000000|9000200|10|T|T|0|0|0|0", "1|00011200000000000000|9000300|10|T|T|0|0|0|0",
+              "1|00011300000000000000|9000500|10|T|T|0|0|0|0", "1|00011400000000000000|9000600|10|T|T|0|0|0|0"});
+    store(u"mdoh_117", rural, income + Columns{col::calc_mark},
+          {"92111111111011000110|10|8|F", "92111111111012000110|5|4|F", "92111122222000000110|3|2|F",
+           "92111100000000000000|999|999|T", "92111300000000000000|70|60|T"});
+    const auto ours = [](ConstRow line) { return line[col::str_num] >= 9000100 && line[col::str_num] < 9000700; };
+    EXPECT_THAT(lines_of(incomes_on_0503317_lines(context, rural, march).filter(ours),
+                         {col::str_num, col::plan, col::fact, col::saldo}),
+                ElementsAre("9000100|15|12|3", "9000110|3|2|1", "9000120|0|0|0", "9000200|15|12|3", "9000300|3|2|1",
+                            "9000500|70|60|10", "9000600|0|0|0"));
+    const Table nothing = incomes_on_0503317_lines(context, urban, march).filter(ours);
+    EXPECT_EQ(nothing.size(), 7u);
+    EXPECT_FALSE(nothing.any([](ConstRow line) { return line[col::plan] != 0 || line[col::fact] != 0; }));
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
