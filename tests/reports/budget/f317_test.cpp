@@ -140,6 +140,12 @@ protected:
               {"1|120551660|120551660|121002000|" + vidb + "|98601000|" + code + "|" + amount});
     }
 
+    Table open_calculated(const QString& form_num) {
+        const auto report = open(form_num, budget);
+        report->calculate().show(dialogs);
+        return report->rows();
+    }
+
     Table calculated(const QString& form_num = "0503317_d") {
         const auto report = open(form_num, budget);
         report->calculate().show(dialogs);
@@ -489,6 +495,53 @@ TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
     const Table nothing = incomes_on_0503317_lines(context, urban, march).filter(ours);
     EXPECT_EQ(nothing.size(), 7u);
     EXPECT_FALSE(nothing.any([](ConstRow line) { return line[col::plan] != 0 || line[col::fact] != 0; }));
+}
+
+// A line of the sources that collects by a list takes its level's exclusions that the budget saved this month: those
+// of the rural settlements' transfers received (150) with the opposite sign, those of its expenses on transfers (540,
+// marked "+") with their own. The line of the increase of balances takes them out of the settlements' execution.
+// With the option, the collecting line keeps what was entered on it, and the increase still follows it.
+TEST_F(Form317, SourcesCollectTheExclusionsByTheListsOfTheirLines) {
+    const std::string list_line = "00001050201100000510", increase_line = "00001050000000000510";
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},
+             {"3|" + list_line + "|5990100|710|150,+540|T", "3|" + increase_line + "|5990200|710|510|T"});
+    store(u"kdoh_317", budget, {col::kod, col::str317, c61}, {"00020240014100000150|10|-50"});
+    store(u"kras_317", budget, {col::kod, col::str317, c61},
+          {"00001040000000000540|200|30", "00001040110100001540|200|1000"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 5990100, 5990200); };
+    const Columns shown{col::kod, c56, c61, col::c[28], col::c[19], col::c[20]};
+    EXPECT_THAT(lines_of(calculated("0503317_i").filter(ours), shown),
+                ElementsAre(list_line + "|0|80|0|80|-80", increase_line + "|0|0|-80|-80|0"));
+
+    set_scheme_options(u"templ317", "voc_510");
+    const auto report = open("0503317_i", budget);
+    report->calculate().show(dialogs);
+    const auto line = report->rows().find(equals(col::str_num, 5990100));
+    ASSERT_TRUE(line);
+    report->edit(line->index(), c61, Decimal(7));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(ours), shown),
+                ElementsAre(list_line + "|0|7|0|7|-7", increase_line + "|0|0|-7|-7|0"));
+}
+
+// A total of the sources may take, in a later pass, the totals of the incomes and of the expenses as the budget saved
+// them this month: here the expenses less the incomes. Without saved expenses it takes nothing; those totals are no
+// lines of the sources.
+TEST_F(Form317, SourcesTakeTheSavedTotalsOfIncomesAndExpensesThatTheirLinesName) {
+    add_rows(u"templ317",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              ColumnName(u"itog10")},
+             {"3|00090000000000000000|5990300|500|T|T|0|0", "1|00089999000000000000|1999900|10|T|T|0|-5990300",
+              "2|00099999000000000000|2999900|200|T|T|0|5990300"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    store(u"kdoh_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00089999000000000000|T|100|90"});
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 1999900, 2999900, 5990300); };
+    const Columns shown{col::str_num, col::c[10], col::c[23], col::c[6], col::c[19]};
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|0|0|0|0"));
+
+    store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|-30|-30|-30|-30"));
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {
