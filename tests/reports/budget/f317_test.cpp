@@ -341,6 +341,29 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
                 ElementsAre("0|0|-35"));
 }
 
+// The expenses' own totals, where the scheme has no line for their code: all expenses, all of them by kind, and the
+// rows of the code's structure, numbered after the line of all expenses, which had eight digits in 2017.
+TEST_F(Form317, ExpenseTotalsAreNumberedAfterTheLineOfAllExpenses) {
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0104|9900000190|244|40|30"});
+    for (const auto& [year, all, all_code] :
+         {std::tuple(2026, 2000010, "00096000000000000000"), std::tuple(2017, 20000010, "")}) {
+        context.settings.qmembase.god_bas = year;
+        const auto report = open("0503317_r", budget);
+        report->calculate().show(dialogs);
+        const auto numbered = [all](ConstRow row) {
+            return row[col::str_num] - all >= 0 && row[col::str_num] - all <= 2;
+        };
+        const std::string by_kind = std::to_string(all + 1) + "|00096000000000000",
+                          codes = std::to_string(all + 2) + "|0000";
+        EXPECT_THAT(lines_of(report->rows().filter(numbered), {col::str_num, col::kod, col::c[15]}),
+                    testing::UnorderedElementsAre(std::to_string(all) + "|" + all_code + "|40", by_kind + "200|40",
+                                                  by_kind + "240|40", by_kind + "244|40", codes + "1000000000000200|40",
+                                                  codes + "1000000000000240|40", codes + "1000000000000244|40",
+                                                  codes + "1040000000000200|40", codes + "1040000000000240|40"))
+            << year;
+    }
+}
+
 TEST_F(Form317, TheSourcesKeepTheirHiddenDiscriminatorInTheExchange) {
     const IntColumn discriminator(u"str1");
     store(u"kist_317", budget, {col::kod, col::str_num, discriminator, col::c[6]},

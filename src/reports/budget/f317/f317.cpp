@@ -349,7 +349,11 @@ Table section_totals(const creport& report, Table rows, const Totals& totals, in
 namespace zelmina::f317 {
 namespace {
 
-constexpr int total_of_expenses = 2000010, expenses_by_kind = total_of_expenses + 1, code_rows = total_of_expenses + 2;
+// The line of all expenses; the rows by kind and the rows of codes are numbered after it. The scheme of 2017 had eight
+// digits to a line.
+int total_of_expenses(int year) {
+    return year == 2017 ? 20000010 : 2000010;
+}
 constexpr int total_of_incomes = 1000100;
 
 QString with_part(const QString& code, int from, QStringView part) {
@@ -401,6 +405,8 @@ private:
 }  // namespace
 
 Table expense_totals(const creport& report, Table rows, const Totals& totals) {
+    const int all_expenses = total_of_expenses(report.context().year()), expenses_by_kind = all_expenses + 1,
+              code_rows = all_expenses + 2;
     if (totals.entry()) carry_plan_exclusions(report, rows);
     const Table section = report.scheme().filter(equals(col::rasdel, 2));
 
@@ -428,8 +434,8 @@ Table expense_totals(const creport& report, Table rows, const Totals& totals) {
 
     // All expenses, and all of them by kind.
     Table total = summed_under(
-        details, [](const QString&) { return QString(); }, total_of_expenses);
-    const auto total_line = section.find(equals(col::str_num, total_of_expenses));
+        details, [](const QString&) { return QString(); }, all_expenses);
+    const auto total_line = section.find(equals(col::str_num, all_expenses));
     for (Row row : total) {
         row[col::kod] = total_line ? (*total_line)[col::kod] : QString();
         row[col::k_name] = total_line ? (*total_line)[col::k_name] : QString();
