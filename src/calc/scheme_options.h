@@ -32,6 +32,7 @@ inline constexpr FlagColumn voc_127{u"voc_127"};    // obligations take the plan
 inline constexpr FlagColumn voc_169{u"voc_169"};    // and what is unpaid from 0503169
 inline constexpr FlagColumn voc_dbo{u"voc_dbo"};    // of `ndnk`: the accepted obligations are the monetary ones
 inline constexpr FlagColumn voc_obor{u"voc_obor"};  // debit and credit are netted
+inline constexpr FlagColumn voc_510{u"voc_510"};    // of 0503317: the lines that collect by a list keep what is entered
 inline constexpr FlagColumn vidr{u"vidr"};          // the codes of a line keep their вид расходов
 inline constexpr FlagColumn voc_bk{u"voc_bk"};      // the lines of a section carry budget codes
 

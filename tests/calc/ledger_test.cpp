@@ -106,5 +106,27 @@ TEST_F(Ledger, TheLedgerHasARowForEachCodedSideAndTheUnknownGoToOthersOnce) {
                             "Прочие||" + other_id.toStdString() + "|226|40|0"));
 }
 
+// An INN with two kinds of support that both admit the debit account gives its rows to each; a kind that names another
+// bank account takes none.
+TEST_F(Ledger, ARowGoesToEachKindOfSupportOfItsInnThatAdmitsItsAccount) {
+    const QString accounting = make_folder(files.path() + "/accounting");
+    write_file(resolve_path(context.WorkDir(), "ZeMem.mem"), setting("MEMMONTH", "3") + '\x1a');
+    write_file(resolve_path(folder().path(), "basemem.mem"), setting("MEMBASEVEMOOT", accounting) + '\x1a');
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|БД", "2|7700000001|ПДД", "3|7700000001|ВБ"});
+    put(u"org_vbd", {col::plat_mark, TextColumn{u"vbd"}, TextColumn{u"vbdi"}, TextColumn{u"v_bch"}},
+        {"БД|1|1|", "ПДД|2|1|", "ВБ|3|1|40701810000000000001"});
+    write_dbf(accounting + "/bsporg1.dbf", table_of({text(u"nrs", 3), text(u"nomb", 1), text(u"korg", 20),
+                                                     text(u"krn", 12), text(u"inn", 12), text(u"inn1", 12)},
+                                                    {"001|1|Школа||7700000001|"}));
+    write_dbf(accounting + "/td01.dbf",
+              table_of({text(u"nrs", 3), text(u"nomb", 1), date_field(DateColumn{u"dv"}), text(u"nd", 10),
+                        text(u"nk", 10), text(u"rk", 3), text(u"rasdr", 4), text(u"cst", 10), text(u"cstv", 3),
+                        text(u"pvid", 2), text(u"st", 6), amount(u"sumst"), text(u"chet", 20)},
+                       {"001|1|2026-03-02|140201|130223|902|0702|4219900|244||226|100|"}));
+    ASSERT_TRUE(vedom(context));
+    EXPECT_THAT(lines_of(read_dbf(resolve_path(folder().path(), "vedom1.dbf")), {col::plat_mark, col::org_id, sumst}),
+                testing::UnorderedElementsAre("БД|1|100", "ПДД|2|100"));
+}
+
 }  // namespace
 }  // namespace zelmina

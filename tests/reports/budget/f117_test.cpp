@@ -206,6 +206,33 @@ TEST_F(Form117, ABodyThatConsolidatesBudgetsSumsTheirReports) {
     EXPECT_THAT(calculated("0503117_i", coded), ElementsAre("00001020000050000710|80|8"));
 }
 
+// The members' sub-kinds fall on their kind unless the dictionary reports under the sub-kind itself; kept, a sub-kind
+// that the dictionary lacks keeps its code under the line of its kind. Administrators kept give a row each; the
+// balance lines of the sources, which have no code, are summed by their line.
+TEST_F(Form117, ABodyThatConsolidatesBudgetsFollowsItsOptionsAndTheDictionary) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    Table dohod = folder().read(u"dohod");
+    dohod.append(rows_of(dohod.structure(), {col::kod, col::kod_ot, col::str_num},
+                         {"00010102010012100110|00010102010012100110|1000510"}));
+    folder().transact([&](Transaction& change) { change.replace(u"dohod", {}, dohod); });
+    store(u"mdoh_117", school, coded, {"18210102010011000110|10|1", "18210102010012100110|20|2"});
+    store(u"mdoh_117", library, coded, {"18210102010019999110|40|4"});
+    store(u"mras_117", school, expense, {salary + "|30|3"});
+    store(u"mras_117", library, expense, {"902|0104|0110100001|121|50|5"});
+    store(u"mist_117", school, coded + Columns{col::str_num}, {"|0|-5|8110000"});
+    store(u"mist_117", library, coded + Columns{col::str_num}, {"|0|-7|8110000"});
+
+    set_options("", "voc_adm voc_kodp voc_itog");
+    EXPECT_THAT(calculated("0503117_d", {col::kod, col::str_num, col::plan, col::fact}),
+                ElementsAre("00010102010010000110|1000500|50|5", "00010102010012100110|1000510|20|2"));
+    EXPECT_THAT(calculated("0503117_i", Columns{col::str_num} + coded), ElementsAre("8110000||0|-12"));
+    set_options("voc_kodp voc_adm");
+    EXPECT_THAT(calculated("0503117_d", {col::kod, col::str_num, col::plan, col::fact}),
+                testing::UnorderedElementsAre("18210102010011000110|1000500|10|1", "18210102010012100110|1000510|20|2",
+                                              "18210102010019999110|1000500|40|4"));
+    EXPECT_THAT(calculated("0503117_r", expense), ElementsAre(salary + "|30|3", "902|0104|0110100001|121|50|5"));
+}
+
 TEST_F(Form117, ImportedIncomesBringAcceptedCodesAndMayTakeTheEarlierPlan) {
     const std::string unknown = "90119999999050000130";
     store(u"mdoh_117", budget, coded, {services + "|70|5"}, 1);

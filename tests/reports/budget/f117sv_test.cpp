@@ -153,6 +153,24 @@ TEST_F(ByElement, AnExpenseIsTotalledByTheStructureOfItsCode) {
             "450|7900|000|000|-100|-80"));
 }
 
+// A КОСГУ that ends in 0 is its own subgroup: the expense is counted once on its line, in its section and across them.
+TEST_F(ByElement, AKosguThatEndsInZeroIsNotItsOwnSubgroupAgain) {
+    put(u"vid_ras", {col::vid, col::calc_mark}, {"200|T", "240|T", "244|F"});
+    store(u"mras_117", school, {col::rasd, col::cst, col::vid, col::eco_st, col::plan, col::fact},
+          {"0104|9100000190|244|310|100|80"});
+    const auto report = element_form(2, u"10"_s);
+    ASSERT_TRUE(report->calculate().done);
+    const auto line = [](const char* code) { return std::string(code) + "|100|80"; };
+    EXPECT_THAT(lines_of(report->rows(), {col::schem_str, col::rasd, col::vid, col::eco_st, col::plan, col::fact}),
+                UnorderedElementsAre(line("200|0104|244|310"), line("200|0104|244|300"), line("200|0104|244|000"),
+                                     line("200|0104|240|000"), line("200|0104|200|000"), line("200|0100|244|310"),
+                                     line("200|0100|244|300"), line("200|0100|244|000"), line("200|0100|240|000"),
+                                     line("200|0100|200|000"), line("200|0104|000|000"), line("200|0100|000|000"),
+                                     line("200|9600|000|000"), line("200|9600|244|310"), line("200|9600|244|300"),
+                                     line("200|9600|244|000"), line("200|9600|000|310"), line("200|9600|000|300"),
+                                     "450|7900|000|000|-100|-80"));
+}
+
 }  // namespace
 }  // namespace zelmina
 

@@ -53,5 +53,43 @@ TEST_F(ChiefAdministrator, CarriesItsOwnPlanAndWarnsOfOtherAdministrators) {
     EXPECT_THAT(dialogs.messages, ElementsAre(HasSubstr("План записан с учётом РБС.")));
 }
 
+// The plan carried from the chief administrator's own report meets the members' execution only when both keep their
+// administrators alike; the calculation goes on either way.
+TEST_F(ChiefAdministrator, WarnsWhenTheCarriedPlanKeepsItsAdministratorsOtherwise) {
+    const std::string tail = "10102010011000110";
+    const std::string taken =
+        "Внимание!: План записан с учётом Администратора.\nРасчёт выполняется без учёта "
+        "Администратора.\n\nНастройте схему 0503127 и выполните расчёт.";
+    const std::string dropped =
+        "Внимание!: План записан без учёта Администратора.\nРасчёт выполняется с учётом "
+        "Администратора.\n\nНастройте схему 0503127 и выполните расчёт.";
+    const struct {
+        bool keeps;            // the scheme keeps the administrator
+        const char* planned;   // administrator of the own saved plan
+        const char* executed;  // and of the member's execution
+        std::string warning;
+    } cases[] = {
+        {false, "182", "182", taken}, {false, "000", "182", ""}, {true, "000", "182", dropped},
+        {true, "000", "000", ""},     {true, "182", "000", ""},
+    };
+    for (const auto& test : cases) {
+        set_scheme_options(u"templ27", test.keeps ? "voc_adm" : "", test.keeps ? "voc_plan" : "voc_plan voc_adm");
+        store(u"kdoh_127", chief, coded, {test.planned + tail + "|700|0"});
+        store(u"kdoh_127", school, coded, {test.executed + tail + "|10|4"});
+        dialogs.messages.clear();
+        calculated("0503127_d", coded);
+        const std::vector<std::string> expected =
+            test.warning.empty() ? std::vector<std::string>() : std::vector{test.warning};
+        EXPECT_EQ(dialogs.messages, expected) << test.keeps << ' ' << test.planned << ' ' << test.executed;
+    }
+}
+
+// From 2016 on the expenses are reported without KOSGU: rows that differ in it alone become one.
+TEST_F(ChiefAdministrator, ExpensesOfOneKindAreSummedAcrossKosgu) {
+    const Columns with_kosgu = expense + Columns{col::eco_st};
+    store(u"kras_127", school, with_kosgu, {"901" + salary + "30|20|3|211", "901" + salary + "7|5|1|213"});
+    EXPECT_THAT(calculated("0503127_r", with_kosgu), ElementsAre("901" + salary + "37|25|4|"));
+}
+
 }  // namespace
 }  // namespace zelmina

@@ -1,5 +1,6 @@
 #include "app/organisations.h"
 #include "calc/columns.h"
+#include "calc/derived/r117317.h"
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/cell_marks.h"
@@ -137,6 +138,12 @@ protected:
               {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
                ColumnName(u"okato"), col::kod, col::c[7]},
               {"1|120551660|120551660|121002000|" + vidb + "|98601000|" + code + "|" + amount});
+    }
+
+    Table open_calculated(const QString& form_num) {
+        const auto report = open(form_num, budget);
+        report->calculate().show(dialogs);
+        return report->rows();
     }
 
     Table calculated(const QString& form_num = "0503317_d") {
@@ -334,6 +341,29 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
                 ElementsAre("0|0|-35"));
 }
 
+// The expenses' own totals, where the scheme has no line for their code: all expenses, all of them by kind, and the
+// rows of the code's structure, numbered after the line of all expenses, which had eight digits in 2017.
+TEST_F(Form317, ExpenseTotalsAreNumberedAfterTheLineOfAllExpenses) {
+    store(u"mras_117", rural, {col::rasd, col::cst, col::vid, col::plan, col::fact}, {"0104|9900000190|244|40|30"});
+    for (const auto& [year, all, all_code] :
+         {std::tuple(2026, 2000010, "00096000000000000000"), std::tuple(2017, 20000010, "")}) {
+        context.settings.qmembase.god_bas = year;
+        const auto report = open("0503317_r", budget);
+        report->calculate().show(dialogs);
+        const auto numbered = [all](ConstRow row) {
+            return row[col::str_num] - all >= 0 && row[col::str_num] - all <= 2;
+        };
+        const std::string by_kind = std::to_string(all + 1) + "|00096000000000000",
+                          codes = std::to_string(all + 2) + "|0000";
+        EXPECT_THAT(lines_of(report->rows().filter(numbered), {col::str_num, col::kod, col::c[15]}),
+                    testing::UnorderedElementsAre(std::to_string(all) + "|" + all_code + "|40", by_kind + "200|40",
+                                                  by_kind + "240|40", by_kind + "244|40", codes + "1000000000000200|40",
+                                                  codes + "1000000000000240|40", codes + "1000000000000244|40",
+                                                  codes + "1040000000000200|40", codes + "1040000000000240|40"))
+            << year;
+    }
+}
+
 TEST_F(Form317, TheSourcesKeepTheirHiddenDiscriminatorInTheExchange) {
     const IntColumn discriminator(u"str1");
     store(u"kist_317", budget, {col::kod, col::str_num, discriminator, col::c[6]},
@@ -416,6 +446,125 @@ TEST_F(Form317, PlanExclusionsComeBackFromTheMonthBefore) {
     const Table rows = calculated();
     EXPECT_THAT(lines_of(rows.filter(equals(col::calc_mark, false)), {col::c[14], c55, col::c[6], col::c[7]}),
                 ElementsAre("200|-40|160|40"));
+}
+
+// A budget that keeps its exclusions by hand keeps this month's as it saved them: last month's do not come back and
+// the settlements of 0503125 are not read.
+TEST_F(Form317, ExclusionsKeptByHandStayAsSaved) {
+    const std::string tax = "00010102010010000110";
+    const Columns saved{col::kod, col::str_num, col::c[15], col::c[28], c55, c56, c61};
+    store(u"kdoh_317", budget, saved, {tax + "|1000500|999|888|0|-15|0"}, march - 1);
+    store(u"kdoh_317", budget, saved, {tax + "|1000500|999|888|-4|0|-7"});
+    store(u"mdoh_117", rural, income, {"92110102010010000110|100|90"});
+    store_receipt(rural, "92110102010010000110", "20");
+    const Columns shown{col::c[15], col::c[28], c55, c56, c61};
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), shown), ElementsAre("100|90|0|-15|-20"));
+    set_scheme_options(u"templ317", "voc_obor");
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), shown), ElementsAre("100|90|-4|0|-7"));
+}
+
+// A settlement's debit and credit both leave the member's level: 100 + 30. The budget's own settlement with the
+// region counts as the difference, positive whichever side is larger. Rows on accounts of other activity than the
+// budget's own count for neither.
+TEST_F(Form317, ExclusionsTakeBothSidesAndTheControlTheirDifference) {
+    const Columns settlement{col::str_num,
+                             ColumnName(u"f_chet"),
+                             col::chet,
+                             ColumnName(u"korrch"),
+                             ColumnName(u"vidb"),
+                             ColumnName(u"okato"),
+                             col::kod,
+                             col::c[6],
+                             col::c[7]};
+    const std::string transfer = "20240014130000150", subsidy = "20215001050000150";
+    store(u"mdoh_117", urban, income, {"922" + transfer + "|500|500"});
+    store(u"m_125", urban, settlement,
+          {"1|120551660|120551660|121002000|05|98601000|922" + transfer + "|100|30",
+           "2|120551660|220551660|221002000|05|98601000|922" + transfer + "|1000|1000"});
+    EXPECT_THAT(lines_of(calculated().filter(equals(col::calc_mark, false)), {col::c[27], c60, col::c[19]}),
+                ElementsAre("500|-130|370"));
+
+    const Organisation head = Organisations(folder(), {budget}).all().front();
+    for (const auto& [debit, credit] : {std::pair("100", "30"), {"30", "100"}}) {
+        store(u"m_125", budget, settlement,
+              {"1|120551660|120551660|121002000|02|98601000|901" + subsidy + "|" + debit + "|" + credit,
+               "2|120551660|220551660|221002000|02|98601000|901" + subsidy + "|1000|0"});
+        EXPECT_THAT(lines_of(control_317(context, head, march, 1), {kontrol}), ElementsAre("70")) << debit;
+    }
+}
+
+// A member's 0503117 laid on lines of the scheme of 0503317. Two sub-kinds that report under their kind fill its line,
+// which adds into a total in the first pass and into another in the second, which the fifth pass then gives a line of
+// its own. A total that the member reported keeps its amounts unless a line with amounts adds into it; one whose parts
+// hold nothing is 0. A member that reported nothing has every line at 0.
+TEST_F(Form317, AMembersIncomesLieOnTheLinesOfTheScheme) {
+    add_rows(u"dohod", {col::kod, col::kod_ot, col::str_num}, {"00011111111010000110|00011111111010000110|1"});
+    add_rows(u"templ317",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              col::itog[1], col::itog[2], col::itog[4]},
+             {"1|00011111111010000110|9000100|10|F|T|9000200|9000300|0|0",
+              "1|00011122222000000110|9000110|10|F|T|0|0|0|9000300",
+              "1|00011133333000000110|9000120|10|F|T|9000500|0|9000600|0",
+              "1|00011100000000000000|9000200|10|T|T|0|0|0|0", "1|00011200000000000000|9000300|10|T|T|0|0|0|0",
+              "1|00011300000000000000|9000500|10|T|T|0|0|0|0", "1|00011400000000000000|9000600|10|T|T|0|0|0|0"});
+    store(u"mdoh_117", rural, income + Columns{col::calc_mark},
+          {"92111111111011000110|10|8|F", "92111111111012000110|5|4|F", "92111122222000000110|3|2|F",
+           "92111100000000000000|999|999|T", "92111300000000000000|70|60|T"});
+    const auto ours = [](ConstRow line) { return line[col::str_num] >= 9000100 && line[col::str_num] < 9000700; };
+    EXPECT_THAT(lines_of(incomes_on_0503317_lines(context, rural, march).filter(ours),
+                         {col::str_num, col::plan, col::fact, col::saldo}),
+                ElementsAre("9000100|15|12|3", "9000110|3|2|1", "9000120|0|0|0", "9000200|15|12|3", "9000300|3|2|1",
+                            "9000500|70|60|10", "9000600|0|0|0"));
+    const Table nothing = incomes_on_0503317_lines(context, urban, march).filter(ours);
+    EXPECT_EQ(nothing.size(), 7u);
+    EXPECT_FALSE(nothing.any([](ConstRow line) { return line[col::plan] != 0 || line[col::fact] != 0; }));
+}
+
+// A line of the sources that collects by a list takes its level's exclusions that the budget saved this month: those
+// of the rural settlements' transfers received (150) with the opposite sign, those of its expenses on transfers (540,
+// marked "+") with their own. The line of the increase of balances takes them out of the settlements' execution.
+// With the option, the collecting line keeps what was entered on it, and the increase still follows it.
+TEST_F(Form317, SourcesCollectTheExclusionsByTheListsOfTheirLines) {
+    const std::string list_line = "00001050201100000510", increase_line = "00001050000000000510";
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::str_kod, col::show_flag},
+             {"3|" + list_line + "|5990100|710|150,+540|T", "3|" + increase_line + "|5990200|710|510|T"});
+    store(u"kdoh_317", budget, {col::kod, col::str317, c61}, {"00020240014100000150|10|-50"});
+    store(u"kras_317", budget, {col::kod, col::str317, c61},
+          {"00001040000000000540|200|30", "00001040110100001540|200|1000"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 5990100, 5990200); };
+    const Columns shown{col::kod, c56, c61, col::c[28], col::c[19], col::c[20]};
+    EXPECT_THAT(lines_of(calculated("0503317_i").filter(ours), shown),
+                ElementsAre(list_line + "|0|80|0|80|-80", increase_line + "|0|0|-80|-80|0"));
+
+    set_scheme_options(u"templ317", "voc_510");
+    const auto report = open("0503317_i", budget);
+    report->calculate().show(dialogs);
+    const auto line = report->rows().find(equals(col::str_num, 5990100));
+    ASSERT_TRUE(line);
+    report->edit(line->index(), c61, Decimal(7));
+    report->total();
+    EXPECT_THAT(lines_of(report->rows().filter(ours), shown),
+                ElementsAre(list_line + "|0|7|0|7|-7", increase_line + "|0|0|-7|-7|0"));
+}
+
+// A total of the sources may take, in a later pass, the totals of the incomes and of the expenses as the budget saved
+// them this month: here the expenses less the incomes. Without saved expenses it takes nothing; those totals are no
+// lines of the sources.
+TEST_F(Form317, SourcesTakeTheSavedTotalsOfIncomesAndExpensesThatTheirLinesName) {
+    add_rows(u"templ317",
+             {col::rasdel, col::kod, col::str_num, col::str317, col::calc_mark, col::show_flag, col::itog[0],
+              ColumnName(u"itog10")},
+             {"3|00090000000000000000|5990300|500|T|T|0|0", "1|00089999000000000000|1999900|10|T|T|0|-5990300",
+              "2|00099999000000000000|2999900|200|T|T|0|5990300"});
+    store(u"mist_117", rural, income, {"92101020000100000710|100|100"});
+    store(u"kdoh_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00089999000000000000|T|100|90"});
+    const auto ours = [](ConstRow line) { return one_of(line[col::str_num], 1999900, 2999900, 5990300); };
+    const Columns shown{col::str_num, col::c[10], col::c[23], col::c[6], col::c[19]};
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|0|0|0|0"));
+
+    store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
+    EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|-30|-30|-30|-30"));
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {

@@ -6,6 +6,7 @@
 #include "app/row_terms.h"
 #include "calc/columns.h"
 #include "calc/derived/totals_317.h"
+#include "calc/scheme_options.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
 #include "table/lookup.h"
@@ -121,6 +122,8 @@ void carry_plan_exclusions(const creport& report, Table& rows) {
     rows.append(carried);
 }
 
+constexpr FlagColumn entered{u"entered"};  // the line has a working row
+
 // A line of the section with every working row of its number, or with none; a total line starts from 0.
 Table section_lines(const Table& rows, const Table& section) {
     const Lookup by_line(rows, {col::str_num});
@@ -128,10 +131,12 @@ Table section_lines(const Table& rows, const Table& section) {
     for (const ColumnName& column : section.columns()) {
         if (!lines.has(column)) lines.add_column(section.field(column));
     }
+    lines.add_column(logical_field(entered));
     for (ConstRow line : section) {
         const auto found = by_line.all({line[col::str_num]});
         const auto add = [&](std::optional<ConstRow> row) {
             Row added = row ? lines.append(*row) : lines.append();
+            added[entered] = row.has_value();
             added.assign(line,
                          {col::k_name, col::kod, col::str317, col::str_num, col::calc_mark, col::rasdel, col::str_kod});
             for (int pass = 1; pass <= passes; ++pass) added.set(itog_of(pass), line.get(itog_of(pass)).value_or(0));
@@ -156,7 +161,8 @@ void collect_exclusions(Table& lines) {
         std::array<Decimal, 6> sums{};
         bool met = false;
         for (ConstRow row : lines) {
-            if (row[col::calc_mark] || !is_blank(row[col::str_kod])) continue;
+            if (row[col::calc_mark] || !is_blank(row[col::str_kod]) || row[col::rasdel] != collector[col::rasdel])
+                continue;
             if (slice(row[col::kod], 18, 3) != ending || !row[col::kod].startsWith(prefix)) continue;
             met = true;
             const Columns exclusions = plan_exclusions + fact_exclusions;
@@ -169,21 +175,156 @@ void collect_exclusions(Table& lines) {
     }
 }
 
+bool is_consolidation_line(ConstRow line) {
+    return !line[col::calc_mark] && !is_blank(line[col::str_kod]);
+}
+
+// A line that collects by a list of КОСГУ ("150,+540"): its code's budget element names the level whose exclusions
+// it takes.
+struct ListLevel {
+    QStringView element;
+    AmountColumn plan, fact;
+};
+constexpr std::array list_levels{ListLevel{u"05", c54, c59}, ListLevel{u"13", c55, c60}, ListLevel{u"10", c56, c61}};
+
+std::optional<ListLevel> list_level(ConstRow line) {
+    const QString code = line[col::str_kod].trimmed();
+    if (!is_consolidation_line(line) || code.size() <= 3 || code.contains(u'*')) return std::nullopt;
+    const QString element = slice(line[col::kod], 12, 2);
+    const auto level = std::ranges::find(list_levels, QStringView(element), &ListLevel::element);
+    return level == list_levels.end() ? std::nullopt : std::optional(*level);
+}
+
+// The exclusions that the budget saved this month on lines that collect nothing, in the incomes and in the expenses
+// of a whole section, subsection and kind: the sources' lines that collect by a list take them too.
+Table saved_exclusions_of_month(const creport& report) {
+    std::set<QString> collecting;
+    for (ConstRow line : report.scheme())
+        if (is_consolidation_line(line)) collecting.insert(line[col::kod].trimmed());
+    const auto taken = [&](bool whole_kind) {
+        return [&, whole_kind](ConstRow row) {
+            return !row[col::calc_mark] && has_amounts(row, plan_exclusions + fact_exclusions) &&
+                   !collecting.contains(row[col::kod].trimmed()) &&
+                   (!whole_kind || slice(row[col::kod], 8, 10) == u"0000000000");
+        };
+    };
+    const YearFolder& folder = report.context().folder();
+    Table saved = folder.read(u"kdoh_317", {.month = report.month(), .where = taken(false)});
+    saved.append(folder.read(u"kras_317", {.month = report.month(), .where = taken(true)}));
+    return saved;
+}
+
+// Each line that collects by a list takes its level's exclusions of the rows whose code ends in a КОСГУ of the list,
+// with the opposite sign, but with their own those of the expenses (line 200) whose КОСГУ the list marks with "+".
+// Then the lines of the increase and of the decrease of balances take out of their levels what the collecting lines
+// of the same КОСГУ hold. Where no line meets a row, all stays as it was.
+void collect_by_lists(Table& lines, const Table& saved, bool keeps_entered) {
+    const auto is_source = [](ConstRow row) {
+        return row[entered] && !row[col::calc_mark] && is_blank(row[col::str_kod]) && !is_blank(row[col::kod]);
+    };
+    bool paired = false;
+    for (Row line : lines) {
+        const std::optional<ListLevel> level = list_level(line);
+        if (!level) continue;
+        const QString list = line[col::str_kod].trimmed();
+        Decimal plan = 0, fact = 0;
+        bool met = false;
+        const auto meet = [&](ConstRow source) {
+            const QString ending = slice(source[col::kod], 18, 3);
+            if (ending.trimmed().size() != 3 || !list.contains(ending)) return;
+            met = true;
+            const Decimal sign(list.contains(u"+"_s + ending) && source[col::str317] == 200 ? 1 : -1);
+            plan += source[level->plan] * sign;
+            fact += source[level->fact] * sign;
+        };
+        for (ConstRow row : lines)
+            if (is_source(row)) meet(row);
+        for (ConstRow row : saved) meet(row);
+        if (!met) continue;
+        paired = true;
+        if (keeps_entered) continue;
+        clear_amounts(line, plan_exclusions + fact_exclusions);
+        line[level->plan] = plan;
+        line[level->fact] = fact;
+    }
+    if (!paired) return;
+
+    for (Row line : lines) {
+        const QString code = line[col::str_kod].trimmed();
+        if (!is_consolidation_line(line) || (code != u"510" && code != u"610")) continue;
+        const Table collecting = lines.filter([&](ConstRow other) {
+            return is_consolidation_line(other) && other[col::rasdel] == line[col::rasdel] &&
+                   other[col::str_kod].trimmed().size() > 3 && other[col::kod].trimmed().endsWith(code);
+        });
+        if (collecting.empty()) continue;
+        clear_amounts(line, amounts_317());
+        const std::array targets{col::c[13], col::c[14], col::c[15], col::c[26], col::c[27], col::c[28]};
+        const Columns exclusions = plan_exclusions + fact_exclusions;
+        for (std::size_t k = 0; k < targets.size(); ++k)
+            line[targets[k]] = -collecting.sum(AmountColumn(exclusions[k]));
+    }
+}
+
+// The totals of the incomes and of the expenses that lines of the sources add in their later passes, as the budget
+// saved them this month. They take part only when its expenses are saved, and they are no lines of the sources.
+Table linked_totals(const creport& report, const Table& structure) {
+    const Table& scheme = report.scheme();
+    const Table sources = scheme.filter(equals(col::rasdel, 3));
+    if (sources.empty()) return {};
+    int smallest = sources[0][col::str_num];
+    for (ConstRow line : sources) smallest = std::min<int>(smallest, line[col::str_num]);
+    const auto links_sources = [&](ConstRow line) {
+        if (!line[col::calc_mark] || (line[col::rasdel] != 1 && line[col::rasdel] != 2)) return false;
+        for (int pass = 10; pass <= passes; ++pass)
+            if (std::abs(line.get(itog_of(pass)).value_or(0)) > smallest) return true;
+        return false;
+    };
+    const Table linked = scheme.filter(links_sources);
+    if (linked.empty()) return {};
+
+    const YearFolder& folder = report.context().folder();
+    const Selection own{.organisations = {{report.org_id()}}, .month = report.month()};
+    const Table expenses = folder.read(u"kras_317", own);
+    const Lookup spent(expenses, trimmed(col::kod));
+    if (!linked.any([&](ConstRow line) { return spent.contains({line[col::kod].trimmed()}); })) return {};
+    const Lookup received(folder.read(u"kdoh_317", own), trimmed(col::kod));
+
+    Table lines = structure.structure();
+    for (ConstRow line : linked) {
+        Row added = lines.append();
+        added.assign(line, {col::k_name, col::kod, col::str317, col::str_num, col::rasdel});
+        for (int pass = 1; pass <= passes; ++pass) added.set(itog_of(pass), line.get(itog_of(pass)).value_or(0));
+        added[col::calc_mark] = false;
+        const Key code{line[col::kod].trimmed()};
+        const auto saved = line[col::rasdel] == 2 ? spent.find(code) : received.find(code);
+        for (const ColumnName& amount : amounts_317())
+            added.set(amount, saved ? Decimal((*saved)[AmountColumn(amount)]) : Decimal(0));
+    }
+    return lines;
+}
+
 }  // namespace
 
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel) {
     if (totals.entry()) carry_plan_exclusions(report, rows);
     const Table section = report.section_lines();
     Table lines = section_lines(rows, section);
+    if (rasdel == 3) lines.append(linked_totals(report, lines));
     for (Row line : lines) {
         // A line of the layout's own, such as a heading, holds no amounts but its copy of the plan.
         if (line[col::str317] != 999) continue;
         for (const ColumnName& amount : amounts_317())
             if (amount != ColumnName(col::c[4])) line.set(amount, Decimal(0));
     }
-    if (lines.any(holds_amounts(plan_exclusions + fact_exclusions))) collect_exclusions(lines);
+    const Table saved = rasdel == 3 ? saved_exclusions_of_month(report) : Table();
+    if (lines.any(holds_amounts(plan_exclusions + fact_exclusions)) || !saved.empty()) {
+        collect_exclusions(lines);
+        collect_by_lists(lines, saved, report.option(scheme_col::voc_510));
+    }
+    lines = lines.without({entered});
     totals_317::total_in_passes(lines, amounts_317());
 
+    lines.erase_if([&](ConstRow line) { return line[col::rasdel] != rasdel; });
     Table merged = lines.sum_by({col::str_num}, amounts_317() + Columns{kontrol});
     merged.fill(col::id, 0);
     if (rasdel == 3) {
@@ -208,7 +349,11 @@ Table section_totals(const creport& report, Table rows, const Totals& totals, in
 namespace zelmina::f317 {
 namespace {
 
-constexpr int total_of_expenses = 2000010, expenses_by_kind = total_of_expenses + 1, code_rows = total_of_expenses + 2;
+// The line of all expenses; the rows by kind and the rows of codes are numbered after it. The scheme of 2017 had eight
+// digits to a line.
+int total_of_expenses(int year) {
+    return year == 2017 ? 20000010 : 2000010;
+}
 constexpr int total_of_incomes = 1000100;
 
 QString with_part(const QString& code, int from, QStringView part) {
@@ -260,6 +405,8 @@ private:
 }  // namespace
 
 Table expense_totals(const creport& report, Table rows, const Totals& totals) {
+    const int all_expenses = total_of_expenses(report.context().year()), expenses_by_kind = all_expenses + 1,
+              code_rows = all_expenses + 2;
     if (totals.entry()) carry_plan_exclusions(report, rows);
     const Table section = report.scheme().filter(equals(col::rasdel, 2));
 
@@ -287,8 +434,8 @@ Table expense_totals(const creport& report, Table rows, const Totals& totals) {
 
     // All expenses, and all of them by kind.
     Table total = summed_under(
-        details, [](const QString&) { return QString(); }, total_of_expenses);
-    const auto total_line = section.find(equals(col::str_num, total_of_expenses));
+        details, [](const QString&) { return QString(); }, all_expenses);
+    const auto total_line = section.find(equals(col::str_num, all_expenses));
     for (Row row : total) {
         row[col::kod] = total_line ? (*total_line)[col::kod] : QString();
         row[col::k_name] = total_line ? (*total_line)[col::k_name] : QString();
