@@ -221,20 +221,33 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
                 {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
                  settlement_col::okato, col::plat_mark},
                 {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind});
-    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
-                    "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"});
-    budgets.folder().transact([](Transaction& change) {
-        change.update(u"m_125", {}, [](Row row) {
-            row[settlement_col::okato] = row[col::org_id] == 1 ? u"98601410"_s : u"98601000"_s;
+    // The settlement (2) reports from the district's territory, the others from the settlement's.
+    const auto report = [&](const Lines& lines) {
+        budgets.report(lines);
+        budgets.folder().transact([](Transaction& change) {
+            change.update(u"m_125", {}, [](Row row) {
+                row[settlement_col::okato] = row[col::org_id] == 2 ? u"98601000"_s : u"98601410"_s;
+            });
         });
-    });
+    };
+    const Lines reported{"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+                         "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"};
+    report(reported);
+    const Columns parties{f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr};
     const std::optional<CrossCheck> check = transfers(budgets.context);
     ASSERT_TRUE(check);
-    EXPECT_EQ(lines_of(check->rows,
-                       {f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr}),
-              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
-                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
+    EXPECT_EQ(lines_of(check->rows, parties), (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
+                                                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
     EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+
+    // What an organisation that the directory lacks transferred stays, with no name or codes of its own, and so no
+    // receiving party; it counts in the total.
+    Lines with_unknown = reported;
+    with_unknown.push_back("3|140120251|140120251|120651560|10|921|00011111111111111111|40|0");
+    report(with_unknown);
+    EXPECT_EQ(lines_of(transfers(budgets.context)->rows, parties),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1", "140120251||921|40|140110151|||0|1",
+                     "140120251|ИТОГО||1040|140110151|ИТОГО||999.99|5"}));
 }
 
 TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {
