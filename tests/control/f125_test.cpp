@@ -133,6 +133,9 @@ TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsA
     // Towards the subject every posting is the district's budget's, the settlement's too.
     EXPECT_EQ(lines_of(office.check({.level = ConsolidationLevel::subject}).result, shown),
               (Lines{"1.|||0|0", "1.2|05|02|0|50"}));
+    // There the two sides are to agree while «Импорт отчёта» is ticked, whether or not a package was chosen.
+    EXPECT_FALSE(office.check({.level = ConsolidationLevel::subject}).compares);
+    EXPECT_TRUE(office.check({.level = ConsolidationLevel::subject, .imports_report = true}).compares);
 }
 
 TEST(SchemeCheck, OnlyTheMonetaryOrTheOtherSettlementsWhenOneBoxIsTicked) {
@@ -159,6 +162,11 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
     EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
     EXPECT_TRUE(check.compares);
+    // The two sides are to agree while no district or settlement is chosen: a school chosen counts as none.
+    EXPECT_TRUE(office.check({.level = ConsolidationLevel::administrators, .org_id = 2}).compares);
+    office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
+               {"1|9801000062|1|Финансы|1", "2|22|2|Школа|0"});
+    EXPECT_FALSE(office.check({.level = ConsolidationLevel::administrators, .org_id = 1}).compares);
 
     // Run at once, the check takes the scheme as the folder holds it, here without its line 8.1.
     office.folder().transact([](Transaction& change) { change.erase(u"fmbt", {.where = equals(ns, u"8.1"_s)}); });

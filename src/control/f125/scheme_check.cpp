@@ -295,11 +295,12 @@ SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& re
     SchemeCheck check{.result = merged_result(std::move(paired), request.by_kosgu), .postings = std::move(postings)};
     check.title = request.by_kosgu ? u"Контроль по кодам КОСГУ ф.0503125"_s : u"Контроль по счетам ф.0503125"_s;
     const Organisation* chosen = chosen_budget(organisations, request.org_id);
-    check.compares = request.level == ConsolidationLevel::administrators
-                         ? request.org_id == 0
-                         : imports || (request.level == ConsolidationLevel::district &&
-                                       context.OrgType() == OrganisationType::budgets &&
-                                       !(chosen && chosen->innsv.trimmed() == u"3"));
+    check.compares =
+        request.level == ConsolidationLevel::administrators
+            ? !chosen
+            : imports || (request.level == ConsolidationLevel::subject && request.imports_report) ||
+                  (request.level == ConsolidationLevel::district && context.OrgType() == OrganisationType::budgets &&
+                   !(chosen && chosen->innsv.trimmed() == u"3"));
     return check;
 }
 

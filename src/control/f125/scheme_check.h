@@ -20,6 +20,7 @@ struct SchemeCheckRequest {
     bool by_kosgu = false;
     QString package = {};         // an exchange package to take a 0503125 from, at the first level
     bool rebuilds_scheme = true;  // false: the scheme as the year folder holds it (built when it holds none)
+    bool imports_report = false;  // «Импорт отчёта» is ticked: at the first level the two sides are to agree
 };
 
 struct SchemeCheck {

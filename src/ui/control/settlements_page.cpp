@@ -402,7 +402,8 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                .non_monetary = non_monetary_->isChecked(),
                                .code = codes_->currentText(),
                                .by_kosgu = by_kosgu,
-                               .rebuilds_scheme = !at_once};
+                               .rebuilds_scheme = !at_once,
+                               .imports_report = imports_->isChecked()};
     request.org_id = chosen_alone();
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
         const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
