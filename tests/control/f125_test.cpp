@@ -62,6 +62,60 @@ TEST(ControlScheme, AStarStandsForAnyCharacterOfAnAccount) {
     }
 }
 
+// A small scheme: a line whose first side has no credit account, one of patterns, one whose first-side account is
+// the second side's of another, a group without postings, and between administrators one of any accounts whose
+// second side counts with the opposite sign.
+struct SmallScheme {
+    const Columns line_columns{ns, ur, chetpo, ndpo, nkpo, chetad, ndad, nkad, znad, pri};
+    const Table scheme = rows_of(
+        control_scheme().structure(), line_columns,
+        {"1.|0||||||||Расчеты", "1.1|0|120651000|120651000||120551000|120551000|||Аванс",
+         "1.2|0|140120000|140120***|130251***|140110000|120551***|140110***||Трансферт",
+         "1.3|0|120551000|120551000|121002000|121002000|121002000|120551000||Возврат",
+         "1.4|0|130300000|1303*****|110***410|||||Прочие расчеты", "2.|0||||||||Прочие", "8.|3||||||||Между ПБС",
+         "8.1|3|130404000|*|*|130404000|*|*|-|Внутренние", "9.|0||||||||Не сопоставлено"});
+    Table accounts{text_field(col::chet, 9), integer_field(col::rasdel)};
+    SmallScheme() {
+        accounts.append({{col::chet, u"120651000"_s}, {col::rasdel, 2}});
+        accounts.append({{col::chet, u"120551000"_s}, {col::rasdel, 1}});
+    }
+
+    // "nd|nk|sum125|org|vidb|f_chet|inn"
+    Lines paired(ConsolidationLevel level, const Lines& postings, bool by_kosgu = false) const {
+        const Table rows = rows_of(postings_table(), {nd, nk, sum125, org, vidb, f_chet, col::inn}, postings);
+        const PairingPass pass{.scheme = scheme, .accounts = accounts, .level = level, .own_inn = u"1"_s};
+        return lines_of(merged_result(paired_rows(pass, rows), by_kosgu),
+                        {ns, ndpo, nkpo, ndad, nkad, vidbpo, vidbad, sumpo, sumad});
+    }
+};
+
+TEST(Pairing, EachSideFitsItsLinesAndWhatFitsNoneIsListedOnce) {
+    const SmallScheme small;
+    // An advance without a credit account pairs; with one it does not. The transfer's two sides meet on one row,
+    // each side's stars filled from the other's accounts, and the return that pairs neither way is listed once.
+    const Lines postings{"120651000||100|05|10|120651000|", "120651000|130405000|7|05|10|120651000|",
+                         "140120251|130251830|50|05|10|140120000|", "120551251|140110830|50|10|05|140110000|",
+                         "120551000|999999999|3|10|05|120551000|"};
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, postings),
+              (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
+                     "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
+                     "9.|||120551000|999999999|10|05|0|3", "9.|120651000|130405000|||10|05|7|0"}));
+    // By КОСГУ the accounts keep their last three characters, so rows that differ before them merge.
+    const Lines others{"130301251|110105410|50|05|10|130300000|", "130302251|110106410|20|05|10|130300000|"};
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, others),
+              (Lines{"1.|||||||0|0", "1.4|130301251|110105410|||10|05|50|0", "1.4|130302251|110106410|||10|05|20|0"}));
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, others, true),
+              (Lines{"1.|||||||0|0", "1.4| 251| 410|||10|05|70|0"}));
+
+    // Between administrators the own posting is the first side and another's the second, each with its own accounts
+    // on both sides; the second's -100 counts as 100. Every posting that pairs nowhere is listed.
+    EXPECT_EQ(small.paired(ConsolidationLevel::administrators,
+                           {"130404000|140110180|100|901||130404000|1", "130404000|140110180|-100|901||130404000|2",
+                            "120551000|121002000|5|902||120551000|2"}),
+              (Lines{"8.|||||||0|0", "8.1|130404000|140110180|130404000|140110180|901|901|100|100", "9.|||||||0|0",
+                     "9.|||120551000|121002000|902|902|0|5"}));
+}
+
 // A district's budget (1), a settlement's (2), each with its level, in the folder that sums budgets.
 struct Budgets : StarterContext {
     explicit Budgets(OrganisationType type = OrganisationType::budgets) {
