@@ -409,6 +409,16 @@ TEST(TargetArticles, TheReportTakesWhatTheAttachmentCarriesAndItsPlanFollowsTheA
     EXPECT_EQ(lines_of(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::results_162), shown),
               (Lines{"0110100590|0|90|-90|0|80|-80|F", "ИТОГО|0|90|-90|0|80|-80|T"}));
     EXPECT_TRUE(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::programmes_166).empty());
+
+    // The budget's own 0503117 is read, and named, when the budget alone is in scope, whoever the main window chose.
+    ReferenceRun run = folder.run({1, 2});
+    run.situation.type = OrganisationType::financial_body;
+    run.situation.budget_code = u"7701"_s;
+    run.situation.chosen_inn = u"7701"_s;
+    EXPECT_EQ(execution_form_of(run), u"127");
+    run.scope = folder.scope({1});
+    run.situation.chosen_inn.clear();
+    EXPECT_EQ(execution_form_of(run), u"117");
 }
 
 // The school (7701) kept 0503769 last year as an institution and keeps 0503169 this year; 7799 is not chosen.
