@@ -256,6 +256,14 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     EXPECT_EQ(lines_of(expense_sections(folder.context, school, SectionForms::of_117), shown),
               (Lines{"2|0702 611|100|100|0", "2|0801 244|0|40|40", "2|ИТОГО|100|140|40", "3|510|-500|-500|0",
                      "3|ИТОГО|-500|-500|0"}));
+    // Sources whose changes cancel leave their section without a total, which would hold nothing.
+    folder.put(u"mist_117", {col::org_id, col::month_n, col::kod, col::fact, col::calc_mark},
+               {"1|3|90101050201050000510|-500|F", "1|3|90101050201050000610|500|F"});
+    folder.put(u"m_123", {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::calc_mark},
+               {"1|3|501|510|-500|F", "1|3|502|610|500|F"});
+    EXPECT_EQ(
+        lines_of(expense_sections(folder.context, school, SectionForms::of_117).filter(equals(col::rasdel, 3)), shown),
+        (Lines{"3|510|-500|-500|0", "3|610|500|500|0"}));
     // An institution takes all its kinds but the budget's, and its 0503723 once, alone or with others.
     const ReferenceRun institution = folder.run({2}, u"ГМЗ"_s);
     EXPECT_EQ(lines_of(expense_sections(folder.context, institution, SectionForms::of_737), shown),
