@@ -406,10 +406,14 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                .imports_report = imports_->isChecked()};
     request.org_id = chosen_alone();
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
-        const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
-                                                         .start = package_folder_,
-                                                         .filter = "Пакеты (*.zip *.ZIP)",
-                                                         .button = "Выбрать"});
+        // A budget's package is named after its code; a chief administrator's is asked for by its chapter alone.
+        const bool of_budgets = context.OrgType() < OrganisationType::financial_body;
+        const auto path =
+            context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
+                                           .start = QFileInfo(package_folder_).isDir() ? package_folder_ : QString(),
+                                           .filter = "Пакеты (*.zip *.ZIP)",
+                                           .prompt = of_budgets ? request.code.trimmed() + ".zip" : QString(),
+                                           .button = "Выбрать"});
         if (path && !path->isEmpty()) {
             request.package = *path;
             package_folder_ = QFileInfo(*path).absolutePath();
