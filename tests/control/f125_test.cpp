@@ -192,6 +192,38 @@ TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsA
     EXPECT_TRUE(office.check({.level = ConsolidationLevel::subject, .imports_report = true}).compares);
 }
 
+TEST(SchemeCheck, TheFirstLevelIsNarrowedToTheChaptersOrTheBudgetsThatTheMonthNames) {
+    using namespace scheme_code_col;
+    // 921 is named first as a settlement's budget and then as a chapter; 930 as a district's budget only.
+    const Lines reported{"1|140120251|140120251|120651560|10|921|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|02|921|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|02|901|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|05|930|00011111111111111111|1|0"};
+    const Lines chapters{"921|Финансовое управление", "901|Администрация"};
+    Budgets budgets;
+    budgets.report(reported);
+    budgets.put(u"ved_cl", {col::ved, TextColumn(u"ved_name")}, chapters);
+    EXPECT_EQ(lines_of(scheme_check_codes(budgets.context), {code, name}),
+              (Lines{"901|Администрация", "921|Финансовое управление"}));
+
+    Budgets chief(OrganisationType::chief_administrator);
+    chief.report(reported);
+    chief.put(u"ved_cl", {col::ved, TextColumn(u"ved_name")}, chapters);
+    EXPECT_EQ(lines_of(scheme_check_codes(chief.context), {code, name}), (Lines{"921|Финансовое управление", "930|"}));
+    // With the classifier of OKATO the budgets are its own: those of a code above 1030, or without a place.
+    chief.folder().transact([](Transaction& change) {
+        Table places{text_field(TextColumn(u"org"), 60), text_field(settlement_col::okato, 11),
+                     text_field(col::inn, 12)};
+        places.append(
+            {{TextColumn(u"org"), u"Город"_s}, {settlement_col::okato, u"98601000"_s}, {col::inn, u"9802"_s}});
+        places.append(
+            {{TextColumn(u"org"), u"Поселение"_s}, {settlement_col::okato, u"98601410"_s}, {col::inn, u"0012"_s}});
+        places.append({{TextColumn(u"org"), u"Район"_s}, {col::inn, u"9801"_s}});
+        change.create(u"okato", places);
+    });
+    EXPECT_EQ(lines_of(scheme_check_codes(chief.context), {code, name}), (Lines{"9801|Район", "9802|Город"}));
+}
+
 TEST(SchemeCheck, OnlyTheMonetaryOrTheOtherSettlementsWhenOneBoxIsTicked) {
     Budgets budgets;
     budgets.report({"1|120651560|120651560|130405251|10||00011111111111111111|1000|0",
