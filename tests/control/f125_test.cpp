@@ -62,6 +62,60 @@ TEST(ControlScheme, AStarStandsForAnyCharacterOfAnAccount) {
     }
 }
 
+// A small scheme: a line whose first side has no credit account, one of patterns, one whose first-side account is
+// the second side's of another, a group without postings, and between administrators one of any accounts whose
+// second side counts with the opposite sign.
+struct SmallScheme {
+    const Columns line_columns{ns, ur, chetpo, ndpo, nkpo, chetad, ndad, nkad, znad, pri};
+    const Table scheme = rows_of(
+        control_scheme().structure(), line_columns,
+        {"1.|0||||||||Расчеты", "1.1|0|120651000|120651000||120551000|120551000|||Аванс",
+         "1.2|0|140120000|140120***|130251***|140110000|120551***|140110***||Трансферт",
+         "1.3|0|120551000|120551000|121002000|121002000|121002000|120551000||Возврат",
+         "1.4|0|130300000|1303*****|110***410|||||Прочие расчеты", "2.|0||||||||Прочие", "8.|3||||||||Между ПБС",
+         "8.1|3|130404000|*|*|130404000|*|*|-|Внутренние", "9.|0||||||||Не сопоставлено"});
+    Table accounts{text_field(col::chet, 9), integer_field(col::rasdel)};
+    SmallScheme() {
+        accounts.append({{col::chet, u"120651000"_s}, {col::rasdel, 2}});
+        accounts.append({{col::chet, u"120551000"_s}, {col::rasdel, 1}});
+    }
+
+    // "nd|nk|sum125|org|vidb|f_chet|inn"
+    Lines paired(ConsolidationLevel level, const Lines& postings, bool by_kosgu = false) const {
+        const Table rows = rows_of(postings_table(), {nd, nk, sum125, org, vidb, f_chet, col::inn}, postings);
+        const PairingPass pass{.scheme = scheme, .accounts = accounts, .level = level, .own_inn = u"1"_s};
+        return lines_of(merged_result(paired_rows(pass, rows), by_kosgu),
+                        {ns, ndpo, nkpo, ndad, nkad, vidbpo, vidbad, sumpo, sumad});
+    }
+};
+
+TEST(Pairing, EachSideFitsItsLinesAndWhatFitsNoneIsListedOnce) {
+    const SmallScheme small;
+    // An advance without a credit account pairs; with one it does not. The transfer's two sides meet on one row,
+    // each side's stars filled from the other's accounts, and the return that pairs neither way is listed once.
+    const Lines postings{"120651000||100|05|10|120651000|", "120651000|130405000|7|05|10|120651000|",
+                         "140120251|130251830|50|05|10|140120000|", "120551251|140110830|50|10|05|140110000|",
+                         "120551000|999999999|3|10|05|120551000|"};
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, postings),
+              (Lines{"1.|||||||0|0", "1.1|120651000||120551000||10|05|100|0",
+                     "1.2|140120251|130251830|120551251|140110830|10|05|50|50", "9.|||||||0|0",
+                     "9.|||120551000|999999999|10|05|0|3", "9.|120651000|130405000|||10|05|7|0"}));
+    // By КОСГУ the accounts keep their last three characters, so rows that differ before them merge.
+    const Lines others{"130301251|110105410|50|05|10|130300000|", "130302251|110106410|20|05|10|130300000|"};
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, others),
+              (Lines{"1.|||||||0|0", "1.4|130301251|110105410|||10|05|50|0", "1.4|130302251|110106410|||10|05|20|0"}));
+    EXPECT_EQ(small.paired(ConsolidationLevel::district, others, true),
+              (Lines{"1.|||||||0|0", "1.4| 251| 410|||10|05|70|0"}));
+
+    // Between administrators the own posting is the first side and another's the second, each with its own accounts
+    // on both sides; the second's -100 counts as 100. Every posting that pairs nowhere is listed.
+    EXPECT_EQ(small.paired(ConsolidationLevel::administrators,
+                           {"130404000|140110180|100|901||130404000|1", "130404000|140110180|-100|901||130404000|2",
+                            "120551000|121002000|5|902||120551000|2"}),
+              (Lines{"8.|||||||0|0", "8.1|130404000|140110180|130404000|140110180|901|901|100|100", "9.|||||||0|0",
+                     "9.|||120551000|121002000|902|902|0|5"}));
+}
+
 // A district's budget (1), a settlement's (2), each with its level, in the folder that sums budgets.
 struct Budgets : StarterContext {
     explicit Budgets(OrganisationType type = OrganisationType::budgets) {
@@ -133,6 +187,41 @@ TEST(SchemeCheck, InTheFinancialBodysFolderASettlementsReceiptMeetsTheDistrictsA
     // Towards the subject every posting is the district's budget's, the settlement's too.
     EXPECT_EQ(lines_of(office.check({.level = ConsolidationLevel::subject}).result, shown),
               (Lines{"1.|||0|0", "1.2|05|02|0|50"}));
+    // There the two sides are to agree while «Импорт отчёта» is ticked, whether or not a package was chosen.
+    EXPECT_FALSE(office.check({.level = ConsolidationLevel::subject}).compares);
+    EXPECT_TRUE(office.check({.level = ConsolidationLevel::subject, .imports_report = true}).compares);
+}
+
+TEST(SchemeCheck, TheFirstLevelIsNarrowedToTheChaptersOrTheBudgetsThatTheMonthNames) {
+    using namespace scheme_code_col;
+    // 921 is named first as a settlement's budget and then as a chapter; 930 as a district's budget only.
+    const Lines reported{"1|140120251|140120251|120651560|10|921|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|02|921|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|02|901|00011111111111111111|1|0",
+                         "1|140120251|140120251|120651560|05|930|00011111111111111111|1|0"};
+    const Lines chapters{"921|Финансовое управление", "901|Администрация"};
+    Budgets budgets;
+    budgets.report(reported);
+    budgets.put(u"ved_cl", {col::ved, TextColumn(u"ved_name")}, chapters);
+    EXPECT_EQ(lines_of(scheme_check_codes(budgets.context), {code, name}),
+              (Lines{"901|Администрация", "921|Финансовое управление"}));
+
+    Budgets chief(OrganisationType::chief_administrator);
+    chief.report(reported);
+    chief.put(u"ved_cl", {col::ved, TextColumn(u"ved_name")}, chapters);
+    EXPECT_EQ(lines_of(scheme_check_codes(chief.context), {code, name}), (Lines{"921|Финансовое управление", "930|"}));
+    // With the classifier of OKATO the budgets are its own: those of a code above 1030, or without a place.
+    chief.folder().transact([](Transaction& change) {
+        Table places{text_field(TextColumn(u"org"), 60), text_field(settlement_col::okato, 11),
+                     text_field(col::inn, 12)};
+        places.append(
+            {{TextColumn(u"org"), u"Город"_s}, {settlement_col::okato, u"98601000"_s}, {col::inn, u"9802"_s}});
+        places.append(
+            {{TextColumn(u"org"), u"Поселение"_s}, {settlement_col::okato, u"98601410"_s}, {col::inn, u"0012"_s}});
+        places.append({{TextColumn(u"org"), u"Район"_s}, {col::inn, u"9801"_s}});
+        change.create(u"okato", places);
+    });
+    EXPECT_EQ(lines_of(scheme_check_codes(chief.context), {code, name}), (Lines{"9801|Район", "9802|Город"}));
 }
 
 TEST(SchemeCheck, OnlyTheMonetaryOrTheOtherSettlementsWhenOneBoxIsTicked) {
@@ -159,6 +248,11 @@ TEST(SchemeCheck, BetweenTheAdministratorsOfABudgetTheOwnPostingsAreTheFirstSide
     const SchemeCheck check = office.check({.level = ConsolidationLevel::administrators});
     EXPECT_EQ(lines_of(check.result, shown), (Lines{"8.|||0|0", "8.1|901|901|100|100"}));
     EXPECT_TRUE(check.compares);
+    // The two sides are to agree while no district or settlement is chosen: a school chosen counts as none.
+    EXPECT_TRUE(office.check({.level = ConsolidationLevel::administrators, .org_id = 2}).compares);
+    office.put(u"org", {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id")},
+               {"1|9801000062|1|Финансы|1", "2|22|2|Школа|0"});
+    EXPECT_FALSE(office.check({.level = ConsolidationLevel::administrators, .org_id = 1}).compares);
 
     // Run at once, the check takes the scheme as the folder holds it, here without its line 8.1.
     office.folder().transact([](Transaction& change) { change.erase(u"fmbt", {.where = equals(ns, u"8.1"_s)}); });
@@ -221,20 +315,33 @@ TEST(Transfers, SetWhatOneBudgetTransferredBesideWhatTheOtherReceived) {
                 {col::id, col::inn, TextColumn(u"krn"), org_name, IntColumn(u"sv_id"), settlement_col::kod_ppp,
                  settlement_col::okato, col::plat_mark},
                 {"1|9801000062|1|Район|1|901|98601000|" + kind, "2|22|2|Поселение|2|921|98601410|" + kind});
-    budgets.report({"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
-                    "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"});
-    budgets.folder().transact([](Transaction& change) {
-        change.update(u"m_125", {}, [](Row row) {
-            row[settlement_col::okato] = row[col::org_id] == 1 ? u"98601410"_s : u"98601000"_s;
+    // The settlement (2) reports from the district's territory, the others from the settlement's.
+    const auto report = [&](const Lines& lines) {
+        budgets.report(lines);
+        budgets.folder().transact([](Transaction& change) {
+            change.update(u"m_125", {}, [](Row row) {
+                row[settlement_col::okato] = row[col::org_id] == 2 ? u"98601000"_s : u"98601410"_s;
+            });
         });
-    });
+    };
+    const Lines reported{"1|140120251|140120251|120651560|10|921|00011111111111111111|1000|0",
+                         "2|140110151|140110151|120551560|05|901|00011111111111111111|0|999.99"};
+    report(reported);
+    const Columns parties{f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr};
     const std::optional<CrossCheck> check = transfers(budgets.context);
     ASSERT_TRUE(check);
-    EXPECT_EQ(lines_of(check->rows,
-                       {f_chet, org_name, kod_ppp, debit, pp_chet, org_name1, settlement_col::kod_ppp1, c60, pr}),
-              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
-                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
+    EXPECT_EQ(lines_of(check->rows, parties), (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1",
+                                                     "140120251|ИТОГО||1000|140110151|ИТОГО||999.99|5"}));
     EXPECT_TRUE(budgets.folder().read(u"ved_cl").any(equals(col::ved, u"921"_s)));
+
+    // What an organisation that the directory lacks transferred stays, with no name or codes of its own, and so no
+    // receiving party; it counts in the total.
+    Lines with_unknown = reported;
+    with_unknown.push_back("3|140120251|140120251|120651560|10|921|00011111111111111111|40|0");
+    report(with_unknown);
+    EXPECT_EQ(lines_of(transfers(budgets.context)->rows, parties),
+              (Lines{"140120251|Район|921|1000|140110151|Поселение|901|999.99|1", "140120251||921|40|140110151|||0|1",
+                     "140120251|ИТОГО||1040|140110151|ИТОГО||999.99|5"}));
 }
 
 TEST(AgainstInstitutions, EachFormsDebitMeetsTheOthersCreditPerInn) {

@@ -140,6 +140,14 @@ TEST(DebtsByCode, OpeningMeetsLastDecembersClosingByTheShorterCodeAndGoesDownByO
               (Lines{"0||0|1|-1", "1|Школа|100|-100|200", "2|Сад|50|30|20"}));
     EXPECT_TRUE(debts_against_last_year_by_organisation(folder.context, folder.scope({1, 2}), u"ВСЕГО"_s).empty());
 
+    // Last year's scheme kept no administrator: the two years' codes differ in it and never meet.
+    folder.last.put(folder.folder(), u"templ69",
+                    {debt_col::rasdeln, col::rasdel, IntColumn(u"kol_zn"), FlagColumn(u"voc_adm")}, {"1|2|10|F"});
+    EXPECT_EQ(lines_of(debts_against_last_year(folder.context, folder.scope({1})).filter(is_detail),
+                       {col::chet, col::kod, debt_col::c2, debt_col::c9, otkl}),
+              (Lines{"040110000|00001049900000000000|0|70|-70", "030205000|00001049900000000000|0|-100|-100",
+                     "030205000|90101049900000000000|100|0|100"}));
+
     folder.put(u"pbchet", {col::chet, FlagColumn(u"show_flag2")}, {"130205000|F"});
     EXPECT_THAT([&] { debts_against_last_year(folder.context, folder.scope({1})); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("нет счетов, отмеченных для ф.0503169")));
@@ -199,6 +207,26 @@ TEST(ObligationSections, EachSectionListsTheCodesThatDifferWithTheirSubtotals) {
                      "4|Итого по разделу отчета:|100|103|-3|90|90|0"}));
 }
 
+TEST(ObligationSections, AboveThePlanIsWhatColumnSixExceedsItByAndNeverLess) {
+    PairedForms folder;
+    folder.organisations({"1|7701|БД|Финорган"});
+    const Columns lines{col::org_id, col::month_n, col::ved, col::rasd, col::cst, col::vid, col::c[4], col::c[6]};
+    // 244 accepted 80 of a plan of 100, 247 accepted 130 of 100; a source accepted 10 without a plan of its own.
+    folder.put(u"kras_128", lines, {"1|3|901|0104|9900000110|244|100|80", "1|3|901|0104|9900000110|247|100|130"});
+    folder.put(u"kist_128", {col::org_id, col::month_n, col::kod, col::c[6]}, {"1|3|90101050201050000510|10"});
+    const Columns attached{col::org_id, col::month_n, col::rasdel, debt_col::kodbk, col::c[2]};
+    folder.put(u"g3_175", attached, {"1|3|2|90101049900000110244|5", "1|3|2|90101049900000110247|30"});
+
+    const ObligationSections found = obligation_sections(folder.context, folder.scope({1}), obligations_of_budget());
+    // The plan of the expenses is there, so the source too is measured against its column 4, 0. Both starter schemes
+    // keep the administrator.
+    EXPECT_EQ(found.subtracted, 4);
+    EXPECT_EQ(lines_of(found.rows, {report_section, col::rasdel, col::kod, col::c[6], above_plan, cc23, otkl3}),
+              (Lines{"3|2|90101049900000110244|80|0|5|-5", "3|2|Итого по разделу БК:|80|0|5|-5",
+                     "3|3|90101050201050000510|10|10|0|10", "3|3|Итого по разделу БК:|10|10|0|10",
+                     "3|9|Итого по разделу отчета:|90|10|5|5"}));
+}
+
 TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections) {
     PairedForms folder;
     folder.organisations({"1|7701|БД|Школа", "2|7701|ГМЗ|Школа", "3|7701|СИЦ|Школа", "4|7702|ГМЗ|Сад"});
@@ -228,6 +256,14 @@ TEST(ExpenseSections, EachVariantListsEveryCodeWithAnAmountAndTotalsItsSections)
     EXPECT_EQ(lines_of(expense_sections(folder.context, school, SectionForms::of_117), shown),
               (Lines{"2|0702 611|100|100|0", "2|0801 244|0|40|40", "2|ИТОГО|100|140|40", "3|510|-500|-500|0",
                      "3|ИТОГО|-500|-500|0"}));
+    // Sources whose changes cancel leave their section without a total, which would hold nothing.
+    folder.put(u"mist_117", {col::org_id, col::month_n, col::kod, col::fact, col::calc_mark},
+               {"1|3|90101050201050000510|-500|F", "1|3|90101050201050000610|500|F"});
+    folder.put(u"m_123", {col::org_id, col::month_n, col::str_num, col::str_kod, col::c[4], col::calc_mark},
+               {"1|3|501|510|-500|F", "1|3|502|610|500|F"});
+    EXPECT_EQ(
+        lines_of(expense_sections(folder.context, school, SectionForms::of_117).filter(equals(col::rasdel, 3)), shown),
+        (Lines{"3|510|-500|-500|0", "3|610|500|500|0"}));
     // An institution takes all its kinds but the budget's, and its 0503723 once, alone or with others.
     const ReferenceRun institution = folder.run({2}, u"ГМЗ"_s);
     EXPECT_EQ(lines_of(expense_sections(folder.context, institution, SectionForms::of_737), shown),
@@ -381,6 +417,16 @@ TEST(TargetArticles, TheReportTakesWhatTheAttachmentCarriesAndItsPlanFollowsTheA
     EXPECT_EQ(lines_of(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::results_162), shown),
               (Lines{"0110100590|0|90|-90|0|80|-80|F", "ИТОГО|0|90|-90|0|80|-80|T"}));
     EXPECT_TRUE(target_articles(folder.context, folder.run({1, 2}), NoteAttachment::programmes_166).empty());
+
+    // The budget's own 0503117 is read, and named, when the budget alone is in scope, whoever the main window chose.
+    ReferenceRun run = folder.run({1, 2});
+    run.situation.type = OrganisationType::financial_body;
+    run.situation.budget_code = u"7701"_s;
+    run.situation.chosen_inn = u"7701"_s;
+    EXPECT_EQ(execution_form_of(run), u"127");
+    run.scope = folder.scope({1});
+    run.situation.chosen_inn.clear();
+    EXPECT_EQ(execution_form_of(run), u"117");
 }
 
 // The school (7701) kept 0503769 last year as an institution and keeps 0503169 this year; 7799 is not chosen.

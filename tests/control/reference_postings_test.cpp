@@ -179,10 +179,13 @@ TEST_F(DecodedObligations, OneSidedGroupsThatCancelDropOutAndAnOverpaidDebtTurns
                "|191|901|901|0702|0702|0110100590|0110100590|244|244|" + kosgu + "|" + kosgu + "|03";
     };
     // 1 000 on the debit against 1 000 on the credit leave nothing; against 900 both stay. The overpaid debt of 302
-    // has its credit balance turned back and its debit balance left out.
+    // has its credit balance turned back and its debit balance left out. Debits of 100 and -100 that two groups keep
+    // apart (their credit counterparties differ) match the credit that the debt lacks, 0, and leave nothing either.
     write_postings(coded, {posting("130226000", "", "1000", "X", "226"), posting("", "130226000", "1000", "X", "226"),
                            posting("130225000", "", "1000", "Y", "225"), posting("", "130225000", "900", "Y", "225"),
-                           posting("", "130405000", "-300", "Z", "226"), posting("130405000", "", "50", "Z", "226")});
+                           posting("", "130405000", "-300", "Z", "226"), posting("130405000", "", "50", "Z", "226"),
+                           "130227000||100||W|A|191|901|901|0702|0702|0110100590|0110100590|244|244|227|227|03",
+                           "130227000||-100||W|B|191|901|901|0702|0702|0110100590|0110100590|244|244|227|227|03"});
     EXPECT_EQ(lines_of(decoded_obligations(context, school_(), DecodedColumn::of_0503128).filter(is_detail),
                        {nd, n_org, by_debit, by_credit, note}),
               (Lines{"130225000|Y|1000|0|", "130225000|Y|0|900|", "130405000|Z|0|300|Долг"}));

@@ -295,12 +295,39 @@ SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& re
     SchemeCheck check{.result = merged_result(std::move(paired), request.by_kosgu), .postings = std::move(postings)};
     check.title = request.by_kosgu ? u"Контроль по кодам КОСГУ ф.0503125"_s : u"Контроль по счетам ф.0503125"_s;
     const Organisation* chosen = chosen_budget(organisations, request.org_id);
-    check.compares = request.level == ConsolidationLevel::administrators
-                         ? request.org_id == 0
-                         : imports || (request.level == ConsolidationLevel::district &&
-                                       context.OrgType() == OrganisationType::budgets &&
-                                       !(chosen && chosen->innsv.trimmed() == u"3"));
+    check.compares =
+        request.level == ConsolidationLevel::administrators
+            ? !chosen
+            : imports || (request.level == ConsolidationLevel::subject && request.imports_report) ||
+                  (request.level == ConsolidationLevel::district && context.OrgType() == OrganisationType::budgets &&
+                   !(chosen && chosen->innsv.trimmed() == u"3"));
     return check;
+}
+
+Table scheme_check_codes(const Context& context) {
+    using namespace scheme_code_col;
+    const YearFolder& folder = context.folder();
+    const bool of_budgets = is_level(context.OrgType(), 1, 3);
+    Table codes{text_field(code, 12), text_field(name, 254)};
+    if (of_budgets && folder.has(u"okato")) {
+        // A budget of its own code, or one whose place is not given.
+        for (ConstRow row : folder.read(u"okato")) {
+            const QString inn = row[col::inn].trimmed();
+            if (inn.isEmpty() || !(is_blank(row[okato]) || inn.toLongLong() > 1030)) continue;
+            codes.append({{code, inn}, {name, row[TextColumn(u"org")].trimmed()}});
+        }
+    } else {
+        const Table chapters = read_if_present(folder, u"ved_cl");
+        for (ConstRow row : read_if_present(folder, u"m_125", {.month = context.ReportMonth()})) {
+            const QString chapter = row[kod_ppp].trimmed(), element = row[vidb].trimmed();
+            if (row[col::calc_mark] || chapter.isEmpty() || (element == u"05" || element == u"10") != of_budgets)
+                continue;
+            const auto named = chapters.first(TextColumn(u"ved_name"),
+                                              [&](ConstRow entry) { return entry[col::ved].trimmed() == chapter; });
+            codes.append({{code, chapter}, {name, named.value_or(QString()).trimmed()}});
+        }
+    }
+    return codes.distinct({code}).sorted_by({code});
 }
 
 Table postings_behind(const Context& context, const Table& postings, ConstRow result, bool second_side) {

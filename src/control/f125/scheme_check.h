@@ -20,6 +20,7 @@ struct SchemeCheckRequest {
     bool by_kosgu = false;
     QString package = {};         // an exchange package to take a 0503125 from, at the first level
     bool rebuilds_scheme = true;  // false: the scheme as the year folder holds it (built when it holds none)
+    bool imports_report = false;  // «Импорт отчёта» is ticked: at the first level the two sides are to agree
 };
 
 struct SchemeCheck {
@@ -33,6 +34,15 @@ struct SchemeCheck {
 inline const QString monetary_mark = u"д"_s;
 
 SchemeCheck check_by_scheme(const Context& context, const SchemeCheckRequest& request);
+
+namespace scheme_code_col {
+inline constexpr TextColumn code{u"code"}, name{u"name"};
+}  // namespace scheme_code_col
+
+// What the first level may be narrowed to, in order of code: the budgets of the classifier of OKATO, or else those
+// that the month's 0503125 names as counterparties, where budgets are consolidated; the chief administrators that it
+// names, where one budget's are. Each with its name.
+Table scheme_check_codes(const Context& context);
 
 // The postings behind one side of a result row: the first side (`ПО`) or the second (`Адм`), with a total row.
 Table postings_behind(const Context& context, const Table& postings, ConstRow result, bool second_side);

@@ -247,32 +247,36 @@ std::optional<CrossCheck> transfers(const Context& context) {
     });
     for (ConstRow row : taking_part.sum_by({col::org_id, f_chet, kod_ppp, okato, vidb}, {debit, credit})) {
         const ConstRow account = *account_of(row[f_chet]);
+        // A report of an organisation that the directory lacks still counts, under its id and without codes of
+        // its own, so that what it transferred or received is not lost.
         const Organisation* reporter = organisations.find(row[col::org_id]);
-        if (!reporter) continue;
+        const QString own_chapter = reporter ? reporter->kod_ppp : QString();
+        const QString own_place = reporter ? reporter->okato : QString();
+        const QString own_element = element_of(levels, reporter);
         const QString side = slice(account[sogr1], 2, 1);
-        const int other = party(row[kod_ppp], row[okato], reporter->plat_mark);
+        const int other = party(row[kod_ppp], row[okato], reporter ? reporter->plat_mark : QString());
         if (side == u"1") {
             sides.append({{f_chet, row[f_chet]},
-                          {col::org_id, reporter->id},
+                          {col::org_id, row[col::org_id]},
                           {kod_ppp, row[kod_ppp]},
                           {okato, row[okato]},
                           {vidb, row[vidb]},
                           {debit, row[debit] - row[credit]},
                           {pp_chet, account[pp_chet]},
                           {org_id1, other},
-                          {kod_ppp1, reporter->kod_ppp},
-                          {okato1, reporter->okato},
-                          {vidb1, element_of(levels, reporter)},
+                          {kod_ppp1, own_chapter},
+                          {okato1, own_place},
+                          {vidb1, own_element},
                           {side_column, 1}});
         } else if (side == u"2") {
             sides.append({{f_chet, account[pp_chet]},
                           {col::org_id, other},
-                          {kod_ppp, reporter->kod_ppp},
-                          {okato, reporter->okato},
-                          {vidb, element_of(levels, reporter)},
+                          {kod_ppp, own_chapter},
+                          {okato, own_place},
+                          {vidb, own_element},
                           {c60, row[credit] - row[debit]},
                           {pp_chet, row[f_chet]},
-                          {org_id1, reporter->id},
+                          {org_id1, row[col::org_id]},
                           {kod_ppp1, row[kod_ppp]},
                           {okato1, row[okato]},
                           {vidb1, row[vidb]},

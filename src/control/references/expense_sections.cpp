@@ -40,6 +40,11 @@ Table by_section(Table rows, const Columns& amounts) {
                                    [&](const ColumnName& column) { return row.value(column).as<Decimal>() == 0; });
     });
     Table totals = rows.sum_by({col::rasdel}, amounts);
+    // A section whose amounts cancel has nothing to show on its total either.
+    totals.erase_if([&](ConstRow row) {
+        return std::ranges::all_of(amounts,
+                                   [&](const ColumnName& column) { return row.value(column).as<Decimal>() == 0; });
+    });
     totals.fill(sections_code, total);
     totals.fill(col::calc_mark, true);
     rows.append(totals);

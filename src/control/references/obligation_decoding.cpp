@@ -99,16 +99,25 @@ Table without_cancelling(const Table& groups) {
         }
         return Key{group[side.account].trimmed(), code, group[side.party].trimmed()};
     };
-    std::unordered_map<Key, std::pair<Decimal, Decimal>, KeyHash> sums;
+    // Only a key that has a debit-only group is weighed: its credit-only groups alone stay whatever they sum to.
+    struct Sums {
+        bool has_debit = false;
+        Decimal debit, credit;
+    };
+    std::unordered_map<Key, Sums, KeyHash> sums;
     for (ConstRow group : groups) {
-        if (group[nk].isEmpty() && group[nd].trimmed().size() > 8) sums[key(group, debit_side)].first += group[gsum];
-        if (group[nd].isEmpty() && group[nk].trimmed().size() > 8) sums[key(group, credit_side)].second += group[gsum];
+        if (group[nk].isEmpty() && group[nd].trimmed().size() > 8) {
+            Sums& of_key = sums[key(group, debit_side)];
+            of_key.has_debit = true;
+            of_key.debit += group[gsum];
+        }
+        if (group[nd].isEmpty() && group[nk].trimmed().size() > 8) sums[key(group, credit_side)].credit += group[gsum];
     }
     return groups.filter([&](ConstRow group) {
         const PostingSide* side = group[nk].isEmpty() ? &debit_side : group[nd].isEmpty() ? &credit_side : nullptr;
         if (!side) return true;
         const auto found = sums.find(key(group, *side));
-        return found == sums.end() || found->second.first != found->second.second || found->second.first == 0;
+        return found == sums.end() || !found->second.has_debit || found->second.debit != found->second.credit;
     });
 }
 

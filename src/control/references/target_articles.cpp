@@ -18,13 +18,16 @@ QString execution_form_of(const ReferenceSituation& situation) {
     return situation.at_budget_level() && !situation.consolidated_node ? u"117"_s : u"127"_s;
 }
 
+QString execution_form_of(const ReferenceRun& run) {
+    ReferenceSituation running = run.situation;
+    running.chosen_inn = run.scope.alone() ? run.scope.organisations().front().inn.trimmed() : QString();
+    return execution_form_of(running);
+}
+
 Table target_articles(const Context& context, const ReferenceRun& run, NoteAttachment attachment) {
     const ReferenceScope scope = run.in_shown_month();
-    // The form is the budget's own when the one organisation that runs is the budget itself.
     const QString chosen_inn = scope.alone() ? scope.organisations().front().inn.trimmed() : QString();
-    ReferenceSituation running = run.situation;
-    running.chosen_inn = chosen_inn;
-    const bool of_117 = execution_form_of(running) == u"117";
+    const bool of_117 = execution_form_of(run) == u"117";
     // A chief administrator's own 0503127 plans by the appropriations; everybody else's by the limits.
     const bool by_appropriations =
         of_117 || attachment == NoteAttachment::programmes_166 || chosen_inn == context.kppp();

@@ -18,6 +18,8 @@ enum class NoteAttachment { results_162, programmes_166 };
 
 // "117" for the budget itself outside the consolidated reports, else "127".
 QString execution_form_of(const ReferenceSituation& situation);
+// The form that a run reads: the budget itself is the one organisation of its scope, whoever the main window chose.
+QString execution_form_of(const ReferenceRun& run);
 
 // One row per target article (per programme against 0503166) that either form holds an amount for, in order, and a
 // last row "ИТОГО" (`calc_mark`); no row when there is none. The execution report takes only the articles that the

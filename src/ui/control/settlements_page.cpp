@@ -6,8 +6,11 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include "app/lookups.h"
 #include "base/dialogs.h"
@@ -268,15 +271,26 @@ SettlementsPage::SettlementsPage(MainWindow& window, ResultArea& area)
     layout->addWidget(non_monetary_);
     codes_->setToolTip(type >= OrganisationType::financial_body ? "Коды ППП" : "Коды бюджетов");
     codes_->setMinimumWidth(90);
-    codes_->addItem({});
-    for (ConstRow row : read_if_present(window.context().folder(), u"m_125", {.month = window.context().ReportMonth()})
-                            .filter([](ConstRow row) { return !row[col::calc_mark]; })
-                            .distinct({kod_ppp})
-                            .sorted_by({kod_ppp})) {
-        const QString element = row[vidb].trimmed(), chapter = row[kod_ppp].trimmed();
-        const bool of_budget = element == u"05" || element == u"10";
-        if (!chapter.isEmpty() && of_budget == (type < OrganisationType::financial_body)) codes_->addItem(chapter);
+    // The list shows each code beside its name; the box shows the code chosen.
+    auto* codes = new QStandardItemModel(0, 2, codes_);
+    codes->appendRow({new QStandardItem, new QStandardItem});
+    for (ConstRow row : scheme_check_codes(window.context())) {
+        codes->appendRow(
+            {new QStandardItem(row[scheme_code_col::code]), new QStandardItem(row[scheme_code_col::name])});
     }
+    auto* list = new QTableView;
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->setShowGrid(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setWordWrap(false);
+    codes_->setModel(codes);
+    codes_->setView(list);
+    codes_->setModelColumn(0);
+    codes_->setMaxVisibleItems(20);
+    list->resizeColumnsToContents();
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setMinimumWidth(std::min(list->columnWidth(0) + list->columnWidth(1) + 30, 520));
     layout->addWidget(codes_);
     layout->addWidget(imports_);
     layout->addStretch();
@@ -402,13 +416,18 @@ void SettlementsPage::run_by_scheme(bool by_kosgu, bool at_once) {
                                .non_monetary = non_monetary_->isChecked(),
                                .code = codes_->currentText(),
                                .by_kosgu = by_kosgu,
-                               .rebuilds_scheme = !at_once};
+                               .rebuilds_scheme = !at_once,
+                               .imports_report = imports_->isChecked()};
     request.org_id = chosen_alone();
     if (level == 1 && imports_->isChecked() && !request.code.trimmed().isEmpty()) {
-        const auto path = context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
-                                                         .start = package_folder_,
-                                                         .filter = "Пакеты (*.zip *.ZIP)",
-                                                         .button = "Выбрать"});
+        // A budget's package is named after its code; a chief administrator's is asked for by its chapter alone.
+        const bool of_budgets = context.OrgType() < OrganisationType::financial_body;
+        const auto path =
+            context.dialogs().choose_path({.title = "Выбор файла отчета ГРБС " + request.code.trimmed(),
+                                           .start = QFileInfo(package_folder_).isDir() ? package_folder_ : QString(),
+                                           .filter = "Пакеты (*.zip *.ZIP)",
+                                           .prompt = of_budgets ? request.code.trimmed() + ".zip" : QString(),
+                                           .button = "Выбрать"});
         if (path && !path->isEmpty()) {
             request.package = *path;
             package_folder_ = QFileInfo(*path).absolutePath();

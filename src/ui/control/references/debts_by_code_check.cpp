@@ -16,9 +16,10 @@ bool deviates(ConstRow row) {
     return row[otkl] != 0 || row[otkl1] != 0 || row[otkl2] != 0;
 }
 
+// The overdue debt that alone differs leaves a row white: the total and the long-term debt colour it.
 QColor colour_of(ConstRow row) {
     if (is_total(row)) return reference_total;
-    return deviates(row) ? reference_difference : QColor();
+    return row[otkl] != 0 || row[otkl1] != 0 ? reference_difference : QColor();
 }
 
 GridColumns columns() {

@@ -18,7 +18,7 @@ ReferenceCheck target_articles_against(NoteAttachment attachment) {
                     .shown = !(situation.type >= OrganisationType::financial_body && situation.consolidated_node)};
         },
         .first = [attachment, note](const ReferenceRun& run) -> ReferenceLevel {
-            const QString form = execution_form_of(run.situation);
+            const QString form = execution_form_of(run);
             const auto deviates = [](ConstRow row) { return row[otkl1] != 0 || row[otkl2] != 0; };
             return {.title = u"Контроль форм 0503%1 и 0503%2 по целевым статьям"_s.arg(form, note),
                     .rows = target_articles(run.context, run, attachment),
