@@ -6,12 +6,18 @@
 namespace zelmina {
 
 // A failure that the user is told about. The message is Russian and names the file, row or expression.
-// The command that the user started catches it, shows it and leaves the work as it was.
+// The command that the user started catches it, shows it under its title ("Прерывание" when it has none) and leaves
+// the work as it was.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit Error(const QString& message, const QString& title = {})
+        : std::runtime_error(message.toStdString()), title_(title) {}
 
     QString message() const { return QString::fromUtf8(what()); }
+    const QString& title() const { return title_; }
+
+private:
+    QString title_;
 };
 
 // The user stopped a long operation.

@@ -14,8 +14,8 @@ namespace zelmina {
 
 class ZipError : public Error {
 public:
-    using Error::Error;
     static constexpr auto alertheader = "ZIP-архив";  // the title of its message box
+    explicit ZipError(const QString& message) : Error(message, alertheader) {}
 };
 
 struct ZipEntry {

@@ -96,7 +96,7 @@ QChar class_of(QStringView account) {
 Table postings_of(const Context& context, const Organisation& organisation) {
     const QString folder = main_fil(context, organisation.inn).dfoxusf;
     const QString file = turnover_file(folder, organisation.inn);
-    if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file);
+    if (!file_exists(file)) throw Error(u"Не найден файл с исходными данными "_s + file, u"Возврат"_s);
     Postings postings = Postings::read(file, context.ReportMonth());
     // An older file names one counterparty for both sides.
     if (!postings.any({n_org_d, n_org_k},

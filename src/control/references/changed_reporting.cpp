@@ -54,7 +54,8 @@ QString budget_debt_form(const ReferenceSituation& situation, const ReferenceSco
 
 Table debts_of_changed_form(const Context& context, const ReferenceRun& run, ChangedForm direction) {
     const ReferenceScope& scope = run.scope;
-    const YearFolder& last = last_years_folder(context, u"Не установлен путь к базе данных прошлого года"_s);
+    const YearFolder& last =
+        last_years_folder(context, u"Не установлен путь к базе данных прошлого года"_s, u"Возврат"_s);
     const bool consolidated = budget_debt_form(run.situation, scope) == u"369";
     const SupportKinds kinds(context.folder());
     const QStringList budget{kinds.b_plat_mark()};

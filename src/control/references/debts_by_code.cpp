@@ -65,7 +65,8 @@ BothYears organisations_of(const Context& context, const YearFolder& last, const
 
 // The detail rows of both years, each under this year's id of its organisation; 0 where last year's has none.
 Table rows_of_both_years(const Context& context, const ReferenceScope& scope) {
-    const YearFolder& last = last_years_folder(context, u"В Сервисе не установлен путь к базе данныx прошлого года"_s);
+    const YearFolder& last =
+        last_years_folder(context, u"В Сервисе не установлен путь к базе данныx прошлого года"_s, u" "_s);
     const BothYears organisations = organisations_of(context, last, scope);
     const Schemes schemes =
         schemes_of(read_if_present(last, u"templ69"), read_if_present(context.folder(), u"templ69"));

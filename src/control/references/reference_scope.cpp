@@ -110,8 +110,8 @@ Table closing_rows(const Context& context, const Selection& rows, QStringView im
     return result;
 }
 
-const YearFolder& last_years_folder(const Context& context, const QString& not_set) {
-    if (context.settings.qmembase.puthpg_bas.trimmed().isEmpty()) throw Error(not_set);
+const YearFolder& last_years_folder(const Context& context, const QString& not_set, const QString& title) {
+    if (context.settings.qmembase.puthpg_bas.trimmed().isEmpty()) throw Error(not_set, title);
     if (const YearFolder* folder = context.last_year()) return *folder;
     throw Error(u"В Сервисе неверно установлен путь к базе данных прошлого года"_s);
 }

@@ -89,9 +89,9 @@ inline constexpr AmountColumn otkl{u"otkl"};
 inline constexpr AmountColumn otkl1{u"otkl1"}, otkl2{u"otkl2"}, otkl3{u"otkl3"}, otkl4{u"otkl4"}, otkl5{u"otkl5"};
 }  // namespace reference_col
 
-// Last year's folder, for the checks that read it. Throws `not_set` when the settings name none, and says so when
-// the folder they name is not there.
-const YearFolder& last_years_folder(const Context& context, const QString& not_set);
+// Last year's folder, for the checks that read it. Throws `not_set` under `title` when the settings name none, and
+// says so when the folder they name is not there.
+const YearFolder& last_years_folder(const Context& context, const QString& not_set, const QString& title);
 
 // A budget code of 0503169 as two forms or two years are compared by: its administrator, or "000", the significant
 // characters of its section, and zeros. Codes of another section stay as they are.

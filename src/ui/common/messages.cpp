@@ -13,7 +13,6 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "platform/zip.h"
 
 namespace zelmina {
 namespace {
@@ -182,10 +181,8 @@ bool run_command(QWidget* parent, const std::function<void()>& command) {
         return true;
     } catch (const Cancelled& stop) {
         show_notice(parent, stop.message());
-    } catch (const ZipError& error) {
-        show_message(parent, {error.message(), ZipError::alertheader, Icon::warning});
     } catch (const Error& error) {
-        show_message(parent, {error.message(), "Прерывание", Icon::warning});
+        show_message(parent, {error.message(), error.title().isEmpty() ? "Прерывание" : error.title(), Icon::warning});
     } catch (const std::exception& fault) {
         show_message(parent, {QString("Внутренняя ошибка программы: %1").arg(fault.what()), "Прерывание", Icon::error});
     }

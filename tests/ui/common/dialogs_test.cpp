@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "base/error.h"
+#include "platform/zip.h"
 #include "ui/common/messages.h"
 #include "ui/common/widget_dialogs.h"
 #include "ui/support/user.h"
@@ -85,6 +86,24 @@ TEST(WidgetDialogs, TheNoticeOfAWaitGoesWhenTheWaitEnds) {
         dialogs.notice("Расчёт формы 0503127 выполнен.");
     }
     EXPECT_EQ(notice_of(window), "Расчёт формы 0503127 выполнен.");
+}
+
+// A failure is shown under the title that it names, and under «Прерывание» when it names none.
+TEST(WidgetDialogs, AFailureIsShownUnderItsOwnTitle) {
+    const auto title_of = [](const std::function<void()>& failing) {
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return ADD_FAILURE() << "No message box";
+            title = box->windowTitle();
+            box->close();
+        });
+        EXPECT_FALSE(run_command(nullptr, failing));
+        return title;
+    };
+    EXPECT_EQ(title_of([] { throw Error("Не найден файл с исходными данными", "Возврат"); }), "Возврат");
+    EXPECT_EQ(title_of([] { throw Error("Нет таблицы org"); }), "Прерывание");
+    EXPECT_EQ(title_of([] { throw ZipError("Не указан файл для сжатия!"); }), "ZIP-архив");
 }
 
 // The text and the details of the message box, as the user reads them.
