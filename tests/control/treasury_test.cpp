@@ -533,6 +533,32 @@ TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
     EXPECT_TRUE(QFileInfo::exists(office.context.TmpDir() + u"/f151.XLS"_s));
 }
 
+// A source's code of 17 digits that ends in 0 has lost its administrator's zeros and gets them back; a shorter one
+// that ends otherwise is no code. A code of 20 digits stays whole, whatever the space before it. Grouped digits, a
+// decimal comma and a minus make the amount, and the sub-kind goes from the sources' keys too.
+TEST(CashAct, ReadsTheSourcesOfTheTreasurysDocumentByTheirWholeCodes) {
+    Office office;
+    const QString document = office.context.TmpDir() + u"/f151.rtf"_s;
+    write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код дохода по КБК"_s, u"Исполнено"_s},
+                         {u"1. Доходы бюджета"_s},
+                         {u"Налог на доходы"_s, u"010"_s, u"182 1 01 02010 01 1000 110"_s, u"1 020,00"_s},
+                         {u"2. Расходы бюджета"_s},
+                         {u"Оплата труда"_s, u"200"_s, u"901 0104 9900000110 121"_s, u"700,00"_s},
+                         {u"3. Источники финансирования"_s},
+                         {u"Кредиты"_s, u"500"_s, u"01 05 02 01 05 0001 510"_s, u"-1 234,56"_s},
+                         {u"Остатки"_s, u"500"_s, u"0105020105000051"_s, u"99,00"_s},
+                         {u"Прочие"_s, u"500"_s, u"\u00A000001050201050000610"_s, u"0,01"_s},
+                         {u"Руководитель"_s}});
+    office.dialogs.will_choose(document);
+    const std::optional<Act> act = office.act(TreasurySource::document);
+    ASSERT_TRUE(act);
+    // -1 234.56 + 0.01; nothing of 0503117's sources, so each treasury amount is a deviation with the sign turned.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 3)), {col::kod, col::fact, sumofk, otkl, pr}),
+              (Lines{" ИФДБ ВСЕГО|0|-1234.55|1234.55|1", "00001050201050000510|0|-1234.56|1234.56|",
+                     "00001050201050000610|0|0.01|-0.01|"}));
+    EXPECT_EQ(act->rows.sum(otkl, [](ConstRow row) { return row[col::rasdel] != 3; }), Decimal(0));
+}
+
 // The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the
 // rural settlements' column of one code shows on that code, on the incomes and on the result. The document's codes
 // are keyed without their administrator, and the report's income of administrator 182 meets its own all the same.
