@@ -559,6 +559,36 @@ TEST(CashAct, ReadsTheSourcesOfTheTreasurysDocumentByTheirWholeCodes) {
     EXPECT_EQ(act->rows.sum(otkl, [](ConstRow row) { return row[col::rasdel] != 3; }), Decimal(0));
 }
 
+// The new workbook gives a code in its parts: the administrator, then the other 17 characters (the section and
+// subsection, the target article and the kind of an expense). An expense whose target article is shorter than 10 is
+// no code; the result is the file's income less its expenses.
+TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
+    Office office;
+    const QString book = office.context.TmpDir() + u"/f151.xlsx"_s;
+    {
+        const Workbook workbook = Workbook::create();
+        CellBlock cells{{u"1. Доходы бюджета"_s},
+                        {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"10102010011000110"_s, 1020},
+                        {u"2. Расходы бюджета"_s},
+                        {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, 699.99_dec},
+                        {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
+                        {u"3. Источники финансирования"_s},
+                        {u"Кредиты"_s, u"500"_s, u"000"_s, u"01050201050001510"_s, -3},
+                        {u"Руководитель"_s}};
+        for (auto& row : cells) row.resize(7);
+        workbook.sheet(1).write(1, 1, cells);
+        workbook.save(book);
+    }
+    office.dialogs.will_choose(book);
+    const std::optional<Act> act = office.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|1020|1020|0|1", "1|00010102010010000110|1020|1020|0|",
+                     "2| РАСХОДЫ ВСЕГО|700|699.99|0.01|1", "2|00001049900000110121|700|699.99|0.01|",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01|1", "3| ИФДБ ВСЕГО|0|-3|3|1",
+                     "3|00001050201050000510|0|-3|3|"}));
+}
+
 // The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the
 // rural settlements' column of one code shows on that code, on the incomes and on the result. The document's codes
 // are keyed without their administrator, and the report's income of administrator 182 meets its own all the same.

@@ -297,10 +297,10 @@ TEST_F(ConsolidatedBetweenYears, AFormulaRowThatFindsNothingCountsAsZero) {
 // movement, last year's 0503320 by its closing column of that year's layout, every line of 0503387 that has the
 // number; 0503387's "Всего" is no operand, only the relation of the computed side.
 TEST_F(ConsolidatedBetweenYears, EachFormIsReadFromItsOwnColumnInEachYear) {
-    set_formulas("nn|kodf|ngod|nstr|ngr|signal|sigr",
-                 {"1|f_324.1|1|Всего|5|+|", "1|f_324.1|0|Всего|12|=|", "2|f_320|1|10|5|+|", "2|f_320|0|10|18|=|",
-                  "3|f_387|1|100|5|+|", "3|f_368|1|10|6|=|", "4|f_387|1|100|5||+", "4|f_387|1|Всего|5|=|",
-                  "4|f_368|1|10|6|+|"});
+    set_formulas(
+        "nn|kodf|ngod|nstr|ngr|signal|sigr",
+        {"1|f_324.1|1|Всего|5|+|", "1|f_324.1|0|Всего|12|=|", "2|f_320|1|10|5|+|", "2|f_320|0|10|18|=|",
+         "3|f_387|1|100|5|+|", "3|f_368|1|10|6|=|", "4|f_387|1|100|5||+", "4|f_387|1|Всего|5|=|", "4|f_368|1|10|6|+|"});
     save(u"k1_324", "k_name|c5", {"9|Движение целевых средств|50.00", "9|Питание|7.00"});
     had(u"k1_324", "month_n|org_id|k_name|c12",
         {"12|29|Движение целевых средств|49.99", "12|29|Питание|1.00", "11|29|Движение целевых средств|50.00"});
@@ -312,9 +312,8 @@ TEST_F(ConsolidatedBetweenYears, EachFormIsReadFromItsOwnColumnInEachYear) {
 
     // 50 − 49.99; 1500 − 1499.99 by the later layout's column 18, nothing by 2016's column 15;
     // 4 + 6 − 10.01 on the two lines 100; 10.01 − (4 + 6) against the computed side.
-    for (const auto& [year, expected] :
-         std::vector<std::pair<int, Lines>>{{2026, {"1|0.01", "2|0.01", "3|-0.01", "4|0.01"}},
-                                            {2016, {"1|0.01", "3|-0.01", "4|0.01"}}}) {
+    for (const auto& [year, expected] : std::vector<std::pair<int, Lines>>{
+             {2026, {"1|0.01", "2|0.01", "3|-0.01", "4|0.01"}}, {2016, {"1|0.01", "3|-0.01", "4|0.01"}}}) {
         context.settings.qmembase.god_bas = year;
         EXPECT_THAT(deviations(run(ControlPeriod::monthly), "nn|suma"), ElementsAreArray(expected)) << year;
     }
