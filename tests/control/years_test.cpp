@@ -356,6 +356,22 @@ TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingEx
     EXPECT_EQ(dialogs.listings.size(), 2u);
 }
 
+// Without the budget in last year's directory, nothing of last year is its closing: every code that opens this year
+// with an amount differs by all of it, and one that opens with none does not.
+TEST_F(ConsolidatedBetweenYears, WithoutLastYearsBudgetEveryOpeningOf324Differs) {
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "22|22|БД|Музей"});
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    had(u"k_320", "month_n|org_id", {});
+    context.settings.qmembase.month_bas = 3;
+    put(u"k1_324", columns("month_n|org_id|ved|cst|kod|c5|calc_mark"),
+        {"3|9|901|0100|10|60.00|F", "3|9|901|0100|20|0.00|F"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12|calc_mark", {"12|21|901|0100|10|60.00|F"});
+    dialogs.will_answer("ф.324", Answer::yes);
+    EXPECT_EQ(run(ControlPeriod::quarterly).status, ControlStatus::clean);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|0|60|-60"));
+}
+
 TEST_F(ConsolidatedBetweenYears, ARunThatLacksATableIsNotRunAndSaysWhich) {
     set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
     folder().transact([&](Transaction& change) { change.drop(mdkufgod); });
