@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "base/amount_text.h"
+#include "base/code_page.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
@@ -331,6 +332,49 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     const Table recounted = recount_levels_act(district.context, typed);
     EXPECT_EQ(recounted.count([](ConstRow row) { return row[otkl0] != 0; }), 0u);
     EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
+}
+
+// The treasury's own text of 0503152 (code page 866) has its sections between the lines "РД=": the income and the
+// sources by the code in two fields, the district's amount in field 7 and the settlements' in fields 6 and 8; the
+// expenses by the code in five fields, the district's in field 10 and the settlements' in 9 and 11. Its totals are
+// its own lines, and a line without amounts is none.
+TEST(LevelsAct, ReadsTheTreasurysTextBetweenItsSectionLines) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/f152.txt"_s;
+    const auto write = [&](const QString& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encode(text, CodePage::dos_866));
+    };
+    const QString income = u"010|182|10102010011000110|0|0|15|100|5\n"_s,
+                  expense = u"200|000|0104|9900000110|121||0|0|0|69.99|0|0\n"_s;
+    write(
+        u"РД=1\n"
+        "010|182|*|0|0|20|100|5\n"_s +
+        income +
+        u"010|182|10102010013000110|0|0|0|0|0\n"
+        "РД=2\n"
+        "200|000|*||||0|0|0|69.99|0|0\n"_s +
+        expense +
+        u"450|000|*||||0|0|25|30.01|0|0\n"
+        "РД=3\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::text);
+    ASSERT_TRUE(act);
+    // The report: income 100, 20 and 5 by level, expenses 70 of the district. The text has no third level.
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|-5|5|0|1|         1", "1|18210102010010000110|0|0|5|5||         2",
+                     "2| РАСХОДЫ ВСЕГО|0.01|0|0|0.01|1|         3", "2|00001049900000110121|0.01|0|0|0.01||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|-0.01|-5|5|-0.01|1|         5"}));
+
+    // Without the line "РД=2" the income would end on the first line, before it began; the expenses begin there.
+    write(income + u"РД=1\n"_s + expense + u"РД=3\n"_s);
+    district.dialogs.will_answer("существует", Answer::yes);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> again = district.act(TreasurySource::text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(lines_of(again->rows.filter([](ConstRow row) { return row[sumofk] != 0; }), {col::kod, sumofk}),
+              Lines{"00001049900000110121|69.99"});
 }
 
 TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
