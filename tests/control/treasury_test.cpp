@@ -377,6 +377,27 @@ TEST(LevelsAct, ReadsTheTreasurysTextBetweenItsSectionLines) {
               Lines{"00001049900000110121|69.99"});
 }
 
+// Before 2016 the «KS7» text has two levels: a coded line gives the district's amount in field 8 and the
+// settlements' in fields 7 and 9, while the income's total line, without a code, has them a field to the left.
+TEST(LevelsAct, TheOlderKs7TextReadsTheIncomesTotalAFieldToTheLeft) {
+    District district;
+    district.context.settings.qmembase.god_bas = 2015;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path,
+               u"KS_DOH|010||0|0|15|100|5|0\n"
+               "KS_DOH|101|18210102010013000110|0|0|0|15|99.99|5\n"
+               "KS_RAS|200||0|0|0|0|70|0\n"
+               "KS_RAS|211|00001049900000110121|0|0|0|0|70|0\n"
+               "KS_RAS|450||0|0|0|10|30|10\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    ASSERT_TRUE(act);
+    // The report: income 100 and 20, expenses 70 and 0, so the result 30 and 20.
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl0, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|1", "1|18210102010010000110|0.01|0|0.01|", "2| РАСХОДЫ ВСЕГО|0|0|0|1",
+                     "2|00001049900000110121|0|0|0|", "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0|1"}));
+}
+
 TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     District district;
     district.dialogs.will_choose(std::nullopt);
