@@ -142,5 +142,18 @@ TEST_F(Evaluation, AFailedGuardDropsTheInequalityForEverybody) {
     EXPECT_THAT(deviations(test_budget(request({1, 2}))), IsEmpty());
 }
 
+// In the consolidated report a formula is its number and label: each label is compared and listed apart, and a
+// guard that fails drops the number with all its labels.
+TEST_F(Evaluation, TheConsolidatedReportsGuardDropsEveryLabelOfItsNumber) {
+    // 1a: 100 above 30 by 70 (or a guard on -5 that fails); 1b: 130.01 − 100; 2a: 4 − 3.
+    for (const auto& [guarded_line, expected] :
+         std::vector<std::pair<std::string, Lines>>{{"20", {"1|a|70", "1|b|30.01", "2|a|1"}}, {"60", {"2|a|1"}}}) {
+        set_formulas("nn|nfo|kodf|nstr|signal|usl00",
+                     {"1|a|f_321|10|+|", "1|a|f_321|" + guarded_line + "|>=|(suma>=0 or prizmy=1)", "1|b|f_321|30|+|",
+                      "1|b|f_321|10|=|", "2|a|f_321|40|+|", "2|a|f_321|50|=|"});
+        EXPECT_EQ(deviations(test_consolidated(), "nn|nfo|suma"), expected) << guarded_line;
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

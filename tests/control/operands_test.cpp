@@ -319,6 +319,35 @@ TEST_F(Gathering, ConsolidatedInformationForms) {
                                       {"f_371|0|Всего||2", "1"}});
 }
 
+// The consolidated 0503310 by the account that a formula row names, in the section its constant selects (0: every
+// section), from its first part only; the debts of the budget code's institutions of one kind are one operand, each
+// column the sum of all their rows of the account on the formula's side.
+TEST_F(Gathering, ConsolidatedClosingAndTheInstitutionsDebts) {
+    subject = ControlRun::Of::consolidated_report;
+    const std::string assignment = SupportKinds(folder()).plat_mark(Funding::state_assignment).toStdString();
+    put(u"org", columns("id|inn|plat_mark|org_name"),
+        {"9|9801|БД|Бюджет", "10|9801|" + assignment + "|Учреждения", "11|9801|" + assignment + "|Детский сад",
+         "4|11|" + assignment + "|Лицей"});
+    save(u"kkon_110", "rasds|rasdel|chet|calc_mark|c2|c4",
+         {"9|1|1|120111211|F|1|0", "9|1|2|120111212|F|2|0", "9|1|1|120111211|T|4|0", "9|2|1|120111211|F|8|0",
+          "9|1|1|120112211|F|16|32"});
+    save(u"g_769", "dk|kod|c2|c3",
+         {"10|д|120521000|1|2", "10|д|120521211|4|8", "11|д|120521000|16|32", "10|к|120521000|64|128",
+          "4|д|120521000|256|512"});
+    expect("kodf|suma|nstr|kod|ngr", {{"f_110|1|120111000||2", "1"},
+                                      {"f_110|0|120111000||2", "3"},
+                                      {"f_110|2|120111000||2", "2"},
+                                      {"f_110|1|12011121*||2", "1"},
+                                      {"f_110|0|120112000||4", "32"},
+                                      {"f_110|0|120112000||12", "16"},
+                                      {"f_110|0|130000000||2", "0"},
+                                      {"f_769д.4|33|20521||2", "21"},
+                                      {"f_769д.4|33|20521||3", "42"},
+                                      {"f_769к.4|33|20521||2", "64"},
+                                      {"f_769д.4|33|20531||2", "0"},
+                                      {"f_769д.5|33|20521||2", ""}});
+}
+
 // 0503323 is reported for a quarter only where the composition of forms says so.
 TEST_F(Gathering, ConsolidatedCashFlowsByPeriod) {
     subject = ControlRun::Of::consolidated_report;

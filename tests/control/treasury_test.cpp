@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "base/amount_text.h"
+#include "base/code_page.h"
 #include "base/text.h"
 #include "calc/columns.h"
 #include "calc/scheme_options.h"
@@ -333,6 +334,70 @@ TEST(LevelsAct, PutsEachLevelOfTheTreasurysFileBesideTheReportsAndRecountsWhatIs
     EXPECT_EQ(district.folder().read(u"aktsv0326").count(equals(col::calc_mark, true)), 4u);
 }
 
+// The treasury's own text of 0503152 (code page 866) has its sections between the lines "РД=": the income and the
+// sources by the code in two fields, the district's amount in field 7 and the settlements' in fields 6 and 8; the
+// expenses by the code in five fields, the district's in field 10 and the settlements' in 9 and 11. Its totals are
+// its own lines, and a line without amounts is none.
+TEST(LevelsAct, ReadsTheTreasurysTextBetweenItsSectionLines) {
+    District district;
+    const QString path = district.context.TmpDir() + u"/f152.txt"_s;
+    const auto write = [&](const QString& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(encode(text, CodePage::dos_866));
+    };
+    const QString income = u"010|182|10102010011000110|0|0|15|100|5\n"_s,
+                  expense = u"200|000|0104|9900000110|121||0|0|0|69.99|0|0\n"_s;
+    write(
+        u"РД=1\n"
+        "010|182|*|0|0|20|100|5\n"_s +
+        income +
+        u"010|182|10102010013000110|0|0|0|0|0\n"
+        "РД=2\n"
+        "200|000|*||||0|0|0|69.99|0|0\n"_s +
+        expense +
+        u"450|000|*||||0|0|25|30.01|0|0\n"
+        "РД=3\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::text);
+    ASSERT_TRUE(act);
+    // The report: income 100, 20 and 5 by level, expenses 70 of the district. The text has no third level.
+    EXPECT_EQ(lines_of(act->rows, level_deviations),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|-5|5|0|1|         1", "1|18210102010010000110|0|0|5|5||         2",
+                     "2| РАСХОДЫ ВСЕГО|0.01|0|0|0.01|1|         3", "2|00001049900000110121|0.01|0|0|0.01||         4",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|-0.01|-5|5|-0.01|1|         5"}));
+
+    // Without the line "РД=2" the income would end on the first line, before it began; the expenses begin there.
+    write(income + u"РД=1\n"_s + expense + u"РД=3\n"_s);
+    district.dialogs.will_answer("существует", Answer::yes);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> again = district.act(TreasurySource::text);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(lines_of(again->rows.filter([](ConstRow row) { return row[sumofk] != 0; }), {col::kod, sumofk}),
+              Lines{"00001049900000110121|69.99"});
+}
+
+// Before 2016 the «KS7» text has two levels: a coded line gives the district's amount in field 8 and the
+// settlements' in fields 7 and 9, while the income's total line, without a code, has them a field to the left.
+TEST(LevelsAct, TheOlderKs7TextReadsTheIncomesTotalAFieldToTheLeft) {
+    District district;
+    district.context.settings.qmembase.god_bas = 2015;
+    const QString path = district.context.TmpDir() + u"/ks7.txt"_s;
+    write_file(path,
+               u"KS_DOH|010||0|0|15|100|5|0\n"
+               "KS_DOH|101|18210102010013000110|0|0|0|15|99.99|5\n"
+               "KS_RAS|200||0|0|0|0|70|0\n"
+               "KS_RAS|211|00001049900000110121|0|0|0|0|70|0\n"
+               "KS_RAS|450||0|0|0|10|30|10\n"_s);
+    district.dialogs.will_choose(path);
+    const std::optional<Act> act = district.act(TreasurySource::ks7);
+    ASSERT_TRUE(act);
+    // The report: income 100 and 20, expenses 70 and 0, so the result 30 and 20.
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, otkl_of[0], otkl_of[1], otkl0, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|0|0|0|1", "1|18210102010010000110|0.01|0|0.01|", "2| РАСХОДЫ ВСЕГО|0|0|0|1",
+                     "2|00001049900000110121|0|0|0|", "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|0|0|0|1"}));
+}
+
 TEST(LevelsAct, ACancelledChoiceLeavesTheTreasurysAmountsToBeTyped) {
     District district;
     district.dialogs.will_choose(std::nullopt);
@@ -531,6 +596,62 @@ TEST(CashAct, ReadsTheTreasurysDocumentAsTheWorkbookWrittenBesideIt) {
                      "2| РАСХОДЫ ВСЕГО|700|700|0|1", "2|00001049900000110121|700|700|0|",
                      "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|319.99|0.01|1"}));
     EXPECT_TRUE(QFileInfo::exists(office.context.TmpDir() + u"/f151.XLS"_s));
+}
+
+// A source's code of 17 digits that ends in 0 has lost its administrator's zeros and gets them back; a shorter one
+// that ends otherwise is no code. A code of 20 digits stays whole, whatever the space before it. Grouped digits, a
+// decimal comma and a minus make the amount, and the sub-kind goes from the sources' keys too.
+TEST(CashAct, ReadsTheSourcesOfTheTreasurysDocumentByTheirWholeCodes) {
+    Office office;
+    const QString document = office.context.TmpDir() + u"/f151.rtf"_s;
+    write_rtf(document, {{u"Наименование показателя"_s, u"Код строки"_s, u"Код дохода по КБК"_s, u"Исполнено"_s},
+                         {u"1. Доходы бюджета"_s},
+                         {u"Налог на доходы"_s, u"010"_s, u"182 1 01 02010 01 1000 110"_s, u"1 020,00"_s},
+                         {u"2. Расходы бюджета"_s},
+                         {u"Оплата труда"_s, u"200"_s, u"901 0104 9900000110 121"_s, u"700,00"_s},
+                         {u"3. Источники финансирования"_s},
+                         {u"Кредиты"_s, u"500"_s, u"01 05 02 01 05 0001 510"_s, u"-1 234,56"_s},
+                         {u"Остатки"_s, u"500"_s, u"0105020105000051"_s, u"99,00"_s},
+                         {u"Прочие"_s, u"500"_s, u"\u00A000001050201050000610"_s, u"0,01"_s},
+                         {u"Руководитель"_s}});
+    office.dialogs.will_choose(document);
+    const std::optional<Act> act = office.act(TreasurySource::document);
+    ASSERT_TRUE(act);
+    // -1 234.56 + 0.01; nothing of 0503117's sources, so each treasury amount is a deviation with the sign turned.
+    EXPECT_EQ(lines_of(act->rows.filter(equals(col::rasdel, 3)), {col::kod, col::fact, sumofk, otkl, pr}),
+              (Lines{" ИФДБ ВСЕГО|0|-1234.55|1234.55|1", "00001050201050000510|0|-1234.56|1234.56|",
+                     "00001050201050000610|0|0.01|-0.01|"}));
+    EXPECT_EQ(act->rows.sum(otkl, [](ConstRow row) { return row[col::rasdel] != 3; }), Decimal(0));
+}
+
+// The new workbook gives a code in its parts: the administrator, then the other 17 characters (the section and
+// subsection, the target article and the kind of an expense). An expense whose target article is shorter than 10 is
+// no code; the result is the file's income less its expenses.
+TEST(CashAct, JoinsTheCodesOfTheNewWorkbookFromTheirParts) {
+    Office office;
+    const QString book = office.context.TmpDir() + u"/f151.xlsx"_s;
+    {
+        const Workbook workbook = Workbook::create();
+        CellBlock cells{{u"1. Доходы бюджета"_s},
+                        {u"Налог на доходы"_s, u"010"_s, u"182"_s, u"10102010011000110"_s, 1020},
+                        {u"2. Расходы бюджета"_s},
+                        {u"Оплата труда"_s, u"200"_s, u"901"_s, u"0104"_s, u"9900000110"_s, u"121"_s, 699.99_dec},
+                        {u"Связь"_s, u"200"_s, u"901"_s, u"0104"_s, u"99000"_s, u"244"_s, 5},
+                        {u"3. Источники финансирования"_s},
+                        {u"Кредиты"_s, u"500"_s, u"000"_s, u"01050201050001510"_s, -3},
+                        {u"Руководитель"_s}};
+        for (auto& row : cells) row.resize(7);
+        workbook.sheet(1).write(1, 1, cells);
+        workbook.save(book);
+    }
+    office.dialogs.will_choose(book);
+    const std::optional<Act> act = office.act(TreasurySource::new_workbook);
+    ASSERT_TRUE(act);
+    EXPECT_EQ(lines_of(act->rows, {col::rasdel, col::kod, col::fact, sumofk, otkl, pr}),
+              (Lines{"1| ДОХОДЫ ВСЕГО|1020|1020|0|1", "1|00010102010010000110|1020|1020|0|",
+                     "2| РАСХОДЫ ВСЕГО|700|699.99|0.01|1", "2|00001049900000110121|700|699.99|0.01|",
+                     "2|РЕЗУЛЬТАТ ИСПОЛНЕНИЯ БЮДЖЕТА|320|320.01|-0.01|1", "3| ИФДБ ВСЕГО|0|-3|3|1",
+                     "3|00001050201050000510|0|-3|3|"}));
 }
 
 // The same of 0503152 by level: the act sums each level's column of the document itself, so a kopeck less in the

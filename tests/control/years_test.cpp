@@ -293,6 +293,32 @@ TEST_F(ConsolidatedBetweenYears, AFormulaRowThatFindsNothingCountsAsZero) {
         << "last year's section 2 is not section 1";
 }
 
+// Each form is read from its own column in each year: 0503324's part 1 by its total line of the target funds'
+// movement, last year's 0503320 by its closing column of that year's layout, every line of 0503387 that has the
+// number; 0503387's "Всего" is no operand, only the relation of the computed side.
+TEST_F(ConsolidatedBetweenYears, EachFormIsReadFromItsOwnColumnInEachYear) {
+    set_formulas(
+        "nn|kodf|ngod|nstr|ngr|signal|sigr",
+        {"1|f_324.1|1|Всего|5|+|", "1|f_324.1|0|Всего|12|=|", "2|f_320|1|10|5|+|", "2|f_320|0|10|18|=|",
+         "3|f_387|1|100|5|+|", "3|f_368|1|10|6|=|", "4|f_387|1|100|5||+", "4|f_387|1|Всего|5|=|", "4|f_368|1|10|6|+|"});
+    save(u"k1_324", "k_name|c5", {"9|Движение целевых средств|50.00", "9|Питание|7.00"});
+    had(u"k1_324", "month_n|org_id|k_name|c12",
+        {"12|29|Движение целевых средств|49.99", "12|29|Питание|1.00", "11|29|Движение целевых средств|50.00"});
+    save(u"k_320", "str_num|c5", {"9|10|1500.00"});
+    had(u"k_320", "month_n|org_id|str_num|c15|c18", {"12|29|10|1500.00|1499.99"});
+    save(u"k_387", "ctr|c5", {"9|100|4.00", "9|100|6.00", "9|000|3.00"});
+    save(u"g_468", "str_num|c6", {"9|10|10.01"});
+    had(u"g_468", "month_n|org_id", {});
+
+    // 50 − 49.99; 1500 − 1499.99 by the later layout's column 18, nothing by 2016's column 15;
+    // 4 + 6 − 10.01 on the two lines 100; 10.01 − (4 + 6) against the computed side.
+    for (const auto& [year, expected] : std::vector<std::pair<int, Lines>>{
+             {2026, {"1|0.01", "2|0.01", "3|-0.01", "4|0.01"}}, {2016, {"1|0.01", "3|-0.01", "4|0.01"}}}) {
+        context.settings.qmembase.god_bas = year;
+        EXPECT_THAT(deviations(run(ControlPeriod::monthly), "nn|suma"), ElementsAreArray(expected)) << year;
+    }
+}
+
 TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingExceptInAMonth) {
     set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
     had(u"k_320", "month_n|org_id", {});
@@ -328,6 +354,22 @@ TEST_F(ConsolidatedBetweenYears, TheOpeningOf324IsComparedWithLastYearsClosingEx
     EXPECT_EQ(run(ControlPeriod::quarterly, ControlCaller::export_window).status, ControlStatus::clean);
     EXPECT_THAT(pages, ElementsAre("q224_224"));
     EXPECT_EQ(dialogs.listings.size(), 2u);
+}
+
+// Without the budget in last year's directory, nothing of last year is its closing: every code that opens this year
+// with an amount differs by all of it, and one that opens with none does not.
+TEST_F(ConsolidatedBetweenYears, WithoutLastYearsBudgetEveryOpeningOf324Differs) {
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "22|22|БД|Музей"});
+    set_formulas("kodf|ngod|nstr|ngr|signal", {"f_320|1|10|5|+", "f_320|0|10|18|="});
+    had(u"k_320", "month_n|org_id", {});
+    context.settings.qmembase.month_bas = 3;
+    put(u"k1_324", columns("month_n|org_id|ved|cst|kod|c5|calc_mark"),
+        {"3|9|901|0100|10|60.00|F", "3|9|901|0100|20|0.00|F"});
+    had(u"k1_324", "month_n|org_id|ved|cst|kod|c12|calc_mark", {"12|21|901|0100|10|60.00|F"});
+    dialogs.will_answer("ф.324", Answer::yes);
+    EXPECT_EQ(run(ControlPeriod::quarterly).status, ControlStatus::clean);
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("kod|c12|c5|otkl")), ElementsAre("10|0|60|-60"));
 }
 
 TEST_F(ConsolidatedBetweenYears, ARunThatLacksATableIsNotRunAndSaysWhich) {
