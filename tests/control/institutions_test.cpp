@@ -109,6 +109,33 @@ TEST_F(InstitutionsTest, EachInstitutionReadsTheBalanceItKeeps) {
                 ElementsAre("f_830|100"));
 }
 
+// Outside the consolidation (`krn` "0") the theatre's separating balance is its own only when it is chosen alone:
+// among several it is read from 0503730, 350 of 1.00 against no 600.
+TEST_F(InstitutionsTest, OutsideTheConsolidationTheSeparatingBalanceCountsOnlyAlone) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"k_830", "str_kod|c6", {"20|350|100.00", "20|600|90.00"});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00", "30|350|50.00", "30|600|45.00"});
+    Table directory = folder().read(u"org");
+    for (Row row : directory) {
+        if (row[col::id] == 20) row[TextColumn(u"krn")] = u"0"_s;
+    }
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, directory); });
+
+    struct Case {
+        std::vector<int> chosen;
+        std::vector<std::string> deviations, theatres_350;
+    };
+    for (const Case& one : std::vector<Case>{{{20, 30}, {"6|  Всего", "1|Театр", "5|Музей"}, {"f_730|1"}},
+                                             {{20}, {"10|Театр"}, {"f_830|100"}}}) {
+        const ControlResult result = run(one.chosen);
+        EXPECT_THAT(deviations(result, "suma|korg"), testing::ElementsAreArray(one.deviations)) << one.chosen.size();
+        EXPECT_THAT(lines_of(result.rows.filter(equals(col::org_id, 20)).filter(equals(control_col::nstr, "350")),
+                             columns("kodf|suma")),
+                    testing::ElementsAreArray(one.theatres_350))
+            << one.chosen.size();
+    }
+}
+
 TEST_F(InstitutionsTest, TheKindOfBudgetFollowsTheTypeAndWhoIsChosen) {
     struct Case {
         OrganisationType type;

@@ -31,6 +31,14 @@ Holders using_separate(Scope& scope, const Holders& of, QStringView separate, co
     return found;
 }
 
+Holders reporting_on_separate(Scope& scope, const Holders& of, QStringView separate, const Columns& amounts) {
+    Holders found = using_separate(scope, of, separate, amounts);
+    if (scope.run.request.idmy == 0) {
+        std::erase_if(found, [](const Organisation* one) { return !one->in_consolidation(); });
+    }
+    return found;
+}
+
 Holders without(const Holders& all, const Holders& left_out) {
     Holders rest;
     for (const Organisation* one : all) {

@@ -188,9 +188,9 @@ private:
                          .shown_kodf = shown};
         };
         const Holders separate =
-            scope_.names(u"f_730") ? using_separate(scope_, base_, u"k_830", {c(6), c(10)}) : Holders();
+            scope_.names(u"f_730") ? reporting_on_separate(scope_, base_, u"k_830", {c(6), c(10)}) : Holders();
         const Holders separate_reference =
-            scope_.names(u"s_730") ? using_separate(scope_, base_, u"g_830", {c(7), c(11)}) : Holders();
+            scope_.names(u"s_730") ? reporting_on_separate(scope_, base_, u"g_830", {c(7), c(11)}) : Holders();
         return {balance("k_730", without(base_, separate), {}), balance("k_830", separate, "f_830"),
                 reference("g_730", without(base_, separate_reference), {}),
                 reference("g_830", separate_reference, "s_830")};
