@@ -4,6 +4,7 @@
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/institution_control.h"
+#include "control/operands/scope.h"
 #include "formulas_fixture.h"
 #include "support/folders.h"
 
@@ -44,6 +45,22 @@ protected:
     }
 
     Lines directory() const { return lines_of(folder().read(u"org"), columns("inn|plat_mark|org_name")); }
+
+    // The values that the month's blocks give each formula row of `mdk33`, in their order: "3", "1,2", or "" for
+    // none.
+    Lines gathered(const std::vector<int>& ids) {
+        ControlRun run(context, request(ids), sink, ControlRun::Of::institutions);
+        map_institutions(run);
+        const FormulaRows formulas = read_formulas(run.tables.whole(mdk33));
+        operands::Scope scope(run, formulas);
+        Operands operands;
+        gather(operands::institution_blocks(scope), formulas, run.tables, context.names(), operands);
+        std::vector<QStringList> values(formulas.size());
+        for (const Operand& operand : operands.all) values[operand.formula->nin - 1].append(operand.value.to_string());
+        Lines lines;
+        for (const QStringList& of_row : values) lines.push_back(of_row.join(u',').toStdString());
+        return lines;
+    }
 
     std::string base, own_income;
 };
@@ -206,6 +223,19 @@ TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     EXPECT_EQ(run({20}, ControlPeriod::monthly).status, ControlStatus::clean);
     save(u"g2_769", "dk|rasdeln|rasdel|kod|c2", {"20|к|2|0|030211000|250.00"});
     EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly), "suma|kodf"), ElementsAre("50|откл."));
+}
+
+// The lyceum (4) reads its own kind; the deposits (3) of kind 3 make no 0503773. Part 2 takes an account's lines,
+// the line of an account that the code names (code 2, line 20), and the line written by the row's code and a 9.
+TEST_F(InstitutionsTest, BalanceChangesOf773ByLinesAccountsAndCodes) {
+    set(mdk33, "kodf|nstr|kod|ngr",
+        {"f_773.4.1|010||5", "f_773.4.1|010||1", "f_773.4.1|010||9", "f_773.4.1|010||10", "f_773.3.1|010||5",
+         "f_773.4.2|010100000||2", "f_773.4.2|010100000|2|2", "f_773.4.2|01||2", "f_773.4.2|10||2",
+         "f_773.4.2|010400000|3|2"});
+    save(u"g_773", "str_kod|c1|c5|c9", {"4|010|1|2|4", "3|010|8|16|32"});
+    save(u"g2_773", "str_num|chet|c2",
+         {"4|10|010100000|1", "4|20|010100000|2", "4|19|010100000|4", "4|109|010400000|8"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2", "1", "4", "2", "", "7", "2", "4", "8", "0"));
 }
 
 TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePage) {

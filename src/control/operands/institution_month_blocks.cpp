@@ -101,8 +101,11 @@ private:
         const auto line_of_code = [](const FormulaRow& formula, ConstRow row) {
             return row[col::str_num] == 10 * Decimal::leading(formula.kod.trimmed()).to_int();
         };
+        // The line whose number the row's code writes with a 9 after it: "01" is line 19.
         const auto line_after = [](const FormulaRow& formula, ConstRow row) {
-            return QString::number(row[col::str_num]) == formula.nstr.trimmed() + u'9';
+            bool is_number = false;
+            const int line = (formula.nstr.trimmed() + u'9').toInt(&is_number);
+            return is_number && row[col::str_num] == line;
         };
         return {.formulas = kodf.has(code) && !nstr.empty() && !nstr.is("Итого"),
                 .table = "g2_773",
