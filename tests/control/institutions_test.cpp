@@ -238,6 +238,41 @@ TEST_F(InstitutionsTest, BalanceChangesOf773ByLinesAccountsAndCodes) {
     EXPECT_THAT(gathered({4}), ElementsAre("2", "1", "4", "2", "", "7", "2", "4", "8", "0"));
 }
 
+// Amounts are powers of two, so a sum tells which rows were taken. The lyceum (4) has kind 4, its paid services (5)
+// kind 2 without rows, and nobody of the INN kind 6.
+TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|coment",
+        {// 0503725: all of an account, a code of 4 characters, 5 leading characters, 6 characters left out, and 5
+         // characters left out, which the field's blank after them makes absent from every account.
+         "f_725.4|430406000||4|0|", "f_725.4|430406000|1401|4|0|", "f_725.4|430406000|14012|4|0|",
+         "f_725.4|430406000|-130305|4|0|", "f_725.4|430406000|-13030|4|0|", "f_725.2|430406000||4|0|",
+         "f_725.6|430406000||4|0|",
+         // 0503738: the constant names the section; 1 and 5 name none.
+         "f_738.4|200||11|1|", "f_738.4|200||11|5|", "f_738.4|200||11|2|", "f_738.4|200||11|4|",
+         // 0503779: a bank account's total, and an account of the chart whose other line has no amount.
+         "f_779.4|40702810000000000001||3|0|", "f_779.4|020111||3|0|",
+         // 0503723, section 4: the code is a КОСГУ, an expense kind where the comment says "ВР", or a section.
+         "f_723.4|200|211|7|0|", "f_723.4|200|211|7|0|по ВР", "f_723.4|200|0701|7|0|"});
+    save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|1", "4|430406000|130305000|2"});
+    save(u"kras_738", "str_num|calc_mark|c11", {"4|2000|T|16", "4|2001|F|1"});
+    save(u"k_738", "str_voc|c11", {"4|200|32"});
+    save(u"g_779", "bchet|chet|calc_mark|c3",
+         {"4|40702810000000000001||T|64", "4||020111000|F|128", "4||020111000|F|0"});
+    save(u"k2_723", "str_num|eco_st|vid|rasd|calc_mark|c7", {"4|200|211|111|0701|F|256", "4|200|226|211|0702|F|512"});
+    EXPECT_THAT(gathered({4}),
+                ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256", "512", "256"));
+}
+
+// Without amounts of the school's 0503387 in the month, neither it nor the formula of 0503737 that uses it is read.
+TEST_F(InstitutionsTest, TheReferenceOf387DecidesWhether737IsComparedWithIt) {
+    set(mdk33, "nn|kodf|nstr|ngr|signal", {"1|f_737.4|200|5|+", "2|f_737.4|200|5|+", "2|f_387|100|5|="});
+    save(u"k_737", "str_num|c5", {"4|200|1024"});
+    save(u"k_387m", "ctr|c4|c5", {"1|100|0|0"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1024", "", ""));
+    save(u"k_387m", "ctr|c4|c5", {"1|100|2048|0"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1024", "1024", "2048"));
+}
+
 TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePage) {
     put(u"templ769", columns("rasdeln|rasdel|voc_bk"), {"1|2|T"});
     put(u"pril69", columns("rasdel|chet|vfo|vid|priz"), {"2|130211000|4|111|", "2|130211000|1|111|"});
