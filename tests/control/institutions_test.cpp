@@ -293,6 +293,32 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
                 ElementsAre("119|430211000|0503769.к", "119|130211000|0503169.к"));
 }
 
+// A formula that reads a form which the export leaves out is not tested, whatever its other forms; the separating
+// balance sent in the place of the balance keeps the balance's formulas.
+TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
+    set(mdk33, "nn|kodf|nstr|ngr|signal",
+        {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",
+         "3|f_776|10|3|="});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00"});
+    struct Case {
+        std::vector<ExportedForm> sent;
+        std::vector<std::string> deviating;
+    };
+    for (const Case& one : std::vector<Case>{
+             {{{"f830", true}, {"f737", false}}, {"1", "3"}},
+             {{{"f730", false}, {"f830", true}, {"f737", true}}, {"1", "2", "3"}},
+             {{{"f730", false}}, {}},
+         }) {
+        ControlRequest exporting = request({20});
+        exporting.caller = ControlCaller::export_window;
+        exporting.exported = one.sent;
+        CollectingSink collecting(dialogs);
+        EXPECT_THAT(deviations(mdkst33(context, exporting, collecting), "nn"),
+                    testing::ElementsAreArray(one.deviating))
+            << one.sent.size();
+    }
+}
+
 TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     // The constant of a row of 0503738 names its section.
     set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
