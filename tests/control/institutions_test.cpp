@@ -389,6 +389,19 @@ TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosin
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Ошибок нет"))));
 }
 
+// Chosen by its paid services, the theatre is compared under its row of the state assignment, in both years.
+TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWhole) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_776|1|10|3|+", "f_776|0|10|3|="});
+    save(u"g_776", "str_num|c3", {"20|10|5.00"});
+    had(u"k_790", "month_n|org_id", {});
+    for (const auto& [last_december, deviating] :
+         std::vector<std::pair<std::string, Lines>>{{"5.00", {}}, {"4.00", {"1|Театр"}}}) {
+        had(u"g_776", "month_n|org_id|str_num|c3", {"12|120|10|" + last_december});
+        EXPECT_THAT(deviations(run_between({21}), "suma|korg"), testing::ElementsAreArray(deviating))
+            << last_december;
+    }
+}
+
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
     const ControlResult result = run_between({30});
