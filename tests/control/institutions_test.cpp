@@ -313,8 +313,7 @@ TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
         exporting.caller = ControlCaller::export_window;
         exporting.exported = one.sent;
         CollectingSink collecting(dialogs);
-        EXPECT_THAT(deviations(mdkst33(context, exporting, collecting), "nn"),
-                    testing::ElementsAreArray(one.deviating))
+        EXPECT_THAT(deviations(mdkst33(context, exporting, collecting), "nn"), testing::ElementsAreArray(one.deviating))
             << one.sent.size();
     }
 }
@@ -370,6 +369,10 @@ TEST_F(InstitutionsBetweenYears, LastYearsLoansAreReadInThisYearsLayout) {
 
     had(u"g3_772", "month_n|org_id|rasdeln|chet|c6", {"12|120|3|420711000|80.01"});
     EXPECT_THAT(deviations(run_between({20}), "suma|korg"), ElementsAre("-0.01|Театр"));
+
+    // Its period is read as text: "01" is not this year, so the sum has no operand and nothing is compared.
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_772.3|01|420711000|5|+", "f_772.3|0|420711000|6|="});
+    EXPECT_THAT(deviations(run_between({20})), IsEmpty());
 }
 
 TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosing) {
@@ -397,8 +400,7 @@ TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWh
     for (const auto& [last_december, deviating] :
          std::vector<std::pair<std::string, Lines>>{{"5.00", {}}, {"4.00", {"1|Театр"}}}) {
         had(u"g_776", "month_n|org_id|str_num|c3", {"12|120|10|" + last_december});
-        EXPECT_THAT(deviations(run_between({21}), "suma|korg"), testing::ElementsAreArray(deviating))
-            << last_december;
+        EXPECT_THAT(deviations(run_between({21}), "suma|korg"), testing::ElementsAreArray(deviating)) << last_december;
     }
 }
 
