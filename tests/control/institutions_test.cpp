@@ -318,6 +318,40 @@ TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
     }
 }
 
+// A row marked "z" is left out of the chief administrator's own report when a founder's scheme keeps its
+// consolidation off: 350 of 1.00 then no longer has 360 of 2.00 beside it to make 600 of 3.00.
+TEST_F(InstitutionsTest, RowsMarkedZLeaveTheFoundersReportWhenASchemeDoesNotConsolidate) {
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"20|55|" + base + "|Театр", "90|901|" + base + "|Свод ГРБС"});
+    context.settings.qmembase.vidbud_bas = 1;
+    set(mdk33, "kodf|nstr|ngr|signal|pr", {"f_730|350|6|+|", "f_730|360|6|+|z", "f_730|600|6|=|"});
+    save(u"k_730", "str_kod|c6",
+         {"20|350|1.00", "20|360|2.00", "20|600|3.00", "90|350|1.00", "90|360|2.00", "90|600|3.00"});
+    const std::map<QStringView, Table> layouts{{u"templ768", folder().structure(u"templ768")},
+                                               {u"temps730", folder().structure(u"temps730")}};
+    const auto scheme = [&](QStringView table, const char* kons) {
+        folder().transact([&](Transaction& change) {
+            if (folder().has(table)) change.drop(table);
+            if (*kons) change.create(table, rows_of(layouts.at(table), columns("voc_kons"), {kons}));
+        });
+    };
+    struct Case {
+        int chosen;
+        const char *templ768, *temps730;  // "" when the folder lacks the scheme
+        Lines deviations;
+    };
+    for (const Case& one : std::vector<Case>{{90, "F", "T", {"-2"}},
+                                             {90, "T", "F", {"-2"}},
+                                             {90, "T", "T", {}},
+                                             {90, "", "F", {"-2"}},
+                                             {90, "", "", {}},
+                                             {20, "F", "F", {}}}) {
+        scheme(u"templ768", one.templ768);
+        scheme(u"temps730", one.temps730);
+        EXPECT_THAT(deviations(run({one.chosen})), testing::ElementsAreArray(one.deviations))
+            << one.chosen << one.templ768 << one.temps730;
+    }
+}
+
 TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
     // The constant of a row of 0503738 names its section.
     set(mdk33, "nn|kodf|nstr|ngr|signal|kv|suma",
