@@ -207,6 +207,71 @@ TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
     EXPECT_EQ(institutions_result_title(result), prefix + "Исправьте ошибки.");
 }
 
+// The theatre's balance, column 6: 010 is 100.00, 020 50.00, 030 150.00, 040 140.00, 050 120.00, 060 130.00,
+// 070 80.00, 080 4.00, 090 2.00. A relation row holds at least (">=") or at most ("<=") the sum.
+TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
+    save(u"k_730", "str_kod|c6",
+         {"20|010|100.00", "20|020|50.00", "20|030|150.00", "20|040|140.00", "20|050|120.00", "20|060|130.00",
+          "20|070|80.00", "20|080|4.00", "20|090|2.00"});
+    struct Case {
+        const char* what;
+        Lines rows;                 // kodf|nstr|signal|sigr|suma
+        Lines deviations, results;  // only a formula that deviates is shown
+    };
+    const std::vector<Case> cases{
+        {"100 + 50 = 150", {"f_730|010|+||0", "f_730|020|+||0", "f_730|030|=||0"}, {}, {}},
+        {"100 + 50 = 140", {"f_730|010|+||0", "f_730|020|+||0", "f_730|040|=||0"}, {"040 откл|10"}, {"040 рез.|150"}},
+        {"100 >= 120", {"f_730|050|+||0", "f_730|010|>=||0"}, {"010 откл|20"}, {"010 рез.|120"}},
+        {"130 >= 120", {"f_730|050|+||0", "f_730|060|>=||0"}, {}, {}},
+        {"100 <= 80", {"f_730|070|+||0", "f_730|010|<=||0"}, {"010 откл|-20"}, {"010 рез.|80"}},
+        {"100 <= 120", {"f_730|050|+||0", "f_730|010|<=||0"}, {}, {}},
+        {"150 = 100 × 4 / 2",
+         {"f_730|030|+||0", "f_730|010||+|0", "f_730|080||*|0", "f_730|090||/|0", "|Итого|=||0"},
+         {"Итого откл|-50"},
+         {"Итого рез.|150"}},
+        {"50 = 100 × 0 / 2, a zero factor counting as 1",
+         {"f_730|020|+||0", "f_730|010||+|0", "f_730|999||*|0", "f_730|090||/|0", "|Итого|=||0"},
+         {},
+         {}},
+        {"nothing but zeros", {"f_730|998|+||0", "f_730|999|=||0"}, {}, {}},
+        // The sum of constant 1 has no relation and deviates by itself; over both constants 100 + 50 = 150.
+        {"a sum without its relation, balanced over the constants",
+         {"f_730|010|+||1", "f_730|020|+||2", "f_730|030|=||2"},
+         {},
+         {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set(mdk33, "kodf|nstr|signal|sigr|suma|ngr", [&] {
+            Lines rows;
+            for (const std::string& row : one.rows) rows.push_back(row + "|6");
+            return rows;
+        }());
+        const ControlResult result = run({20});
+        EXPECT_THAT(deviations(result, "nstr|suma"), testing::ElementsAreArray(one.deviations));
+        if (!one.results.empty()) {
+            EXPECT_THAT(lines_of(result.rows.filter(equals(control_col::kodf, "рез.")), columns("nstr|suma")),
+                        testing::ElementsAreArray(one.results));
+        }
+    }
+}
+
+// The constant of 0503738 names its section and splits nothing: the expenses' 100.00 of line 200 are compared with
+// the 90.00 of its third section. On the balance constants 2 and 4 are two comparisons, and a label of 0503387 keeps
+// them apart: 100.00 has no relation.
+TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
+    save(u"kras_738", "str_num|calc_mark|c11", {"20|2000|T|100.00"});
+    save(u"k_738", "str_voc|c11", {"20|200|90.00"});
+    save(u"k_730", "str_kod|c6", {"20|010|100.00", "20|020|50.00"});
+    set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_738.4|200|+|2|11", "387.1|f_738.4|200|=|4|11"});
+    const ControlResult sections = run({20});
+    EXPECT_THAT(deviations(sections, "nstr|suma"), ElementsAre("200 откл|10"));
+    EXPECT_THAT(lines_of(sections.rows.filter(equals(control_col::kodf, "f_738.4")), columns("const|suma")),
+                ElementsAre("2|100", "4|90"));
+    set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_730|010|+|2|6", "387.1|f_730|020|=|4|6"});
+    EXPECT_THAT(deviations(run({20}), "nstr|suma"), ElementsAre("010 откл|100"));
+}
+
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
     set(mdk33, "kodf|nstr|ngr|signal|usl00",
         {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
