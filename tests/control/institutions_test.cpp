@@ -360,6 +360,22 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
 
 // A formula that reads a form which the export leaves out is not tested, whatever its other forms; the separating
 // balance sent in the place of the balance keeps the balance's formulas.
+// The school (1) is the lyceum's organisation of the budget's kind. Its report on expenses is 0503127 where the run
+// controls a recipient's books ("1") and 0503117 where it controls a budget's ("3"); only there do the creditors of
+// 0503169 stand under an account of three characters.
+TEST_F(InstitutionsTest, TheBudgetsFormsFollowTheKindOfBudget) {
+    set(mdk33, "kodf|nstr|kod|ngr", {"f_127|111||9", "f_117|111||5", "f_169к|302|211|2"});
+    save(u"kras_127", "vid|fact", {"1|111|1.00"});
+    save(u"mras_117", "vid|fact", {"1|111|2.00"});
+    save(u"g_169", "dk|kod|kodbk|c2", {"1|к|030211000|00000000000000000211|8.00"});
+    using enum OrganisationType;
+    for (const auto& [type, values] : std::vector<std::pair<OrganisationType, Lines>>{
+             {chief_administrator, {"1", "", "0"}}, {budgets, {"", "2", "8"}}}) {
+        context.settings.qmembase.orgtyp_bas = int(type);
+        EXPECT_THAT(gathered({4}), testing::ElementsAreArray(values)) << int(type);
+    }
+}
+
 TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
     set(mdk33, "nn|kodf|nstr|ngr|signal",
         {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",
