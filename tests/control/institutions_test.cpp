@@ -376,6 +376,27 @@ TEST_F(InstitutionsTest, TheBudgetsFormsFollowTheKindOfBudget) {
     }
 }
 
+// Non-cash operations of 0503737 need an explanation. Asked, the accountant stops the control before its formulas;
+// the export tells the same and tests the formulas all the same.
+TEST_F(InstitutionsTest, AStopInThePreliminaryChecksEndsOnlyTheControlThatWasAsked) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00"});
+    save(u"k_737", "str_num|c8", {"20|200|5.00"});
+    const QString says = "В ф.0503737 обнаружено операции по некаccовым операциям, требуются пояснения";
+    dialogs.will_answer(says, Answer::no);
+    const ControlResult asked = run({20});
+    EXPECT_EQ(asked.status, ControlStatus::stopped);
+    EXPECT_TRUE(asked.rows.empty());
+
+    ControlRequest exporting = request({20});
+    exporting.caller = ControlCaller::export_window;
+    CollectingSink collecting(dialogs);
+    dialogs.messages.clear();
+    const ControlResult exported = mdkst33(context, exporting, collecting);
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr(says.toStdString())));
+    EXPECT_THAT(deviations(exported), ElementsAre("1"));
+}
+
 TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
     set(mdk33, "nn|kodf|nstr|ngr|signal",
         {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",
