@@ -397,6 +397,17 @@ TEST_F(InstitutionsTest, AStopInThePreliminaryChecksEndsOnlyTheControlThatWasAsk
     EXPECT_THAT(deviations(exported), ElementsAre("1"));
 }
 
+// A condition on the school's expenses sees what was executed, and on its 0503387 the first column, whichever
+// column the formula row takes: plan 1.00 and column 25 of 1.00 are kept by "suma>1", the executed 2.00 and the
+// first column's 2.00 being above it. The balance is tested on the column taken: its 1.00 is dropped.
+TEST_F(InstitutionsTest, AConditionOnTheBudgetsExpensesSeesWhatWasExecuted) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_127|111|4|suma>1", "f_387|100|25|suma>1", "f_130|10|5|suma>1"});
+    save(u"kras_127", "vid|plan|fact", {"1|111|1.00|2.00"});
+    save(u"k_387m", "ctr|c4|c5", {"1|100|2.00|1.00"});
+    save(u"k_130", "str_num|c3|c5", {"1|10|2.00|1.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1", "1", "0"));
+}
+
 TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
     set(mdk33, "nn|kodf|nstr|ngr|signal",
         {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",

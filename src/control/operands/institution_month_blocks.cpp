@@ -271,12 +271,14 @@ private:
             budget_has_387_ = false;
         }
         if (budget_has_387_) {
+            // A condition sees the first of the two columns, whichever `ngr` takes.
             blocks.push_back({.formulas = placed("f_387"),
                               .table = table_387,
                               .of = budget,
                               .rules = {{.same = {nstr == text(u"ctr")}}},
                               .columns = columns_387,
-                              .conditions = Conditions::in_both});
+                              .conditions = Conditions::in_both,
+                              .tested_columns = ColumnMap{of_budget ? c(5) : c(4)}});
         }
         blocks += debts_169(budget, of_budget);
         blocks.push_back({.formulas = placed("f_125"),
@@ -333,6 +335,7 @@ private:
         const ColumnName fact(u"fact"), plan(u"plan"), limit(u"limit");
         QString form_code, expenses, income, balance;
         ColumnMap spent, received, balance_columns;
+        ColumnName executed = fact;  // what a condition on the expenses sees, whichever column `ngr` takes
         RowText kind_of_expense = text(u"vid");
         if (digit == u"3") {
             form_code = "f_117", expenses = "mras_117", income = "mdoh_117", balance = "f_120";
@@ -343,6 +346,7 @@ private:
             spent = {{}, {{19, c(19)}, {6, c(6)}}};
             received = {c(19), {{6, c(6)}}};
             kind_of_expense = text(u"kod").at(18, 3);
+            executed = c(19);
         } else {
             form_code = "f_127", expenses = "kras_127", income = "kdoh_127", balance = "f_130";
             spent = {{}, {{9, fact}, {4, plan}, {5, limit}}};
@@ -357,6 +361,7 @@ private:
                  .rules = {{.same = {nstr == kind_of_expense}}},
                  .columns = spent,
                  .conditions = Conditions::in_both,
+                 .tested_columns = ColumnMap{executed},
                  .zeros_for = placed(form_code) && kod.empty()},
                 {.formulas = placed(form_code),
                  .table = income,
