@@ -551,6 +551,21 @@ TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWh
     }
 }
 
+// Last year the museum also had paid services (131), which it has no more: their figures count for nobody, rather
+// than for an institution without a name.
+TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobody) {
+    had(u"org", "id|inn|plat_mark|org_name",
+        {"120|55|" + base + "|Театр", "131|66|" + own_income + "|Музей, платные", "132|66|" + base + "|Музей"});
+    had(u"k_790", "month_n|org_id", {});
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_737.2|3|200|5|+", "f_737.4|3|200|5|+", "f_776|1|10|3|="});
+    save(u"g_776", "str_num|c3", {"30|10|7.00"});
+    for (const auto& [assignment, deviating] :
+         std::vector<std::pair<std::string, Lines>>{{"7.00", {}}, {"6.00", {"-1|Музей"}}}) {
+        had(u"k_737", "month_n|org_id|str_num|c5", {"12|131|200|5.00", "12|132|200|" + assignment});
+        EXPECT_THAT(deviations(run_between({30}), "suma|korg"), testing::ElementsAreArray(deviating)) << assignment;
+    }
+}
+
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
     const ControlResult result = run_between({30});
