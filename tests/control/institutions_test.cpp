@@ -566,6 +566,20 @@ TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobod
     }
 }
 
+// The club opens with 500.00 where last December closed it with 400.00: the check asks, and whatever the answer
+// the formulas follow.
+TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|100|Клуб|5500|1|2|500.00"});
+    had(u"k_790", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20", {"12|120|100|Клуб|5500|1|2|400.00"});
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::no);
+    const ControlResult result = run_between({20});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c17|c20|otkl")), ElementsAre("500|400|-100"));
+    EXPECT_EQ(result.status, ControlStatus::deviations);
+    EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("100|Театр"));
+}
+
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
     const ControlResult result = run_between({30});
