@@ -408,6 +408,21 @@ TEST_F(InstitutionsTest, AConditionOnTheBudgetsExpensesSeesWhatWasExecuted) {
     EXPECT_THAT(gathered({4}), ElementsAre("1", "1", "0"));
 }
 
+// The budget's own report skips the comparison of the sections of 0503772; several institutions chosen in a folder
+// that has no budget code are no such report.
+TEST_F(InstitutionsTest, OnlyTheBudgetsOwnReportSkipsTheSectionsOf772) {
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"20|55|" + base + "|Театр", "30|66|" + base + "|Музей"});
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "";
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"g_772", "rasdeln|chet|kod|c2|c3", {"20|1|420711000|A|100.00|80.00"});
+    save(u"g3_772", "rasdeln|chet|kod|c5|c6", {"20|3|420711000|A|100.00|70.00"});
+    dialogs.will_answer("В отчете ф.772 обнаружено расхождение ", Answer::yes);
+    run({20, 30});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503772");
+}
+
 TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
     set(mdk33, "nn|kodf|nstr|ngr|signal",
         {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",
