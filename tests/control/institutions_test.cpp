@@ -593,6 +593,14 @@ TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
     EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c17|c20|otkl")), ElementsAre("500|400|-100"));
     EXPECT_EQ(result.status, ControlStatus::deviations);
     EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("100|Театр"));
+
+    // A second club, numbered apart before it came, is an object of its own, which last December did not have.
+    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|100|Клуб|5500|1|2|400.00", "20|100|Клуб|5500|1|3|50.00"});
+    dialogs.listings.clear();
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::yes);
+    run_between({20});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c7|c17|c20|otkl")), ElementsAre("3|50|0|-50"));
 }
 
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {
