@@ -317,15 +317,23 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
          // 0503779: a bank account's total, and an account of the chart whose other line has no amount.
          "f_779.4|40702810000000000001||3|0|", "f_779.4|020111||3|0|",
          // 0503723, section 4: the code is a КОСГУ, an expense kind where the comment says "ВР", or a section.
-         "f_723.4|200|211|7|0|", "f_723.4|200|211|7|0|по ВР", "f_723.4|200|0701|7|0|"});
+         "f_723.4|200|211|7|0|", "f_723.4|200|211|7|0|по ВР", "f_723.4|200|0701|7|0|",
+         // 0503730: line 999 is the saved line 9999; its off-balance reference by line number.
+         "f_730|999||6|0|", "s_730|20||5|0|",
+         // 0503771 by five or six characters of the account; 0503721 leaves out a line that says "Итого".
+         "f_771|01010||2|0|", "f_771|010101||2|0|", "f_721|010||4|0|", "f_721|010 Итого||4|0|"});
     save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|1", "4|430406000|130305000|2"});
     save(u"kras_738", "str_num|calc_mark|c11", {"4|2000|T|16", "4|2001|F|1"});
     save(u"k_738", "str_voc|c11", {"4|200|32"});
     save(u"g_779", "bchet|chet|calc_mark|c3",
          {"4|40702810000000000001||T|64", "4||020111000|F|128", "4||020111000|F|0"});
     save(u"k2_723", "str_num|eco_st|vid|rasd|calc_mark|c7", {"4|200|211|111|0701|F|256", "4|200|226|211|0702|F|512"});
-    EXPECT_THAT(gathered({4}),
-                ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256", "512", "256"));
+    save(u"k_730", "str_num|str_kod|c6", {"4|9999||1024"});
+    save(u"g_730", "str_num|c5", {"4|20|2048"});
+    save(u"g_771", "chet|calc_mark|c2", {"4|010101000|F|1", "4|010102000|F|2", "4|010100000|T|4"});
+    save(u"k_721", "str_num|c4", {"4|10|8"});
+    EXPECT_THAT(gathered({4}), ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256",
+                                           "512", "256", "1024", "2048", "1,2", "1", "8", ""));
 }
 
 // Without amounts of the school's 0503387 in the month, neither it nor the formula of 0503737 that uses it is read.
