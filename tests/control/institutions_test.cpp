@@ -337,6 +337,16 @@ TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
 }
 
 // Without amounts of the school's 0503387 in the month, neither it nor the formula of 0503737 that uses it is read.
+// The threshold of a section of 0503775 is the limit of its first line, which the line of the section's sources
+// repeats: 150.00 of unexecuted obligations are above 100.00.
+TEST_F(InstitutionsTest, AnObligationIsComparedWithTheThresholdOfItsSection) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_775.4.1|050211000|2|suma>vvlim", "f_775.4.2|050212000|2|suma>vvlim"});
+    put(u"templ775", columns("rasdeln|rasdel|limit"), {"1|2|100", "1|3|100", "2|2|200", "2|3|200"});
+    save(u"g1_775", "chet|c2", {"4|050211000|150.00"});
+    save(u"g2_775", "chet|c2", {"4|050212000|150.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("150", "0"));
+}
+
 TEST_F(InstitutionsTest, TheReferenceOf387DecidesWhether737IsComparedWithIt) {
     set(mdk33, "nn|kodf|nstr|ngr|signal", {"1|f_737.4|200|5|+", "2|f_737.4|200|5|+", "2|f_387|100|5|="});
     save(u"k_737", "str_num|c5", {"4|200|1024"});
