@@ -153,6 +153,23 @@ TEST_F(InstitutionsTest, OutsideTheConsolidationTheSeparatingBalanceCountsOnlyAl
     }
 }
 
+// The same of the closing certificate: the lyceum keeps 0503810, and outside the consolidation it counts only alone.
+// The theatre (20) has neither and is read from 0503710, as zero.
+TEST_F(InstitutionsTest, OutsideTheConsolidationTheSeparatingCertificateCountsOnlyAlone) {
+    set(mdk33, "kodf|nstr|ngr", {"f_710|040120211|2"});
+    save(u"klik_710", "chet|c2", {"4|440120211|5.00"});
+    save(u"k_710", "chet|c2", {"4|440120211|3.00"});
+    for (const auto& [krn, chosen, value] : std::vector<std::tuple<QString, std::vector<int>, std::string>>{
+             {"", {4, 20}, "0,5"}, {"0", {4, 20}, "3,0"}, {"0", {4}, "5"}}) {
+        Table directory = folder().read(u"org");
+        for (Row row : directory) {
+            if (row[col::id] == 4) row[TextColumn(u"krn")] = krn;
+        }
+        folder().transact([&](Transaction& change) { change.replace(u"org", {}, directory); });
+        EXPECT_THAT(gathered(chosen), ElementsAre(value)) << krn.toStdString() << chosen.size();
+    }
+}
+
 TEST_F(InstitutionsTest, TheKindOfBudgetFollowsTheTypeAndWhoIsChosen) {
     struct Case {
         OrganisationType type;
