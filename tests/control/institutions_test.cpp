@@ -307,8 +307,8 @@ TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly), "suma|kodf"), ElementsAre("50|откл."));
 }
 
-// The lyceum (4) reads its own kind; the deposits (3) of kind 3 make no 0503773. Part 2 takes an account's lines,
-// the line of an account that the code names (code 2, line 20), and the line written by the row's code and a 9.
+// The lyceum (4) reads its own kind; the deposits (3) of kind 3 make no 0503773. Its second part takes an account's
+// lines, the line of an account that the code names (code 2, line 20), and the line written by the row's code and a 9.
 TEST_F(InstitutionsTest, BalanceChangesOf773ByLinesAccountsAndCodes) {
     set(mdk33, "kodf|nstr|kod|ngr",
         {"f_773.4.1|010||5", "f_773.4.1|010||1", "f_773.4.1|010||9", "f_773.4.1|010||10", "f_773.3.1|010||5",
