@@ -4,6 +4,7 @@
 #include "control/chosen_control.h"
 #include "control/control.h"
 #include "control/institution_control.h"
+#include "control/operands/scope.h"
 #include "formulas_fixture.h"
 #include "support/folders.h"
 
@@ -44,6 +45,22 @@ protected:
     }
 
     Lines directory() const { return lines_of(folder().read(u"org"), columns("inn|plat_mark|org_name")); }
+
+    // The values that the month's blocks give each formula row of `mdk33`, in their order: "3", "1,2", or "" for
+    // none.
+    Lines gathered(const std::vector<int>& ids) {
+        ControlRun run(context, request(ids), sink, ControlRun::Of::institutions);
+        map_institutions(run);
+        const FormulaRows formulas = read_formulas(run.tables.whole(mdk33));
+        operands::Scope scope(run, formulas);
+        Operands operands;
+        gather(operands::institution_blocks(scope), formulas, run.tables, context.names(), operands);
+        std::vector<QStringList> values(formulas.size());
+        for (const Operand& operand : operands.all) values[operand.formula->nin - 1].append(operand.value.to_string());
+        Lines lines;
+        for (const QStringList& of_row : values) lines.push_back(of_row.join(u',').toStdString());
+        return lines;
+    }
 
     std::string base, own_income;
 };
@@ -109,6 +126,50 @@ TEST_F(InstitutionsTest, EachInstitutionReadsTheBalanceItKeeps) {
                 ElementsAre("f_830|100"));
 }
 
+// Outside the consolidation (`krn` "0") the theatre's separating balance is its own only when it is chosen alone:
+// among several it is read from 0503730, 350 of 1.00 against no 600.
+TEST_F(InstitutionsTest, OutsideTheConsolidationTheSeparatingBalanceCountsOnlyAlone) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"k_830", "str_kod|c6", {"20|350|100.00", "20|600|90.00"});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00", "30|350|50.00", "30|600|45.00"});
+    Table directory = folder().read(u"org");
+    for (Row row : directory) {
+        if (row[col::id] == 20) row[TextColumn(u"krn")] = u"0"_s;
+    }
+    folder().transact([&](Transaction& change) { change.replace(u"org", {}, directory); });
+
+    struct Case {
+        std::vector<int> chosen;
+        std::vector<std::string> deviations, theatres_350;
+    };
+    for (const Case& one : std::vector<Case>{{{20, 30}, {"6|  Всего", "1|Театр", "5|Музей"}, {"f_730|1"}},
+                                             {{20}, {"10|Театр"}, {"f_830|100"}}}) {
+        const ControlResult result = run(one.chosen);
+        EXPECT_THAT(deviations(result, "suma|korg"), testing::ElementsAreArray(one.deviations)) << one.chosen.size();
+        EXPECT_THAT(lines_of(result.rows.filter(equals(col::org_id, 20)).filter(equals(control_col::nstr, "350")),
+                             columns("kodf|suma")),
+                    testing::ElementsAreArray(one.theatres_350))
+            << one.chosen.size();
+    }
+}
+
+// The same of the closing certificate: the lyceum keeps 0503810, and outside the consolidation it counts only alone.
+// The theatre (20) has neither and is read from 0503710, as zero.
+TEST_F(InstitutionsTest, OutsideTheConsolidationTheSeparatingCertificateCountsOnlyAlone) {
+    set(mdk33, "kodf|nstr|ngr", {"f_710|040120211|2"});
+    save(u"klik_710", "chet|c2", {"4|440120211|5.00"});
+    save(u"k_710", "chet|c2", {"4|440120211|3.00"});
+    for (const auto& [krn, chosen, value] : std::vector<std::tuple<QString, std::vector<int>, std::string>>{
+             {"", {4, 20}, "0,5"}, {"0", {4, 20}, "3,0"}, {"0", {4}, "5"}}) {
+        Table directory = folder().read(u"org");
+        for (Row row : directory) {
+            if (row[col::id] == 4) row[TextColumn(u"krn")] = krn;
+        }
+        folder().transact([&](Transaction& change) { change.replace(u"org", {}, directory); });
+        EXPECT_THAT(gathered(chosen), ElementsAre(value)) << krn.toStdString() << chosen.size();
+    }
+}
+
 TEST_F(InstitutionsTest, TheKindOfBudgetFollowsTheTypeAndWhoIsChosen) {
     struct Case {
         OrganisationType type;
@@ -163,6 +224,71 @@ TEST(InstitutionsResultTitle, SaysWhetherTheRowsFirstShownDeviate) {
     EXPECT_EQ(institutions_result_title(result), prefix + "Исправьте ошибки.");
 }
 
+// The theatre's balance, column 6: 010 is 100.00, 020 50.00, 030 150.00, 040 140.00, 050 120.00, 060 130.00,
+// 070 80.00, 080 4.00, 090 2.00. A relation row holds at least (">=") or at most ("<=") the sum.
+TEST_F(InstitutionsTest, EachFormulaIsComparedAsItsRelationSays) {
+    save(u"k_730", "str_kod|c6",
+         {"20|010|100.00", "20|020|50.00", "20|030|150.00", "20|040|140.00", "20|050|120.00", "20|060|130.00",
+          "20|070|80.00", "20|080|4.00", "20|090|2.00"});
+    struct Case {
+        const char* what;
+        Lines rows;                 // kodf|nstr|signal|sigr|suma
+        Lines deviations, results;  // only a formula that deviates is shown
+    };
+    const std::vector<Case> cases{
+        {"100 + 50 = 150", {"f_730|010|+||0", "f_730|020|+||0", "f_730|030|=||0"}, {}, {}},
+        {"100 + 50 = 140", {"f_730|010|+||0", "f_730|020|+||0", "f_730|040|=||0"}, {"040 откл|10"}, {"040 рез.|150"}},
+        {"100 >= 120", {"f_730|050|+||0", "f_730|010|>=||0"}, {"010 откл|20"}, {"010 рез.|120"}},
+        {"130 >= 120", {"f_730|050|+||0", "f_730|060|>=||0"}, {}, {}},
+        {"100 <= 80", {"f_730|070|+||0", "f_730|010|<=||0"}, {"010 откл|-20"}, {"010 рез.|80"}},
+        {"100 <= 120", {"f_730|050|+||0", "f_730|010|<=||0"}, {}, {}},
+        {"150 = 100 × 4 / 2",
+         {"f_730|030|+||0", "f_730|010||+|0", "f_730|080||*|0", "f_730|090||/|0", "|Итого|=||0"},
+         {"Итого откл|-50"},
+         {"Итого рез.|150"}},
+        {"50 = 100 × 0 / 2, a zero factor counting as 1",
+         {"f_730|020|+||0", "f_730|010||+|0", "f_730|999||*|0", "f_730|090||/|0", "|Итого|=||0"},
+         {},
+         {}},
+        {"nothing but zeros", {"f_730|998|+||0", "f_730|999|=||0"}, {}, {}},
+        // The sum of constant 1 has no relation and deviates by itself; over both constants 100 + 50 = 150.
+        {"a sum without its relation, balanced over the constants",
+         {"f_730|010|+||1", "f_730|020|+||2", "f_730|030|=||2"},
+         {},
+         {}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set(mdk33, "kodf|nstr|signal|sigr|suma|ngr", [&] {
+            Lines rows;
+            for (const std::string& row : one.rows) rows.push_back(row + "|6");
+            return rows;
+        }());
+        const ControlResult result = run({20});
+        EXPECT_THAT(deviations(result, "nstr|suma"), testing::ElementsAreArray(one.deviations));
+        if (!one.results.empty()) {
+            EXPECT_THAT(lines_of(result.rows.filter(equals(control_col::kodf, "рез.")), columns("nstr|suma")),
+                        testing::ElementsAreArray(one.results));
+        }
+    }
+}
+
+// The constant of 0503738 names its section and splits nothing: the expenses' 100.00 of line 200 are compared with
+// the 90.00 of its third section. On the balance constants 2 and 4 are two comparisons, and a label of 0503387 keeps
+// them apart: 100.00 has no relation.
+TEST_F(InstitutionsTest, TheConstantsOf738OnlyChooseItsRows) {
+    save(u"kras_738", "str_num|calc_mark|c11", {"20|2000|T|100.00"});
+    save(u"k_738", "str_voc|c11", {"20|200|90.00"});
+    save(u"k_730", "str_kod|c6", {"20|010|100.00", "20|020|50.00"});
+    set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_738.4|200|+|2|11", "387.1|f_738.4|200|=|4|11"});
+    const ControlResult sections = run({20});
+    EXPECT_THAT(deviations(sections, "nstr|suma"), ElementsAre("200 откл|10"));
+    EXPECT_THAT(lines_of(sections.rows.filter(equals(control_col::kodf, "f_738.4")), columns("const|suma")),
+                ElementsAre("2|100", "4|90"));
+    set(mdk33, "nfo|kodf|nstr|signal|suma|ngr", {"387.1|f_730|010|+|2|6", "387.1|f_730|020|=|4|6"});
+    EXPECT_THAT(deviations(run({20}), "nstr|suma"), ElementsAre("010 откл|100"));
+}
+
 TEST_F(InstitutionsTest, AFormulaThatAsksForAmountsThatAreNotNegativeIsDroppedByANegativeOne) {
     set(mdk33, "kodf|nstr|ngr|signal|usl00",
         {"f_730|350|6|+|(suma>=0 or prizmy=1)", "f_730|600|6|=|(suma>=0 or prizmy=1)"});
@@ -179,6 +305,72 @@ TEST_F(InstitutionsTest, TheOverdueDebtsAreReadFromTheirOwnSection) {
     EXPECT_EQ(run({20}, ControlPeriod::monthly).status, ControlStatus::clean);
     save(u"g2_769", "dk|rasdeln|rasdel|kod|c2", {"20|к|2|0|030211000|250.00"});
     EXPECT_THAT(deviations(run({20}, ControlPeriod::monthly), "suma|kodf"), ElementsAre("50|откл."));
+}
+
+// The lyceum (4) reads its own kind; the deposits (3) of kind 3 make no 0503773. Its second part takes an account's
+// lines, the line of an account that the code names (code 2, line 20), and the line written by the row's code and a 9.
+TEST_F(InstitutionsTest, BalanceChangesOf773ByLinesAccountsAndCodes) {
+    set(mdk33, "kodf|nstr|kod|ngr",
+        {"f_773.4.1|010||5", "f_773.4.1|010||1", "f_773.4.1|010||9", "f_773.4.1|010||10", "f_773.3.1|010||5",
+         "f_773.4.2|010100000||2", "f_773.4.2|010100000|2|2", "f_773.4.2|01||2", "f_773.4.2|10||2",
+         "f_773.4.2|010400000|3|2"});
+    save(u"g_773", "str_kod|c1|c5|c9", {"4|010|1|2|4", "3|010|8|16|32"});
+    save(u"g2_773", "str_num|chet|c2",
+         {"4|10|010100000|1", "4|20|010100000|2", "4|19|010100000|4", "4|109|010400000|8"});
+    EXPECT_THAT(gathered({4}), ElementsAre("2", "1", "4", "2", "", "7", "2", "4", "8", "0"));
+}
+
+// Amounts are powers of two, so a sum tells which rows were taken. The lyceum (4) has kind 4, its paid services (5)
+// kind 2 without rows, and nobody of the INN kind 6.
+TEST_F(InstitutionsTest, EachFormOfTheMonthByItsOwnRules) {
+    set(mdk33, "kodf|nstr|kod|ngr|suma|coment",
+        {// 0503725: all of an account, a code of 4 characters, 5 leading characters, 6 characters left out, and 5
+         // characters left out, which the field's blank after them makes absent from every account.
+         "f_725.4|430406000||4|0|", "f_725.4|430406000|1401|4|0|", "f_725.4|430406000|14012|4|0|",
+         "f_725.4|430406000|-130305|4|0|", "f_725.4|430406000|-13030|4|0|", "f_725.2|430406000||4|0|",
+         "f_725.6|430406000||4|0|",
+         // 0503738: the constant names the section; 1 and 5 name none.
+         "f_738.4|200||11|1|", "f_738.4|200||11|5|", "f_738.4|200||11|2|", "f_738.4|200||11|4|",
+         // 0503779: a bank account's total, and an account of the chart whose other line has no amount.
+         "f_779.4|40702810000000000001||3|0|", "f_779.4|020111||3|0|",
+         // 0503723, section 4: the code is a КОСГУ, an expense kind where the comment says "ВР", or a section.
+         "f_723.4|200|211|7|0|", "f_723.4|200|211|7|0|по ВР", "f_723.4|200|0701|7|0|",
+         // 0503730: line 999 is the saved line 9999; its off-balance reference by line number.
+         "f_730|999||6|0|", "s_730|20||5|0|",
+         // 0503771 by five or six characters of the account; 0503721 leaves out a line that says "Итого".
+         "f_771|01010||2|0|", "f_771|010101||2|0|", "f_721|010||4|0|", "f_721|010 Итого||4|0|"});
+    save(u"m_725", "f_chet|korrch|c6", {"4|430406000|140120211|1", "4|430406000|130305000|2"});
+    save(u"kras_738", "str_num|calc_mark|c11", {"4|2000|T|16", "4|2001|F|1"});
+    save(u"k_738", "str_voc|c11", {"4|200|32"});
+    save(u"g_779", "bchet|chet|calc_mark|c3",
+         {"4|40702810000000000001||T|64", "4||020111000|F|128", "4||020111000|F|0"});
+    save(u"k2_723", "str_num|eco_st|vid|rasd|calc_mark|c7", {"4|200|211|111|0701|F|256", "4|200|226|211|0702|F|512"});
+    save(u"k_730", "str_num|str_kod|c6", {"4|9999||1024"});
+    save(u"g_730", "str_num|c5", {"4|20|2048"});
+    save(u"g_771", "chet|calc_mark|c2", {"4|010101000|F|1", "4|010102000|F|2", "4|010100000|T|4"});
+    save(u"k_721", "str_num|c4", {"4|10|8"});
+    EXPECT_THAT(gathered({4}), ElementsAre("3", "0", "1", "1", "3", "0", "", "", "", "16", "32", "64", "128", "256",
+                                           "512", "256", "1024", "2048", "1,2", "1", "8", ""));
+}
+
+// Without amounts of the school's 0503387 in the month, neither it nor the formula of 0503737 that uses it is read.
+// The threshold of a section of 0503775 is the limit of its first line, which the line of the section's sources
+// repeats: 150.00 of unexecuted obligations are above 100.00.
+TEST_F(InstitutionsTest, AnObligationIsComparedWithTheThresholdOfItsSection) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_775.4.1|050211000|2|suma>vvlim", "f_775.4.2|050212000|2|suma>vvlim"});
+    put(u"templ775", columns("rasdeln|rasdel|limit"), {"1|2|100", "1|3|100", "2|2|200", "2|3|200"});
+    save(u"g1_775", "chet|c2", {"4|050211000|150.00"});
+    save(u"g2_775", "chet|c2", {"4|050212000|150.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("150", "0"));
+}
+
+TEST_F(InstitutionsTest, TheReferenceOf387DecidesWhether737IsComparedWithIt) {
+    set(mdk33, "nn|kodf|nstr|ngr|signal", {"1|f_737.4|200|5|+", "2|f_737.4|200|5|+", "2|f_387|100|5|="});
+    save(u"k_737", "str_num|c5", {"4|200|1024"});
+    save(u"k_387m", "ctr|c4|c5", {"1|100|0|0"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1024", "", ""));
+    save(u"k_387m", "ctr|c4|c5", {"1|100|2048|0"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1024", "1024", "2048"));
 }
 
 TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePage) {
@@ -199,6 +391,128 @@ TEST_F(InstitutionsTest, AnExportListsTheWrongAccountsOfBothInstructionsOnOnePag
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_THAT(lines_of(pages[0]->listing.rows, columns("vid|chet|kodf")),
                 ElementsAre("119|430211000|0503769.к", "119|130211000|0503169.к"));
+}
+
+// A formula that reads a form which the export leaves out is not tested, whatever its other forms; the separating
+// balance sent in the place of the balance keeps the balance's formulas.
+// The school (1) is the lyceum's organisation of the budget's kind. Its report on expenses is 0503127 where the run
+// controls a recipient's books ("1") and 0503117 where it controls a budget's ("3"); only there do the creditors of
+// 0503169 stand under an account of three characters.
+TEST_F(InstitutionsTest, TheBudgetsFormsFollowTheKindOfBudget) {
+    set(mdk33, "kodf|nstr|kod|ngr", {"f_127|111||9", "f_117|111||5", "f_169к|302|211|2"});
+    save(u"kras_127", "vid|fact", {"1|111|1.00"});
+    save(u"mras_117", "vid|fact", {"1|111|2.00"});
+    save(u"g_169", "dk|kod|kodbk|c2", {"1|к|030211000|00000000000000000211|8.00"});
+    using enum OrganisationType;
+    for (const auto& [type, values] : std::vector<std::pair<OrganisationType, Lines>>{
+             {chief_administrator, {"1", "", "0"}}, {budgets, {"", "2", "8"}}}) {
+        context.settings.qmembase.orgtyp_bas = int(type);
+        EXPECT_THAT(gathered({4}), testing::ElementsAreArray(values)) << int(type);
+    }
+}
+
+// Non-cash operations of 0503737 need an explanation. Asked, the accountant stops the control before its formulas;
+// the export tells the same and tests the formulas all the same.
+TEST_F(InstitutionsTest, AStopInThePreliminaryChecksEndsOnlyTheControlThatWasAsked) {
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00"});
+    save(u"k_737", "str_num|c8", {"20|200|5.00"});
+    const QString says = "В ф.0503737 обнаружено операции по некаccовым операциям, требуются пояснения";
+    dialogs.will_answer(says, Answer::no);
+    const ControlResult asked = run({20});
+    EXPECT_EQ(asked.status, ControlStatus::stopped);
+    EXPECT_TRUE(asked.rows.empty());
+
+    ControlRequest exporting = request({20});
+    exporting.caller = ControlCaller::export_window;
+    CollectingSink collecting(dialogs);
+    dialogs.messages.clear();
+    const ControlResult exported = mdkst33(context, exporting, collecting);
+    EXPECT_THAT(dialogs.messages, Contains(HasSubstr(says.toStdString())));
+    EXPECT_THAT(deviations(exported), ElementsAre("1"));
+}
+
+// A condition on the school's expenses sees what was executed, and on its 0503387 the first column, whichever
+// column the formula row takes: plan 1.00 and column 25 of 1.00 are kept by "suma>1", the executed 2.00 and the
+// first column's 2.00 being above it. The balance is tested on the column taken: its 1.00 is dropped.
+TEST_F(InstitutionsTest, AConditionOnTheBudgetsExpensesSeesWhatWasExecuted) {
+    set(mdk33, "kodf|nstr|ngr|usl00", {"f_127|111|4|suma>1", "f_387|100|25|suma>1", "f_130|10|5|suma>1"});
+    save(u"kras_127", "vid|plan|fact", {"1|111|1.00|2.00"});
+    save(u"k_387m", "ctr|c4|c5", {"1|100|2.00|1.00"});
+    save(u"k_130", "str_num|c3|c5", {"1|10|2.00|1.00"});
+    EXPECT_THAT(gathered({4}), ElementsAre("1", "1", "0"));
+}
+
+// The budget's own report skips the comparison of the sections of 0503772; several institutions chosen in a folder
+// that has no budget code are no such report.
+TEST_F(InstitutionsTest, OnlyTheBudgetsOwnReportSkipsTheSectionsOf772) {
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"20|55|" + base + "|Театр", "30|66|" + base + "|Музей"});
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::budgets);
+    context.settings.qmembud.kodb_bud = "";
+    set(mdk33, "kodf|nstr|ngr|signal", {"f_730|350|6|+", "f_730|600|6|="});
+    save(u"g_772", "rasdeln|chet|kod|c2|c3", {"20|1|420711000|A|100.00|80.00"});
+    save(u"g3_772", "rasdeln|chet|kod|c5|c6", {"20|3|420711000|A|100.00|70.00"});
+    dialogs.will_answer("В отчете ф.772 обнаружено расхождение ", Answer::yes);
+    run({20, 30});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503772");
+}
+
+TEST_F(InstitutionsTest, AnExportTestsOnlyTheFormulasOfTheFormsItSends) {
+    set(mdk33, "nn|kodf|nstr|ngr|signal",
+        {"1|f_730|350|6|+", "1|f_730|600|6|=", "2|f_730|350|6|+", "2|f_737.4|200|5|=", "3|f_730|350|6|+",
+         "3|f_776|10|3|="});
+    save(u"k_730", "str_kod|c6", {"20|350|1.00"});
+    struct Case {
+        std::vector<ExportedForm> sent;
+        std::vector<std::string> deviating;
+    };
+    for (const Case& one : std::vector<Case>{
+             {{{"f830", true}, {"f737", false}}, {"1", "3"}},
+             {{{"f730", false}, {"f830", true}, {"f737", true}}, {"1", "2", "3"}},
+             {{{"f730", false}}, {}},
+         }) {
+        ControlRequest exporting = request({20});
+        exporting.caller = ControlCaller::export_window;
+        exporting.exported = one.sent;
+        CollectingSink collecting(dialogs);
+        EXPECT_THAT(deviations(mdkst33(context, exporting, collecting), "nn"), testing::ElementsAreArray(one.deviating))
+            << one.sent.size();
+    }
+}
+
+// A row marked "z" is left out of the chief administrator's own report when a founder's scheme keeps its
+// consolidation off: 350 of 1.00 then no longer has 360 of 2.00 beside it to make 600 of 3.00.
+TEST_F(InstitutionsTest, RowsMarkedZLeaveTheFoundersReportWhenASchemeDoesNotConsolidate) {
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"20|55|" + base + "|Театр", "90|901|" + base + "|Свод ГРБС"});
+    context.settings.qmembase.vidbud_bas = 1;
+    set(mdk33, "kodf|nstr|ngr|signal|pr", {"f_730|350|6|+|", "f_730|360|6|+|z", "f_730|600|6|=|"});
+    save(u"k_730", "str_kod|c6",
+         {"20|350|1.00", "20|360|2.00", "20|600|3.00", "90|350|1.00", "90|360|2.00", "90|600|3.00"});
+    const std::map<QStringView, Table> layouts{{u"templ768", folder().structure(u"templ768")},
+                                               {u"temps730", folder().structure(u"temps730")}};
+    const auto scheme = [&](QStringView table, const char* kons) {
+        folder().transact([&](Transaction& change) {
+            if (folder().has(table)) change.drop(table);
+            if (*kons) change.create(table, rows_of(layouts.at(table), columns("voc_kons"), {kons}));
+        });
+    };
+    struct Case {
+        int chosen;
+        const char *templ768, *temps730;  // "" when the folder lacks the scheme
+        Lines deviations;
+    };
+    for (const Case& one : std::vector<Case>{{90, "F", "T", {"-2"}},
+                                             {90, "T", "F", {"-2"}},
+                                             {90, "T", "T", {}},
+                                             {90, "", "F", {"-2"}},
+                                             {90, "", "", {}},
+                                             {20, "F", "F", {}}}) {
+        scheme(u"templ768", one.templ768);
+        scheme(u"temps730", one.temps730);
+        EXPECT_THAT(deviations(run({one.chosen})), testing::ElementsAreArray(one.deviations))
+            << one.chosen << one.templ768 << one.temps730;
+    }
 }
 
 TEST_F(InstitutionsTest, InMarchAFormThatIsNotQuarterlyTakesItsFormulasAway) {
@@ -252,6 +566,10 @@ TEST_F(InstitutionsBetweenYears, LastYearsLoansAreReadInThisYearsLayout) {
 
     had(u"g3_772", "month_n|org_id|rasdeln|chet|c6", {"12|120|3|420711000|80.01"});
     EXPECT_THAT(deviations(run_between({20}), "suma|korg"), ElementsAre("-0.01|Театр"));
+
+    // Its period is read as text: "01" is not this year, so the sum has no operand and nothing is compared.
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_772.3|01|420711000|5|+", "f_772.3|0|420711000|6|="});
+    EXPECT_THAT(deviations(run_between({20})), IsEmpty());
 }
 
 TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosing) {
@@ -269,6 +587,55 @@ TEST_F(InstitutionsBetweenYears, EachObjectOf0503790OpensWithLastDecembersClosin
                 ElementsAre("Сцена|4|1000|0|-1000"))
         << "the museum has no counterpart of its kind this year";
     EXPECT_THAT(dialogs.messages, Not(Contains(HasSubstr("Ошибок нет"))));
+}
+
+// Chosen by its paid services, the theatre is compared under its row of the state assignment, in both years.
+TEST_F(InstitutionsBetweenYears, AnInstitutionChosenByAnotherKindIsComparedAsAWhole) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_776|1|10|3|+", "f_776|0|10|3|="});
+    save(u"g_776", "str_num|c3", {"20|10|5.00"});
+    had(u"k_790", "month_n|org_id", {});
+    for (const auto& [last_december, deviating] :
+         std::vector<std::pair<std::string, Lines>>{{"5.00", {}}, {"4.00", {"1|Театр"}}}) {
+        had(u"g_776", "month_n|org_id|str_num|c3", {"12|120|10|" + last_december});
+        EXPECT_THAT(deviations(run_between({21}), "suma|korg"), testing::ElementsAreArray(deviating)) << last_december;
+    }
+}
+
+// Last year the museum also had paid services (131), which it has no more: their figures count for nobody, rather
+// than for an institution without a name.
+TEST_F(InstitutionsBetweenYears, AKindThatAnInstitutionNoLongerHasCountsForNobody) {
+    had(u"org", "id|inn|plat_mark|org_name",
+        {"120|55|" + base + "|Театр", "131|66|" + own_income + "|Музей, платные", "132|66|" + base + "|Музей"});
+    had(u"k_790", "month_n|org_id", {});
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_737.2|3|200|5|+", "f_737.4|3|200|5|+", "f_776|1|10|3|="});
+    save(u"g_776", "str_num|c3", {"30|10|7.00"});
+    for (const auto& [assignment, deviating] :
+         std::vector<std::pair<std::string, Lines>>{{"7.00", {}}, {"6.00", {"-1|Музей"}}}) {
+        had(u"k_737", "month_n|org_id|str_num|c5", {"12|131|200|5.00", "12|132|200|" + assignment});
+        EXPECT_THAT(deviations(run_between({30}), "suma|korg"), testing::ElementsAreArray(deviating)) << assignment;
+    }
+}
+
+// The club opens with 500.00 where last December closed it with 400.00: the check asks, and whatever the answer
+// the formulas follow.
+TEST_F(InstitutionsBetweenYears, AnsweringNoStillShowsTheFormulasThatDeviate) {
+    set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
+    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|100|Клуб|5500|1|2|500.00"});
+    had(u"k_790", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20", {"12|120|100|Клуб|5500|1|2|400.00"});
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::no);
+    const ControlResult result = run_between({20});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c17|c20|otkl")), ElementsAre("500|400|-100"));
+    EXPECT_EQ(result.status, ControlStatus::deviations);
+    EXPECT_THAT(deviations(result, "suma|korg"), ElementsAre("100|Театр"));
+
+    // A second club, numbered apart before it came, is an object of its own, which last December did not have.
+    save(u"k_790", "str_num|k_name|inn3|c6|c7|c17", {"20|100|Клуб|5500|1|2|400.00", "20|100|Клуб|5500|1|3|50.00"});
+    dialogs.listings.clear();
+    dialogs.will_answer("В отчете ф.790 обнаружено расхождение", Answer::yes);
+    run_between({20});
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c7|c17|c20|otkl")), ElementsAre("3|50|0|-50"));
 }
 
 TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothingToCompare) {

@@ -121,9 +121,11 @@ bool mdkst033(ControlRun& run) {
     const bool with_769 = !monthly && (!quarterly || run.kv_inc(u"769"));
     const int type = int(context.OrgType());
     const bool of_recipient = type <= 3 && context.settings.qmembase.vidbud_bas == 1;
+    // The report of one organisation: the budget's own, or the chief administrator's.
     const bool consolidating =
-        (run.innmy == context.KodB() && ((type == 4 && context.settings.qmembase.vidbud_bas == 1) || type == 5)) ||
-        (run.innmy == context.kppp() && (type == 2 || type == 3));
+        !run.innmy.isEmpty() &&
+        ((run.innmy == context.KodB() && ((type == 4 && context.settings.qmembase.vidbud_bas == 1) || type == 5)) ||
+         (run.innmy == context.kppp() && (type == 2 || type == 3)));
 
     return perform(run, {
                             {annual, remove_ownerless_institution_rows},

@@ -31,6 +31,14 @@ Holders using_separate(Scope& scope, const Holders& of, QStringView separate, co
     return found;
 }
 
+Holders reporting_on_separate(Scope& scope, const Holders& of, QStringView separate, const Columns& amounts) {
+    Holders found = using_separate(scope, of, separate, amounts);
+    if (scope.run.request.idmy == 0) {
+        std::erase_if(found, [](const Organisation* one) { return !one->in_consolidation(); });
+    }
+    return found;
+}
+
 Holders without(const Holders& all, const Holders& left_out) {
     Holders rest;
     for (const Organisation* one : all) {
@@ -56,9 +64,12 @@ std::function<Table(Table)> with_scheme_cell(ControlTables& tables, QString sche
 
 std::function<void(Names&)> threshold_of(ControlTables& tables, QString scheme, int section) {
     return [=, &tables](Names& names) {
-        const auto of_section = [&](ConstRow row) { return row.get(IntColumn(u"rasdeln")) == section; };
-        names.set("vvlim", tables.has(scheme) ? Value(tables.whole(scheme).sum(AmountColumn(u"limit"), of_section))
-                                              : Value(Decimal(0)));
+        // The section's first line holds it; the scheme repeats it on the lines of the section's other parts.
+        const Decimal limit =
+            tables.has(scheme)
+                ? tables.whole(scheme).first(AmountColumn(u"limit"), holds(u"rasdeln", section)).value_or(0)
+                : Decimal(0);
+        names.set("vvlim", limit);
     };
 }
 

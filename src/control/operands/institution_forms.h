@@ -37,6 +37,9 @@ bool correspondent_fits(const FormulaRow& formula, ConstRow row);
 // The participants whose saved rows of the month stand in `separate`, the form that replaces `usual` for them,
 // with an amount in one of these columns. Each institution reports on one of the two.
 Holders using_separate(Scope& scope, const Holders& of, QStringView separate, const Columns& amounts);
+// Of those, the institutions whose figures are read from `separate`. Over several organisations an institution
+// outside the consolidation (`krn` "0") is read from the usual form; one chosen alone is read as it reports.
+Holders reporting_on_separate(Scope& scope, const Holders& of, QStringView separate, const Columns& amounts);
 Holders without(const Holders& all, const Holders& left_out);
 
 // The blocks of the month that follow those of the other forms: 0503769, 0503295, 0503710 (or 0503810), 0503790,

@@ -136,9 +136,9 @@ Blocks closing_710(Scope& scope, const Holders& base) {
                      .shown_kodf = shown};
     };
     const Holders separate =
-        scope.names(u"f_710") ? using_separate(scope, base, u"klik_710", {c(2), c(3), c(4), c(5)}) : Holders();
+        scope.names(u"f_710") ? reporting_on_separate(scope, base, u"klik_710", {c(2), c(3), c(4), c(5)}) : Holders();
     const Holders separate_2 =
-        scope.names(u"f_710.2") ? using_separate(scope, base, u"klik_7103", {c(4), c(5)}) : Holders();
+        scope.names(u"f_710.2") ? reporting_on_separate(scope, base, u"klik_7103", {c(4), c(5)}) : Holders();
     return {part_1("k_710", without(base, separate), {}), part_1("klik_710", separate, "f_810"),
             part_2("k_7103", without(base, separate_2), {}), part_2("klik_7103", separate_2, "f_8103")};
 }

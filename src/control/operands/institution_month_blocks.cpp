@@ -101,8 +101,11 @@ private:
         const auto line_of_code = [](const FormulaRow& formula, ConstRow row) {
             return row[col::str_num] == 10 * Decimal::leading(formula.kod.trimmed()).to_int();
         };
+        // The line whose number the row's code writes with a 9 after it: "01" is line 19.
         const auto line_after = [](const FormulaRow& formula, ConstRow row) {
-            return QString::number(row[col::str_num]) == formula.nstr.trimmed() + u'9';
+            bool is_number = false;
+            const int line = (formula.nstr.trimmed() + u'9').toInt(&is_number);
+            return is_number && row[col::str_num] == line;
         };
         return {.formulas = kodf.has(code) && !nstr.empty() && !nstr.is("Итого"),
                 .table = "g2_773",
@@ -188,9 +191,9 @@ private:
                          .shown_kodf = shown};
         };
         const Holders separate =
-            scope_.names(u"f_730") ? using_separate(scope_, base_, u"k_830", {c(6), c(10)}) : Holders();
+            scope_.names(u"f_730") ? reporting_on_separate(scope_, base_, u"k_830", {c(6), c(10)}) : Holders();
         const Holders separate_reference =
-            scope_.names(u"s_730") ? using_separate(scope_, base_, u"g_830", {c(7), c(11)}) : Holders();
+            scope_.names(u"s_730") ? reporting_on_separate(scope_, base_, u"g_830", {c(7), c(11)}) : Holders();
         return {balance("k_730", without(base_, separate), {}), balance("k_830", separate, "f_830"),
                 reference("g_730", without(base_, separate_reference), {}),
                 reference("g_830", separate_reference, "s_830")};
@@ -268,12 +271,14 @@ private:
             budget_has_387_ = false;
         }
         if (budget_has_387_) {
+            // A condition sees the first of the two columns, whichever `ngr` takes.
             blocks.push_back({.formulas = placed("f_387"),
                               .table = table_387,
                               .of = budget,
                               .rules = {{.same = {nstr == text(u"ctr")}}},
                               .columns = columns_387,
-                              .conditions = Conditions::in_both});
+                              .conditions = Conditions::in_both,
+                              .tested_columns = ColumnMap{of_budget ? c(5) : c(4)}});
         }
         blocks += debts_169(budget, of_budget);
         blocks.push_back({.formulas = placed("f_125"),
@@ -330,6 +335,7 @@ private:
         const ColumnName fact(u"fact"), plan(u"plan"), limit(u"limit");
         QString form_code, expenses, income, balance;
         ColumnMap spent, received, balance_columns;
+        ColumnName executed = fact;  // what a condition on the expenses sees, whichever column `ngr` takes
         RowText kind_of_expense = text(u"vid");
         if (digit == u"3") {
             form_code = "f_117", expenses = "mras_117", income = "mdoh_117", balance = "f_120";
@@ -340,6 +346,7 @@ private:
             spent = {{}, {{19, c(19)}, {6, c(6)}}};
             received = {c(19), {{6, c(6)}}};
             kind_of_expense = text(u"kod").at(18, 3);
+            executed = c(19);
         } else {
             form_code = "f_127", expenses = "kras_127", income = "kdoh_127", balance = "f_130";
             spent = {{}, {{9, fact}, {4, plan}, {5, limit}}};
@@ -354,6 +361,7 @@ private:
                  .rules = {{.same = {nstr == kind_of_expense}}},
                  .columns = spent,
                  .conditions = Conditions::in_both,
+                 .tested_columns = ColumnMap{executed},
                  .zeros_for = placed(form_code) && kod.empty()},
                 {.formulas = placed(form_code),
                  .table = income,

@@ -167,9 +167,10 @@ Blocks institution_blocks_now(Scope& scope) {
             scope.names(u"f_779") ? scheme_accounts_779(tables.whole(u"templ779"), kind) : OfFormula();
         blocks.push_back(with_period(bank_accounts_779(scope.of_kind(kind), kind, in_scheme), now));
     }
+    // 0503772 reads its period as text.
     for (const Funding kind : kinds_of_institutions) {
-        blocks.push_back(with_period(accounts_772(scope.of_kind(kind), kind, false, account, 2), period(1)));
-        blocks.push_back(with_period(accounts_772(scope.of_kind(kind), kind, true, account, 5), period(1)));
+        blocks.push_back(with_period(accounts_772(scope.of_kind(kind), kind, false, account, 2), ngod.is("1")));
+        blocks.push_back(with_period(accounts_772(scope.of_kind(kind), kind, true, account, 5), ngod.is("1")));
     }
     for (const Funding kind : {Funding::own_income, Funding::state_assignment, Funding::other_purposes}) {
         Block changes{.formulas = placed(of_kind("f_773.", kind)),
@@ -220,7 +221,7 @@ Blocks institution_blocks_of_last_year(Scope& scope, const LastYearSide& last) {
                 with_period(debts_769(of, kind, side, closing_debts, nstr.length(5)), a_year_ago, same_month));
         }
     }
-    const OfFormula opening_text = ngod.is("0");
+    const OfFormula opening_text = ngod.is("0");  // as this year's
     const RowText last_nine = code.last(9);
     for (const Funding kind : kinds_of_institutions) {
         const Holders of = of_kind_last_year(kind);

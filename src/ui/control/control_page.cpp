@@ -19,11 +19,16 @@ namespace {
 
 using namespace control_col;
 
-// A run between the years shows whose figure each operand is: a year, or the date it stands for.
-GridColumns result_columns(DrillDown::Level level, const Table& rows) {
+// A run between the years shows whose figure each operand is: a year, or the date it stands for. A list of the
+// institutions' formulas without totals names whose rows they are.
+GridColumns result_columns(DrillDown::Level level, const Table& rows, bool names_institutions) {
     GridColumns columns = operand_columns();
     if (rows.any([](ConstRow row) { return !is_blank(row[ngod]) && !is_separator_row(row); })) {
         columns.insert(columns.begin() + 3, {ngod, "Период", 76});
+    }
+    // Beside the amounts, before the explanations.
+    if (level == DrillDown::Level::list && names_institutions) {
+        columns.insert(columns.end(), {{korg, "Организация", 96}, {col::inn, "ИНН"}});
     }
     if (level == DrillDown::Level::list) {
         columns.insert(columns.end(),
@@ -33,11 +38,12 @@ GridColumns result_columns(DrillDown::Level level, const Table& rows) {
     return columns;
 }
 
-void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle) {
+void show_level(ResultArea& area, const std::shared_ptr<DrillDown>& result, const QString& subtitle,
+                bool names_institutions = false) {
     ControlView view{.title = result->title(),
                      .subtitle = subtitle,
                      .rows = result->rows(),
-                     .columns = result_columns(result->level(), result->rows()),
+                     .columns = result_columns(result->level(), result->rows(), names_institutions),
                      .filter = result->filter(),
                      .colour = deviation_colour};
     if (result->has_levels()) {
@@ -122,17 +128,19 @@ void ControlPage::run_current() {
     const Context& context = window_.context();
     const ControlRequest asked = request();
     const ControlResult result = run_current_control(context, instruction(), asked);
-    show(result, instruction() == ControlInstruction::institutions ? institutions_result_title(result)
-                                                                   : title_of_result(asked));
+    const bool of_institutions = instruction() == ControlInstruction::institutions;
+    show(result, of_institutions ? institutions_result_title(result) : title_of_result(asked), of_institutions);
 }
 
-void ControlPage::show(const ControlResult& result, const QString& title) {
+void ControlPage::show(const ControlResult& result, const QString& title, bool names_institutions) {
     if (result.status != ControlStatus::deviations) return;
     const Context& context = window_.context();
     const QString when = u"%1 контроль отчетов на %2. Выполнен %3."_s.arg(
         periods_->checkedButton()->text(), context.report_date(context.ReportMonth()).toString(u"dd.MM.yyyy"),
         context.clock().now().toString(u"dd.MM.yyyy hh:mm"));
-    show_level(area_, std::make_shared<DrillDown>(result, title), when);
+    auto drill_down = std::make_shared<DrillDown>(result, title);
+    const bool without_totals = !drill_down->has_levels();
+    show_level(area_, drill_down, when, names_institutions && without_totals);
 }
 
 QString ControlPage::title_of_result(const ControlRequest& asked) const {

@@ -262,6 +262,7 @@ TEST_F(ControlWindowTest, TheChosenOrganisationsBooksAreLaidOutByTheBalanceAndTh
 }
 
 TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
+    station.window.resize(1366, 740);
     station.window.command([&] { station.window.choose_tab(station.window.organisation_panel().tab_of("ГМЗ")); });
     station.click_organisation(demo::culture_house.inn);
     ControlWindow& window = open();
@@ -280,6 +281,9 @@ TEST_F(ControlWindowTest, TheTabOfAnInstitutionsKindRunsTheControlOfItsForms) {
     press(window, "!");
     EXPECT_THAT(modals.messages, IsEmpty());
     EXPECT_THAT(shown_lines(window.area().grid(), {nstr, suma}), testing::Contains("600 откл|0.01"));
+    // Without totals, the list says whose rows they are.
+    const QString whose = demo::culture_house.name.toString() + u'|' + demo::culture_house.inn.toString();
+    EXPECT_THAT(shown_lines(window.area().grid(), {korg, col::inn}), testing::Contains(whose.toStdString()));
     EXPECT_EQ(window.windowTitle(), "Междокументный контроль пр.33.      Исправьте ошибки.");
     if (const QString shot = qEnvironmentVariable("ZELMINA_SCREENSHOT"); !shot.isEmpty()) window.grab().save(shot);
 }
