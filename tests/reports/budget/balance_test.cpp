@@ -66,6 +66,24 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
     EXPECT_FALSE(open("b_0503130")->changed());
 }
 
+// Line 10 may never be negative. A starred account is closed yearly and may not open the year, unless it is one of
+// the results 040130000 and 040230000; each failure adds its digit, so that a cell can be marked twice.
+TEST_F(Balance, MarksEachFailureOfALineWithItsOwnDigit) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"010100000*", "-2|0|0|0|144"}, {"010100000*", "0|-3|0|0|3344"}, {"010100000*", "5|0|0|0|14"},
+        {"010100000*", "0|0|-1|0|58"},  {"010100000*", "0|0|0|-4|78"},   {"040130000*", "5|-1|0|0|3"},
+        {"010100000", "5|-1|0|0|3"},
+    };
+    for (const auto& [account, expected] : cases) {
+        set_option(u"templ30", col::chet, QString::fromStdString(account), equals(col::str_num, 10));
+        const std::string entered = expected.substr(0, expected.rfind('|'));
+        store(u"k_130", school, {col::str_num, c[3], c[4], c[6], c[7]}, {"10|" + entered});
+        EXPECT_THAT(lines_numbered(open("b_0503130")->rows(), {10}, {c[3], c[4], c[6], c[7], col::id}),
+                    ElementsAre(expected))
+            << account;
+    }
+}
+
 TEST_F(Balance, PrintsEveryLineThatHasAFigureOnPagesNumberedOnAcrossItsSides) {
     store(u"k_130", school, line_and_sides, {"10|10|25", "281|5|7", "435|3|4"});
     const auto report = open("b_0503130");

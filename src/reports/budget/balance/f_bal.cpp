@@ -98,13 +98,20 @@ QString with_total_positions(const QString& maska) {
     return slice(maska, 1, 2) + u'9' + slice(maska, 3, 2) + u'9';
 }
 
+// Each failure adds its digit, so that an opening balance of funds in temporary disposal that is both negative and
+// on an account closed yearly is marked twice. Budget activity's column is marked once for either.
 void check(Table& lines) {
     for (const BalanceColumn& column : printed_columns) {
-        const bool is_opening = contains(balance_columns.opening, column.field);
-        mark_rows(lines, column.error, [&](ConstRow line) {
-            return (line[column.field] < 0 && is_never_negative(line)) ||
-                   (is_opening && line[column.field] != 0 && is_closed_yearly(line));
-        });
+        const auto is_negative = [&](ConstRow line) { return line[column.field] < 0 && is_never_negative(line); };
+        const auto is_carried_over = [&](ConstRow line) {
+            return contains(balance_columns.opening, column.field) && line[column.field] != 0 && is_closed_yearly(line);
+        };
+        if (column.field == c[3]) {
+            mark_rows(lines, column.error, [&](ConstRow line) { return is_negative(line) || is_carried_over(line); });
+        } else {
+            mark_rows(lines, column.error, is_negative);
+            mark_rows(lines, column.error, is_carried_over);
+        }
     }
 }
 
