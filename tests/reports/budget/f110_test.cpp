@@ -54,6 +54,27 @@ TEST_F(Form110, BalancesTakeTheirSidesAndAreClosed) {
     EXPECT_EQ(report->rows(), once);
 }
 
+// A result (401) or a receipt of the budget (402 10) is never negative on its side; an expense of the budget (402 20)
+// may be. The closing entries of 402 go to 040230000, and its columns of 040130000 keep what they held.
+TEST_F(Form110, EachBalanceIsPutOnItsSideAndClosedOnItsResultAccount) {
+    const std::tuple<bool, std::string, std::string> cases[] = {
+        {true, "1|140110131|" + services + "|0|-50|0|0", "50|0|0|50|50|0|0|0"},
+        {true, "2|140120211|" + wages + "|-40|0|0|0", "0|40|40|0|0|40|0|0"},
+        {true, "1|140210131|" + services + "|0|-20|5|2", "20|0|0|20|5|2|20|0"},
+        {true, "2|130404211|" + wages + "|10|4|0|0", "6|0|0|6|6|0|0|0"},
+        {false, "2|130404211|" + wages + "|10|4|0|0", "10|4|4|10|10|4|0|0"},
+        {false, "2|140220211|" + wages + "|0|-20|0|0", "0|-20|-20|0|0|0|0|-20"},
+    };
+    set_option(u"templ10", ColumnName(u"dk"), u"к"_s, equals(col::chet, QString("140220000")));
+    for (const auto& [nets, entered, expected] : cases) {
+        if (!nets) set_scheme_options(u"templ10", "", "voc_obor");
+        store(u"kgr_110", school, balances + Columns{c[6], c[7]}, {"1|" + entered});
+        const Table lines = filled(details_of(*open("0503110gr")));
+        EXPECT_THAT(lines_of(lines, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}), ElementsAre(expected))
+            << entered;
+    }
+}
+
 TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
     const RowTest income_lines = equals(col::rasdel, int(incomes));
     set_option(u"templ10", ColumnName(u"kol_zn"), 10, income_lines);
