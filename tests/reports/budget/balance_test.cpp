@@ -258,6 +258,24 @@ TEST_F(Balance, ReferenceIsSavedOnlyWhenItsAmountsAreSpread) {
     EXPECT_EQ(open("s_0503130", school, Caller::batch)->save_click().soer, "");
 }
 
+// A reference has the lines that name its balance; that of the separating balance has all, and the budget's balance
+// takes those of 0503130.
+TEST_F(Balance, ReferenceHasTheLinesOfItsBalance) {
+    set_option(u"templs20", TextColumn(u"imot"), u"230"_s, equals(col::str_num, 10));
+    set_option(u"templs20", TextColumn(u"imot"), u"140"_s, equals(col::str_num, 20));
+    const std::tuple<QStringView, QString, Lines> cases[] = {
+        {u"g_230", "s_0503230", {"10", "20", "30"}},
+        {u"g_130", "s_0503130", {"30"}},
+        {u"g_140", "s_0503140", {"20"}},
+        {u"g_120", "s_0503120", {"30"}},
+    };
+    for (const auto& [table, form, expected] : cases) {
+        store(table, school, reference_line, {"10|1|1", "20|2|2", "30|3|3"});
+        EXPECT_THAT(lines_numbered(open(form)->rows(), {10, 20, 30}, {col::str_num}), testing::ElementsAreArray(expected))
+            << form.toStdString();
+    }
+}
+
 TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     const Columns columns{col::str_num, col::chet, c[5], col::bal_name};
     set_option(u"templs20", col::bal_name, "", equals(col::str_num, 10));
