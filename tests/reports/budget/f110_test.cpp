@@ -99,6 +99,18 @@ TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
         store(u"kgr_110", school, balances + Columns{ckorbd}, {"1|" + cells});
         EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
     }
+
+    // A mask that empties the balances leaves the closing entries on the account, whose codes are checked still.
+    set_option(u"templ10", col::maska, u"00999999"_s, [](ConstRow line) { return line[col::rasdel] != no_code; });
+    const std::pair<std::string, int> masked[] = {
+        {"1|140110121|" + services + "|0|1", 8},
+        {"2|140120211|90101040000000000121|1|0", 1},
+        {"2|140120211|90101020000000000111|1|0", 1},
+    };
+    for (const auto& [cells, digits] : masked) {
+        store(u"kgr_110", school, balances, {"1|" + cells});
+        EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
+    }
 }
 
 TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
