@@ -219,6 +219,12 @@ TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
                 ElementsAre("1|140110131|00011301995050000130", "2|140120211|00001040100000110000",
                             "2|140220244|90101040100000110244"));
 
+    // The oldest exchange files number the amounts as the printed form's columns.
+    Fields older{text_field(col::chet, 9)};
+    for (const int column : {2, 3, 4, 5, 6, 7, 10, 11, 14, 15, 17}) older.push_back(amount_field(c[column]));
+    const Table oldest = hooks_of(*report).import_old_layout(table_of(older, {"140110131|2|3|4|5|6|7|10|11|14|15|17"}));
+    EXPECT_THAT(lines_of(oldest, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}), ElementsAre("2|3|6|7|10|11|14|15"));
+
     report->total();
     KeysystemsExport run;
     EXPECT_THAT(lines_of(keysystems_layout(*report, export_table(*report), run), {rasdel0, col::chet, debit}),
