@@ -87,6 +87,37 @@ TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
                 ElementsAre("|7|7", "00011301995050000130|3|0", "00011301995050000131|4|0", "|7|7"));
 }
 
+// A part keeps the administrator when the scheme says so, and as many characters after it as its first line says,
+// padded with zeros; its КОСГУ or expense kind when that line takes them, and zeros instead when not. An expense with
+// its kind keeps its code whole.
+TEST_F(Form110, EachPartCutsItsCodesByItsFirstLine) {
+    struct Case {
+        int part;
+        std::string account, code;
+        int kol_zn;
+        bool kosgu, voc_adm, vidr;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "140110131", "90111301995051000130", 10, false, true, true, "90111301995050000000"},
+        {1, "140110131", "90111301995051000130", 10, true, false, true, "00011301995050000130"},
+        {2, "140120211", wages, 4, true, false, true, "00001040100000110121"},
+        {2, "140120211", wages, 4, true, true, false, "90101040000000000121"},
+        {2, "140120211", wages, 4, false, true, false, "90101040000000000000"},
+    };
+    for (const Case& each : cases) {
+        const RowTest of_part = equals(col::rasdel, each.part);
+        set_option(u"templ10", ColumnName(u"kol_zn"), each.kol_zn, of_part);
+        set_option(u"templ10", ColumnName(u"kosgu"), each.kosgu, of_part);
+        set_option(u"templ10", ColumnName(u"vidr"), each.vidr, equals(col::chet, QString("140120000")));
+        set_scheme_options(u"templ10", each.voc_adm ? "voc_adm" : "", each.voc_adm ? "" : "voc_adm");
+        store(u"kgr_110", school, balances,
+              {"1|" + std::to_string(each.part) + '|' + each.account + '|' + each.code + "|5|0"});
+        EXPECT_THAT(lines_of(filled(details_of(*open("0503110gr"))), {col::kod}), ElementsAre(each.expected))
+            << each.part << ' ' << each.code;
+    }
+}
+
 TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
     const std::pair<std::string, int> cases[] = {
         {"1|140110131|" + services + "|0|1", 0},      {"1|121002131|" + services + "|1|0", 6},
