@@ -3,6 +3,7 @@
 #include "reports/budget/balance/balance.h"
 
 #include "calc/columns.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
@@ -59,6 +60,7 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
                             "350|68|68|155|148|0", "431|0|8|0|0|0", "573|60|60|148|148|0", "700|60|68|148|148|0",
                             "999|8|0|7|0|0"));
 
+    EXPECT_EQ(opening_row(report->description(), report->rows()), 0u);
     // The save leaves the cursor on the control line, which is the last.
     EXPECT_EQ(report->save_click().focus, report->rows().size() - 1);
     EXPECT_EQ(report->rows().back()[col::str_num], 999);
@@ -271,7 +273,8 @@ TEST_F(Balance, ReferenceHasTheLinesOfItsBalance) {
     };
     for (const auto& [table, form, expected] : cases) {
         store(table, school, reference_line, {"10|1|1", "20|2|2", "30|3|3"});
-        EXPECT_THAT(lines_numbered(open(form)->rows(), {10, 20, 30}, {col::str_num}), testing::ElementsAreArray(expected))
+        EXPECT_THAT(lines_numbered(open(form)->rows(), {10, 20, 30}, {col::str_num}),
+                    testing::ElementsAreArray(expected))
             << form.toStdString();
     }
 }

@@ -154,6 +154,8 @@ FormDescription f_bal::describe() const {
         .vkl_maska = amounts,
         .members = {.consolidator = consolidator_of_balance(*this)},
         .saving = {.del_save = holds_amounts(amounts)},
+        // The red cells are suspicious, not wrong: the balance opens at its top all the same.
+        .traits = {.opens_on_first_error = false},
         .prints = {{.templ_name = print().templ_name.toString(),
                     .title = print().title.toString(),
                     .sheets = print().by_sections ? std::vector{sheet(u"АКТИВ"), sheet(u"ПАССИВ")}
