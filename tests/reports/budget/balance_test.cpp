@@ -279,6 +279,27 @@ TEST_F(Balance, ReferenceHasTheLinesOfItsBalance) {
     }
 }
 
+// A flag line is compared with the sum of its sub-lines, whatever its sign takes of that sum; one that no sub-line
+// adds into has a sum of nothing.
+TEST_F(Balance, ReferenceComparesEachFlagLineWithItsSubLines) {
+    const std::tuple<QString, std::string, std::string> cases[] = {
+        {"", "100|50|0", "100|30|0|0"},  {">=", "100|50|0", "100|50|0|1"}, {">=", "100|20|0", "100|30|0|0"},
+        {"X", "100|20|0", "100|20|0|1"}, {"X", "100|30|0", "100|30|0|0"},
+    };
+    for (const auto& [znak, entered, expected] : cases) {
+        set_option(u"templs20", col::znak, znak, equals(col::str_num, 100));
+        store(u"g_130", school, reference_line, {entered, "101|30|0"});
+        EXPECT_THAT(lines_numbered(open("s_0503130")->rows(), {100}, reference_line + Columns{col::id}),
+                    ElementsAre(expected))
+            << znak.toStdString() << ' ' << entered;
+    }
+
+    set_option(u"templs20", col::itog[0], 0, [](ConstRow line) { return one_of(line[col::str_num], 111, 112); });
+    store(u"g_130", school, reference_line, {"110|0|7", "111|0|0"});
+    EXPECT_THAT(lines_numbered(open("s_0503130")->rows(), {110}, reference_line + Columns{col::id}),
+                ElementsAre("110|0|7|6"));
+}
+
 TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {
     const Columns columns{col::str_num, col::chet, c[5], col::bal_name};
     set_option(u"templs20", col::bal_name, "", equals(col::str_num, 10));
