@@ -203,6 +203,15 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     report->take_imported(preview.rows, {});
     EXPECT_THAT(lines_numbered(report->rows(), {10}), ElementsAre("10|100|25"));
 
+    // The first row speaks for the whole report: a line that last year lacks opens with nothing.
+    ImportPreview two{hooks_of(*report).import_old_layout(table_of(older, {"10|7|0|7|25|0|25", "20|5|0|5|9|0|9"}))};
+    hooks_of(*report).import_preview(two, {});
+    bool is_first = true;
+    for (Row row : two.rows) row.set(two.choices.at(0).field, std::exchange(is_first, false));
+    dialogs.will_answer("за предыдущий год", Answer::yes);
+    report->take_imported(two.rows, {});
+    EXPECT_THAT(lines_numbered(report->rows(), {10, 20}), ElementsAre("10|100|25", "20|0|9"));
+
     const Table oldest =
         table_of({text_field(ColumnName(u"n2"), 3), amount_field(c[3]), amount_field(c[6])}, {"010|7|25"});
     EXPECT_THAT(lines_of(upd_import(*report, oldest, false), line_and_sides), ElementsAre("10|7|25"));
