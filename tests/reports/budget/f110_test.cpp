@@ -142,6 +142,15 @@ TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
         store(u"kgr_110", school, balances, {"1|" + cells});
         EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
     }
+
+    // The budget's payments by an expense kind that does not exist are marked, but not in the chief administrator's
+    // certificate, which has none.
+    const std::tuple<QString, QStringView, int> payments[] = {{"0503110gr", u"kgr_110", 0},
+                                                              {"0503110gr1", u"klik_110", 5}};
+    for (const auto& [form, table, digits] : payments) {
+        store(table, school, balances, {"1|0|140220999||1|0"});
+        EXPECT_EQ(filled(details_of(*open(form))).front()[col::id], digits) << form.toStdString();
+    }
 }
 
 TEST_F(Form110, ChiefAdministratorExcludesWhatItsMembersSettled) {
