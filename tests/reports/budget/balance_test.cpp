@@ -3,6 +3,7 @@
 #include "reports/budget/balance/balance.h"
 
 #include "calc/columns.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/support/reports_test.h"
@@ -59,11 +60,30 @@ TEST_F(Balance, TotalsMasksAndChecksItsLines) {
                             "350|68|68|155|148|0", "431|0|8|0|0|0", "573|60|60|148|148|0", "700|60|68|148|148|0",
                             "999|8|0|7|0|0"));
 
+    EXPECT_EQ(opening_row(report->description(), report->rows()), 0u);
     // The save leaves the cursor on the control line, which is the last.
     EXPECT_EQ(report->save_click().focus, report->rows().size() - 1);
     EXPECT_EQ(report->rows().back()[col::str_num], 999);
     EXPECT_THAT(lines_numbered(stored(u"k_130"), {10, 40}), ElementsAre("10|100|150"));
     EXPECT_FALSE(open("b_0503130")->changed());
+}
+
+// Line 10 may never be negative. A starred account is closed yearly and may not open the year, unless it is one of
+// the results 040130000 and 040230000; each failure adds its digit, so that a cell can be marked twice.
+TEST_F(Balance, MarksEachFailureOfALineWithItsOwnDigit) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"010100000*", "-2|0|0|0|144"}, {"010100000*", "0|-3|0|0|3344"}, {"010100000*", "5|0|0|0|14"},
+        {"010100000*", "0|0|-1|0|58"},  {"010100000*", "0|0|0|-4|78"},   {"040130000*", "5|-1|0|0|3"},
+        {"010100000", "5|-1|0|0|3"},
+    };
+    for (const auto& [account, expected] : cases) {
+        set_option(u"templ30", col::chet, QString::fromStdString(account), equals(col::str_num, 10));
+        const std::string entered = expected.substr(0, expected.rfind('|'));
+        store(u"k_130", school, {col::str_num, c[3], c[4], c[6], c[7]}, {"10|" + entered});
+        EXPECT_THAT(lines_numbered(open("b_0503130")->rows(), {10}, {c[3], c[4], c[6], c[7], col::id}),
+                    ElementsAre(expected))
+            << account;
+    }
 }
 
 TEST_F(Balance, PrintsEveryLineThatHasAFigureOnPagesNumberedOnAcrossItsSides) {
@@ -183,6 +203,15 @@ TEST_F(Balance, ImportMayTakeOpeningBalancesFromLastYear) {
     report->take_imported(preview.rows, {});
     EXPECT_THAT(lines_numbered(report->rows(), {10}), ElementsAre("10|100|25"));
 
+    // The first row speaks for the whole report: a line that last year lacks opens with nothing.
+    ImportPreview two{hooks_of(*report).import_old_layout(table_of(older, {"10|7|0|7|25|0|25", "20|5|0|5|9|0|9"}))};
+    hooks_of(*report).import_preview(two, {});
+    bool is_first = true;
+    for (Row row : two.rows) row.set(two.choices.at(0).field, std::exchange(is_first, false));
+    dialogs.will_answer("за предыдущий год", Answer::yes);
+    report->take_imported(two.rows, {});
+    EXPECT_THAT(lines_numbered(report->rows(), {10, 20}), ElementsAre("10|100|25", "20|0|9"));
+
     const Table oldest =
         table_of({text_field(ColumnName(u"n2"), 3), amount_field(c[3]), amount_field(c[6])}, {"010|7|25"});
     EXPECT_THAT(lines_of(upd_import(*report, oldest, false), line_and_sides), ElementsAre("10|7|25"));
@@ -238,6 +267,46 @@ TEST_F(Balance, ReferenceIsSavedOnlyWhenItsAmountsAreSpread) {
 
     store(u"g_130", school, reference_line, {"101|30|20"});
     EXPECT_EQ(open("s_0503130", school, Caller::batch)->save_click().soer, "");
+}
+
+// A reference has the lines that name its balance; that of the separating balance has all, and the budget's balance
+// takes those of 0503130.
+TEST_F(Balance, ReferenceHasTheLinesOfItsBalance) {
+    set_option(u"templs20", TextColumn(u"imot"), u"230"_s, equals(col::str_num, 10));
+    set_option(u"templs20", TextColumn(u"imot"), u"140"_s, equals(col::str_num, 20));
+    const std::tuple<QStringView, QString, Lines> cases[] = {
+        {u"g_230", "s_0503230", {"10", "20", "30"}},
+        {u"g_130", "s_0503130", {"30"}},
+        {u"g_140", "s_0503140", {"20"}},
+        {u"g_120", "s_0503120", {"30"}},
+    };
+    for (const auto& [table, form, expected] : cases) {
+        store(table, school, reference_line, {"10|1|1", "20|2|2", "30|3|3"});
+        EXPECT_THAT(lines_numbered(open(form)->rows(), {10, 20, 30}, {col::str_num}),
+                    testing::ElementsAreArray(expected))
+            << form.toStdString();
+    }
+}
+
+// A flag line is compared with the sum of its sub-lines, whatever its sign takes of that sum; one that no sub-line
+// adds into has a sum of nothing.
+TEST_F(Balance, ReferenceComparesEachFlagLineWithItsSubLines) {
+    const std::tuple<QString, std::string, std::string> cases[] = {
+        {"", "100|50|0", "100|30|0|0"},  {">=", "100|50|0", "100|50|0|1"}, {">=", "100|20|0", "100|30|0|0"},
+        {"X", "100|20|0", "100|20|0|1"}, {"X", "100|30|0", "100|30|0|0"},
+    };
+    for (const auto& [znak, entered, expected] : cases) {
+        set_option(u"templs20", col::znak, znak, equals(col::str_num, 100));
+        store(u"g_130", school, reference_line, {entered, "101|30|0"});
+        EXPECT_THAT(lines_numbered(open("s_0503130")->rows(), {100}, reference_line + Columns{col::id}),
+                    ElementsAre(expected))
+            << znak.toStdString() << ' ' << entered;
+    }
+
+    set_option(u"templs20", col::itog[0], 0, [](ConstRow line) { return one_of(line[col::str_num], 111, 112); });
+    store(u"g_130", school, reference_line, {"110|0|7", "111|0|0"});
+    EXPECT_THAT(lines_numbered(open("s_0503130")->rows(), {110}, reference_line + Columns{col::id}),
+                ElementsAre("110|0|7|6"));
 }
 
 TEST_F(Balance, ReferencesAreSummedWithoutTheConsolidatorsOwn) {

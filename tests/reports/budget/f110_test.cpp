@@ -54,6 +54,27 @@ TEST_F(Form110, BalancesTakeTheirSidesAndAreClosed) {
     EXPECT_EQ(report->rows(), once);
 }
 
+// A result (401) or a receipt of the budget (402 10) is never negative on its side; an expense of the budget (402 20)
+// may be. The closing entries of 402 go to 040230000, and its columns of 040130000 keep what they held.
+TEST_F(Form110, EachBalanceIsPutOnItsSideAndClosedOnItsResultAccount) {
+    const std::tuple<bool, std::string, std::string> cases[] = {
+        {true, "1|140110131|" + services + "|0|-50|0|0", "50|0|0|50|50|0|0|0"},
+        {true, "2|140120211|" + wages + "|-40|0|0|0", "0|40|40|0|0|40|0|0"},
+        {true, "1|140210131|" + services + "|0|-20|5|2", "20|0|0|20|5|2|20|0"},
+        {true, "2|130404211|" + wages + "|10|4|0|0", "6|0|0|6|6|0|0|0"},
+        {false, "2|130404211|" + wages + "|10|4|0|0", "10|4|4|10|10|4|0|0"},
+        {false, "2|140220211|" + wages + "|0|-20|0|0", "0|-20|-20|0|0|0|0|-20"},
+    };
+    set_option(u"templ10", ColumnName(u"dk"), u"к"_s, equals(col::chet, QString("140220000")));
+    for (const auto& [nets, entered, expected] : cases) {
+        if (!nets) set_scheme_options(u"templ10", "", "voc_obor");
+        store(u"kgr_110", school, balances + Columns{c[6], c[7]}, {"1|" + entered});
+        const Table lines = filled(details_of(*open("0503110gr")));
+        EXPECT_THAT(lines_of(lines, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}), ElementsAre(expected))
+            << entered;
+    }
+}
+
 TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
     const RowTest income_lines = equals(col::rasdel, int(incomes));
     set_option(u"templ10", ColumnName(u"kol_zn"), 10, income_lines);
@@ -64,6 +85,37 @@ TEST_F(Form110, SchemeCutsCodesAndMasksCellsButNotTotals) {
 
     EXPECT_THAT(lines_of(filled(open("0503110gr")->rows()), {col::kod, credit, c[4]}),
                 ElementsAre("|7|7", "00011301995050000130|3|0", "00011301995050000131|4|0", "|7|7"));
+}
+
+// A part keeps the administrator when the scheme says so, and as many characters after it as its first line says,
+// padded with zeros; its КОСГУ or expense kind when that line takes them, and zeros instead when not. An expense with
+// its kind keeps its code whole.
+TEST_F(Form110, EachPartCutsItsCodesByItsFirstLine) {
+    struct Case {
+        int part;
+        std::string account, code;
+        int kol_zn;
+        bool kosgu, voc_adm, vidr;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {1, "140110131", "90111301995051000130", 10, false, true, true, "90111301995050000000"},
+        {1, "140110131", "90111301995051000130", 10, true, false, true, "00011301995050000130"},
+        {2, "140120211", wages, 4, true, false, true, "00001040100000110121"},
+        {2, "140120211", wages, 4, true, true, false, "90101040000000000121"},
+        {2, "140120211", wages, 4, false, true, false, "90101040000000000000"},
+    };
+    for (const Case& each : cases) {
+        const RowTest of_part = equals(col::rasdel, each.part);
+        set_option(u"templ10", ColumnName(u"kol_zn"), each.kol_zn, of_part);
+        set_option(u"templ10", ColumnName(u"kosgu"), each.kosgu, of_part);
+        set_option(u"templ10", ColumnName(u"vidr"), each.vidr, equals(col::chet, QString("140120000")));
+        set_scheme_options(u"templ10", each.voc_adm ? "voc_adm" : "", each.voc_adm ? "" : "voc_adm");
+        store(u"kgr_110", school, balances,
+              {"1|" + std::to_string(each.part) + '|' + each.account + '|' + each.code + "|5|0"});
+        EXPECT_THAT(lines_of(filled(details_of(*open("0503110gr"))), {col::kod}), ElementsAre(each.expected))
+            << each.part << ' ' << each.code;
+    }
 }
 
 TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
@@ -77,6 +129,27 @@ TEST_F(Form110, LinesAreMarkedWithTheDigitsOfTheirErrors) {
     for (const auto& [cells, digits] : cases) {
         store(u"kgr_110", school, balances + Columns{ckorbd}, {"1|" + cells});
         EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
+    }
+
+    // A mask that empties the balances leaves the closing entries on the account, whose codes are checked still.
+    set_option(u"templ10", col::maska, u"00999999"_s, [](ConstRow line) { return line[col::rasdel] != no_code; });
+    const std::pair<std::string, int> masked[] = {
+        {"1|140110121|" + services + "|0|1", 8},
+        {"2|140120211|90101040000000000121|1|0", 1},
+        {"2|140120211|90101020000000000111|1|0", 1},
+    };
+    for (const auto& [cells, digits] : masked) {
+        store(u"kgr_110", school, balances, {"1|" + cells});
+        EXPECT_EQ(filled(details_of(*open("0503110gr"))).front()[col::id], digits) << cells;
+    }
+
+    // The budget's payments by an expense kind that does not exist are marked, but not in the chief administrator's
+    // certificate, which has none.
+    const std::tuple<QString, QStringView, int> payments[] = {{"0503110gr", u"kgr_110", 0},
+                                                              {"0503110gr1", u"klik_110", 5}};
+    for (const auto& [form, table, digits] : payments) {
+        store(table, school, balances, {"1|0|140220999||1|0"});
+        EXPECT_EQ(filled(details_of(*open(form))).front()[col::id], digits) << form.toStdString();
     }
 }
 
@@ -185,6 +258,12 @@ TEST_F(Form110, ForeignRowsAreCompletedAndKeysystemsGetsDetailsWithOneTotal) {
     EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::chet, col::kod}),
                 ElementsAre("1|140110131|00011301995050000130", "2|140120211|00001040100000110000",
                             "2|140220244|90101040100000110244"));
+
+    // The oldest exchange files number the amounts as the printed form's columns.
+    Fields older{text_field(col::chet, 9)};
+    for (const int column : {2, 3, 4, 5, 6, 7, 10, 11, 14, 15, 17}) older.push_back(amount_field(c[column]));
+    const Table oldest = hooks_of(*report).import_old_layout(table_of(older, {"140110131|2|3|4|5|6|7|10|11|14|15|17"}));
+    EXPECT_THAT(lines_of(oldest, {c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]}), ElementsAre("2|3|6|7|10|11|14|15"));
 
     report->total();
     KeysystemsExport run;

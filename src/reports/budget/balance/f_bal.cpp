@@ -98,13 +98,20 @@ QString with_total_positions(const QString& maska) {
     return slice(maska, 1, 2) + u'9' + slice(maska, 3, 2) + u'9';
 }
 
+// Each failure adds its digit, so that an opening balance of funds in temporary disposal that is both negative and
+// on an account closed yearly is marked twice. Budget activity's column is marked once for either.
 void check(Table& lines) {
     for (const BalanceColumn& column : printed_columns) {
-        const bool is_opening = contains(balance_columns.opening, column.field);
-        mark_rows(lines, column.error, [&](ConstRow line) {
-            return (line[column.field] < 0 && is_never_negative(line)) ||
-                   (is_opening && line[column.field] != 0 && is_closed_yearly(line));
-        });
+        const auto is_negative = [&](ConstRow line) { return line[column.field] < 0 && is_never_negative(line); };
+        const auto is_carried_over = [&](ConstRow line) {
+            return contains(balance_columns.opening, column.field) && line[column.field] != 0 && is_closed_yearly(line);
+        };
+        if (column.field == c[3]) {
+            mark_rows(lines, column.error, [&](ConstRow line) { return is_negative(line) || is_carried_over(line); });
+        } else {
+            mark_rows(lines, column.error, is_negative);
+            mark_rows(lines, column.error, is_carried_over);
+        }
     }
 }
 
@@ -147,6 +154,8 @@ FormDescription f_bal::describe() const {
         .vkl_maska = amounts,
         .members = {.consolidator = consolidator_of_balance(*this)},
         .saving = {.del_save = holds_amounts(amounts)},
+        // The red cells are suspicious, not wrong: the balance opens at its top all the same.
+        .traits = {.opens_on_first_error = false},
         .prints = {{.templ_name = print().templ_name.toString(),
                     .title = print().title.toString(),
                     .sheets = print().by_sections ? std::vector{sheet(u"АКТИВ"), sheet(u"ПАССИВ")}

@@ -12,8 +12,11 @@ namespace {
 
 using namespace account_part;
 
-bool is_filled(ConstRow row, Part part) {
-    return is_detail(row) && row[col::rasdel] == part && has_amounts(row, {debit, credit});
+// A line is filled by its balances. The codes of its account are checked also where the scheme's mask empties the
+// balances but leaves the closing entries on the account.
+bool is_filled(ConstRow row, Part part, bool by_entries_too = false) {
+    const Columns amounts = by_entries_too ? Columns{debit, credit, col::c[4], col::c[5]} : Columns{debit, credit};
+    return is_detail(row) && row[col::rasdel] == part && has_amounts(row, amounts);
 }
 
 QString chart_key(ConstRow row) {
@@ -62,7 +65,7 @@ public:
             return list && (list->isEmpty() || slice(*list, 5, 1) == u",");
         });
         mark_rows(rows_, wrong_code_for_account, [&](ConstRow row) {
-            if (!is_filled(row, incomes) || takes_any_code(row)) return false;
+            if (!is_filled(row, incomes, true) || takes_any_code(row)) return false;
             if (row[col::chet].contains(u"14011018") || row[col::kod] == other_income) return false;
             const auto account = chart_.find({chart_key(row)});
             return !account || !(*account)[admitted_codes].split(u',').mid(0, 5).contains(slice(row[col::kod], 18, 3));
@@ -72,7 +75,7 @@ public:
     void target_articles() {
         if (scheme_.rule(expenses).kol_zn != 14) return;
         mark_rows(rows_, unknown_code, [&](ConstRow row) {
-            return is_checked_expense(row) && slice(row[col::kod], 8, 10) == u"0000000000";
+            return is_checked_expense(row, true) && slice(row[col::kod], 8, 10) == u"0000000000";
         });
     }
 
@@ -106,8 +109,8 @@ private:
         return std::nullopt;
     }
 
-    bool is_checked_expense(ConstRow row) const {
-        if (!is_filled(row, expenses)) return false;
+    bool is_checked_expense(ConstRow row, bool by_entries_too = false) const {
+        if (!is_filled(row, expenses, by_entries_too)) return false;
         const std::optional<QString> list = list_of_shown_account(row);
         return !(row[col::chet].contains(u"40120") && list && (list->isEmpty() || list->contains(u"000")));
     }
