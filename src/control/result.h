@@ -56,4 +56,9 @@ bool is_admissible_deviation(ConstRow row);  // it needs an explanation, and no 
 bool is_separator_row(ConstRow row);
 bool is_over_all_organisations(ConstRow row);  // "Всего"
 
+// A deviation of one of these organisations (of any, when none are named) decides, even when the deviations cancel
+// in their total, which alone decides nothing. The result keeps the formulas that deviate so; its view by the
+// total stays only while some total is among them.
+void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations);
+
 }  // namespace zelmina

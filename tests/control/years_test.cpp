@@ -197,6 +197,41 @@ TEST_F(BetweenYears, ARunThatCannotHappenIsNotRunAndSaysWhy) {
     EXPECT_EQ(run({1}).reason, "Контроль не выполнен. В Сервисе неверно установлен путь к базе данных прошлого года");
 }
 
+// Each organisation's deviation counts, even when the total of several cancels it; the total's block lists its own
+// deviation and no sum, since the sums that are listed are the organisations'.
+TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot) {
+    set_balance_formula();
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|100.00", "12|22|10|100.00"});
+    struct Case {
+        std::string school, museum;
+        Lines deviations;
+    };
+    for (const auto& [school, museum, expected] : std::vector<Case>{
+             {"105.00", "95.00", {"5|Школа", "-5|Музей"}},
+             {"105.00", "100.00", {"5|  Всего", "5|Школа"}},
+             {"100.00", "100.00", {}},
+         }) {
+        SCOPED_TRACE(school + " " + museum);
+        save(u"k_130", "str_num|c3", {"1|10|" + school, "2|10|" + museum});
+        const ControlResult result = run({1, 2});
+        EXPECT_EQ(result.status, expected.empty() ? ControlStatus::clean : ControlStatus::deviations);
+        EXPECT_THAT(deviations(result, "suma|korg"), ElementsAreArray(expected));
+        const Table of_total = result.rows.filter(is_over_all_organisations);
+        if (!expected.empty()) {
+            EXPECT_EQ(result.vsego, !of_total.empty()) << "the view by the total needs one";
+        }
+        EXPECT_FALSE(of_total.any(equals(control_col::kodf, "рез."))) << "the total's sum is not listed";
+    }
+}
+
+// Of two formula rows that carry a relation, the first of the operands decides, and last year's come first.
+TEST_F(BetweenYears, LastYearsRelationRowDecidesOverThisYears) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_130|1|20|3|+", "f_130|1|10|3|=", "f_130|0|10|6|="});
+    save(u"k_130", "str_num|c3", {"1|10|7.00", "1|20|7.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|5.00"});
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("2|Школа")) << "7.00 of line 20 against 5.00";
+}
+
 TEST_F(BetweenYears, ANegativeExecutionDropsTheFormulaOfItsOrganisationOnly) {
     set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_387|1|100|6|+", "f_387|0|100|4|="});
     put(u"k_387m", columns("month_n|org_id|ctr|c5"), {"12|1|100|-3.00", "12|2|100|4.00"});
