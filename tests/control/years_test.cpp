@@ -172,6 +172,88 @@ TEST_F(BetweenYears, TheSettlementsAndTheDebtsAreThisYears) {
     EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("2|0.01"));
 }
 
+// Last year's side of the other forms. Each case holds this year's figure of 10.00 against last year's of 9.00, beside
+// rows that the block must pass over (another month, section, column, kind or line), so that it deviates by 1.00.
+TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
+    struct Case {
+        const char* what;
+        Lines formulas;  // kodf|ngod|nstr|ngr|kod|suma|signal
+        QStringView table;
+        QString names;
+        Lines rows;
+        QStringView last_table;
+        QString last_names;
+        Lines last_rows;
+    };
+    const std::vector<Case> cases{
+        {"0503178 at the opening, by the account, in December, column 6",
+         {"f_178|1|020111000|3|||+", "f_178|0|020111000|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"1|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|bchet|c5|c6",
+         {"12|21|020111000|40101|50.00|9.00", "11|21|020111000|40101|0.00|7.00"}},
+        {"0503178 a year ago, by the bank account",
+         {"f_178|1|020111000|3|||+", "f_178|3|40101|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"1|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|bchet|c6",
+         {"12|21|020111000|40101|9.00", "12|21|40101|777|5.00"}},
+        {"0503178 of the funds in temporary disposal, of their own kind only",
+         {"f_178t|1|020111000|3|||+", "f_178t|0|020111000|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"3|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|c6",
+         {"12|23|020111000|9.00", "12|21|020111000|100.00"}},
+        {"0503172 at the opening: the closing column of its section, without computed rows",
+         {"f_172.1|1|020500000|2|||+", "f_172.1|0|020500000|3|||="},
+         u"g_172",
+         "rasdeln|chet|c2",
+         {"1|1|020500000|10.00"},
+         u"g_172",
+         "month_n|org_id|rasdeln|chet|c2|c3|calc_mark",
+         {"12|21|1|020500000|50.00|9.00|F", "12|21|2|020500000|0.00|30.00|F", "12|21|1|020500000|0.00|40.00|T",
+          "11|21|1|020500000|0.00|20.00|F"}},
+        {"0503127's incomes a year ago, by the last digits of the code",
+         {"f_130|1|10|3|||+", "f_127|3|110|4||1|="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"kdoh_127",
+         "month_n|org_id|kod|plan|fact",
+         {"12|21|00010000000000000110|50.00|9.00", "11|21|00010000000000000110|0.00|5.00",
+          "12|21|00010000000000000120|0.00|6.00"}},
+        {"0503127's expenses a year ago, by the kind of expense",
+         {"f_130|1|10|3|||+", "f_127|3|244|4||2|="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"kras_127",
+         "month_n|org_id|vid|fact",
+         {"12|21|244|9.00", "12|21|111|3.00"}},
+        {"0503123's part 4 a year ago: a line without a code, of the rows without an article",
+         {"f_130|1|10|3|||+", "f_123.4|3|010||||="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"m2_123",
+         "month_n|org_id|str_voc|eco_st|c5",
+         {"12|21|010||4.00", "12|21|010||5.00", "12|21|010|211|6.00"}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set_year_formulas("kodf|ngod|nstr|ngr|kod|suma|signal", one.formulas);
+        save(one.table, one.names, one.rows);
+        had(one.last_table, one.last_names, one.last_rows);
+        EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
+    }
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
