@@ -321,6 +321,26 @@ TEST_F(BetweenYears, ANegativeExecutionDropsTheFormulaOfItsOrganisationOnly) {
     EXPECT_THAT(deviations(run({1, 2}), "suma|korg"), ElementsAre("3|  Всего", "3|Музей"));
 }
 
+// 0503190's opening is last December's closing, by line, object and its numbers, over the run's organisations: a key
+// that only one year has deviates by its amount, with the sign of its side; computed rows and rows without an object
+// are no part of either year, nor are another month's rows, nor those of an organisation outside the run.
+TEST_F(BetweenYears, TheOpeningOf190IsLastDecembersClosingByObject) {
+    save(u"k_190", "str_num|k_name|inn3|c6|c7|c17|calc_mark",
+         {"1|10|Школа|11|А1|Б1|100.00|F", "1|10|Школа|11|А2|Б1|30.00|F", "1|10|Школа|11|А1|Б1|500.00|T",
+          "1|10||11|А1|Б1|700.00|F"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20|calc_mark",
+        {"12|21|10|Школа|11|А1|Б1|90.00|F", "12|21|10|Школа|11|А3|Б1|40.00|F", "6|21|10|Школа|11|А1|Б1|1000.00|F",
+         "12|21|10|Школа|11|А1|Б1|300.00|T", "12|21|10||11|А1|Б1|800.00|F", "12|30|10|Школа|11|А1|Б1|50.00|F",
+         "12|22|10|Школа|11|А1|Б1|60.00|F"});
+    set_balance_formula();
+    dialogs.will_answer("В отчете ф.190 обнаружено расхождение", Answer::yes);
+    EXPECT_EQ(run({1}).status, ControlStatus::clean) << "the accountant went on, and the formulas pass";
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503190 с прошлым годом");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c6|c17|c20|otkl")),
+                ElementsAre("А1|100|90|-10", "А2|30|0|-30", "А3|0|40|40"));
+}
+
 TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {
     set_balance_formula();
     save(u"k1_324", "ved|cst|kod|c5", {"1|901|0100|10|100.00"});
