@@ -41,8 +41,8 @@ struct ControlResult {
     bool evaluated = false;
 
     // For each formula that deviates and each organisation a block: the operands, the computed side ("Итого"), the
-    // summed side ("рез."), the deviation ("откл.") and a separator. A clean run over several organisations
-    // keeps here the deviations that cancel in their total.
+    // summed side ("рез."), the deviation ("откл.") and a separator. A clean current control over several
+    // organisations keeps here the deviations that cancel in their total.
     Table rows = empty_control_rows();
     // Several organisations took part, and the result is first shown by its total rows.
     bool vsego = false;
