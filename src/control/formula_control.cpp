@@ -244,9 +244,16 @@ ControlResult test_formulas_between_years(ControlRun& run) {
     Operands gathered, of_this_year;
     gather(last_years_blocks(scope, last), formulas, last.tables, run.context.names(), gathered);
     gather(this_years_blocks(scope), formulas, run.tables, run.context.names(), of_this_year);
-    if (run.month > 3 && std::ranges::any_of(formulas, [](const FormulaRow& row) { return row.ngod == u"4"; })) {
-        ControlTables earlier(run.context.folder(), run.month - 3);
-        gather(quarter_start_blocks(scope), formulas, earlier, run.context.names(), of_this_year);
+    if (std::ranges::any_of(formulas, [](const FormulaRow& row) { return row.ngod == u"4"; })) {
+        if (run.month > 3) {
+            ControlTables earlier(run.context.folder(), run.month - 3);
+            gather(quarter_start_blocks(scope), formulas, earlier, run.context.names(), of_this_year);
+        } else {
+            // No month of this year lies three months before the first quarter's: those figures are zero.
+            operands::Blocks zeros = quarter_start_blocks(scope);
+            for (operands::Block& block : zeros) block.of.clear();
+            gather(zeros, formulas, run.tables, run.context.names(), of_this_year);
+        }
     }
     last.map.attribute(gathered.all, YearMap::Year::last);
     last.map.attribute(of_this_year.all, YearMap::Year::this_one);

@@ -279,6 +279,31 @@ TEST_F(BetweenYears, ARunThatCannotHappenIsNotRunAndSaysWhy) {
     EXPECT_EQ(run({1}).reason, "Контроль не выполнен. В Сервисе неверно установлен путь к базе данных прошлого года");
 }
 
+// Before April nothing was saved three months earlier, so a figure of then is zero, and a relation with it still
+// stands: this year's -5.00 is not above it, 5.00 is.
+TEST_F(BetweenYears, AFigureOfThreeMonthsEarlierIsZeroInTheFirstQuarter) {
+    context.settings.qmembase.month_bas = 2;
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_296.1|1|10|3|+", "f_296.1|4|10|8|>="});
+    for (const auto& [typed, expected] : std::vector<std::pair<std::string, Lines>>{{"-5.00", {}}, {"5.00", {"5"}}}) {
+        put(u"g1_296", columns("month_n|org_id|str_num|c3|c8"), {"2|1|10|" + typed + "|0.00", "11|1|10|0.00|7.00"});
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::monthly)), ElementsAreArray(expected)) << typed;
+    }
+}
+
+// In March and September 0503169, 0503123 and 0503173 are quarterly only where the composition of forms says so.
+TEST_F(BetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|kod|signal|kv", {"1|f_169д|1|20521|2||+|к", "1|f_130|1|99|3||=|к",
+                                                              "2|f_173.1|1|10|3||+|к", "2|f_130|1|98|3||=|к"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503169|F", "0503173|T"});
+    put(u"g_169", columns("month_n|org_id|rasdeln|rasdel|dk|kod|c2"),
+        {"3|1|1|1|д|120521000|7.00", "6|1|1|1|д|120521000|7.00"});
+    put(u"g_173", columns("month_n|org_id|str_num|c3"), {"3|1|10|4.00", "6|1|10|4.00"});
+    for (const auto& [month, expected] : std::vector<std::pair<int, Lines>>{{3, {"2|4"}}, {6, {"1|7", "2|4"}}}) {
+        context.settings.qmembase.month_bas = month;
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::quarterly), "nn|suma"), ElementsAreArray(expected)) << month;
+    }
+}
+
 // Each organisation's deviation counts, even when the total of several cancels it; the total's block lists its own
 // deviation and no sum, since the sums that are listed are the organisations'.
 TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot) {
