@@ -202,7 +202,9 @@ EvaluationPolicy between_years_policy(const ControlRun& run) {
     return {.relation_word = "Итого",
             .constant_splits = constant_splits,
             .with_totals = run.strid.size() > 1,
-            .totals_show_only_deviations = true,
+            // The budget reports' run lists the sums of its organisations alone; the institutions' run lists the
+            // total's as well.
+            .totals_show_only_deviations = run.subject == ControlRun::Of::budget_reports,
             .lone_sum_must_be_zero = true,
             .rounds_computed_side = true,
             .period_texts = period_dates(run),

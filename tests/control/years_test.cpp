@@ -304,6 +304,17 @@ TEST_F(BetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut) {
     }
 }
 
+// The financial body that checks its budget's own reports compares the budget's balance 0503120, in both years.
+TEST_F(BetweenYears, TheBudgetsOwnReportsAreComparedByTheBudgetsBalance) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "29|9801|БД|Бюджет"});
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_120|1|10|3|+", "f_120|0|10|6|="});
+    save(u"k_120", "str_num|c3", {"9|10|10.00"});
+    had(u"k_120", "month_n|org_id|str_num|c6|c7", {"12|29|10|9.00|4.00"});
+    save(u"k_130", "str_num|c3", {"9|10|50.00"});
+    EXPECT_THAT(deviations(run({9}), "suma|korg"), ElementsAre("1|Бюджет"));
+}
+
 // Each organisation's deviation counts, even when the total of several cancels it; the total's block lists its own
 // deviation and no sum, since the sums that are listed are the organisations'.
 TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot) {
