@@ -87,6 +87,12 @@ TEST_F(BetweenYears, EachKindCountsForTheBaseOrganisationOfItsInnInBothYears) {
     EXPECT_EQ(several.this_years(22), 2);
     EXPECT_EQ(several.this_years(30), 0);
     EXPECT_EQ(several.base_of(3), nullptr);
+
+    // The school chosen with its deposits is still one organisation, which keeps them.
+    YearMap with_deposits(Organisations(folder()), request({1, 3}).chosen, of_budget);
+    EXPECT_THAT(with_deposits.member_ids(), ElementsAre(1, 3));
+    EXPECT_THAT(with_deposits.base_ids(), ElementsAre(1));
+    EXPECT_EQ(with_deposits.base_of(3)->id, 1);
 }
 
 TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {
