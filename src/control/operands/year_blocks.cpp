@@ -215,7 +215,7 @@ Blocks last_years_execution(const Holders& of, const QString& report) {
 // changed.
 enum class SchemeKey { internal, printed };
 
-Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key) {
+Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const ColumnMap& columns) {
     return {.formulas = form("f_123.1"),
             .table = "m_123",
             .of = of,
@@ -239,7 +239,7 @@ Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key) {
                     for (Row row : rows) row[col::znak] = signs.value(key_of(row));
                     return rows;
                 },
-            .columns = ColumnMap{c(4)}.with({5}),
+            .columns = columns,
             .conditions = Conditions::in_gathering};
 }
 
@@ -322,7 +322,7 @@ Blocks this_years_blocks(Scope& scope) {
     blocks.push_back(with_period(settlements_125(base), now()));
     for (const Block& block : debts_172(base, DebtsColumns::opening)) blocks.push_back(with_period(block, now()));
     blocks += attachments_of_both_kinds(scope);
-    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::internal), now()));
+    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::internal, ColumnMap{c(4)}.with({5})), now()));
     if (scope.has_digit(u'3')) blocks.push_back(with_period(sources_117(base), now()));
     return with_zeros_for(blocks, scope.base);
 }
@@ -376,7 +376,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     for (const Block& block : last_years_execution(base, balance == u"120" ? "117" : "127")) {
         blocks.push_back(with_period(block, a_year_ago(), same_month));
     }
-    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::printed), a_year_ago(), same_month));
+    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::printed, {c(4)}), a_year_ago(), same_month));
     blocks.push_back(with_period(cash_flows_123_4(base), a_year_ago(), same_month));
     return with_zeros_for(blocks, base_kind);
 }
