@@ -276,6 +276,17 @@ TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
     }
 }
 
+// A row of 0503123 whose condition fails counts as zero.
+TEST_F(BetweenYears, AFailedConditionOf0503123LeavesAZero) {
+    save(u"m_123", "str_num|str_num1|c4", {"1|50|1|10.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|9.00"});
+    for (const auto& [condition, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"suma>100", "-9|Школа"}, {"suma>5", "1|Школа"}}) {
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {"f_123.1|1|50|4|+|" + condition, "f_130|0|10|6|=|"});
+        EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre(expected)) << condition;
+    }
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
