@@ -287,6 +287,20 @@ TEST_F(BetweenYears, AFailedConditionOf0503123LeavesAZero) {
     }
 }
 
+// The computed side is compared to the kopeck: 10.00 / 3.00 is 3.33, which last year's 3.33 matches and 3.34 does not.
+TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
+    set_year_formulas("kodf|ngod|nstr|ngr|sigr|signal",
+                      {"f_130|1|10|3|+|", "f_130|1|20|3|/|", "f_130|0|10|6||+", "|1|Итого|||="});
+    save(u"k_130", "str_num|c3", {"1|10|10.00", "1|20|3.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|3.33"});
+    const ControlResult matched = run({1});
+    EXPECT_EQ(matched.status, ControlStatus::clean);
+    EXPECT_TRUE(matched.rows.empty()) << "no deviation below half a kopeck is listed";
+
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|3.34"});
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
