@@ -301,6 +301,41 @@ TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
     EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
 }
 
+// Last December's closing column by the formula's column: the balance's 7 and 8 are their own and 18 is none; the
+// off-balance reference's 18 is none and any other is its column 5; 0503140 (of the financial body's own reports)
+// has no exception for 18.
+TEST_F(BetweenYears, LastYearsClosingIsReadFromTheColumnTheFormulaNames) {
+    struct Case {
+        QStringView table;
+        std::string kodf, ngr, deviation;  // this year's 1.00 less last year's column
+    };
+    context.settings.qmembud.inn_bud = "1122334455";
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "29|1122334455|БД|Финорган"});
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"1|11|БД|Школа", "8|1122334455|БД|Финорган"});
+    for (const auto& [table, kodf, ngr, deviation] : std::vector<Case>{{u"k_130", "f_130", "6", "-5"},
+                                                                       {u"k_130", "f_130", "7", "-6"},
+                                                                       {u"k_130", "f_130", "8", "-7"},
+                                                                       {u"k_130", "f_130", "18", "1"},
+                                                                       {u"g_130", "s_130", "4", "-4"},
+                                                                       {u"g_130", "s_130", "18", "1"},
+                                                                       {u"k_140", "f_140", "18", "-5"},
+                                                                       {u"g_140", "s_140", "18", "1"}}) {
+        SCOPED_TRACE(kodf + " " + ngr);
+        const bool own = kodf.ends_with("140");
+        context.settings.qmembase.orgtyp_bas =
+            int(own ? OrganisationType::financial_body : OrganisationType::chief_administrator);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_130|1|10|3|+", kodf + "|0|10|" + ngr + "|="});
+        save(u"k_130", "str_num|c3", {std::string(own ? "8" : "1") + "|10|1.00"});
+        const std::string whose = own ? "12|29|10|" : "12|21|10|";
+        if (kodf.starts_with("s_")) {
+            had(table, "month_n|org_id|str_num|c4|c5", {whose + "4.00|5.00"});
+        } else {
+            had(table, "month_n|org_id|str_num|c5|c6|c7|c8", {whose + "5.00|6.00|7.00|8.00"});
+        }
+        EXPECT_THAT(deviations(run({own ? 8 : 1})), ElementsAre(deviation));
+    }
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});

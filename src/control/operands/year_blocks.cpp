@@ -336,8 +336,10 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     const Holders& base = last.map.last_years();
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
     const OfRow december = in_month(12), same_month = in_month(scope.run.month);
-    ColumnMap closing = ColumnMap{c(6)}.with({7, 8});
-    closing.by_number[18] = {};
+    // Column 18 of a balance and of its reference has no closing figure; 0503140's is its column 6 as any other.
+    const ColumnMap closing_140 = ColumnMap{c(6)}.with({7, 8});
+    ColumnMap closing = closing_140, off_balance{c(5)};
+    closing.by_number[18] = off_balance.by_number[18] = {};
 
     Block audited = lines("f_387", "k_387m", base, ColumnMap{c(4)});
     audited.rules = {{.same = {nstr.number() == number(u"ctr")}}};
@@ -348,7 +350,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
 
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
-        with_period(lines("s_" + balance, "g_" + balance, base, ColumnMap{c(5)}), at_opening(), december),
+        with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
         with_period(property_168(base, 11), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
@@ -364,8 +366,8 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
         blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago(), same_month));
     }
     if (scope.has_digit(u'2')) {
-        blocks.push_back(with_period(lines("f_140", "k_140", base, closing), at_opening(), december));
-        blocks.push_back(with_period(lines("s_140", "g_140", base, ColumnMap{c(5)}), at_opening(), december));
+        blocks.push_back(with_period(lines("f_140", "k_140", base, closing_140), at_opening(), december));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, off_balance), at_opening(), december));
     }
     const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
     blocks += last_years_cash_178(base_kind, last.of_kinds({scope.run.kinds.plat_mark(Funding::temporary_disposal)}),
