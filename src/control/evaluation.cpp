@@ -384,7 +384,11 @@ private:
         for (const Operand* one : comparison.operands) {
             if (!is_hidden(*one) && !is_blank(one->formula->nstr)) lines.push_back({Line::operand, one, one->value});
         }
-        lines.insert(lines.end(), outcome_.begin() + comparison.first_line, outcome_.begin() + comparison.end_line);
+        const bool is_total = comparison.operands[0]->holder == &all_organisations();
+        for (auto line = outcome_.begin() + comparison.first_line; line != outcome_.begin() + comparison.end_line;
+             ++line) {
+            if (line->kind != Line::sum || !is_total || !policy_.totals_show_only_deviations) lines.push_back(*line);
+        }
         std::ranges::stable_sort(
             lines, {}, [](const Line& line) { return std::pair(line.source->formula->nin, line.shown_constant()); });
         lines.push_back({Line::separator, lines.back().source});

@@ -24,6 +24,8 @@ struct EvaluationPolicy {
     std::vector<int> unsplit_constants = {};
 
     bool with_totals = false;  // the sum over the organisations is one more; only blocks that deviate are listed
+    // The total's block lists its deviation, and not its sum: the sums listed are the organisations' own.
+    bool totals_show_only_deviations = false;
     bool lone_sum_must_be_zero = false;  // a summed side with nothing to be compared with
     bool skips_empty_labels = false;     // a formula without values is passed over even when its number has some
     bool rounds_computed_side = false;   // to kopecks, before it is compared

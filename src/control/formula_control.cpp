@@ -202,7 +202,11 @@ EvaluationPolicy between_years_policy(const ControlRun& run) {
     return {.relation_word = "Итого",
             .constant_splits = constant_splits,
             .with_totals = run.strid.size() > 1,
+            // The budget reports' run lists the sums of its organisations alone; the institutions' run lists the
+            // total's as well.
+            .totals_show_only_deviations = run.subject == ControlRun::Of::budget_reports,
             .lone_sum_must_be_zero = true,
+            .rounds_computed_side = true,
             .period_texts = period_dates(run),
             .sums_over_constants_except = QStringList{"125", "387", "123", "127", "117"},
             .drops_negative_marked_results = true};
@@ -238,21 +242,30 @@ ControlResult test_formulas_between_years(ControlRun& run) {
     const LastYearSide& last = *run.last_year;
     const FormulaRows formulas = formulas_between_years(run);
     operands::Scope scope(run, formulas);
-    Operands gathered, of_last_year;
-    gather(this_years_blocks(scope), formulas, run.tables, run.context.names(), gathered);
-    if (run.month > 3 && std::ranges::any_of(formulas, [](const FormulaRow& row) { return row.ngod == u"4"; })) {
-        ControlTables earlier(run.context.folder(), run.month - 3);
-        gather(quarter_start_blocks(scope), formulas, earlier, run.context.names(), gathered);
+    // Last year's operands come first: where a formula row of each year carries a relation, last year's counts.
+    Operands gathered, of_this_year;
+    gather(last_years_blocks(scope, last), formulas, last.tables, run.context.names(), gathered);
+    gather(this_years_blocks(scope), formulas, run.tables, run.context.names(), of_this_year);
+    if (std::ranges::any_of(formulas, [](const FormulaRow& row) { return row.ngod == u"4"; })) {
+        if (run.month > 3) {
+            ControlTables earlier(run.context.folder(), run.month - 3);
+            gather(quarter_start_blocks(scope), formulas, earlier, run.context.names(), of_this_year);
+        } else {
+            // No month of this year lies three months before the first quarter's: those figures are zero.
+            operands::Blocks zeros = quarter_start_blocks(scope);
+            for (operands::Block& block : zeros) block.of.clear();
+            gather(zeros, formulas, run.tables, run.context.names(), of_this_year);
+        }
     }
-    gather(last_years_blocks(scope, last), formulas, last.tables, run.context.names(), of_last_year);
-    last.map.attribute(gathered.all, YearMap::Year::this_one);
-    last.map.attribute(of_last_year.all, YearMap::Year::last);
-    gathered.all.insert(gathered.all.end(), of_last_year.all.begin(), of_last_year.all.end());
+    last.map.attribute(gathered.all, YearMap::Year::last);
+    last.map.attribute(of_this_year.all, YearMap::Year::this_one);
+    gathered.all.insert(gathered.all.end(), of_this_year.all.begin(), of_this_year.all.end());
     drop_negative_execution(gathered.all);
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, between_years_policy(run));
-    give_verdict(result, run);
+    keep_deviations_of(result, run.strid);
+    show_line_codes(result.rows, run.tables, run.context.year());
     return result;
 }
 

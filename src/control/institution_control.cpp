@@ -66,21 +66,6 @@ EvaluationPolicy institution_policy(const ControlRun& run) {
                 }};
 }
 
-// A deviation of one of the institutions decides, even when the deviations cancel in their total; the grid then
-// shows the institutions, since there is no total to show.
-void give_institutions_verdict(ControlResult& result, const ControlRun& run) {
-    const std::set<int> base(run.strid.begin(), run.strid.end());
-    std::set<int> deviating;
-    for (ConstRow row : std::as_const(result.rows)) {
-        if (!is_deviation_row(row) || row[control_col::suma].is_zero() || is_over_all_organisations(row)) continue;
-        if (base.empty() || base.contains(row[col::org_id])) deviating.insert(row[control_col::nn]);
-    }
-    if (deviating.empty()) return;
-    result.status = ControlStatus::deviations;
-    result.rows = result.rows.filter([&](ConstRow row) { return deviating.contains(row[control_col::nn]); });
-    result.vsego = result.vsego && result.rows.any(is_over_all_organisations);
-}
-
 // The formula rows of a run: of its period and budget digit, less those of forms that are not exported, those
 // marked "z" when a founder's scheme keeps its consolidation off, and the quarterly ones of these forms in March
 // and September unless `klassot` makes them quarterly.
@@ -206,7 +191,7 @@ ControlResult test_institution_formulas(ControlRun& run) {
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, institution_policy(run));
-    give_institutions_verdict(result, run);
+    keep_deviations_of(result, run.strid);
     return result;
 }
 
@@ -224,7 +209,7 @@ ControlResult test_institution_formulas_between_years(ControlRun& run) {
 
     ControlResult result{.status = ControlStatus::clean, .evaluated = true, .vsego = run.strid.size() > 1};
     result.rows = evaluate(gathered.all, formulas, between_years_policy(run));
-    give_institutions_verdict(result, run);
+    keep_deviations_of(result, run.strid);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "control/result.h"
 
+#include <set>
+
 namespace zelmina {
 
 using namespace control_col;
@@ -27,6 +29,19 @@ bool is_separator_row(ConstRow row) {
 
 bool is_over_all_organisations(ConstRow row) {
     return row[col::inn].trimmed() == u"Всего";
+}
+
+void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations) {
+    const std::set<int> counted(organisations.begin(), organisations.end());
+    std::set<int> deviating;
+    for (ConstRow row : std::as_const(result.rows)) {
+        if (!is_deviation_row(row) || is_over_all_organisations(row)) continue;
+        if (counted.empty() || counted.contains(row[col::org_id])) deviating.insert(row[nn]);
+    }
+    if (deviating.empty()) return;
+    result.status = ControlStatus::deviations;
+    result.rows = result.rows.filter([&](ConstRow row) { return deviating.contains(row[nn]); });
+    result.vsego = result.vsego && result.rows.any(is_over_all_organisations);
 }
 
 }  // namespace zelmina

@@ -41,8 +41,8 @@ struct ControlResult {
     bool evaluated = false;
 
     // For each formula that deviates and each organisation a block: the operands, the computed side ("Итого"), the
-    // summed side ("рез."), the deviation ("откл.") and a separator. A clean run over several organisations
-    // keeps here the deviations that cancel in their total.
+    // summed side ("рез."), the deviation ("откл.") and a separator. A clean current control over several
+    // organisations keeps here the deviations that cancel in their total.
     Table rows = empty_control_rows();
     // Several organisations took part, and the result is first shown by its total rows.
     bool vsego = false;
@@ -55,5 +55,10 @@ bool is_deviation_row(ConstRow row);
 bool is_admissible_deviation(ConstRow row);  // it needs an explanation, and no correction
 bool is_separator_row(ConstRow row);
 bool is_over_all_organisations(ConstRow row);  // "Всего"
+
+// A deviation of one of these organisations (of any, when none are named) decides, even when the deviations cancel
+// in their total, which alone decides nothing. The result keeps the formulas that deviate so; its view by the
+// total stays only while some total is among them.
+void keep_deviations_of(ControlResult& result, const std::vector<int>& organisations);
 
 }  // namespace zelmina

@@ -26,7 +26,11 @@ YearMap::YearMap(const Organisations& directory, const std::vector<Organisation>
     : kinds_(kinds) {
     const auto is_base_kind = [&](const Organisation& one) { return one.plat_mark == kinds.base; };
     const long bases_chosen = std::ranges::count_if(chosen, is_base_kind);
-    const bool alone = bases_chosen == 1 && chosen.size() == 1;
+    // The organisation's own row chosen beside those of its other kinds is still one organisation.
+    const auto base_chosen = std::ranges::find_if(chosen, is_base_kind);
+    const bool alone = bases_chosen == 1 && std::ranges::all_of(chosen, [&](const Organisation& one) {
+                           return one.inn.trimmed() == base_chosen->inn.trimmed();
+                       });
     const QStringList& others = alone ? kinds.others : kinds.others_of_several;
 
     QHash<std::pair<QString, QString>, const Organisation*> by_inn_and_kind;

@@ -26,9 +26,9 @@ public:
         QStringList others_of_several = {};
     };
 
-    // One chosen organisation of the base kind brings its INN's organisations of every other kind; several bring
-    // the base organisations of their INNs and those of `others_of_several`. A chosen organisation of another kind
-    // stands for the base organisation of its INN.
+    // One chosen organisation of the base kind, alone or with its own INN's other kinds, brings its INN's
+    // organisations of every other kind; several bring the base organisations of their INNs and those of
+    // `others_of_several`. A chosen organisation of another kind stands for the base organisation of its INN.
     YearMap(const Organisations& directory, const std::vector<Organisation>& chosen, const Kinds& kinds);
 
     // This year's, in the order of INNs, the base kind first within one.

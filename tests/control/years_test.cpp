@@ -87,6 +87,12 @@ TEST_F(BetweenYears, EachKindCountsForTheBaseOrganisationOfItsInnInBothYears) {
     EXPECT_EQ(several.this_years(22), 2);
     EXPECT_EQ(several.this_years(30), 0);
     EXPECT_EQ(several.base_of(3), nullptr);
+
+    // The school chosen with its deposits is still one organisation, which keeps them.
+    YearMap with_deposits(Organisations(folder()), request({1, 3}).chosen, of_budget);
+    EXPECT_THAT(with_deposits.member_ids(), ElementsAre(1, 3));
+    EXPECT_THAT(with_deposits.base_ids(), ElementsAre(1));
+    EXPECT_EQ(with_deposits.base_of(3)->id, 1);
 }
 
 TEST_F(BetweenYears, AKopeckChangedInLastYearsDecemberBalanceIsFound) {
@@ -172,6 +178,164 @@ TEST_F(BetweenYears, TheSettlementsAndTheDebtsAreThisYears) {
     EXPECT_THAT(deviations(run({1}), "nn|suma"), ElementsAre("2|0.01"));
 }
 
+// Last year's side of the other forms. Each case holds this year's figure of 10.00 against last year's of 9.00, beside
+// rows that the block must pass over (another month, section, column, kind or line), so that it deviates by 1.00.
+TEST_F(BetweenYears, LastYearsFormsAreReadByTheirOwnLinesMonthsAndColumns) {
+    struct Case {
+        const char* what;
+        Lines formulas;  // kodf|ngod|nstr|ngr|kod|suma|signal
+        QStringView table;
+        QString names;
+        Lines rows;
+        QStringView last_table;
+        QString last_names;
+        Lines last_rows;
+    };
+    const std::vector<Case> cases{
+        {"0503178 at the opening, by the account, in December, column 6",
+         {"f_178|1|020111000|3|||+", "f_178|0|020111000|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"1|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|bchet|c5|c6",
+         {"12|21|020111000|40101|50.00|9.00", "11|21|020111000|40101|0.00|7.00"}},
+        {"0503178 a year ago, by the bank account",
+         {"f_178|1|020111000|3|||+", "f_178|3|40101|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"1|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|bchet|c6",
+         {"12|21|020111000|40101|9.00", "12|21|40101|777|5.00"}},
+        {"0503178 of the funds in temporary disposal, of their own kind only",
+         {"f_178t|1|020111000|3|||+", "f_178t|0|020111000|6|||="},
+         u"g_178",
+         "chet|c3",
+         {"3|020111000|10.00"},
+         u"g_178",
+         "month_n|org_id|chet|c6",
+         {"12|23|020111000|9.00", "12|21|020111000|100.00"}},
+        {"0503172 at the opening: the closing column of its section, without computed rows",
+         {"f_172.1|1|020500000|2|||+", "f_172.1|0|020500000|3|||="},
+         u"g_172",
+         "rasdeln|chet|c2",
+         {"1|1|020500000|10.00"},
+         u"g_172",
+         "month_n|org_id|rasdeln|chet|c2|c3|calc_mark",
+         {"12|21|1|020500000|50.00|9.00|F", "12|21|2|020500000|0.00|30.00|F", "12|21|1|020500000|0.00|40.00|T",
+          "11|21|1|020500000|0.00|20.00|F"}},
+        {"0503127's incomes a year ago, by the last digits of the code",
+         {"f_130|1|10|3|||+", "f_127|3|110|4||1|="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"kdoh_127",
+         "month_n|org_id|kod|plan|fact",
+         {"12|21|00010000000000000110|50.00|9.00", "11|21|00010000000000000110|0.00|5.00",
+          "12|21|00010000000000000120|0.00|6.00"}},
+        {"0503127's expenses a year ago, by the kind of expense",
+         {"f_130|1|10|3|||+", "f_127|3|244|4||2|="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"kras_127",
+         "month_n|org_id|vid|fact",
+         {"12|21|244|9.00", "12|21|111|3.00"}},
+        {"0503123 a year ago, its period's column whatever the formula's",
+         {"f_130|1|10|3|||+", "f_123.1|3|50|5|||="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"m_123",
+         "month_n|org_id|str_num|str_kod|k_name|c4|c5",
+         {"12|21|50|110|Поступления|9.00|70.00", "11|21|50|110|Поступления|5.00|0.00"}},
+        {"this year's 0503123 by its line, against last December's balance",
+         {"f_123.1|1|50|4|||+", "f_130|0|10|6|||="},
+         u"m_123",
+         "str_num|str_num1|c4|c5",
+         {"1|50|1|10.00|70.00"},
+         u"k_130",
+         "month_n|org_id|str_num|c6",
+         {"12|21|10|9.00", "12|21|20|3.00"}},
+        {"0503123's part 4 a year ago: a line without a code, of the rows without an article",
+         {"f_130|1|10|3|||+", "f_123.4|3|010||||="},
+         u"k_130",
+         "str_num|c3",
+         {"1|10|10.00"},
+         u"m2_123",
+         "month_n|org_id|str_voc|eco_st|c5",
+         {"12|21|010||4.00", "12|21|010||5.00", "12|21|010|211|6.00"}},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        set_year_formulas("kodf|ngod|nstr|ngr|kod|suma|signal", one.formulas);
+        save(one.table, one.names, one.rows);
+        had(one.last_table, one.last_names, one.last_rows);
+        EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("1|Школа"));
+    }
+}
+
+// A row of 0503123 whose condition fails counts as zero.
+TEST_F(BetweenYears, AFailedConditionOf0503123LeavesAZero) {
+    save(u"m_123", "str_num|str_num1|c4", {"1|50|1|10.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|9.00"});
+    for (const auto& [condition, expected] :
+         std::vector<std::pair<std::string, std::string>>{{"suma>100", "-9|Школа"}, {"suma>5", "1|Школа"}}) {
+        set_year_formulas("kodf|ngod|nstr|ngr|signal|usl00", {"f_123.1|1|50|4|+|" + condition, "f_130|0|10|6|=|"});
+        EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre(expected)) << condition;
+    }
+}
+
+// The computed side is compared to the kopeck: 10.00 / 3.00 is 3.33, which last year's 3.33 matches and 3.34 does not.
+TEST_F(BetweenYears, TheComputedSideIsRoundedToTheKopeck) {
+    set_year_formulas("kodf|ngod|nstr|ngr|sigr|signal",
+                      {"f_130|1|10|3|+|", "f_130|1|20|3|/|", "f_130|0|10|6||+", "|1|Итого|||="});
+    save(u"k_130", "str_num|c3", {"1|10|10.00", "1|20|3.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|3.33"});
+    const ControlResult matched = run({1});
+    EXPECT_EQ(matched.status, ControlStatus::clean);
+    EXPECT_TRUE(matched.rows.empty()) << "no deviation below half a kopeck is listed";
+
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|3.34"});
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("0.01|Школа"));
+}
+
+// Last December's closing column by the formula's column: the balance's 7 and 8 are their own and 18 is none; the
+// off-balance reference's 18 is none and any other is its column 5; 0503140 (of the financial body's own reports)
+// has no exception for 18.
+TEST_F(BetweenYears, LastYearsClosingIsReadFromTheColumnTheFormulaNames) {
+    struct Case {
+        QStringView table;
+        std::string kodf, ngr, deviation;  // this year's 1.00 less last year's column
+    };
+    context.settings.qmembud.inn_bud = "1122334455";
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "29|1122334455|БД|Финорган"});
+    put(u"org", columns("id|inn|plat_mark|org_name"), {"1|11|БД|Школа", "8|1122334455|БД|Финорган"});
+    for (const auto& [table, kodf, ngr, deviation] : std::vector<Case>{{u"k_130", "f_130", "6", "-5"},
+                                                                       {u"k_130", "f_130", "7", "-6"},
+                                                                       {u"k_130", "f_130", "8", "-7"},
+                                                                       {u"k_130", "f_130", "18", "1"},
+                                                                       {u"g_130", "s_130", "4", "-4"},
+                                                                       {u"g_130", "s_130", "18", "1"},
+                                                                       {u"k_140", "f_140", "18", "-5"},
+                                                                       {u"g_140", "s_140", "18", "1"}}) {
+        SCOPED_TRACE(kodf + " " + ngr);
+        const bool own = kodf.ends_with("140");
+        context.settings.qmembase.orgtyp_bas =
+            int(own ? OrganisationType::financial_body : OrganisationType::chief_administrator);
+        set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_130|1|10|3|+", kodf + "|0|10|" + ngr + "|="});
+        save(u"k_130", "str_num|c3", {std::string(own ? "8" : "1") + "|10|1.00"});
+        const std::string whose = own ? "12|29|10|" : "12|21|10|";
+        if (kodf.starts_with("s_")) {
+            had(table, "month_n|org_id|str_num|c4|c5", {whose + "4.00|5.00"});
+        } else {
+            had(table, "month_n|org_id|str_num|c5|c6|c7|c8", {whose + "5.00|6.00|7.00|8.00"});
+        }
+        EXPECT_THAT(deviations(run({own ? 8 : 1})), ElementsAre(deviation));
+    }
+}
+
 TEST_F(BetweenYears, AnOrganisationWithoutLastYearIsComparedWithNothing) {
     set_balance_formula();
     save(u"k_130", "str_num|c3", {"2|10|5.00"});
@@ -197,11 +361,102 @@ TEST_F(BetweenYears, ARunThatCannotHappenIsNotRunAndSaysWhy) {
     EXPECT_EQ(run({1}).reason, "Контроль не выполнен. В Сервисе неверно установлен путь к базе данных прошлого года");
 }
 
+// Before April nothing was saved three months earlier, so a figure of then is zero, and a relation with it still
+// stands: this year's -5.00 is not above it, 5.00 is.
+TEST_F(BetweenYears, AFigureOfThreeMonthsEarlierIsZeroInTheFirstQuarter) {
+    context.settings.qmembase.month_bas = 2;
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_296.1|1|10|3|+", "f_296.1|4|10|8|>="});
+    for (const auto& [typed, expected] : std::vector<std::pair<std::string, Lines>>{{"-5.00", {}}, {"5.00", {"5"}}}) {
+        put(u"g1_296", columns("month_n|org_id|str_num|c3|c8"), {"2|1|10|" + typed + "|0.00", "11|1|10|0.00|7.00"});
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::monthly)), ElementsAreArray(expected)) << typed;
+    }
+}
+
+// In March and September 0503169, 0503123 and 0503173 are quarterly only where the composition of forms says so.
+TEST_F(BetweenYears, AQuarterWithoutTheDebtsFormLeavesItsFormulasOut) {
+    set_year_formulas("nn|kodf|ngod|nstr|ngr|kod|signal|kv", {"1|f_169д|1|20521|2||+|к", "1|f_130|1|99|3||=|к",
+                                                              "2|f_173.1|1|10|3||+|к", "2|f_130|1|98|3||=|к"});
+    put(u"klassot", columns("form_num|kv_inc"), {"0503169|F", "0503173|T"});
+    put(u"g_169", columns("month_n|org_id|rasdeln|rasdel|dk|kod|c2"),
+        {"3|1|1|1|д|120521000|7.00", "6|1|1|1|д|120521000|7.00"});
+    put(u"g_173", columns("month_n|org_id|str_num|c3"), {"3|1|10|4.00", "6|1|10|4.00"});
+    for (const auto& [month, expected] : std::vector<std::pair<int, Lines>>{{3, {"2|4"}}, {6, {"1|7", "2|4"}}}) {
+        context.settings.qmembase.month_bas = month;
+        EXPECT_THAT(deviations(run({1}, ControlPeriod::quarterly), "nn|suma"), ElementsAreArray(expected)) << month;
+    }
+}
+
+// The financial body that checks its budget's own reports compares the budget's balance 0503120, in both years.
+TEST_F(BetweenYears, TheBudgetsOwnReportsAreComparedByTheBudgetsBalance) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    had(u"org", "id|inn|plat_mark|org_name", {"21|11|БД|Школа", "29|9801|БД|Бюджет"});
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_120|1|10|3|+", "f_120|0|10|6|="});
+    save(u"k_120", "str_num|c3", {"9|10|10.00"});
+    had(u"k_120", "month_n|org_id|str_num|c6|c7", {"12|29|10|9.00|4.00"});
+    save(u"k_130", "str_num|c3", {"9|10|50.00"});
+    EXPECT_THAT(deviations(run({9}), "suma|korg"), ElementsAre("1|Бюджет"));
+}
+
+// Each organisation's deviation counts, even when the total of several cancels it; the total's block lists its own
+// deviation and no sum, since the sums that are listed are the organisations'.
+TEST_F(BetweenYears, DeviationsOfTheOrganisationsCountAndTheirTotalAloneDoesNot) {
+    set_balance_formula();
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|100.00", "12|22|10|100.00"});
+    struct Case {
+        std::string school, museum;
+        Lines deviations;
+    };
+    for (const auto& [school, museum, expected] : std::vector<Case>{
+             {"105.00", "95.00", {"5|Школа", "-5|Музей"}},
+             {"105.00", "100.00", {"5|  Всего", "5|Школа"}},
+             {"100.00", "100.00", {}},
+         }) {
+        SCOPED_TRACE(school + " " + museum);
+        save(u"k_130", "str_num|c3", {"1|10|" + school, "2|10|" + museum});
+        const ControlResult result = run({1, 2});
+        EXPECT_EQ(result.status, expected.empty() ? ControlStatus::clean : ControlStatus::deviations);
+        EXPECT_THAT(deviations(result, "suma|korg"), ElementsAreArray(expected));
+        const Table of_total = result.rows.filter(is_over_all_organisations);
+        if (!expected.empty()) {
+            EXPECT_EQ(result.vsego, !of_total.empty()) << "the view by the total needs one";
+        }
+        EXPECT_FALSE(of_total.any(equals(control_col::kodf, "рез."))) << "the total's sum is not listed";
+    }
+}
+
+// Of two formula rows that carry a relation, the first of the operands decides, and last year's come first.
+TEST_F(BetweenYears, LastYearsRelationRowDecidesOverThisYears) {
+    set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_130|1|20|3|+", "f_130|1|10|3|=", "f_130|0|10|6|="});
+    save(u"k_130", "str_num|c3", {"1|10|7.00", "1|20|7.00"});
+    had(u"k_130", "month_n|org_id|str_num|c6", {"12|21|10|5.00"});
+    EXPECT_THAT(deviations(run({1}), "suma|korg"), ElementsAre("2|Школа")) << "7.00 of line 20 against 5.00";
+}
+
 TEST_F(BetweenYears, ANegativeExecutionDropsTheFormulaOfItsOrganisationOnly) {
     set_year_formulas("kodf|ngod|nstr|ngr|signal", {"f_387|1|100|6|+", "f_387|0|100|4|="});
     put(u"k_387m", columns("month_n|org_id|ctr|c5"), {"12|1|100|-3.00", "12|2|100|4.00"});
     had(u"k_387m", "month_n|org_id|ctr|c4", {"12|22|100|1.00"});
     EXPECT_THAT(deviations(run({1, 2}), "suma|korg"), ElementsAre("3|  Всего", "3|Музей"));
+}
+
+// 0503190's opening is last December's closing, by line, object and its numbers, over the run's organisations: a key
+// that only one year has deviates by its amount, with the sign of its side; computed rows and rows without an object
+// are no part of either year, nor are another month's rows, nor those of an organisation outside the run.
+TEST_F(BetweenYears, TheOpeningOf190IsLastDecembersClosingByObject) {
+    save(u"k_190", "str_num|k_name|inn3|c6|c7|c17|calc_mark",
+         {"1|10|Школа|11|А1|Б1|100.00|F", "1|10|Школа|11|А2|Б1|30.00|F", "1|10|Школа|11|А1|Б1|500.00|T",
+          "1|10||11|А1|Б1|700.00|F"});
+    had(u"k_190", "month_n|org_id|str_num|k_name|inn3|c6|c7|c20|calc_mark",
+        {"12|21|10|Школа|11|А1|Б1|90.00|F", "12|21|10|Школа|11|А3|Б1|40.00|F", "6|21|10|Школа|11|А1|Б1|1000.00|F",
+         "12|21|10|Школа|11|А1|Б1|300.00|T", "12|21|10||11|А1|Б1|800.00|F", "12|30|10|Школа|11|А1|Б1|50.00|F",
+         "12|22|10|Школа|11|А1|Б1|60.00|F"});
+    set_balance_formula();
+    dialogs.will_answer("В отчете ф.190 обнаружено расхождение", Answer::yes);
+    EXPECT_EQ(run({1}).status, ControlStatus::clean) << "the accountant went on, and the formulas pass";
+    ASSERT_EQ(dialogs.listings.size(), 1u);
+    EXPECT_EQ(dialogs.listings[0].title, "Обнаружено расхождение в ф.0503190 с прошлым годом");
+    EXPECT_THAT(lines_of(dialogs.listings[0].rows, columns("c6|c17|c20|otkl")),
+                ElementsAre("А1|100|90|-10", "А2|30|0|-30", "А3|0|40|40"));
 }
 
 TEST_F(BetweenYears, ADeclinedOpeningCheckLeavesTheRunNotPassed) {

@@ -2,6 +2,7 @@
 // takes: "1" this year's at the report date, "4" this year's three months earlier, "0" last year's December (the
 // opening of this year), "3" last year's at the same date.
 
+#include <QHash>
 #include <set>
 
 #include "control/last_year_side.h"
@@ -137,19 +138,131 @@ Block settlements_125(const Holders& of) {
 }
 
 // 0503172's debts of sections 1 and 2, each under the code that ends with its number, and the analytics of section 3.
-Blocks debts_172(const Holders& of) {
+// This year's figure is the opening one, last year's the closing one, of which a computed total row is no part.
+enum class DebtsColumns { opening, closing };
+
+Blocks debts_172(const Holders& of, DebtsColumns columns) {
+    const bool closing = columns == DebtsColumns::closing;
     Blocks blocks;
     for (const int section : {1, 2}) {
-        Block block = lines("f_172." + QString::number(section), "g_172", of, {c(2)});
+        Block block = lines("f_172." + QString::number(section), "g_172", of, {c(closing ? 3 : 2)});
         block.rules = {{.same = {nstr == account}}};
-        block.rows = holds(u"rasdeln", section);
+        block.rows = closing ? holds(u"rasdeln", section) && not_computed : holds(u"rasdeln", section);
         blocks.push_back(block);
     }
-    Block analytics = lines("f_172.3", "g3_172", of, {c(5)});
+    Block analytics = lines("f_172.3", "g3_172", of, {c(closing ? 6 : 5)});
     analytics.rules = {{.same = {nstr == account}}};
-    analytics.rows = not_computed;
+    analytics.rows = closing ? holds(u"rasdeln", 3) && not_computed : not_computed;
     blocks.push_back(analytics);
     return blocks;
+}
+
+// Last year's cash of 0503178 (the base kind's, and under "f_178t" the funds in temporary disposal): at the opening
+// of this year by the account, at the same date a year ago by the bank account.
+Blocks last_years_cash_178(const Holders& base, const Holders& temporary, int month) {
+    ColumnMap columns = ColumnMap{c(6)}.with({3, 5});
+    Blocks blocks;
+    for (const bool is_temporary : {false, true}) {
+        const Holders& of = is_temporary ? temporary : base;
+        const OfFormula code = is_temporary ? form("f_178t") : form("f_178");
+        Block block{
+            .formulas = code && !nstr.has("Итого"), .table = "g_178", .of = of, .columns = columns, .zeros_to = of};
+        Block opening = block, year_ago = block;
+        opening.formulas = opening.formulas && at_opening();
+        opening.rows = in_month(12);
+        opening.rules = {{.same = {nstr == account}}};
+        year_ago.formulas = year_ago.formulas && a_year_ago();
+        year_ago.rows = in_month(month);
+        year_ago.rules = {{.same = {nstr == text(u"bchet")}}};
+        if (is_temporary) {
+            const OfFormula any_code = kodf.has("f_178t") && !nstr.empty() && !nstr.has("Итого");
+            opening.zeros_for = any_code && at_opening();
+            year_ago.zeros_for = any_code && a_year_ago();
+        }
+        blocks.push_back(opening);
+        blocks.push_back(year_ago);
+    }
+    return blocks;
+}
+
+// Last year's execution report (0503117 or 0503127) at the same date: the formula's constant names its part, 1 the
+// incomes, 2 the expenses, 3 the sources. Every formula row of the form gets its zero once, whatever its part.
+Blocks last_years_execution(const Holders& of, const QString& report) {
+    const OfFormula of_report = form("f_" + report) && !nstr.has("Итого") && a_year_ago();
+    const Rule income_by_line{nstr.length(3), {nstr == code.last(3)}};
+    const Rule income_by_code{!nstr.length(3) && !kod.empty(), {nstr.at(4, 3) == code.at(4, 3), kod == code.last(3)}};
+    Block incomes{.formulas = of_report && section(1),
+                  .table = (report == u"117" ? "mdoh_" : "kdoh_") + report,
+                  .of = of,
+                  .rules = {income_by_line, income_by_code},
+                  .columns = {col::fact},
+                  .zeros_for = of_report};
+    Block expenses{.formulas = of_report && section(2),
+                   .table = (report == u"117" ? "mras_" : "kras_") + report,
+                   .of = of,
+                   .rules = {{nstr.length(3), {nstr == text(u"vid")}}},
+                   .columns = {col::fact},
+                   .zeros_to = Holders()};
+    Block sources = expenses;
+    sources.formulas = of_report && section(3);
+    sources.table = (report == u"117" ? "mist_" : "kist_") + report;
+    sources.rules = {{nstr.length(3), {nstr == code.last(3)}}};
+    return {incomes, expenses, sources};
+}
+
+// 0503123's cash flows by their lines, each row with the way its line is summed (`znak`) in this year's scheme.
+// Last year's rows find their line of the scheme by its number, КОСГУ and name, since its internal key may have
+// changed.
+enum class SchemeKey { internal, printed };
+
+Block cash_flows_123(const Scope& scope, const Holders& of, SchemeKey key, const ColumnMap& columns) {
+    return {.formulas = form("f_123.1"),
+            .table = "m_123",
+            .of = of,
+            .prepare =
+                [&run = scope.run, key](Table rows) {
+                    const Table& scheme = run.tables.whole(u"templ23");
+                    const auto key_of = [key](ConstRow row) {
+                        if (key == SchemeKey::internal)
+                            return QString::number(row.get(IntColumn(u"str_num1")).value_or(0));
+                        return QString::number(row.get(col::str_num).value_or(0)) +
+                               row[TextColumn(u"str_kod")].trimmed() + row[col::k_name].left(90);
+                    };
+                    QHash<QString, QString> signs;
+                    for (ConstRow line : scheme) {
+                        if (const QString line_key = key_of(line); !signs.contains(line_key)) {
+                            signs.insert(line_key, line[col::znak]);
+                        }
+                    }
+                    rows = rows.without({col::znak});
+                    rows.add_column(scheme.field(col::znak));
+                    for (Row row : rows) row[col::znak] = signs.value(key_of(row));
+                    return rows;
+                },
+            .columns = columns,
+            .conditions = Conditions::in_gathering};
+}
+
+// The printed lines of 0503123's part 4: a line without a code is each of its rows without an article, one with a
+// code the rows of that article together.
+Block cash_flows_123_4(const Holders& of) {
+    const Same on_line = nstr == text(u"str_voc");
+    return {.formulas = form("f_123.4"),
+            .table = "m2_123",
+            .of = of,
+            .rules = {{kod.empty(), {on_line}, text(u"eco_st").empty(), {}, true},
+                      {!kod.empty(), {on_line, kod == text(u"eco_st")}}},
+            .columns = {c(5)}};
+}
+
+// This year's sources of 0503117, each row an operand of its own.
+Block sources_117(const Holders& of) {
+    return {.formulas = form("f_117") && !nstr.has("Итого") && section(3),
+            .table = "mist_117",
+            .of = of,
+            .rules = {{.same = {nstr == code.last(3)}}},
+            .columns = {col::fact},
+            .adding = Adding::per_row};
 }
 
 // Last year's organisations whose 0503296 of this year is typed: until it has an amount, whether it is not made yet
@@ -207,8 +320,10 @@ Blocks this_years_blocks(Scope& scope) {
     executed.columns.by_number[scope.run.context.year() < 2016 ? 4 : 5] = c(4);
     blocks.push_back(executed);
     blocks.push_back(with_period(settlements_125(base), now()));
-    for (const Block& block : debts_172(base)) blocks.push_back(with_period(block, now()));
+    for (const Block& block : debts_172(base, DebtsColumns::opening)) blocks.push_back(with_period(block, now()));
     blocks += attachments_of_both_kinds(scope);
+    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::internal, ColumnMap{c(4)}.with({5})), now()));
+    if (scope.has_digit(u'3')) blocks.push_back(with_period(sources_117(base), now()));
     return with_zeros_for(blocks, scope.base);
 }
 
@@ -221,8 +336,10 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
     const Holders& base = last.map.last_years();
     const QString balance = scope.has_digit(u'3') ? "120" : "130";
     const OfRow december = in_month(12), same_month = in_month(scope.run.month);
-    ColumnMap closing = ColumnMap{c(6)}.with({7, 8});
-    closing.by_number[18] = {};
+    // Column 18 of a balance and of its reference has no closing figure; 0503140's is its column 6 as any other.
+    const ColumnMap closing_140 = ColumnMap{c(6)}.with({7, 8});
+    ColumnMap closing = closing_140, off_balance{c(5)};
+    closing.by_number[18] = off_balance.by_number[18] = {};
 
     Block audited = lines("f_387", "k_387m", base, ColumnMap{c(4)});
     audited.rules = {{.same = {nstr.number() == number(u"ctr")}}};
@@ -233,7 +350,7 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
 
     Blocks blocks{
         with_period(lines("f_" + balance, "k_" + balance, base, closing), at_opening(), december),
-        with_period(lines("s_" + balance, "g_" + balance, base, ColumnMap{c(5)}), at_opening(), december),
+        with_period(lines("s_" + balance, "g_" + balance, base, off_balance), at_opening(), december),
         with_period(property_168(base, 11), at_opening(), december),
         with_period(target_funds_324(base, 12), at_opening(), december),
         // The opening of this year is last year's closing, whatever month this year's report is of.
@@ -249,10 +366,21 @@ Blocks last_years_blocks(Scope& scope, const LastYearSide& last) {
         blocks.push_back(with_period(debts_169(side, base, columns), a_year_ago(), same_month));
     }
     if (scope.has_digit(u'2')) {
-        blocks.push_back(with_period(lines("f_140", "k_140", base, closing), at_opening(), december));
-        blocks.push_back(with_period(lines("s_140", "g_140", base, ColumnMap{c(5)}), at_opening(), december));
+        blocks.push_back(with_period(lines("f_140", "k_140", base, closing_140), at_opening(), december));
+        blocks.push_back(with_period(lines("s_140", "g_140", base, off_balance), at_opening(), december));
     }
-    return with_zeros_for(blocks, of_base_kind(base, scope.run.kinds.b_plat_mark()));
+    const Holders base_kind = of_base_kind(base, scope.run.kinds.b_plat_mark());
+    blocks += last_years_cash_178(base_kind, last.of_kinds({scope.run.kinds.plat_mark(Funding::temporary_disposal)}),
+                                  scope.run.month);
+    for (const Block& block : debts_172(base, DebtsColumns::closing)) {
+        blocks.push_back(with_period(block, at_opening(), december));
+    }
+    for (const Block& block : last_years_execution(base, balance == u"120" ? "117" : "127")) {
+        blocks.push_back(with_period(block, a_year_ago(), same_month));
+    }
+    blocks.push_back(with_period(cash_flows_123(scope, base, SchemeKey::printed, {c(4)}), a_year_ago(), same_month));
+    blocks.push_back(with_period(cash_flows_123_4(base), a_year_ago(), same_month));
+    return with_zeros_for(blocks, base_kind);
 }
 
 }  // namespace zelmina::operands
