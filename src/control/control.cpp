@@ -64,8 +64,11 @@ ControlResult run_control(const ControlDescription& control, const Context& cont
     } catch (const Cancelled&) {
         throw;
     } catch (const Error& error) {
-        result.reason = "Контроль не выполнен. " + error.message();
-        dialogs.inform({.text = result.reason, .icon = Icon::error});
+        // A refusal that names its title is the run's own word and stands as it is; any other failure says that
+        // the control was not made.
+        const bool refused = !error.title().isEmpty();
+        result.reason = refused ? error.message() : "Контроль не выполнен. " + error.message();
+        dialogs.inform({.text = result.reason, .title = error.title(), .icon = refused ? Icon::none : Icon::error});
     }
     if (run) result.findings = run->findings();
     if (result.status == ControlStatus::clean) dialogs.inform({control.when_clean, "Контроль выполнен успешно"});

@@ -167,7 +167,8 @@ YearMap::Kinds institution_kinds_between_years(const ControlRun& run) {
 void require_institutions_last_year(const ControlRun& run) {
     const YearMap& map = run.last_year->map;
     const auto is_base = [&](const Organisation* one) { return map.is_base(*one); };
-    if (std::ranges::none_of(map.last_years(), is_base)) throw Error("В прошлом году не обнаружено отчетов по ГМЗ");
+    if (std::ranges::none_of(map.last_years(), is_base))
+        throw Error("В прошлом году не обнаружено отчетов по ГМЗ", "Возврат");
 }
 
 QString institution_digit(const ControlRun& run) {

@@ -642,7 +642,8 @@ TEST_F(InstitutionsBetweenYears, WithoutTheStateAssignmentLastYearThereIsNothing
     set(mdkgod33_table, "kodf|ngod|nstr|ngr|signal", {"f_790|1|100|17|+", "f_790|0|100|20|="});
     const ControlResult result = run_between({30});
     EXPECT_EQ(result.status, ControlStatus::not_run);
-    EXPECT_EQ(result.reason, "Контроль не выполнен. В прошлом году не обнаружено отчетов по ГМЗ");
+    EXPECT_EQ(result.reason, "В прошлом году не обнаружено отчетов по ГМЗ");
+    EXPECT_THAT(dialogs.messages, testing::Contains("Возврат: В прошлом году не обнаружено отчетов по ГМЗ"));
 }
 
 }  // namespace

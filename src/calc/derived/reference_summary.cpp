@@ -61,7 +61,7 @@ ReferenceSummary reference_summary(const Context& context, const AmountColumn& a
     const int month = context.ReportMonth();
     const Table rows =
         context.folder().read(table, {.month = month, .where = [](ConstRow row) { return row[col::org_id] != 0; }});
-    if (rows.empty()) throw Error(u"Нет данных по выбранным параметрам "_s);
+    if (rows.empty()) throw Error(u"Нет данных по выбранным параметрам "_s, u"Возврат"_s);
 
     const Table scheme = context.folder().read(u"templ487");
     const Lookup names(scheme, line_key);

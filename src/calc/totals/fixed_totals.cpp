@@ -21,7 +21,7 @@ Columns numbered(int from, int to) {
 }
 
 Error no_scheme() {
-    return Error(u"Выполните в Сервисе Обновление схем отчетов"_s);
+    return Error(u"Выполните в Сервисе Обновление схем отчетов"_s, u"Возврат"_s);
 }
 
 // One total row of the amounts over the rows that pass the test, with everything else empty.

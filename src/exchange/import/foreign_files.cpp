@@ -475,7 +475,7 @@ std::optional<ImportedFile> read_krista_file(const ReadRequest& given) {
         }
         any = true;
     }
-    if (!any && by_accounts) throw Error(u"Не обнаружено данных в импортируемом отчёте "_s + *path);
+    if (!any && by_accounts) throw Error(u"Не обнаружено данных в импортируемом отчёте "_s + *path, u"Возврат"_s);
     if (!any) throw Error(u"Импорт не состоялся"_s);
     const Table converted = from_krista(*to.report, read);
     ImportedFile file{.path = *path};
