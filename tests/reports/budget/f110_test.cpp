@@ -1,6 +1,7 @@
 #include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "delivery/demo/municipality.h"
 #include "reports/budget/f110/section2.h"
@@ -243,6 +244,70 @@ TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
     EXPECT_THAT(
         lines_of(dynamic_cast<f_1102&>(*report).export_krista(lines), {col::rasdel, col::chet, col::kod, debit}),
         ElementsAre("1|340210131|11301995050000|1", "3|340210510|00000000000000|2"));
+}
+
+TEST_F(Form110, SecondSectionClosesItsBalancesAndSubtotalsThemByAccount) {
+    become_budget(OrganisationType::financial_body);
+    store(u"k_110", school, balances, {"2|0|340210510||100|30", "2|0|340220610||0|40", "2|0|340210000||5|0"});
+    const Columns shown{col::chet, c[2], c[3], c[4], c[5], c[6], c[7]};
+    // Netted, the larger side keeps the difference. The accounts of funds in temporary disposal are subtotalled by
+    // seven characters; a synthetic account is subtotalled under nothing, and counts in the grand total.
+    EXPECT_THAT(lines_of(filled(open("05031102")->rows()), shown),
+                ElementsAre("340210000|5|0|0|5|5|0", "340210500|70|0|0|70|70|0", "340210510|70|0|0|70|70|0",
+                            "340220600|0|40|40|0|0|40", "340220610|0|40|40|0|0|40", "Итого|75|40|40|75|75|40"));
+    set_scheme_options(u"templ10", "", "voc_obor");
+    EXPECT_THAT(lines_of(filled(open("05031102")->rows()), shown),
+                ElementsAre("340210000|5|0|0|5|5|0", "340210500|100|30|30|100|100|30", "340210510|100|30|30|100|100|30",
+                            "340220600|0|40|40|0|0|40", "340220610|0|40|40|0|0|40", "Итого|105|70|70|105|105|70"));
+}
+
+TEST_F(Form110, SecondSectionOffersIncomeCodesCutByItsScheme) {
+    become_budget(OrganisationType::financial_body);
+    put(u"dohod", {col::kod, col::calc_mark},
+        {"00011301995050000131|F", "00011400000000000000|T", "90111301995050000130|F"});
+    const RowTest first_line = equals(col::str_num, 230);
+    set_option(u"templ10", col::rasdel, 1, first_line);
+    set_option(u"templ10", ColumnName(u"kol_zn"), 10, first_line);
+    // On assets the КОСГУ of the account does not restrict the codes; the sales of assets are always offered.
+    const std::tuple<std::string, bool, Lines> cases[] = {
+        {"340210172", true, {"00011301995050000000", "00011400000000000000", "90111301995050000000"}},
+        {"340210172", false, {"00011301995050000000", "00011400000000000000"}},
+        {"340210130", true, {"00011400000000000000", "90111301995050000000"}},
+        {"340210130", false, {"00011400000000000000"}},
+    };
+    for (const auto& [account, keeps_administrator, offered] : cases) {
+        set_option(u"templ10", scheme_col::voc_adm, keeps_administrator);
+        store(u"k_110", school, balances, {"2|1|" + account + "||0|1"});
+        const auto report = open("05031102");
+        const std::size_t line = report->rows().find(equals(col::chet, QString::fromStdString(account)))->index();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(line, col::kod);
+        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod}), testing::ElementsAreArray(offered))
+            << account << ' ' << keeps_administrator;
+        EXPECT_TRUE(report->rows()[line][col::kod].isEmpty());
+    }
+}
+
+TEST_F(Form110, SecondSectionCompletesTheRowsOfWorkbooks) {
+    become_budget(OrganisationType::financial_body);
+    put(u"templ10",
+        {col::rasds, col::rasdel, col::chet, col::str_num, scheme_col::imot, ColumnName(u"kol_zn"), col::maska,
+         FlagColumn(u"show_flag"), by_kosgu, col::calc_mark},
+        {"2|0|340210510|230|140||99999999|T||", "2|1|121002000|231|140|14|99999999|T|T|",
+         "2|2|121002000|232|140|14|99999999|T|T|", "2|3|121002000|233|140|14|99999999|T|T|", "1|9|Итого|900||||T||T"});
+    // 171 serves incomes and expenses, 172 incomes and sources: the last part that the КОСГУ serves among sources,
+    // incomes and expenses takes the line.
+    set_option(u"tspgs", col::rasdel, 12, equals(TextColumn(u"st"), u"171"_s));
+    const auto report = open("05031102");
+    report->take_imported(table_of({text_field(col::chet, 12), text_field(col::kod, 20), amount_field(debit)},
+                                   {"121002171|00011301995050|1", "121002172|00011301995050000|2", "34021||4"}),
+                          {.source = ImportSource::one_c});
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod}),
+                ElementsAre("2|121002171|00011301995050000", "1|121002172|00011301995050000", "0|340210000|"));
+    report->total();
+    EXPECT_THAT(
+        lines_of(filled(details_of(*report)), {col::rasdel, col::chet, col::kod, debit}),
+        ElementsAre("0|340210000||4", "1|121002172|00011301995050000172|2", "2|121002171|00011301995050000171|1"));
 }
 
 TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {

@@ -151,6 +151,37 @@ TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
     EXPECT_THAT(lines_of(details_of(*open("0503123_4")), payment), ElementsAre("980||0702||1000", "990||||0"));
 }
 
+TEST_F(Form123, PaymentsKeepOneRefundUnderTheSectionOfTheLargest) {
+    const std::pair<Lines, std::string> cases[] = {
+        {{"980||0104||500", "980||0702||500"}, "980||0104||1000"},
+        {{"980||0104||700", "980||0702||300"}, "980||0104||1000"},
+        {{"980||0104||-200", "980||0702||300"}, "980||0702||100"},
+        {{"980||0104||0", "980||0702||4"}, "980||0104||0"},
+    };
+    for (const auto& [stored_rows, kept] : cases) {
+        store(u"m2_123", school, payment, stored_rows);
+        EXPECT_THAT(lines_of(details_of(*open("0503123_4")).filter(equals(line_code, "980")), payment),
+                    testing::Contains(kept))
+            << stored_rows[0];
+    }
+    // Alone, a filled row keeps the blank ones beside it.
+    EXPECT_EQ(details_of(*open("0503123_4")).filter(equals(line_code, "980")).size(), 2u);
+}
+
+TEST_F(Form123, PaymentsTakeTheKosguOfTheirMonth) {
+    const std::tuple<int, int, std::string> cases[] = {{2018, 8, "290"}, {2018, 9, "296"}, {2019, 3, "296"}};
+    for (const auto& [year, month, kosgu] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m2_123", school, payment, {"900|296|0113|853|7", "900||0702|244|5", "900||||0"}, month);
+        const Table details = details_of(*open("0503123_4")).filter(equals(line_code, "900"));
+        EXPECT_THAT(lines_of(details, {col::eco_st, amount}), ElementsAre("|0", "|5", kosgu + "|7")) << year << month;
+        // A row with an amount needs its КОСГУ; a blank row is no error.
+        EXPECT_TRUE(ErrorDigit{6}(details[1]));
+        EXPECT_FALSE(ErrorDigit{6}(details[0]));
+    }
+}
+
 TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
     save_flows({"231|211|90", "351|810|4", "421|***|-6"});
     put(u"ras_cl", {col::rasd, col::vid, col::cst}, {"0702|111|1", "0702|111|2", "0702|244|1", "0104|121|1"});
