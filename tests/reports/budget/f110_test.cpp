@@ -332,6 +332,36 @@ TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {
     EXPECT_THAT(lines_of(sum->rows(), shown), testing::UnorderedElementsAreArray(expected));
 }
 
+TEST_F(Form110, ThirdSectionPutsEachRuleOnTheIncomeAccountOppositeIt) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1103"), TextColumn(u"u1103")},
+        {"110960211|к|4|c4>50", "110536440|к|-5|", "110960226|д|4|"});
+    post({post::nd, post::adm, post::rasdd, post::rasdr, post::st, post::nk, post::adm1, post::rasdd1, post::rasdr1,
+          post::st1, post::prik, post::gsum},
+         {"140110131|901|11301995050000130|||110960211|||0702|211|191|100",
+          "140110131|901|11301995050000130|||110960211|||0702|211|191|20",  // fails the rule's condition
+          "140110131|901|11301995050000130|||110536440|||0702|440|191|7",
+          "140110131|901|11301995050000130|||110960211|||0702|211||1000",  // not under 191н
+          "140110131|901|11301995050000130|||110960211|||0702|211|33|1000",
+          "110960226|||0113|226|140110135|902|11302995050000135|||191|50",
+          "110960226|903|11303995050000130|0104|225|110960211|904|11304995050000130|0105|224|191|80"});
+    const Columns shown{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
+    const auto report = open("0503110gr3");
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), shown),
+                ElementsAre("110960211|90411304995050000130|0104|225|80|0",
+                            "110960226|90311303995050000130|0105|224|80|0",
+                            "140110131|90111301995050000130|0702|211|100|0",
+                            "140110131|90111301995050000130|0702|-|0|-7",
+                            "140110135|90211302995050000135|0113|226|50|0", "Итого||||310|-7"));
+
+    set_scheme_options(u"templ10", "", "voc_adm");
+    const auto without_administrators = open("0503110gr3");
+    without_administrators->calculate();
+    EXPECT_THAT(lines_of(details_of(*without_administrators), {col::kod}),
+                ElementsAre("00011304995050000130", "00011303995050000130", "00011301995050000130",
+                            "00011301995050000130", "00011302995050000135"));
+}
+
 // The administration hands equipment to the school: both report it, and their chief administrator does not.
 TEST(Form110OnDemo, ConsolidationExcludesTheTransferAndAgreesWith0503121) {
     DemoContext demo;
