@@ -347,12 +347,11 @@ TEST_F(Form110, ThirdSectionPutsEachRuleOnTheIncomeAccountOppositeIt) {
     const Columns shown{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
     const auto report = open("0503110gr3");
     report->calculate();
-    EXPECT_THAT(lines_of(report->rows(), shown),
-                ElementsAre("110960211|90411304995050000130|0104|225|80|0",
-                            "110960226|90311303995050000130|0105|224|80|0",
-                            "140110131|90111301995050000130|0702|211|100|0",
-                            "140110131|90111301995050000130|0702|-|0|-7",
-                            "140110135|90211302995050000135|0113|226|50|0", "Итого||||310|-7"));
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("110960211|90411304995050000130|0104|225|80|0", "110960226|90311303995050000130|0105|224|80|0",
+                    "140110131|90111301995050000130|0702|211|100|0", "140110131|90111301995050000130|0702|-|0|-7",
+                    "140110135|90211302995050000135|0113|226|50|0", "Итого||||310|-7"));
 
     set_scheme_options(u"templ10", "", "voc_adm");
     const auto without_administrators = open("0503110gr3");

@@ -96,6 +96,30 @@ TEST_F(Form123, TotalsFollowTheSignsOfItsScheme) {
         ElementsAre("10|150|100|0", "11|100|100|0", "20|80|9|0", "21|9|9|0", "30|0|1|0", "461|2|-2|159", "999|5|-5|0"));
 }
 
+TEST_F(Form123, EachTotalsPassAddsWhatTheEarlierPassesLeft) {
+    put(u"templ23", {col::str_num, str_num1, col::calc_mark, col::itog[0], col::itog[1]},
+        {"10|1||3|4", "20|2||3|-4", "25|8||0|6", "30|3|T||5", "40|4|T", "50|5|T", "60|6|T|7", "70|7|T"});
+    store(u"m_123", school, {str_num1, this_year}, {"1|10", "2|5", "8|2", "6|100"});
+    // 60 adds into 70 before its own pass computes it, and so with the figure that it held.
+    EXPECT_THAT(lines_of(open("0503123_1")->rows(), {col::str_num, this_year}),
+                ElementsAre("10|10", "20|5", "30|15", "40|5", "50|15", "60|2", "70|100", "25|2"));
+}
+
+TEST_F(Form123, TheAutumnOf2018ChangedTheLinesAndCheckedTheirParts) {
+    put(u"templ23",
+        {col::str_num, str_num1, col::itog[0], FlagColumn(u"flag"), FlagColumn(u"iskl"), FlagColumn(u"fag0")},
+        {"10|1|3|T||", "20|2|3||T|", "30|3||||T"});
+    const std::tuple<int, int, Lines> cases[] = {
+        {2018, 8, {"20|4|0", "30|20|0"}}, {2018, 9, {"10|7|0", "30|20|7"}}, {2019, 3, {"10|7|0", "30|20|0"}}};
+    for (const auto& [year, month, lines] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m_123", school, {str_num1, this_year}, {"1|7", "2|4", "3|20"}, month);
+        EXPECT_THAT(figures(*open("0503123_1"), {col::str_num, this_year, col::id}), testing::ElementsAreArray(lines))
+            << year << ' ' << month;
+    }
+}
+
 TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     save_flows({"231|211|100", "422|0|5"});
     for (const int org_id : {library, outsider, chief}) save_flows({"231|211|20"}, org_id);
