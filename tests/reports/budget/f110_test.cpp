@@ -209,6 +209,18 @@ TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
     EXPECT_TRUE(stored(u"k_110").empty());
 }
 
+TEST_F(Form110, SecondSectionTakesBothSidesOfAPostingBetweenItsAccounts) {
+    become_budget(OrganisationType::financial_body);
+    context.settings.qmembud.inn_bud = "7700000001";
+    post({post::nd, post::nk, post::gsum}, {"340210510|340220610|50"});
+    const auto report = open("0503110fo2");
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)), {col::str_num, col::chet, c[2], c[3], c[4], c[5], c[6], c[7]}),
+                ElementsAre("230|340210510|50|0|0|50|50|0", "240|340220610|0|50|50|0|0|50"));
+    EXPECT_TRUE(stored(u"kfo_110").empty());
+    EXPECT_TRUE(stored(u"k_110").empty());
+}
+
 TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
     become_budget(OrganisationType::financial_body);
     const auto calculated = [&] {

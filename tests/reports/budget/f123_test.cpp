@@ -77,6 +77,13 @@ TEST_F(Form123, TakesCashFlowsFromPostings) {
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 999)), flow), ElementsAre("999|-1|-80"));
 }
 
+TEST_F(Form123, MoneyCarriedBetweenTheCashDeskAndTheBankIsNoCashFlow) {
+    post_entries({}, {"121002510|120134610|1000", "120134510|121002610|400", "130211830|120134610|30"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report), ElementsAre("502|30|0"));
+}
+
 TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
     set_option(u"templ23", scheme_col::usl, "str_123=231", equals(col::str_num, 231));
     post_entries({st, cstv}, {"130211830|130405211|1|211|111", "130211830|130405211|20|211|244",
