@@ -344,6 +344,46 @@ TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {
     EXPECT_THAT(lines_of(sum->rows(), shown), testing::UnorderedElementsAreArray(expected));
 }
 
+TEST_F(Form110, ThirdSectionNeedsTheCodesOfItsCostsOnly) {
+    const Columns lines{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
+    // The window totals what it loads, and so marks the stocks, which have no КОСГУ; a batch saves what it finds.
+    const std::tuple<std::string, Caller, bool> cases[] = {
+        {"140110131||||0|100", Caller::window, true},
+        {"140110131||||0|100", Caller::batch, false},
+        {"140110131|" + services + "|0702||100|0", Caller::window, false},
+        {"140110131|" + services + "||211|100|0", Caller::window, false},
+        {"140110131|" + services + "|0702|211|100|0", Caller::batch, true},
+    };
+    for (const auto& [line, caller, saved] : cases) {
+        store(u"kgr_1103", school, lines, {line});
+        EXPECT_EQ(open("0503110gr3", school, caller)->save_click().done, saved) << line << ' ' << int(caller);
+    }
+}
+
+TEST_F(Form110, ThirdSectionPicksAccountsOfResultsAndNoKosguForStocks) {
+    store(u"kgr_1103", school, {col::chet, c[4], c[5]}, {"140110131|1|0", "140110131|0|2"});
+    const auto report = open("0503110gr3");
+    const std::size_t stocks = report->rows().find(equals(c[5], 2))->index();
+    const Outcome refused = report->replace_code(stocks, col::eco_st);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "При заполненой графе 5 графа 3 не заполняется");
+    EXPECT_EQ(refused.messages[0].title, "Возврат");
+
+    dialogs.will_pick(table_of({text_field(col::chet, 9)}, {"040110132"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(c[4], 1))->index(), col::chet);
+    EXPECT_EQ(report->rows().find(equals(c[4], 1))->value(col::chet), Value(u"140110132"_s));
+    const PickRequest& request = dialogs.pick_requests.back();
+    EXPECT_EQ(request.form_voc, "FVoc_Chet");
+    const Table offered = folder().read(u"pbchet").filter(request.filter);
+    EXPECT_FALSE(offered.empty());
+    EXPECT_FALSE(offered.any([](ConstRow account) { return slice(account[col::chet], 2, 7) != u"4011013"; }));
+
+    const std::size_t rows = report->rows().size();
+    report->add_row(report->rows().find(equals(col::calc_mark, true))->index());
+    EXPECT_EQ(report->rows().size(), rows);
+}
+
 TEST_F(Form110, ThirdSectionPutsEachRuleOnTheIncomeAccountOppositeIt) {
     put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1103"), TextColumn(u"u1103")},
         {"110960211|к|4|c4>50", "110536440|к|-5|", "110960226|д|4|"});
