@@ -236,6 +236,30 @@ TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
     EXPECT_THAT(calculated(), ElementsAre("340210510|0|8"));
 }
 
+TEST_F(Form110, SecondSectionOfBudgetsSumsTheBudgetsOfItsKindByCode) {
+    become_budget(OrganisationType::budgets);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа", "2|7700000002|БД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000005|АУ|Театр"});
+    const std::pair<int, std::string> members[] = {
+        {school, "901|10"}, {library, "902|20"}, {outsider, "901|1000"}, {5, "901|500"}};
+    for (const auto& [org_id, code_and_credit] : members) {
+        const auto split = code_and_credit.find('|');
+        store(u"k_110", org_id, balances,
+              {"2|1|340210131|" + code_and_credit.substr(0, split) + "11301995050000131|0|" +
+               code_and_credit.substr(split + 1)});
+    }
+    const auto calculated = [&] {
+        const auto report = open("0503110fo2", chief);
+        report->calculate();
+        return lines_of(filled(details_of(*report)), {col::rasdel, col::chet, credit});
+    };
+    // Without their administrators the two codes are one.
+    EXPECT_THAT(calculated(), ElementsAre("1|340210131|10", "1|340210131|20"));
+    set_scheme_options(u"templ10", "", "voc_adm");
+    EXPECT_THAT(calculated(), ElementsAre("1|340210131|30"));
+}
+
 TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
     become_budget(OrganisationType::financial_body);
     const auto report = open("0503110fo2");
