@@ -28,9 +28,9 @@ protected:
         write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
     }
 
-    void keep_last_year(const Lines& lines) {
+    void keep_last_year(const Lines& lines, const std::string& kind_of_support = "БД") {
         context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
-        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|" + kind_of_support});
         last_year_.put(u"m_123", {col::org_id, col::month_n, col::str_num, this_year}, lines);
     }
 
@@ -82,6 +82,22 @@ TEST_F(Form123, MoneyCarriedBetweenTheCashDeskAndTheBankIsNoCashFlow) {
     const auto report = open("0503123_1");
     report->calculate();
     EXPECT_THAT(figures(*report), ElementsAre("502|30|0"));
+}
+
+TEST_F(Form123, ANewReportKeepsEveryLineAndLastYearOfTheSameKindOfSupport) {
+    for (const auto& [kind, lines] : {std::pair{"БД", Lines{"231|0|80"}}, std::pair{"АУ", Lines{}}}) {
+        keep_last_year({"7|3|231|80"}, kind);
+        const auto report = open("0503123_1");
+        report->create();
+        EXPECT_THAT(figures(*report), testing::ElementsAreArray(lines)) << kind;
+        ASSERT_TRUE(report->save_click().done);
+        // Every line of the scheme is saved, though nothing is in it.
+        const Table saved = stored(u"m_123");
+        EXPECT_EQ(saved.size(), report->rows().size());
+        EXPECT_TRUE(saved.any(equals(col::str_num, 232)));
+    }
+    // With nothing to control, the control line is gone.
+    EXPECT_FALSE(stored(u"m_123").any(equals(col::str_num, 999)));
 }
 
 TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
