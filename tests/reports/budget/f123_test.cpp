@@ -143,6 +143,15 @@ TEST_F(Form123, TheAutumnOf2018ChangedTheLinesAndCheckedTheirParts) {
     }
 }
 
+TEST_F(Form123, OnlyTheEntryMarksTheErrorsOfALine) {
+    put(u"templ23", {col::str_num, str_num1, col::znak}, {"461|7|-"});
+    store(u"m_123", school, {str_num1, this_year, last_year}, {"7|2|-3"});
+    const Columns marked{col::str_num, this_year, last_year, col::id};
+    // Of the sign only in column 4, and of the financial body's lines in both.
+    EXPECT_THAT(lines_of(open("0503123_1")->rows(), marked), ElementsAre("461|2|-3|159"));
+    EXPECT_THAT(lines_of(consolidated("0503123_1").rows, marked), ElementsAre("461|2|-3|0"));
+}
+
 TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
     save_flows({"231|211|100", "422|0|5"});
     for (const int org_id : {library, outsider, chief}) save_flows({"231|211|20"}, org_id);
