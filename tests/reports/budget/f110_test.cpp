@@ -1,6 +1,7 @@
 #include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/scheme_options.h"
 #include "calc/settlements.h"
 #include "delivery/demo/municipality.h"
 #include "reports/budget/f110/section2.h"
@@ -287,6 +288,18 @@ TEST_F(Form110, SecondSectionIsCalculatedFromTheOwnFileAndSavedOnlyBySaving) {
     EXPECT_TRUE(stored(u"k_110").empty());
 }
 
+TEST_F(Form110, SecondSectionTakesBothSidesOfAPostingBetweenItsAccounts) {
+    become_budget(OrganisationType::financial_body);
+    context.settings.qmembud.inn_bud = "7700000001";
+    post({post::nd, post::nk, post::gsum}, {"340210510|340220610|50"});
+    const auto report = open("0503110fo2");
+    report->calculate();
+    EXPECT_THAT(lines_of(filled(details_of(*report)), {col::str_num, col::chet, c[2], c[3], c[4], c[5], c[6], c[7]}),
+                ElementsAre("230|340210510|50|0|0|50|50|0", "240|340220610|0|50|50|0|0|50"));
+    EXPECT_TRUE(stored(u"kfo_110").empty());
+    EXPECT_TRUE(stored(u"k_110").empty());
+}
+
 TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
     become_budget(OrganisationType::financial_body);
     const auto calculated = [&] {
@@ -300,6 +313,30 @@ TEST_F(Form110, SecondSectionOfTheBudgetFallsBackOnItsBalance) {
     EXPECT_THAT(calculated(), ElementsAre("340220610|50|0"));
     store(u"kfo_110", school, balances, {"2|0|340210510||0|8", "1|1|140210131|" + services + "|0|1"});
     EXPECT_THAT(calculated(), ElementsAre("340210510|0|8"));
+}
+
+TEST_F(Form110, SecondSectionOfBudgetsSumsTheBudgetsOfItsKindByCode) {
+    become_budget(OrganisationType::budgets);
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа", "2|7700000002|БД|Библиотека", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "5|7700000005|АУ|Театр"});
+    const std::pair<int, std::string> members[] = {
+        {school, "901|10"}, {library, "902|20"}, {outsider, "901|1000"}, {5, "901|500"}};
+    for (const auto& [org_id, code_and_credit] : members) {
+        const auto split = code_and_credit.find('|');
+        store(u"k_110", org_id, balances,
+              {"2|1|340210131|" + code_and_credit.substr(0, split) + "11301995050000131|0|" +
+               code_and_credit.substr(split + 1)});
+    }
+    const auto calculated = [&] {
+        const auto report = open("0503110fo2", chief);
+        report->calculate();
+        return lines_of(filled(details_of(*report)), {col::rasdel, col::chet, credit});
+    };
+    // Without their administrators the two codes are one.
+    EXPECT_THAT(calculated(), ElementsAre("1|340210131|10", "1|340210131|20"));
+    set_scheme_options(u"templ10", "", "voc_adm");
+    EXPECT_THAT(calculated(), ElementsAre("1|340210131|30"));
 }
 
 TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
@@ -324,6 +361,70 @@ TEST_F(Form110, SecondSectionTravelsInTheTablesOfKrista) {
         ElementsAre("1|340210131|11301995050000|1", "3|340210510|00000000000000|2"));
 }
 
+TEST_F(Form110, SecondSectionClosesItsBalancesAndSubtotalsThemByAccount) {
+    become_budget(OrganisationType::financial_body);
+    store(u"k_110", school, balances, {"2|0|340210510||100|30", "2|0|340220610||0|40", "2|0|340210000||5|0"});
+    const Columns shown{col::chet, c[2], c[3], c[4], c[5], c[6], c[7]};
+    // Netted, the larger side keeps the difference. The accounts of funds in temporary disposal are subtotalled by
+    // seven characters; a synthetic account is subtotalled under nothing, and counts in the grand total.
+    EXPECT_THAT(lines_of(filled(open("05031102")->rows()), shown),
+                ElementsAre("340210000|5|0|0|5|5|0", "340210500|70|0|0|70|70|0", "340210510|70|0|0|70|70|0",
+                            "340220600|0|40|40|0|0|40", "340220610|0|40|40|0|0|40", "Итого|75|40|40|75|75|40"));
+    set_scheme_options(u"templ10", "", "voc_obor");
+    EXPECT_THAT(lines_of(filled(open("05031102")->rows()), shown),
+                ElementsAre("340210000|5|0|0|5|5|0", "340210500|100|30|30|100|100|30", "340210510|100|30|30|100|100|30",
+                            "340220600|0|40|40|0|0|40", "340220610|0|40|40|0|0|40", "Итого|105|70|70|105|105|70"));
+}
+
+TEST_F(Form110, SecondSectionOffersIncomeCodesCutByItsScheme) {
+    become_budget(OrganisationType::financial_body);
+    put(u"dohod", {col::kod, col::calc_mark},
+        {"00011301995050000131|F", "00011400000000000000|T", "90111301995050000130|F"});
+    const RowTest first_line = equals(col::str_num, 230);
+    set_option(u"templ10", col::rasdel, 1, first_line);
+    set_option(u"templ10", ColumnName(u"kol_zn"), 10, first_line);
+    // On assets the КОСГУ of the account does not restrict the codes; the sales of assets are always offered.
+    const std::tuple<std::string, bool, Lines> cases[] = {
+        {"340210172", true, {"00011301995050000000", "00011400000000000000", "90111301995050000000"}},
+        {"340210172", false, {"00011301995050000000", "00011400000000000000"}},
+        {"340210130", true, {"00011400000000000000", "90111301995050000000"}},
+        {"340210130", false, {"00011400000000000000"}},
+    };
+    for (const auto& [account, keeps_administrator, offered] : cases) {
+        set_option(u"templ10", scheme_col::voc_adm, keeps_administrator);
+        store(u"k_110", school, balances, {"2|1|" + account + "||0|1"});
+        const auto report = open("05031102");
+        const std::size_t line = report->rows().find(equals(col::chet, QString::fromStdString(account)))->index();
+        dialogs.will_pick(std::nullopt);
+        report->replace_code(line, col::kod);
+        EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod}), testing::ElementsAreArray(offered))
+            << account << ' ' << keeps_administrator;
+        EXPECT_TRUE(report->rows()[line][col::kod].isEmpty());
+    }
+}
+
+TEST_F(Form110, SecondSectionCompletesTheRowsOfWorkbooks) {
+    become_budget(OrganisationType::financial_body);
+    put(u"templ10",
+        {col::rasds, col::rasdel, col::chet, col::str_num, scheme_col::imot, ColumnName(u"kol_zn"), col::maska,
+         FlagColumn(u"show_flag"), by_kosgu, col::calc_mark},
+        {"2|0|340210510|230|140||99999999|T||", "2|1|121002000|231|140|14|99999999|T|T|",
+         "2|2|121002000|232|140|14|99999999|T|T|", "2|3|121002000|233|140|14|99999999|T|T|", "1|9|Итого|900||||T||T"});
+    // 171 serves incomes and expenses, 172 incomes and sources: the last part that the КОСГУ serves among sources,
+    // incomes and expenses takes the line.
+    set_option(u"tspgs", col::rasdel, 12, equals(TextColumn(u"st"), u"171"_s));
+    const auto report = open("05031102");
+    report->take_imported(table_of({text_field(col::chet, 12), text_field(col::kod, 20), amount_field(debit)},
+                                   {"121002171|00011301995050|1", "121002172|00011301995050000|2", "34021||4"}),
+                          {.source = ImportSource::one_c});
+    EXPECT_THAT(lines_of(details_of(*report), {col::rasdel, col::chet, col::kod}),
+                ElementsAre("2|121002171|00011301995050000", "1|121002172|00011301995050000", "0|340210000|"));
+    report->total();
+    EXPECT_THAT(
+        lines_of(filled(details_of(*report)), {col::rasdel, col::chet, col::kod, debit}),
+        ElementsAre("0|340210000||4", "1|121002172|00011301995050000172|2", "2|121002171|00011301995050000171|1"));
+}
+
 TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {
     const std::string income = "140110131|901|" + services.substr(3) + "|0702|";
     post({post::nd, post::adm, post::rasdd, post::rasdr1, post::nk, post::st1, post::prik, post::gsum},
@@ -344,6 +445,75 @@ TEST_F(Form110, ThirdSectionTakesWhatWasChargedAgainstIncome) {
     const auto sum = open("0503110gr13", chief);
     sum->calculate();
     EXPECT_THAT(lines_of(sum->rows(), shown), testing::UnorderedElementsAreArray(expected));
+}
+
+TEST_F(Form110, ThirdSectionNeedsTheCodesOfItsCostsOnly) {
+    const Columns lines{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
+    // The window totals what it loads, and so marks the stocks, which have no КОСГУ; a batch saves what it finds.
+    const std::tuple<std::string, Caller, bool> cases[] = {
+        {"140110131||||0|100", Caller::window, true},
+        {"140110131||||0|100", Caller::batch, false},
+        {"140110131|" + services + "|0702||100|0", Caller::window, false},
+        {"140110131|" + services + "||211|100|0", Caller::window, false},
+        {"140110131|" + services + "|0702|211|100|0", Caller::batch, true},
+    };
+    for (const auto& [line, caller, saved] : cases) {
+        store(u"kgr_1103", school, lines, {line});
+        EXPECT_EQ(open("0503110gr3", school, caller)->save_click().done, saved) << line << ' ' << int(caller);
+    }
+}
+
+TEST_F(Form110, ThirdSectionPicksAccountsOfResultsAndNoKosguForStocks) {
+    store(u"kgr_1103", school, {col::chet, c[4], c[5]}, {"140110131|1|0", "140110131|0|2"});
+    const auto report = open("0503110gr3");
+    const std::size_t stocks = report->rows().find(equals(c[5], 2))->index();
+    const Outcome refused = report->replace_code(stocks, col::eco_st);
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_EQ(refused.messages[0].text, "При заполненой графе 5 графа 3 не заполняется");
+    EXPECT_EQ(refused.messages[0].title, "Возврат");
+
+    dialogs.will_pick(table_of({text_field(col::chet, 9)}, {"040110132"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(report->rows().find(equals(c[4], 1))->index(), col::chet);
+    EXPECT_EQ(report->rows().find(equals(c[4], 1))->value(col::chet), Value(u"140110132"_s));
+    const PickRequest& request = dialogs.pick_requests.back();
+    EXPECT_EQ(request.form_voc, "FVoc_Chet");
+    const Table offered = folder().read(u"pbchet").filter(request.filter);
+    EXPECT_FALSE(offered.empty());
+    EXPECT_FALSE(offered.any([](ConstRow account) { return slice(account[col::chet], 2, 7) != u"4011013"; }));
+
+    const std::size_t rows = report->rows().size();
+    report->add_row(report->rows().find(equals(col::calc_mark, true))->index());
+    EXPECT_EQ(report->rows().size(), rows);
+}
+
+TEST_F(Form110, ThirdSectionPutsEachRuleOnTheIncomeAccountOppositeIt) {
+    put(u"ndnk", {TextColumn(u"bch"), TextColumn(u"dk"), IntColumn(u"f1103"), TextColumn(u"u1103")},
+        {"110960211|к|4|c4>50", "110536440|к|-5|", "110960226|д|4|"});
+    post({post::nd, post::adm, post::rasdd, post::rasdr, post::st, post::nk, post::adm1, post::rasdd1, post::rasdr1,
+          post::st1, post::prik, post::gsum},
+         {"140110131|901|11301995050000130|||110960211|||0702|211|191|100",
+          "140110131|901|11301995050000130|||110960211|||0702|211|191|20",  // fails the rule's condition
+          "140110131|901|11301995050000130|||110536440|||0702|440|191|7",
+          "140110131|901|11301995050000130|||110960211|||0702|211||1000",  // not under 191н
+          "140110131|901|11301995050000130|||110960211|||0702|211|33|1000",
+          "110960226|||0113|226|140110135|902|11302995050000135|||191|50",
+          "110960226|903|11303995050000130|0104|225|110960211|904|11304995050000130|0105|224|191|80"});
+    const Columns shown{col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]};
+    const auto report = open("0503110gr3");
+    report->calculate();
+    EXPECT_THAT(
+        lines_of(report->rows(), shown),
+        ElementsAre("110960211|90411304995050000130|0104|225|80|0", "110960226|90311303995050000130|0105|224|80|0",
+                    "140110131|90111301995050000130|0702|211|100|0", "140110131|90111301995050000130|0702|-|0|-7",
+                    "140110135|90211302995050000135|0113|226|50|0", "Итого||||310|-7"));
+
+    set_scheme_options(u"templ10", "", "voc_adm");
+    const auto without_administrators = open("0503110gr3");
+    without_administrators->calculate();
+    EXPECT_THAT(lines_of(details_of(*without_administrators), {col::kod}),
+                ElementsAre("00011304995050000130", "00011303995050000130", "00011301995050000130",
+                            "00011301995050000130", "00011302995050000135"));
 }
 
 // The administration hands equipment to the school: both report it, and their chief administrator does not.

@@ -28,9 +28,9 @@ protected:
         write_dbf(turnover_file(files.postings_path(), "7700000001"), rows);
     }
 
-    void keep_last_year(const Lines& lines) {
+    void keep_last_year(const Lines& lines, const std::string& kind_of_support = "БД") {
         context.settings.qmembase.puthpg_bas = last_year_.files.year_path();
-        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД"});
+        last_year_.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|" + kind_of_support});
         last_year_.put(u"m_123", {col::org_id, col::month_n, col::str_num, this_year}, lines);
     }
 
@@ -77,6 +77,29 @@ TEST_F(Form123, TakesCashFlowsFromPostings) {
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 999)), flow), ElementsAre("999|-1|-80"));
 }
 
+TEST_F(Form123, MoneyCarriedBetweenTheCashDeskAndTheBankIsNoCashFlow) {
+    post_entries({}, {"121002510|120134610|1000", "120134510|121002610|400", "130211830|120134610|30"});
+    const auto report = open("0503123_1");
+    report->calculate();
+    EXPECT_THAT(figures(*report), ElementsAre("502|30|0"));
+}
+
+TEST_F(Form123, ANewReportKeepsEveryLineAndLastYearOfTheSameKindOfSupport) {
+    for (const auto& [kind, lines] : {std::pair{"БД", Lines{"231|0|80"}}, std::pair{"АУ", Lines{}}}) {
+        keep_last_year({"7|3|231|80"}, kind);
+        const auto report = open("0503123_1");
+        report->create();
+        EXPECT_THAT(figures(*report), testing::ElementsAreArray(lines)) << kind;
+        ASSERT_TRUE(report->save_click().done);
+        // Every line of the scheme is saved, though nothing is in it.
+        const Table saved = stored(u"m_123");
+        EXPECT_EQ(saved.size(), report->rows().size());
+        EXPECT_TRUE(saved.any(equals(col::str_num, 232)));
+    }
+    // With nothing to control, the control line is gone.
+    EXPECT_FALSE(stored(u"m_123").any(equals(col::str_num, 999)));
+}
+
 TEST_F(Form123, ConditionsSeeTheLineThatAClassifierGivesACode) {
     set_option(u"templ23", scheme_col::usl, "str_123=231", equals(col::str_num, 231));
     post_entries({st, cstv}, {"130211830|130405211|1|211|111", "130211830|130405211|20|211|244",
@@ -94,6 +117,39 @@ TEST_F(Form123, TotalsFollowTheSignsOfItsScheme) {
     EXPECT_THAT(
         figures(*open("0503123_1"), flow + Columns{col::id}),
         ElementsAre("10|150|100|0", "11|100|100|0", "20|80|9|0", "21|9|9|0", "30|0|1|0", "461|2|-2|159", "999|5|-5|0"));
+}
+
+TEST_F(Form123, EachTotalsPassAddsWhatTheEarlierPassesLeft) {
+    put(u"templ23", {col::str_num, str_num1, col::calc_mark, col::itog[0], col::itog[1]},
+        {"10|1||3|4", "20|2||3|-4", "25|8||0|6", "30|3|T||5", "40|4|T", "50|5|T", "60|6|T|7", "70|7|T"});
+    store(u"m_123", school, {str_num1, this_year}, {"1|10", "2|5", "8|2", "6|100"});
+    // 60 adds into 70 before its own pass computes it, and so with the figure that it held.
+    EXPECT_THAT(lines_of(open("0503123_1")->rows(), {col::str_num, this_year}),
+                ElementsAre("10|10", "20|5", "30|15", "40|5", "50|15", "60|2", "70|100", "25|2"));
+}
+
+TEST_F(Form123, TheAutumnOf2018ChangedTheLinesAndCheckedTheirParts) {
+    put(u"templ23",
+        {col::str_num, str_num1, col::itog[0], FlagColumn(u"flag"), FlagColumn(u"iskl"), FlagColumn(u"fag0")},
+        {"10|1|3|T||", "20|2|3||T|", "30|3||||T"});
+    const std::tuple<int, int, Lines> cases[] = {
+        {2018, 8, {"20|4|0", "30|20|0"}}, {2018, 9, {"10|7|0", "30|20|7"}}, {2019, 3, {"10|7|0", "30|20|0"}}};
+    for (const auto& [year, month, lines] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m_123", school, {str_num1, this_year}, {"1|7", "2|4", "3|20"}, month);
+        EXPECT_THAT(figures(*open("0503123_1"), {col::str_num, this_year, col::id}), testing::ElementsAreArray(lines))
+            << year << ' ' << month;
+    }
+}
+
+TEST_F(Form123, OnlyTheEntryMarksTheErrorsOfALine) {
+    put(u"templ23", {col::str_num, str_num1, col::znak}, {"461|7|-"});
+    store(u"m_123", school, {str_num1, this_year, last_year}, {"7|2|-3"});
+    const Columns marked{col::str_num, this_year, last_year, col::id};
+    // Of the sign only in column 4, and of the financial body's lines in both.
+    EXPECT_THAT(lines_of(open("0503123_1")->rows(), marked), ElementsAre("461|2|-3|159"));
+    EXPECT_THAT(lines_of(consolidated("0503123_1").rows, marked), ElementsAre("461|2|-3|0"));
 }
 
 TEST_F(Form123, IsSummedImportedAndExportedByItsLines) {
@@ -149,6 +205,37 @@ TEST_F(Form123, PaymentsAreCalculatedAndComparedWithTheSavedReport) {
     // One organisation has one refund.
     store(u"m2_123", school, payment, {"980||0104||300", "980||0702||700"});
     EXPECT_THAT(lines_of(details_of(*open("0503123_4")), payment), ElementsAre("980||0702||1000", "990||||0"));
+}
+
+TEST_F(Form123, PaymentsKeepOneRefundUnderTheSectionOfTheLargest) {
+    const std::pair<Lines, std::string> cases[] = {
+        {{"980||0104||500", "980||0702||500"}, "980||0104||1000"},
+        {{"980||0104||700", "980||0702||300"}, "980||0104||1000"},
+        {{"980||0104||-200", "980||0702||300"}, "980||0702||100"},
+        {{"980||0104||0", "980||0702||4"}, "980||0104||0"},
+    };
+    for (const auto& [stored_rows, kept] : cases) {
+        store(u"m2_123", school, payment, stored_rows);
+        EXPECT_THAT(lines_of(details_of(*open("0503123_4")).filter(equals(line_code, "980")), payment),
+                    testing::Contains(kept))
+            << stored_rows[0];
+    }
+    // Alone, a filled row keeps the blank ones beside it.
+    EXPECT_EQ(details_of(*open("0503123_4")).filter(equals(line_code, "980")).size(), 2u);
+}
+
+TEST_F(Form123, PaymentsTakeTheKosguOfTheirMonth) {
+    const std::tuple<int, int, std::string> cases[] = {{2018, 8, "290"}, {2018, 9, "296"}, {2019, 3, "296"}};
+    for (const auto& [year, month, kosgu] : cases) {
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m2_123", school, payment, {"900|296|0113|853|7", "900||0702|244|5", "900||||0"}, month);
+        const Table details = details_of(*open("0503123_4")).filter(equals(line_code, "900"));
+        EXPECT_THAT(lines_of(details, {col::eco_st, amount}), ElementsAre("|0", "|5", kosgu + "|7")) << year << month;
+        // A row with an amount needs its КОСГУ; a blank row is no error.
+        EXPECT_TRUE(ErrorDigit{6}(details[1]));
+        EXPECT_FALSE(ErrorDigit{6}(details[0]));
+    }
 }
 
 TEST_F(Form123, PaymentsAreEnteredFromTheSavedReportAndThePickers) {
