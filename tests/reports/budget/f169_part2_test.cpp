@@ -50,6 +50,30 @@ TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
     EXPECT_FALSE(report->save_click().done);
 }
 
+// The refusal names a missing code only when the first line of the part keeps codes, whatever its section.
+TEST_F(Form169Part2, TheRefusalSpeaksOfCodesAsThePartsFirstLineSays) {
+    const QString rest =
+        "\rне указан год возникновения задолженности или\rкод счета не соответствует виду задолженности или"
+        "\rсумма просроченной задолженности не совпадает с 1 разделом";
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|200000||062019|7700000001|Альфа|01|а"});
+    const auto of_section = [](int section) {
+        return [=](ConstRow row) { return row[rasdeln] == 2 && row[col::rasdel] == section; };
+    };
+    // The expenses' line comes first now; the incomes' line after it keeps its codes.
+    set_option(u"templ69", col::rasdel, 9, of_section(1));
+    set_option(u"templ69", col::rasdel, 1, of_section(2));
+    set_option(u"templ69", col::rasdel, 2, of_section(9));
+    for (const bool first_keeps_codes : {true, false}) {
+        set_option(u"templ69", FlagColumn(u"voc_bk"), first_keeps_codes, of_section(2));
+        const auto report = open("0503169.2_к");
+        const Outcome refused = report->save_click();  // the debt does not say when it arose
+        EXPECT_FALSE(refused.done);
+        ASSERT_EQ(refused.messages.size(), 1u);
+        EXPECT_EQ(refused.messages.front().text, (first_keeps_codes ? u"Не заполнен код БК или "_s : QString()) + rest);
+        EXPECT_EQ(refused.messages.front().title, "Запись не может быть осуществлена");
+    }
+}
+
 TEST_F(Form169Part2, TheKeysystemsCopyHasTenCharactersOfTheInnAndTheReasonInItsWords) {
     store(u"g2_169", school, lines_2,
           {"к|2|2|130234000|" + supplies + "|200000|012019|062019|770000000112|Альфа|02|своими словами"});

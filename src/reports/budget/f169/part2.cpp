@@ -87,9 +87,9 @@ FormDescription f_1692::describe() const {
                                   (row[amount].is_zero() &&
                                    (is_blank(row[col::kod]) || is_blank(row[kodbk]) || is_blank(row[arose])));
                        },
-                   .refusal = {QString(keeps_codes(1) || part().first(scheme_col::voc_bk).value_or(false)
-                                           ? "Не заполнен код БК или "
-                                           : "") +
+                   // Without codes in the part the first line of the message stays, empty.
+                   .refusal = {QString(part().first(scheme_col::voc_bk).value_or(false) ? "Не заполнен код БК или "
+                                                                                        : "") +
                                    "\rне указан год возникновения задолженности или"
                                    "\rкод счета не соответствует виду задолженности или"
                                    "\rсумма просроченной задолженности не совпадает с 1 разделом",
