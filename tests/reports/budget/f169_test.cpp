@@ -47,6 +47,18 @@ TEST_F(Form169, TotalsOfAccountsSyntheticAccountsAndAllDebts) {
                             "Всего задолженности||140|50|30|160|80|0"));
 }
 
+// The deferred incomes and the reserves are no debts: they follow the debts' total, each with a total of its own.
+TEST_F(Form169, TheAccountsOfClassFourStandAfterTheTotalOfTheDebts) {
+    enter(school, {"к|1|1|140140151|" + fee + "|100|0|0|0|0", "к|1|2|140160211|" + supplies + "|7|0|0|0|0",
+                   "к|1|2|130226000|" + supplies + "|10|5|3|0|0"});
+    const auto report = open("0503169.1_к");
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c2, c9}),
+                ElementsAre("130226000|10|12", "Итого по коду счета: 130226000|10|12",
+                            "Итого по синтетическому коду счета: 130200000|10|12", "Всего задолженности|10|12",
+                            "140140151|100|100", "Всего по счету 040140000|100|100", "140160211|7|7",
+                            "Всего по счету 040160000|7|7"));
+}
+
 TEST_F(Form169, ASectionWithoutCodesHasOneLineForEachAccount) {
     set_option(u"templ69", FlagColumn(u"voc_bk"), false, equals(col::rasdel, 2));
     enter(school,
@@ -148,6 +160,23 @@ TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
     }
     hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
     EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + supplies + "|40"));
+}
+
+// The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
+TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
+    const int held_in_trust = 5;
+    folder().transact([&](Transaction& change) {
+        change.append(u"org", rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark},
+                                      {std::to_string(held_in_trust) + "|7700000005|ВР"}));
+    });
+    enter(held_in_trust, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д", held_in_trust);
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::kod, TextColumn(u"ch_name")}),
+                ElementsAre("320626000|Расчеты по авансам (прочие работы, услуги)",
+                            "Итого по коду счета: 320626000|Расчеты по авансам (прочие работы, услуги)",
+                            "Итого по синтетическому коду счета: 320600000|Расчеты по выданным авансам",
+                            "Всего задолженности|"));
 }
 
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
