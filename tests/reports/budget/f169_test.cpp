@@ -179,6 +179,29 @@ TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
                             "Всего задолженности|"));
 }
 
+// A tax's debts take codes of incomes and of expenses (the chart gives 030303 both sections): each code goes to its
+// own section once, and the program's total of the synthetic account leaves last year's figure to the line before.
+// A line without a code stands in the account's highest section.
+TEST_F(Form169, AnAccountingProgramsLinesGoToTheSectionOfTheirCode) {
+    const auto report = open("0503169.1_к");
+    ImportPreview preview{export_table(*report)};
+    const std::string tax = "18210102010011000110";
+    for (const auto& [account, code, at_end, last_year] :
+         {std::tuple{"130303000", tax, 50, 0},
+          {"130303000", supplies, 20, 0},
+          {"", std::string("Итого по синтетическому счету"), 0, 70},
+          {"120531000", std::string(), 0, 30}}) {  // a line without a code is one of twenty "0"
+        preview.rows.append({{col::kod, QString::fromUtf8(account)},
+                             {kodbk, QString::fromStdString(code)},
+                             {c9, at_end},
+                             {c12, last_year}});
+    }
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, rasdell, c9, c12}),
+                ElementsAre("130303000|" + tax + "|1|50|0", "130303000|" + supplies + "|2|20|0",
+                            "130303000|00000000000000000000|2|0|70", "120531000|00000000000000000000|1|0|30"));
+}
+
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
     const auto report = open("0503169.1_д");

@@ -1,5 +1,7 @@
 // 0503169 part 1 as it comes from other programs and from packages.
 
+#include <set>
+
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "calc/other_reports.h"
@@ -34,6 +36,97 @@ void as_line_of(Row row, const QString& side) {
 
 void as_lines_of(Table& rows, const QString& side) {
     for (Row row : rows) as_line_of(row, side);
+}
+
+// Blanks and the control characters that accounting programs leave in an account: 0, 1, the tab, the line ends,
+// 28 to 31, 127, and the bytes 152 and 160 of their code page (U+0098 and the no-break blank).
+QString without_stray_characters(QStringView text) {
+    constexpr char16_t stray[] = {u' ', 0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xA0};
+    QString kept;
+    for (const QChar c : text) {
+        if (std::ranges::find(stray, c.unicode()) == std::end(stray)) kept += c;
+    }
+    return kept;
+}
+
+// An accounting program writes the code and the account in one field when it has only one: without any account the
+// code's field holds the code and then the account; with accounts whose first has no code, the account's field holds
+// the code first. The administrator of a code read so is unknown: "000".
+void split_code_and_account(Table& rows) {
+    const std::optional<ConstRow> first =
+        std::as_const(rows).find([](ConstRow row) { return !row[col::kod].isEmpty(); });
+    if (!first) {
+        for (Row row : rows) {
+            const QString both = row[kodbk].trimmed();
+            row[col::kod] = both.right(9);
+            row[kodbk] = u"000"_s + both.left(17);
+        }
+    } else if ((*first)[kodbk].isEmpty()) {
+        for (Row row : rows) row[kodbk] = u"000"_s + row[col::kod].left(17);
+    } else {
+        for (Row row : rows) row[kodbk] = row[kodbk].trimmed().leftJustified(20, u'0', true);  // none: twenty "0"
+    }
+}
+
+// A row stands once in each section that the chart gives its synthetic account, the first two digits of its
+// `rasdel`, or in the only one and in none; a row of twenty "0" stands once, in the highest. The sections that its
+// code does not belong to are left out after.
+Table in_sections(const Table& rows, const YearFolder& folder) {
+    QHash<QString, std::set<int>> sections;  // 0: no section
+    QHash<QString, int> highest;
+    for (ConstRow account : folder.read(u"pbchet")) {
+        const std::vector<int> digits = account_part::section_digits(account[col::rasdel]);
+        const QString of_account = synthetic(account[col::chet].trimmed());
+        sections[of_account].insert({digits.front(), digits.size() > 1 ? digits[1] : 0});
+        highest[of_account] = std::max(highest.value(of_account), std::ranges::max(digits));
+    }
+    Table placed = rows.structure();
+    for (ConstRow row : rows) {
+        const QString of_account = synthetic(row[col::kod]);
+        const auto found = sections.constFind(of_account);
+        const std::set<int> own = found == sections.cend() ? std::set<int>{0}
+                                  : row[kodbk] == no_code  ? std::set<int>{highest.value(of_account)}
+                                                           : *found;
+        for (const int section : own) placed.append(row)[rasdell] = section;
+    }
+    return placed;
+}
+
+// A code stays in its own section only: an income under incomes, a source under sources, any other under neither.
+// Codes are told apart without their administrator, which the classifiers do not hold.
+void keep_sections_of_codes(Table& rows, const YearFolder& folder) {
+    QSet<QString> incomes, sources;
+    for (ConstRow code : folder.read(u"dohod")) {
+        if (!is_blank(code[col::kod_ot])) incomes.insert(classification_of(code[col::kod_ot]));
+    }
+    for (ConstRow code : folder.read(u"ist_fin")) {
+        if (!is_blank(code[col::kod_ot])) sources.insert(slice(code[col::kod_ot], 4, 17));
+    }
+    rows.erase_if([&](ConstRow row) {
+        if (row[kodbk] == no_code) return false;
+        const bool is_income = incomes.contains(classification_of(row[kodbk]));
+        const bool is_source = sources.contains(slice(row[kodbk], 4, 17));
+        const int section = row[rasdell];
+        return is_income != (section == 1) || is_source != (section == 3);
+    });
+}
+
+// The program's total of a synthetic account brings last year's figures that its lines do not have: they go to the
+// account and section of the line before it.
+void take_synthetic_totals(Table& rows) {
+    std::optional<std::pair<QString, int>> before;
+    for (Row row : rows) {
+        if (row[rasdell] != 0) {
+            before = {row[col::kod].trimmed(), row[rasdell]};
+            continue;
+        }
+        if (!before || !row[kodbk].contains(u"синтет") || !has_amounts(row, {c12, c13, c14})) continue;
+        row[col::kod] = before->first;
+        row[rasdell] = before->second;
+        row[kodbk] = QString();
+        clear_amounts(row, current_amounts);
+        before.reset();
+    }
 }
 
 }  // namespace
@@ -73,16 +166,15 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             }
         }
         QSet<QString> incomes, kinds;
-        for (ConstRow code : folder().read(u"dohod"))
-            incomes.insert(slice(code[col::kod], 4, 10) + slice(code[col::kod], 18, 3));
+        for (ConstRow code : folder().read(u"dohod")) incomes.insert(classification_of(code[col::kod]));
         for (ConstRow kind : folder().read(u"vid_ras").filter(is_detail)) kinds.insert(kind[col::vid].trimmed());
         for (Row row : rows) {
             const QString code = row[kodbk];
             const int known = sections.value(row[col::kod].trimmed().mid(1));
-            row[rasdell] = known != 0                                                  ? known
-                           : incomes.contains(slice(code, 4, 10) + slice(code, 18, 3)) ? 1
-                           : kinds.contains(slice(code, 18, 3))                        ? 2
-                                                                                       : 3;
+            row[rasdell] = known != 0                                  ? known
+                           : incomes.contains(classification_of(code)) ? 1
+                           : kinds.contains(slice(code, 18, 3))        ? 2
+                                                                       : 3;
         }
     } else if (options.source == ImportSource::keysystems) {
         rows.erase_if([](ConstRow row) { return row[col::kod].contains(u"888"); });
@@ -117,25 +209,23 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
     } else if (one_of(options.source, ImportSource::parus, ImportSource::one_c, ImportSource::one_c_8,
                       ImportSource::one_c_other)) {
         as_lines_of(rows, side);
-        QHash<QString, int> sections;  // by synthetic account: the highest section that the chart gives it
-        for (ConstRow account : folder().read(u"pbchet")) {
-            const int digits = account[col::rasdel];
-            const QString of_account = synthetic(account[col::chet].trimmed());
-            for (const int digit : account_part::section_digits(digits)) {
-                if (digit > sections.value(of_account)) sections.insert(of_account, digit);
-            }
-        }
         for (Row row : rows) {
             row[kodbk] = without_blanks(row[kodbk]);
-            row[col::kod] = chart_digit + without_blanks(row[col::kod]).right(8);
-            if (!row[kodbk].isEmpty()) row[kodbk] = row[kodbk].leftJustified(20, u'0', true);
-            row[rasdell] = sections.value(synthetic(row[col::kod]));
+            row[col::kod] = without_stray_characters(row[col::kod]);
         }
-        // The accounting program's totals of the budget and of each account would count the lines twice.
-        rows.erase_if([](ConstRow row) {
-            return row[rasdell] == 0 || row[kodbk].contains(u"бюдж") || row[kodbk].contains(u"Всегопосчету");
-        });
+        split_code_and_account(rows);
+        for (Row row : rows) {
+            row[col::kod] = chart_digit + row[col::kod].trimmed().right(8);
+            if (!row[kodbk].isEmpty()) row[kodbk] = row[kodbk].leftJustified(20, u'0', true);
+        }
+        rows = in_sections(rows, folder());
+        rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"бюдж"); });
+        keep_sections_of_codes(rows, folder());
+        take_synthetic_totals(rows);
+        rows.erase_if([](ConstRow row) { return row[rasdell] == 0; });
         for (Row row : rows) shape(row);
+        // The accounting program's total of each account would count its lines twice.
+        rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"Всегопосчету"); });
     }
 }
 
