@@ -74,6 +74,22 @@ TEST_F(Form169Part2, TheRefusalSpeaksOfCodesAsThePartsFirstLineSays) {
     }
 }
 
+// An accounting program's lines take the section of their account from the chart; an account that it lacks is none.
+TEST_F(Form169Part2, AnAccountingProgramsLinesTakeTheirSectionFromTheChart) {
+    const auto report = open("0503169.2_к");
+    ImportPreview preview{export_table(*report)};
+    for (const auto& [account, inn_read] :
+         {std::pair{"130 226 000\r\n", "7700000001\t"}, {"199999000", "7700000002"}}) {  // 99999 is no account
+        preview.rows.append({{col::kod, QString::fromUtf8(account)},
+                             {kodbk, QString::fromStdString(supplies)},
+                             {inn, QString::fromUtf8(inn_read)},
+                             {c2, 500}});
+    }
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {dk, rasdeln, col::kod, kodbk, rasdell, c2, inn, col::str_num}),
+                ElementsAre("к|2|130226000|" + supplies + "|2|500|7700000001|100"));
+}
+
 TEST_F(Form169Part2, TheKeysystemsCopyHasTenCharactersOfTheInnAndTheReasonInItsWords) {
     store(u"g2_169", school, lines_2,
           {"к|2|2|130234000|" + supplies + "|200000|012019|062019|770000000112|Альфа|02|своими словами"});

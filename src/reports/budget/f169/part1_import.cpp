@@ -6,6 +6,7 @@
 #include "calc/account_codes.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/imported_lines.h"
 #include "reports/budget/f169/part1.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -16,8 +17,8 @@ namespace {
 using namespace debt_col;
 using account_part::synthetic;
 
-constexpr FlagColumn voc_imp{u"voc_imp"}, show_flag2{u"show_flag2"};
-constexpr int marked_line = 999, imported_line = 100;
+constexpr FlagColumn voc_imp{u"voc_imp"};
+constexpr int marked_line = 999;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
 
@@ -25,47 +26,8 @@ QString without_blanks(QString text) {
     return text.remove(u' ');
 }
 
-// Every imported row is a detail line of this side.
-void as_line_of(Row row, const QString& side) {
-    row[rasdeln] = 1;
-    row[dk] = side;
-    row[col::rasdel] = 0;
-    row[col::str_num] = imported_line;
-    row[col::calc_mark] = false;
-}
-
 void as_lines_of(Table& rows, const QString& side) {
-    for (Row row : rows) as_line_of(row, side);
-}
-
-// Blanks and the control characters that accounting programs leave in an account: 0, 1, the tab, the line ends,
-// 28 to 31, 127, and the bytes 152 and 160 of their code page (U+0098 and the no-break blank).
-QString without_stray_characters(QStringView text) {
-    constexpr char16_t stray[] = {u' ', 0, 1, 9, 10, 13, 28, 29, 30, 31, 127, 0x98, 0xA0};
-    QString kept;
-    for (const QChar c : text) {
-        if (std::ranges::find(stray, c.unicode()) == std::end(stray)) kept += c;
-    }
-    return kept;
-}
-
-// An accounting program writes the code and the account in one field when it has only one: without any account the
-// code's field holds the code and then the account; with accounts whose first has no code, the account's field holds
-// the code first. The administrator of a code read so is unknown: "000".
-void split_code_and_account(Table& rows) {
-    const std::optional<ConstRow> first =
-        std::as_const(rows).find([](ConstRow row) { return !row[col::kod].isEmpty(); });
-    if (!first) {
-        for (Row row : rows) {
-            const QString both = row[kodbk].trimmed();
-            row[col::kod] = both.right(9);
-            row[kodbk] = u"000"_s + both.left(17);
-        }
-    } else if ((*first)[kodbk].isEmpty()) {
-        for (Row row : rows) row[kodbk] = u"000"_s + row[col::kod].left(17);
-    } else {
-        for (Row row : rows) row[kodbk] = row[kodbk].trimmed().leftJustified(20, u'0', true);  // none: twenty "0"
-    }
+    for (Row row : rows) as_imported_line(row, 1, side);
 }
 
 // A row stands once in each section that the chart gives its synthetic account, the first two digits of its
@@ -159,23 +121,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
 
     if (options.source == ImportSource::keysystems && options.way.contains(u"ФК")) {
         as_lines_of(rows, side);
-        QHash<QString, int> sections;
-        for (ConstRow account : folder().read(u"pbchet")) {
-            if (account[show_flag2] && account[col::rasdel] >= 1 && account[col::rasdel] <= 3) {
-                sections.insert(account[col::chet].trimmed().mid(1), account[col::rasdel]);
-            }
-        }
-        QSet<QString> incomes, kinds;
-        for (ConstRow code : folder().read(u"dohod")) incomes.insert(classification_of(code[col::kod]));
-        for (ConstRow kind : folder().read(u"vid_ras").filter(is_detail)) kinds.insert(kind[col::vid].trimmed());
-        for (Row row : rows) {
-            const QString code = row[kodbk];
-            const int known = sections.value(row[col::kod].trimmed().mid(1));
-            row[rasdell] = known != 0                                  ? known
-                           : incomes.contains(classification_of(code)) ? 1
-                           : kinds.contains(slice(code, 18, 3))        ? 2
-                                                                       : 3;
-        }
+        sections_by_chart_or_code(rows, folder());
     } else if (options.source == ImportSource::keysystems) {
         rows.erase_if([](ConstRow row) { return row[col::kod].contains(u"888"); });
         // A line "РД=2" begins the lines of that section; the account text holds the code and then the account.
@@ -189,7 +135,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             if (text.contains(u"РД") || !has_amounts(read, current_amounts + Columns{c12, c13, c14})) continue;
             if (text.left(20) == no_code) continue;
             const Row row = kept.append(read);
-            as_line_of(row, side);
+            as_imported_line(row, 1, side);
             row[kodbk] = text.left(20);
             row[col::kod] = chart_digit + text.right(8);
             row[col::rasdel] = section;
