@@ -202,6 +202,33 @@ TEST_F(Form169, AnAccountingProgramsLinesGoToTheSectionOfTheirCode) {
                             "130303000|00000000000000000000|2|0|70", "120531000|00000000000000000000|1|0|30"));
 }
 
+// By instruction 191n the lines of accounts show no figures of last year, and a line left without figures is not
+// printed; the synthetic totals and the total of the debts keep them.
+TEST_F(Form169, ThePrintByTheInstructionLeavesOutLastYearOnTheLinesOfAccounts) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
+    const struct {
+        bool by_instruction;
+        QString templ_name;
+        Lines printed;
+    } cases[] = {
+        {true,
+         "f_1691",
+         {"120626000|100|0", "Итого по коду счета: 120626000|100|0",
+          "Итого по синтетическому коду счета: 120600000|100|80", "Всего задолженности|100|80"}},
+        {false,
+         "f_1690",
+         {"120626000|0|80", "120626000|100|0", "Итого по коду счета: 120626000|100|80",
+          "Итого по синтетическому коду счета: 120600000|100|80", "Всего задолженности|100|80"}},
+    };
+    for (const auto& c : cases) {
+        set_option(u"templ69", FlagColumn(u"voc_191"), c.by_instruction);
+        const auto report = open("0503169.1_д");
+        const Printout printout = report->print_proc(report->rows());
+        EXPECT_EQ(printout.templ_name, c.templ_name);
+        EXPECT_EQ(lines_of(printout.tables.at(0), {col::kod, c2, c12}), c.printed) << c.by_instruction;
+    }
+}
+
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {
     enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
     const auto report = open("0503169.1_д");
