@@ -95,6 +95,18 @@ TEST_F(Form169, ChecksMarkTheirDigitsAndOnlyAMissingCodeRefusesTheSave) {
     EXPECT_TRUE(creditors->save_click().done);  // digits other than 9 only mark
 }
 
+// Other creditors' debts and the overdue debts that have not moved are the year's closing checks: in March neither
+// marks the line that December marks with 3, and with 5 for its letter J; the inadmissible account's 4 stays.
+TEST_F(Form169, TheChecksOfTheYearsEndMarkOnlyInDecember) {
+    for (const auto& [month, digits] : {std::pair{12, "345"}, {march, "4"}}) {
+        context.settings.qmembase.month_bas = month;
+        store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c9},
+              {"к|1|2|130406000|" + supplies + "|1|1"}, month);
+        const auto creditors = open("0503169.1_к", school);
+        EXPECT_THAT(lines_of(details_of(*creditors), {col::id}), ElementsAre(digits)) << month;
+    }
+}
+
 TEST_F(Form169, NegativeDebtsMarkTheirCellsAndTheMarksAreNotSaved) {
     store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c5, c55, c9},
           {"д|1|2|120626000|" + supplies + "|-10|-3|-3|-13",  // an advance: its turnovers are not marked
