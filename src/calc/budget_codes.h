@@ -53,6 +53,12 @@ void drop_article_and_kind(Table& rows);
 
 inline const Columns expense_code_parts{col::ved, col::rasd, col::cst, col::vid};
 
+// The classification of an income or a source without its administrator and its sub-kind: characters 4 to 13
+// and 18 to 20, by which a code is found in `dohod` and `ist_fin` whatever its administrator and sub-kind.
+inline QString classification_of(QStringView code) {
+    return slice(code, 4, 10) + slice(code, 18, 3);
+}
+
 // Code reduction by `kol_zn`: a code keeps its administrator and `kept` characters after it, and the rest of its 20
 // becomes "0". Blanks inside the kept part stay; a code that is empty stays empty.
 //

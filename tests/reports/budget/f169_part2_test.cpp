@@ -50,6 +50,46 @@ TEST_F(Form169Part2, DatesAreCheckedKeptApartAndOrderedByYearThenMonth) {
     EXPECT_FALSE(report->save_click().done);
 }
 
+// The refusal names a missing code only when the first line of the part keeps codes, whatever its section.
+TEST_F(Form169Part2, TheRefusalSpeaksOfCodesAsThePartsFirstLineSays) {
+    const QString rest =
+        "\rне указан год возникновения задолженности или\rкод счета не соответствует виду задолженности или"
+        "\rсумма просроченной задолженности не совпадает с 1 разделом";
+    store(u"g2_169", school, lines_2, {"к|2|2|130234000|" + supplies + "|200000||062019|7700000001|Альфа|01|а"});
+    const auto of_section = [](int section) {
+        return [=](ConstRow row) { return row[rasdeln] == 2 && row[col::rasdel] == section; };
+    };
+    // The expenses' line comes first now; the incomes' line after it keeps its codes.
+    set_option(u"templ69", col::rasdel, 9, of_section(1));
+    set_option(u"templ69", col::rasdel, 1, of_section(2));
+    set_option(u"templ69", col::rasdel, 2, of_section(9));
+    for (const bool first_keeps_codes : {true, false}) {
+        set_option(u"templ69", FlagColumn(u"voc_bk"), first_keeps_codes, of_section(2));
+        const auto report = open("0503169.2_к");
+        const Outcome refused = report->save_click();  // the debt does not say when it arose
+        EXPECT_FALSE(refused.done);
+        ASSERT_EQ(refused.messages.size(), 1u);
+        EXPECT_EQ(refused.messages.front().text, (first_keeps_codes ? u"Не заполнен код БК или "_s : QString()) + rest);
+        EXPECT_EQ(refused.messages.front().title, "Запись не может быть осуществлена");
+    }
+}
+
+// An accounting program's lines take the section of their account from the chart; an account that it lacks is none.
+TEST_F(Form169Part2, AnAccountingProgramsLinesTakeTheirSectionFromTheChart) {
+    const auto report = open("0503169.2_к");
+    ImportPreview preview{export_table(*report)};
+    for (const auto& [account, inn_read] :
+         {std::pair{"130 226 000\r\n", "7700000001\t"}, {"199999000", "7700000002"}}) {  // 99999 is no account
+        preview.rows.append({{col::kod, QString::fromUtf8(account)},
+                             {kodbk, QString::fromStdString(supplies)},
+                             {inn, QString::fromUtf8(inn_read)},
+                             {c2, 500}});
+    }
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {dk, rasdeln, col::kod, kodbk, rasdell, c2, inn, col::str_num}),
+                ElementsAre("к|2|130226000|" + supplies + "|2|500|7700000001|100"));
+}
+
 TEST_F(Form169Part2, TheKeysystemsCopyHasTenCharactersOfTheInnAndTheReasonInItsWords) {
     store(u"g2_169", school, lines_2,
           {"к|2|2|130234000|" + supplies + "|200000|012019|062019|770000000112|Альфа|02|своими словами"});

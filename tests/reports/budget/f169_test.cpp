@@ -47,6 +47,18 @@ TEST_F(Form169, TotalsOfAccountsSyntheticAccountsAndAllDebts) {
                             "Всего задолженности||140|50|30|160|80|0"));
 }
 
+// The deferred incomes and the reserves are no debts: they follow the debts' total, each with a total of its own.
+TEST_F(Form169, TheAccountsOfClassFourStandAfterTheTotalOfTheDebts) {
+    enter(school, {"к|1|1|140140151|" + fee + "|100|0|0|0|0", "к|1|2|140160211|" + supplies + "|7|0|0|0|0",
+                   "к|1|2|130226000|" + supplies + "|10|5|3|0|0"});
+    const auto report = open("0503169.1_к");
+    EXPECT_THAT(lines_of(report->rows(), {col::kod, c2, c9}),
+                ElementsAre("130226000|10|12", "Итого по коду счета: 130226000|10|12",
+                            "Итого по синтетическому коду счета: 130200000|10|12", "Всего задолженности|10|12",
+                            "140140151|100|100", "Всего по счету 040140000|100|100", "140160211|7|7",
+                            "Всего по счету 040160000|7|7"));
+}
+
 TEST_F(Form169, ASectionWithoutCodesHasOneLineForEachAccount) {
     set_option(u"templ69", FlagColumn(u"voc_bk"), false, equals(col::rasdel, 2));
     enter(school,
@@ -81,6 +93,18 @@ TEST_F(Form169, ChecksMarkTheirDigitsAndOnlyAMissingCodeRefusesTheSave) {
     const auto creditors = open("0503169.1_к", school);
     EXPECT_THAT(lines_of(details_of(*creditors), {col::kod, col::id}), ElementsAre("130406000|345"));
     EXPECT_TRUE(creditors->save_click().done);  // digits other than 9 only mark
+}
+
+// Other creditors' debts and the overdue debts that have not moved are the year's closing checks: in March neither
+// marks the line that December marks with 3, and with 5 for its letter J; the inadmissible account's 4 stays.
+TEST_F(Form169, TheChecksOfTheYearsEndMarkOnlyInDecember) {
+    for (const auto& [month, digits] : {std::pair{12, "345"}, {march, "4"}}) {
+        context.settings.qmembase.month_bas = month;
+        store(u"g_169", school, {dk, rasdeln, rasdell, col::kod, kodbk, c2, c9},
+              {"к|1|2|130406000|" + supplies + "|1|1"}, month);
+        const auto creditors = open("0503169.1_к", school);
+        EXPECT_THAT(lines_of(details_of(*creditors), {col::id}), ElementsAre(digits)) << month;
+    }
 }
 
 TEST_F(Form169, NegativeDebtsMarkTheirCellsAndTheMarksAreNotSaved) {
@@ -148,6 +172,73 @@ TEST_F(Form169, AnAccountingProgramsTotalOfAnAccountIsNotImported) {
     }
     hooks_of(*report).import_preview(preview, {.source = ImportSource::one_c});
     EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, c55}), ElementsAre("130226000|" + supplies + "|40"));
+}
+
+// The name comes from the chart by the code as the form keeps it; only the printed code shows the kind of support.
+TEST_F(Form169, ThePrintNamesEachAccountFromTheChartUnderTheKindOfSupport) {
+    const int held_in_trust = 5;
+    folder().transact([&](Transaction& change) {
+        change.append(u"org", rows_of(folder().structure(u"org"), {col::id, col::inn, col::plat_mark},
+                                      {std::to_string(held_in_trust) + "|7700000005|ВР"}));
+    });
+    enter(held_in_trust, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0"});
+    const auto report = open("0503169.1_д", held_in_trust);
+    const Table printed = report->print_proc(report->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed, {col::kod, TextColumn(u"ch_name")}),
+                ElementsAre("320626000|Расчеты по авансам (прочие работы, услуги)",
+                            "Итого по коду счета: 320626000|Расчеты по авансам (прочие работы, услуги)",
+                            "Итого по синтетическому коду счета: 320600000|Расчеты по выданным авансам",
+                            "Всего задолженности|"));
+}
+
+// A tax's debts take codes of incomes and of expenses (the chart gives 030303 both sections): each code goes to its
+// own section once, and the program's total of the synthetic account leaves last year's figure to the line before.
+// A line without a code stands in the account's highest section.
+TEST_F(Form169, AnAccountingProgramsLinesGoToTheSectionOfTheirCode) {
+    const auto report = open("0503169.1_к");
+    ImportPreview preview{export_table(*report)};
+    const std::string tax = "18210102010011000110";
+    for (const auto& [account, code, at_end, last_year] :
+         {std::tuple{"130303000", tax, 50, 0},
+          {"130303000", supplies, 20, 0},
+          {"", std::string("Итого по синтетическому счету"), 0, 70},
+          {"120531000", std::string(), 0, 30}}) {  // a line without a code is one of twenty "0"
+        preview.rows.append({{col::kod, QString::fromUtf8(account)},
+                             {kodbk, QString::fromStdString(code)},
+                             {c9, at_end},
+                             {c12, last_year}});
+    }
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {col::kod, kodbk, rasdell, c9, c12}),
+                ElementsAre("130303000|" + tax + "|1|50|0", "130303000|" + supplies + "|2|20|0",
+                            "130303000|00000000000000000000|2|0|70", "120531000|00000000000000000000|1|0|30"));
+}
+
+// By instruction 191n the lines of accounts show no figures of last year, and a line left without figures is not
+// printed; the synthetic totals and the total of the debts keep them.
+TEST_F(Form169, ThePrintByTheInstructionLeavesOutLastYearOnTheLinesOfAccounts) {
+    enter(school, {"д|1|2|120626000|" + supplies + "|100|0|0|100|0", "д|1|2|120626000||0|0|0|0|80"});
+    const struct {
+        bool by_instruction;
+        QString templ_name;
+        Lines printed;
+    } cases[] = {
+        {true,
+         "f_1691",
+         {"120626000|100|0", "Итого по коду счета: 120626000|100|0",
+          "Итого по синтетическому коду счета: 120600000|100|80", "Всего задолженности|100|80"}},
+        {false,
+         "f_1690",
+         {"120626000|0|80", "120626000|100|0", "Итого по коду счета: 120626000|100|80",
+          "Итого по синтетическому коду счета: 120600000|100|80", "Всего задолженности|100|80"}},
+    };
+    for (const auto& c : cases) {
+        set_option(u"templ69", FlagColumn(u"voc_191"), c.by_instruction);
+        const auto report = open("0503169.1_д");
+        const Printout printout = report->print_proc(report->rows());
+        EXPECT_EQ(printout.templ_name, c.templ_name);
+        EXPECT_EQ(lines_of(printout.tables.at(0), {col::kod, c2, c12}), c.printed) << c.by_instruction;
+    }
 }
 
 TEST_F(Form169, TheKeysystemsCopyKeepsLastYearOnlyOnTheSyntheticTotals) {

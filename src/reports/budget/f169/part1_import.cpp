@@ -1,9 +1,12 @@
 // 0503169 part 1 as it comes from other programs and from packages.
 
+#include <set>
+
 #include "app/row_terms.h"
 #include "calc/account_codes.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/imported_lines.h"
 #include "reports/budget/f169/part1.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -14,8 +17,8 @@ namespace {
 using namespace debt_col;
 using account_part::synthetic;
 
-constexpr FlagColumn voc_imp{u"voc_imp"}, show_flag2{u"show_flag2"};
-constexpr int marked_line = 999, imported_line = 100;
+constexpr FlagColumn voc_imp{u"voc_imp"};
+constexpr int marked_line = 999;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
 
@@ -23,17 +26,69 @@ QString without_blanks(QString text) {
     return text.remove(u' ');
 }
 
-// Every imported row is a detail line of this side.
-void as_line_of(Row row, const QString& side) {
-    row[rasdeln] = 1;
-    row[dk] = side;
-    row[col::rasdel] = 0;
-    row[col::str_num] = imported_line;
-    row[col::calc_mark] = false;
+void as_lines_of(Table& rows, const QString& side) {
+    for (Row row : rows) as_imported_line(row, 1, side);
 }
 
-void as_lines_of(Table& rows, const QString& side) {
-    for (Row row : rows) as_line_of(row, side);
+// A row stands once in each section that the chart gives its synthetic account, the first two digits of its
+// `rasdel`, or in the only one and in none; a row of twenty "0" stands once, in the highest. The sections that its
+// code does not belong to are left out after.
+Table in_sections(const Table& rows, const YearFolder& folder) {
+    QHash<QString, std::set<int>> sections;  // 0: no section
+    QHash<QString, int> highest;
+    for (ConstRow account : folder.read(u"pbchet")) {
+        const std::vector<int> digits = account_part::section_digits(account[col::rasdel]);
+        const QString of_account = synthetic(account[col::chet].trimmed());
+        sections[of_account].insert({digits.front(), digits.size() > 1 ? digits[1] : 0});
+        highest[of_account] = std::max(highest.value(of_account), std::ranges::max(digits));
+    }
+    Table placed = rows.structure();
+    for (ConstRow row : rows) {
+        const QString of_account = synthetic(row[col::kod]);
+        const auto found = sections.constFind(of_account);
+        const std::set<int> own = found == sections.cend() ? std::set<int>{0}
+                                  : row[kodbk] == no_code  ? std::set<int>{highest.value(of_account)}
+                                                           : *found;
+        for (const int section : own) placed.append(row)[rasdell] = section;
+    }
+    return placed;
+}
+
+// A code stays in its own section only: an income under incomes, a source under sources, any other under neither.
+// Codes are told apart without their administrator, which the classifiers do not hold.
+void keep_sections_of_codes(Table& rows, const YearFolder& folder) {
+    QSet<QString> incomes, sources;
+    for (ConstRow code : folder.read(u"dohod")) {
+        if (!is_blank(code[col::kod_ot])) incomes.insert(classification_of(code[col::kod_ot]));
+    }
+    for (ConstRow code : folder.read(u"ist_fin")) {
+        if (!is_blank(code[col::kod_ot])) sources.insert(slice(code[col::kod_ot], 4, 17));
+    }
+    rows.erase_if([&](ConstRow row) {
+        if (row[kodbk] == no_code) return false;
+        const bool is_income = incomes.contains(classification_of(row[kodbk]));
+        const bool is_source = sources.contains(slice(row[kodbk], 4, 17));
+        const int section = row[rasdell];
+        return is_income != (section == 1) || is_source != (section == 3);
+    });
+}
+
+// The program's total of a synthetic account brings last year's figures that its lines do not have: they go to the
+// account and section of the line before it.
+void take_synthetic_totals(Table& rows) {
+    std::optional<std::pair<QString, int>> before;
+    for (Row row : rows) {
+        if (row[rasdell] != 0) {
+            before = {row[col::kod].trimmed(), row[rasdell]};
+            continue;
+        }
+        if (!before || !row[kodbk].contains(u"синтет") || !has_amounts(row, {c12, c13, c14})) continue;
+        row[col::kod] = before->first;
+        row[rasdell] = before->second;
+        row[kodbk] = QString();
+        clear_amounts(row, current_amounts);
+        before.reset();
+    }
 }
 
 }  // namespace
@@ -66,24 +121,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
 
     if (options.source == ImportSource::keysystems && options.way.contains(u"ФК")) {
         as_lines_of(rows, side);
-        QHash<QString, int> sections;
-        for (ConstRow account : folder().read(u"pbchet")) {
-            if (account[show_flag2] && account[col::rasdel] >= 1 && account[col::rasdel] <= 3) {
-                sections.insert(account[col::chet].trimmed().mid(1), account[col::rasdel]);
-            }
-        }
-        QSet<QString> incomes, kinds;
-        for (ConstRow code : folder().read(u"dohod"))
-            incomes.insert(slice(code[col::kod], 4, 10) + slice(code[col::kod], 18, 3));
-        for (ConstRow kind : folder().read(u"vid_ras").filter(is_detail)) kinds.insert(kind[col::vid].trimmed());
-        for (Row row : rows) {
-            const QString code = row[kodbk];
-            const int known = sections.value(row[col::kod].trimmed().mid(1));
-            row[rasdell] = known != 0                                                  ? known
-                           : incomes.contains(slice(code, 4, 10) + slice(code, 18, 3)) ? 1
-                           : kinds.contains(slice(code, 18, 3))                        ? 2
-                                                                                       : 3;
-        }
+        sections_by_chart_or_code(rows, folder());
     } else if (options.source == ImportSource::keysystems) {
         rows.erase_if([](ConstRow row) { return row[col::kod].contains(u"888"); });
         // A line "РД=2" begins the lines of that section; the account text holds the code and then the account.
@@ -97,7 +135,7 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
             if (text.contains(u"РД") || !has_amounts(read, current_amounts + Columns{c12, c13, c14})) continue;
             if (text.left(20) == no_code) continue;
             const Row row = kept.append(read);
-            as_line_of(row, side);
+            as_imported_line(row, 1, side);
             row[kodbk] = text.left(20);
             row[col::kod] = chart_digit + text.right(8);
             row[col::rasdel] = section;
@@ -117,25 +155,23 @@ void f_1691::import_preview(ImportPreview& preview, const ImportOptions& options
     } else if (one_of(options.source, ImportSource::parus, ImportSource::one_c, ImportSource::one_c_8,
                       ImportSource::one_c_other)) {
         as_lines_of(rows, side);
-        QHash<QString, int> sections;  // by synthetic account: the highest section that the chart gives it
-        for (ConstRow account : folder().read(u"pbchet")) {
-            const int digits = account[col::rasdel];
-            const QString of_account = synthetic(account[col::chet].trimmed());
-            for (const int digit : account_part::section_digits(digits)) {
-                if (digit > sections.value(of_account)) sections.insert(of_account, digit);
-            }
-        }
         for (Row row : rows) {
             row[kodbk] = without_blanks(row[kodbk]);
-            row[col::kod] = chart_digit + without_blanks(row[col::kod]).right(8);
-            if (!row[kodbk].isEmpty()) row[kodbk] = row[kodbk].leftJustified(20, u'0', true);
-            row[rasdell] = sections.value(synthetic(row[col::kod]));
+            row[col::kod] = without_stray_characters(row[col::kod]);
         }
-        // The accounting program's totals of the budget and of each account would count the lines twice.
-        rows.erase_if([](ConstRow row) {
-            return row[rasdell] == 0 || row[kodbk].contains(u"бюдж") || row[kodbk].contains(u"Всегопосчету");
-        });
+        split_code_and_account(rows);
+        for (Row row : rows) {
+            row[col::kod] = chart_digit + row[col::kod].trimmed().right(8);
+            if (!row[kodbk].isEmpty()) row[kodbk] = row[kodbk].leftJustified(20, u'0', true);
+        }
+        rows = in_sections(rows, folder());
+        rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"бюдж"); });
+        keep_sections_of_codes(rows, folder());
+        take_synthetic_totals(rows);
+        rows.erase_if([](ConstRow row) { return row[rasdell] == 0; });
         for (Row row : rows) shape(row);
+        // The accounting program's total of each account would count its lines twice.
+        rows.erase_if([](ConstRow row) { return row[kodbk].contains(u"Всегопосчету"); });
     }
 }
 

@@ -54,7 +54,7 @@ Printout f_1691::print_proc(const Table& shown) const {
         row[kod1] = option(voc_prin) ? code : code.mid(3);
         row[kodbk] = row[kod1];
         const QString account = row[col::kod].right(9);
-        row[ch_name] = names.value(vbd() + account.mid(1));
+        row[ch_name] = names.value(account);  // the chart's code, before the kind of support replaces its digit
         if (!row[col::kod].startsWith(u"Всего")) {
             row[col::kod] = row[col::kod].left(row[col::kod].size() - 9) + vbd() + account.mid(1);
         }

@@ -24,11 +24,6 @@ QSet<QString> shown_synthetics(const YearFolder& folder) {
     return shown;
 }
 
-// The classification of incomes or sources without its administrator, sub-kind and the rest: 4 to 13 and 18 to 20.
-QString classification_of(QStringView code) {
-    return slice(code, 4, 10) + slice(code, 18, 3);
-}
-
 }  // namespace
 
 QString chief_administrator_code(const Table& scheme, const QString& kppp) {

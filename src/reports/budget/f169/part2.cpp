@@ -7,6 +7,7 @@
 #include "calc/month_year.h"
 #include "calc/reporting_threshold.h"
 #include "calc/scheme_options.h"
+#include "reports/budget/f169/imported_lines.h"
 #include "reports/budget/f169/overdue.h"
 #include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
@@ -87,9 +88,9 @@ FormDescription f_1692::describe() const {
                                   (row[amount].is_zero() &&
                                    (is_blank(row[col::kod]) || is_blank(row[kodbk]) || is_blank(row[arose])));
                        },
-                   .refusal = {QString(keeps_codes(1) || part().first(scheme_col::voc_bk).value_or(false)
-                                           ? "Не заполнен код БК или "
-                                           : "") +
+                   // Without codes in the part the first line of the message stays, empty.
+                   .refusal = {QString(part().first(scheme_col::voc_bk).value_or(false) ? "Не заполнен код БК или "
+                                                                                        : "") +
                                    "\rне указан год возникновения задолженности или"
                                    "\rкод счета не соответствует виду задолженности или"
                                    "\rсумма просроченной задолженности не совпадает с 1 разделом",
@@ -251,6 +252,59 @@ void f_1692::open_voc(const std::optional<CodeCell>& cell) {
         return tell({"В схеме отчета установлен режим без кодов БК", " "});
     }
     pick_codes(picker(column), cell->row, true);
+}
+
+// A file just read, in the layout of the program that wrote it. Each line takes its section from the chart: the
+// treasury's with the way "ФК" as it does for part 1, the others by the first section of the synthetic account, and
+// a line whose account the chart lacks is left out.
+void f_1692::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    Table& rows = preview.rows;
+    const bool is_keysystems = options.source == ImportSource::keysystems;
+    const bool is_accounting = one_of(options.source, ImportSource::parus, ImportSource::one_c, ImportSource::one_c_8,
+                                      ImportSource::one_c_other);
+    if ((!is_keysystems && !is_accounting) || !rows.has(kodbk) || !rows.has(party_inn)) return;
+    for (Row row : rows) as_imported_line(row, 2, side_of(*this));
+    if (is_keysystems && options.way.contains(u"ФК")) {
+        sections_by_chart_or_code(rows, folder());
+        for (Row row : rows) {
+            const QString code = row[kodbk].trimmed();
+            if (code.size() == 17) row[kodbk] = u"000"_s + code;
+        }
+        return;
+    }
+    if (is_accounting) {
+        for (Row row : rows) {
+            row[kodbk] = QString(row[kodbk]).remove(u' ');
+            row[col::kod] = without_stray_characters(row[col::kod]);
+            row[party_inn] = without_stray_characters(row[party_inn]);
+        }
+        split_code_and_account(rows);
+        for (Row row : rows) {
+            row[col::kod] = chart_digit + row[col::kod].trimmed().right(8);
+            row[kodbk] = package_code(row[kodbk]);
+        }
+    }
+    QHash<QString, int> first_sections;
+    for (ConstRow account : folder().read(u"pbchet")) {
+        const QString of_account = synthetic(account[col::chet].trimmed());
+        if (!first_sections.contains(of_account)) {
+            first_sections.insert(of_account, account_part::section_digits(account[col::rasdel]).front());
+        }
+    }
+    Table kept = rows.structure();
+    for (ConstRow row : rows) {
+        const auto found = first_sections.constFind(synthetic(row[col::kod]));
+        if (found != first_sections.cend()) kept.append(row)[rasdell] = *found;
+    }
+    rows = kept;
+    if (!part().first(scheme_col::voc_bk).value_or(false)) return;
+    const CodeLengths lengths(part(), col::rasdel);
+    const bool keeps_administrator = scheme().first(scheme_col::voc_adm).value_or(false);
+    for (Row row : rows) {
+        QString code = row[kodbk].isEmpty() ? no_code.toString() : QString(row[kodbk]);
+        if (!keeps_administrator) code = overlay(code, 1, u"000");
+        row[kodbk] = lengths.reduce(code, row[rasdell]);
+    }
 }
 
 // The codes of the sections of codes come without blanks and of 20 characters; a line of no section keeps its text.

@@ -17,6 +17,7 @@ public:
 
     Printout print_proc(const Table& shown) const override;
     KeysystemsSteps keysystems_steps() override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 protected:
     FormDescription describe() const override;
