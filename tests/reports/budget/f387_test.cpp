@@ -223,14 +223,21 @@ TEST_F(ReferenceTable, TheRegionalTableAveragesRatioLines) {
     EXPECT_TRUE(report->rows().find([](ConstRow row) { return row[ctr].isEmpty(); }) == std::nullopt) << "no headings";
 }
 
-// A saved month keeps its typed plan and execution beside the exclusions; a month with nothing saved takes last
-// month's approved amounts only.
-TEST_F(ReferenceTable, RegionalCalculationKeepsWhatWasTyped) {
+// "Расчет" of a month already saved keeps only its rows of exclusions, without their approved and executed amounts;
+// a saved month without exclusions stays as it was; a month with nothing saved takes last month's approved amounts
+// and leaves its exclusions behind.
+TEST_F(ReferenceTable, RegionalCalculationStartsFromTheExclusions) {
+    const Columns shown{ctr, c4, c5, c7};
     store(u"k_587m", school, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"});
     auto report = open("0503387m");
     ASSERT_TRUE(report->calculate().done);
-    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
-                testing::IsSupersetOf({"01010|100|40|0", "03000|10|5|2"}));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), shown), ElementsAre("01010|0|0|0"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), shown), ElementsAre("03000|0|0|2"));
+
+    store(u"k_587m", outsider, {col::str_num, ctr, c4, c5}, {"11|01010|100|40"});
+    report = open("0503387m", outsider);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), shown), ElementsAre("01010|100|40|0"));
 
     store(u"k_587m", library, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"}, march - 1);
     report = open("0503387m", library);
