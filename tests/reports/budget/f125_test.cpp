@@ -58,6 +58,9 @@ TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
     set_of("120551000", u"sit_gr7", QString());
     set_of("120551000", u"sit_gr6", u"7"_s);
     EXPECT_THAT(totals({}), ElementsAre("500|0|130"));
+    set_of("120551000", u"sit_gr6", u"-7"_s);
+    EXPECT_THAT(totals({}), ElementsAre("500|0|-70"));
+    EXPECT_THAT(totals({.only_line_500 = false, .columns_apart = true}), ElementsAre("500|100|30", "510|100|30"));
 }
 
 TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
@@ -70,6 +73,8 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
         {"140110151", "05|90129999999990000150||0|1", 67},
         {"140120251", "05|90114030000000000540|130251730|1|0", 0},
         {"140120251", "05|90101020000000000111|130251730|1|0", 68},
+        // No code: missing, and no section with a kind of expense; a kind that is not there is not checked.
+        {"140120251", "05||130251730|1|0", 66},
     };
     for (const auto& [account, cells, digits] : cases) {
         put(u"m_125", {col::org_id}, {});
