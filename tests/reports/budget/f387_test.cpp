@@ -135,6 +135,28 @@ TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
                             "05010|60|0|0", "09000|1860|490|5"));
 }
 
+// March with nothing saved: February's approved amount of the typed line 05010 (not its execution) and its exclusion
+// on 03000 come over, while 01010 is computed from March's report alone, whatever February held. Saved, the month
+// keeps its typed line and its exclusion, and 01010 follows the report: 1000 + 500 approved, 300 + 100 executed.
+TEST_F(ReferenceTable, AFirstCalculationCarriesLastMonthsTypedPlanAndExclusions) {
+    const Columns execution{col::rasd, col::cst, col::vid, col::plan, col::fact};
+    store(u"kras_127", school, execution, {"0102|9900000110|121|1000|300"});
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5, c7},
+          {"51|05010|60|20|0", "30|03000|0|0|5", "11|01010|999|9|0"}, march - 1);
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                ElementsAre("01000|1000|300|0", "01010|1000|300|0", "03000|0|0|5", "05000|60|0|0", "05010|60|0|0",
+                            "09000|1060|300|5"));
+
+    ASSERT_TRUE(report->save_click().done);
+    store(u"kras_127", school, execution, {"0102|9900000110|121|1000|300", "0102|9900000110|122|500|100"});
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                ElementsAre("01000|1500|400|0", "01010|1500|400|0", "03000|0|0|5", "05000|60|0|0", "05010|60|0|0",
+                            "09000|1560|400|5"));
+}
+
 // Lines of section 7 come from the institutions' 0503737: 02000 from the school's other kind of support (its
 // own income, a budget institution "Б"), 04000 from its budget activity of the section that the directory gives it.
 // A line of another type of institution takes nothing.
