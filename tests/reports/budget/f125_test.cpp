@@ -39,6 +39,11 @@ TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
                 ElementsAre("800|" + transfer_in + "|121002151|0|120|0", "800|" + transfer_in + "|140110151|0|7|0",
                             "|||0|127|0", "|" + transfer_in + "||0|127|0", "800|901000150|121002151|0|120|0",
                             "800|" + transfer_in + "|140110151|0|7|0"));
+
+    // Without a template the line by account carries no code.
+    set_of("120551660", u"usl_510", QString());
+    EXPECT_THAT(lines_of(open("120551660")->rows().filter(equals(col::str_num, 510)), {col::kod, credit}),
+                ElementsAre("|127"));
 }
 
 TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
@@ -68,6 +73,7 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     const std::tuple<QString, std::string, int> cases[] = {
         {"140110151", "05|" + transfer_in + "|120551560|0|1", 0},
         {"140110151", "10|" + transfer_in + "|120551560|0|1", 1},
+        {"140110151", "13|" + transfer_in + "|120551560|0|1", 0},  // a rural settlement's: 01, 02, 04, 05 and 13
         {"140110151", "05|" + transfer_in + "|121002151|0|1", 2},
         {"140110151", "05|" + transfer_in + "|110134410|0|1", 3},
         {"140110151", "05|90129999999990000150||0|1", 67},
