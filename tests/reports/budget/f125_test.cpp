@@ -246,6 +246,11 @@ TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
     report->take_imported(preview.rows, {.source = ImportSource::keysystems});
     ASSERT_TRUE(report->save_click().done);
     EXPECT_EQ(stored(u"m_125").sum(credit, equals(col::str_num, 500)), Decimal(7));
+    // The code that Keysystems left as asterisks is missing when the saved report is opened again.
+    const Table reopened = open("140110151")->rows();
+    const auto uncoded = reopened.find(equals(col::k_name, u"Без кода"_s));
+    ASSERT_TRUE(uncoded);
+    EXPECT_TRUE(QString::number((*uncoded)[col::id]).contains(u'6')) << (*uncoded)[col::id];
 }
 
 TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {
