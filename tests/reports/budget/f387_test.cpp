@@ -447,6 +447,26 @@ TEST_F(ReferenceTableExport, ShowsTheLayoutByLevelsUnderItsOwnCaptions) {
     }
 }
 
+// Laid out by levels, every row carries the INN of the export table's first row, and the name and kind of support of
+// the organisation whose row it comes from.
+TEST_F(ReferenceTableExport, EachOrganisationKeepsItsNameUnderTheFirstRowsInn) {
+    store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});
+    const auto report = open("0503387");
+    Table table = export_table(*report).filter(equals(ctr, u"01010"_s));
+    table.add_columns({text_field(col::org_name, 40), text_field(col::plat_mark, 10)});
+    table.fill(col::org_name, u"Школа"_s);
+    table.fill(col::plat_mark, u"БД"_s);
+    Table library_rows = table;
+    library_rows.fill(col::inn, u"7700000002"_s);
+    library_rows.fill(col::org_name, u"Библиотека"_s);
+    table.append(library_rows);
+
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, table, run);
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {col::org_id, col::inn, col::org_name, c19}),
+                testing::UnorderedElementsAre("1|7700000001|Школа|1000", "2|7700000001|Библиотека|1000"));
+}
+
 // Where the chosen organisations share one INN, the rows are theirs under it: so they stay in the form's layout when
 // the levels are not in force; laid out by levels, they carry the INN of the first row as it came.
 TEST_F(ReferenceTableExport, OrganisationsOfOneInnExportUnderItAndNothingExportableMakesNoPage) {
