@@ -99,6 +99,16 @@ TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     EXPECT_FALSE(is_red(*report, line(*report, "20100"), c5));
 }
 
+// More executed than approved marks what is approved, in either table; the executed amount itself is not marked.
+TEST_F(ReferenceTable, AnExecutionAboveThePlanMarksThePlan) {
+    for (const auto& [form, table] : {std::pair{"0503387", u"k_387m"}, {"0503387m", u"k_587m"}}) {
+        store(table, school, {col::str_num, ctr, c4, c5}, {"11|01010|100|150"});
+        const auto report = open(form);
+        EXPECT_TRUE(is_red(*report, line(*report, "01010"), c4)) << form;
+        EXPECT_FALSE(is_red(*report, line(*report, "01010"), c5)) << form;
+    }
+}
+
 TEST_F(ReferenceTable, ANewReportCarriesLastMonthsPlanAndExclusions) {
     // May: April's approved amounts and exclusions, without the executed ones; the quarterly line is emptied. June
     // carries May's quarterly line as it is.
