@@ -39,6 +39,11 @@ TEST_F(Form125, TotalLinesFollowTheAccountsLists) {
                 ElementsAre("800|" + transfer_in + "|121002151|0|120|0", "800|" + transfer_in + "|140110151|0|7|0",
                             "|||0|127|0", "|" + transfer_in + "||0|127|0", "800|901000150|121002151|0|120|0",
                             "800|" + transfer_in + "|140110151|0|7|0"));
+
+    // Without a template the line by account carries no code.
+    set_of("120551660", u"usl_510", QString());
+    EXPECT_THAT(lines_of(open("120551660")->rows().filter(equals(col::str_num, 510)), {col::kod, credit}),
+                ElementsAre("|127"));
 }
 
 TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
@@ -58,6 +63,9 @@ TEST_F(Form125, TotalsGatherOnOneSideUnlessTheToolBarKeepsThemApart) {
     set_of("120551000", u"sit_gr7", QString());
     set_of("120551000", u"sit_gr6", u"7"_s);
     EXPECT_THAT(totals({}), ElementsAre("500|0|130"));
+    set_of("120551000", u"sit_gr6", u"-7"_s);
+    EXPECT_THAT(totals({}), ElementsAre("500|0|-70"));
+    EXPECT_THAT(totals({.only_line_500 = false, .columns_apart = true}), ElementsAre("500|100|30", "510|100|30"));
 }
 
 TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
@@ -65,11 +73,14 @@ TEST_F(Form125, RowsAreMarkedWithTheDigitsOfTheirErrors) {
     const std::tuple<QString, std::string, int> cases[] = {
         {"140110151", "05|" + transfer_in + "|120551560|0|1", 0},
         {"140110151", "10|" + transfer_in + "|120551560|0|1", 1},
+        {"140110151", "13|" + transfer_in + "|120551560|0|1", 0},  // a rural settlement's: 01, 02, 04, 05 and 13
         {"140110151", "05|" + transfer_in + "|121002151|0|1", 2},
         {"140110151", "05|" + transfer_in + "|110134410|0|1", 3},
         {"140110151", "05|90129999999990000150||0|1", 67},
         {"140120251", "05|90114030000000000540|130251730|1|0", 0},
         {"140120251", "05|90101020000000000111|130251730|1|0", 68},
+        // No code: missing, and no section with a kind of expense; a kind that is not there is not checked.
+        {"140120251", "05||130251730|1|0", 66},
     };
     for (const auto& [account, cells, digits] : cases) {
         put(u"m_125", {col::org_id}, {});
@@ -235,6 +246,11 @@ TEST_F(Form125, PrintedLayoutIsBroughtToTheFormsRows) {
     report->take_imported(preview.rows, {.source = ImportSource::keysystems});
     ASSERT_TRUE(report->save_click().done);
     EXPECT_EQ(stored(u"m_125").sum(credit, equals(col::str_num, 500)), Decimal(7));
+    // The code that Keysystems left as asterisks is missing when the saved report is opened again.
+    const Table reopened = open("140110151")->rows();
+    const auto uncoded = reopened.find(equals(col::k_name, u"Без кода"_s));
+    ASSERT_TRUE(uncoded);
+    EXPECT_TRUE(QString::number((*uncoded)[col::id]).contains(u'6')) << (*uncoded)[col::id];
 }
 
 TEST_F(Form125, PackageWithAnIncompleteRowIsTakenOnlyWhenTicked) {

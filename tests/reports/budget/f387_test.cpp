@@ -99,6 +99,16 @@ TEST_F(ReferenceTable, CellMarksFollowTheLevelAndTheQuarter) {
     EXPECT_FALSE(is_red(*report, line(*report, "20100"), c5));
 }
 
+// More executed than approved marks what is approved, in either table; the executed amount itself is not marked.
+TEST_F(ReferenceTable, AnExecutionAboveThePlanMarksThePlan) {
+    for (const auto& [form, table] : {std::pair{"0503387", u"k_387m"}, {"0503387m", u"k_587m"}}) {
+        store(table, school, {col::str_num, ctr, c4, c5}, {"11|01010|100|150"});
+        const auto report = open(form);
+        EXPECT_TRUE(is_red(*report, line(*report, "01010"), c4)) << form;
+        EXPECT_FALSE(is_red(*report, line(*report, "01010"), c5)) << form;
+    }
+}
+
 TEST_F(ReferenceTable, ANewReportCarriesLastMonthsPlanAndExclusions) {
     // May: April's approved amounts and exclusions, without the executed ones; the quarterly line is emptied. June
     // carries May's quarterly line as it is.
@@ -133,6 +143,28 @@ TEST_F(ReferenceTable, IsCalculatedFromTheReportOnBudgetExecution) {
     EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
                 ElementsAre("01000|1800|490|0", "01010|1300|390|0", "01020|500|100|0", "03000|0|0|5", "05000|60|0|0",
                             "05010|60|0|0", "09000|1860|490|5"));
+}
+
+// March with nothing saved: February's approved amount of the typed line 05010 (not its execution) and its exclusion
+// on 03000 come over, while 01010 is computed from March's report alone, whatever February held. Saved, the month
+// keeps its typed line and its exclusion, and 01010 follows the report: 1000 + 500 approved, 300 + 100 executed.
+TEST_F(ReferenceTable, AFirstCalculationCarriesLastMonthsTypedPlanAndExclusions) {
+    const Columns execution{col::rasd, col::cst, col::vid, col::plan, col::fact};
+    store(u"kras_127", school, execution, {"0102|9900000110|121|1000|300"});
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5, c7},
+          {"51|05010|60|20|0", "30|03000|0|0|5", "11|01010|999|9|0"}, march - 1);
+    const auto report = open("0503387");
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                ElementsAre("01000|1000|300|0", "01010|1000|300|0", "03000|0|0|5", "05000|60|0|0", "05010|60|0|0",
+                            "09000|1060|300|5"));
+
+    ASSERT_TRUE(report->save_click().done);
+    store(u"kras_127", school, execution, {"0102|9900000110|121|1000|300", "0102|9900000110|122|500|100"});
+    ASSERT_TRUE(report->calculate().done);
+    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
+                ElementsAre("01000|1500|400|0", "01010|1500|400|0", "03000|0|0|5", "05000|60|0|0", "05010|60|0|0",
+                            "09000|1560|400|5"));
 }
 
 // Lines of section 7 come from the institutions' 0503737: 02000 from the school's other kind of support (its
@@ -223,14 +255,21 @@ TEST_F(ReferenceTable, TheRegionalTableAveragesRatioLines) {
     EXPECT_TRUE(report->rows().find([](ConstRow row) { return row[ctr].isEmpty(); }) == std::nullopt) << "no headings";
 }
 
-// A saved month keeps its typed plan and execution beside the exclusions; a month with nothing saved takes last
-// month's approved amounts only.
-TEST_F(ReferenceTable, RegionalCalculationKeepsWhatWasTyped) {
+// "Расчет" of a month already saved keeps only its rows of exclusions, without their approved and executed amounts;
+// a saved month without exclusions stays as it was; a month with nothing saved takes last month's approved amounts
+// and leaves its exclusions behind.
+TEST_F(ReferenceTable, RegionalCalculationStartsFromTheExclusions) {
+    const Columns shown{ctr, c4, c5, c7};
     store(u"k_587m", school, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"});
     auto report = open("0503387m");
     ASSERT_TRUE(report->calculate().done);
-    EXPECT_THAT(lines_of(report->rows().filter(holds_amounts({c4, c5, c7})), {ctr, c4, c5, c7}),
-                testing::IsSupersetOf({"01010|100|40|0", "03000|10|5|2"}));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), shown), ElementsAre("01010|0|0|0"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), shown), ElementsAre("03000|0|0|2"));
+
+    store(u"k_587m", outsider, {col::str_num, ctr, c4, c5}, {"11|01010|100|40"});
+    report = open("0503387m", outsider);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), shown), ElementsAre("01010|100|40|0"));
 
     store(u"k_587m", library, {col::str_num, ctr, c4, c5, c7}, {"11|01010|100|40|0", "30|03000|10|5|2"}, march - 1);
     report = open("0503387m", library);
@@ -416,6 +455,26 @@ TEST_F(ReferenceTableExport, ShowsTheLayoutByLevelsUnderItsOwnCaptions) {
         EXPECT_EQ(amount_columns, amounts) << form;
         EXPECT_FALSE(exchange_hooks(*report)->keysystems_columns(export_table(*report))) << form;
     }
+}
+
+// Laid out by levels, every row carries the INN of the export table's first row, and the name and kind of support of
+// the organisation whose row it comes from.
+TEST_F(ReferenceTableExport, EachOrganisationKeepsItsNameUnderTheFirstRowsInn) {
+    store(u"k_387m", school, {col::str_num, ctr, c4}, {"11|01010|1000"});
+    const auto report = open("0503387");
+    Table table = export_table(*report).filter(equals(ctr, u"01010"_s));
+    table.add_columns({text_field(col::org_name, 40), text_field(col::plat_mark, 10)});
+    table.fill(col::org_name, u"Школа"_s);
+    table.fill(col::plat_mark, u"БД"_s);
+    Table library_rows = table;
+    library_rows.fill(col::inn, u"7700000002"_s);
+    library_rows.fill(col::org_name, u"Библиотека"_s);
+    table.append(library_rows);
+
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, table, run);
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {col::org_id, col::inn, col::org_name, c19}),
+                testing::UnorderedElementsAre("1|7700000001|Школа|1000", "2|7700000001|Библиотека|1000"));
 }
 
 // Where the chosen organisations share one INN, the rows are theirs under it: so they stay in the form's layout when

@@ -53,8 +53,9 @@ void check_expense_kinds(Table& rows, ConstRow account, const YearFolder& folder
     const TextColumn kind = account[kod_korrch] ? col::vid : col::vid110;
     const Lookup pairs(folder.read(u"pril5"), {kind, col::eco_st});
     mark_settled(rows, wrong_expense_kind, [&](ConstRow row) {
+        // A row without an expense kind is already marked for its code.
         const QString own_kind = row[col::kod].mid(17);
-        return own_kind.isEmpty() || !pairs.contains({own_kind, account[scheme_col::filtt].trimmed()});
+        return !own_kind.isEmpty() && !pairs.contains({own_kind, account[scheme_col::filtt].trimmed()});
     });
 }
 

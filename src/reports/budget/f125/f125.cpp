@@ -53,6 +53,8 @@ ReportColumns settlement_columns(ConstRow account) {
             .red_if(unknown_code)
             .red_if(no_correspondent),
         key_column(col::chet, u"Код счета", 60).picker().red_if(wrong_expense_kind),
+        // The amounts stand before the correspondent account, as on the printed form: so they stay in sight on a
+        // narrow screen, where the columns of the counterparty by the correspondent account need scrolling to.
         amount_column(debit, u"7. По дебету", 87).shown(account[has_debit]),
         amount_column(credit, u"8. По кредиту", 87).shown(account[has_credit]),
         key_column(korrch, u"9 Корреспондирующий счет", 140)

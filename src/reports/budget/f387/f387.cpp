@@ -350,6 +350,14 @@ KeysystemsSteps ReferenceForm::keysystems_steps() {
              members.fill(col::inn, QString::number(int(level_of(*this, noted))));
              Table laid_out = with_names(rows, by_budget_level(members, scheme(), *in_force, variant_.keysystems));
              if (laid_out.has(col::inn)) laid_out.fill(col::inn, noted);
+             // Under the one INN each organisation keeps its own name and kind of support.
+             const Lookup member_of(members, {col::org_id});
+             for (Row row : laid_out) {
+                 const auto member = member_of.find({row[col::org_id]});
+                 for (const ColumnName& column : {ColumnName(col::org_name), ColumnName(col::plat_mark)}) {
+                     if (member && laid_out.has(column) && member->has(column)) row.set(column, member->value(column));
+                 }
+             }
              return laid_out;
          }}};
 }

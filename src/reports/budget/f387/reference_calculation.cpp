@@ -356,11 +356,15 @@ std::optional<Table> reference_from_sources(const creport& report) {
 std::optional<Table> regional_carried(const creport& report) {
     const int month = report.month();
     const Table saved = report.saved_rows(month);
-    if (saved.any(holds_amounts(amounts))) return saved;
-    if (month == 1) return std::nullopt;
-    Table carried = report.saved_rows(month - 1).filter(holds_amounts({c4, f4}));
-    for (Row row : carried) {
-        for (const AmountColumn& other : {c5, f5, c7, c8, c27, c28}) row[other] = 0;
+    Table carried;
+    if (month > 1 && !saved.any(holds_amounts(amounts))) {
+        carried = report.saved_rows(month - 1).filter(holds_amounts({c4, f4}));
+        for (Row row : carried) clear_amounts(row, {c5, f5, c7, c8, c27, c28});
+    } else {
+        // A month already begun is recalculated from its exclusions alone: what is approved and executed comes
+        // again from the consolidation or by hand.
+        carried = saved.filter(holds_amounts(exclusions));
+        for (Row row : carried) clear_amounts(row, totals_and_federal);
     }
     if (carried.empty()) return std::nullopt;
     return carried;

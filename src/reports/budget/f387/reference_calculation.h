@@ -18,8 +18,9 @@ Table summed_on_lines(const creport& report, const Table& sums, bool empties_qua
 // calculate from: then the report is made anew.
 std::optional<Table> reference_from_sources(const creport& report);
 
-// 0503387m, which is entered by hand: a month with nothing saved takes last month's approved amounts; a saved month
-// stays as it was saved, typed amounts and exclusions alike. None when there is nothing of either.
+// 0503387m, which is entered by hand: a month with nothing saved takes last month's approved amounts, and its
+// exclusions stay behind; a month with saved rows (and January) keeps only its rows of exclusions, without their
+// approved and executed amounts. None when there is nothing of either: the report then stays as it is.
 std::optional<Table> regional_carried(const creport& report);
 
 }  // namespace zelmina
