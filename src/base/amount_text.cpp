@@ -9,20 +9,6 @@ bool is_separator(QChar c) {
     return c == u',' || c == u'.';
 }
 
-// Blanks, no-break spaces and the thin spaces of some programs' number formats.
-bool is_blank_char(QChar c) {
-    return c.isSpace() || c == u'\u00A0' || c == u'\u202F' || c == u'\u2009';
-}
-
-QString without_blanks(QStringView text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text) {
-        if (!is_blank_char(c)) kept += c;
-    }
-    return kept;
-}
-
 // Which separator marks the decimals, if any, in a number that starts with a digit.
 QChar decimal_mark(QStringView number) {
     qsizetype commas = 0, points = 0;

@@ -48,6 +48,19 @@ bool is_blank(QStringView text) {
     return std::ranges::all_of(text, [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
+bool is_blank_char(QChar c) {
+    return c.isSpace() || c == u'\u00A0' || c == u'\u202F' || c == u'\u2009';
+}
+
+QString without_blanks(QStringView text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        if (!is_blank_char(c)) kept += c;
+    }
+    return kept;
+}
+
 int position(QStringView part, QStringView text) {
     return part.isEmpty() ? 0 : int(text.indexOf(part)) + 1;
 }

@@ -22,6 +22,10 @@ QString padded(QStringView text, int width);
 QString rtrim(QStringView text);
 QString ltrim(QStringView text);
 bool is_blank(QStringView text);
+// Spaces, tabs, line breaks and the no-break and thin spaces of other programs' number formats.
+bool is_blank_char(QChar c);
+// The text with those left out.
+QString without_blanks(QStringView text);
 
 // Where `part` first occurs in `text`, counted from 1, or 0. Empty text occurs in nothing.
 int position(QStringView part, QStringView text);

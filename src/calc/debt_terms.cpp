@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "base/text.h"
 #include "calc/scheme_options.h"
 #include "storage/year_folder.h"
 
@@ -12,10 +13,6 @@ using namespace debt_col;
 
 constexpr TextColumn vfo{u"vfo"};
 constexpr FlagColumn show_flag2{u"show_flag2"};
-
-QString without_blanks(QString code) {
-    return code.remove(u' ');
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "app/row_terms.h"
 #include "base/text.h"
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "dictionaries/stored_rows.h"
 #include "storage/paths.h"
@@ -63,7 +64,7 @@ void assign_settlement_sections(const TableEdits& tables, const Table& scheme) {
     if (!tables.read(u"m_125", columns).any([](ConstRow row) { return row[col::rasdel] == 0 && !is_total(row); }))
         return;
 
-    const auto income_code = [](ConstRow row) { return slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3); };
+    const auto income_code = [](ConstRow row) { return classification_of(row[col::kod]); };
     const QSet<QString> incomes = detail_codes(tables.read(u"dohod", {col::kod}), income_code);
     const QSet<QString> expenses = detail_codes(
         tables.read(u"ras_cl", {col::rasd, col::cst, col::vid}),

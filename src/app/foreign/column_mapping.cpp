@@ -47,10 +47,6 @@ void clean(Table& table, QStringView column, QStringView also = {}) {
     set_text(table, column, [&](ConstRow row) { return without_strays(text_of(row, ColumnName(column)), also); });
 }
 
-QString without_blanks(QString text) {
-    return text.remove(u' ').remove(u'\u00A0');
-}
-
 bool name_is(const QString& name, QStringView wanted) {
     return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "calc/account_codes.h"
+#include "calc/budget_codes.h"
 #include "calc/postings/code_checks.h"
 #include "table/lookup.h"
 #include "table/requests.h"
@@ -56,7 +57,7 @@ public:
           incomes_(run.table(u"dohod").filter([&](ConstRow entry) {
               return run.context.year() >= first_year_of_kosgu_lists && !one_of(entry[kosgu1], u"", u"000");
           }),
-                   [](ConstRow entry) { return slice(entry[col::kod], 4, 10) + slice(entry[col::kod], 18, 3); }) {
+                   [](ConstRow entry) { return classification_of(entry[col::kod]); }) {
         for (ConstRow entry : run.table(u"tspgs")) {
             if (!entry[col::calc_mark]) continue;
             total_kosgu_ << entry[st].trimmed();

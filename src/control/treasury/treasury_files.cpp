@@ -19,10 +19,6 @@
 namespace zelmina {
 namespace {
 
-QString without_blanks(QString text) {
-    return text.remove(u' ').remove(QChar(0xA0));
-}
-
 const std::array<QString, 3> passes_151{u"0503151_d"_s, u"0503151_r"_s, u"0503151_i"_s};
 
 int map_type(TreasurySource source) {

@@ -1,5 +1,6 @@
 // 0503125: the checks that colour its cells.
 
+#include "calc/budget_codes.h"
 #include "calc/columns.h"
 #include "calc/expense_pairs.h"
 #include "calc/scheme_options.h"
@@ -62,7 +63,7 @@ void check_expense_kinds(Table& rows, ConstRow account, const YearFolder& folder
 }  // namespace
 
 RowTest has_known_income_code(const YearFolder& folder) {
-    const auto key = [](ConstRow row) { return QString(slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3)); };
+    const auto key = [](ConstRow row) { return classification_of(row[col::kod]); };
     const Lookup codes(folder.read(u"dohod", {.columns = {col::kod, col::calc_mark}, .where = is_detail}), key);
     return [=](ConstRow row) { return row[col::rasdel] != 1 || codes.contains({key(row)}); };
 }

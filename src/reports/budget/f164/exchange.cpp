@@ -191,7 +191,7 @@ Table f_164::krista_income(Table rows, const Scheme& scheme) {
         if (sub_kinds.contains(slice(code, 4, 17))) {
             name = (*by_sub_kind.find({slice(code, 4, 17)}))[col::k_name];
         } else {
-            const QString name_key = (slice(code, 4, 10) + slice(code, 18, 3)).left(kept).leftJustified(13, u'0');
+            const QString name_key = classification_of(code).left(kept).leftJustified(13, u'0');
             const auto found = names.find(name_key);
             if (found == names.end()) {
                 dropped.append(row);
@@ -227,8 +227,7 @@ Table f_164::import_rows(Table rows, const ImportOptions& options) {
             const Lookup reasons(folder().read(u"klas164"), trimmed(col::kod));
             const Lookup articles(folder().read(u"statya"), trimmed(col::cst));
             const Table dohod = folder().read(u"dohod").filter(is_detail);
-            const Lookup incomes(
-                dohod, [](ConstRow row) { return Key{slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3)}; });
+            const Lookup incomes(dohod, [](ConstRow row) { return Key{classification_of(row[col::kod])}; });
             for (Row row : rows) {
                 // A line without a code is the total of its section again.
                 const int line = row[col::str_num];
@@ -250,7 +249,7 @@ Table f_164::import_rows(Table rows, const ImportOptions& options) {
                         row[col::k_name] = (*found)[TextColumn(u"st_name")];
                     }
                 } else if (is_detail_line(row) && rasdel == income) {
-                    const QString code_key = slice(row[col::kod], 4, 10) + slice(row[col::kod], 18, 3);
+                    const QString code_key = classification_of(row[col::kod]);
                     if (const auto found = incomes.find({code_key})) row[col::k_name] = (*found)[col::k_name];
                 } else if (!is_detail_line(row) && rasdel != sources) {
                     row[col::k_name] = scheme.name_of(rasdel);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/account_codes.h"
 #include "calc/other_reports.h"
 #include "calc/scheme_options.h"
@@ -21,10 +22,6 @@ constexpr FlagColumn voc_imp{u"voc_imp"};
 constexpr int marked_line = 999;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
-
-QString without_blanks(QString text) {
-    return text.remove(u' ');
-}
 
 void as_lines_of(Table& rows, const QString& side) {
     for (Row row : rows) as_imported_line(row, 1, side);

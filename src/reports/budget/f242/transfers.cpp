@@ -13,14 +13,6 @@ QString funds_code(ConstRow dop_cl) {
     return dop_cl[kod_dop].left(12).trimmed();
 }
 
-QString without_blanks(QStringView text) {
-    QString kept;
-    for (const QChar letter : text) {
-        if (letter != u' ') kept += letter;
-    }
-    return kept;
-}
-
 QString single_blanks(QStringView text) {
     QString kept;
     for (const QChar letter : text) {

@@ -17,8 +17,6 @@ inline constexpr FlagColumn del_mark{u"del_mark"};
 // The first twelve characters of `kod_dop`, which are what tells codes apart.
 QString funds_code(ConstRow dop_cl);
 
-// The text without any blanks.
-QString without_blanks(QStringView text);
 // Without double blanks: each run of blanks becomes one.
 QString single_blanks(QStringView text);
 

@@ -5,6 +5,7 @@
 #include "app/lookups.h"
 #include "app/organisations.h"
 #include "app/row_terms.h"
+#include "base/text.h"
 #include "calc/account_codes.h"
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/f769/part1.h"
@@ -22,10 +23,6 @@ constexpr TextColumn priz{u"priz"}, st{u"st"};
 constexpr int marked_line = 999, imported_line = 100;
 
 const Columns current_amounts{c2, c3, c4, c55, c5, c6, c77, c7, c8, c9, c10, c11};
-
-QString without_blanks(QString text) {
-    return text.remove(u' ');
-}
 
 // The lowest section that the chart gives the accounts of these positions of `kod`.
 int section_by_chart(const Table& chart, QStringView kod, int from, int length) {
