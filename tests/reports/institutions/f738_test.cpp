@@ -60,6 +60,11 @@ TEST_F(Form738, TheConsolidationTakesTheChiefAdministratorsCodeWhenTheSchemeKeep
         EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4], c[9]}),
                     ElementsAre(std::string(kept ? "901" : "000") + "|0000|0000000000|111|000|120|60"));
     }
+    // The obligations taken are the members', even where the accepted obligations are the monetary ones.
+    set_option(u"ndnk", ColumnName(u"voc_dbo"), true);
+    const auto report = open("0503738_1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {c[6], c[8]}), ElementsAre("90|80"));
 }
 
 TEST_F(Form738, ANewFormIsCalculatedCarriesThePlanOrAsksForKinds) {
