@@ -46,6 +46,64 @@ TEST_F(PlanExecutionFiller, LinesTakeTheirPostingsByCodeAndByTheConditionsOfThei
     EXPECT_THAT(filled({30, 40, 201}), ElementsAre("30|0|10|0|0", "40|0|900|0|0", "201|500|280|0|15"));
 }
 
+TEST_F(PlanExecutionFiller, SourcesByTheEndOfTheSourceCodeAndByTheAccount) {
+    // Line 710 is taken off ("-"), on the debit with 1; line 720 is added, on the credit with 1. Both put the personal
+    // account into column 5, and line 720 also puts into column 8 whatever its account names.
+    folder().transact([](Transaction& change) {
+        change.update(u"templ737", {}, [](Row line) {
+            if (line[str_num1] == 710) line[TextColumn(u"str_kod")] = u"510*610"_s;
+            if (line[str_num1] != 720) return;
+            line[col::chet] = u"420111610"_s;
+            line[TextColumn(u"usl8")] = u"subs(chet,2,5)=='20111'"_s;
+        });
+    });
+    const Columns columns{post::nd, post::nk, post::gsum, post::prik, post::ist, post::ist1, post::col_p1};
+    const std::string increase = "|01050201000000510|", decrease = "|01050201000000610|";
+    const std::string other_source = "01060100000000520";
+    struct Case {
+        const char* what;
+        Lines postings;
+        const char* line_710;
+        const char* line_720;
+    };
+    const Case cases[] = {
+        // Both codes of "510*610" find their postings, and the line keeps the first; line 720 finds the decrease
+        // on the debit, weighed -1.
+        {"both ends",
+         {"420111510|420531660|100|33" + increase, "420111510|420531660|30|33" + decrease},
+         "510|0|-130|0|0",
+         "610|0|-30|0|-30"},
+        // The credit matches the account by the account and once more by the credit-side source code.
+        {"account and source", {"420134510|420111610|40|33||" + other_source}, "510|0|0|0|0", "610|0|80|0|80"},
+        {"account alone", {"420134510|420111610|40|33||"}, "510|0|0|0|0", "610|0|40|0|40"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Lines postings;
+        for (const std::string& posting : test.postings) postings.push_back(posting + "|");
+        write_postings(columns, postings);
+        const Calculation calculation = calculate("k_737");
+        const auto shown = [&](int line) {
+            return lines_of(calculation.rows.filter(equals(str_num1, line)),
+                            {TextColumn(u"str_kod"), c[4], c[5], c[6], c[8]});
+        };
+        EXPECT_THAT(shown(710), ElementsAre(test.line_710));
+        EXPECT_THAT(shown(720), ElementsAre(test.line_720));
+    }
+}
+
+TEST_F(PlanExecutionFiller, AKindOfSupportWithoutDigitsGetsAFormOfZeros) {
+    put(u"org", {col::id, col::inn, col::plat_mark}, {"1|7700000001|НЕТ"});
+    context.rebuild_forms();
+    write_postings(entry, {"450410000|450610000|500|33|||111|111|", "430211830|420111610|300||||111|111|"});
+    const Calculation calculation = calculate("k_737");
+    EXPECT_EQ(calculation.rows.size(), folder().read(u"templ737").size());
+    EXPECT_FALSE(calculation.rows.any([](ConstRow row) {
+        return std::ranges::any_of(std::array{c[4], c[5], c[6], c[7], c[8]},
+                                   [&](const AmountColumn& column) { return row[column] != 0; });
+    }));
+}
+
 TEST_F(PlanExecutionFiller, AnOutdatedTurnoverFileIsRefused) {
     write_postings({post::nd, post::nk, post::gsum, post::cstv}, {"430211830|420111610|300|111"});
     const Calculation calculation = calculate("k_737");

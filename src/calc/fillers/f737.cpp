@@ -141,7 +141,7 @@ Table plan_execution_candidates(const FillerRun& run, const Table& postings, con
     Table candidates = postings.select(group_key + Columns{gsum});
     candidates.clear();
     candidates.add_columns({integer_field(col::rasdel), integer_field(col::str_num), integer_field(str_num1),
-                            text_field(str_kod, 20), text_field(col::znak, 2)});
+                            text_field(str_kod, 20), text_field(col::znak, 2), text_field(col::chet, 254)});
     for (const AmountColumn& column : planned_and_executed) candidates.add_column(amount_field(column));
 
     Names names = condition_names(run, digits);
@@ -167,6 +167,7 @@ Table plan_execution_candidates(const FillerRun& run, const Table& postings, con
                 candidate[str_num1] = line[str_num1];
                 candidate[str_kod] = rule.carries_three ? code_of(line).left(3) : code_of(line);
                 candidate[col::znak] = line[col::znak];
+                candidate[col::chet] = line[col::chet];
                 candidate[gsum] = (rule.cancelled && rule.cancelled(posting)) ? Decimal() : posting[gsum] * factor;
                 for (const auto& [column, condition] : columns) {
                     if (condition.holds(candidate, names)) candidate[column] = candidate[gsum];

@@ -215,6 +215,9 @@ protected:
     // The one loop of the code picker: opens it as `picker` says, asks, and replaces the code of the row or adds the
     // codes chosen beside it.
     void pick_codes(const CodePicker& picker, std::optional<std::size_t> row, bool replaces);
+    // The picker of a column that must be chosen first: an empty report takes an empty row instead, a total line and
+    // no column chosen are refused.
+    void pick_in_chosen_column(const std::optional<CodeCell>& clicked);
 
     // The row and the column that the user was on when they asked for more codes.
     std::optional<std::size_t> current_row() const { return current_row_; }

@@ -1,5 +1,6 @@
 // Entering a report by hand: a new report, its codes, rows and cells.
 
+#include "app/row_terms.h"
 #include "calc/scheme_options.h"
 #include "reports/engine/code_choice.h"
 #include "reports/engine/creport.h"
@@ -91,6 +92,16 @@ void creport::open_voc(const std::optional<CodeCell>& cell) {
     if (declared != description_.columns.end() && declared->code_picker) {
         pick_codes(*declared->code_picker, row, cell.has_value());
     }
+}
+
+void creport::pick_in_chosen_column(const std::optional<CodeCell>& clicked) {
+    if (rows_.empty()) return newstr(std::nullopt, {});
+    const CodeCell cell = clicked.value_or(CodeCell{current_row_.value_or(0), current_column_});
+    if (is_total(rows_[cell.row])) return tell({"Выберите неитоговую строку", "Прерывание"});
+    if (cell.column.empty()) return dialogs().notice("Выберите колонку отчета");
+    const auto column = std::ranges::find(description_.columns, cell.column, &ReportColumn::field);
+    if (column == description_.columns.end() || !column->code_picker) return;
+    pick_codes(*column->code_picker, cell.row, clicked.has_value());
 }
 
 void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at, bool replaces) {

@@ -110,6 +110,50 @@ TEST_F(Form737, ANewFormFromJuneStartsWithThePlanOfThreeMonthsBefore) {
     }
 }
 
+TEST_F(Form737, OnlyTheCodeOfLine951IsChosenAndInItsColumn) {
+    const auto empty = open("0503737");
+    ASSERT_TRUE(empty->rows().empty());
+    empty->add_codes();
+    EXPECT_EQ(empty->rows().size(), 1u);
+    EXPECT_TRUE(dialogs.pick_requests.empty());
+
+    const auto report = open("0503737");
+    report->create();
+    const auto at = [&](int number) {
+        return report->rows().find([&](ConstRow row) { return row[str_num1] == number; })->index();
+    };
+    struct Case {
+        int line;
+        ColumnName column;
+        const char* told;    // "title: text", or nothing
+        const char* notice;  // or nothing
+        bool picks;
+    };
+    const Case cases[] = {
+        {950, str_kod, "Прерывание: Выберите неитоговую строку", "", false},
+        {951, ColumnName(), "", "Выберите колонку отчета", false},
+        {201, str_kod, "", "", false},
+        {951, c[4], "", "", false},
+        {951, str_kod, "", "", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        dialogs.notices.clear();
+        dialogs.pick_requests.clear();
+        if (test.picks) dialogs.will_pick(std::nullopt);
+        const Outcome outcome = report->add_codes(at(test.line), test.column);
+        std::string told;
+        for (const Message& message : outcome.messages) told += (message.title + ": " + message.text).toStdString();
+        EXPECT_EQ(told, test.told);
+        EXPECT_EQ(dialogs.notices, std::string(test.notice).empty() ? std::vector<std::string>{}
+                                                                    : std::vector<std::string>{test.notice});
+        ASSERT_EQ(dialogs.pick_requests.size(), test.picks ? 1u : 0u);
+        if (test.picks) {
+            EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Vid");
+        }
+    }
+}
+
 TEST_F(Form737, PrintingLeavesOutTheCodesOfLinesMarkedSo) {
     set_option(u"templ737", ColumnName(u"prp"), true, equals(str_num1, 30));
     const auto report = open("0503737");

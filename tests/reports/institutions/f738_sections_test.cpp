@@ -135,6 +135,41 @@ TEST_F(Form738Sections, TheExportedControlLineAddsUpTheThreeSectionsOfTheSameExp
     EXPECT_EQ((*control)[c[6]], 60);
 }
 
+TEST_F(Form738Sections, ExpensesFromPostingsByTheRulesOfTheirColumns) {
+    const Columns columns{nd, nk, gsum, prik, cstv, cstv1, bo_next, col::inn};
+    struct Case {
+        const char* what;
+        std::string posting;
+        bool from_0503737;
+        Lines details;  // vid|c4|c5|c6|c7|c8|c9
+    };
+    const Case cases[] = {
+        {"the plan", "450410226|450610226|1000|33|244|244||7700000001", false, {"244|1000|0|0|0|0|0"}},
+        // A payment takes the codes of the side that is not the money's, weighed 1 on the credit, -1 on the debit.
+        {"a payment", "430226226|420111610|300|33|244|111||7700000001", false, {"244|0|0|0|0|0|300"}},
+        {"a refund", "420111610|430226226|50|33|111|244||7700000001", false, {"244|0|0|0|0|0|-50"}},
+        {"a monetary obligation", "450211226|450212226|200|33|244|244||7700000001", false, {"244|0|0|0|0|200|0"}},
+        // An obligation of the following years is no monetary obligation of this one.
+        {"of next year", "450211226|450212226|200|33|244|244|1|7700000001", false, {}},
+        // Settlements between the accounts of one institution are no execution of its plan.
+        {"against 304 06", "450410226|430406226|1000|33|244|244||7700000001", false, {}},
+        // A kind that 0503737 does not plan.
+        {"an unplanned kind", "450410226|450610226|1000|33|999|999||7700000001", false, {}},
+        // From 0503737, whatever the postings say.
+        {"from 0503737", "450410226|450610226|1000|33|244|244||7700000001", true, {"244|50|0|0|0|20|20"}},
+    };
+    store(u"k_737", school, {col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark}, {"2|244|50|20|F"});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.from_0503737) set_scheme_options(u"templ738", "voc_137");
+        post_entries(columns, {test.posting});
+        const auto report = open("0503738_1");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::vid, c[4], c[5], c[6], c[7], c[8], c[9]}),
+                    testing::ElementsAreArray(test.details));
+    }
+}
+
 // The monetary obligations of kind 244, as "c8|c6".
 std::string monetary_of_244(const creport& report) {
     const auto row = report.rows().find([](ConstRow r) { return r[col::vid] == u"244"; });

@@ -35,6 +35,90 @@ TEST_F(Form738, TheTotalComesFirstAndTheChecksMarkKindsAndPlans) {
     EXPECT_TRUE(open("0503738_1")->rows().empty());
 }
 
+TEST_F(Form738, RowsWithoutTheCodesOfAnExpense) {
+    store(u"kras_738", school, entered,
+          {// Amounts without codes stay, on the line of expenses, and are no kind that 0503737 plans.
+           "|||||30|10|5|0|0|0",
+           // A KOSGU alone names no expense: without amounts the row leaves.
+           "||||000|0|0|0|0|0|0"});
+    const auto report = open("0503738_1");
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("|30|10|5|0|0|5|0|0", "|30|10|5|0|0|5|0|7"));
+    const ConstRow uncoded = report->rows()[1];
+    EXPECT_EQ(uncoded[col::str_num], 2000001);
+    EXPECT_EQ(uncoded[TextColumn(u"schem_str")], "200");
+    EXPECT_EQ(uncoded[TextColumn(u"eco_name")], report->rows()[0][TextColumn(u"eco_name")]);
+}
+
+TEST_F(Form738, TheConsolidationTakesTheChiefAdministratorsCodeWhenTheSchemeKeepsCodes) {
+    store(u"kras_738", school, entered,
+          {"905|0801|0110100590|111|211|100|0|80|0|70|50", "000|0000|0000000000|111|000|20|0|10|0|10|10"});
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept);
+        set_scheme_options(u"templ738", kept ? "voc_adm" : "", kept ? "" : "voc_adm");
+        const auto report = open("0503738_1", chief);
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::ved, col::rasd, col::cst, col::vid, col::eco_st, c[4], c[9]}),
+                    ElementsAre(std::string(kept ? "901" : "000") + "|0000|0000000000|111|000|120|60"));
+    }
+    // The obligations taken are the members', even where the accepted obligations are the monetary ones.
+    set_option(u"ndnk", ColumnName(u"voc_dbo"), true);
+    const auto report = open("0503738_1", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {c[6], c[8]}), ElementsAre("90|80"));
+}
+
+TEST_F(Form738, ANewFormIsCalculatedCarriesThePlanOrAsksForKinds) {
+    const Columns debts{ColumnName(u"dk"), ColumnName(u"rasdell"), col::kod, ColumnName(u"kodbk"), c[9]};
+    const Columns planned{col::rasdel, ColumnName(u"str_kod"), c[4], c[9], col::calc_mark};
+    struct Case {
+        int month;
+        Lines plan_of_0503737;
+        Lines debts_of_0503769;
+        Lines details;  // vid|c4|c5|c6|c8|c9|c10|c11|id
+        bool asks_for_kinds;
+    };
+    const Case cases[] = {
+        // Nothing of the month: June's plan, without what was done of it.
+        {9, {}, {}, {"111|100|0|0|0|0|0|0|0"}, false},
+        // Any debt of the expenses makes it calculated, even one of 401 that gives no row.
+        {9, {}, {"к|2|440110000|90108010220100590244|70"}, {}, false},
+        // The plan and execution of 0503737: the monetary obligations are what was paid and what is owed.
+        {9,
+         {"2|244|1000|300|F"},
+         {"к|2|430226000|90108010220100590244|200"},
+         {"244|1000|0|0|500|300|-300|200|0"},
+         false},
+        // Before June there is nothing to carry: the kinds chosen make rows of the line of expenses.
+        {5, {}, {}, {"244|0|0|0|0|0|0|0|0"}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.month);
+        context.settings.qmembase.month_bas = test.month;
+        store(u"kras_738", school, entered,
+              {"000|0000|0000000000|111|000|100|5|80|0|70|50", "000|0000|0000000000|244|000|0|0|9|0|9|9"},
+              test.month - 3);
+        store(u"k_737", school, planned, test.plan_of_0503737, test.month);
+        store(u"g_769", school, debts, test.debts_of_0503769, test.month);
+        dialogs.pick_requests.clear();
+        if (test.asks_for_kinds) {
+            Table chosen{text_field(col::vid, 3), text_field(TextColumn(u"eco_name"), 254)};
+            chosen.append(
+                {{col::vid, u"244"_s}, {TextColumn(u"eco_name"), u"Прочая закупка товаров, работ и услуг"_s}});
+            dialogs.will_pick(chosen);
+            dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+        }
+        const auto report = open("0503738_1");
+        report->create();
+        EXPECT_THAT(lines_of(details_of(*report), {col::vid, c[4], c[5], c[6], c[8], c[9], c[10], c[11], col::id}),
+                    testing::ElementsAreArray(test.details));
+        EXPECT_EQ(dialogs.pick_requests.size(), test.asks_for_kinds ? 1u : 0u);
+        if (test.asks_for_kinds) {
+            EXPECT_EQ(dialogs.pick_requests[0].form_voc, "FVoc_Ras_cl");
+            EXPECT_EQ(details_of(*report)[0][col::str_num], 2000001);
+        }
+    }
+}
+
 TEST_F(Form738, TheWholeFormPrintsWithTheControlLine) {
     store(u"kras_738", school, entered,
           {"000|0000|0000000000|111|000|100|0|80|0|70|50", "000|0000|0000000000|244|000|10|0|5|0|5|5"});

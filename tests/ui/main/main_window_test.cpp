@@ -358,6 +358,37 @@ TEST_F(MainWindowTest, AConsolidationShowsItsFiguresAndCountsOnlyThoseWhoReporte
     EXPECT_THAT(shown_lines(anna.grid(), {col::kod, col::plan}), testing::Contains("000 1 13 01995 05 0000 130|70.00"));
 }
 
+TEST_F(MainWindowTest, TheKindsOfObligationsArePickedWhateverColumnTheCursorIsIn) {
+    anna.window.resize(1366, 740);
+    anna.window.command([&] { anna.window.choose_tab(anna.window.organisation_panel().tab_of("ГМЗ")); });
+    anna.click_organisation(demo::culture_house.inn);
+    anna.click_node(u"0503738_1");
+    // Ticks the first kind offered and says which it was.
+    const auto pick_first = [&] {
+        std::string offered;
+        modals.will_drive("Коды расходов бюджета", [&](QWidget& picker) {
+            if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) picker.grab().save(shot);
+            Grid& grid = *picker.findChildren<Grid*>().last();
+            ASSERT_FALSE(grid.rows().empty());
+            offered = grid.rows()[0][col::vid].trimmed().toStdString();
+            grid.set_current(0, ColumnName(u"rep_mark"));
+            QTest::keyClick(grid.focusProxy(), Qt::Key_Space);
+            press(picker, "Выбрать");
+        });
+        modals.will_press("Изменить схему отчета?", "Да");
+        anna.press("Выбрать коды из справочника");
+        return offered;
+    };
+    ASSERT_TRUE(anna.grid().rows().empty());
+    const std::string first = pick_first();
+    ASSERT_FALSE(first.empty());
+    // On the name of a kind the picker offers the others.
+    anna.grid().set_current(0, ColumnName(u"eco_name"));
+    const std::string second = pick_first();
+    EXPECT_NE(second, first);
+    EXPECT_THAT(shown_lines(anna.grid(), {col::vid}), AllOf(Contains(first), Contains(second)));
+}
+
 TEST_F(MainWindowTest, TheSelectionOfAConsolidationOutlastsAChangeOfForm) {
     put_saved(school.id, {"A|70"});
     put_saved(library.id, {"A|5"});

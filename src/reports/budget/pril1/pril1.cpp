@@ -68,7 +68,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
-    void open_voc(const std::optional<CodeCell>& clicked) override;
+    void open_voc(const std::optional<CodeCell>& clicked) override { pick_in_chosen_column(clicked); }
 
     bool ndnk_option(const FlagColumn& option) const { return folder().read(u"ndnk").first(option).value_or(false); }
     std::optional<Consolidator> consolidator() const;
@@ -266,16 +266,6 @@ void f_pril1::new_templ() {
     // The other organisations' list of administrators and codes, without their amounts.
     if (carry_from(working_form(others), "Сформировать отчет из данных текущего месяца?", all_amounts)) return;
     newstr(std::nullopt, {});
-}
-
-void f_pril1::open_voc(const std::optional<CodeCell>& clicked) {
-    if (rows().empty()) return newstr(std::nullopt, {});
-    const CodeCell cell = clicked.value_or(CodeCell{current_row().value_or(0), current_column()});
-    if (is_total(rows()[cell.row])) return tell({"Выберите неитоговую строку", "Прерывание"});
-    if (cell.column.empty()) return dialogs().notice("Выберите колонку отчета");
-    const auto column = std::ranges::find(description().columns, cell.column, &ReportColumn::field);
-    if (column == description().columns.end() || !column->code_picker) return;
-    pick_codes(*column->code_picker, cell.row, clicked.has_value());
 }
 
 // On the grand total, or with several administrators in view, all are printed and each total says whose it is;

@@ -71,6 +71,8 @@ private:
             default: return rows;
         }
     }
+    // Only the code of line 951 is chosen, and only in its column.
+    void open_voc(const std::optional<CodeCell>& cell) override { pick_in_chosen_column(cell); }
     // Rows are added to line 951 only, each a copy of the current row's line.
     void newstr(std::optional<std::size_t> current, const Columns& copied) override {
         if (rows().empty()) return creport::newstr(current, copied);
@@ -92,10 +94,7 @@ FormDescription b_737::describe() const {
         return [column](ConstRow row) { return in_last_section(row) && row[column] < 0; };
     };
     const auto free_line_codes = [](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
-        if (!current) return std::nullopt;
-        if ((*current)[col::calc_mark])
-            return PickOffer{.refusal = Message{.text = "Выберите неитоговую строку", .title = "Прерывание"}};
-        if (!is_free_line(*current)) return std::nullopt;
+        if (!current || !is_free_line(*current)) return std::nullopt;
         return PickOffer{.take = [](Row row, ConstRow kind) {
             row[str_kod] = kind[col::vid];
             row[col::k_name] = kind[col::v_name];

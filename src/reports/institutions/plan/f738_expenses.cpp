@@ -43,6 +43,12 @@ bool has_no_codes(ConstRow row) {
     return std::ranges::all_of(key, [&](const ColumnName& code) { return is_blank(row.value(code).to_string()); });
 }
 
+// A row that names no expense: its KOSGU alone does not make one.
+bool names_no_expense(ConstRow row) {
+    return std::ranges::all_of(Columns{col::ved, col::rasd, col::cst, col::vid},
+                               [&](const ColumnName& code) { return is_blank(row.value(code).to_string()); });
+}
+
 bool has_amounts(ConstRow row) {
     return std::ranges::any_of(amounts, [&](const ColumnName& column) { return row[AmountColumn(column)] != 0; });
 }
@@ -66,6 +72,12 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     void new_templ() override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+    // The expense kinds are chosen from any column: a double click replaces the kind of its row, the button and a
+    // new form add kinds. A total has no kind to replace.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (cell && rows()[cell->row][col::calc_mark]) return;
+        pick_codes(kinds_picker(), cell ? std::optional(cell->row) : current_row(), cell.has_value());
+    }
 
     // The section's first line of the scheme: the total's name, number and printed code.
     std::optional<ConstRow> total_line() const {
@@ -153,7 +165,7 @@ CodePicker b_738r::kinds_picker() const {
 }
 
 Table b_738r::itog_click(Table rows, const Totals&) {
-    rows.erase_if([](ConstRow row) { return !row[col::calc_mark] && has_no_codes(row) && !has_amounts(row); });
+    rows.erase_if([](ConstRow row) { return !row[col::calc_mark] && names_no_expense(row) && !has_amounts(row); });
     for (Row row : rows) {
         if (row.value(col::org_id).is_null()) row[col::org_id] = org_id();
     }
@@ -210,7 +222,12 @@ Table b_738r::itog_click(Table rows, const Totals&) {
 
 Calculation b_738r::from_members() {
     Table rows = members_rows();
-    for (Row row : rows) normalise(row);
+    // The chief administrator consolidates its members' expenses under its own code.
+    const bool under_chief = option(voc_adm) && organisation().inn.trimmed() == context().kppp();
+    for (Row row : rows) {
+        normalise(row);
+        if (under_chief) row[col::ved] = context().kppp().left(3);
+    }
     const QSet<QString> admitted = admitted_kinds();
     rows = rows.filter([&](ConstRow row) { return admitted.contains(row[col::vid].trimmed()); });
     if (option(voc_137)) {
@@ -303,7 +320,12 @@ void b_738r::new_templ() {
                               .read(u"k_737", {.organisations = {{org_id()}}, .month = month()})
                               .filter(equals(col::rasdel, 2))
                               .empty();
-    const bool has_769 = payables().any([](ConstRow row) { return row[c[11]] != 0; });
+    // Any debt of the expenses at the end of the period, of whatever account.
+    const bool has_769 =
+        folder().has(u"g_769") &&
+        folder().read(u"g_769", {.organisations = {{org_id()}}, .month = month()}).any([](ConstRow line) {
+            return line[rasdell] == 2 && line[dk].trimmed() == u"к" && line[c[9]] != 0;
+        });
     if (has_737 || has_769) {
         take(calculateform());
         return;
