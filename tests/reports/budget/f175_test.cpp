@@ -59,6 +59,42 @@ TEST_F(Form175, ReasonsAreThoseOfTheSection) {
     EXPECT_THAT(items(*open("0503175_2"), {col::id}), ElementsAre("0", "0"));
 }
 
+// A subsection takes the kinds that the table's rows give it; one that only a total of the table names is not
+// listed, and takes every kind. Sections 1 and 3 check alike.
+TEST_F(Form175, AKindOfExpenseGoesWithTheSubsectionsThatTheTableLists) {
+    put(u"pril6", {col::rasd, col::vid, col::calc_mark}, {"0702|244|F", "0701|111|T"});
+    const struct {
+        std::string code;
+        std::string id;
+    } cases[] = {
+        {schooling, "0"},
+        {"90107010110100590244", "0"},  // 0701 stands in a total alone
+        {"90107020110100590242", "1"},  // 0702 is listed, with 244 only
+    };
+    for (const auto& [code, id] : cases) {
+        store(u"g1_175", school, entered, {"2|150211226|" + code + "|10|032026|062026|7701000001|Альфа|11|Срок"});
+        store(u"g3_175", school, {col::rasdel, col::chet, kodbk, c[2], TextColumn(u"c5"), TextColumn(u"c6")},
+              {"2|150211226|" + code + "|10|032026|062026"});
+        EXPECT_THAT(items(*open("0503175_1"), {col::id}), ElementsAre(id, "0")) << code;
+        EXPECT_THAT(items(*open("0503175_3"), {col::id}), ElementsAre(id, "0")) << code;
+    }
+}
+
+// A date of origin that starts with a star is marked, and no star stays in any date of origin. The star takes one of
+// the date's six characters, so what is left is no month of a year.
+TEST_F(Form175, StarsLeaveTheDatesOfOrigin) {
+    const TextColumn origin3{u"c5"};
+    store(u"g1_175", school, entered,
+          {"2|150211211|" + schooling + "|10|*03202|062026|7701000001|Альфа|11|Срок",
+           "2|150211226|" + schooling + "|20|03*202|062026|7701000001|Альфа|11|Срок"});
+    store(u"g3_175", school, {col::rasdel, col::chet, kodbk, c[2], origin3, TextColumn(u"c6")},
+          {"2|150211226|" + schooling + "|10|*03202|062026", "2|150211226|" + schooling + "|20|03*202|062026"});
+    // Wages under a kind of purchases are marked 8 before the star's 4.
+    EXPECT_THAT(items(*open("0503175_1"), {arisen, col::id}), ElementsAre("03202|84", "03202|0", "|0"));
+    // In section 3 the two rows are then one obligation of one month, and its month is no date: 5 after the 4.
+    EXPECT_THAT(items(*open("0503175_3"), {origin3, c[2], col::id}), ElementsAre("03202|30|45", "|0|0"));
+}
+
 // Items at or below the threshold of the section are not reported, and those entered by hand are pointed out.
 TEST_F(Form175, TheThresholdLeavesOutSmallItems) {
     set_option(u"templ75", niveau, QString("05"), equals(rasdeln, 1));
@@ -186,6 +222,83 @@ class Form175Sections3And4 : public ReportsTest {};
 const Columns excesses{col::rasdel, col::chet, TextColumn(u"kodbk"), c[2],
                        c[3],        c[4],      TextColumn(u"c5"),    TextColumn(u"c6")};
 const std::string loan = "90101020000050000810";
+
+// Another program's rows come in the part of their KOSGU, without those that have no amount, and the user sees
+// in each line number what the totals would mark: 8 for a kind that does not go with the KOSGU, a 3 added for a row
+// without its code, a 1 for a kind that does not go with the section.
+TEST_F(Form175Sections3And4, AnImportShowsWhatEachRowLacks) {
+    const TextColumn code{u"kodbk"}, origin{u"c5"};
+    for (const char* form : {"0503175_3", "0503175_4"}) {
+        SCOPED_TRACE(form);
+        const auto report = open(form);
+        // As read, before the accounts of other programs are cut to their nine characters.
+        ImportPreview preview{Table{integer_field(col::rasdel), text_field(col::chet, 26), text_field(code, 20),
+                                    amount_field(c[2]), amount_field(c[3]), amount_field(c[4]), text_field(origin, 8),
+                                    text_field(TextColumn(u"c6"), 8), integer_field(col::str_num),
+                                    logical_field(col::calc_mark)}};
+        const auto read = [&](const char* account, const std::string& kodbk, int amount) {
+            preview.rows.append({{col::chet, QString(account)},
+                                 {code, QString::fromStdString(kodbk)},
+                                 {c[2], amount},
+                                 {col::str_num, 0}});
+        };
+        read("150211810", loan, 70);
+        read("150211211", lessons, 10);
+        read("150211226", "", 5);
+        read("150211226", lessons, 0);
+        read("07020110100590244150211226", "", 20);  // the code without its administrator, then the account
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+        EXPECT_THAT(lines_of(preview.rows, {col::rasdel, col::chet, code, col::str_num}),
+                    ElementsAre("3|150211810|" + loan + "|1", "2|150211211|" + lessons + "|8", "2|150211226||831",
+                                "2|150211226|00007020110100590244|1"));
+    }
+    const auto report = open("0503175_3");
+    ImportPreview preview{Table{text_field(col::chet, 9), text_field(code, 20), amount_field(c[2]), amount_field(c[3]),
+                                amount_field(c[4]), text_field(origin, 8), text_field(TextColumn(u"c6"), 8),
+                                integer_field(col::str_num), integer_field(col::rasdel),
+                                logical_field(col::calc_mark)}};
+    preview.rows.append({{col::chet, QString("150211226")}, {c[2], 5}, {origin, QString(" 03.2026")}});
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {origin}), ElementsAre("032026"));
+}
+
+// An incomplete row does not stop the save; each section names what it lacks.
+TEST_F(Form175Sections3And4, AnIncompleteRowIsSavedWithAWarning) {
+    store(u"g3_175", school, excesses, {"2|150211226|" + lessons + "|100|0|100||"});
+    store(u"g4_175", school, savings, {"2||" + lessons + "|100|50|0"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"0503175_3", "Возможно:\nневерный номер (код) счета или\nне заполнены графы     5, 6"},
+        {"0503175_4", "Возможно:\nневерный номер (код) счета"},
+    };
+    for (const auto& [form, text] : cases) {
+        const Outcome saved = open(form)->save_click();
+        EXPECT_TRUE(saved.done) << form;
+        ASSERT_EQ(saved.messages.size(), 1u) << form;
+        EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
+        EXPECT_EQ(saved.messages[0].text, text);
+    }
+}
+
+// The accounts of the part of the row are added from the tool bar below the rows, with its part; section 1 fills an
+// empty report with its first rows in place of a choice, section 2 leaves it empty.
+TEST_F(Form175Sections3And4, AccountsAreAddedFromTheToolBar) {
+    const auto first = open("0503175_1");
+    first->add_codes(std::nullopt, col::chet);
+    EXPECT_TRUE(first->rows().any(equals(col::chet, "150211226")));
+    const auto second = open("0503175_2");
+    second->add_codes(std::nullopt, col::chet);
+    EXPECT_TRUE(second->rows().empty());
+
+    store(u"g3_175", school, excesses, {"3|150211810|" + loan + "|70|0|70|022026|062026"});
+    const auto report = open("0503175_3");
+    dialogs.will_pick(rows_of(Table{text_field(col::chet, 9)}, {col::chet}, {"150211820"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(report->rows().find(equals(col::chet, "150211810"))->index(), col::chet);
+    EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->filter(equals(col::chet, "150211810")), {col::chet}),
+                ElementsAre("150211810"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::rasdel, col::chet, c[2]}),
+                testing::Contains("3|150211820|0"));
+}
 
 // Equal rows merge, the expense accounts are totalled, and the grand total counts column 2 alone.
 TEST_F(Form175Sections3And4, ExcessesAreMergedTotalledAndDated) {

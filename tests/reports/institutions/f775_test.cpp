@@ -123,6 +123,33 @@ TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
                 ElementsAre("150212226|00000000000000000244", "150212000|00000000000000000"));
 }
 
+// With the section in the scheme, a kind of expense goes with the subsections that the table's rows list; one that
+// only a total of the table names takes every kind. Without the table the user is sent to update it, and the pass
+// ends after the checks of the account and the code: the star of a date stays for the next pass.
+TEST_F(Form775, TheSectionOfACodeIsCheckedByTheTableRowsThatAreNotTotals) {
+    set_option(u"templ775", FlagColumn(u"voc_rasd"), true);
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"226|244|244", "226|242|242"});
+    put(u"pril6", {col::rasd, col::vid, col::calc_mark}, {"0702|244|F", "0701|111|T"});
+    const std::pair<std::string, std::string> cases[] = {
+        {"90107020110100590244", "0"},
+        {"90107010110100590244", "0"},  // 0701 stands in a total alone
+        {"90107020110100590242", "1"},  // 0702 is listed, with 244 only
+    };
+    for (const auto& [code, id] : cases) {
+        store(u"g1_775", school, entered, {"2|150211226|" + code + "|10" + complete});
+        EXPECT_THAT(items(*open("0503775_1"), {col::id}), ElementsAre(id, "0")) << code;
+    }
+
+    put(u"pril6", {col::rasd, col::vid}, {});
+    store(u"g1_775", school, entered,
+          {"2|150211226|90107020110100590242|10|*032026|062026|7701000001|Альфа|11|Срок", "2|150211226||5" + complete});
+    const auto report = open("0503775_1");
+    EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: В \"НСИ\" выполните обновление классификатора "
+                                                    "\"Таблица соответствия разделов, подразделов и видов расходов\""));
+    EXPECT_THAT(items(*report, {kodbk, arisen, col::id}),
+                ElementsAre("|032026|88", "90107020110100590242|*032026|0", "||0"));
+}
+
 // Calculated again, as a calculation of all forms does before it saves, an obligation that is still there keeps
 // what the user wrote of it; one that is gone takes its reason along, and a new one has none.
 TEST_F(Form775, ACalculationKeepsWhatTheUserCompletedOfAnObligation) {
