@@ -1,8 +1,14 @@
 // 0503175, sections 1 and 2: the obligations accepted and not fulfilled.
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -151,6 +157,31 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
     copy->calculate();
     EXPECT_THAT(items(*copy, {col::rasdel, col::chet, c[2], col::kod}),
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
+}
+
+// An organisation with a turnover file calculates from its postings alone: where none of them counts, every section
+// stays as it was, though its saved 0503128 has figures for each.
+TEST_F(Form175, WithPostingsAtHandThe0503128IsNotRead) {
+    const QString file = turnover_file(main_fil(context, "7700000001").dfoxusf, "7700000001");
+    QDir().mkpath(QFileInfo(file).path());
+    write_dbf(file, Table(posting_fields()));
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[4], c[5], c[6], c[7], c[8], c[11], c[12]},
+          {"901|0702|0110100590|244|100|100|800|300|700|250|80"});
+    const Columns saved{col::rasdel, col::chet, kodbk, c[2]};
+    const struct {
+        const char* form;
+        const char16_t* table;
+        Lines kept;  // with the empty part of sources, but in section 4
+    } cases[] = {{"0503175_1", u"g1_175", {"40", "0"}},
+                 {"0503175_2", u"g2_175", {"40", "0"}},
+                 {"0503175_3", u"g3_175", {"40", "0"}},
+                 {"0503175_4", u"g4_175", {"40"}}};
+    for (const auto& [form, table, kept] : cases) {
+        store(table, school, saved, {"2|150211226|" + schooling + "|40"});
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_EQ(items(*report, {c[2]}), kept) << form;
+    }
 }
 
 // Every section starts under the accounts of its own lines of the scheme, and a row added below another takes its

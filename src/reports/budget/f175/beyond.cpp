@@ -199,10 +199,8 @@ Table f_1753::from_0503128() const {
 }
 
 Calculation f_1753::from_postings() {
-    if (!option(voc_128) && has_turnover_file()) {
-        Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end != Calculation::End::unchanged) return calculation;
-    }
+    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     return Calculation::of(from_0503128());
 }
 

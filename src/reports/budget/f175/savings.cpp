@@ -133,10 +133,8 @@ Table f_1754::itog_click(Table rows, const Totals&) {
 // From the postings where the organisation has them, else from its saved 0503128: column 6 is what was being
 // accepted, column 8 what the procedures accepted.
 Calculation f_1754::from_postings() {
-    if (!option(voc_128) && has_turnover_file()) {
-        Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end != Calculation::End::unchanged) return calculation;
-    }
+    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     const Table saved =
         folder().read(u"kras_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});
     if (saved.empty()) return {};

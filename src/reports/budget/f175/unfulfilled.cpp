@@ -221,14 +221,16 @@ Table UnfulfilledObligations::from_0503128() const {
 Calculation UnfulfilledObligations::from_postings() {
     const Table saved = saved_rows(month());
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
+    // With the postings at hand the saved 0503128 is not read: where none of them is an obligation of the month, the
+    // report stays as it is.
     if (!option(voc_128) && has_turnover_file()) {
         Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end == Calculation::End::failed) return calculation;
-        if (calculation.end != Calculation::End::unchanged) {
-            calculation.rows = finished(working_form(calculation.rows), saved);
-            calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+        if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
             return calculation;
         }
+        calculation.rows = finished(working_form(calculation.rows), saved);
+        calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+        return calculation;
     }
     return Calculation::of(finished(from_0503128(), saved));
 }
