@@ -212,6 +212,33 @@ TEST_F(Form175, ANewReportHasARowForEachKosguAndSourceAccount) {
     }
 }
 
+// A code is chosen among those that go with the row's account: of expenses, those whose kind goes with its KOSGU;
+// of sources, those that end in it.
+TEST_F(Form175, TheCodePickerOffersTheCodesThatGoWithTheAccount) {
+    put(u"pril5", {col::eco_st, col::vid}, {"226|244", "211|111"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
+        {"901|0702|0110100590|244", "901|0702|0110100590|111", "901|0801|0220100590|244"});
+    put(u"ist_fin", {col::kod}, {"90101020000050000810", "90101030100050000710"});
+    store(u"g1_175", school, {col::rasdel, col::chet, c[2]}, {"2|150211226|10", "3|150211810|5"});
+    const auto report = open("0503175_1");
+    const auto row_of = [&](const char* account) { return report->rows().find(equals(col::chet, account))->index(); };
+
+    dialogs.will_pick(
+        rows_of(folder().structure(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid}, {"901|0801|0220100590|244"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("150211226"), kodbk);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasd, col::vid}),
+                ElementsAre("0702|244", "0801|244"));
+    EXPECT_EQ(report->rows()[row_of("150211226")][kodbk], "90108010220100590244");
+
+    dialogs.will_pick(
+        rows_of(folder().structure(u"ist_fin"), {col::kod, col::k_name}, {"90101020000050000810|Погашение кредитов"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("150211810"), kodbk);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod}), ElementsAre("90101020000050000810"));
+    EXPECT_EQ(report->rows()[row_of("150211810")][kodbk], "90101020000050000810");
+}
+
 TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
     const auto report = open("0503175_1");
     Table package = report->rows().structure();

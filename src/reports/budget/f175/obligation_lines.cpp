@@ -176,6 +176,49 @@ CodePicker account_picker(const YearFolder& folder, std::function<QString(int pa
             .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
 }
 
+CodePicker budget_code_picker(const YearFolder& folder) {
+    return {
+        .offer = [&folder](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
+            if (!current || (*current)[col::calc_mark]) return std::nullopt;
+            const int part = (*current)[col::rasdel];
+            const QString ending = (*current)[col::chet].trimmed().right(3);
+            std::optional<QString> replaced;
+            if (replaces) replaced = (*current)[TextColumn(u"kodbk")];
+            const auto offer = [&](const QString& form_voc, const Table& rows, std::function<QString(ConstRow)> code) {
+                return PickOffer{.request = {.form_voc = form_voc, .replaced_code = replaced, .rows = rows},
+                                 .take =
+                                     [code](Row row, ConstRow chosen) {
+                                         if (!row[col::chet].trimmed().isEmpty())
+                                             row[TextColumn(u"kodbk")] = code(chosen);
+                                     },
+                                 // The report's own `kod` and name are its reason and its counterparty.
+                                 .apart = {col::kod, col::k_name}};
+            };
+            if (part == sources) {
+                const Table codes =
+                    folder.read(u"ist_fin", {.where = [&](ConstRow source) {
+                                    return is_detail(source) && slice(source[col::kod], 18, 3) == ending;
+                                }});
+                return offer("FVoc_Ist", codes.distinct({col::kod}),
+                             [](ConstRow chosen) { return chosen[col::kod].trimmed(); });
+            }
+            if (part != expenses) return std::nullopt;
+            QSet<QString> kinds;
+            for (ConstRow pair : folder.read(u"pril5")) {
+                if (pair[col::eco_st].trimmed() == ending) kinds.insert(pair[col::vid].trimmed());
+            }
+            const Table codes =
+                folder.read(u"ras_cl", {.where = [&](ConstRow code) {
+                                return is_detail(code) && kinds.contains(code[col::vid].trimmed().left(3));
+                            }});
+            return offer("FVoc_Ras_cl", codes.distinct({col::ved, col::rasd, col::cst, col::vid}), [](ConstRow chosen) {
+                return chosen[col::ved].trimmed() + chosen[col::rasd].trimmed() + chosen[col::cst].trimmed() +
+                       chosen[col::vid].trimmed().left(3);
+            });
+        },
+        .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
+}
+
 CodePicker reason_picker(const QString& form_voc, int section) {
     return {.offer = [form_voc, section](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
                 if (!replaces || !current || (*current)[col::calc_mark]) return std::nullopt;

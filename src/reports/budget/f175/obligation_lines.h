@@ -43,6 +43,11 @@ Table new_report_rows(const YearFolder& folder, const Table& structure, int org_
 CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account,
                           CodePicker::Added added = CodePicker::Added::none, bool other_years = false);
 
+// The budget codes that go with the row's account: for expenses the codes of `ras_cl` whose kind goes with the
+// account's KOSGU (`pril5`), for sources the codes of `ist_fin` that end in it. A code is given only to a row that has
+// an account; from the tool bar the codes chosen are added below the rows, under the account of the row.
+CodePicker budget_code_picker(const YearFolder& folder);
+
 // The reasons of a section, from the dictionary `form_voc`; a reason chosen gives the row its code and explanation.
 // A double click on a data row replaces them, and the dictionary button adds none.
 CodePicker reason_picker(const QString& form_voc, int section);

@@ -72,7 +72,7 @@ FormDescription f_1754::describe() const {
                         return is_item(row) && (row[competitive] != 0 || row[contracted] != 0) && blank(row, col::chet);
                     }),
                 key_column(kodbk, u"1.Код БК", 130)
-                    .picker()
+                    .picker(obligation_lines::budget_code_picker(folder()))
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),

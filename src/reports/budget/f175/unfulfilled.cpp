@@ -95,7 +95,7 @@ FormDescription UnfulfilledObligations::describe() const {
                     .red_if([](ConstRow row) { return counts(row) && blank(row, col::chet); })
                     .red_if(wrong_kosgu_kind),
                 key_column(kodbk, u"1.Код БК", 130)
-                    .picker()
+                    .picker(obligation_lines::budget_code_picker(folder()))
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),
