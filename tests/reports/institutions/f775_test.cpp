@@ -113,6 +113,20 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
     EXPECT_THAT(items(*chief_report, {col::rasdel, c[2], inn}), ElementsAre("2|600|7701000001", "3|0|"));
 }
 
+// An empty form shows a row of each part and no totals; a total that does not exceed the threshold is marked as the
+// rows are.
+TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
+    const auto empty = open("0503775_1");
+    empty->total();
+    EXPECT_THAT(lines_of(empty->rows(), {col::rasdel, col::chet, col::str_num}),
+                ElementsAre("2|150211000|1", "3|150211000|1"));
+
+    threshold_of(100);
+    store(u"g1_775", school, entered, {"2|150211226|" + works + "|100" + complete});
+    EXPECT_THAT(lines_of(open("0503775_1")->rows(), {col::rasdel, col::chet, c[2], col::id}),
+                ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
+}
+
 // Without the section the members' codes keep their administrator and their kind alone.
 TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
     set_option(u"templ775", TextColumn(u"voc_adm"), false);
