@@ -154,6 +154,27 @@ TEST_F(ObligationFillers, ACompetitionKeepsWhatItWasPutUpFor) {
                 ElementsAre("2|150217226|90107020110100590244|1030|1000"));
 }
 
+// Sections 3 and 4 read the rules of column f128 after those of f1282, and whatever their conditions say: here an
+// obligation of 130 against an appropriation of 100 in section 3, and the contract's 1000 in section 4.
+TEST_F(ObligationFillers, TheRulesOfColumn128CountInSections3And4) {
+    put(u"kras_128", {col::org_id, col::month_n, col::c[4]}, {"1|3|1"});
+    put(u"ndnk", {bch, dk, IntColumn(u"f1282"), IntColumn(u"f128"), TextColumn(u"u128")},
+        {"050313|к|4|0|", "050217|к|6|0|", "050218|к|0|6|gsum>1000000", "050211|к|0|8|gsum>1000000"});
+    write_postings(entry, {
+                              expense("150311226", "150313226", "100", "02-10", "", ""),
+                              expense("150113226", "150218226", "130", "03-05", "", ""),
+                          });
+    EXPECT_THAT(lines_of(calculate("g3_175").rows, {col::rasdel, col::chet, col::c[2], TextColumn(u"c5")}),
+                ElementsAre("2|150211226|30|02" + year));
+
+    write_postings(entry, {
+                              expense("150113226", "150217226", "1030", "02-01", "", ""),
+                              expense("150217226", "150211226", "1000", "02-20", "7701000001", "Альфа"),
+                          });
+    EXPECT_THAT(lines_of(calculate("g4_175").rows, {col::chet, col::c[2], col::c[3]}),
+                ElementsAre("150217226|1030|1000"));
+}
+
 // Section 4 sums the postings without their counterparties, but a rule whose condition reads one still sees it.
 TEST_F(ObligationFillers, AConditionStillSeesTheCounterpartyOfAPosting) {
     put(u"ndnk", {bch, dk, IntColumn(u"f1282"), TextColumn(u"u1282")}, {"050217|к|6", "0502112|к|8|n_org_k='Альфа'"});

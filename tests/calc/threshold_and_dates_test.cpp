@@ -20,7 +20,8 @@ TEST(ReportingThreshold, AppliesAtTheLevelsThatItNames) {
     } cases[] = {
         {"02", Type::administrator, Level::region, true},
         {"02", Type::financial_body, Level::city_district, false},  // a city district's body is "04"
-        {"05", Type::budgets, Level::none, true},                   // all local levels, whatever is stored
+        {"04", Type::financial_body, Level::city_district, true},
+        {"05", Type::budgets, Level::none, true},  // all local levels, whatever is stored
         {"13", Type::budgets, Level::region, true},
         {"02", Type::budgets, Level::region, false},
         {"02,04", Type::chief_administrator, Level::city_district, true},
@@ -54,9 +55,9 @@ TEST(ReportingThreshold, LeavesOutWhatDoesNotExceedTheLimit) {
 }
 
 TEST(MonthYear, IsCheckedAndOrderedByYearThenMonth) {
-    const std::pair<QString, bool> dates[] = {{"032019", true},  {"002019", true},  {"132019", false},
-                                              {"031949", false}, {"032201", false}, {"", false},
-                                              {"  2019", false}, {"03", false},     {"12abcd", false}};
+    const std::pair<QString, bool> dates[] = {{"032019", true},  {"002019", true}, {"132019", false}, {"031949", false},
+                                              {"032201", false}, {"122200", true}, {"", false},       {"  2019", false},
+                                              {"03", false},     {"12abcd", false}};
     for (const auto& [text, valid] : dates) EXPECT_EQ(is_valid_month_year(text), valid) << text.toStdString();
 
     EXPECT_TRUE(is_earlier_month_year(u"022018", u"012019"));  // by text "012019" would come first

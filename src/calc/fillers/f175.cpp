@@ -201,9 +201,10 @@ struct PartCandidates {
 
 enum class Summed { now, by_caller };
 
-PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, Apart apart,
-                            Summed summed = Summed::now) {
-    AccountRules rules = account_rules(run.table(u"ndnk"), u"1282");
+// The rules of expenses are those of `f1282`; sections 3 and 4 read those of `f128` too.
+PartCandidates expense_part(const FillerRun& run, const SectionScheme& scheme, Apart apart, Summed summed = Summed::now,
+                            QStringView suffix = u"1282") {
+    AccountRules rules = account_rules(run.table(u"ndnk"), suffix);
     SectionPostings read = read_for(
         run.q01.filter(accounts + Columns{rasdr, rasdr1, prik},
                        [](ConstRow posting) { return is_taken(posting) && has_code(posting, &PostingSide::section); }),
@@ -262,6 +263,15 @@ Table candidates_of(const FillerRun& run, const PartCandidates& part, RuleAmount
 
 Table expense_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
     return candidates_of(run, expense_part(run, scheme, apart), std::move(amounts), apart);
+}
+
+// The rules of `f128` as sections 3 and 4 read them after those of `f1282`: their conditions are not theirs to
+// weigh, and every posting that they fit counts. None where no rule has that column.
+std::optional<PartCandidates> by_128(const FillerRun& run, const SectionScheme& scheme, Apart apart, Summed summed) {
+    if (account_rules(run.table(u"ndnk"), u"128").rules.empty()) return std::nullopt;
+    PartCandidates part = expense_part(run, scheme, apart, summed, u"128");
+    for (AccountRule& rule : part.rules.rules) rule.condition.clear();
+    return part;
 }
 
 Table source_candidates(const FillerRun& run, const SectionScheme& scheme, RuleAmounts amounts, Apart apart) {
@@ -632,6 +642,8 @@ Filling beyond_appropriations(FillerRun& run) {
         if (!conditioned.rules.empty())
             matched |= tally_conditioned(run, part, std::move(conditioned), numbered, plat_mark, Apart::month, tally);
     }
+    if (const std::optional<PartCandidates> of_128 = by_128(run, scheme, Apart::month, Summed::by_caller))
+        matched |= tally_each_posting(run, *of_128, of_128->rules, numbered, plat_mark, Apart::month, tally);
     if (!matched) return {};
 
     Table sums = tally.sums();
@@ -674,7 +686,9 @@ Filling competitive_savings(FillerRun& run) {
                                   if (match.rule.value == 6) row.set(accepted, match.amount());
                                   if (std::abs(match.rule.value) == 8) row.set(executed, match.amount());
                               }};
-    const Table candidates = expense_candidates(run, scheme, amounts, Apart::nothing);
+    Table candidates = expense_candidates(run, scheme, amounts, Apart::nothing);
+    if (const std::optional<PartCandidates> of_128 = by_128(run, scheme, Apart::nothing, Summed::now))
+        candidates.append(candidates_of(run, *of_128, amounts, Apart::nothing));
     if (candidates.empty()) return {};
     const Table sums = run.with_organisations(candidates, kind_of_0503128(run).plat_mark)
                            .sum_by({col::org_id, col::month_n, col::rasdel, col::chet, kodbk}, {accepted, executed});

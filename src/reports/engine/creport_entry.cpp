@@ -140,7 +140,8 @@ void creport::pick_codes(const CodePicker& picker, std::optional<std::size_t> at
     // A code cut to the width of the report's column would be another code.
     for (ConstRow code : chosen) {
         for (const Field& field : chosen.fields()) {
-            if (rows_.has(field.name)) rows_.field(field.name).fitted(code.value(field.name));
+            if (rows_.has(field.name) && std::ranges::find(offer->apart, field.name) == offer->apart.end())
+                rows_.field(field.name).fitted(code.value(field.name));
         }
     }
     if (!confirms_choice(dialogs(), request)) return;

@@ -22,6 +22,7 @@ struct PickOffer {
     PickRequest request = {};                                 // empty: the form's own dictionary, whole
     std::function<void(Row row, ConstRow chosen)> take = {};  // empty: the entry's columns, but amounts and `id`
     std::optional<Message> refusal = {};                      // there is nothing to choose, and the user is told why
+    Columns apart = {};  // the dictionary's columns that only share their names with the report's, which `take` reads
 };
 
 // How a column's codes are chosen: by a double click, which replaces the cell's code, or by "Выбрать коды из

@@ -1,8 +1,14 @@
 // 0503175, sections 1 and 2: the obligations accepted and not fulfilled.
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/turnover_files.h"
+#include "calc/postings/posting_fields.h"
 #include "reports/engine/batch.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/reports_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -57,6 +63,42 @@ TEST_F(Form175, ReasonsAreThoseOfTheSection) {
     store(u"g2_175", school, entered, {"2|150212226|" + schooling + "|10|032026|062026|7701000001|Альфа|21|Иное"});
     EXPECT_THAT(items(*open("0503175_1"), {col::id}), ElementsAre("5", "0"));
     EXPECT_THAT(items(*open("0503175_2"), {col::id}), ElementsAre("0", "0"));
+}
+
+// A subsection takes the kinds that the table's rows give it; one that only a total of the table names is not
+// listed, and takes every kind. Sections 1 and 3 check alike.
+TEST_F(Form175, AKindOfExpenseGoesWithTheSubsectionsThatTheTableLists) {
+    put(u"pril6", {col::rasd, col::vid, col::calc_mark}, {"0702|244|F", "0701|111|T"});
+    const struct {
+        std::string code;
+        std::string id;
+    } cases[] = {
+        {schooling, "0"},
+        {"90107010110100590244", "0"},  // 0701 stands in a total alone
+        {"90107020110100590242", "1"},  // 0702 is listed, with 244 only
+    };
+    for (const auto& [code, id] : cases) {
+        store(u"g1_175", school, entered, {"2|150211226|" + code + "|10|032026|062026|7701000001|Альфа|11|Срок"});
+        store(u"g3_175", school, {col::rasdel, col::chet, kodbk, c[2], TextColumn(u"c5"), TextColumn(u"c6")},
+              {"2|150211226|" + code + "|10|032026|062026"});
+        EXPECT_THAT(items(*open("0503175_1"), {col::id}), ElementsAre(id, "0")) << code;
+        EXPECT_THAT(items(*open("0503175_3"), {col::id}), ElementsAre(id, "0")) << code;
+    }
+}
+
+// A date of origin that starts with a star is marked, and no star stays in any date of origin. The star takes one of
+// the date's six characters, so what is left is no month of a year.
+TEST_F(Form175, StarsLeaveTheDatesOfOrigin) {
+    const TextColumn origin3{u"c5"};
+    store(u"g1_175", school, entered,
+          {"2|150211211|" + schooling + "|10|*03202|062026|7701000001|Альфа|11|Срок",
+           "2|150211226|" + schooling + "|20|03*202|062026|7701000001|Альфа|11|Срок"});
+    store(u"g3_175", school, {col::rasdel, col::chet, kodbk, c[2], origin3, TextColumn(u"c6")},
+          {"2|150211226|" + schooling + "|10|*03202|062026", "2|150211226|" + schooling + "|20|03*202|062026"});
+    // Wages under a kind of purchases are marked 8 before the star's 4.
+    EXPECT_THAT(items(*open("0503175_1"), {arisen, col::id}), ElementsAre("03202|84", "03202|0", "|0"));
+    // In section 3 the two rows are then one obligation of one month, and its month is no date: 5 after the 4.
+    EXPECT_THAT(items(*open("0503175_3"), {origin3, c[2], col::id}), ElementsAre("03202|30|45", "|0|0"));
 }
 
 // Items at or below the threshold of the section are not reported, and those entered by hand are pointed out.
@@ -117,6 +159,31 @@ TEST_F(Form175, FiguresComeFrom0503128OrFromSection1) {
                 ElementsAre("2|150212226|100|", "3|150212000|0|"));
 }
 
+// An organisation with a turnover file calculates from its postings alone: where none of them counts, every section
+// stays as it was, though its saved 0503128 has figures for each.
+TEST_F(Form175, WithPostingsAtHandThe0503128IsNotRead) {
+    const QString file = turnover_file(main_fil(context, "7700000001").dfoxusf, "7700000001");
+    QDir().mkpath(QFileInfo(file).path());
+    write_dbf(file, Table(posting_fields()));
+    store(u"kras_128", school, {col::ved, col::rasd, col::cst, col::vid, c[4], c[5], c[6], c[7], c[8], c[11], c[12]},
+          {"901|0702|0110100590|244|100|100|800|300|700|250|80"});
+    const Columns saved{col::rasdel, col::chet, kodbk, c[2]};
+    const struct {
+        const char* form;
+        const char16_t* table;
+        Lines kept;  // with the empty part of sources, but in section 4
+    } cases[] = {{"0503175_1", u"g1_175", {"40", "0"}},
+                 {"0503175_2", u"g2_175", {"40", "0"}},
+                 {"0503175_3", u"g3_175", {"40", "0"}},
+                 {"0503175_4", u"g4_175", {"40"}}};
+    for (const auto& [form, table, kept] : cases) {
+        store(table, school, saved, {"2|150211226|" + schooling + "|40"});
+        const auto report = open(form);
+        report->calculate();
+        EXPECT_EQ(items(*report, {c[2]}), kept) << form;
+    }
+}
+
 // Every section starts under the accounts of its own lines of the scheme, and a row added below another takes its
 // part and account.
 TEST_F(Form175, ANewReportHasARowForEachKosguAndSourceAccount) {
@@ -143,6 +210,33 @@ TEST_F(Form175, ANewReportHasARowForEachKosguAndSourceAccount) {
         EXPECT_THAT(lines_of(report->rows().take(both), {col::rasdel, col::chet, col::str_num}),
                     ElementsAre(item, item));
     }
+}
+
+// A code is chosen among those that go with the row's account: of expenses, those whose kind goes with its KOSGU;
+// of sources, those that end in it.
+TEST_F(Form175, TheCodePickerOffersTheCodesThatGoWithTheAccount) {
+    put(u"pril5", {col::eco_st, col::vid}, {"226|244", "211|111"});
+    put(u"ras_cl", {col::ved, col::rasd, col::cst, col::vid},
+        {"901|0702|0110100590|244", "901|0702|0110100590|111", "901|0801|0220100590|244"});
+    put(u"ist_fin", {col::kod}, {"90101020000050000810", "90101030100050000710"});
+    store(u"g1_175", school, {col::rasdel, col::chet, c[2]}, {"2|150211226|10", "3|150211810|5"});
+    const auto report = open("0503175_1");
+    const auto row_of = [&](const char* account) { return report->rows().find(equals(col::chet, account))->index(); };
+
+    dialogs.will_pick(
+        rows_of(folder().structure(u"ras_cl"), {col::ved, col::rasd, col::cst, col::vid}, {"901|0801|0220100590|244"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("150211226"), kodbk);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::rasd, col::vid}),
+                ElementsAre("0702|244", "0801|244"));
+    EXPECT_EQ(report->rows()[row_of("150211226")][kodbk], "90108010220100590244");
+
+    dialogs.will_pick(
+        rows_of(folder().structure(u"ist_fin"), {col::kod, col::k_name}, {"90101020000050000810|Погашение кредитов"}));
+    dialogs.will_answer("Заменить код?", Answer::yes);
+    report->replace_code(row_of("150211810"), kodbk);
+    EXPECT_THAT(lines_of(*dialogs.pick_requests.back().rows, {col::kod}), ElementsAre("90101020000050000810"));
+    EXPECT_EQ(report->rows()[row_of("150211810")][kodbk], "90101020000050000810");
 }
 
 TEST_F(Form175, ExchangeKeepsEachRowsPartAndCutsTheInnForKeysystems) {
@@ -186,6 +280,83 @@ class Form175Sections3And4 : public ReportsTest {};
 const Columns excesses{col::rasdel, col::chet, TextColumn(u"kodbk"), c[2],
                        c[3],        c[4],      TextColumn(u"c5"),    TextColumn(u"c6")};
 const std::string loan = "90101020000050000810";
+
+// Another program's rows come in the part of their KOSGU, without those that have no amount, and the user sees
+// in each line number what the totals would mark: 8 for a kind that does not go with the KOSGU, a 3 added for a row
+// without its code, a 1 for a kind that does not go with the section.
+TEST_F(Form175Sections3And4, AnImportShowsWhatEachRowLacks) {
+    const TextColumn code{u"kodbk"}, origin{u"c5"};
+    for (const char* form : {"0503175_3", "0503175_4"}) {
+        SCOPED_TRACE(form);
+        const auto report = open(form);
+        // As read, before the accounts of other programs are cut to their nine characters.
+        ImportPreview preview{Table{integer_field(col::rasdel), text_field(col::chet, 26), text_field(code, 20),
+                                    amount_field(c[2]), amount_field(c[3]), amount_field(c[4]), text_field(origin, 8),
+                                    text_field(TextColumn(u"c6"), 8), integer_field(col::str_num),
+                                    logical_field(col::calc_mark)}};
+        const auto read = [&](const char* account, const std::string& kodbk, int amount) {
+            preview.rows.append({{col::chet, QString(account)},
+                                 {code, QString::fromStdString(kodbk)},
+                                 {c[2], amount},
+                                 {col::str_num, 0}});
+        };
+        read("150211810", loan, 70);
+        read("150211211", lessons, 10);
+        read("150211226", "", 5);
+        read("150211226", lessons, 0);
+        read("07020110100590244150211226", "", 20);  // the code without its administrator, then the account
+        hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+        EXPECT_THAT(lines_of(preview.rows, {col::rasdel, col::chet, code, col::str_num}),
+                    ElementsAre("3|150211810|" + loan + "|1", "2|150211211|" + lessons + "|8", "2|150211226||831",
+                                "2|150211226|00007020110100590244|1"));
+    }
+    const auto report = open("0503175_3");
+    ImportPreview preview{Table{text_field(col::chet, 9), text_field(code, 20), amount_field(c[2]), amount_field(c[3]),
+                                amount_field(c[4]), text_field(origin, 8), text_field(TextColumn(u"c6"), 8),
+                                integer_field(col::str_num), integer_field(col::rasdel),
+                                logical_field(col::calc_mark)}};
+    preview.rows.append({{col::chet, QString("150211226")}, {c[2], 5}, {origin, QString(" 03.2026")}});
+    hooks_of(*report).import_preview(preview, {.source = ImportSource::parus});
+    EXPECT_THAT(lines_of(preview.rows, {origin}), ElementsAre("032026"));
+}
+
+// An incomplete row does not stop the save; each section names what it lacks.
+TEST_F(Form175Sections3And4, AnIncompleteRowIsSavedWithAWarning) {
+    store(u"g3_175", school, excesses, {"2|150211226|" + lessons + "|100|0|100||"});
+    store(u"g4_175", school, savings, {"2||" + lessons + "|100|50|0"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"0503175_3", "Возможно:\nневерный номер (код) счета или\nне заполнены графы     5, 6"},
+        {"0503175_4", "Возможно:\nневерный номер (код) счета"},
+    };
+    for (const auto& [form, text] : cases) {
+        const Outcome saved = open(form)->save_click();
+        EXPECT_TRUE(saved.done) << form;
+        ASSERT_EQ(saved.messages.size(), 1u) << form;
+        EXPECT_EQ(saved.messages[0].title, "Контроль при записи");
+        EXPECT_EQ(saved.messages[0].text, text);
+    }
+}
+
+// The accounts of the part of the row are added from the tool bar below the rows, with its part; section 1 fills an
+// empty report with its first rows in place of a choice, section 2 leaves it empty.
+TEST_F(Form175Sections3And4, AccountsAreAddedFromTheToolBar) {
+    const auto first = open("0503175_1");
+    first->add_codes(std::nullopt, col::chet);
+    EXPECT_TRUE(first->rows().any(equals(col::chet, "150211226")));
+    const auto second = open("0503175_2");
+    second->add_codes(std::nullopt, col::chet);
+    EXPECT_TRUE(second->rows().empty());
+
+    store(u"g3_175", school, excesses, {"3|150211810|" + loan + "|70|0|70|022026|062026"});
+    const auto report = open("0503175_3");
+    dialogs.will_pick(rows_of(Table{text_field(col::chet, 9)}, {col::chet}, {"150211820"}));
+    dialogs.will_answer("Изменить схему отчета?", Answer::yes);
+    report->add_codes(report->rows().find(equals(col::chet, "150211810"))->index(), col::chet);
+    EXPECT_THAT(lines_of(dialogs.pick_requests.back().rows->filter(equals(col::chet, "150211810")), {col::chet}),
+                ElementsAre("150211810"));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::rasdel, col::chet, c[2]}),
+                testing::Contains("3|150211820|0"));
+}
 
 // Equal rows merge, the expense accounts are totalled, and the grand total counts column 2 alone.
 TEST_F(Form175Sections3And4, ExcessesAreMergedTotalledAndDated) {

@@ -149,6 +149,21 @@ TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserT
                             "Всего||200|||||||0"));
 }
 
+// The founder's sums of its institutions' debts are what the threshold weighs: 60 + 50 stays, 80 + 20 is no more than
+// the limit.
+TEST_F(Form769Overdue, TheThresholdWeighsTheFoundersSums) {
+    const Columns typed{dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn};
+    store(u"g2_769", school, typed,
+          {"д|2|2|020626000|" + expenses + "|60|032025|062025|7701000001",
+           "д|2|2|020626000|" + expenses + "|80|032025|062025|7701000002"});
+    store(u"g2_769", library, typed,
+          {"д|2|2|020626000|" + expenses + "|50|032025|062025|7701000001",
+           "д|2|2|020626000|" + expenses + "|20|032025|062025|7701000002"});
+    const auto report = open("0503769.2_д", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(details_of(*report), {party_inn, col::c[2]}), ElementsAre("7701000001|110"));
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

@@ -113,6 +113,20 @@ TEST_F(Form775, TheThresholdLeavesOutSmallObligations) {
     EXPECT_THAT(items(*chief_report, {col::rasdel, c[2], inn}), ElementsAre("2|600|7701000001", "3|0|"));
 }
 
+// An empty form shows a row of each part and no totals; a total that does not exceed the threshold is marked as the
+// rows are.
+TEST_F(Form775, AnEmptyFormHasARowOfEachPartAndASmallTotalIsMarked) {
+    const auto empty = open("0503775_1");
+    empty->total();
+    EXPECT_THAT(lines_of(empty->rows(), {col::rasdel, col::chet, col::str_num}),
+                ElementsAre("2|150211000|1", "3|150211000|1"));
+
+    threshold_of(100);
+    store(u"g1_775", school, entered, {"2|150211226|" + works + "|100" + complete});
+    EXPECT_THAT(lines_of(open("0503775_1")->rows(), {col::rasdel, col::chet, c[2], col::id}),
+                ElementsAre("2|150211226|100|2", "2|150211226|100|2", "3|150211000|0|0", "9|Всего|100|2"));
+}
+
 // Without the section the members' codes keep their administrator and their kind alone.
 TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
     set_option(u"templ775", TextColumn(u"voc_adm"), false);
@@ -121,6 +135,33 @@ TEST_F(Form775, WithoutTheSectionCodesKeepTheirKindAlone) {
     report->calculate();
     EXPECT_THAT(items(*report, {col::chet, kodbk}),
                 ElementsAre("150212226|00000000000000000244", "150212000|00000000000000000"));
+}
+
+// With the section in the scheme, a kind of expense goes with the subsections that the table's rows list; one that
+// only a total of the table names takes every kind. Without the table the user is sent to update it, and the pass
+// ends after the checks of the account and the code: the star of a date stays for the next pass.
+TEST_F(Form775, TheSectionOfACodeIsCheckedByTheTableRowsThatAreNotTotals) {
+    set_option(u"templ775", FlagColumn(u"voc_rasd"), true);
+    put(u"pril5", {col::eco_st, col::vid, TextColumn(u"vid710")}, {"226|244|244", "226|242|242"});
+    put(u"pril6", {col::rasd, col::vid, col::calc_mark}, {"0702|244|F", "0701|111|T"});
+    const std::pair<std::string, std::string> cases[] = {
+        {"90107020110100590244", "0"},
+        {"90107010110100590244", "0"},  // 0701 stands in a total alone
+        {"90107020110100590242", "1"},  // 0702 is listed, with 244 only
+    };
+    for (const auto& [code, id] : cases) {
+        store(u"g1_775", school, entered, {"2|150211226|" + code + "|10" + complete});
+        EXPECT_THAT(items(*open("0503775_1"), {col::id}), ElementsAre(id, "0")) << code;
+    }
+
+    put(u"pril6", {col::rasd, col::vid}, {});
+    store(u"g1_775", school, entered,
+          {"2|150211226|90107020110100590242|10|*032026|062026|7701000001|Альфа|11|Срок", "2|150211226||5" + complete});
+    const auto report = open("0503775_1");
+    EXPECT_THAT(dialogs.messages, testing::Contains("Внимание!: В \"НСИ\" выполните обновление классификатора "
+                                                    "\"Таблица соответствия разделов, подразделов и видов расходов\""));
+    EXPECT_THAT(items(*report, {kodbk, arisen, col::id}),
+                ElementsAre("|032026|88", "90107020110100590242|*032026|0", "||0"));
 }
 
 // Calculated again, as a calculation of all forms does before it saves, an obligation that is still there keeps

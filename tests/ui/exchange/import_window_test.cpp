@@ -86,6 +86,34 @@ TEST(ImportWindow, ShowsTheSendersRemarkOnTheControlWhole) {
     }
 }
 
+// The rows of obligations read are shown as the form takes them, and those that lack a code or whose kind does not go
+// with their KOSGU are painted.
+TEST(ImportWindow, PaintsTheObligationsThatLackWhatTheTotalsWouldMark) {
+    DemoContext t;
+    const QTemporaryDir mail;
+    const TextColumn kodbk{u"kodbk"}, origin{u"c5"};
+    const Fields fields{integer_field(col::month_n), text_field(col::inn, 17),    text_field(col::plat_mark, 30),
+                        integer_field(col::rasdel),  text_field(col::chet, 9),    text_field(kodbk, 20),
+                        amount_field(col::c[2]),     amount_field(col::c[3]),     amount_field(col::c[4]),
+                        text_field(origin, 6),       integer_field(col::str_num), logical_field(col::calc_mark)};
+    write_package(mail.filePath("01000023.zip"),
+                  {{{"f1753", table_of(fields, {"12|9801000023|БД|2|150211226|90107020110100590244|30|0|30|122026|1|F",
+                                                "12|9801000023|БД|2|150211211|90107020110100590244|20|0|20|122026|1|F",
+                                                "12|9801000023|БД|2|150211226||10|0|10|122026|1|F"})}}});
+    imp_form window(t.context, school_of(t));
+    show_window(window);
+    t.dialogs.will_choose(mail.path());
+    press(window, "Выбор папки импорта");
+    press(window, "Получить");
+    const Grid& page = *window.pages().grid(2);
+    EXPECT_THAT(lines_of(page.model().rows(), {col::chet, col::str_num}),
+                ElementsAre("150211226|1", "150211211|8", "150211226|831"));
+    EXPECT_TRUE(window.pages().is_alarming(2));
+    window.pages().setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    if (const QString shot = qEnvironmentVariable("ZELMINA_SHOT"); !shot.isEmpty()) window.grab().save(shot);
+}
+
 TEST(ImportWindow, FillsTheOpenReportAndOffersTheOtherFormats) {
     const DemoFolder demo;
     const QTemporaryDir mail;

@@ -14,6 +14,7 @@
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
 #include "reports/budget/f175/obligation_section.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -47,7 +48,7 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1753 : public ObligationSection {
+class f_1753 : public ObligationSection, public ExchangeHooks {
 public:
     f_1753(Context& context, FormRow form, Scope scope)
         : ObligationSection(context, std::move(form), std::move(scope), 3) {}
@@ -58,6 +59,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
     Table from_0503128() const;
@@ -74,11 +76,13 @@ FormDescription f_1753::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета", 90).red_if(wrong_kosgu_kind).red_if([](ConstRow row) {
-                    return counts(row) && blank(row, col::chet);
-                }),
+                key_column(col::chet, u"1.Код счета", 90)
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return scheme_account(part); }, CodePicker::Added::at_end))
+                    .red_if(wrong_kosgu_kind)
+                    .red_if([](ConstRow row) { return counts(row) && blank(row, col::chet); }),
                 key_column(kodbk, u"1.Код БК", 130)
-                    .picker()
+                    .picker(obligation_lines::budget_code_picker(folder()))
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),
@@ -107,7 +111,7 @@ FormDescription f_1753::describe() const {
                            return is_item(row) && row[excess] != 0 &&
                                   (blank(row, kodbk) || blank(row, col::chet) || blank(row, arisen));
                        },
-                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнена графа 5",
+                   .refusal = {"Возможно:\nневерный номер (код) счета или\nне заполнены графы     5, 6",
                                "Контроль при записи"},
                    .soer = "(ош.Граф)",
                    .checks_totals = true,
@@ -195,22 +199,29 @@ Table f_1753::from_0503128() const {
 }
 
 Calculation f_1753::from_postings() {
-    if (!option(voc_128) && has_turnover_file()) {
-        Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end != Calculation::End::unchanged) return calculation;
-    }
+    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     return Calculation::of(from_0503128());
 }
 
-// Other programs give the account of 26 characters with the code in it, and dates with dots.
+// Other programs give the account of 26 characters with the code in it, dates with dots, rows without amounts, and
+// no part of the classification.
 Table f_1753::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
     for (Row row : rows) {
         obligation_lines::split_long_account(row, kodbk);
-        for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
+        for (const TextColumn& date : {arisen, due}) row[date] = row[date].trimmed().remove(u'.');
         row[col::str_num] = item_line;
     }
+    rows = rows.filter(holds_amounts);
+    obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
+}
+
+// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
+void f_1753::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    preview.rows = import_rows(std::move(preview.rows), options);
+    mark_imported(preview.rows, counts);
 }
 
 // The dates are printed as month and year, "03.2026".

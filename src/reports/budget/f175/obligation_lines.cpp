@@ -159,18 +159,64 @@ namespace zelmina::obligation_lines {
 
 CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account, CodePicker::Added added,
                           bool other_years) {
+    return {.offer = [&folder, account, other_years](std::optional<ConstRow> current,
+                                                     bool replaces) -> std::optional<PickOffer> {
+                if (!current || (*current)[col::calc_mark]) return std::nullopt;
+                const int part = (*current)[col::rasdel];
+                if (part != expenses && part != sources) return std::nullopt;
+                // From the tool bar the accounts chosen are added, and no code is replaced.
+                std::optional<QString> replaced;
+                if (replaces) replaced = (*current)[col::chet];
+                return PickOffer{.request = {.form_voc = "FVoc_Chet",
+                                             .replaced_code = replaced,
+                                             .rows = accounts_of_part(folder, part, account(part), other_years)},
+                                 .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            },
+            .added = added,
+            .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+}
+
+CodePicker budget_code_picker(const YearFolder& folder) {
     return {
-        .offer = [&folder, account, other_years](std::optional<ConstRow> current, bool) -> std::optional<PickOffer> {
+        .offer = [&folder](std::optional<ConstRow> current, bool replaces) -> std::optional<PickOffer> {
             if (!current || (*current)[col::calc_mark]) return std::nullopt;
             const int part = (*current)[col::rasdel];
-            if (part != expenses && part != sources) return std::nullopt;
-            return PickOffer{.request = {.form_voc = "FVoc_Chet",
-                                         .replaced_code = (*current)[col::chet],
-                                         .rows = accounts_of_part(folder, part, account(part), other_years)},
-                             .take = [](Row row, ConstRow chosen) { row[col::chet] = chosen[col::chet]; }};
+            const QString ending = (*current)[col::chet].trimmed().right(3);
+            std::optional<QString> replaced;
+            if (replaces) replaced = (*current)[TextColumn(u"kodbk")];
+            const auto offer = [&](const QString& form_voc, const Table& rows, std::function<QString(ConstRow)> code) {
+                return PickOffer{.request = {.form_voc = form_voc, .replaced_code = replaced, .rows = rows},
+                                 .take =
+                                     [code](Row row, ConstRow chosen) {
+                                         if (!row[col::chet].trimmed().isEmpty())
+                                             row[TextColumn(u"kodbk")] = code(chosen);
+                                     },
+                                 // The report's own `kod` and name are its reason and its counterparty.
+                                 .apart = {col::kod, col::k_name}};
+            };
+            if (part == sources) {
+                const Table codes =
+                    folder.read(u"ist_fin", {.where = [&](ConstRow source) {
+                                    return is_detail(source) && slice(source[col::kod], 18, 3) == ending;
+                                }});
+                return offer("FVoc_Ist", codes.distinct({col::kod}),
+                             [](ConstRow chosen) { return chosen[col::kod].trimmed(); });
+            }
+            if (part != expenses) return std::nullopt;
+            QSet<QString> kinds;
+            for (ConstRow pair : folder.read(u"pril5")) {
+                if (pair[col::eco_st].trimmed() == ending) kinds.insert(pair[col::vid].trimmed());
+            }
+            const Table codes =
+                folder.read(u"ras_cl", {.where = [&](ConstRow code) {
+                                return is_detail(code) && kinds.contains(code[col::vid].trimmed().left(3));
+                            }});
+            return offer("FVoc_Ras_cl", codes.distinct({col::ved, col::rasd, col::cst, col::vid}), [](ConstRow chosen) {
+                return chosen[col::ved].trimmed() + chosen[col::rasd].trimmed() + chosen[col::cst].trimmed() +
+                       chosen[col::vid].trimmed().left(3);
+            });
         },
-        .added = added,
-        .inherited = {col::org_id, col::month_n, col::rasdel, col::str_num}};
+        .inherited = {col::org_id, col::month_n, col::rasdel, col::chet, col::str_num}};
 }
 
 CodePicker reason_picker(const QString& form_voc, int section) {
@@ -196,6 +242,19 @@ void split_long_account(Row row, const TextColumn& code) {
     if (account.size() != 26) return;
     if (row[code].trimmed().isEmpty()) row[code] = "000" + account.left(17);
     row[col::chet] = account.right(9);
+}
+
+void put_parts_of_kosgu(const YearFolder& folder, Table& rows) {
+    QHash<QString, int> parts;
+    for (ConstRow kosgu : folder.read(u"tspgs", {.where = is_detail})) {
+        const int part = kosgu[col::rasdel];
+        const QString code = kosgu[TextColumn(u"st")].trimmed();
+        if ((part == expenses || part == sources) && !code.isEmpty()) parts.insert(code, part);
+    }
+    for (Row row : rows) {
+        const auto part = parts.constFind(row[col::chet].trimmed().right(3));
+        if (part != parts.cend()) row[col::rasdel] = *part;
+    }
 }
 
 void keep_completed(Table& rows, const Table& before, const RowTest& counted, const Completion& completion) {
@@ -251,9 +310,9 @@ bool is_item(ConstRow row) {
 std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date, const Columns& key) {
     std::unordered_set<Key, KeyHash> starred;
     for (Row row : rows) {
-        if (!row[date].startsWith(u'*')) continue;
+        const bool marked = row[date].startsWith(u'*');
         row[date] = QString(row[date]).remove(u'*');
-        starred.insert(row.key(key));
+        if (marked) starred.insert(row.key(key));
     }
     return starred;
 }

@@ -30,7 +30,8 @@ inline constexpr ErrorDigit wrong_kosgu_kind{8}, wrong_section_kind{1};
 // A row of one obligation, not a total.
 bool is_item(ConstRow row);
 
-// A date of origin that starts with a star is marked: the stars go, and the keys of the rows that had them come back.
+// A date of origin that starts with a star is marked. Every star goes from every date of origin, and the keys of the
+// rows that started with one come back.
 std::unordered_set<Key, KeyHash> take_stars(Table& rows, const TextColumn& date, const Columns& key);
 
 // The rows that a new report starts with: one for every KOSGU of expenses, under the stem of the expense account, and
@@ -41,6 +42,11 @@ Table new_report_rows(const YearFolder& folder, const Table& structure, int org_
 // The accounts of the part of the row that the user is on; `account` gives a part's account.
 CodePicker account_picker(const YearFolder& folder, std::function<QString(int part)> account,
                           CodePicker::Added added = CodePicker::Added::none, bool other_years = false);
+
+// The budget codes that go with the row's account: for expenses the codes of `ras_cl` whose kind goes with the
+// account's KOSGU (`pril5`), for sources the codes of `ist_fin` that end in it. A code is given only to a row that has
+// an account; from the tool bar the codes chosen are added below the rows, under the account of the row.
+CodePicker budget_code_picker(const YearFolder& folder);
 
 // The reasons of a section, from the dictionary `form_voc`; a reason chosen gives the row its code and explanation.
 // A double click on a data row replaces them, and the dictionary button adds none.
@@ -68,6 +74,10 @@ void append_totals(Table& lines, const RowTest& counted, const TotalsLayout& lay
 // Other programs give an account of 26 characters with the code in it: the code goes to `code` where the row has
 // none, and the account keeps its last nine characters.
 void split_long_account(Row row, const TextColumn& code);
+
+// Other programs do not say in which part of the classification a row stands: a row whose account ends in a KOSGU
+// of the general government sector that belongs to expenses or to sources (`tspgs`) goes to that part.
+void put_parts_of_kosgu(const YearFolder& folder, Table& rows);
 
 // A row inserted below `current`, of its organisation, month, part and account; the index of the new row.
 std::size_t insert_below(Table& lines, std::size_t current);

@@ -71,19 +71,52 @@ void ObligationSection::add_empty_parts(Table& lines) const {
     }
 }
 
-void ObligationSection::mark_wrong_kinds(Table& lines, const RowTest& is_expense) const {
-    QSet<QString> kosgu_kinds;
-    for (ConstRow pair : folder().read(u"pril5")) {
-        kosgu_kinds.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+namespace {
+
+// Which kinds of expense go with a KOSGU and with a section.
+class KindsOfExpense {
+public:
+    explicit KindsOfExpense(const YearFolder& folder) : sections_(folder, folder.read(u"pril6").filter(is_detail)) {
+        for (ConstRow pair : folder.read(u"pril5")) {
+            kosgu_kinds_.insert(pair[col::eco_st].trimmed() + "|" + pair[col::vid].trimmed());
+        }
     }
-    const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
-    const auto kind_of = [](ConstRow row) { return slice(row[kodbk], 18, 3); };
-    mark_rows(lines, obligation_lines::wrong_kosgu_kind, [&](ConstRow row) {
-        return is_expense(row) && !kosgu_kinds.contains(row[col::chet].trimmed().right(3) + "|" + kind_of(row));
-    });
-    mark_rows(lines, obligation_lines::wrong_section_kind, [&](ConstRow row) {
-        return is_expense(row) && !section_kinds.admits(slice(row[kodbk], 4, 4), kind_of(row));
-    });
+    bool suit_kosgu(ConstRow row) const {
+        return kosgu_kinds_.contains(row[col::chet].trimmed().right(3) + "|" + kind_of(row));
+    }
+    bool suit_section(ConstRow row) const { return sections_.admits(slice(row[kodbk], 4, 4), kind_of(row)); }
+
+private:
+    static QString kind_of(ConstRow row) { return slice(row[kodbk], 18, 3); }
+
+    QSet<QString> kosgu_kinds_;
+    SectionKinds sections_;
+};
+
+}  // namespace
+
+void ObligationSection::mark_wrong_kinds(Table& lines, const RowTest& is_expense) const {
+    const KindsOfExpense kinds(folder());
+    mark_rows(lines, obligation_lines::wrong_kosgu_kind,
+              [&](ConstRow row) { return is_expense(row) && !kinds.suit_kosgu(row); });
+    mark_rows(lines, obligation_lines::wrong_section_kind,
+              [&](ConstRow row) { return is_expense(row) && !kinds.suit_section(row); });
+}
+
+void ObligationSection::mark_imported(Table& rows, const RowTest& counted) const {
+    const KindsOfExpense kinds(folder());
+    for (Row row : rows) {
+        if (!counted(row)) continue;
+        const bool expense = row[col::rasdel] == expenses;
+        int mark = row[col::str_num];
+        if (expense && !kinds.suit_kosgu(row)) mark = obligation_lines::wrong_kosgu_kind.digit;
+        const QString account = row[col::chet].trimmed();
+        if (account.isEmpty() || slice(account, 7, 3) == u"000" || row[kodbk].trimmed().isEmpty()) {
+            mark = mark * 10 + 3;
+        }
+        if (expense && !kinds.suit_section(row)) mark = mark * 10 + obligation_lines::wrong_section_kind.digit;
+        row[col::str_num] = mark;
+    }
 }
 
 }  // namespace zelmina

@@ -34,6 +34,11 @@ protected:
     void add_empty_parts(Table& lines) const;
     // Expense rows whose kind of expense goes with neither their KOSGU (`pril5`) nor their section (`pril6`).
     void mark_wrong_kinds(Table& lines, const RowTest& is_expense) const;
+    // What the import shows of the rows it read, in their line numbers, of those that `counted` admits: 8 for an
+    // expense row whose kind does not go with its KOSGU, then a 3 added for a row without its account, its KOSGU or
+    // its code, then a 1 for an expense row whose kind does not go with its section. The totals give the rows line
+    // number 1 again once they are taken.
+    void mark_imported(Table& rows, const RowTest& counted) const;
 
 private:
     int section_;

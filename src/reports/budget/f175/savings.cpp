@@ -10,6 +10,7 @@
 #include "calc/zapot.h"
 #include "reports/budget/f175/obligation_lines.h"
 #include "reports/budget/f175/obligation_section.h"
+#include "reports/engine/exchange_hooks.h"
 #include "reports/engine/registry.h"
 #include "storage/year_folder.h"
 #include "table/amounts.h"
@@ -42,7 +43,7 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1754 : public ObligationSection {
+class f_1754 : public ObligationSection, public ExchangeHooks {
 public:
     f_1754(Context& context, FormRow form, Scope scope)
         : ObligationSection(context, std::move(form), std::move(scope), 4) {}
@@ -52,6 +53,7 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 };
 
 const ReportClass<f_1754> section_4("f_1754");
@@ -61,11 +63,16 @@ FormDescription f_1754::describe() const {
         .columns =
             {
                 key_column(col::rasdel, u"Раздел", 33),
-                key_column(col::chet, u"1.Код счета", 90).red_if(wrong_kosgu_kind).red_if([](ConstRow row) {
-                    return is_item(row) && (row[competitive] != 0 || row[contracted] != 0) && blank(row, col::chet);
-                }),
+                key_column(col::chet, u"1.Код счета", 90)
+                    // Savings may be of obligations of later years.
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return scheme_account(part); }, CodePicker::Added::at_end, true))
+                    .red_if(wrong_kosgu_kind)
+                    .red_if([](ConstRow row) {
+                        return is_item(row) && (row[competitive] != 0 || row[contracted] != 0) && blank(row, col::chet);
+                    }),
                 key_column(kodbk, u"1.Код БК", 130)
-                    .picker()
+                    .picker(obligation_lines::budget_code_picker(folder()))
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),
@@ -126,10 +133,8 @@ Table f_1754::itog_click(Table rows, const Totals&) {
 // From the postings where the organisation has them, else from its saved 0503128: column 6 is what was being
 // accepted, column 8 what the procedures accepted.
 Calculation f_1754::from_postings() {
-    if (!option(voc_128) && has_turnover_file()) {
-        Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end != Calculation::End::unchanged) return calculation;
-    }
+    // With the postings at hand the saved 0503128 is not read: where none of them counts, the report stays as it is.
+    if (!option(voc_128) && has_turnover_file()) return zapot(context(), calculation_order());
     const Table saved =
         folder().read(u"kras_128", {.organisations = {{org_id()}}, .month = month(), .where = is_detail});
     if (saved.empty()) return {};
@@ -150,14 +155,23 @@ Calculation f_1754::from_postings() {
     return Calculation::of(rows);
 }
 
-// Other programs give the account of 26 characters with the code in it, and rows without amounts.
+// Other programs give the account of 26 characters with the code in it, rows without amounts, and no part of the
+// classification.
 Table f_1754::import_rows(Table rows, const ImportOptions& options) {
     if (options.source < ImportSource::parus || options.source > ImportSource::keysystems) return rows;
     for (Row row : rows) {
         obligation_lines::split_long_account(row, kodbk);
         row[col::str_num] = item_line;
     }
-    return rows.filter(holds_amounts);
+    rows = rows.filter(holds_amounts);
+    obligation_lines::put_parts_of_kosgu(folder(), rows);
+    return rows;
+}
+
+// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
+void f_1754::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    preview.rows = import_rows(std::move(preview.rows), options);
+    mark_imported(preview.rows, counts);
 }
 
 }  // namespace

@@ -58,7 +58,13 @@ protected:
     Calculation from_members() override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
+    // Section 1 offers an empty report its first rows in place of codes.
+    void open_voc(const std::optional<CodeCell>& cell) override {
+        if (section() == 1 && rows().empty()) return newstr(std::nullopt, {});
+        creport::open_voc(cell);
+    }
     Table import_rows(Table rows, const ImportOptions& options) override;
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
     // The rows of the calculation when no other source gives them: section 2 may copy section 1.
@@ -84,12 +90,12 @@ FormDescription UnfulfilledObligations::describe() const {
             {
                 key_column(col::rasdel, u"Раздел", 33),
                 key_column(col::chet, u"1.Код счета бюджетного учета", 90)
-                    .picker(
-                        obligation_lines::account_picker(folder(), [this](int part) { return scheme_account(part); }))
+                    .picker(obligation_lines::account_picker(
+                        folder(), [this](int part) { return scheme_account(part); }, CodePicker::Added::at_end))
                     .red_if([](ConstRow row) { return counts(row) && blank(row, col::chet); })
                     .red_if(wrong_kosgu_kind),
                 key_column(kodbk, u"1.Код БК", 130)
-                    .picker()
+                    .picker(obligation_lines::budget_code_picker(folder()))
                     .red_if(wrong_kosgu_kind)
                     .red_if(wrong_section_kind)
                     .red_if(lacks_code),
@@ -215,14 +221,16 @@ Table UnfulfilledObligations::from_0503128() const {
 Calculation UnfulfilledObligations::from_postings() {
     const Table saved = saved_rows(month());
     if (std::optional<Table> copied = from_other_section()) return Calculation::of(finished(*copied, saved));
+    // With the postings at hand the saved 0503128 is not read: where none of them is an obligation of the month, the
+    // report stays as it is.
     if (!option(voc_128) && has_turnover_file()) {
         Calculation calculation = zapot(context(), calculation_order());
-        if (calculation.end == Calculation::End::failed) return calculation;
-        if (calculation.end != Calculation::End::unchanged) {
-            calculation.rows = finished(working_form(calculation.rows), saved);
-            calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+        if (calculation.end == Calculation::End::failed || calculation.end == Calculation::End::unchanged) {
             return calculation;
         }
+        calculation.rows = finished(working_form(calculation.rows), saved);
+        calculation.end = calculation.rows.empty() ? Calculation::End::emptied : Calculation::End::replaced;
+        return calculation;
     }
     return Calculation::of(finished(from_0503128(), saved));
 }
@@ -237,20 +245,10 @@ Printout UnfulfilledObligations::print_proc(const Table& shown) const {
 // classification.
 Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& options) {
     const bool foreign = options.source >= ImportSource::parus && options.source <= ImportSource::keysystems;
-    QHash<QString, int> parts;
-    if (foreign) {
-        for (ConstRow kosgu : folder().read(u"tspgs", {.where = is_detail})) {
-            const int part = kosgu[col::rasdel];
-            if (part == expenses || part == sources) parts.insert(kosgu[TextColumn(u"st")].trimmed(), part);
-        }
-    }
     for (Row row : rows) {
         if (foreign) {
             obligation_lines::split_long_account(row, kodbk);
             for (const TextColumn& date : {arisen, due}) row[date] = QString(row[date]).remove(u'.');
-            for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-                if (!it.key().isEmpty() && row[col::chet].trimmed().endsWith(it.key())) row[col::rasdel] = it.value();
-            }
         } else {
             for (const TextColumn& date : {arisen, due}) {
                 const QString text = row[date].trimmed();
@@ -263,7 +261,14 @@ Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& optio
             row[inn_175] = "0000000000";
         }
     }
+    if (foreign) obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
+}
+
+// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
+void UnfulfilledObligations::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    preview.rows = import_rows(std::move(preview.rows), options);
+    mark_imported(preview.rows, counts);
 }
 
 // Keysystems takes the items without totals, with an INN of ten characters.

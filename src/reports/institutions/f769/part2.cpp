@@ -187,12 +187,15 @@ void b_7692::shape_codes(Table& rows) const {
     }
 }
 
-// The founder's sum of its institutions' debts, by account, code, dates and debtor.
+// The founder's sum of its institutions' debts, by account, code, dates and debtor, without the sums that the
+// threshold leaves out.
 Calculation b_7692::from_members() {
     Table rows = members_rows();
     for (Row row : rows) row[col::kod] = account_head(row[col::kod]);
     rows = overdue::summed_as_own(rows, org_id(), month());
     shape_codes(rows);
+    const ReportingThreshold limit = threshold();
+    rows.erase_if([&](ConstRow row) { return limit.leaves_out(row[amount]); });
     return Calculation::of(own_form(rows));
 }
 

@@ -275,7 +275,7 @@ bool ListedObligations::marks_codes(Table& lines, const RowTest& counted, bool c
         return false;
     }
     if (in_window()) {
-        const SectionKinds section_kinds(folder(), folder().read(u"pril6"));
+        const SectionKinds section_kinds(folder(), folder().read(u"pril6").filter(is_detail));
         mark_rows(lines, wrong_section_kind, [&](ConstRow row) {
             return is_expense(row) && !blank(row, kodbk) &&
                    !section_kinds.admits(slice(row[kodbk], 4, 4), slice(row[kodbk], 18, 3));
