@@ -4,6 +4,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/totals/link_totals.h"
 #include "output/requisites.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
@@ -289,6 +290,27 @@ TEST_F(ConsolidatedReferenceTable, MembersStandInTheColumnsOfTheirLevels) {
     const auto own = open("0503487", chief);
     ASSERT_TRUE(own->calculate().done);
     EXPECT_THAT(lines_of(own->rows().filter(equals(ctr, u"01010"_s)), {c19, c21, c5}), ElementsAre("9|0|9"));
+}
+
+// More excluded than the levels hold, of the plan and of the execution: the error code is 13, and the cells of
+// both checks are red. By hand: the school's 300 and the library's 50 excluded of their 100 + 80 approved, and 10
+// executed excluded of nothing executed.
+TEST_F(ConsolidatedReferenceTable, ExclusionsAboveTheLevelsMarkTheirCells) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c7, c27}, {"30|03000|100|300|10"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    const ConstRow transfers = line(*report, "03000");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), {c7, c19, c21, c27, col::id}),
+                ElementsAre("350|100|80|10|13"));
+    const FormDescription description = report->description();
+    std::vector<std::string> red;
+    for (const ReportColumn& column : description.columns) {
+        const bool checked = one_of(column.field.name(), u"c7"_s, u"c19"_s, u"c21"_s, u"c23"_s, u"c27"_s, u"c39"_s,
+                                    u"c41"_s, u"c43"_s, u"c13"_s, u"c20"_s);
+        if (checked && cell_tint(description, column, transfers) == Tint::error)
+            red.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(red, ElementsAre("c7", "c19", "c21", "c23", "c27", "c39", "c41", "c43"));
 }
 
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
