@@ -106,6 +106,18 @@ PrintTemplate print_317(const QString& templ_name, const QString& heading) {
                                     numbered(print_amount(col::c[28], u"Исполнено|бюджеты сельских поселений"), 28)}}}};
 }
 
+void without_planned_surplus(const YearFolder& folder, Table& lines) {
+    const bool deficit =
+        folder.read(u"templ17", {.where = equals(col::str_num, 4500000)}).first(col::kod).value_or("").trimmed() ==
+        u"-";
+    if (!deficit) return;
+    for (Row line : lines) {
+        if (line[col::str317] != 450) continue;
+        for (const int k : {4, 6, 10, 13, 14, 15})
+            if (line[col::c[k]] > 0) line[col::c[k]] = 0;
+    }
+}
+
 namespace {
 
 // When the report holds no plan exclusions, those of the month before come in, with every other amount 0.

@@ -27,6 +27,10 @@ PrintTemplate print_317(const QString& templ_name, const QString& heading);
 // and the control of the budget's own settlements.
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel);
 
+// A result of execution (line 450) that the scheme of 0503117 marks "-" is a deficit: its plan shows no surplus, so
+// its positive approved amounts become 0. Every section applies it after its totals.
+void without_planned_surplus(const YearFolder& folder, Table& lines);
+
 // Expenses: the totals follow the structure of the code, and the result of execution is incomes less expenses.
 Table expense_totals(const creport& report, Table rows, const Totals& totals);
 

@@ -92,6 +92,7 @@ protected:
 
     Table totalled(Table rows, const Totals& totals, ErrorDigit wrong_level) {
         Table lines = section_totals(*this, std::move(rows), totals, rasdel());
+        without_planned_surplus(folder(), lines);
         for (Row line : lines)
             if (on_wrong_level(line)) line[col::id] = wrong_level.digit;
         mark_rows(lines, too_much_plan, excludes_more_than_planned);
