@@ -281,6 +281,12 @@ TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
         report->calculate().show(dialogs);
         EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9)) << kod317;
     }
+    // Without the "-" of the mapping the receipt changes its sign.
+    set_option(u"templ25", ColumnName(u"z_317"), QString("120551660"), equals(col::str_num, 130));
+    set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
+    const auto report = open("0503317_k", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre("-80"));
 }
 
 // The table's totals: what is typed for the city districts enters the line's total and the totals above; a line

@@ -4,6 +4,7 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/totals/link_totals.h"
 #include "output/requisites.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
@@ -311,6 +312,19 @@ TEST_F(ConsolidatedReferenceTable, ExclusionsAboveTheLevelsMarkTheirCells) {
             red.push_back(column.field.name().toStdString());
     }
     EXPECT_THAT(red, ElementsAre("c7", "c19", "c21", "c23", "c27", "c39", "c41", "c43"));
+}
+
+// A check stands only where the line's mask puts a "9" for its columns. By hand: 100 + 80 approved and 600 + 30
+// executed, so the consolidated plan 180 is below the execution 630.
+TEST_F(ConsolidatedReferenceTable, APlanBelowItsExecutionIsMarkedWhereTheMaskChecksIt) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5}, {"11|01010|100|600"});
+    for (const auto& [mask, marked] : {std::pair("9999", true), {" 999", false}, {"x999", false}}) {
+        set_option(u"templ487", TextColumn(u"mask0"), QString(mask), equals(ctr, u"01010"_s));
+        const auto report = open("0503487", chief);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), {c25}), ElementsAre("630")) << mask;
+        EXPECT_EQ(cell_marks(line(*report, "01010")).contains(u'A'), marked) << mask;
+    }
 }
 
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
