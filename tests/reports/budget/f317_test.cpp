@@ -671,6 +671,22 @@ TEST_F(Form317, ChecksMarkTheirDigitsAndColourTheirCells) {
     }
 }
 
+// The budget's own settlements on a code, beside what it executed there: red where they differ, whatever the sign,
+// in each section, but never on a total.
+TEST_F(Form317, TheControlBySettlementsIsRedWhereItDiffers) {
+    for (const QString form : {"0503317_d", "0503317_r", "0503317_i"}) {
+        const auto report = open(form, budget);
+        const FormDescription description = report->description();
+        const auto column = std::ranges::find(description.columns, ColumnName(kontrol), &ReportColumn::field);
+        ASSERT_NE(column, description.columns.end()) << form.toStdString();
+        const Table rows = rows_of(report->rows().structure(), {col::calc_mark, col::c[19], kontrol},
+                                   {"F|10|-10", "F|10|9", "T|10|9", "F|10|0"});
+        std::vector<bool> red;
+        for (ConstRow row : rows) red.push_back(cell_tint(description, *column, row) == Tint::error);
+        EXPECT_THAT(red, ElementsAre(false, true, false, false)) << form.toStdString();
+    }
+}
+
 // The result of execution keeps its planned surplus unless the scheme of 0503117 marks it a deficit, in every section
 // that has that line; what was executed and a planned loss stay.
 TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {

@@ -46,6 +46,11 @@ const std::array captions{
     Caption{c61, u"28. Корректировка факт СП ф.125"},
 };
 
+// The budget's own settlements of 0503125 on a code differ from what it executed there.
+bool differs_from_control(ConstRow row) {
+    return !row[col::calc_mark] && row[kontrol] != 0 && abs(row[col::c[19]]) != abs(row[kontrol]);
+}
+
 bool is_derived(const AmountColumn& column) {
     return one_of(column, col::c[6], col::c[7], col::c[19], col::c[20], kontrol);
 }
@@ -65,7 +70,7 @@ ReportColumn amount_317(const AmountColumn& column) {
     const auto caption = std::ranges::find(captions, column, &Caption::column);
     ReportColumn shown = amount_column(column, caption->text);
     if (is_derived(column)) shown = std::move(shown).read_only();
-    if (column == kontrol) shown = std::move(shown).not_exchanged();
+    if (column == kontrol) shown = std::move(shown).not_exchanged().red_if(differs_from_control);
     return shown;
 }
 

@@ -8,7 +8,8 @@
 
 namespace zelmina::f317 {
 
-// An amount column of the sections, under its caption; the consolidated and excluded ones are read-only.
+// An amount column of the sections, under its caption; the consolidated and excluded ones are read-only, and the
+// control by the budget's own settlements is red where it differs from the execution.
 ReportColumn amount_317(const AmountColumn& column);
 // The amount columns in the order in which the sections show them.
 const std::vector<AmountColumn>& shown_amounts_317();
