@@ -381,6 +381,19 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
                 ElementsAre("0|0|-35"));
 }
 
+// Keysystems takes a section's rows without the last characters of their target article, summed by kind; the rows
+// without a kind of a section's target articles, and the expenses of all sections by kind, stay home.
+TEST_F(Form317, KeysystemsTakesTheSectionsByKindWithoutTheirArticles) {
+    const auto report = open("0503317_r", budget);
+    Table rows = rows_of(export_table(*report).structure(), {col::kod, col::c[15]},
+                         {"00001000000000190244|10", "00001000000000290244|5", "00001000000000190000|7",
+                          "00096000000000000244|3", "00096000000000000000|20", "00001040000000190244|4"});
+    KeysystemsExport run;
+    for (const KeysystemsStep& step : hooks_of(*report).keysystems_steps()) rows = step.apply(rows, run);
+    EXPECT_THAT(lines_of(rows, {col::kod, col::c[15]}),
+                ElementsAre("00001000000000000244|15", "00001040000000190244|4", "00096000000000000000|20"));
+}
+
 // The expenses' own totals, where the scheme has no line for their code: all expenses, all of them by kind, and the
 // rows of the code's structure, numbered after the line of all expenses, which had eight digits in 2017.
 TEST_F(Form317, ExpenseTotalsAreNumberedAfterTheLineOfAllExpenses) {
