@@ -327,6 +327,24 @@ TEST_F(ConsolidatedReferenceTable, APlanBelowItsExecutionIsMarkedWhereTheMaskChe
     }
 }
 
+// A city district's budget has no correction: what it excludes stays in the consolidated budget. Its cell that the
+// mask blocks shows 0, while the consolidated budget keeps what it held. By hand: 40 of the city district beside the
+// 100 and 80, less the 150 that the others exclude.
+TEST_F(ConsolidatedReferenceTable, ACityDistrictExcludesNothingAndItsBlockedCellStillCounts) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|0", "4|901|БД|0|3", "5|7700000005|БД||2"});
+    store(u"k_387m", 5, {col::str_num, ctr, c4, c7}, {"30|03000|40|25"});
+    const Columns shown{c13, ckor71, ckor72, ckor73, c7, c5};
+    const auto transfers = [&] {
+        const auto report = open("0503487", chief);
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows().filter(equals(ctr, u"03000"_s)), shown);
+    };
+    EXPECT_THAT(transfers(), ElementsAre("40|-100|-50|0|150|70"));
+    set_option(u"templ487", TextColumn(u"mask4"), QString("x999"), equals(ctr, u"03000"_s));
+    EXPECT_THAT(transfers(), ElementsAre("0|-100|-50|0|150|70"));
+}
+
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
     set_scheme_options(u"templ487", "voc_zap");
     store(u"k_387", chief, {col::str_num, ctr, ckor72}, {"30|03000|-30"});
