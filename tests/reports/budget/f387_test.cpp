@@ -379,6 +379,21 @@ TEST_F(ConsolidatedReferenceTable, TheRegionalTableGoesToKeysystemsUnderTheConso
                 ElementsAre(std::to_string(chief) + "|" + std::to_string(march) + "|100"));
 }
 
+// The regional layout takes the urban and rural settlements together, and has nothing for the region's own budget.
+// By hand: the library's 5 and a rural settlement's 7 approved, 2 and 3 executed.
+TEST_F(ConsolidatedReferenceTable, TheRegionalLayoutTakesTheSettlementsTogether) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|0", "4|901|БД|0|3", "5|7700000005|БД||4"});
+    store(u"k_587m", library, {col::str_num, ctr, c4, c5}, {"11|01010|5|2"});
+    store(u"k_587m", 5, {col::str_num, ctr, c4, c5}, {"11|01010|7|3"});
+    const auto report = open("0503487m", chief);
+    ASSERT_TRUE(report->calculate().done);
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {c4, c9, c5, f5, c10, c15, c11, f11}),
+                ElementsAre("12|12|0|0|5|5|0|0"));
+}
+
 TEST(RatioLines, EveryNumeratorFindsItsDenominator) {
     // Two numerators one after the other, each with its own denominator and ratio line; month 6.
     Table lines = table_of({integer_field(col::org_id), integer_field(col::str_num), text_field(col::znak, 2),
