@@ -4,7 +4,7 @@
 
 namespace zelmina {
 
-ReportColumn&& ReportColumn::tint_if(Tint tint, RowTest when) && {
+ReportColumn ReportColumn::tint_if(Tint tint, RowTest when) && {
     colours.push_back({std::move(when), tint});
     return std::move(*this);
 }

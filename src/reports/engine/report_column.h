@@ -94,32 +94,34 @@ struct ReportColumn {
     std::vector<Colour> colours;                // the first that holds decides
     QDate dbeg, dend;                           // between these days the column must exist
 
-    ReportColumn&& role(Role value) && { return std::move(*this).with(f_kons, value); }
-    ReportColumn&& from_scheme() && { return std::move(*this).with(source, Source::scheme); }
-    ReportColumn&& shown(bool value) && { return std::move(*this).with(is_shown, value); }
-    ReportColumn&& not_exchanged() && { return std::move(*this).with(is_exchanged, false); }
-    ReportColumn&& frozen(bool value = true) && { return std::move(*this).with(is_frozen, value); }
-    ReportColumn&& read_only() && { return std::move(*this).with(is_read_only, true); }
-    ReportColumn&& editable() && { return std::move(*this).with(is_read_only, false); }
-    ReportColumn&& check_box() && { return std::move(*this).with(is_check_box, true); }
-    ReportColumn&& picker() && { return std::move(*this).with(has_picker, true); }
-    ReportColumn&& picker(CodePicker how) && {
+    // Each of these gives the column as a new value, so that `column = std::move(column).red_if(...)` keeps all
+    // that the column had: a reference to itself would be moved into itself, which empties its lists.
+    ReportColumn role(Role value) && { return std::move(*this).with(f_kons, value); }
+    ReportColumn from_scheme() && { return std::move(*this).with(source, Source::scheme); }
+    ReportColumn shown(bool value) && { return std::move(*this).with(is_shown, value); }
+    ReportColumn not_exchanged() && { return std::move(*this).with(is_exchanged, false); }
+    ReportColumn frozen(bool value = true) && { return std::move(*this).with(is_frozen, value); }
+    ReportColumn read_only() && { return std::move(*this).with(is_read_only, true); }
+    ReportColumn editable() && { return std::move(*this).with(is_read_only, false); }
+    ReportColumn check_box() && { return std::move(*this).with(is_check_box, true); }
+    ReportColumn picker() && { return std::move(*this).with(has_picker, true); }
+    ReportColumn picker(CodePicker how) && {
         code_picker = std::move(how);
         return std::move(*this).picker();
     }
-    ReportColumn&& copied() && { return std::move(*this).with(can_be_copied, true); }
-    ReportColumn&& continues(const ColumnName& other) && {
+    ReportColumn copied() && { return std::move(*this).with(can_be_copied, true); }
+    ReportColumn continues(const ColumnName& other) && {
         return std::move(*this).with(continued, std::optional(other));
     }
-    ReportColumn&& mask(QStringView value) && { return std::move(*this).with(input_mask, value.toString()); }
-    ReportColumn&& mask_by(std::function<QString(ConstRow)> value) && { return std::move(*this).with(row_mask, value); }
-    ReportColumn&& tint_if(Tint tint, RowTest when) &&;
-    ReportColumn&& red_if(RowTest when) && { return std::move(*this).tint_if(Tint::error, std::move(when)); }
-    ReportColumn&& yellow_if(RowTest when) && { return std::move(*this).tint_if(Tint::warning, std::move(when)); }
+    ReportColumn mask(QStringView value) && { return std::move(*this).with(input_mask, value.toString()); }
+    ReportColumn mask_by(std::function<QString(ConstRow)> value) && { return std::move(*this).with(row_mask, value); }
+    ReportColumn tint_if(Tint tint, RowTest when) &&;
+    ReportColumn red_if(RowTest when) && { return std::move(*this).tint_if(Tint::error, std::move(when)); }
+    ReportColumn yellow_if(RowTest when) && { return std::move(*this).tint_if(Tint::warning, std::move(when)); }
 
 private:
     template <class T>
-    ReportColumn&& with(T& attribute, T value) && {
+    ReportColumn with(T& attribute, T value) && {
         attribute = std::move(value);
         return std::move(*this);
     }

@@ -4,6 +4,7 @@
 #include "calc/derived/ras317.h"
 #include "delivery/demo/demo_folder.h"
 #include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 #include "support/context.h"
 #include "support/settlements_as_members.h"
@@ -262,6 +263,45 @@ TEST_F(Form317, TheTableOfSettlementsShowsTheReceiptsByLevel) {
     EXPECT_THAT(table(), ElementsAre("100|80|50|130", "140|80|0|80", "190|0|50|50"));
 }
 
+// Only a code of six or seven characters, or a list, names the receipts that a line takes; a receipt of another
+// territory is not taken. By hand: the urban settlement's 80 on 2 02 40 014 13, and 30 of a territory whose OKATO
+// begins otherwise.
+TEST_F(Form317, TheTableOfSettlementsTakesTheCodesItNames) {
+    context.settings.qmembase.set_type(OrganisationType::budgets, BudgetLevel::none);
+    context.rebuild_forms();
+    store(u"m_125", urban,
+          {col::str_num, ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"), ColumnName(u"vidb"),
+           ColumnName(u"okato"), col::kod, col::c[7]},
+          {"1|120551660|120551660|121002000|13|98601000|92220240014130000150|80",
+           "2|120551660|120551660|121002000|13|98701000|92220240014130000150|30"});
+    for (const auto& [kod317, c9] :
+         {std::pair("20240,20245", "80"), {"20240", "0"}, {"0002024", "80"}, {"000202", "80"}, {"00020240", "0"}}) {
+        set_option(u"temp317k", ColumnName(u"kod317"), QString(kod317), equals(col::str_num, 140));
+        const auto report = open("0503317_k", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre(c9)) << kod317;
+    }
+    // Without the "-" of the mapping the receipt changes its sign.
+    set_option(u"templ25", ColumnName(u"z_317"), QString("120551660"), equals(col::str_num, 130));
+    set_option(u"temp317k", ColumnName(u"kod317"), QString("20240,20245"), equals(col::str_num, 140));
+    const auto report = open("0503317_k", budget);
+    report->calculate().show(dialogs);
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::str_num, 140)), {col::c[9]}), ElementsAre("-80"));
+}
+
+// The table's totals: what is typed for the city districts enters the line's total and the totals above; a line
+// left out of the report is never shown, and a masked cell shows 0 once the totals have taken it. By hand: 7 typed
+// on 110, 80 and 50 on 140, whose mask blocks the urban settlements; 3 on 120, which the scheme leaves out.
+TEST_F(Form317, TheTableOfSettlementsTotalsWhatIsTypedAndMasksAfterwards) {
+    set_option(u"temp317k", col::maska, QString(" x"), equals(col::str_num, 140));
+    set_option(u"temp317k", FlagColumn(u"iskl"), true, equals(col::str_num, 120));
+    store(u"kons_317", budget, {col::str_num, col::c[5], col::c[8], col::c[9], col::c[10]},
+          {"100|0|0|0|0", "110|7|0|0|0", "120|0|3|0|0", "140|0|0|80|50"});
+    const auto report = open("0503317_k", budget);
+    const Columns shown{col::str_num, col::c[5], col::c[8], col::c[9], col::c[10], col::c[12]};
+    EXPECT_THAT(lines_of(report->rows(), shown), ElementsAre("100|7|0|80|50|137", "110|7|0|0|0|7", "140|0|0|0|50|130"));
+}
+
 // Appendix 7 takes the rural settlements' expenses on their bodies of government, and marks a pair of expense kind
 // and КОСГУ that is not admitted, whatever the length of the target article.
 TEST_F(Form317, AppendixSevenTakesTheRuralSettlementsAndChecksTheirPairs) {
@@ -339,6 +379,19 @@ TEST_F(Form317, ExpensesGoToKeysystemsWithoutTheirKindsAcrossSections) {
     report->total().show(dialogs);
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::str317, 450)), {col::c[6], col::c[15], col::c[19]}),
                 ElementsAre("0|0|-35"));
+}
+
+// Keysystems takes a section's rows without the last characters of their target article, summed by kind; the rows
+// without a kind of a section's target articles, and the expenses of all sections by kind, stay home.
+TEST_F(Form317, KeysystemsTakesTheSectionsByKindWithoutTheirArticles) {
+    const auto report = open("0503317_r", budget);
+    Table rows = rows_of(export_table(*report).structure(), {col::kod, col::c[15]},
+                         {"00001000000000190244|10", "00001000000000290244|5", "00001000000000190000|7",
+                          "00096000000000000244|3", "00096000000000000000|20", "00001040000000190244|4"});
+    KeysystemsExport run;
+    for (const KeysystemsStep& step : hooks_of(*report).keysystems_steps()) rows = step.apply(rows, run);
+    EXPECT_THAT(lines_of(rows, {col::kod, col::c[15]}),
+                ElementsAre("00001000000000000244|15", "00001040000000190244|4", "00096000000000000000|20"));
 }
 
 // The expenses' own totals, where the scheme has no line for their code: all expenses, all of them by kind, and the
@@ -565,6 +618,102 @@ TEST_F(Form317, SourcesTakeTheSavedTotalsOfIncomesAndExpensesThatTheirLinesName)
 
     store(u"kras_317", budget, {col::kod, col::calc_mark, col::c[10], col::c[23]}, {"00099999000000000000|T|70|60"});
     EXPECT_THAT(lines_of(open_calculated("0503317_i").filter(ours), shown), ElementsAre("5990300|-30|-30|-30|-30"));
+}
+
+// Each section's checks write their digits into the row's error code, and the cells that a digit concerns take its
+// colour: red for an error, yellow for what is only worth a look.
+TEST_F(Form317, ChecksMarkTheirDigitsAndColourTheirCells) {
+    struct Case {
+        const char* form;
+        std::string row;  // as the budget saved it: kod|str_num|c10|c13|c15|c26|c28|c54|c59
+        std::string id;
+        std::vector<std::pair<const char*, char>> cells;  // r: red, y: yellow, -: neither
+    };
+    const std::string district_tax = "00010601030050000110|1003100", urban_tax = "00010601030130000110|1003300",
+                      refunds = "00020805000050000150|1024000", district_credit = "00001020000050000710|5200060";
+    const Case cases[] = {
+        // A city district's amount on a district's code; in the district's own column it passes.
+        {"0503317_d", district_tax + "|100|0|0|0|0|0|0", "4", {{"kod", 'r'}}},
+        {"0503317_d", district_tax + "|0|100|0|0|0|0|0", "0", {{"kod", '-'}}},
+        // An urban settlement's code fails both the city's and the district's level, and is marked once; excluding
+        // 500 from a plan of 100 adds the digit 2.
+        {"0503317_d", urban_tax + "|100|100|0|0|0|0|0", "4", {{"kod", 'r'}, {"c7", '-'}}},
+        {"0503317_d",
+         urban_tax + "|100|100|0|0|0|500|0",
+         "42",
+         {{"kod", 'r'}, {"c7", 'r'}, {"c13", 'r'}, {"c14", 'r'}, {"c15", 'r'}}},
+        // Refunds between budgets are worth a look; the cell turns red when more is excluded than was executed.
+        {"0503317_d", refunds + "|0|0|0|100|0|0|0", "8", {{"c26", 'y'}, {"kod", '-'}}},
+        {"0503317_d", refunds + "|0|0|0|100|0|0|500", "38", {{"c26", 'r'}, {"c20", 'r'}}},
+        {"0503317_i", district_credit + "|100|0|0|0|0|0|0", "1", {{"kod", 'r'}}},
+        {"0503317_i", district_credit + "|0|100|0|0|0|0|0", "0", {{"kod", '-'}}},
+        // Expenses: 150 executed on a plan of 100 over-executes the budget (5) and the district (7); with 200 more
+        // planned as an exclusion the budget's plan is 300, but 200 is excluded of the levels' 100 (2).
+        {"0503317_r", "00001040000000000244|0|0|100|0|150|0|0|0", "57", {{"c13", 'y'}, {"c6", 'y'}, {"kod", '-'}}},
+        {"0503317_r", "00001040000000000244|0|0|100|0|150|0|200|0", "27", {{"c13", 'r'}, {"c6", '-'}}},
+        // A kind that the subsection does not admit; a subsection that the list of kinds never names but the
+        // classifier of sections does admits every kind; one that neither knows is checked.
+        {"0503317_r", "00001040000000000611|0|0|0|10|0|10|0|0", "1", {{"kod", 'r'}}},
+        {"0503317_r", "00004090000000000360|0|0|0|10|0|10|0|0", "0", {{"kod", '-'}}},
+        {"0503317_r", "00009990000000000244|0|0|0|10|0|10|0|0", "1", {{"kod", 'r'}}},
+    };
+    const Columns saved{col::kod, col::str_num, col::c[10], col::c[13], col::c[15], col::c[26], col::c[28], c54, c59};
+    for (const Case& check : cases) {
+        const QString form(check.form);
+        const QStringView table = form == u"0503317_r" ? u"kras_317" : form == u"0503317_i" ? u"kist_317" : u"kdoh_317";
+        store(table, budget, saved, {check.row});
+        const auto report = open(form, budget);
+        const QString code = QString::fromStdString(check.row.substr(0, 20));
+        const auto line =
+            report->rows().find([&](ConstRow row) { return !row[col::calc_mark] && row[col::kod].trimmed() == code; });
+        ASSERT_TRUE(line) << check.row;
+        EXPECT_EQ(std::to_string((*line)[col::id]), check.id) << check.row;
+        const FormDescription description = report->description();
+        for (const auto& [field, colour] : check.cells) {
+            const auto column =
+                std::ranges::find(description.columns, ColumnName(QString(field)), &ReportColumn::field);
+            ASSERT_NE(column, description.columns.end()) << field;
+            const Tint tint = cell_tint(description, *column, *line);
+            EXPECT_EQ(tint == Tint::error     ? 'r'
+                      : tint == Tint::warning ? 'y'
+                                              : '-',
+                      colour)
+                << check.row << " " << field;
+        }
+        store(table, budget, saved, {});
+    }
+}
+
+// The budget's own settlements on a code, beside what it executed there: red where they differ, whatever the sign,
+// in each section, but never on a total.
+TEST_F(Form317, TheControlBySettlementsIsRedWhereItDiffers) {
+    for (const QString form : {"0503317_d", "0503317_r", "0503317_i"}) {
+        const auto report = open(form, budget);
+        const FormDescription description = report->description();
+        const auto column = std::ranges::find(description.columns, ColumnName(kontrol), &ReportColumn::field);
+        ASSERT_NE(column, description.columns.end()) << form.toStdString();
+        const Table rows = rows_of(report->rows().structure(), {col::calc_mark, col::c[19], kontrol},
+                                   {"F|10|-10", "F|10|9", "T|10|9", "F|10|0"});
+        std::vector<bool> red;
+        for (ConstRow row : rows) red.push_back(cell_tint(description, *column, row) == Tint::error);
+        EXPECT_THAT(red, ElementsAre(false, true, false, false)) << form.toStdString();
+    }
+}
+
+// The result of execution keeps its planned surplus unless the scheme of 0503117 marks it a deficit, in every section
+// that has that line; what was executed and a planned loss stay.
+TEST_F(Form317, AResultOfExecutionMarkedADeficitPlansNoSurplus) {
+    add_rows(u"templ317", {col::rasdel, col::kod, col::str_num, col::str317, col::show_flag, col::calc_mark},
+             {"1|00079000000000000000|1999000|450|T|F"});
+    store(u"kdoh_317", budget, {col::kod, col::str_num, col::c[10], col::c[13], col::c[23]},
+          {"00079000000000000000|1999000|100|-30|40"});
+    const Columns shown{col::c[6], col::c[10], col::c[13], col::c[19], col::c[23]};
+    const auto result = [&] {
+        return lines_of(open("0503317_d", budget)->rows().filter(equals(col::str317, 450)), shown);
+    };
+    EXPECT_THAT(result(), ElementsAre("70|100|-30|40|40"));
+    set_option(u"templ17", col::kod, "-", equals(col::str_num, 4500000));
+    EXPECT_THAT(result(), ElementsAre("0|0|-30|40|40"));
 }
 
 TEST_F(Form317, OnlyTheBudgetCalculatesAndAWrongLevelIsMarked) {

@@ -1,6 +1,7 @@
 // The expenses of 0503317 in the older layout, by budget level from the members' 0503117 by KOSGU.
 
 #include "calc/columns.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -58,6 +59,26 @@ TEST_F(Form317ByLevel, SavedApprovedAmountsOfTheMonthBeforeStandForTheMembers) {
     // The members' approved 1500 give way to the saved 900; their executed amounts count, the saved 77 does not.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::month_n, c[5], c[9], c[17], c54}),
                 ElementsAre("3|900|900|600|5"));
+}
+
+// A level's plan below its execution is red on the rows of codes, never on the total. By hand: the city district's
+// 100 approved and 500 executed, so 100 + 1000 approved and 500 + 600 executed in all, 1100 each.
+TEST_F(Form317ByLevel, APlanBelowItsExecutionIsRedOnTheRowsOfCodes) {
+    store(u"dras_117", outsider, entered, {"0702|4219900|211|100|500|"});
+    const auto report = open_form();
+    ASSERT_TRUE(report->calculate().done);
+    const FormDescription description = report->description();
+    const auto red = [&](ConstRow row) {
+        std::string marked;
+        for (const ReportColumn& column : description.columns)
+            if (cell_tint(description, column, row) == Tint::error) marked += column.field.name().toStdString() + " ";
+        return marked;
+    };
+    ASSERT_EQ(report->rows().size(), 2u);
+    EXPECT_THAT(lines_of(report->rows(), {c[5], c[8], c[13], c[16]}),
+                ElementsAre("1100|100|1100|500", "1100|100|1100|500"));
+    EXPECT_EQ(red(report->rows()[0]), "") << "the total";
+    EXPECT_EQ(red(report->rows()[1]), "c8 ");
 }
 
 TEST_F(Form317ByLevel, OnlyTheBudgetCalculatesIt) {

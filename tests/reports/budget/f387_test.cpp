@@ -4,6 +4,8 @@
 #include "calc/postings/posting_fields.h"
 #include "calc/totals/link_totals.h"
 #include "output/requisites.h"
+#include "reports/engine/cell_marks.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/engine/print.h"
 #include "reports/support/reports_test.h"
 #include "storage/dbf.h"
@@ -330,6 +332,58 @@ TEST_F(ConsolidatedReferenceTable, MembersStandInTheColumnsOfTheirLevels) {
     EXPECT_THAT(lines_of(own->rows().filter(equals(ctr, u"01010"_s)), {c19, c21, c5}), ElementsAre("9|0|9"));
 }
 
+// More excluded than the levels hold, of the plan and of the execution: the error code is 13, and the cells of
+// both checks are red. By hand: the school's 300 and the library's 50 excluded of their 100 + 80 approved, and 10
+// executed excluded of nothing executed.
+TEST_F(ConsolidatedReferenceTable, ExclusionsAboveTheLevelsMarkTheirCells) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c7, c27}, {"30|03000|100|300|10"});
+    const auto report = open("0503487", chief);
+    ASSERT_TRUE(report->calculate().done);
+    const ConstRow transfers = line(*report, "03000");
+    EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"03000"_s)), {c7, c19, c21, c27, col::id}),
+                ElementsAre("350|100|80|10|13"));
+    const FormDescription description = report->description();
+    std::vector<std::string> red;
+    for (const ReportColumn& column : description.columns) {
+        const bool checked = one_of(column.field.name(), u"c7"_s, u"c19"_s, u"c21"_s, u"c23"_s, u"c27"_s, u"c39"_s,
+                                    u"c41"_s, u"c43"_s, u"c13"_s, u"c20"_s);
+        if (checked && cell_tint(description, column, transfers) == Tint::error)
+            red.push_back(column.field.name().toStdString());
+    }
+    EXPECT_THAT(red, ElementsAre("c7", "c19", "c21", "c23", "c27", "c39", "c41", "c43"));
+}
+
+// A check stands only where the line's mask puts a "9" for its columns. By hand: 100 + 80 approved and 600 + 30
+// executed, so the consolidated plan 180 is below the execution 630.
+TEST_F(ConsolidatedReferenceTable, APlanBelowItsExecutionIsMarkedWhereTheMaskChecksIt) {
+    store(u"k_387m", school, {col::str_num, ctr, c4, c5}, {"11|01010|100|600"});
+    for (const auto& [mask, marked] : {std::pair("9999", true), {" 999", false}, {"x999", false}}) {
+        set_option(u"templ487", TextColumn(u"mask0"), QString(mask), equals(ctr, u"01010"_s));
+        const auto report = open("0503487", chief);
+        ASSERT_TRUE(report->calculate().done);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(ctr, u"01010"_s)), {c25}), ElementsAre("630")) << mask;
+        EXPECT_EQ(cell_marks(line(*report, "01010")).contains(u'A'), marked) << mask;
+    }
+}
+
+// A city district's budget has no correction: what it excludes stays in the consolidated budget. Its cell that the
+// mask blocks shows 0, while the consolidated budget keeps what it held. By hand: 40 of the city district beside the
+// 100 and 80, less the 150 that the others exclude.
+TEST_F(ConsolidatedReferenceTable, ACityDistrictExcludesNothingAndItsBlockedCellStillCounts) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|0", "4|901|БД|0|3", "5|7700000005|БД||2"});
+    store(u"k_387m", 5, {col::str_num, ctr, c4, c7}, {"30|03000|40|25"});
+    const Columns shown{c13, ckor71, ckor72, ckor73, c7, c5};
+    const auto transfers = [&] {
+        const auto report = open("0503487", chief);
+        EXPECT_TRUE(report->calculate().done);
+        return lines_of(report->rows().filter(equals(ctr, u"03000"_s)), shown);
+    };
+    EXPECT_THAT(transfers(), ElementsAre("40|-100|-50|0|150|70"));
+    set_option(u"templ487", TextColumn(u"mask4"), QString("x999"), equals(ctr, u"03000"_s));
+    EXPECT_THAT(transfers(), ElementsAre("0|-100|-50|0|150|70"));
+}
+
 TEST_F(ConsolidatedReferenceTable, TypedCorrectionsStandWithTheOption) {
     set_scheme_options(u"templ487", "voc_zap");
     store(u"k_387", chief, {col::str_num, ctr, ckor72}, {"30|03000|-30"});
@@ -362,6 +416,21 @@ TEST_F(ConsolidatedReferenceTable, TheRegionalTableGoesToKeysystemsUnderTheConso
     const Table exported = keysystems_layout(*report, export_table(*report), run);
     EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {col::org_id, col::month_n, c4}),
                 ElementsAre(std::to_string(chief) + "|" + std::to_string(march) + "|100"));
+}
+
+// The regional layout takes the urban and rural settlements together, and has nothing for the region's own budget.
+// By hand: the library's 5 and a rural settlement's 7 approved, 2 and 3 executed.
+TEST_F(ConsolidatedReferenceTable, TheRegionalLayoutTakesTheSettlementsTogether) {
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"krn"), ColumnName(u"sv_id")},
+        {"1|7700000001|БД||3", "2|7700000002|БД||5", "3|7700000003|БД|0|0", "4|901|БД|0|3", "5|7700000005|БД||4"});
+    store(u"k_587m", library, {col::str_num, ctr, c4, c5}, {"11|01010|5|2"});
+    store(u"k_587m", 5, {col::str_num, ctr, c4, c5}, {"11|01010|7|3"});
+    const auto report = open("0503487m", chief);
+    ASSERT_TRUE(report->calculate().done);
+    KeysystemsExport run;
+    const Table exported = keysystems_layout(*report, export_table(*report), run);
+    EXPECT_THAT(lines_of(exported.filter(equals(ctr, u"01010"_s)), {c4, c9, c5, f5, c10, c15, c11, f11}),
+                ElementsAre("12|12|0|0|5|5|0|0"));
 }
 
 TEST(RatioLines, EveryNumeratorFindsItsDenominator) {

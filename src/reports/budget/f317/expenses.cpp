@@ -107,12 +107,6 @@ private:
 
 const ReportClass<k_317r> registered("k_317r");
 
-// A result of execution that the scheme of 0503117 marks "-" is a deficit: its plan shows no surplus.
-bool plans_a_deficit(const YearFolder& folder) {
-    return folder.read(u"templ17", {.where = equals(col::str_num, 4500000)}).first(col::kod).value_or("").trimmed() ==
-           u"-";
-}
-
 FormDescription k_317r::describe() const {
     const auto below_zero = [](const AmountColumn& column) {
         return [column](ConstRow row) { return below_zero_outside_result(row, column); };
@@ -151,13 +145,7 @@ FormDescription k_317r::describe() const {
 
 Table k_317r::itog_click(Table rows, const Totals& totals) {
     Table lines = expense_totals(*this, std::move(rows), totals);
-    if (plans_a_deficit(folder())) {
-        for (Row line : lines) {
-            if (!is_result(line)) continue;
-            for (const int k : {4, 6, 10, 13, 14, 15})
-                if (line[col::c[k]] > 0) line[col::c[k]] = 0;
-        }
-    }
+    without_planned_surplus(folder(), lines);
     const AdmittedKinds kinds(folder());
     mark_rows(lines, unadmitted_kind, [&](ConstRow line) { return !line[col::calc_mark] && !kinds.admits(line); });
     mark_rows(lines, too_much_plan, [](ConstRow line) {

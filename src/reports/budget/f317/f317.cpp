@@ -46,6 +46,11 @@ const std::array captions{
     Caption{c61, u"28. Корректировка факт СП ф.125"},
 };
 
+// The budget's own settlements of 0503125 on a code differ from what it executed there.
+bool differs_from_control(ConstRow row) {
+    return !row[col::calc_mark] && row[kontrol] != 0 && abs(row[col::c[19]]) != abs(row[kontrol]);
+}
+
 bool is_derived(const AmountColumn& column) {
     return one_of(column, col::c[6], col::c[7], col::c[19], col::c[20], kontrol);
 }
@@ -65,7 +70,7 @@ ReportColumn amount_317(const AmountColumn& column) {
     const auto caption = std::ranges::find(captions, column, &Caption::column);
     ReportColumn shown = amount_column(column, caption->text);
     if (is_derived(column)) shown = std::move(shown).read_only();
-    if (column == kontrol) shown = std::move(shown).not_exchanged();
+    if (column == kontrol) shown = std::move(shown).not_exchanged().red_if(differs_from_control);
     return shown;
 }
 
@@ -104,6 +109,18 @@ PrintTemplate print_317(const QString& templ_name, const QString& heading) {
                                     numbered(print_amount(col::c[26], u"Исполнено|бюджеты муниципальных районов"), 26),
                                     numbered(print_amount(col::c[27], u"Исполнено|бюджеты городских поселений"), 27),
                                     numbered(print_amount(col::c[28], u"Исполнено|бюджеты сельских поселений"), 28)}}}};
+}
+
+void without_planned_surplus(const YearFolder& folder, Table& lines) {
+    const bool deficit =
+        folder.read(u"templ17", {.where = equals(col::str_num, 4500000)}).first(col::kod).value_or("").trimmed() ==
+        u"-";
+    if (!deficit) return;
+    for (Row line : lines) {
+        if (line[col::str317] != 450) continue;
+        for (const int k : {4, 6, 10, 13, 14, 15})
+            if (line[col::c[k]] > 0) line[col::c[k]] = 0;
+    }
 }
 
 namespace {

@@ -8,7 +8,8 @@
 
 namespace zelmina::f317 {
 
-// An amount column of the sections, under its caption; the consolidated and excluded ones are read-only.
+// An amount column of the sections, under its caption; the consolidated and excluded ones are read-only, and the
+// control by the budget's own settlements is red where it differs from the execution.
 ReportColumn amount_317(const AmountColumn& column);
 // The amount columns in the order in which the sections show them.
 const std::vector<AmountColumn>& shown_amounts_317();
@@ -26,6 +27,10 @@ PrintTemplate print_317(const QString& templ_name, const QString& heading);
 // empty report, the lines that collect a КОСГУ filled from the exclusions, the scheme's totals in fifteen passes,
 // and the control of the budget's own settlements.
 Table section_totals(const creport& report, Table rows, const Totals& totals, int rasdel);
+
+// A result of execution (line 450) that the scheme of 0503117 marks "-" is a deficit: its plan shows no surplus, so
+// its positive approved amounts become 0. Every section applies it after its totals.
+void without_planned_surplus(const YearFolder& folder, Table& lines);
 
 // Expenses: the totals follow the structure of the code, and the result of execution is incomes less expenses.
 Table expense_totals(const creport& report, Table rows, const Totals& totals);

@@ -40,9 +40,6 @@ bool excludes_more_than_planned(ConstRow row) {
 bool excludes_more_than_executed(ConstRow row) {
     return abs(row[col::c[20]]) > abs(row[col::c[26]]) + abs(row[col::c[27]]) + abs(row[col::c[28]]);
 }
-bool differs_from_control(ConstRow row) {
-    return !row[col::calc_mark] && row[kontrol] != 0 && abs(row[col::c[19]]) != abs(row[kontrol]);
-}
 
 constexpr ErrorDigit too_much_plan{2}, too_much_fact{3}, other_transfers{8};
 
@@ -92,6 +89,7 @@ protected:
 
     Table totalled(Table rows, const Totals& totals, ErrorDigit wrong_level) {
         Table lines = section_totals(*this, std::move(rows), totals, rasdel());
+        without_planned_surplus(folder(), lines);
         for (Row line : lines)
             if (on_wrong_level(line)) line[col::id] = wrong_level.digit;
         mark_rows(lines, too_much_plan, excludes_more_than_planned);
@@ -142,7 +140,6 @@ FormDescription k_317d::describe() const {
             column = std::move(column).red_if(too_much_plan);
         if (one_of(amount, col::c[20], col::c[26], col::c[27], col::c[28]))
             column = std::move(column).red_if(too_much_fact);
-        if (amount == kontrol) column = std::move(column).red_if(differs_from_control);
         if (contains(approved_by_level + executed_by_level + Columns{col::c[6], col::c[19]}, amount))
             column = std::move(column).yellow_if(positive_transfer(amount));
         columns.push_back(std::move(column));
@@ -227,7 +224,6 @@ FormDescription k_317i::describe() const {
         if (amount == col::c[20]) column = std::move(column).red_if(excluded_on_balances(col::c[20]));
         if (one_of(amount, col::c[20], col::c[26], col::c[27], col::c[28]))
             column = std::move(column).red_if(too_much_fact);
-        if (amount == kontrol) column = std::move(column).red_if(differs_from_control);
         columns.push_back(std::move(column));
     }
     columns.push_back(discriminator);
