@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/institutions/institutions_test.h"
 
 namespace zelmina {
@@ -100,6 +101,55 @@ TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
     for (const Case& test : cases) {
         keep(school, test.rows);
         EXPECT_EQ(lines(open("0503723_1")->rows(), {999}), test.control) << test.rows.front();
+    }
+}
+
+// The lines of 2018 changed in September: before it the lines of the new KOSGU are left out, from it those that the
+// scheme excludes, and a controlled line that its lines do not make is painted in column 4.
+TEST_F(Form723, In2018TheNewLinesComeInSeptemberAndAControlledLineIsComparedWithItsLines) {
+    put(u"templ723",
+        {col::str_num, str_num1, col::znak, col::calc_mark, ColumnName(u"fag0"), ColumnName(u"iskl"),
+         ColumnName(u"flag"), col::itog[0]},
+        {"20|20|#|T|T|F|F|0", "21|21||F|F|F|F|20", "22|22||F|F|F|F|20", "30|30||F|F|T|F|0", "40|40||F|F|F|T|0"});
+    struct Case {
+        int year, month;
+        std::string controlled;
+        Lines shown;
+        QString marks;
+    };
+    const Lines from_september{"20|100|0", "21|60|0", "22|30|0", "40|7|0"};
+    for (const Case& one : {
+             Case{2018, 9, "20|100|0", from_september, "7"},
+             Case{2018, 9, "20|90|0", {"20|90|0", "21|60|0", "22|30|0", "40|7|0"}, ""},
+             Case{2018, 8, "20|100|0", {"20|100|0", "21|60|0", "22|30|0", "30|5|0"}, ""},
+             Case{2019, 3, "20|100|0", from_september, ""},
+         }) {
+        context.settings.qmembase.god_bas = one.year;
+        context.settings.qmembase.month_bas = one.month;
+        Lines rows{one.controlled, "21|60|0", "22|30|0", "30|5|0", "40|7|0"};
+        for (std::string& row : rows) row = row.substr(0, row.find('|')) + "|" + row;
+        store(u"k_723", school, {col::str_num, str_num1, col::c[4], col::c[5]}, rows, one.month);
+        const Table shown = open("0503723_1")->rows();
+        EXPECT_THAT(lines(shown, {20, 21, 22, 30, 40}), testing::ElementsAreArray(one.shown))
+            << one.year << "-" << one.month << " " << one.controlled;
+        EXPECT_EQ(cell_marks(*shown.find(equals(col::str_num, 20))), one.marks) << one.year << "-" << one.month;
+    }
+}
+
+// Rows that came without keys find their lines by code, KOSGU and name, then by code and KOSGU, then by code alone;
+// when some row has its key, the others are not looked for and go.
+TEST_F(Form723, RowsWithoutKeysFindTheirLinesOnlyWhenNoneHasOne) {
+    put(u"templ723", {col::str_num, str_num1, col::str_kod, col::k_name},
+        {"40|41|131|Доходы от услуг", "40|42|132|Доходы от продаж", "210|211||Оплата труда"});
+    const Columns stored_columns{col::str_num, str_num1, col::str_kod, col::k_name, col::c[4]};
+    for (const auto& [rows, shown] : {
+             std::pair{Lines{"40|0|132|Доходы от продаж|5", "40|0|139|Иное|7", "210|0||Оплата труда|20"},
+                       Lines{"40|7|0", "40|5|0", "210|20|0"}},
+             std::pair{Lines{"40|0|132|Доходы от продаж|5", "210|211||Оплата труда|20"},
+                       Lines{"40|0|0", "40|0|0", "210|20|0"}},
+         }) {
+        store(u"k_723", school, stored_columns, rows);
+        EXPECT_THAT(lines(open("0503723_1")->rows(), {40, 210}), testing::ElementsAreArray(shown)) << rows.front();
     }
 }
 
