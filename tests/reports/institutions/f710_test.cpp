@@ -46,7 +46,9 @@ Table rows_of_lines(const Lines& lines) {
                     lines);
 }
 
-TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShown) {
+// The grand total is of every line before the chart and the masks take theirs away: 600 + 70 + 5 of debits, 300 + 8 of
+// credits.
+TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine) {
     const Table rows = rows_of_lines({
         "1|1|10|240110131|00000000000000000131|0|300|0|0|",   // income of the income-earning activity
         "1|1|10|440110131|00000000000000000131|0|0|0|1000|",  // the subsidy for the state task
@@ -63,7 +65,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShow
                     "1|10|440110100||0|0|0|1000|0|0|0|0|T", "1|10|440110131|00000000000000000131|0|0|0|1000|0|0|0|0|F",
                     "2|20|440120200||600|0|0|0|0|600|600|0|T",
                     "2|20|440120211|00000000000000000111|600|0|0|0|0|600|600|0|F",
-                    "9|900|Итого||600|300|0|1000|308|600|600|300|T"));
+                    "9|900|Итого||675|308|0|1000|308|675|675|308|T"));
 }
 
 TEST(ClosingTotals, NettingLeavesTheLargerSide) {
