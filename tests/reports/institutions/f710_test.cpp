@@ -1,5 +1,6 @@
 // The first part of the certificate on the closing of accounts, 0503710, and its twin under the separating balance.
 
+#include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/expense_pairs.h"
 #include "calc/postings/posting_fields.h"
@@ -7,6 +8,7 @@
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -189,6 +191,21 @@ TEST_F(Form710, OnlyTheSeparatingCertificateGivesWayToTheOtherWhenCalculated) {
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(5));
     store(u"k_710", school, saved, {});
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
+}
+
+// The separating certificate is nobody's sum: the founder's comes from its own entries, as any institution's.
+TEST_F(Form710, TheFoundersSeparatingCertificateComesFromItsOwnEntries) {
+    using namespace post;
+    Table entries = rows_of(Table(posting_fields()), {nd, nk, gsum, adm1, rasdd1, prik, col::inn},
+                            {"420531561|440110131|1000|000|131|33|901"});
+    entries.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "901"), entries);
+    store(u"klik_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {"1|1|440110131|5"});
+    const auto report = open("0503810", chief);
+    report->calculate();
+    EXPECT_EQ(
+        report->rows().sum(c[5], [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440110131"; }),
+        Decimal(1000));
 }
 
 TEST(ClosingCodes, CodesAreShapedAsTheSchemeKeepsThem) {
