@@ -279,6 +279,11 @@ TEST_F(Form710, ANewCertificateLaysOutTheChartInPlaceOfTheSeparatingOne) {
     dialogs.will_answer("При создании текущего отчета отчет 0503810(830) будет удален.", Answer::yes);
     auto report = open("0503710");
     report->create();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[1].text,
+              "По данной организации обнаружен отчет ф.0503810(830).\nПри создании текущего "
+              "отчета отчет 0503810(830) будет удален.");
+    EXPECT_EQ(dialogs.questions[1].title, "Продолжить?");
     // Each account of the chart under the line of its synthetic account, once; the grand total last.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::str_num, col::chet}),
                 ElementsAre("10|040110100", "10|040110121", "10|040110124", "10|040110130", "10|040110131",
