@@ -140,6 +140,37 @@ TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     EXPECT_TRUE(stored(u"k_830").empty());
 }
 
+// A new balance over a saved separating balance moves it, or replaces it with blank lines, or is not made; the
+// separating balance goes only with the save of the new one, so that closing it unsaved loses neither.
+TEST_F(BalanceForm, ANewBalanceMovesOrReplacesTheSeparatingBalanceOnlyWithItsSave) {
+    put(u"templ730", scheme_columns, {"10|010|1|F|F||999999|0|0|010100000||", "20|020|1|F|F||999999|0|0|010200000||"});
+    struct Case {
+        Answer move, replace;
+        Lines created;
+    };
+    for (const Case& one : {Case{Answer::yes, Answer::no, {"10|5", "20|0"}},
+                            Case{Answer::no, Answer::yes, {"10|0", "20|0"}}, Case{Answer::no, Answer::no, {}}}) {
+        store(u"k_830", school, {col::str_num, c[8]}, {"10|5"});
+        dialogs.will_answer(
+            "По данной организации обнаружен отчет ф.0503830. Выполнить перенос отчета из ф.0503830 "
+            "в текущую?",
+            one.move);
+        if (one.move == Answer::no) {
+            dialogs.will_answer("При создании текущего отчета отчет 0503830 будет удален. Продолжить?", one.replace);
+        }
+        auto report = open("b_0503730");
+        report->create();
+        const bool made = one.move == Answer::yes || one.replace == Answer::yes;
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[8]}), testing::ElementsAreArray(one.created));
+        EXPECT_EQ(stored(u"k_830").size(), 1u) << "the separating balance is there until the save";
+        if (made) {
+            ASSERT_TRUE(report->save_click().done);
+        }
+        EXPECT_EQ(stored(u"k_830").size(), made ? 0u : 1u);
+        store(u"k_730", school, {col::str_num}, {});
+    }
+}
+
 TEST_F(BalanceForm, TheFounderSumsBothBalancesOfItsInstitutions) {
     store(u"k_730", school, {col::str_num, c[3], c[8]}, {"10|1|10"});
     store(u"k_830", library, {col::str_num, c[3], c[8]}, {"10|2|20", "170|0|3"});
