@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/postings/scheme_rules.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/institutions/institutions_test.h"
 
@@ -150,6 +151,29 @@ TEST_F(Form723, RowsWithoutKeysFindTheirLinesOnlyWhenNoneHasOne) {
          }) {
         store(u"k_723", school, stored_columns, rows);
         EXPECT_THAT(lines(open("0503723_1")->rows(), {40, 210}), testing::ElementsAreArray(shown)) << rows.front();
+    }
+}
+
+// The VAT paid is told about with the line that took it; a candidate that its condition rejects is in neither.
+TEST_F(Form723, TheVatPaidIsToldAboutUnlessTheLinesConditionRejectsIt) {
+    for (const auto& [condition, shown, notices] : {
+             std::tuple{"", Lines{"41|50.5|0", "42|7|0"},
+                        std::vector<std::string>{"Ф.0503723. : По коду стр.041 рассчитана сумма уплаченного НДС 50.50\n"
+                                                 "При необходимости перенесите эту сумму на другую строку отчета"}},
+             std::tuple{"subs(nd,2,5)='30305'", Lines{"41|0|0", "42|7|0"}, std::vector<std::string>{}},
+         }) {
+        put(u"templ723",
+            {col::rasdel, col::str_num, str_num1, col::str_kod, col::chet, scheme_col::dd, scheme_col::kk,
+             scheme_col::usl},
+            {std::string("2|41|41|121|20111|1|-1|") + condition, "2|42|42|226|20111|1|-1|"});
+        post_entries({nd, nk, gsum, prik, st, col::inn},
+                     {"230304830|220111610|50.50|33|121|7700000001", "230304830|220111610|999|191|121|7700000001",
+                      "230226730|220111610|7|33|226|7700000001"});
+        dialogs.messages.clear();
+        const auto report = open("0503723_1");
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines(report->rows(), {41, 42}), testing::ElementsAreArray(shown)) << condition;
+        EXPECT_THAT(dialogs.messages, testing::ElementsAreArray(notices)) << condition;
     }
 }
 
