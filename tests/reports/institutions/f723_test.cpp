@@ -191,6 +191,21 @@ TEST_F(Form723, AConditionThatCannotBeReadStopsTheCalculationNamingItsLine) {
     EXPECT_THAT(lines(report->rows(), {210}), ElementsAre("210|7|0"));
 }
 
+// Column 5 of a new report is last year's column 4 of the same month, of the institution under the same kind of
+// support.
+TEST_F(Form723, ANewReportTakesColumnFiveFromLastYearsSameMonthAndKindOfSupport) {
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    for (const auto& [kind, month, shown] :
+         {std::tuple{"ГМЗ", 3, "210|0|300"}, std::tuple{"ПДД", 3, "210|0|0"}, std::tuple{"ГМЗ", 4, "210|0|0"}}) {
+        last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {std::string("7|7700000001|") + kind});
+        last_year.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
+                      {"7|" + std::to_string(month) + "|210|300|F", "7|" + std::to_string(month) + "|200|300|T"});
+        const auto report = open("0503723_1");
+        report->create();
+        EXPECT_THAT(lines(report->rows(), {210}), ElementsAre(shown)) << kind << " " << month;
+    }
+}
+
 TEST_F(Form723, ImportTakesColumnFiveFromLastYearAndChangesNothingBeforeTheSave) {
     context.settings.qmembase.puthpg_bas = last_year.files.year_path();
     last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|ГМЗ"});
