@@ -118,6 +118,18 @@ TEST_F(BalanceForm, ANewBalanceOpensWithLastYearsListedLinesLessTheOneAfterTheMi
     EXPECT_THAT(created("квартал"), ElementsAre("10|0|0|0|0|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
 }
 
+// The scheme owns the lines: a row of a line that it lacks goes, and a row's name, code and mask are its line's.
+TEST_F(BalanceForm, TotalsKeepOnlyTheSchemesLinesWithTheirNamesCodesAndMasks) {
+    put(u"templ730", Columns{col::bal_name} + scheme_columns,
+        {"Основные средства|10|010|1|F|F||x99999|0|0|010100000||", "Запасы|20|020|1|F|F||999999|0|0|010500000||"});
+    store(u"k_730", school, {col::str_num, col::bal_name, col::str_kod, c[3], c[4]},
+          {"10|Старое имя|099|1|2", "15|Лишняя строка|015|40|50", "20||020|3|4"});
+    auto report = open("b_0503730");
+    report->total();
+    EXPECT_THAT(lines_with(*report, {col::bal_name, col::str_kod, c[3], c[4], c[6]}),
+                ElementsAre("10|Основные средства|010|0|2|2", "20|Запасы|020|3|4|7"));
+}
+
 TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     using namespace post;
     write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
