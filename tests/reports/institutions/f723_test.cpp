@@ -1,11 +1,13 @@
 // 0503723, the institution's cash flows.
 
+#include "app/turnover_files.h"
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "calc/postings/scheme_rules.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -174,6 +176,25 @@ TEST_F(Form723, TheVatPaidIsToldAboutUnlessTheLinesConditionRejectsIt) {
         report->calculate().show(dialogs);
         EXPECT_THAT(lines(report->rows(), {41, 42}), testing::ElementsAreArray(shown)) << condition;
         EXPECT_THAT(dialogs.messages, testing::ElementsAreArray(notices)) << condition;
+    }
+}
+
+// A turnover file of an accounting program too old to mark its entries is refused, whatever month they are of, and
+// the report stays as it was.
+TEST_F(Form723, AnOldTurnoverFileIsRefusedWhateverMonthItsEntriesAreOf) {
+    keep(school, {"210|7|0"});
+    for (const std::string month : {"03", "02"}) {
+        const Table entries =
+            rows_of(Table(posting_fields()).without({col_p1}), {mes, nd, nk, gsum, prik, st, col::inn},
+                    {month + "|430211730|420111610|600|33|211|7700000001"});
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), entries);
+        const auto report = open("0503723_1");
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_THAT(dialogs.messages,
+                    ElementsAre("Возврат: Версия по бухгалтерскому учету устарела. Выполните обновление Тармина."))
+            << month;
+        EXPECT_THAT(lines(report->rows(), {210}), ElementsAre("210|7|0")) << month;
     }
 }
 

@@ -262,12 +262,12 @@ Calculation b_723::from_postings() {
     const QString inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
-    const Postings postings = f723::cash_postings(file, month(), inn);
-    if (postings.empty()) return {};
-    if (!postings.rows().has(col_p1)) {
-        tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});
+    if (!f723::marks_returns(file)) {
+        tell(f723::old_turnover_file());
         return Calculation::failure();
     }
+    const Postings postings = f723::cash_postings(file, month(), inn);
+    if (postings.empty()) return {};
 
     // Every kind of support counts in column 4.
     Table lines = scheme().filter([](ConstRow line) { return !line[col::chet].trimmed().isEmpty(); });
