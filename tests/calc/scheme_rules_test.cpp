@@ -44,6 +44,16 @@ TEST(SchemeRules, CodesStandForAccountsByTheirZerosAndEachSideCountsOncePerLine)
                 ElementsAre("10|0|950|300", "20|7|0|-220", "30|0|0|80"));
 }
 
+// The kinds of support of the columns may overlap: an amount goes into every column that admits its kind.
+TEST(SchemeRules, AKindAdmittedByTwoColumnsFillsBoth) {
+    StarterContext t;
+    const Table scheme = table_of(scheme_fields, {"10|020111000|1|-1|5|24|4"});
+    const Table postings = table_of(posting_columns, {"420111510|440110131|300", "220111510|240110131|20",
+                                                      "520111510|540110131|1", "720111510|740110131|9"});
+    EXPECT_THAT(lines_of(matched(t.context, scheme, postings), {col::str_num, c[3], c[4], c[5]}),
+                ElementsAre("10|1|320|300"));
+}
+
 TEST(SchemeRules, ConditionsTellApartTheGroupsTheyNameAndSeeTheLineByName) {
     StarterContext t;
     const Table scheme = table_of(scheme_fields, {

@@ -12,12 +12,18 @@ namespace zelmina {
 namespace {
 
 constexpr ExclusivePair pairs[] = {
-    {u"kgr_110", u"klik_110", u"0503110(230)"}, {u"klik_110", u"kgr_110", u"0503110(130)"},
-    {u"g_130", u"g_230", u"0503230(справка)"},  {u"g_230", u"g_130", u"0503130(справка)"},
-    {u"k_130", u"k_230", u"0503230"},           {u"k_230", u"k_130", u"0503130"},
-    {u"k_730", u"k_830", u"0503830"},           {u"k_830", u"k_730", u"0503730"},
-    {u"g_730", u"g_830", u"0503830(справка)"},  {u"g_830", u"g_730", u"0503730(справка)"},
-    {u"k_710", u"klik_710", u"0503810(830)"},   {u"klik_710", u"k_710", u"0503710(730)"},
+    {u"kgr_110", u"klik_110", u"0503110(230)"},
+    {u"klik_110", u"kgr_110", u"0503110(130)"},
+    {u"g_130", u"g_230", u"0503230(справка)"},
+    {u"g_230", u"g_130", u"0503130(справка)"},
+    {u"k_130", u"k_230", u"0503230"},
+    {u"k_230", u"k_130", u"0503130"},
+    {u"k_730", u"k_830", u"0503830"},
+    {u"k_830", u"k_730", u"0503730"},
+    {u"g_730", u"g_830", u"0503830(справка)"},
+    {u"g_830", u"g_730", u"0503730(справка)"},
+    {u"k_710", u"klik_710", u"0503810(830)", true},
+    {u"klik_710", u"k_710", u"0503710(730)", true},
 };
 
 bool holds_money(const Table& rows) {
@@ -57,11 +63,14 @@ bool make_way_for(creport& report) {
         report.perenos_zelm(partner, same_section).show(dialogs);
         return false;
     }
-    if (!dialogs.confirm({.text = "При создании текущего отчета отчет " + label + " будет удален. Продолжить?",
-                          .title = "Внимание!",
-                          .preselected = Answer::no})) {
-        return false;
-    }
+    const QString deleted = "При создании текущего отчета отчет " + label + " будет удален.";
+    const Question replacing =
+        pair->names_found_report
+            ? Question{.text = "По данной организации обнаружен отчет ф." + label + ".\n" + deleted,
+                       .title = "Продолжить?",
+                       .preselected = Answer::no}
+            : Question{.text = deleted + " Продолжить?", .title = "Внимание!", .preselected = Answer::no};
+    if (!dialogs.confirm(replacing)) return false;
     report.replace_partner_on_save(partner, same_section);
     return true;
 }

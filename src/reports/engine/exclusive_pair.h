@@ -19,6 +19,8 @@ struct ReplacedReport;
 struct ExclusivePair {
     QStringView table, partner;
     QStringView name;  // of the partner: its form, and in brackets which part
+    // The closing certificates name the partner's report again before they say that it will go.
+    bool names_found_report = false;
 
     // "0503230" for that balance and for its reference alike.
     QString label() const;

@@ -74,6 +74,62 @@ TEST_F(BalanceForm, AControlTotalOfOneMarksItsFlagLine) {
     EXPECT_THAT(lines_with(*report, {kont, col::id}), ElementsAre("10|1|35", "11|0|0", "20|0|0", "21|0|0"));
 }
 
+// An account closed at the end of each year has no opening balance; in December it has no closing one either, nor
+// has the account of settlements of income then.
+TEST_F(BalanceForm, ClosedAccountsAreMarkedInTheirOpeningColumnsAndInDecemberInAllColumns) {
+    put(u"templ730", scheme_columns,
+        {"40|040|2|F|F||999999|0|0|040110000*||", "60|060|1|F|F||999999|0|0|021003000||",
+         "70|070|1|F|F||999999|0|0|020500000||"});
+    for (const auto& [month, line_40, line_60] : {std::tuple{march, 35, 0}, std::tuple{12, 3579, 3569}}) {
+        context.settings.qmembase.month_bas = month;
+        store(u"k_730", school, {col::str_num, c[4], c[7], c[8]}, {"40|1|0|5", "60|2|4|0", "70|3|3|3"}, month);
+        auto report = open("b_0503730");
+        report->total();
+        EXPECT_THAT(lines_with(*report, {col::id}),
+                    ElementsAre("40|" + std::to_string(line_40), "60|" + std::to_string(line_60), "70|0"))
+            << "month " << month;
+    }
+}
+
+// The opening balances of a new balance are last December's closing ones, of the lines that `str_num0` lists less the
+// line after its minus; under `voc_ost` they are those of the report three months back, which February lacks.
+TEST_F(BalanceForm, ANewBalanceOpensWithLastYearsListedLinesLessTheOneAfterTheMinus) {
+    constexpr ColumnName str_num0{u"str_num0"};
+    put(u"templ730", {col::str_num, col::str_kod, col::rasdel, col::maska, col::chet, str_num0},
+        {"10|010|1|999999|010100000|0010,0020-0030", "20|020|1|999999|010200000|0020", "999|999|2|999999||"});
+    StarterContext last_year;
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {"7|7700000001|БД", "8|7700000001|ПДД"});
+    last_year.put(u"k_730", {col::org_id, col::month_n, col::str_num, c[7], c[8], c[9], c[10]},
+                  {"7|12|10|1|2|3|6", "7|12|20|10|20|30|60", "7|12|30|0.50|1|2|3.50", "7|11|10|100|100|100|300",
+                   "8|12|10|1000|1000|1000|3000"});
+    const auto created = [&](const QString& period) {
+        dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий " + period + "?",
+                            Answer::yes);
+        auto report = open("b_0503730");
+        report->create();
+        return lines_with(*report, {c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]});
+    };
+    EXPECT_THAT(created("год"), ElementsAre("10|10.5|21|31|62.5|0|0|0|0", "20|10|20|30|60|0|0|0|0"));
+
+    set_scheme_options(u"templ730", "voc_ost");
+    context.settings.qmembase.month_bas = 2;
+    store(u"k_730", school, {col::str_num, c[3], c[7]}, {"10|5|5", "20|5|5"}, 1);
+    EXPECT_THAT(created("квартал"), ElementsAre("10|0|0|0|0|0|0|0|0", "20|0|0|0|0|0|0|0|0"));
+}
+
+// The scheme owns the lines: a row of a line that it lacks goes, and a row's name, code and mask are its line's.
+TEST_F(BalanceForm, TotalsKeepOnlyTheSchemesLinesWithTheirNamesCodesAndMasks) {
+    put(u"templ730", Columns{col::bal_name} + scheme_columns,
+        {"Основные средства|10|010|1|F|F||x99999|0|0|010100000||", "Запасы|20|020|1|F|F||999999|0|0|010500000||"});
+    store(u"k_730", school, {col::str_num, col::bal_name, col::str_kod, c[3], c[4]},
+          {"10|Старое имя|099|1|2", "15|Лишняя строка|015|40|50", "20||020|3|4"});
+    auto report = open("b_0503730");
+    report->total();
+    EXPECT_THAT(lines_with(*report, {col::bal_name, col::str_kod, c[3], c[4], c[6]}),
+                ElementsAre("10|Основные средства|010|0|2|2", "20|Запасы|020|3|4|7"));
+}
+
 TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     using namespace post;
     write_dbf(context.workplace.dfoxusf + "/00000001.dbf",
@@ -94,6 +150,37 @@ TEST_F(BalanceForm, CalculatingDeletesTheSeparatingBalanceOnlyWithItsSave) {
     EXPECT_EQ(stored(u"k_830").size(), 1u);
     report->save_click();
     EXPECT_TRUE(stored(u"k_830").empty());
+}
+
+// A new balance over a saved separating balance moves it, or replaces it with blank lines, or is not made; the
+// separating balance goes only with the save of the new one, so that closing it unsaved loses neither.
+TEST_F(BalanceForm, ANewBalanceMovesOrReplacesTheSeparatingBalanceOnlyWithItsSave) {
+    put(u"templ730", scheme_columns, {"10|010|1|F|F||999999|0|0|010100000||", "20|020|1|F|F||999999|0|0|010200000||"});
+    struct Case {
+        Answer move, replace;
+        Lines created;
+    };
+    for (const Case& one : {Case{Answer::yes, Answer::no, {"10|5", "20|0"}},
+                            Case{Answer::no, Answer::yes, {"10|0", "20|0"}}, Case{Answer::no, Answer::no, {}}}) {
+        store(u"k_830", school, {col::str_num, c[8]}, {"10|5"});
+        dialogs.will_answer(
+            "По данной организации обнаружен отчет ф.0503830. Выполнить перенос отчета из ф.0503830 "
+            "в текущую?",
+            one.move);
+        if (one.move == Answer::no) {
+            dialogs.will_answer("При создании текущего отчета отчет 0503830 будет удален. Продолжить?", one.replace);
+        }
+        auto report = open("b_0503730");
+        report->create();
+        const bool made = one.move == Answer::yes || one.replace == Answer::yes;
+        EXPECT_THAT(lines_of(report->rows(), {col::str_num, c[8]}), testing::ElementsAreArray(one.created));
+        EXPECT_EQ(stored(u"k_830").size(), 1u) << "the separating balance is there until the save";
+        if (made) {
+            ASSERT_TRUE(report->save_click().done);
+        }
+        EXPECT_EQ(stored(u"k_830").size(), made ? 0u : 1u);
+        store(u"k_730", school, {col::str_num}, {});
+    }
 }
 
 TEST_F(BalanceForm, TheFounderSumsBothBalancesOfItsInstitutions) {

@@ -1,5 +1,6 @@
 // The first part of the certificate on the closing of accounts, 0503710, and its twin under the separating balance.
 
+#include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/expense_pairs.h"
 #include "calc/postings/posting_fields.h"
@@ -7,6 +8,7 @@
 #include "reports/engine/tax_tables.h"
 #include "reports/institutions/closing/closing.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 #include "table/amounts.h"
 
 namespace zelmina {
@@ -46,7 +48,9 @@ Table rows_of_lines(const Lines& lines) {
                     lines);
 }
 
-TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShown) {
+// The grand total is of every line before the chart and the masks take theirs away: 600 + 70 + 5 of debits, 300 + 8 of
+// credits.
+TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfEveryLine) {
     const Table rows = rows_of_lines({
         "1|1|10|240110131|00000000000000000131|0|300|0|0|",   // income of the income-earning activity
         "1|1|10|440110131|00000000000000000131|0|0|0|1000|",  // the subsidy for the state task
@@ -63,7 +67,7 @@ TEST(ClosingTotals, ClosingEntriesAccountTotalsChartAndTheGrandTotalOfWhatIsShow
                     "1|10|440110100||0|0|0|1000|0|0|0|0|T", "1|10|440110131|00000000000000000131|0|0|0|1000|0|0|0|0|F",
                     "2|20|440120200||600|0|0|0|0|600|600|0|T",
                     "2|20|440120211|00000000000000000111|600|0|0|0|0|600|600|0|F",
-                    "9|900|Итого||600|300|0|1000|308|600|600|300|T"));
+                    "9|900|Итого||675|308|0|1000|308|675|675|308|T"));
 }
 
 TEST(ClosingTotals, NettingLeavesTheLargerSide) {
@@ -189,6 +193,21 @@ TEST_F(Form710, OnlyTheSeparatingCertificateGivesWayToTheOtherWhenCalculated) {
     EXPECT_EQ(calculated("0503810")->rows().sum(c[5], equals(col::chet, u"440110131"_s)), Decimal(1000));
 }
 
+// The separating certificate is nobody's sum: the founder's comes from its own entries, as any institution's.
+TEST_F(Form710, TheFoundersSeparatingCertificateComesFromItsOwnEntries) {
+    using namespace post;
+    Table entries = rows_of(Table(posting_fields()), {nd, nk, gsum, adm1, rasdd1, prik, col::inn},
+                            {"420531561|440110131|1000|000|131|33|901"});
+    entries.fill(mes, "03");
+    write_dbf(turnover_file(files.postings_path(), "901"), entries);
+    store(u"klik_710", school, {col::rasds, col::rasdel, col::chet, c[5]}, {"1|1|440110131|5"});
+    const auto report = open("0503810", chief);
+    report->calculate();
+    EXPECT_EQ(
+        report->rows().sum(c[5], [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440110131"; }),
+        Decimal(1000));
+}
+
 TEST(ClosingCodes, CodesAreShapedAsTheSchemeKeepsThem) {
     using closing::CodeShaping;
     const SchemeRules all{.keeps_administrator = true,
@@ -260,6 +279,11 @@ TEST_F(Form710, ANewCertificateLaysOutTheChartInPlaceOfTheSeparatingOne) {
     dialogs.will_answer("При создании текущего отчета отчет 0503810(830) будет удален.", Answer::yes);
     auto report = open("0503710");
     report->create();
+    ASSERT_EQ(dialogs.questions.size(), 2u);
+    EXPECT_EQ(dialogs.questions[1].text,
+              "По данной организации обнаружен отчет ф.0503810(830).\nПри создании текущего "
+              "отчета отчет 0503810(830) будет удален.");
+    EXPECT_EQ(dialogs.questions[1].title, "Продолжить?");
     // Each account of the chart under the line of its synthetic account, once; the grand total last.
     EXPECT_THAT(lines_of(report->rows().filter(equals(col::rasdel, 1)), {col::str_num, col::chet}),
                 ElementsAre("10|040110100", "10|040110121", "10|040110124", "10|040110130", "10|040110131",

@@ -11,6 +11,7 @@ using namespace post;
 using testing::ElementsAre;
 
 const Columns results{col::str_num, col::c[4], col::c[5], col::c[6], col::c[7]};
+constexpr FlagColumn flag_column{u"flag"};
 
 class Form721 : public InstitutionsTest {
 protected:
@@ -104,6 +105,19 @@ TEST_F(Form721, AControlledTotalTypedByHandMustBeSpreadOverItsLines) {
     const auto summed = open("0503721");
     EXPECT_THAT(lines(*summed, {90}), ElementsAre("90|0|60|0|60"));
     EXPECT_TRUE(summed->save_click().done);
+}
+
+// A line with ">=" is at least the sum of its parts, column by column; a masked cell is empty and the total is that of
+// the cells shown; the control line stays only while it holds anything.
+TEST_F(Form721, TotalsKeepTheLargerOfOwnAndPartsMaskCellsAndDropAnEmptyControlLine) {
+    put(u"templ721", {col::str_num, col::calc_mark, flag_column, col::znak, col::maska, col::itog[0]},
+        {"10|T|F|>=|999|0", "11|F|F||999|10", "20|F|F||x9x|0", "999|F|F||999|0"});
+    for (const auto& [control, expected] :
+         {std::pair{"999|0|0|0|0", Lines{"10|80|-90|0|-10", "11|80|-80|0|0", "20|0|7|0|7"}},
+          std::pair{"999|0|0|0.01|0", Lines{"10|80|-90|0|-10", "11|80|-80|0|0", "20|0|7|0|7", "999|0|0|0.01|0.01"}}}) {
+        store(u"k_721", school, results, {"10|50|-90|0|0", "11|80|-80|0|0", "20|5|7|1|0", control});
+        EXPECT_THAT(lines_of(open("0503721")->rows(), results), testing::ElementsAreArray(expected)) << control;
+    }
 }
 
 TEST_F(Form721, TheFounderAddsUpItsMembersWithoutTheLeftOut) {

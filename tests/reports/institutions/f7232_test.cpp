@@ -1,8 +1,10 @@
 // 0503723's analytic information on disbursements.
 
+#include "app/turnover_files.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -36,6 +38,21 @@ TEST_F(Form7232, CashPaidOutLessRefundsByCodeControlledByTheCashFlowReport) {
     EXPECT_THAT(lines_of(report->rows(), analytics),
                 ElementsAre("Расходы всего||||580|7", "Заработная плата|211|111|0801|550|7",
                             "Прочие работы, услуги|226|244|0801|30|0"));
+}
+
+// The turnover file of an accounting program too old to mark returned receivables is refused, and the report stays.
+TEST_F(Form7232, AnOldTurnoverFileIsRefused) {
+    store(u"k2_723", school, {col::str_num, col::eco_st, col::vid, col::rasd, col::c[7]}, {"900|211|111|0801|500"});
+    write_dbf(turnover_file(files.postings_path(), "7700000001"),
+              rows_of(Table(posting_fields()).without({col_p1}), {mes, nd, nk, gsum, prik, st, cstv, rasdr, col::inn},
+                      {"03|430211730|420111610|600|33|211|111|0801|7700000001"}));
+    const auto report = open("0503723_4");
+    dialogs.messages.clear();
+    report->calculate().show(dialogs);
+    EXPECT_THAT(dialogs.messages,
+                ElementsAre("Возврат: Версия по бухгалтерскому учету устарела. Выполните обновление Тармина."));
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {col::eco_st, col::c[7]}),
+                ElementsAre("211|500"));
 }
 
 TEST_F(Form7232, AnUncodedRowIsRefusedWithAnAmountAndDroppedWithout) {

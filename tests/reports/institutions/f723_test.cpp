@@ -1,9 +1,13 @@
 // 0503723, the institution's cash flows.
 
+#include "app/turnover_files.h"
 #include "base/error.h"
 #include "calc/columns.h"
 #include "calc/postings/posting_fields.h"
+#include "calc/postings/scheme_rules.h"
+#include "reports/engine/cell_marks.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -103,6 +107,97 @@ TEST_F(Form723, TheControlLineStaysWhileEitherColumnHoldsAnything) {
     }
 }
 
+// The lines of 2018 changed in September: before it the lines of the new KOSGU are left out, from it those that the
+// scheme excludes, and a controlled line that its lines do not make is painted in column 4.
+TEST_F(Form723, In2018TheNewLinesComeInSeptemberAndAControlledLineIsComparedWithItsLines) {
+    put(u"templ723",
+        {col::str_num, str_num1, col::znak, col::calc_mark, ColumnName(u"fag0"), ColumnName(u"iskl"),
+         ColumnName(u"flag"), col::itog[0]},
+        {"20|20|#|T|T|F|F|0", "21|21||F|F|F|F|20", "22|22||F|F|F|F|20", "30|30||F|F|T|F|0", "40|40||F|F|F|T|0"});
+    struct Case {
+        int year, month;
+        std::string controlled;
+        Lines shown;
+        QString marks;
+    };
+    const Lines from_september{"20|100|0", "21|60|0", "22|30|0", "40|7|0"};
+    for (const Case& one : {
+             Case{2018, 9, "20|100|0", from_september, "7"},
+             Case{2018, 9, "20|90|0", {"20|90|0", "21|60|0", "22|30|0", "40|7|0"}, ""},
+             Case{2018, 8, "20|100|0", {"20|100|0", "21|60|0", "22|30|0", "30|5|0"}, ""},
+             Case{2019, 3, "20|100|0", from_september, ""},
+         }) {
+        context.settings.qmembase.god_bas = one.year;
+        context.settings.qmembase.month_bas = one.month;
+        Lines rows{one.controlled, "21|60|0", "22|30|0", "30|5|0", "40|7|0"};
+        for (std::string& row : rows) row = row.substr(0, row.find('|')) + "|" + row;
+        store(u"k_723", school, {col::str_num, str_num1, col::c[4], col::c[5]}, rows, one.month);
+        const Table shown = open("0503723_1")->rows();
+        EXPECT_THAT(lines(shown, {20, 21, 22, 30, 40}), testing::ElementsAreArray(one.shown))
+            << one.year << "-" << one.month << " " << one.controlled;
+        EXPECT_EQ(cell_marks(*shown.find(equals(col::str_num, 20))), one.marks) << one.year << "-" << one.month;
+    }
+}
+
+// Rows that came without keys find their lines by code, KOSGU and name, then by code and KOSGU, then by code alone;
+// when some row has its key, the others are not looked for and go.
+TEST_F(Form723, RowsWithoutKeysFindTheirLinesOnlyWhenNoneHasOne) {
+    put(u"templ723", {col::str_num, str_num1, col::str_kod, col::k_name},
+        {"40|41|131|Доходы от услуг", "40|42|132|Доходы от продаж", "210|211||Оплата труда"});
+    const Columns stored_columns{col::str_num, str_num1, col::str_kod, col::k_name, col::c[4]};
+    for (const auto& [rows, shown] : {
+             std::pair{Lines{"40|0|132|Доходы от продаж|5", "40|0|139|Иное|7", "210|0||Оплата труда|20"},
+                       Lines{"40|7|0", "40|5|0", "210|20|0"}},
+             std::pair{Lines{"40|0|132|Доходы от продаж|5", "210|211||Оплата труда|20"},
+                       Lines{"40|0|0", "40|0|0", "210|20|0"}},
+         }) {
+        store(u"k_723", school, stored_columns, rows);
+        EXPECT_THAT(lines(open("0503723_1")->rows(), {40, 210}), testing::ElementsAreArray(shown)) << rows.front();
+    }
+}
+
+// The VAT paid is told about with the line that took it; a candidate that its condition rejects is in neither.
+TEST_F(Form723, TheVatPaidIsToldAboutUnlessTheLinesConditionRejectsIt) {
+    for (const auto& [condition, shown, notices] : {
+             std::tuple{"", Lines{"41|50.5|0", "42|7|0"},
+                        std::vector<std::string>{"Ф.0503723. : По коду стр.041 рассчитана сумма уплаченного НДС 50.50\n"
+                                                 "При необходимости перенесите эту сумму на другую строку отчета"}},
+             std::tuple{"subs(nd,2,5)='30305'", Lines{"41|0|0", "42|7|0"}, std::vector<std::string>{}},
+         }) {
+        put(u"templ723",
+            {col::rasdel, col::str_num, str_num1, col::str_kod, col::chet, scheme_col::dd, scheme_col::kk,
+             scheme_col::usl},
+            {std::string("2|41|41|121|20111|1|-1|") + condition, "2|42|42|226|20111|1|-1|"});
+        post_entries({nd, nk, gsum, prik, st, col::inn},
+                     {"230304830|220111610|50.50|33|121|7700000001", "230304830|220111610|999|191|121|7700000001",
+                      "230226730|220111610|7|33|226|7700000001"});
+        dialogs.messages.clear();
+        const auto report = open("0503723_1");
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines(report->rows(), {41, 42}), testing::ElementsAreArray(shown)) << condition;
+        EXPECT_THAT(dialogs.messages, testing::ElementsAreArray(notices)) << condition;
+    }
+}
+
+// A turnover file of an accounting program too old to mark its entries is refused, whatever month they are of, and
+// the report stays as it was.
+TEST_F(Form723, AnOldTurnoverFileIsRefusedWhateverMonthItsEntriesAreOf) {
+    keep(school, {"210|7|0"});
+    for (const std::string month : {"03", "02"}) {
+        const Table entries =
+            rows_of(Table(posting_fields()).without({col_p1}), {mes, nd, nk, gsum, prik, st, col::inn},
+                    {month + "|430211730|420111610|600|33|211|7700000001"});
+        write_dbf(turnover_file(files.postings_path(), "7700000001"), entries);
+        const auto report = open("0503723_1");
+        dialogs.messages.clear();
+        report->calculate().show(dialogs);
+        EXPECT_THAT(dialogs.messages,
+                    ElementsAre("Возврат: Версия по бухгалтерскому учету устарела. Выполните обновление Тармина."))
+            << month;
+        EXPECT_THAT(lines(report->rows(), {210}), ElementsAre("210|7|0")) << month;
+    }
+}
+
 TEST_F(Form723, AConditionThatCannotBeReadStopsTheCalculationNamingItsLine) {
     set_option(u"templ723", ColumnName(u"usl"), "st == ", equals(col::str_num, 210));
     post_entries({nd, nk, gsum, prik, st, col::inn}, {"430211730|420111610|600|33|211|7700000001"});
@@ -115,6 +210,21 @@ TEST_F(Form723, AConditionThatCannotBeReadStopsTheCalculationNamingItsLine) {
         EXPECT_THAT(error.message().toStdString(), HasSubstr("Схема templ723, строка 210"));
     }
     EXPECT_THAT(lines(report->rows(), {210}), ElementsAre("210|7|0"));
+}
+
+// Column 5 of a new report is last year's column 4 of the same month, of the institution under the same kind of
+// support.
+TEST_F(Form723, ANewReportTakesColumnFiveFromLastYearsSameMonthAndKindOfSupport) {
+    context.settings.qmembase.puthpg_bas = last_year.files.year_path();
+    for (const auto& [kind, month, shown] :
+         {std::tuple{"ГМЗ", 3, "210|0|300"}, std::tuple{"ПДД", 3, "210|0|0"}, std::tuple{"ГМЗ", 4, "210|0|0"}}) {
+        last_year.put(u"org", {col::id, col::inn, col::plat_mark}, {std::string("7|7700000001|") + kind});
+        last_year.put(u"k_723", {col::org_id, col::month_n, col::str_num, col::c[4], col::calc_mark},
+                      {"7|" + std::to_string(month) + "|210|300|F", "7|" + std::to_string(month) + "|200|300|T"});
+        const auto report = open("0503723_1");
+        report->create();
+        EXPECT_THAT(lines(report->rows(), {210}), ElementsAre(shown)) << kind << " " << month;
+    }
 }
 
 TEST_F(Form723, ImportTakesColumnFiveFromLastYearAndChangesNothingBeforeTheSave) {

@@ -3,8 +3,11 @@
 // the certificate on the closing of its accounts. An institution that has saved one under the row of each of its
 // kinds counts once in its founder's consolidation.
 
+#include "app/turnover_files.h"
 #include "calc/columns.h"
+#include "calc/postings/posting_fields.h"
 #include "reports/institutions/institutions_test.h"
+#include "storage/dbf.h"
 
 namespace zelmina {
 namespace {
@@ -20,6 +23,8 @@ struct WholeForm {
     Columns shown;
     RowTest line;
     std::string expected;  // the school's amounts once and the library's
+    std::string school_alone;
+    bool kept_by_empty_entries = true;  // the second part of the closing certificate is emptied by them
 };
 
 class WholeInstitution : public InstitutionsTest {
@@ -43,7 +48,8 @@ const std::vector<WholeForm> whole_forms{
      "40|40|5|0",
      {col::str_num, c[4], c[5]},
      equals(col::str_num, 40),
-     "40|105|0"},
+     "40|105|0",
+     "40|100|0"},
     {"0503723_4",
      u"k2_723",
      {col::str_num, col::eco_st, col::vid, col::rasd, c[7]},
@@ -51,7 +57,8 @@ const std::vector<WholeForm> whole_forms{
      "900|211|111|0801|5",
      {col::eco_st, col::vid, col::rasd, c[7]},
      [](ConstRow row) { return !row[col::calc_mark]; },
-     "211|111|0801|105"},
+     "211|111|0801|105",
+     "211|111|0801|100"},
     {"0503721",
      u"k_721",
      {col::str_num, c[4], c[5], c[6], c[7]},
@@ -59,7 +66,8 @@ const std::vector<WholeForm> whole_forms{
      "160|0|5|0|5",
      {col::str_num, c[5], c[7]},
      equals(col::str_num, 160),
-     "160|15|15"},
+     "160|15|15",
+     "160|10|10"},
     {"b_0503730",
      u"k_730",
      {col::str_num, c[3], c[8]},
@@ -67,7 +75,8 @@ const std::vector<WholeForm> whole_forms{
      "10|2|20",
      {col::str_num, c[3], c[8], c[10]},
      equals(col::str_num, 10),
-     "10|3|30|30"},
+     "10|3|30|30",
+     "10|1|10|10"},
     {"s_0503730",
      u"g_730",
      {col::str_num, c[5], c[9]},
@@ -75,7 +84,8 @@ const std::vector<WholeForm> whole_forms{
      "210|2|20",
      {c[5], c[7], c[9], c[11]},
      equals(col::str_num, 210),
-     "3|3|30|30"},
+     "3|3|30|30",
+     "1|1|10|10"},
     {"0503710",
      u"k_710",
      {col::rasds, col::rasdel, col::str_num, col::chet, col::kod, c[4]},
@@ -83,7 +93,8 @@ const std::vector<WholeForm> whole_forms{
      "1|2|20|440120211|" + chapter_code + "|50",
      {col::chet, c[4]},
      [](ConstRow row) { return !row[col::calc_mark] && row[col::chet] == u"440120211"; },
-     "440120211|650"},
+     "440120211|650",
+     "440120211|600"},
     {"05037102",
      u"k_7103",
      {col::str_num, col::chet, col::kod, col::rasd, col::eco_st, c[4], c[5]},
@@ -91,8 +102,35 @@ const std::vector<WholeForm> whole_forms{
      "10|240110131|90100000000000000130|0801|226|20|0",
      {col::chet, c[4]},
      [](ConstRow row) { return !row[col::calc_mark]; },
-     "240110131|120"},
+     "240110131|120",
+     "240110131|100",
+     false},
 };
+
+// Without a turnover file, or with one that holds only entries of another month or of another institution, a
+// calculation leaves the report as it was; the second part of the closing certificate is the entries' alone.
+TEST_F(WholeInstitution, WithoutEntriesOfItsOwnACalculationLeavesTheReportAsItWas) {
+    using namespace post;
+    const QString file = turnover_file(files.postings_path(), "7700000001");
+    const Table others =
+        rows_of(Table(posting_fields()), {mes, col::inn, prik, nd, nk, gsum},
+                {"02|7700000001|33|420111510|420531131|1000", "03|7700000002|33|420111510|420531131|70"});
+    for (const bool has_file : {false, true}) {
+        if (has_file) write_dbf(file, others);
+        for (const WholeForm& form : whole_forms) {
+            SCOPED_TRACE(std::string(form.form_num) + (has_file ? " with others' entries" : " without a file"));
+            store(form.table, school, form.stored, {form.school_row});
+            const auto report = open(form.form_num);
+            report->calculate();
+            const Lines shown = lines_of(report->rows().filter(form.line), form.shown);
+            if (has_file && !form.kept_by_empty_entries) {
+                EXPECT_THAT(shown, testing::IsEmpty());
+            } else {
+                EXPECT_THAT(shown, ElementsAre(form.school_alone));
+            }
+        }
+    }
+}
 
 TEST_F(WholeInstitution, SavedUnderEveryKindItCountsOnceInTheFoundersConsolidation) {
     for (const WholeForm& form : whole_forms) {

@@ -423,12 +423,19 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
 
     std::map<std::pair<int, QString>, ConstRow> scheme_line;
     for (ConstRow line : lines) scheme_line.emplace(std::pair{int(line[col::rasdel]), synthetic(line)}, line);
+    std::vector<QString> masks(details.size(), u"9999"_s);
     for (Row detail : details) {
         const auto line = scheme_line.find({int(detail[col::rasdel]), synthetic(detail)});
         if (line == scheme_line.end()) continue;
         detail[col::str_num] = line->second[col::str_num];
+        masks[detail.index()] = line->second[col::maska].trimmed().leftJustified(4, u'9');
+    }
+    // The grand total is of everything the entries left on the accounts: what the chart does not admit or the mask
+    // hides is missing from the lines, and shows as their difference from it.
+    const Table every_detail = details;
+    for (Row detail : details) {
         // A mask's first four characters stand for columns 2 to 5 and, through them, for their closing entries.
-        const QString mask = line->second[col::maska].trimmed().leftJustified(4, u'9');
+        const QString& mask = masks[detail.index()];
         for (int position = 0; position < 4; ++position) {
             if (mask[position] == u'9') continue;
             for (const int column : {2, 6, 10}) detail[c[column + position]] = Decimal();
@@ -477,11 +484,9 @@ Table totalled(const Table& rows, const Table& scheme, const Table& chart, const
     }
     result.erase_if([&](ConstRow row) { return row[col::calc_mark] && !is_admitted(row); });
 
-    // The grand total of each organisation is of the lines as they are shown.
     const auto section_nine = lines.find(equals(col::rasdel, 9));
     std::map<int, std::size_t> grand;
-    for (ConstRow row : Table(result)) {
-        if (row[col::calc_mark]) continue;
+    for (ConstRow row : every_detail) {
         auto [at, added] = grand.emplace(int(row[col::org_id]), 0);
         if (added) {
             at->second = result

@@ -227,12 +227,12 @@ Calculation b_7232::from_postings() {
         new_templ();
         return {};
     }
-    const Postings postings = f723::cash_postings(file, month(), inn);
-    if (postings.empty()) return {};
-    if (!postings.rows().has(col_p1)) {
-        tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});
+    if (!f723::marks_returns(file)) {
+        tell(f723::old_turnover_file());
         return Calculation::failure();
     }
+    const Postings postings = f723::cash_postings(file, month(), inn);
+    if (postings.empty()) return {};
     const Table scheme = read_if_present(folder(), u"templ723");
     const auto first =
         scheme.find([](ConstRow line) { return line[col::rasdel] == 2 && !line[col::chet].trimmed().isEmpty(); });

@@ -36,7 +36,9 @@ constexpr TextColumn str_123{u"str_123"};   // of the expense kind, for the cond
 constexpr FlagColumn iskl{u"iskl"};         // "Исключить для просмотра"
 constexpr FlagColumn voc_imp{u"voc_imp"};   // "Гр.5 из базы прошлого года при импорте"
 constexpr IntColumn k_exp{u"k_exp"};        // "Код строки Кейсистемс"; 0: the line does not go there
-constexpr CellMark wrong_sign_4{u'1'}, wrong_sign_5{u'2'};
+constexpr FlagColumn new_kosgu{u"flag"};  // "Новые КОСГУ": lines that the classification of September 2018 added
+constexpr FlagColumn fag0{u"fag0"};       // "Контроль записи": an entered amount that its lines must make
+constexpr CellMark wrong_sign_4{u'1'}, wrong_sign_5{u'2'}, disagrees_with_lines{u'7'};
 const Columns amounts{c[4], c[5]};
 
 constexpr QStringView closing_result = u"40130";
@@ -119,8 +121,13 @@ private:
     void new_templ() override;
     Table import_rows(Table rows, const ImportOptions& options) override;
 
+    // The report of 2018 changed its lines in September: before, the new KOSGU's lines are left out, and from then
+    // on the lines that the scheme excludes, and a controlled line is compared with the sum of its lines.
+    bool before_new_kosgu() const { return context().year() == 2018 && month() < 9; }
+    bool checks_entered() const { return context().year() == 2018 && month() >= 9; }
     Table lines_in_view() const {
-        return scheme().filter([](ConstRow line) { return !line[iskl]; });
+        const FlagColumn left_out = before_new_kosgu() ? new_kosgu : iskl;
+        return scheme().filter([left_out](ConstRow line) { return !line.get(left_out).value_or(false); });
     }
     // A row for each line but the control line, with last year's column 4 of its line as column 5; none when last
     // year's folder has no such report of this month.
@@ -138,10 +145,13 @@ FormDescription b_723::describe() const {
                 key_column(col::k_name, u"1.Наименование показателя", 254),
                 key_column(col::str_num, u"2.Код строки", 50),
                 key_column(col::str_kod, u"3.Код по КОСГУ", 50),
-                amount_column(c[4], u"4.За отчетный период").red_if(wrong_sign_4),
+                amount_column(c[4], u"4.За отчетный период").red_if([](ConstRow row) {
+                    return wrong_sign_4(row) || disagrees_with_lines(row);
+                }),
                 amount_column(c[5], u"5.За аналогичный период прошлого финансового года").red_if(wrong_sign_5),
                 hidden_column(str_num1).not_exchanged(),
             },
+        .working_fields = {number_field(col::kont4, 20, 2)},
         .uni_key = {str_num1},
         .candkey = {col::org_id, str_num1},
         .vkl_maska = amounts,
@@ -252,12 +262,12 @@ Calculation b_723::from_postings() {
     const QString inn = organisation().inn.trimmed();
     const QString file = turnover_file(context().workplace.dfoxusf, inn);
     if (!file_exists(file)) return {};
-    const Postings postings = f723::cash_postings(file, month(), inn);
-    if (postings.empty()) return {};
-    if (!postings.rows().has(col_p1)) {
-        tell({"Версия по бухгалтерскому учету устарела. Выполните обновление Тармина.", "Возврат"});
+    if (!f723::marks_returns(file)) {
+        tell(f723::old_turnover_file());
         return Calculation::failure();
     }
+    const Postings postings = f723::cash_postings(file, month(), inn);
+    if (postings.empty()) return {};
 
     // Every kind of support counts in column 4.
     Table lines = scheme().filter([](ConstRow line) { return !line[col::chet].trimmed().isEmpty(); });
@@ -319,7 +329,16 @@ Table b_723::itog_click(Table rows, const Totals& totals) {
         }
     }
     Table lines = lay_on_scheme(rows, lines_in_view(), org_id(), str_num1);
-    total_by_links(lines, {.passes = 5, .key = str_num1, .amounts = amounts, .takes = taken_by});
+    // The sums of the controlled lines are the totals' own, never what an earlier run left.
+    if (!lines.has(col::kont4)) lines.add_column(number_field(col::kont4, 20, 2));
+    lines.fill(col::kont4, 0);
+    const bool checks = checks_entered() && lines.has(fag0);
+    LinkTotals how{.passes = 5, .key = str_num1, .amounts = amounts, .takes = taken_by};
+    if (checks) {
+        how.control_sums = {{c[4], col::kont4}};
+        how.controlled = [](ConstRow line) { return line[fag0]; };
+    }
+    total_by_links(lines, how);
     update_maska(lines, amounts);
     if (totals.entry()) {
         lines.fill(col::month_n, month());
@@ -334,9 +353,14 @@ Table b_723::itog_click(Table rows, const Totals& totals) {
     };
     mark_cells(lines, wrong_sign_4, breaks_sign(c[4]));
     mark_cells(lines, wrong_sign_5, breaks_sign(c[5]));
+    if (checks) {
+        mark_cells(lines, disagrees_with_lines,
+                   [](ConstRow line) { return line[fag0] && line[c[4]] != line[col::kont4]; });
+    }
     // The control line stays while it holds anything: amounts that cancel out are no balance.
     lines.erase_if([](ConstRow line) {
-        return line[col::str_num] == control_line_999 && line[c[4]].is_zero() && line[c[5]].is_zero();
+        return line[col::str_num] == control_line_999 && line[c[4]].is_zero() && line[c[5]].is_zero() &&
+               line[col::kont4].is_zero();
     });
     return lines.sorted_by({col::org_id, str_num1});
 }
