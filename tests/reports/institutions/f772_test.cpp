@@ -129,6 +129,25 @@ TEST_F(Form772, TheSumTakesTheMembersCodedLinesOfTheSameKind) {
     EXPECT_FALSE(report->save_click().done) << "but does not save one";
 }
 
+TEST_F(Form772, AFinancialBodyOwnReportMarksShortCodesUnlessItSumsItsOwnBudget) {
+    struct Case {
+        OrganisationType type;
+        int vidbud_bas;
+        int id;
+    };
+    context.settings.qmembud.kodb_bud = "901";
+    for (const Case& test : {Case{OrganisationType::financial_body, 2, 1}, Case{OrganisationType::financial_body, 1, 0},
+                             Case{OrganisationType::budgets, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(test.type) << " " << test.vidbud_bas);
+        context.settings.qmembase.set_type(test.type, BudgetLevel::municipal_district);
+        context.settings.qmembase.vidbud_bas = test.vidbud_bas;
+        context.rebuild_forms();
+        store(u"g_772", chief, entered, {"2|3|430111000|000010200|0|7"});
+        EXPECT_THAT(lines_of(open("0503772_2", chief)->rows(), {col::kod, col::id}),
+                    ElementsAre("000010200|" + std::to_string(test.id), "|0"));
+    }
+}
+
 TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|2|3|1|430111000|07401020000040000000|0|500|F",
                     "7|12|2|3|1||01030000040000000430114000|0|900|F",  // the older layout: code, then account
