@@ -149,6 +149,35 @@ TEST_F(Form769Overdue, TheOverdueDebtsOfPartOneAboveTheThresholdKeepWhatTheUserT
                             "Всего||200|||||||0"));
 }
 
+TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
+    const Columns typed{dk,    rasdeln, rasdell,   col::kod,   kodbk,  col::c[2],
+                        arose, due,     party_inn, party_name, reason, explanation};
+    const std::string saved = "д|2|2|020626000|" + expenses + "|";
+    const struct {
+        const char* what;
+        Lines rows;
+        std::string line;
+    } cases[] = {
+        // split by the user: one debt again, with part 1's amount
+        {"split",
+         {saved + "120|032025|062025|7701000001|Подрядчик|01|Не поставлено",
+          saved + "80|042025|072025|7702000002|Другой|02|Иное"},
+         "200|032025|062025|7701000001|Подрядчик|01|Не поставлено"},
+        // without a reason the explanation is not taken
+        {"no reason",
+         {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"},
+         "200|032025|062025|7701000001|Подрядчик||"},
+    };
+    for (const auto& [what, rows, line] : cases) {
+        SCOPED_TRACE(what);
+        store(u"g2_769", school, typed, rows);
+        const auto report = open("0503769.2_д");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::c[2], arose, due, party_inn, party_name, reason, explanation}),
+                    ElementsAre(line));
+    }
+}
+
 TEST_F(Form769Overdue, TheThresholdLeavesOutWhatIsNoMoreThanItToTheKopeck) {
     const std::string income = "|00000000000000000130|0|";
     store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c9, c11},
