@@ -150,7 +150,7 @@ TEST_F(Form772, AFinancialBodyOwnReportMarksShortCodesUnlessItSumsItsOwnBudget) 
 
 TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|2|3|1|430111000|07401020000040000000|0|500|F",
-                    "7|12|2|3|1||01030000040000000430114000|0|900|F",  // the older layout: code, then account
+                    "7|12|2|3|1||07401030000040000430114000|0|900|F",  // the older layout: code, then account
                     "7|12|2|3|1|430113000|" + loan + "|5|0|F", "7|12|2|9|1|Всего||5|1400|T",
                     "7|12|1|3|1|420711000|" + loan + "|0|300|F", "7|11|2|3|1|430111000|" + loan + "|0|50|F",
                     "1|12|2|3|1|430111000|" + loan + "|0|7|F"});
@@ -160,6 +160,15 @@ TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     EXPECT_THAT(lines_of(report->rows(), shown),
                 ElementsAre("430111000|" + loan + "|500|0", "430114000|" + guarantee + "|900|0", "Всего||1400|0"));
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[col::month_n] != 3 || row[rasdeln] != 2; }));
+
+    // The older code began with its administrator, which the scheme may keep; its KOSGU is not kept.
+    set_option(u"templ772", scheme_col::voc_adm, true);
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto with_administrators = open("0503772_2");
+    with_administrators->create();
+    EXPECT_THAT(lines_of(details_of(*with_administrators), {col::chet, col::kod}),
+                ElementsAre("430111000|07401020000040000000", "430114000|07401030000040000000"));
+    set_option(u"templ772", scheme_col::voc_adm, false);
 
     dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::no);
     const auto refused = open("0503772_2");
