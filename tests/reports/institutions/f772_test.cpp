@@ -229,6 +229,15 @@ TEST_F(Form7723, TheDetailIsComparedWithBothSectionsAndItsTotalWithTheirs) {
                 ElementsAre("Всего|6010|3725"));
 }
 
+TEST_F(Form7723, WithoutSavedSectionsEveryBalanceDiffersAndSoDoesTheTotal) {
+    store(u"g3_772", school, analytic,
+          {"3|2|420711000|" + lent + "|Заем|Д-1|2025-03-01|600|0|2027-03-01|1111|Район А",
+           "3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|0|0.01|2028-01-10|3333|Банк"});
+    EXPECT_THAT(
+        lines_of(open("0503772_3")->rows(), checked),
+        ElementsAre("2|420711000|" + lent + "|600|0|2", "3|430111000|" + loan + "|0|0.01|3", "9|Всего||600|0.01|23"));
+}
+
 TEST_F(Form7723, ALineWithABalanceNeedsItsDescriptionsToBeSaved) {
     store(u"g_772", school, entered, {"2|3|430111000|" + loan + "|0|300", "2|9|Всего||0|300"});
     store(u"g3_772", school, analytic,
