@@ -106,5 +106,34 @@ TEST_F(DebtsFromPostings, AConditionSeesTheOtherSidesColumnsBlank) {
     }
 }
 
+// Postings marked "-" between an account and 30406 count by their difference, per the analytics of the account's
+// side; a reversal that stands alone on one side keeps its amount.
+TEST_F(DebtsFromPostings, PostingsMarkedForNettingWith30406CountByTheirDifference) {
+    const Columns columns{nd, nk, gsum, im, adm, rasdr, cst, cstv, n_org_d, adm1, rasdr1, cst1, cstv1, n_org_k};
+    const std::string debit = "901|0113|0110100590|244|Подрядчик|||||",
+                      credit = "|||||901|0113|0110100590|244|Подрядчик";
+    const std::string paid = "120626560|130405226|100||" + debit;  // an advance paid, and nothing netted
+    const struct {
+        const char* what;
+        Lines postings;
+        const char* line;  // c55, c77 and c9 of the advance
+    } cases[] = {
+        {"both sides: the difference",
+         {paid, "120626560|130406226|50|-|" + debit, "130406226|120626660|20|-|" + credit},
+         "130|0|130"},
+        {"unmarked: each",
+         {paid, "120626560|130406226|50||" + debit, "130406226|120626660|20||" + credit},
+         "150|20|130"},
+        {"a reversed credit alone", {paid, "130406226|120626660|-40|-|" + credit}, "100|-40|140"},
+        {"a reversed debit alone", {paid, "120626560|130406226|-30|-|" + debit}, "70|0|70"},
+    };
+    for (const auto& [what, postings, line] : cases) {
+        SCOPED_TRACE(what);
+        write_postings(columns, postings);
+        EXPECT_THAT(lines_of(calculate("g_169").rows.filter(equals(col::kod, "120626000")), {c55, c77, c9}),
+                    ElementsAre(line));
+    }
+}
+
 }  // namespace
 }  // namespace zelmina

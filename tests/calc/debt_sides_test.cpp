@@ -74,5 +74,56 @@ INSTANTIATE_TEST_SUITE_P(
         HandOverCase{"WithinTheBalances", {100, 50, 50, 0, 50, 50, 0, 100}, false, "100|50|50|0|50|50|0|100", ""}),
     [](const testing::TestParamInfo<HandOverCase>& info) { return std::string(info.param.name); });
 
+struct LimitCase {
+    const char* name;
+    bool decrease;  // beyond the opening balance; else an increase beyond the closing one
+    std::array<int, 8> line;
+    bool own_side;
+    int total, over;
+    const char* kept;
+};
+
+class Limit : public testing::TestWithParam<LimitCase> {};
+
+// Worked by hand: a debt that stands on both sides moves no more than what the other side leaves it.
+TEST_P(Limit, SpreadsWhatTheOtherSideLeaves) {
+    const LimitCase& c = GetParam();
+    const DebtMovement x = movement(c.line);
+    DebtMovement y = x;
+    (c.decrease ? limit_decrease : limit_increase)(y, x, c.own_side, Decimal(c.total), Decimal(c.over));
+    EXPECT_EQ(text(y), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DebtSides, Limit,
+    testing::Values(
+        // On its own side the decrease becomes the total, in the only part that had one.
+        LimitCase{"OwnSideOnePart", true, {100, 0, 0, 0, 60, 0, 60, 40}, true, 30, 10, "100|0|0|0|30|0|30|40"},
+        // Both parts: the larger, above what the other side closes with, gives that up.
+        LimitCase{"OwnSideLargerPartAboveTheOther",
+                  true,
+                  {100, 0, 0, 0, 90, 70, 20, 10},
+                  true,
+                  25,
+                  10,
+                  "100|0|0|0|25|60|20|10"},
+        // Both below it: the larger takes the total, the other nothing.
+        LimitCase{"OwnSideBothBelowTheOther", true, {50, 0, 0, 0, 8, 5, 3, 0}, true, 4, 10, "50|0|0|0|4|4|0|0"},
+        // Equal parts above it: the monetary part gives up the total.
+        LimitCase{"OwnSideEqualParts", true, {40, 0, 0, 0, 20, 10, 10, 0}, true, 3, 5, "40|0|0|0|3|7|10|0"},
+        // On the other side no increase stays, and the decrease is the opening balance, from the larger part.
+        LimitCase{"OtherSideLargerPartAboveTheBalance",
+                  true,
+                  {25, 9, 4, 5, 50, 30, 20, 0},
+                  false,
+                  0,
+                  0,
+                  "25|0|0|0|25|25|0|0"},
+        // An increase read the same way, backwards.
+        LimitCase{"IncreaseOwnSideOnePart", false, {10, 40, 0, 40, 0, 0, 0, 50}, true, 15, 5, "10|15|0|15|0|0|0|50"},
+        LimitCase{
+            "IncreaseOtherSideLargerPart", false, {0, 50, 30, 20, 7, 4, 3, 25}, false, 0, 0, "0|25|25|0|0|0|0|25"}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace zelmina

@@ -127,10 +127,13 @@ void net_against_30406(Table& postings, const QSet<QString>& shown) {
             netted.push_back(posting.index());
         }
         for (const std::size_t index : netted) postings[index][gsum] = 0;
+        // The difference goes to the first posting of the side that exceeds, or of the only side there is: a reversal
+        // that stands alone keeps its amount.
         for (const Group& group : groups) {
-            if (group.debited > group.credited) {
+            const bool to_debit = group.first_debit && (group.debited > group.credited || !group.first_credit);
+            if (to_debit) {
                 postings[*group.first_debit][gsum] = group.debited - group.credited;
-            } else if (group.first_credit) {
+            } else {
                 postings[*group.first_credit][gsum] = group.credited - group.debited;
             }
         }

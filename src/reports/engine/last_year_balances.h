@@ -7,7 +7,7 @@
 //     if (carried && dialogs().confirm({question})) set_rows(own_form(*carried));
 //
 // Last year's folder may keep a row's account and code as this year does, or in the older layout, in which one `kod`
-// of 26 characters held the code without its administrator and then the account. Both are read.
+// of 26 characters held the code and then the account. Both are read.
 
 #include <optional>
 
@@ -17,10 +17,17 @@ namespace zelmina {
 
 class creport;
 
+// How the older layout's `kod` of 26 characters begins.
+enum class OlderCode {
+    source,              // the code's 17 characters after the administrator, whom it does not keep
+    administrator_first  // the administrator, then 14 characters of the source code, whose KOSGU it does not keep
+};
+
 struct YearEndRule {
     Columns closing;                // last year's end of the period,
     Columns opening;                // and this year's start, in the same order
-    QString administrator = "000";  // in front of a code of the older layout
+    QString administrator = "000";  // in front of an older code that does not keep its own
+    OlderCode older = OlderCode::source;
 };
 
 // Last year's December detail rows of the report's organisation with a closing balance, under this year's
@@ -29,8 +36,9 @@ struct YearEndRule {
 std::optional<Table> last_year_balances(const creport& report, const YearEndRule& rule);
 
 // Account and code as this year keeps them. A row with an account is of this year's layout. A row without one whose
-// `kod` has 26 characters is of the older: its characters 18 to 26 are the account, and 1 to 17 the code after the
-// administrator, in whose place `administrator` goes. Other rows, and a table without `kod`, stay as they are.
-Table in_this_years_layout(Table rows, const QString& administrator);
+// `kod` has 26 characters is of the older: its characters 18 to 26 are the account, and 1 to 17 either the code after
+// the administrator, in whose place `administrator` goes, or the administrator and 14 characters of the source code,
+// which "000" completes in place of the KOSGU. Other rows, and a table without `kod`, stay as they are.
+Table in_this_years_layout(Table rows, const QString& administrator, OlderCode older = OlderCode::source);
 
 }  // namespace zelmina

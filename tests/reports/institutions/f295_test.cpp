@@ -39,6 +39,13 @@ TEST_F(Form295, Part1WorksOutTheEndOfThePeriodButOnLine11) {
     EXPECT_THAT(lines_of(open("0503295_1")->rows().filter(equals(col::str_num, 900)), {c[3]}), ElementsAre("100"));
 }
 
+TEST_F(Form295, Part1FollowsTheSchemesLines) {
+    // Line 30 is not the scheme's and goes; line 20 has no row and comes with zeros; 11 keeps its end as entered.
+    store(u"g1_295", school, part_1, {"10|40|0|0|5|0|0", "11|3|0|0|0|0|8", "30|1000|0|0|0|0|0"});
+    EXPECT_THAT(lines_of(open("0503295_1")->rows(), part_1),
+                ElementsAre("10|40|0|0|5|0|35", "11|3|0|0|0|0|8", "20|0|0|0|0|0|0", "900|43|0|0|5|0|38"));
+}
+
 TEST_F(Form295, Part2IsCheckedAgainstTheInstitutionsPart1) {
     store(u"g1_295", school, part_1 + Columns{col::calc_mark}, {"10|0|0|0|0|0|500", "900|0|0|0|0|0|500|T"});
     store(u"g1_296", school, part_1 + Columns{col::calc_mark}, {"900|0|0|0|0|0|450|T"});
@@ -47,6 +54,32 @@ TEST_F(Form295, Part2IsCheckedAgainstTheInstitutionsPart1) {
                 ElementsAre("226|3|450|0", "Всего|3|450|4"));
     store(u"g2_295", school, part_2, {"226|3|500"});
     EXPECT_FALSE(open("0503295_2")->rows().any(ErrorDigit{4}));
+
+    // Without rows that count there is no total to compare; without a saved part 1 any total differs from nothing.
+    struct Case {
+        const char* what;
+        bool part_1_saved;
+        std::string row;
+        std::vector<std::string> lines;
+    };
+    for (const Case& test :
+         std::vector<Case>{{"every row zero", true, "226|0|0", {"226|0|0|0"}},
+                           {"part 1 unsaved", false, "226|1|0.01", {"226|1|0.01|0", "Всего|1|0.01|4"}}}) {
+        SCOPED_TRACE(test.what);
+        if (!test.part_1_saved) store(u"g1_295", school, part_1 + Columns{col::calc_mark}, {});
+        store(u"g2_295", school, part_2, {test.row});
+        EXPECT_THAT(lines_of(open("0503295_2")->rows(), part_2 + Columns{col::id}),
+                    testing::ElementsAreArray(test.lines));
+    }
+}
+
+TEST_F(Form295, AnImportedWritTakesItsLineNumberFromItsCode) {
+    const auto report = open("0503295_2");
+    const Table imported =
+        rows_of(export_table(*report), {ColumnName(u"st"), col::str_num, c[2], c[3]}, {"226|0|1|70"});
+    report->take_imported(imported, {});
+    EXPECT_THAT(lines_of(report->rows().filter(equals(col::calc_mark, false)), {ColumnName(u"st"), col::str_num, c[3]}),
+                ElementsAre("226|226|70"));
 }
 
 TEST_F(Form295, AReplacedKosguCodeTakesThePlaceOfTheOldOne) {

@@ -44,6 +44,27 @@ TEST_F(Form761, TheConsolidationSumsBySubdivisionCode) {
     report->calculate();
     EXPECT_THAT(lines_of(report->rows(), {col::k_name, col::kod, c[3], reasons}),
                 ElementsAre("Отделение|01|11|", "Всего||11|"));
+
+    // An organisation of another kind of support counts as well.
+    put(u"org", {col::id, col::inn, col::plat_mark, ColumnName(u"org_name"), ColumnName(u"krn")},
+        {"1|7700000001|БД|Школа|", "2|7700000002|БД|Библиотека|", "3|7700000003|БД|Архив|0", "4|901|БД|Свод|0",
+         "6|7700000006|ПДД|Музей|"});
+    store(u"g_761", 6, subdivisions, {"Фонды|01|3|0|0|0|"});
+    const auto with_museum = open("0503761", chief);
+    with_museum->calculate();
+    EXPECT_THAT(lines_of(with_museum->rows(), {col::k_name, col::kod, c[3]}), ElementsAre("Фонды|01|14", "Всего||14"));
+}
+
+TEST_F(Form761, ANewRowKeepsTheOrganisationAndLineOfTheCurrentOneButNotBesideTheTotal) {
+    store(u"g_761", school, subdivisions, {"Филиал|01|1|1|1|1|"});
+    const auto report = open("0503761");
+    ASSERT_EQ(report->rows().size(), 2u);
+    report->add_row(1);
+    EXPECT_EQ(report->rows().size(), 2u) << "the total is current";
+    report->add_row(0);
+    ASSERT_EQ(report->rows().size(), 3u);
+    EXPECT_THAT(lines_of(report->rows(), {col::org_id, col::str_num, col::k_name, col::kod, c[3]}),
+                ElementsAre("1|1|Филиал|01|1", "1|1|||0", "1|2|Всего||1"));
 }
 
 TEST_F(Form761, ANewReportCarriesLastDecembersStaffAtTheEnd) {

@@ -164,6 +164,55 @@ TEST_F(Form769Overdue, TheThresholdWeighsTheFoundersSums) {
     EXPECT_THAT(lines_of(details_of(*report), {party_inn, col::c[2]}), ElementsAre("7701000001|110"));
 }
 
+TEST_F(Form769Overdue, ARecalculatedDebtTakesTheDetailsOfItsFirstSavedRow) {
+    const Columns typed{dk,    rasdeln, rasdell,   col::kod,   kodbk,  col::c[2],
+                        arose, due,     party_inn, party_name, reason, explanation};
+    const std::string saved = "д|2|2|020626000|" + expenses + "|";
+    const struct {
+        const char* what;
+        Lines rows;
+        std::string line;
+    } cases[] = {
+        // split by the user: one debt again, with part 1's amount
+        {"split",
+         {saved + "120|032025|062025|7701000001|Подрядчик|01|Не поставлено",
+          saved + "80|042025|072025|7702000002|Другой|02|Иное"},
+         "200|032025|062025|7701000001|Подрядчик|01|Не поставлено"},
+        // without a reason the explanation is not taken
+        {"no reason",
+         {saved + "200|032025|062025|7701000001|Подрядчик||Пояснение"},
+         "200|032025|062025|7701000001|Подрядчик||"},
+    };
+    for (const auto& [what, rows, line] : cases) {
+        SCOPED_TRACE(what);
+        store(u"g2_769", school, typed, rows);
+        const auto report = open("0503769.2_д");
+        report->calculate();
+        EXPECT_THAT(lines_of(details_of(*report), {col::c[2], arose, due, party_inn, party_name, reason, explanation}),
+                    ElementsAre(line));
+    }
+}
+
+TEST_F(Form769Overdue, TheThresholdLeavesOutWhatIsNoMoreThanItToTheKopeck) {
+    const std::string income = "|00000000000000000130|0|";
+    store(u"g_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, c9, c11},
+          {"д|1|1|020531000" + income + "100.01", "д|1|1|020532000" + income + "100", "д|1|1|020533000" + income + "-5",
+           "д|1|1|020534000" + income + "0"});
+    const struct {
+        const char* niveau;
+        Lines expected;
+    } cases[] = {{"04", {"020531000|100.01", "Всего|100.01"}},
+                 // a level that the scheme's code does not name: no threshold, and a negative debt is a debt
+                 {"99", {"020531000|100.01", "020532000|100", "020533000|-5", "Всего|195.01"}}};
+    for (const auto& [niveau, expected] : cases) {
+        SCOPED_TRACE(niveau);
+        set_option(u"templ769", scheme_col::niveau, QString(niveau), equals(rasdeln, 2));
+        const auto report = open("0503769.2_д");
+        report->calculate();
+        EXPECT_THAT(lines_of(report->rows(), {col::kod, col::c[2]}), testing::ElementsAreArray(expected));
+    }
+}
+
 TEST_F(Form769Overdue, DatesCodesAndTheInnAreChecked) {
     store(u"g2_769", school, {dk, rasdeln, rasdell, col::kod, kodbk, col::c[2], arose, due, party_inn, reason},
           {"д|2|2|020626000|" + expenses + "|160|132025|002025|770100000112|01",  // month 13 (5); person's INN (8)

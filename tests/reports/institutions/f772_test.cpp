@@ -129,9 +129,28 @@ TEST_F(Form772, TheSumTakesTheMembersCodedLinesOfTheSameKind) {
     EXPECT_FALSE(report->save_click().done) << "but does not save one";
 }
 
+TEST_F(Form772, AFinancialBodyOwnReportMarksShortCodesUnlessItSumsItsOwnBudget) {
+    struct Case {
+        OrganisationType type;
+        int vidbud_bas;
+        int id;
+    };
+    context.settings.qmembud.kodb_bud = "901";
+    for (const Case& test : {Case{OrganisationType::financial_body, 2, 1}, Case{OrganisationType::financial_body, 1, 0},
+                             Case{OrganisationType::budgets, 2, 0}}) {
+        SCOPED_TRACE(testing::Message() << int(test.type) << " " << test.vidbud_bas);
+        context.settings.qmembase.set_type(test.type, BudgetLevel::municipal_district);
+        context.settings.qmembase.vidbud_bas = test.vidbud_bas;
+        context.rebuild_forms();
+        store(u"g_772", chief, entered, {"2|3|430111000|000010200|0|7"});
+        EXPECT_THAT(lines_of(open("0503772_2", chief)->rows(), {col::kod, col::id}),
+                    ElementsAre("000010200|" + std::to_string(test.id), "|0"));
+    }
+}
+
 TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     keep_last_year({"7|12|2|3|1|430111000|07401020000040000000|0|500|F",
-                    "7|12|2|3|1||01030000040000000430114000|0|900|F",  // the older layout: code, then account
+                    "7|12|2|3|1||07401030000040000430114000|0|900|F",  // the older layout: code, then account
                     "7|12|2|3|1|430113000|" + loan + "|5|0|F", "7|12|2|9|1|Всего||5|1400|T",
                     "7|12|1|3|1|420711000|" + loan + "|0|300|F", "7|11|2|3|1|430111000|" + loan + "|0|50|F",
                     "1|12|2|3|1|430111000|" + loan + "|0|7|F"});
@@ -141,6 +160,15 @@ TEST_F(Form772, ANewReportOpensWithLastDecembersBalancesInEitherLayout) {
     EXPECT_THAT(lines_of(report->rows(), shown),
                 ElementsAre("430111000|" + loan + "|500|0", "430114000|" + guarantee + "|900|0", "Всего||1400|0"));
     EXPECT_FALSE(report->rows().any([](ConstRow row) { return row[col::month_n] != 3 || row[rasdeln] != 2; }));
+
+    // The older code began with its administrator, which the scheme may keep; its KOSGU is not kept.
+    set_option(u"templ772", scheme_col::voc_adm, true);
+    dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::yes);
+    const auto with_administrators = open("0503772_2");
+    with_administrators->create();
+    EXPECT_THAT(lines_of(details_of(*with_administrators), {col::chet, col::kod}),
+                ElementsAre("430111000|07401020000040000000", "430114000|07401030000040000000"));
+    set_option(u"templ772", scheme_col::voc_adm, false);
 
     dialogs.will_answer("Выполнить перенос остатков на начало года из отчета за предыдущий год?", Answer::no);
     const auto refused = open("0503772_2");
@@ -199,6 +227,15 @@ TEST_F(Form7723, TheDetailIsComparedWithBothSectionsAndItsTotalWithTheirs) {
     EXPECT_EQ(batch->save_click().soer, "(ош.Граф)");
     EXPECT_THAT(lines_of(stored(u"g3_772").filter(equals(col::calc_mark, true)), {col::chet, c[5], c[6]}),
                 ElementsAre("Всего|6010|3725"));
+}
+
+TEST_F(Form7723, WithoutSavedSectionsEveryBalanceDiffersAndSoDoesTheTotal) {
+    store(u"g3_772", school, analytic,
+          {"3|2|420711000|" + lent + "|Заем|Д-1|2025-03-01|600|0|2027-03-01|1111|Район А",
+           "3|3|430111000|" + loan + "|Кредит банка|К-1|2024-01-10|0|0.01|2028-01-10|3333|Банк"});
+    EXPECT_THAT(
+        lines_of(open("0503772_3")->rows(), checked),
+        ElementsAre("2|420711000|" + lent + "|600|0|2", "3|430111000|" + loan + "|0|0.01|3", "9|Всего||600|0.01|23"));
 }
 
 TEST_F(Form7723, ALineWithABalanceNeedsItsDescriptionsToBeSaved) {

@@ -148,10 +148,11 @@ Calculation Borrowings<section>::from_postings() {
 }
 
 // A new report opens with last December's closing balances, when the user wants them. Last year's table may keep the
-// account apart or, in the older layout, at the end of the code; both are read.
+// account apart or, in the older layout, at the end of the code, which began with its administrator; both are read.
 template <int section>
 void Borrowings<section>::new_templ() {
-    std::optional<Table> carried = last_year_balances(*this, {.closing = {period_end}, .opening = {year_start}});
+    std::optional<Table> carried = last_year_balances(
+        *this, {.closing = {period_end}, .opening = {year_start}, .older = OlderCode::administrator_first});
     if (carried) {
         for (Row row : *carried) row[col::kod] = shaped(row[col::kod].trimmed());
     }
