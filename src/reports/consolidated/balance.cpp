@@ -177,7 +177,8 @@ Table k_320::itog_click(Table rows, const Totals& totals) {
         const auto marked = marks.find({line[col::str_num]});
         line[col::maska] = marked ? row_mask(*marked) : QString();
     }
-    total_by_links(lines, {.amounts = amount_columns(lines)});
+    // Only a total line takes the sum of its parts; a line of accounts keeps its members' amounts, whatever its sign.
+    total_by_links(lines, {.amounts = amount_columns(lines), .takes = by_sign_of_total});
     // Derived after the totals, so that a line that keeps the larger of its own and its parts' amounts stays whole.
     for (Row line : lines) {
         opening.derive(line);

@@ -176,6 +176,7 @@ FormDescription k_323::describe() const {
         .uni_key = {str_num1},
         .candkey = {str_num1},
         .vkl_maska = masked,
+        .totals_when_empty = true,
         .members = members_by_level(*this, Consolidator::budget_code, u"m_123", into_levels(c[4], derived.levels),
                                     {str_num1}, on_lines_of(scheme(), str_num1)),
         // Lines without any amount are neither saved nor consolidated.

@@ -48,6 +48,10 @@ FormDescription k_310::describe() const {
     // The budget's own consolidating organisation, in the report month.
     form.members = {.consolidator = Consolidator::budget_code, .report_month_only = true};
     form.prints[0].sheets[0].heading.clear();
+    // Here the captions of the entries on the result accounts have no trailing blank.
+    for (ReportColumn& column : form.columns) {
+        if (one_of(column.field, c[6], c[7], c[8], c[9])) column.caption = column.caption.trimmed();
+    }
     return form;
 }
 

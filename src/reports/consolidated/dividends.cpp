@@ -67,6 +67,7 @@ FormDescription k_374::describe() const {
         .uni_key = {col::rasdel, col::str_num, okopf, kolich, col::kod},
         .candkey = {col::rasdel, col::str_num, okopf, kolich, col::kod},
         .vkl_maska = masked,
+        .totals_when_empty = true,
         .members = {.consolidator = Consolidator::budget,
                     .rule = {.same_kind = true},
                     .tables = {"g_174"},

@@ -270,13 +270,12 @@ void creport::take(Calculation calculation) {
         replaced_.insert(replaced_.end(), calculation.replaced.begin(), calculation.replaced.end());
     }
     if (calculation.on_save) on_save_.push_back(std::move(calculation.on_save));
-    if (!rows_.empty()) {
+    if (!rows_.empty() || description_.totals_when_empty) {
         const Table before = rows_;
         run_totals();
         if (rows_ != before) changed_ = true;
-    } else if (in_window()) {
-        tell({"Для расчёта нет данных", "Возврат"});
     }
+    if (rows_.empty() && in_window()) tell({"Для расчёта нет данных", "Возврат"});
 }
 
 void creport::tell_dropped(const Table& rows) {

@@ -79,6 +79,8 @@ struct FormDescription {
     Columns vkl_maska = {};                         // the columns that a row's `maska` can block
     bool dynamic999 = true;                         // a line numbered with nines is a control line
     RowTest dop_usl_vib = {};  // the form's rows in a shared base table, beyond the form list's selector
+    // A calculation that finds nothing still totals, so that the form lays out its lines.
+    bool totals_when_empty = false;
 
     MemberSum members = {};
     SavePolicy saving = {};

@@ -137,6 +137,27 @@ TEST_F(Form320, AFinancialBodySumsItsOwnBalanceWithoutCorrections) {
                 ElementsAre("201|7608|0|8|7200|250|150|0|0|0|0", "250|60|0|0|0|0|60|0|0|0|0"));
 }
 
+// A line takes the sum of the lines linked to it only when it is a total without a sign or with "="; one with ">="
+// takes the larger of its own and the sum, column by column; any other line keeps what its members brought. Line
+// 200 brings 1 in the district's column and its line 201 brings 7, 1000, 200 and 100 in the four levels.
+TEST_F(Form320, OnlyATotalLineTakesTheSumOfItsParts) {
+    store(u"k_120", district, {col::str_num, c[3], c[6]}, {"200|1|0", "201|1000|1200", "410|300|500"}, december);
+    struct Case {
+        bool total;
+        QString znak;
+        std::string opening;
+    };
+    for (const auto& [total, znak, expected] :
+         {Case{true, "=", "200|1307|0|7|1000|200|100|0|0|0"}, Case{true, "", "200|1307|0|7|1000|200|100|0|0|0"},
+          Case{false, "=", "200|1|0|0|1|0|0|0|0|0"}, Case{false, "", "200|1|0|0|1|0|0|0|0|0"},
+          Case{false, ">=", "200|1307|0|7|1000|200|100|0|0|0"}}) {
+        SCOPED_TRACE(testing::Message() << total << " «" << znak.toStdString() << "»");
+        set_option(u"templ320", col::calc_mark, total, equals(col::str_num, 200));
+        set_option(u"templ320", col::znak, znak, equals(col::str_num, 200));
+        EXPECT_THAT(on_lines(calculated(), {200}, opening), ElementsAre(expected));
+    }
+}
+
 // The certificate on off-balance accounts: levels without corrections. A line with ">=" keeps the larger of its
 // own and its parts' amounts in each level, and its consolidated budget adds up what it kept. The budget's own
 // certificate is a consolidation of others', and an organisation without a level has none.

@@ -5,6 +5,7 @@
 #include "calc/columns.h"
 #include "reports/engine/cell_marks.h"
 #include "reports/support/budgets_test.h"
+#include "table/amounts.h"
 
 namespace zelmina {
 namespace {
@@ -86,6 +87,81 @@ TEST_F(Form323, TheControlLineGoesWhenTheCorrectionsOfTheLevelsCancelOut) {
 
     put(u"m_125", settlements, received);
     EXPECT_THAT(control_line(), ElementsAre("9990|-400|400|0|0|0|0|-250|-150|7"));
+}
+
+// A receipt that the certificate books against the payments from budgets (121002150) counts by what it settled,
+// credit less debit, unless its code is of the returns of transfers (219); one booked against the settlements of
+// the year's result (130405251) counts by its debit less its credit. Any other counts by its debit and credit
+// together. Line 710 takes the urban settlement's receipts with the sign -1.
+TEST_F(Form323, AReceiptCountsByTheSideThatItsCorrespondentSettles) {
+    const Columns settlements{col::org_id, col::month_n,        ColumnName(u"f_chet"), col::chet, ColumnName(u"korrch"),
+                              col::kod,    ColumnName(u"vidb"), ColumnName(u"okato"),  c[6],      c[7]};
+    struct Case {
+        std::string korrch, kod;
+        std::string excluded;  // c57 of line 710
+    };
+    for (const auto& [korrch, kod, excluded] :
+         {Case{"130405251", "00020215001050000150", "-70"}, Case{"121002150", "00020215001050000150", "70"},
+          Case{"121002150", "00021960010050000150", "-130"}, Case{"121002000", "00020215001050000150", "-130"}}) {
+        SCOPED_TRACE(korrch + " " + kod);
+        put(u"m_125", settlements, {"4|12|140110151|140110151|" + korrch + '|' + kod + "|05|98601000|100|30"});
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(str_num1, 710)), {str_num1, ColumnName(u"c57")}),
+                    ElementsAre("710|" + excluded));
+    }
+}
+
+// A line that is no total and has the sign ">=" keeps, level by level, the larger of its own amount and the sum
+// of its parts, compared without their signs: the urban settlement's own 50 gives way to its line 710's -80, its
+// own 90 stays.
+TEST_F(Form323, ALineOfWhichItsPartsAreKeepsTheLargerAmount) {
+    set_option(u"templ323", col::calc_mark, false, equals(str_num1, 700));
+    set_option(u"templ323", col::znak, u">="_s, equals(str_num1, 700));
+    for (const auto& [own, expected] : {std::pair{"50", "700|-80"}, std::pair{"90", "700|90"}}) {
+        store(u"m_123", urban, {str_num1, c[4]}, {"710|-80", std::string("700|") + own}, 12);
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        EXPECT_THAT(lines_of(report->rows().filter(equals(str_num1, 700)), {str_num1, c[14]}), ElementsAre(expected));
+    }
+}
+
+// A month in which no member has saved its cash flows gives the form every line, all of them empty, and no word of
+// missing data.
+TEST_F(Form323, AMonthWithoutTheMembersReportsHasEveryLineEmpty) {
+    context.settings.qmembase.month_bas = 11;
+    const auto report = open("0503323_1", budget);
+    report->calculate().show(dialogs);
+    const Table rows = report->rows();
+    EXPECT_TRUE(rows.any(equals(str_num1, 310)));
+    EXPECT_TRUE(rows.any(equals(str_num1, 2710)));
+    EXPECT_FALSE(rows.any([](ConstRow row) { return has_amounts(row, {c[6], c[7], c[10], c[13], c[14], c[15]}); }));
+    EXPECT_THAT(dialogs.messages, testing::IsEmpty());
+}
+
+// Until September 2018 the lines of the older КОСГУ (`flag` marks the newer) stand in place of those that are left
+// out otherwise (`iskl`).
+TEST_F(Form323, TheLinesInForceGoByThePeriod) {
+    set_option(u"templ323", ColumnName(u"flag"), true, equals(str_num1, 310));
+    set_option(u"templ323", ColumnName(u"iskl"), true, equals(str_num1, 320));
+    struct Case {
+        int year, month;
+        std::vector<int> shown;
+    };
+    for (const auto& [year, month, shown] :
+         {Case{2018, 1, {320}}, Case{2018, 8, {320}}, Case{2018, 9, {310}}, Case{2019, 3, {310}}}) {
+        SCOPED_TRACE(std::to_string(year) + "/" + std::to_string(month));
+        context.settings.qmembase.god_bas = year;
+        context.settings.qmembase.month_bas = month;
+        store(u"m_123", urban, {str_num1, c[4]}, {"410|5"}, month);
+        const auto report = open("0503323_1", budget);
+        report->calculate().show(dialogs);
+        std::vector<int> lines;
+        for (ConstRow row : report->rows()) {
+            if (one_of(int(row[str_num1]), 310, 320)) lines.push_back(row[str_num1]);
+        }
+        EXPECT_EQ(lines, shown);
+    }
 }
 
 // Keysystems takes only the lines that it has a code for, known by line code and name; a row whose КОСГУ differs

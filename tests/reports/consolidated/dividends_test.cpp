@@ -33,6 +33,14 @@ TEST_F(Form374, TheMembersPayersByCodeAndLegalFormWithTheirNumber) {
                     "2|21|12267|00011101050050000120|1|0|100|100|0", "3|30|||0|15|130|135|10"));
 }
 
+// With nothing from the members the form still has its grand total, empty: the totals run after every calculation.
+TEST_F(Form374, NothingFromTheMembersLeavesTheGrandTotalAlone) {
+    const auto report = open("0503374", chief);
+    report->calculate();
+    EXPECT_THAT(lines_of(report->rows(), {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4], c[6], c[7], c[8]}),
+                ElementsAre("3|30|||0|0|0|0|0"));
+}
+
 TEST_F(Form374, ALineWithAmountsButWithoutItsCodeOrNumberIsNotSaved) {
     store(u"g_374", chief, {col::rasdel, col::str_num, okopf, col::kod, kolich, c[4]}, {"1|11|65||0|100"});
     const auto report = open("0503374", chief);
