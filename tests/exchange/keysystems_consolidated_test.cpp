@@ -40,6 +40,12 @@ struct Part {
     RowTest only = {};
 };
 
+// A line of 0503175 section 4 as the file carries it, not one of the totals of its accounts or of all.
+bool is_item_line(ConstRow row) {
+    const QString code = row.value(ColumnName(u"kodbk")).to_string().trimmed();
+    return !code.startsWith(u"Итого") && row.value(ColumnName(u"chet")).to_string().trimmed() != u"Всего";
+}
+
 RowTest side(const char* letter) {
     return [letter](ConstRow row) {
         return row.value(ColumnName(u"dk")).to_string().trimmed() == QString::fromUtf8(letter);
@@ -325,7 +331,10 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
              {"0503174", "0503174Y01.txt", "f174", "inn174 okopf kod", "c4 c6 c7 c8", "kod"},
              {"0503175_1", "0503175Y01.txt", "f1751", "rasdel str_num chet kodbk c3 c4 inn_175 kod", "c2"},
              {"0503175_2", "0503175Y01.txt", "f1752", "rasdel str_num chet kodbk c3 c4 inn_175 kod", "c2"},
-             {"0503175_4", "0503175Y01.txt", "f1754", "rasdel str_num chet kodbk", "c2 c3 c4"},
+             // The preview numbers every line of another program's file as a line and marks what lacks a code:
+             // the lines are compared, not the totals of the file.
+             {"0503175_4", "0503175Y01.txt", "f1754", "rasdel str_num chet kodbk", "c2 c3 c4", "",
+              [](ConstRow row) { return !row.value(ColumnName(u"calc_mark")).as<bool>() && is_item_line(row); }},
          }) {
         read_back(chief, demo::consolidated_id, part);
     }
