@@ -349,6 +349,9 @@ TEST_F(ConsolidatedTexts, TheChaptersConsolidatedReportLeavesInFilesThatTheImpor
                      numbered(u"str_num kod "_s + QString::fromUtf8(c128) + u" calc_mark"_s));
     comes_back_whole(chief, demo::consolidated_id, u"0503164", u"g_164", "0503164Y01.txt",
                      numbered(u"rasdel str_num kod c3 c4 c5 c6 c7 calc_mark"));
+    // Its file carries the lines alone, and the totals are worked out again on saving.
+    comes_back_whole(chief, demo::consolidated_id, u"0503175_4", u"g4_175", "0503175Y01.txt",
+                     numbered(u"rasdel str_num chet kodbk c2 c3 c4 calc_mark"));
 }
 
 // With the export's subtotals on and the scheme's off, the file carries the totals of each article and of its kinds

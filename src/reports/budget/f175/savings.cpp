@@ -54,6 +54,7 @@ private:
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
     void import_preview(ImportPreview& preview, const ImportOptions& options) override;
+    KeysystemsSteps keysystems_steps() override;
 };
 
 const ReportClass<f_1754> section_4("f_1754");
@@ -172,6 +173,12 @@ Table f_1754::import_rows(Table rows, const ImportOptions& options) {
 void f_1754::import_preview(ImportPreview& preview, const ImportOptions& options) {
     preview.rows = import_rows(std::move(preview.rows), options);
     mark_imported(preview.rows, counts);
+}
+
+// Keysystems takes the items without totals, as of the other sections: an import numbers every line of the file as
+// a line, so a total in it would come back as a line beside those it sums.
+KeysystemsSteps f_1754::keysystems_steps() {
+    return {{"items without totals", {}, [](Table rows, KeysystemsExport&) { return rows.filter(is_item); }}};
 }
 
 }  // namespace
