@@ -48,10 +48,10 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1753 : public ObligationSection, public ExchangeHooks {
+class f_1753 : public ObligationSection {
 public:
     f_1753(Context& context, FormRow form, Scope scope)
-        : ObligationSection(context, std::move(form), std::move(scope), 3) {}
+        : ObligationSection(context, std::move(form), std::move(scope), 3, counts) {}
 
 private:
     FormDescription describe() const override;
@@ -59,7 +59,6 @@ private:
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
-    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
     Table from_0503128() const;
@@ -216,12 +215,6 @@ Table f_1753::import_rows(Table rows, const ImportOptions& options) {
     rows = rows.filter(holds_amounts);
     obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
-}
-
-// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
-void f_1753::import_preview(ImportPreview& preview, const ImportOptions& options) {
-    preview.rows = import_rows(std::move(preview.rows), options);
-    mark_imported(preview.rows, counts);
 }
 
 // The dates are printed as month and year, "03.2026".

@@ -103,6 +103,12 @@ void ObligationSection::mark_wrong_kinds(Table& lines, const RowTest& is_expense
               [&](ConstRow row) { return is_expense(row) && !kinds.suit_section(row); });
 }
 
+void ObligationSection::import_preview(ImportPreview& preview, const ImportOptions& options) {
+    if (!marked_on_import_) return;
+    preview.rows = import_rows(std::move(preview.rows), options);
+    mark_imported(preview.rows, marked_on_import_);
+}
+
 void ObligationSection::mark_imported(Table& rows, const RowTest& counted) const {
     const KindsOfExpense kinds(folder());
     for (Row row : rows) {

@@ -5,13 +5,21 @@
 // those added below, and the marks of codes whose kind does not go with their KOSGU or section.
 
 #include "reports/engine/creport.h"
+#include "reports/engine/exchange_hooks.h"
 
 namespace zelmina {
 
-class ObligationSection : public creport {
+class ObligationSection : public creport, public ExchangeHooks {
 public:
-    ObligationSection(Context& context, FormRow form, Scope scope, int section)
-        : creport(context, std::move(form), std::move(scope)), section_(section) {}
+    // `marked_on_import` names the rows whose faults the import shows (see mark_imported); without it the import
+    // shows the rows as the file has them.
+    ObligationSection(Context& context, FormRow form, Scope scope, int section, RowTest marked_on_import = {})
+        : creport(context, std::move(form), std::move(scope)),
+          section_(section),
+          marked_on_import_(std::move(marked_on_import)) {}
+
+    // The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
+    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
 
 protected:
     void new_templ() override { newstr(std::nullopt, {}); }
@@ -34,14 +42,16 @@ protected:
     void add_empty_parts(Table& lines) const;
     // Expense rows whose kind of expense goes with neither their KOSGU (`pril5`) nor their section (`pril6`).
     void mark_wrong_kinds(Table& lines, const RowTest& is_expense) const;
+
+private:
     // What the import shows of the rows it read, in their line numbers, of those that `counted` admits: 8 for an
     // expense row whose kind does not go with its KOSGU, then a 3 added for a row without its account, its KOSGU or
     // its code, then a 1 for an expense row whose kind does not go with its section. The totals give the rows line
     // number 1 again once they are taken.
     void mark_imported(Table& rows, const RowTest& counted) const;
 
-private:
     int section_;
+    RowTest marked_on_import_;
 };
 
 }  // namespace zelmina

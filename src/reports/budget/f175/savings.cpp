@@ -43,17 +43,16 @@ bool blank(ConstRow row, const TextColumn& column) {
     return row[column].trimmed().isEmpty();
 }
 
-class f_1754 : public ObligationSection, public ExchangeHooks {
+class f_1754 : public ObligationSection {
 public:
     f_1754(Context& context, FormRow form, Scope scope)
-        : ObligationSection(context, std::move(form), std::move(scope), 4) {}
+        : ObligationSection(context, std::move(form), std::move(scope), 4, counts) {}
 
 private:
     FormDescription describe() const override;
     Calculation from_postings() override;
     Table itog_click(Table rows, const Totals& totals) override;
     Table import_rows(Table rows, const ImportOptions& options) override;
-    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     KeysystemsSteps keysystems_steps() override;
 };
 
@@ -167,12 +166,6 @@ Table f_1754::import_rows(Table rows, const ImportOptions& options) {
     rows = rows.filter(holds_amounts);
     obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
-}
-
-// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
-void f_1754::import_preview(ImportPreview& preview, const ImportOptions& options) {
-    preview.rows = import_rows(std::move(preview.rows), options);
-    mark_imported(preview.rows, counts);
 }
 
 // Keysystems takes the items without totals, as of the other sections: an import numbers every line of the file as

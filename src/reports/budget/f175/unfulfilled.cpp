@@ -46,10 +46,10 @@ bool blank(ConstRow row, const TextColumn& column) {
 }
 
 // Sections 1 and 2 differ only in their scheme lines, their reasons, their source in 0503128 and their template.
-class UnfulfilledObligations : public ObligationSection, public ExchangeHooks {
+class UnfulfilledObligations : public ObligationSection {
 public:
     UnfulfilledObligations(Context& context, FormRow form, Scope scope, int section)
-        : ObligationSection(context, std::move(form), std::move(scope), section) {}
+        : ObligationSection(context, std::move(form), std::move(scope), section, counts) {}
 
     KeysystemsSteps keysystems_steps() override;
 
@@ -64,7 +64,6 @@ protected:
         creport::open_voc(cell);
     }
     Table import_rows(Table rows, const ImportOptions& options) override;
-    void import_preview(ImportPreview& preview, const ImportOptions& options) override;
     Printout print_proc(const Table& shown) const override;
 
     // The rows of the calculation when no other source gives them: section 2 may copy section 1.
@@ -263,12 +262,6 @@ Table UnfulfilledObligations::import_rows(Table rows, const ImportOptions& optio
     }
     if (foreign) obligation_lines::put_parts_of_kosgu(folder(), rows);
     return rows;
-}
-
-// The user sees the rows read as the import takes them, and which of them lack what the totals would mark.
-void UnfulfilledObligations::import_preview(ImportPreview& preview, const ImportOptions& options) {
-    preview.rows = import_rows(std::move(preview.rows), options);
-    mark_imported(preview.rows, counts);
 }
 
 // Keysystems takes the items without totals, with an INN of ten characters.

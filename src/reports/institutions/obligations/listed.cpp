@@ -63,7 +63,7 @@ struct ListedSection {
 constexpr ListedSection unexecuted{1, c[10], "f_775_1", "Раздел 1. Сведения о неисполненных обязательствах"};
 constexpr ListedSection unpaid{2, c[11], "f_775_2", "Раздел 2. Сведения о неисполненных денежных обязательствах"};
 
-class ListedObligations : public ObligationSection, public ExchangeHooks {
+class ListedObligations : public ObligationSection {
 public:
     ListedObligations(Context& context, FormRow form, Scope scope, const ListedSection& section)
         : ObligationSection(context, std::move(form), std::move(scope), section.number), listed_(section) {}
