@@ -10,7 +10,7 @@ namespace {
 using namespace scheme_col;
 
 const std::string services = "11301995050000130", loan = "90101020000050000710", paid_out = "90101050201050000610";
-const AmountColumn limit{u"limit"};
+const AmountColumn limit{u"limit"}, p_saldo{u"p_saldo"};
 const Columns coded{col::kod, col::plan, col::k_fact};
 const Columns expense = expense_code_parts + Columns{col::plan, limit, col::k_fact, col::str_num};
 
@@ -59,6 +59,25 @@ TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
     dialogs.will_answer("Изменить схему отчета?", Answer::yes);
     report->add_codes(report->rows().find(equals(col::kod, sources.front()[col::kod]))->index());
     EXPECT_EQ(report->rows().first(col::maska, is_repayment), "x");
+}
+
+// Unless column 4 is to be kept, the assignments leave as zeros while the report keeps them; with the chief
+// administrator's code asked for, every line leaves under it. The result of execution has no limits: incomes have none.
+TEST_F(Form127b, ExpensesLeaveWithoutAssignmentsUnderTheChiefAdministrator) {
+    set_option(u"templ27", voc_pol4, false);
+    set_option(u"templ27", voc_itog, false);
+    store(u"bras_127", school, expense + Columns{p_saldo}, {"902|0104|0110100001|244|400|380|170|2000001|230"});
+    const auto expenses = open("0503127b_r");
+    EXPECT_THAT(lines_of(details_of(*expenses), {col::plan, p_saldo}), ElementsAre("400|230"));
+    const Table printed = expenses->print_proc(expenses->rows()).tables.at(0);
+    EXPECT_THAT(lines_of(printed.filter(is_detail), {col::plan, limit, p_saldo}), ElementsAre("0|380|0"));
+
+    KeysystemsExport run{{.vvv_adm = true, .vvv_adm1 = true, .vvv_itog = true}};
+    EXPECT_THAT(lines_of(keysystems_layout(*expenses, export_table(*expenses), run),
+                         Columns{col::str_num} + expense_code_parts + Columns{col::plan, limit, p_saldo}),
+                ElementsAre("200|901|0104|0110100001|000|0|380|0", "200|901|0104|0110100001|200|0|380|0",
+                            "200|901|0104|0110100001|240|0|380|0", "200|901|0104|0110100001|244|0|380|0",
+                            "200|901|9600|0000000000|000|0|380|0", "450|901|7900|0000000000|000|0|0|0"));
 }
 
 TEST_F(Form127b, SourcesWithoutAPlanAreEmptiedButNotBeforeItCanBeEntered) {
