@@ -2,6 +2,7 @@
 #include "calc/budget_codes.h"
 #include "calc/scheme_options.h"
 #include "calc/totals/list_totals.h"
+#include "reports/engine/cell_rules.h"
 #include "reports/support/reports_test.h"
 
 namespace zelmina {
@@ -36,6 +37,27 @@ TEST_F(Form127b, TheChiefAdministratorSumsEverybodysPlanAndNoExecution) {
     open("0503127b_d", school)->calculate(&end);
     EXPECT_EQ(end, Calculation::End::unchanged);
     EXPECT_THAT(lines_of(consolidated("0503127b_d").rows.filter(is_detail), {col::plan}), ElementsAre("100"));
+}
+
+// A financial body's incomes must be of its budget's level, or of the federal and regional ones that are shared;
+// transfers to other budgets (group 208) show red while they have a plan, which is no error.
+TEST_F(Form127b, IncomesOfAFinancialBodyAreCheckedForTheirLevel) {
+    context.settings.qmembase.orgtyp_bas = int(OrganisationType::financial_body);
+    put(u"org_sv", {col::id, ColumnName(u"zna")}, {"4|04"});
+    store(u"bdoh_127", school, coded,
+          {"90111301994040000130|100", "90110102010010000110|50", "90111301995050000130|30", "90111301995100000130|20",
+           "90120805000050000150|5", "90120804000040000150|0|1"});
+    const auto report = open("0503127b_d");
+    const Table details = report->rows().filter(is_detail);
+    EXPECT_THAT(lines_of(details, {col::kod, col::id}),
+                ElementsAre("90110102010010000110|0", "90111301994040000130|0", "90111301995050000130|1",
+                            "90111301995100000130|1", "90120804000040000150|0", "90120805000050000150|1"));
+    const ReportColumn& plan = report->description().columns[3];
+    std::vector<bool> red;
+    for (ConstRow row : details) red.push_back(cell_tint(report->description(), plan, row) == Tint::error);
+    EXPECT_THAT(red, ElementsAre(false, false, false, false, false, true));
+    EXPECT_TRUE(report->save_click().done);
+    EXPECT_EQ(stored(u"bdoh_127").count(is_detail), 6u);
 }
 
 TEST_F(Form127b, ItHasItsOwnMasksAndHeading) {
